@@ -338,12 +338,19 @@ Engine::Routine OrvResourceManager::LoadResourceRoutine(int loadId, std::string 
         it->second.doneWaiting = true;
     }
     const bool low = OrvLODManager::IsLowEndDevice();
-    const std::string assetPath = FixPath(path, false, type);
+    std::string assetPath = FixPath(path, false, type);
     OrvAssetBundleManager* bundles = Bundles();
     std::shared_ptr<Engine::AssetBundle> bundle;
     bool downloaded = false;
     if ((!useLocalResources && (isODL || LoadSSFromODB())) || type == AssetBundleType::OnDemandBundle) {
         bundle = bundles->GetAssetBundleForResource(assetPath);
+        if (!bundle && isODL) {
+            // Loose art that a loaded bundle already holds at its ordinary path needs no download.
+            const std::string heldPath = FixPath(path, false, AssetBundleType::None);
+            if ((bundle = bundles->GetAssetBundleForResource(heldPath))) {
+                assetPath = heldPath;
+            }
+        }
         if (!bundle && !assetBundleName.empty()) {
             auto result = std::make_shared<LoadAssetBundleCallbackParam>();
             co_await DownloadBundleWithRetry(isODL, assetBundleName, retryOnError, cacheAssetBundle, true,

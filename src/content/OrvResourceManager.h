@@ -16,6 +16,7 @@
 
 #include "content/bundles/BundleTypes.h"
 #include "core/Singleton.h"
+#include "engine/objects/Object.h"
 #include "engine/platform/Bundle.h"
 
 namespace Engine {
@@ -201,15 +202,24 @@ public:
     }
 
     // ---- on-demand loose textures in UI images ----
-    // The least form so far: the texture is read at once from what the resource paths hold, and
-    // a missing one leaves the image hidden; the bundle fetch, loading icon and fade-in come with
-    // the full loader.
+    // A texture fetched when a screen needs it, on a tracked load, into a sprite image (hidden
+    // until it arrives, under a shared loading icon, faded in) or a material. A second load for an
+    // image still loading replaces the first and takes over its icon.
     using LoadTextureCallback = std::function<void(const std::string& textureName,
                                                    const std::shared_ptr<Engine::Texture>& texture,
                                                    const std::any& param)>;
     static constexpr const char* kODLSpritePrefix = "ODLSprite___";
+    struct ODLImageData {
+        std::string spritePath;
+        int trackingID = 0;
+        Engine::Ref<Engine::GameObject> loadingObject;
+    };
+    // One entry per image whose load is running.
+    std::map<const Engine::Image*, ODLImageData> odlInProgress;
+
     // The load id; 0 when the image already shows that file (the whole path compared), -1 for an
-    // empty path.
+    // empty path. An image destroyed before its texture arrives calls nobody back: its owner is
+    // gone with it.
     int LoadOnDemandLooseTextureToImage(const std::string& path, Engine::Image* image,
                                         LoadAssetBundleCallback loadAssetBundleCallback = {},
                                         LoadTextureCallback loadTextureCallback = {}, bool retryOnError = false,
@@ -221,6 +231,15 @@ public:
                                                    LoadTextureCallback loadTextureCallback = {},
                                                    bool retryOnError = false, bool disableProgressBar = true,
                                                    std::any loadTextureCallbackParam = {});
+    // Whether the image's running load is for sprite.
+    bool IsODLLoading(const std::string& sprite, const Engine::Image* image) const;
+    // Forgets the image's running load (its icon is left alone); for callers that stop a load of
+    // their own.
+    void RemoveOdlLoadingIcon(const Engine::Image* image) { odlInProgress.erase(image); }
+    // Fades the image in from transparent over seconds of real time.
+    void StartImageFadeinSequence(Engine::Image* image, float seconds);
+    // Whether an image still waits for its texture or is fading it in.
+    bool AnyLooseTextureArriving() const;
 
 private:
     Engine::Routine LoadResourceRoutine(int loadId, std::string path, Engine::AssetKind t,
@@ -235,8 +254,11 @@ private:
                      std::function<void()> retryCallback);
     Engine::Routine RunAfterAlertCloses(std::function<void()> callback);
     static Asset ReadPacked(std::string_view path, Engine::AssetKind t);
+    void OnImageTextureLoaded(const Asset& asset, const std::any& param);
+    Engine::Routine ImageFadeinSequence(Engine::Ref<Engine::Image> image, float seconds);
 
     std::optional<Alert> shownAlert_;
+    int fadesRunning_ = 0;
     // Loads stopped while reading; they still count as reading until they end.
     std::vector<Engine::RoutineHandle> untrackedReading_;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "content/OrvResourceManager.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -103,8 +104,11 @@ bool ScreenSettled(const std::string& shortName) {
     if (const auto* hub = dynamic_cast<const RosterSuperstarHubController*>(screen); hub && !hub->IsSettled()) {
         return false;
     }
+    // Its pictures are in and faded in.
+    const bool picturesArriving = OrvCore::OrvResourceManager::HasInstance() &&
+                                  OrvCore::OrvResourceManager::Instance()->AnyLooseTextureArriving();
     return !manager->isScreenBusy() && !screen->AnyIntroFocusTweensPlaying() && !BarsMoving() &&
-           !FadeRunning() && ContentShown(*screen);
+           !FadeRunning() && !picturesArriving && ContentShown(*screen);
 }
 
 bool FinishSettled() {
@@ -195,6 +199,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // A pane of the parts popup or a mode of the part cache, once the screen on top has
         // settled with it.
         picture.what = (line.starts_with("part popup ") ? "parts-popup-" : "part-cache-") + rest;
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "store tab ", &rest)) {
+        // A store tab once its tiles are listed and the screen has settled with them.
+        picture.what = "store-tab-" + rest.substr(0, rest.find(' '));
         picture.settled = [] {
             const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
             return !top || ScreenSettled(top->m_PrefabShortName);

@@ -12,6 +12,7 @@
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/SessionServices.h"
+#include "store/StoreMain.h"
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
@@ -37,4 +38,6 @@ void SessionHooks::Install() {
     GameFeatureTransports::Install();
     // The platform services.
     SessionServices::Install(&GameSessionServices());
+    // The report of a conversion the server made.
+    StoreMain::RegisterEconomyHooks();
 }

@@ -1,16 +1,22 @@
-// Where the screens send a player who lacks an item. Covering a currency shortage answers at once
-// when the amount is held and otherwise offers the purchase; the dialogue that lists where an item
-// is earned is not built yet, so a find request is handed to whoever fills OnFind and logged.
+// Where the screens send a player who lacks an item: the popup "frontEnd_find_item". It names
+// the item and how many the player owns and offers the conversions of hard currency it was pushed
+// with, one after another; once the last is done its caller hears whether it went through. The
+// list of where an item is earned is not built.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/PopupContentScreen.h"
+
 class RewardEntry;
 class StoreData;
 
-class FindItemController {
+class FindItemController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_find_item";
     static constexpr const char* targetCurrency = "target_currency";
@@ -37,10 +43,10 @@ public:
         Finished finished;
     };
 
-    // The find dialogue's stand-in: receives the key and the item.
+    // Told of every item the dialogue is asked to show, before it is queued.
     static inline std::function<void(const std::string& key, const std::shared_ptr<RewardEntry>& item)> OnFind;
 
-    // Where to find one item.
+    // Queues the dialogue with the one item under key.
     static void ShowUpsellAndFind(const std::string& key, const std::shared_ptr<RewardEntry>& item);
     // Covers amount of the currency: finished(true) at once when it is held, else once the
     // purchase offer has bought the shortfall. Without confirm the shortfall is converted at once
@@ -51,4 +57,31 @@ public:
     static void ShowConversions(FindRequest request);
     // Shows where the currencies that cannot be converted are found.
     static void ShowWhereToFind(const std::vector<std::shared_ptr<RewardEntry>>& missing);
+
+    // --- the screen -----------------------------------------------------------------------------------
+    Engine::Ref<Engine::TextLabel> val_ItemName, val_OwnCount, ConvertDescription, convertPriceLabel;
+    Engine::Ref<Engine::GameObject> Convert_Root;
+
+    std::shared_ptr<RewardEntry> targetItem;
+    std::vector<std::shared_ptr<RewardEntry>> targetItemsList;
+    std::vector<FindUpsellConversion> conversions;
+    Finished OnFinishConvert;
+    // The conversion is confirmed here but performed by the caller.
+    bool skipConvert = false;
+    int storeIndex = -1;
+    int selectedTabIndex = 0;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    // The conversion shown: a player short of gems is offered the packs, else it goes out.
+    void OnClickConvert();
+    // What the conversion of index costs in its source currency.
+    static int ConvertCost(const FindUpsellConversion& conversion);
+
+private:
+    void Populate();
+    void Describe();
+    void UpdateConvertDisplay(int index);
+    void ConvertCurrency(const FindUpsellConversion& conversion);
+    // Drops a conversion that went through and shows the next; nothing with fewer than two.
+    void FinishConvert(const FindUpsellConversion& conversion);
 };

@@ -105,6 +105,10 @@ void StoreConfirmModals::PostTween() {
     UIUtils::SetShown(contentRootGold, true);
 }
 
+StoreTile* StoreConfirmModals::CurrentTile() const {
+    return dynamic_cast<StoreTile*>(callbackParam.Get());
+}
+
 void StoreConfirmModals::OnClickGoldBuy() {
     if (!storeData || decided) {
         return;

@@ -39,6 +39,8 @@ public:
     void OnClickGoldClose();
     int ConvertFromCost() const { return convertFromCost; }
     const std::string& TitleShown() const { return titleShown; }
+    // The tile the modal was opened for, or null.
+    StoreTile* CurrentTile() const;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostTween() override;

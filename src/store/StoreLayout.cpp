@@ -1,6 +1,7 @@
 #include "store/StoreLayout.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "store/CurrencyPrompts.h"
+#include "store/CurrencyPurchaseScreen.h"
+#include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
 #include "store/StorePackOfferPopup.h"
@@ -34,6 +37,10 @@ namespace {
     Register<StoreConfirmModals>("OnClickGoldClose", &StoreConfirmModals::OnClickGoldClose);
     Register<StorePackOfferPopup>("OnClickViewHCPacks", &StorePackOfferPopup::OnClickViewHCPacks);
     Register<StorePackOfferPopup>("CloseScreen", &StorePackOfferPopup::CloseScreen);
+    Register<FindItemController>("OnClickConvert", &FindItemController::OnClickConvert);
+    Register<FindItemController>("CloseScreen", &FindItemController::CloseScreen);
+    Register<CurrencyPurchaseScreenTVW>("OnClickBack", &CurrencyPurchaseScreenTVW::OnClickBack);
+    Register<CurrencyPurchaseScreenTVW>("OnBackBattleSceneClicked", &CurrencyPurchaseScreenTVW::OnBackBattleSceneClicked);
     return true;
 }();
 
@@ -46,6 +53,15 @@ Engine::TextLabel* Text(const std::string& name, Engine::Transform* parent, Engi
     return Label(Box(name, parent, center, size), "", fontSize);
 }
 
+// An image that shows nothing until its art is loaded into it.
+Engine::Image* Picture(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                       Engine::Vector2 size) {
+    auto* image = Box(name, parent, center, size)->AddComponent<Engine::Image>();
+    image->raycastTarget = false;
+    image->SetEnabled(false);
+    return image;
+}
+
 void HeightOf(Engine::GameObject* go, float height) {
     auto* layout = go->AddComponent<Engine::LayoutElement>();
     layout->SetMinHeight(height);
@@ -56,16 +72,16 @@ void HeightOf(Engine::GameObject* go, float height) {
 void BuildSaleParts(StoreSaleTile* tile, Engine::Transform* t) {
     tile->BGImage.Reset(Paint(Fill("Background", t), kCard));
     tile->BGImage->raycastTarget = false;
-    tile->ProductName.Reset(Text("ProductName", t, {-250, 45}, {460, 60}, 36));
-    Engine::GameObject* sale = Box("SaleRoot", t, {-250, -55}, {460, 50});
+    tile->ProductName.Reset(Text("ProductName", t, {-190, 45}, {380, 60}, 36));
+    Engine::GameObject* sale = Box("SaleRoot", t, {-190, -55}, {380, 50});
     sale->SetActive(false);
     tile->saleRoot.Reset(sale);
-    tile->currencyCountLabel_Sale.Reset(Text("SaleCount", sale->transform(), {-160, 0}, {140, 50}, 28));
-    tile->currencyCountLabel_Bonus.Reset(Text("Bonus", sale->transform(), {-20, 0}, {140, 50}, 28));
-    tile->freeLabel.Reset(Text("Free", sale->transform(), {80, 0}, {80, 50}, 24));
-    Engine::GameObject* timer = Box("SaleTimerRoot", sale->transform(), {180, 0}, {120, 50});
+    tile->currencyCountLabel_Sale.Reset(Text("SaleCount", sale->transform(), {-150, 0}, {80, 50}, 28));
+    tile->currencyCountLabel_Bonus.Reset(Text("Bonus", sale->transform(), {-75, 0}, {70, 50}, 28));
+    tile->freeLabel.Reset(KeyLabel(Box("Free", sale->transform(), {-5, 0}, {70, 50}), "!!FREE", 24));
+    Engine::GameObject* timer = Box("SaleTimerRoot", sale->transform(), {110, 0}, {160, 50});
     tile->saleTimerRoot.Reset(timer);
-    tile->saleTimerLabel.Reset(Text("SaleTimer", timer->transform(), {0, 0}, {120, 50}, 24));
+    tile->saleTimerLabel.Reset(Text("SaleTimer", timer->transform(), {0, 0}, {160, 50}, 20));
     Engine::GameObject* discount = Box("DiscountRoot", t, {150, 55}, {240, 40});
     discount->SetActive(false);
     tile->discountRoot.Reset(discount);
@@ -87,8 +103,13 @@ StoreGoldTile* BuildGoldTile(Engine::Transform* parent) {
     auto* tile = root->AddComponent<StoreGoldTile>();
     Engine::Transform* t = root->transform();
     BuildSaleParts(tile, t);
-    tile->RewardLabel.Reset(Text("RewardLabel", t, {-250, -10}, {460, 50}, 32));
-    tile->RewardName.Reset(Text("RewardName", t, {150, 0}, {240, 50}, 28));
+    // The plate lies over the background and under everything else.
+    tile->img_BG_Plate.Reset(Picture("BGPlate", t, {0, 0}, {1000, kTileHeight}));
+    tile->img_BG_Plate->gameObject()->transform()->SetSiblingIndex(1);
+    tile->GoldImage.Reset(Picture("GoldImage", t, {-430, 0}, {120, 120}));
+    tile->RewardLabel.Reset(Text("RewardLabel", t, {-190, -10}, {380, 50}, 32));
+    tile->RewardName.Reset(Text("RewardName", t, {120, 0}, {200, 50}, 28));
+    tile->CurrencyImage.Reset(Picture("CurrencyImage", t, {250, -10}, {50, 50}));
     Engine::GameObject* full = Box("FullParent", t, {380, 60}, {200, 36});
     full->SetActive(false);
     tile->FullParent.Reset(full);
@@ -108,7 +129,9 @@ StoreCashTile* BuildCashTile(Engine::Transform* parent) {
     auto* tile = root->AddComponent<StoreCashTile>();
     Engine::Transform* t = root->transform();
     BuildSaleParts(tile, t);
-    tile->ProductDescription.Reset(Text("ProductDescription", t, {-250, -10}, {460, 50}, 32));
+    tile->ProductImage.Reset(Picture("ProductImage", t, {-430, 0}, {120, 120}));
+    tile->img_ODL_GoldPlate.Reset(Picture("GoldPlate", t, {380, -10}, {200, 60}));
+    tile->ProductDescription.Reset(Text("ProductDescription", t, {-190, -10}, {380, 50}, 32));
     Engine::GameObject* upsell = Box("UpsellRoot", t, {380, 55}, {200, 40});
     upsell->SetActive(false);
     tile->upsellRoot.Reset(upsell);
@@ -169,6 +192,82 @@ Engine::GameObject* BuildPackPopup() {
     return root;
 }
 
+Engine::GameObject* BuildFindItem() {
+    Engine::GameObject* root = ScreenRoot("FindItem", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 700});
+    auto* screen = root->AddComponent<FindItemController>();
+    screen->NoTitleBarTrigger = true;
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    Engine::Transform* c = content->transform();
+    screen->val_ItemName.Reset(Text("ItemName", c, {-60, 230}, {620, 70}, 44));
+    screen->val_OwnCount.Reset(Text("OwnCount", c, {300, 230}, {160, 70}, 36));
+    Engine::GameObject* convert = Box("ConvertRoot", c, {0, -60}, {800, 400});
+    convert->SetActive(false);
+    screen->Convert_Root.Reset(convert);
+    screen->ConvertDescription.Reset(Text("ConvertDescription", convert->transform(), {0, 90}, {760, 140}, 32));
+    Engine::TextLabel* price = nullptr;
+    MakeButton("ConvertButton", convert->transform(), {0, -90}, {360, 110}, "", &price)
+        ->onClick.AddPersistentListener(screen, "OnClickConvert");
+    screen->convertPriceLabel.Reset(price);
+    MakeButton("Close", c, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "CloseScreen");
+    return root;
+}
+
+CurrencyPurchaseStoreTile* BuildCurrencyPurchaseTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("ConversionTile", parent, {0, 0}, {1000, kTileHeight});
+    HeightOf(root, kTileHeight);
+    auto* tile = root->AddComponent<CurrencyPurchaseStoreTile>();
+    Engine::Transform* t = root->transform();
+    Paint(Fill("Background", t), kCard)->raycastTarget = false;
+    tile->packageImage.Reset(Picture("PackageImage", t, {-420, 0}, {130, 130}));
+    tile->currencyCountLabel.Reset(Text("CurrencyCount", t, {-120, 20}, {440, 60}, 36));
+    Engine::GameObject* bonus = Box("BonusRoot", t, {-120, -45}, {440, 40});
+    bonus->SetActive(false);
+    tile->bonusRoot.Reset(bonus);
+    tile->bonusLabel.Reset(Text("BonusLabel", bonus->transform(), {0, 0}, {440, 40}, 24));
+    // A conversion has no sale, discount or popular mark; the tile hides them.
+    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> marks[] = {
+        {"SaleRoot", &tile->saleRoot}, {"DiscountRoot", &tile->discountRoot}, {"PopularChoiceRoot", &tile->popularChoiceRoot}};
+    for (const auto& [name, field] : marks) {
+        Engine::GameObject* part = Box(name, t, {150, 60}, {10, 10});
+        part->SetActive(false);
+        field->Reset(part);
+    }
+    Engine::TextLabel* price = nullptr;
+    tile->button.Reset(MakeButton("BuyButton", t, {330, 0}, {300, 110}, "", &price));
+    tile->packageCostLabel.Reset(price);
+    root->SetActive(false);
+    return tile;
+}
+
+Engine::GameObject* BuildCurrencyPurchase() {
+    Engine::GameObject* root = ScreenRoot("CurrencyPurchase", 8);
+    Paint(Fill("Background", root->transform()), kPanel);
+    auto* screen = root->AddComponent<CurrencyPurchaseScreenTVW>();
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1040, 1300});
+    screen->RootObject.Reset(content);
+    Engine::Transform* c = content->transform();
+    screen->titleLabel.Reset(KeyLabel(Box("Title", c, {0, 500}, {900, 80}), "!!CURRENCY_PURCHASE_TITLE", 44));
+    screen->softCurrencyLabel.Reset(Text("SoftCurrency", c, {-260, 410}, {400, 60}, 36));
+    screen->hardCurrencyLabel.Reset(Text("HardCurrency", c, {260, 410}, {400, 60}, 36));
+    Engine::GameObject* list = Box("ConversionList", c, {0, -60}, {1040, 840});
+    auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(16);
+    screen->storeItemListRoot.Reset(list->transform());
+    screen->conversionItemPrefab.Reset(BuildCurrencyPurchaseTile(c));
+    screen->backButton_FrontEnd.Reset(KeyButton("Back", c, {0, -560}, {360, 110}, "!!BUTTON_BACK", screen, "OnClickBack")->gameObject());
+    screen->backButton_BattleScene.Reset(
+        KeyButton("BackBattle", c, {0, -560}, {360, 110}, "!!BUTTON_BACK", screen, "OnBackBattleSceneClicked")->gameObject());
+    screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
+    screen->IntroTween->ResetOnPlay = true;
+    return root;
+}
+
 void RegisterOne(const char* shortName, const char* path, Engine::GameObject* (*builder)()) {
     if (!Engine::Resources::HasTemplate(path)) {
         Engine::Resources::RegisterTemplate(path, builder);
@@ -221,6 +320,8 @@ void RegisterTemplates() {
     };
     RegisterOne(StoreConfirmModals::kShortName, kDetailPath, BuildDetail);
     RegisterOne(StorePackOfferPopup::kShortName, kPackPopupPath, BuildPackPopup);
+    RegisterOne(CurrencyPurchaseScreenTVW::kShortName, kCurrencyPurchasePath, BuildCurrencyPurchase);
+    RegisterOne(FindItemController::kShortName, kFindItemPath, BuildFindItem);
 }
 
 } // namespace StoreLayout

@@ -1,5 +1,5 @@
 // The code-built templates of the store: the store screen with its tabs and tiles, the detail
-// modal and the pack popup.
+// modal, the pack popup, the currency purchase screen and the find-item dialogue.
 #pragma once
 
 namespace Engine {
@@ -9,9 +9,12 @@ class GameObject;
 namespace StoreLayout {
 constexpr const char* kDetailPath = "UI/FrontEnd/Store/Detail";
 constexpr const char* kPackPopupPath = "UI/FrontEnd/Store/PackPopup";
+constexpr const char* kCurrencyPurchasePath = "UI/FrontEnd/Store/CurrencyPurchase";
+constexpr const char* kFindItemPath = "UI/FrontEnd/Store/FindItem";
 
 // The store screen's template (registered by the bottom menu's sections).
 Engine::GameObject* BuildStore();
-// The modal and the popup, with their short names.
+// The modal, the popup, the currency purchase screen and the find-item dialogue, with their short
+// names.
 void RegisterTemplates();
 } // namespace StoreLayout

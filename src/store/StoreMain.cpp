@@ -7,8 +7,10 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -16,6 +18,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/CurrencyManager.h"
+#include "session/economy/EconomyMessages.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StorePackOfferPopup.h"
@@ -428,6 +431,92 @@ void StoreMain::OnCurrencyConversionCompleted(bool success, const Engine::Json::
     }
     rePopulateOffers = true;
     SetupTab(false, false);
+}
+
+void StoreMain::SetSprite(Engine::Image* image, std::shared_ptr<Engine::Sprite> sprite,
+                          StoreTile::ImageSizes* originalImageSizes) {
+    auto* rect = image ? dynamic_cast<Engine::RectTransform*>(image->gameObject()->transform()) : nullptr;
+    if (!rect) {
+        return;
+    }
+    Engine::Vector2 box{rect->rect().width, rect->rect().height};
+    if (originalImageSizes) {
+        box = originalImageSizes->try_emplace(image, box).first->second;
+    }
+    const std::shared_ptr<Engine::Sprite> shown = sprite;
+    image->SetSprite(std::move(sprite));
+    if (!shown) {
+        return;
+    }
+    const float w = shown->rect.width;
+    const float h = shown->rect.height;
+    if (w > h) {
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, box.x);
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, box.x * h / w);
+    } else if (h > 0) {
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, box.y * w / h);
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, box.y);
+    }
+}
+
+void StoreMain::LoadSpriteToImage(Engine::Image* image, const StoreTile::LoadSpriteFunction& load,
+                                  StoreTile::ImageSizes* originalImageSizes) {
+    if (!image || !load) {
+        return;
+    }
+    // The sizes belong to the tile that holds the image; a load whose image has gone calls back
+    // nobody, so they outlive every completion that reads them.
+    Engine::Ref<Engine::Image> target(image);
+    load(image, [target, originalImageSizes] {
+        if (Engine::Image* shown = target.Get()) {
+            SetSprite(shown, shown->sprite(), originalImageSizes);
+        }
+    });
+}
+
+void StoreMain::ReportConversion(const std::vector<std::string>& items) {
+    if (!StoreDataManager::HasInstance()) {
+        return;
+    }
+    StoreDataManager& table = StoreDataManager::Instance();
+    // One reply form carries the package at item 1 and the transaction after it, the other at
+    // item 0; the row the store knows decides.
+    const StoreData* row = nullptr;
+    std::string transaction;
+    for (std::size_t at : {std::size_t{1}, std::size_t{0}}) {
+        if (at < items.size() && !items[at].empty()) {
+            row = table.GetData(items[at], true);
+        }
+        if (row) {
+            transaction = at + 1 < items.size() ? items[at + 1] : std::string();
+            break;
+        }
+    }
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!row || !analytics) {
+        return;
+    }
+    int order = -1;
+    if (UIManager* screens = Screens()) {
+        if (auto* modal = screens->TryGetScreen<StoreConfirmModals>()) {
+            if (const StoreTile* tile = modal->CurrentTile()) {
+                order = tile->itemIndex;
+            }
+        }
+    }
+    const QFAnalyticsManager::StoreRow reported{row->ID(), row->CurrencyConvertFrom,
+                                                row->GetCostAndBenefitCurrencyQuantities().first, {}};
+    analytics->TrackProposal_Gold(
+        &reported,
+        QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::store,
+                                            QFAnalyticsManager::ProposalContext::descStore},
+        QFAnalyticsManager::ProposalActionType::complete, order, {}, transaction);
+}
+
+void StoreMain::RegisterEconomyHooks() {
+    if (!Economy::conversionCompleted) {
+        Economy::conversionCompleted = &StoreMain::ReportConversion;
+    }
 }
 
 // --- life cycle ------------------------------------------------------------------------------------------

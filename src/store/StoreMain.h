@@ -57,6 +57,14 @@ public:
     static int PlayerBalance(const std::string& currencyId);
     // The offers badge; no offers exist yet.
     static int GetNewOfferStackCount(int location = 0);
+    // Puts the sprite on the image and fits the image to it inside the box the template laid out:
+    // the longer side keeps the box's length. The box is the image's size before its first fitting,
+    // kept in originalImageSizes (when given), so fitting again never shrinks it.
+    static void SetSprite(Engine::Image* image, std::shared_ptr<Engine::Sprite> sprite,
+                          StoreTile::ImageSizes* originalImageSizes);
+    // Starts load on the image; once the art has arrived, fits what the image shows.
+    static void LoadSpriteToImage(Engine::Image* image, const StoreTile::LoadSpriteFunction& load,
+                                  StoreTile::ImageSizes* originalImageSizes);
 
     // --- tabs ----------------------------------------------------------------------------------------
     // By name or number, case ignored; a text that names no tab selects none.
@@ -75,6 +83,11 @@ public:
     // --- conversions -------------------------------------------------------------------------------------
     void OnCurrencyConvertTileClicked(StoreTile* tile);
     void CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Object* param);
+    // Reports a conversion the server made (the items of its reply) as a completed proposal of
+    // its store row, ordered by the tile the confirm modal shows, if one is open.
+    static void ReportConversion(const std::vector<std::string>& items);
+    // Fills the session's conversion report, unless a test filled it already.
+    static void RegisterEconomyHooks();
 
     // --- life cycle -----------------------------------------------------------------------------------------
     void Setup() override;

@@ -1,8 +1,10 @@
 #include "store/StoreTiles.h"
 
+#include <any>
 #include <cmath>
 #include <cstdio>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Time.h"
@@ -35,6 +37,30 @@ void StoreTile::OnClick() {
 void StoreTile::Setup(OnProcess process, int idx) {
     mOnProcess = std::move(process);
     itemIndex = idx;
+}
+
+void StoreTile::SetSprite(Engine::Image* image, std::shared_ptr<Engine::Sprite> sprite) {
+    StoreMain::SetSprite(image, std::move(sprite), &originalImageSizes);
+}
+
+void StoreTile::LoadPicture(Engine::Image* image, const std::string& path) {
+    if (!image || path.empty()) {
+        return;
+    }
+    StoreMain::LoadSpriteToImage(
+        image,
+        [path](Engine::Image* target, std::function<void()> done) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                path, target, {},
+                [done = std::move(done)](const std::string&, const std::shared_ptr<Engine::Texture>& texture,
+                                         const std::any&) {
+                    if (texture) {
+                        done();
+                    }
+                },
+                false, true, {}, kPictureFadeIn);
+        },
+        &originalImageSizes);
 }
 
 void StoreTile::ApplyTint(int index) {
@@ -154,9 +180,19 @@ void StoreCashTile::Setup(OnProcess process, int itemindex, const std::string& p
     UIUtils::SetShown(popularChoiceRoot, popularChoice);
     UIUtils::SetShown(highAmountParticles, currencyCount > amountDivider);
     UIUtils::SetShown(lowAmountParticles, currencyCount <= amountDivider);
+    LoadPicture(img_ODL_GoldPlate.Get(), kGoldPlateTexture);
+    LoadPicture(ProductImage.Get(), packageImageFilename);
 }
 
 // --- conversions ---------------------------------------------------------------------------------------
+
+std::string StoreSaleTile::BonusText(float bonus) {
+    std::string text = OrvCore::OrvLocalization::Get("!!PERCENT_BONUS");
+    if (auto at = text.find("{0}"); at != std::string::npos) {
+        text.replace(at, 3, PlainNumber(bonus));
+    }
+    return text;
+}
 
 void StoreGoldTile::SetupForConversionItem(OnProcess process, int itemindex, const std::string& packageid,
                                            const std::string& packageimage, int currencycount, int usd_price,
@@ -185,6 +221,11 @@ void StoreGoldTile::SetupForConversionItem(OnProcess process, int itemindex, con
         UIUtils::SetText(RewardName, healthPack ? std::string() : target->CurrencyName());
     }
     UIUtils::SetText(CostLabel, formattedPrice);
+    LoadPicture(GoldImage.Get(), packageImageFilename);
+    LoadPicture(img_BG_Plate.Get(), kTilePlateTexture);
+    if (const CurrencyData* source = CurrencyDataManager::Instance().GetData(currency_id_from, true)) {
+        LoadPicture(CurrencyImage.Get(), source->IconTexture());
+    }
 
     sale = false;
     discount = false;
@@ -194,10 +235,6 @@ void StoreGoldTile::SetupForConversionItem(OnProcess process, int itemindex, con
     UIUtils::SetShown(popularChoiceRoot, false);
     if (bonusLabel && bonusRoot && bonus > 0) {
         UIUtils::SetShown(bonusRoot, true);
-        std::string text = OrvCore::OrvLocalization::Get("!!PERCENT_BONUS");
-        if (auto at = text.find("{0}"); at != std::string::npos) {
-            text.replace(at, 3, PlainNumber(bonus));
-        }
-        bonusLabel->SetText(text);
+        bonusLabel->SetText(BonusText(bonus));
     }
 }

@@ -2,6 +2,8 @@
 // its owner; what a tap buys is decided by the owner and by the server.
 #pragma once
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,23 @@
 class StoreTile : public Engine::Behaviour {
 public:
     using OnProcess = std::function<void(StoreTile*)>;
+    // The box each image had before its first sprite was fitted.
+    using ImageSizes = std::map<const Engine::Image*, Engine::Vector2>;
+    // Loads art into the image and calls done once it has arrived.
+    using LoadSpriteFunction = std::function<void(Engine::Image* image, std::function<void()> done)>;
+    static constexpr float kPictureFadeIn = 0.25f;
 
     Engine::Ref<Engine::Image> BGImage;
     std::vector<Engine::Color> BGTints;
     int itemIndex = 0;
+    ImageSizes originalImageSizes;
 
     virtual void OnClick();
     virtual void Setup(OnProcess process, int idx);
     void ApplyTint(int index);
+    void SetSprite(Engine::Image* image, std::shared_ptr<Engine::Sprite> sprite);
+    // The loose texture at path into the image, fitted to the image's box once it has arrived.
+    void LoadPicture(Engine::Image* image, const std::string& path);
 
 protected:
     OnProcess mOnProcess;
@@ -65,6 +76,8 @@ public:
 
     // "hours:minutes:seconds" of the time left, the days counted in the hours (26:03:04).
     static std::string FormatSaleTimer(const Engine::DateTime& endDate);
+    // The localised bonus text with the percent written as a plain number (10, 12.5).
+    static std::string BonusText(float bonus);
 
 protected:
     // Text the cost label shows when no discount replaces it.
@@ -74,7 +87,10 @@ protected:
 // A currency pack of the Cash tab.
 class StoreCashTile : public StoreSaleTile {
 public:
+    static constexpr const char* kGoldPlateTexture = "UI/Misc/Generic_Gold_Plate";
+
     Engine::Ref<Engine::TextLabel> ProductDescription, UpsellText;
+    Engine::Ref<Engine::Image> ProductImage, img_ODL_GoldPlate;
     Engine::Ref<Engine::GameObject> upsellRoot, lowAmountParticles, highAmountParticles;
 
     void Setup(OnProcess process, int itemindex, const std::string& packageid, const std::string& packageimage,
@@ -86,8 +102,10 @@ public:
 // A conversion of one in-game currency into another, on the Gold tab.
 class StoreGoldTile : public StoreSaleTile {
 public:
+    static constexpr const char* kTilePlateTexture = "UI/Misc/Generic_Store_Tile";
+
     Engine::Ref<Engine::TextLabel> RewardLabel, RewardName;
-    Engine::Ref<Engine::Image> IconRPS;
+    Engine::Ref<Engine::Image> IconRPS, GoldImage, CurrencyImage, img_BG_Plate;
     Engine::Ref<Engine::GameObject> FullParent;
     // The cost as the buy button shows it.
     std::string formattedPrice;

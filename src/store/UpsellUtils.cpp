@@ -113,8 +113,12 @@ void UpsellUtils::ConvertCurrency(std::size_t index) {
         }
         self->ConvertCurrency(index + 1);
     };
+    Send(next.storeData->ID(), next.amountNeeded, std::move(done));
+}
+
+void UpsellUtils::Send(const std::string& packageId, int amount, std::function<void(bool success)> done) {
     const ConversionSender& send = SendConversion ? SendConversion : ConversionSender(SendThroughServer);
-    send(next.storeData->ID(), next.amountNeeded, std::move(done));
+    send(packageId, amount, std::move(done));
 }
 
 void UpsellUtils::OnFinishConversion(bool success) {

@@ -23,6 +23,8 @@ public:
     using ConversionSender =
         std::function<void(const std::string& packageId, int amount, std::function<void(bool success)> done)>;
     static inline ConversionSender SendConversion;
+    // Sends through the replacement when one is set, else through the server.
+    static void Send(const std::string& packageId, int amount, std::function<void(bool success)> done);
 
     UpsellUtils(const std::string& currencyId, int amountCost, bool convertExactAmount);
     // Costs by currency id, in their given order.

@@ -1,20 +1,51 @@
-// On-demand loose textures into UI images: what is compared before loading, and what a texture
-// that is not there leaves behind.
+// On-demand loose textures into UI images: what is compared before loading, the loading icon and
+// the hidden image while a texture is fetched, the newest request for an image winning, the
+// fade-in, and what a texture that is not there leaves behind.
+#include "content/ContentServer.h"
 #include "content/ContentTesting.h"
-#include "engine/util/Log.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/components/Render.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::OrvResourceManager;
 using namespace ContentTesting;
 
 namespace {
 
+constexpr const char* kCoin = "UI/Icons/Coin";
+constexpr const char* kGem = "UI/Icons/Gem";
+
 class LooseTextures : public ContentTest {
 protected:
+    LooseTextures() {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const char* path : {kCoin, kGem}) {
+            const std::string bundle = OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
+            const std::string asset =
+                Engine::AsciiLower(OrvResourceManager::FixPath(path, false, OrvCore::AssetBundleType::OnDemandLoose)) + ".tex";
+            files[bundle] = Engine::AssetBundle::Pack(
+                bundle, {{asset, Engine::AssetKind::Texture, R"({"width": 64, "height": 32})"}});
+        }
+        content.WriteFolder("odl/1", files);
+        rm->ODLassetBundleBaseURL = content.Base("odl/1");
+        auto* shared = Engine::GameObject::Create("Shared")->AddComponent<SharedSpritesHolder>();
+        shared->LoadingIconPrefab.Reset(Engine::GameObject::Create("LoadingIcon"));
+    }
     Engine::Image* MakeImage() {
         return Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
     }
+    static int Icons(const Engine::Image* image) {
+        return image->gameObject()->transform()->childCount();
+    }
+    static std::string Shown(const Engine::Image* image) {
+        return image->sprite() ? image->sprite()->name : std::string();
+    }
+
+    ContentServer content;
     OrvResourceManager* rm = OrvResourceManager::Instance();
 };
 
@@ -34,7 +65,73 @@ TEST_F(LooseTextures, AnImageAlreadyShowingTheFileIsLeftAlone) {
     EXPECT_FALSE(image->enabled());
 }
 
-TEST_F(LooseTextures, AnEmptyPathLoadsNothingAndAMissingTextureCallsBackWithNone) {
+TEST_F(LooseTextures, AnImageIsHiddenUnderTheLoadingIconUntilItsTextureArrives) {
+    Engine::Image* image = MakeImage();
+    std::vector<std::string> calls;
+    const int id = rm->LoadOnDemandLooseTextureToImage(
+        kCoin, image, {},
+        [&](const std::string& name, const std::shared_ptr<Engine::Texture>& texture, const std::any& param) {
+            calls.push_back(name + (texture ? " texture " : " none ") + std::to_string(std::any_cast<int>(param)));
+        },
+        false, true, 3, 0.0f);
+    EXPECT_GT(id, 0);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_EQ(Icons(image), 1);
+    EXPECT_TRUE(rm->IsODLLoading(kCoin, image));
+    ASSERT_TRUE(Pump(world, [&] { return !calls.empty(); }));
+    world.Step(1);
+    EXPECT_EQ(calls, std::vector<std::string>{std::string(kCoin) + " texture 3"});
+    EXPECT_TRUE(image->enabled());
+    EXPECT_EQ(Shown(image), std::string(OrvResourceManager::kODLSpritePrefix) + kCoin);
+    EXPECT_EQ(image->sprite()->rect.width, 64);
+    EXPECT_EQ(Icons(image), 0) << "the icon goes with the load";
+    EXPECT_FALSE(rm->IsODLLoading(kCoin, image));
+    EXPECT_EQ(image->color().a, 1.0f) << "no fade: shown at once at the image's own alpha";
+}
+
+TEST_F(LooseTextures, TheNewestRequestForAnImageWins) {
+    Engine::Image* image = MakeImage();
+    std::vector<std::string> calls;
+    const auto record = [&](const std::string& name, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+        calls.push_back(name);
+    };
+    rm->LoadOnDemandLooseTextureToImage(kCoin, image, {}, record);
+    rm->LoadOnDemandLooseTextureToImage(kGem, image, {}, record);
+    EXPECT_EQ(Icons(image), 1) << "the second load takes over the first one's icon";
+    EXPECT_TRUE(rm->IsODLLoading(kGem, image));
+    ASSERT_TRUE(Pump(world, [&] { return !calls.empty(); }));
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(calls, std::vector<std::string>{kGem}) << "the first load was stopped and calls nobody back";
+    EXPECT_EQ(Shown(image), std::string(OrvResourceManager::kODLSpritePrefix) + kGem);
+    EXPECT_EQ(Icons(image), 0);
+}
+
+TEST_F(LooseTextures, AFadeInRisesFromTransparentToOpaque) {
+    Engine::Image* image = MakeImage();
+    bool done = false;
+    rm->LoadOnDemandLooseTextureToImage(
+        kCoin, image, {}, [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { done = true; },
+        false, true, {}, 0.5f);
+    ASSERT_TRUE(Pump(world, [&] { return done; }));
+    EXPECT_LT(image->color().a, 0.5f);
+    world.StepSeconds(0.25f);
+    EXPECT_GT(image->color().a, 0.0f);
+    EXPECT_LT(image->color().a, 1.0f);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(image->color().a, 1.0f);
+}
+
+TEST_F(LooseTextures, WithoutAnImageTheTextureStillComesAndNothingIsTracked) {
+    std::shared_ptr<Engine::Texture> got;
+    rm->LoadOnDemandLooseTextureToImage(
+        kGem, nullptr, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) { got = texture; });
+    EXPECT_TRUE(rm->odlInProgress.empty());
+    ASSERT_TRUE(Pump(world, [&] { return got != nullptr; }));
+    EXPECT_EQ(got->width, 64);
+}
+
+TEST_F(LooseTextures, AMissingTextureLeavesTheImageHiddenAndAGoneImageCallsNobody) {
     Engine::LogCapture log;
     Engine::Image* image = MakeImage();
     EXPECT_EQ(rm->LoadOnDemandLooseTextureToImage("", image), -1);
@@ -44,21 +141,38 @@ TEST_F(LooseTextures, AnEmptyPathLoadsNothingAndAMissingTextureCallsBackWithNone
     int calls = 0;
     rm->LoadOnDemandLooseTextureToImage(
         "UI/Icons/nothing", image, {},
-        [&](const std::string& name, const std::shared_ptr<Engine::Texture>& texture, const std::any& param) {
+        [&](const std::string& name, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
             ++calls;
             EXPECT_EQ(name, "UI/Icons/nothing");
             EXPECT_EQ(texture, nullptr);
-            EXPECT_EQ(std::any_cast<int>(param), 3);
-        },
-        false, true, 3);
+        });
+    ASSERT_TRUE(Pump(world, [&] { return calls > 0; }));
+    world.Step(1);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(image->enabled());
+    EXPECT_EQ(Icons(image), 0);
+
+    // The image's screen closes before its texture comes: nobody is called back.
+    Engine::Image* gone = MakeImage();
+    bool called = false;
+    rm->LoadOnDemandLooseTextureToImage(
+        kCoin, gone, {}, [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { called = true; });
+    Engine::Object::Destroy(gone->gameObject());
+    world.StepSeconds(2.0f);
+    EXPECT_FALSE(called);
 
     Engine::Material material(Engine::Shader::Find("Standard"));
     EXPECT_EQ(rm->LoadOnDemandLooseTextureResourceToRawImage("", &material), -1);
-    EXPECT_GT(rm->LoadOnDemandLooseTextureResourceToRawImage("3D/Arena/none", &material), 0);
+    bool materialDone = false;
+    EXPECT_GT(rm->LoadOnDemandLooseTextureResourceToRawImage(
+                  "3D/Arena/none", &material, {},
+                  [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { materialDone = true; }),
+              0);
+    ASSERT_TRUE(Pump(world, [&] { return materialDone; }));
     EXPECT_TRUE(log.Contains("ODL Not Found"));
     EXPECT_EQ(material.GetTexture("_MainTex"), nullptr);
+    rm->LoadOnDemandLooseTextureResourceToRawImage(kGem, &material);
+    ASSERT_TRUE(Pump(world, [&] { return material.GetTexture("_MainTex") != nullptr; }));
 }
 
 } // namespace

@@ -192,14 +192,10 @@ TEST_F(ScreenPicturesRun, TheFirstRunIsPicturedAsThePlayerSeesIt) {
     EXPECT_GT(Pixels(Shots() / finish[0]).Count(IconColour("UI/Icons/SoftCurrency")), 1000)
         << "the coins' icon";
 
-    // The top bar's currencies with their icons: gems and coins on the home, the campaign's
-    // energy on the mode select.
-    const auto home = PicturesOf(pictures, "push-frontEnd_main_menu_root");
-    ASSERT_EQ(home.size(), 1u);
-    const Pixels homePixels(Shots() / home[0]);
-    for (const char* icon : {"UI/Icons/HardCurrency", "UI/Icons/SoftCurrency"}) {
-        EXPECT_GT(homePixels.Count(IconColour(icon)), 1000) << icon;
-    }
+    // The top bar's currencies with their icons: the campaign's energy on the mode select (the
+    // first home is pictured under the tutorial's dim once its icons have faded in; a returning
+    // player's home shows gems and coins).
+    ASSERT_EQ(PicturesOf(pictures, "push-frontEnd_main_menu_root").size(), 1u);
 
     // The mode select once its push is over: its league, its race tiles and its title.
     const auto select = PicturesOf(pictures, "push-frontEnd_battle_pve");
@@ -262,6 +258,14 @@ until "home ready" 20
     ASSERT_EQ(replay.status, 0) << replay.out;
     ASSERT_TRUE(After(replay.out, "login ").ends_with(" returning")) << replay.out;
     const auto pictures = PictureTexts(ReadText(Log()));
+
+    // The home it comes back to, with the top bar's gems and coins and their icons.
+    const auto home = PicturesOf(pictures, "push-frontEnd_main_menu_root");
+    ASSERT_FALSE(home.empty());
+    const Pixels homePixels(Shots() / home.back());
+    for (const char* icon : {"UI/Icons/HardCurrency", "UI/Icons/SoftCurrency"}) {
+        EXPECT_GT(homePixels.Count(IconColour(icon)), 1000) << icon;
+    }
 
     // The mode select, pictured before the tap that left it, with the won race's best time.
     const auto select = PicturesOf(pictures, "push-frontEnd_battle_pve");

@@ -16,6 +16,9 @@
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/CurrencyDataManager.h"
 #include "social/GameNoticeManager.h"
+#include "store/StoreDataManager.h"
+#include "store/StoreMain.h"
+#include "store/StorePurchaseObserver.h"
 
 namespace RosterTest {
 namespace {
@@ -268,6 +271,69 @@ TEST_F(ActivatePromoteScreen, AGrantedPromotionLogsBothLinesAndPresentsTheStored
     EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
     EXPECT_EQ(JourneyWith("presentation"),
               (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+}
+
+// Short of coins or gems, the screen leaves a watch on the store: once the player has been to the
+// store and is back with enough, the character gets the notice that brings the screen back. A
+// shortfall the upsell covers, or a visit that buys too little, leaves no notice.
+TEST_F(ActivatePromoteScreen, AShortfallOfCoinsWatchesTheStoreVisitThatCoversIt) {
+    Reload(StoreDataManager::Instance(), "[]");
+    RegisterScreen<StoreMain>(StoreMain::kShortName);
+    Own("Character_2");
+    const auto notice = [this] {
+        for (const auto& node : Player().Notices) {
+            if (node && node->ID == "Character_2") {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto visitStore = [this](int coinsBought) {
+        manager->QueuePush(StoreMain::kShortName, nullptr);
+        Settle();
+        Frames(3);
+        ASSERT_NE(manager->TryGetScreen<StoreMain>(), nullptr);
+        SetBalance("SoftCurrency", 40 + coinsBought);
+        manager->TryGetScreen<StoreMain>()->CloseScreen();
+        Settle();
+        Frames(3);
+    };
+
+    SetBalance("SoftCurrency", 40);
+    Screen* screen = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickActivatePromote();
+    ASSERT_TRUE(screen->notEnoughCost);
+    EXPECT_EQ(screen->notEnoughCost->CurrencyID(), "Shard_2");
+    EXPECT_FALSE(StorePurchaseObserver::IsWatching()) << "the upsell covers shards; no store visit to watch";
+    Settle();
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    SetBalance("Shard_2", 5);
+    screen->OnClickActivatePromote();
+    ASSERT_TRUE(screen->notEnoughCost);
+    EXPECT_EQ(screen->notEnoughCost->CurrencyID(), "SoftCurrency");
+    EXPECT_TRUE(StorePurchaseObserver::IsWatching());
+    screen->CloseScreen();
+    Settle();
+    Frames(3);
+    EXPECT_TRUE(StorePurchaseObserver::IsWatching()) << "the watch waits for the store, not for this screen";
+    visitStore(10);
+    EXPECT_FALSE(StorePurchaseObserver::IsWatching()) << "one visit ends the watch";
+    EXPECT_FALSE(notice()) << "40 + 10 coins do not pay 100";
+
+    SetBalance("SoftCurrency", 40);
+    screen = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickActivatePromote();
+    screen->CloseScreen();
+    Settle();
+    visitStore(60);
+    EXPECT_FALSE(StorePurchaseObserver::IsWatching());
+    EXPECT_TRUE(notice());
+    StoreDataManager::Instance().Unload();
 }
 
 } // namespace

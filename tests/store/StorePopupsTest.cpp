@@ -4,19 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "StoreFixture.h"
+#include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
+#include "store/UpsellUtils.h"
 #include "tutorial/TutorialController.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -138,4 +145,100 @@ TEST_F(StorePopups, TheSaleTimerCountsDaysIntoHours) {
     EXPECT_TRUE(StoreMain::GetTimeLeft(now.AddSeconds(86402.5), d, h, m, s));
     EXPECT_EQ((std::vector<int>{d, h, m, s}), (std::vector<int>{1, 0, 0, 2}));
     EXPECT_FALSE(StoreMain::GetTimeLeft(now.AddSeconds(-10), d, h, m, s));
+}
+
+// Art of any shape fits the box the template laid out: the longer side keeps the box's length,
+// and the box is remembered, so fitting again never shrinks the image.
+TEST_F(StorePopups, SpriteFittingKeepsTheLongerSideInTheTemplatesBox) {
+    auto* image = ScreenLayout::Box("Picture", root->transform(), {0, 0}, {300, 300})->AddComponent<Engine::Image>();
+    auto* rect = dynamic_cast<Engine::RectTransform*>(image->gameObject()->transform());
+    ASSERT_TRUE(rect);
+    StoreTile::ImageSizes sizes;
+    struct Case {
+        const char* name;
+        Engine::Vector2 sprite;
+        Engine::Vector2 fitted;
+    };
+    const Case cases[] = {
+        {"wide", {200, 100}, {300, 150}},
+        {"tall", {100, 200}, {150, 300}},
+        {"wide again, from the kept box", {400, 100}, {300, 75}},
+        {"square", {50, 50}, {300, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreMain::SetSprite(image, Engine::Sprite::Create(c.name, c.sprite), &sizes);
+        EXPECT_EQ(rect->rect().width, c.fitted.x);
+        EXPECT_EQ(rect->rect().height, c.fitted.y);
+        EXPECT_EQ(image->sprite()->name, c.name);
+    }
+    // No sprite: the image is cleared and keeps its size; no image: nothing.
+    StoreMain::SetSprite(image, nullptr, &sizes);
+    EXPECT_EQ(image->sprite(), nullptr);
+    EXPECT_EQ(rect->rect().width, 300);
+    StoreMain::SetSprite(nullptr, Engine::Sprite::Create("x", {1, 1}), &sizes);
+
+    // A load's art is fitted once it has arrived.
+    std::function<void()> arrive;
+    StoreMain::LoadSpriteToImage(
+        image,
+        [&](Engine::Image* target, std::function<void()> done) {
+            target->SetSprite(Engine::Sprite::Create("loaded", {60, 120}));
+            arrive = std::move(done);
+        },
+        &sizes);
+    ASSERT_TRUE(arrive);
+    arrive();
+    EXPECT_EQ(rect->rect().width, 150);
+    EXPECT_EQ(rect->rect().height, 300);
+}
+
+// The find-item dialogue confirms the conversions it was pushed with, one after another: each tap
+// sends the shown one, and only the last tells the caller, once, and closes the dialogue. Short of
+// gems, a tap sends nothing.
+TEST_F(StorePopups, TheFindItemDialogueConvertsItsConversionsAndTellsTheCallerOnce) {
+    std::vector<std::string> sent;
+    UpsellUtils::SendConversion = [&](const std::string& id, int amount, std::function<void(bool)> done) {
+        sent.push_back(id + " " + std::to_string(amount));
+        done(true);
+    };
+    StoreData* row = StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true);
+    ASSERT_TRUE(row);
+    std::vector<bool> heard;
+    FindItemController::FindRequest request;
+    for (int amount : {500, 1000}) {
+        auto entry = std::make_shared<RewardEntry>("SoftCurrency", amount, 0);
+        request.conversions.push_back({row, amount, entry, "SoftCurrency"});
+    }
+    request.finished = [&](bool success) { heard.push_back(success); };
+
+    SetBalance("HardCurrency", 36);
+    FindItemController::ShowConversions(request);
+    Step();
+    auto* dialogue = manager->TryGetScreen<FindItemController>();
+    ASSERT_TRUE(dialogue);
+    EXPECT_TRUE(dialogue->Convert_Root->activeSelf());
+    EXPECT_NE(dialogue->ConvertDescription->text().find("37"), std::string::npos) << dialogue->ConvertDescription->text();
+    dialogue->OnClickConvert();
+    Step();
+    EXPECT_TRUE(sent.empty()) << "one gem short of the first conversion";
+    while (manager->TopScreen() != dialogue) {
+        manager->TopScreen()->CloseScreen();
+        Step();
+    }
+
+    SetBalance("HardCurrency", 200);
+    dialogue->OnClickConvert();
+    Step();
+    EXPECT_EQ(sent, std::vector<std::string>{"Store_SoftCurrency_1 500"});
+    EXPECT_TRUE(heard.empty()) << "the second conversion is still to confirm";
+    ASSERT_EQ(manager->TryGetScreen<FindItemController>(), dialogue);
+    EXPECT_EQ(dialogue->conversions.size(), 1u);
+    EXPECT_NE(dialogue->ConvertDescription->text().find("74"), std::string::npos) << dialogue->ConvertDescription->text();
+    dialogue->OnClickConvert();
+    Step();
+    EXPECT_EQ(sent, (std::vector<std::string>{"Store_SoftCurrency_1 500", "Store_SoftCurrency_1 1000"}));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(manager->TryGetScreen<FindItemController>(), nullptr);
+    UpsellUtils::SendConversion = nullptr;
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "StoreFixture.h"
+#include "support/FakeAnalyticsHost.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
@@ -172,4 +174,59 @@ TEST_F(StoreScreen, AMissingRowIsLoggedAndChangesNothing) {
         EXPECT_TRUE(capture.Contains(c.log));
         EXPECT_EQ(InputLock::lockInputCount(), 0);
     }
+}
+
+// A conversion the server made is reported once as a completed proposal of the row its reply names,
+// whichever of the two reply forms it has; a reply naming no row reports nothing. The order is the
+// tile that an open confirm modal shows.
+TEST_F(StoreScreen, AConversionTheServerMadeIsReportedAsACompletedProposalOfItsRow) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    // The report made of the items, "" when none was made: "<id> <action> <cost> <transaction>".
+    const auto report = [&](const std::vector<std::string>& items) {
+        const std::size_t before = analytics->TrackedEvents().size();
+        StoreMain::ReportConversion(items);
+        if (analytics->TrackedEvents().size() == before) {
+            return std::string();
+        }
+        EXPECT_EQ(analytics->TrackedEvents().size(), before + 1);
+        const auto& keys = analytics->TrackedEvents().back().parameters;
+        EXPECT_EQ(keys.at("location").ToText(), "store");
+        EXPECT_EQ(keys.at("context").ToText(), "store");
+        return keys.at("proposal_id").ToText() + " " + keys.at("action").ToText() + " " +
+               keys.at("cost_currency").ToText() + ":" + keys.at("cost_currency_quantity").ToText() + " " +
+               (keys.Has("transaction_id") ? keys.at("transaction_id").ToText() : "-") + " " +
+               (keys.Has("position") ? keys.at("position").ToText() : "-");
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        std::string reported;
+    };
+    const Case cases[] = {
+        {"the package at item 1", {"", "Store_SoftCurrency_1", "t1"}, "Store_SoftCurrency_1 complete HardCurrency:-37 t1 -"},
+        {"the package at both", {"Store_SoftCurrency_1", "Store_SoftCurrency_1", "t2"},
+         "Store_SoftCurrency_1 complete HardCurrency:-37 t2 -"},
+        {"the package at item 0", {"Store_SoftCurrency_1", "t3"}, "Store_SoftCurrency_1 complete HardCurrency:-37 t3 -"},
+        {"no transaction", {"Store_SoftCurrency_1"}, "Store_SoftCurrency_1 complete HardCurrency:-37 - -"},
+        {"a package no row names", {"Nope", "Nope", "t4"}, ""},
+        {"an empty reply", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(report(c.items), c.reported);
+    }
+
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    StoreTile* coins = store->TabTiles(StoreMain::TabType::Gold).at(1);
+    StoreConfirmModals::ShowSingleConvertConfirmModal([](bool, Engine::Object*) {}, coins,
+                                                      StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true),
+                                                      500, nullptr);
+    Step();
+    ASSERT_TRUE(manager->TryGetScreen<StoreConfirmModals>());
+    EXPECT_EQ(report({"", "Store_SoftCurrency_1", "t5"}),
+              "Store_SoftCurrency_1 complete HardCurrency:-37 t5 " + std::to_string(coins->itemIndex + 1));
 }

@@ -31,6 +31,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
+#include "store/StorePurchaseObserver.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -370,6 +371,17 @@ void ActivatePromoteController::OnClickActivatePromote() {
                                                               self->OnClickActivatePromote();
                                                           }
                                                       });
+        // The coin and gem popups lead to the store; once the player is back from it with enough,
+        // the character's notice brings this screen back.
+        const CurrencyShortfall::Offer offer =
+            resources ? CurrencyShortfall::OfferFor(notEnoughCost->CurrencyID(), notEnoughCost->CurrencyAmount(),
+                                                    *resources)
+                      : CurrencyShortfall::Offer::Upsell;
+        if (offer == CurrencyShortfall::Offer::SoftCurrencyPopup ||
+            offer == CurrencyShortfall::Offer::HardCurrencyPopup) {
+            StorePurchaseObserver::StartStorePurchaseObserverForCharacterActivate(mode, wrestlerID,
+                                                                                  kStoreWatchWait);
+        }
         return;
     }
     Reply reply = [self](bool success) {

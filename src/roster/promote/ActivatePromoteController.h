@@ -41,6 +41,8 @@ public:
     static constexpr const char* WRESTLER_ID = "wrestlerID";
     static constexpr const char* MODE = "mode";
     static constexpr int kStarCount = 6;
+    // Seconds the notice waits once a store visit has made a short cost payable.
+    static constexpr float kStoreWatchWait = 0.5f;
 
     enum class Mode { Activate = 0, Promote = 1, PosterActivate = 2, View = 3 };
 

@@ -76,8 +76,8 @@ void ShowCurrencyNotEnoughPopup(const std::string& characterID, const std::strin
     const QFResourceData* resources =
         PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
     const Offer offer = resources ? OfferFor(currencyID, amount, *resources) : Offer::Upsell;
-    // The store observer that would bring the character back after a store visit comes with the
-    // store's purchase watch; until then the player presses again.
+    // The activate screen starts the store watch that brings the character back; the other
+    // screens leave the player to press again.
     (void)characterID;
     switch (offer) {
     case Offer::CapToast:

@@ -455,6 +455,21 @@ void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
 
 void Acknowledged(KQMultiplayer&, const std::string&, MessageCursor, QFResourceData&) {}
 
+// A conversion the server made; its balances came before it in the inventory update, so only the
+// report is left.
+void ConvertedCurrency(KQMultiplayer&, const std::string&, MessageCursor payload, QFResourceData&) {
+    std::vector<std::string> items;
+    for (int i = 0; i < 3 && !payload.AtEnd(); ++i) {
+        const Engine::Json::Value* item = payload.Current();
+        items.push_back(item->is_string() ? std::string(item->as_string()) : std::string());
+        payload.MoveNext();
+    }
+    SessionHooks::EnsureInstalled();
+    if (Economy::conversionCompleted) {
+        Economy::conversionCompleted(items);
+    }
+}
+
 // The part made from shards; its balances came before it in the inventory update.
 void CreatedWeapon(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
@@ -485,8 +500,9 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
     Add(bus, {T::CREATE_WEAPON}, &CreatedWeapon);
     // Replies whose effects belong to screens and features not built yet: a refusal is logged.
+    Add(bus, {T::CONVERT_CURRENCY}, &ConvertedCurrency);
     Add(bus,
-        {T::CONVERT_CURRENCY, T::PURCHASE_ITEM, T::STORE_OFFER_STATE, T::RESET_OFFER_STATE,
+        {T::PURCHASE_ITEM, T::STORE_OFFER_STATE, T::RESET_OFFER_STATE,
          T::CURRENCY_CRAFT},
         &Acknowledged);
 }

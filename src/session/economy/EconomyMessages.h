@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/util/JsonFwd.h"
 
@@ -39,5 +40,9 @@ inline std::function<void(const std::shared_ptr<CharacterItem>& previous)> queue
 // Told of a character the player has just activated or recruited (its superstar group id); the
 // roster fills it to queue the activation presentation. Unset, nothing is queued.
 inline std::function<void(const std::string& ssgroup)> queueActivatePresentation;
+// Told of a conversion the server made (message 3012) with the reply's first three items as texts
+// (an item that is no text reads empty); the replies disagree on where the package id stands, so
+// the store, which knows its rows, reads them. Unset, nothing is reported.
+inline std::function<void(const std::vector<std::string>& items)> conversionCompleted;
 
 } // namespace Economy

@@ -35,7 +35,11 @@ const std::map<std::string, std::vector<std::string>> kNamedPrefixes = {
     {"!!PASSIVE_BP_DESC_", {"BATTLESTART", "TURNSTART", "TURNEND"}},
     {"!!TRAINER_SORT_",
      {"ALL", "MOVE_GENERATE", "MOVE_DESTROY", "MOVE_DAMAGE", "MOVE_CHARGE", "GEM_MODIFIER", "GEM_DEFENSE",
-      "GEM_DAMAGE", "MOVE_STATUSEFFECT"}}};
+      "GEM_DAMAGE", "MOVE_STATUSEFFECT"}},
+    // The currency purchase screen's names and warnings of the two currencies it converts.
+    {"!!CURRENCY_", {"HARD", "SOFT"}},
+    {"!!WARNING_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}},
+    {"!!WARNING_CONVERSION_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}}};
 
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

@@ -1,6 +1,10 @@
 // The balance, poster and inventory messages as the bus hands them to the resource section.
 #include "EconomyFixture.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/util/Log.h"
@@ -8,6 +12,7 @@
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
+#include "session/economy/EconomyMessages.h"
 
 namespace {
 
@@ -237,6 +242,17 @@ TEST_F(Economy, RosterBadgeCountsGroupsTheShardsWouldUnlock) {
     Dispatch(R"([[7013,0,{"ID":"A_2"}]])");
     Res().UpdateHangerStackCount();
     EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
+}
+
+// A conversion's reply hands its first three items, as texts, to the store's report, which knows
+// where its rows stand; a refused conversion reports nothing.
+TEST_F(Economy, AConversionReplyHandsItsFirstItemsToTheReport) {
+    std::vector<std::vector<std::string>> reported;
+    auto saved = std::exchange(::Economy::conversionCompleted,
+                               [&](const std::vector<std::string>& items) { reported.push_back(items); });
+    Dispatch(R"([[3012,0,"P","P","t1","more"],[3012,0,7,"P"],[3012,-2090,"P","P","t2"],[3012,0]])");
+    ::Economy::conversionCompleted = std::move(saved);
+    EXPECT_EQ(reported, (std::vector<std::vector<std::string>>{{"P", "P", "t1"}, {"", "P"}, {}}));
 }
 
 } // namespace

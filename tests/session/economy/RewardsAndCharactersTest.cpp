@@ -80,7 +80,11 @@ TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
         calls.push_back(name + "/" + std::to_string(std::any_cast<int>(p)));
     };
     // A currency's icon is loaded as a loose texture; this one is not there, so the image hides.
+    // The load is tracked until it calls back.
     RewardEntry("SoftCurrency:5").LoadItemTextureToImage(image, record, 1);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_FALSE(InventoryItem::odlInProgress().empty());
+    ASSERT_TRUE(world.StepUntil([&] { return !calls.empty(); }));
     EXPECT_FALSE(image->enabled());
     EXPECT_TRUE(InventoryItem::odlInProgress().empty());
     // No icon: the image keeps what it showed; a missing override falls back to the item.
@@ -89,6 +93,7 @@ TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
     RewardEntry("Pool_Only:1", "", "UI/none").LoadItemTextureToImage(image, record, 3);
     EXPECT_TRUE(image->enabled());
     RewardEntry("SoftCurrency:5").LoadItemTextureToImage(nullptr, record, 4);
+    world.Step(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"UI/Icons/soft/1", "/2", "/3"}));
     EXPECT_EQ(
         CurrencyDataManager::Instance().GetData("HardCurrency")->LoadTextureToImage(image, 0.25f, nullptr),

@@ -1,0 +1,205 @@
+// The currency purchase screen pushed on the stack: one tile per conversion row marked for the
+// store, whatever its sale window, at the row's own amounts and in file order; each show rebuilds
+// them; a tap on a tile is a message and no prompt when the balance is short, else the confirm
+// prompt naming both amounts and currencies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "engine/util/Log.h"
+#include "session/CurrencyDataManager.h"
+#include "store/CurrencyPurchaseScreen.h"
+#include "store/StoreDataManager.h"
+#include "store/UpsellUtils.h"
+
+namespace {
+
+// A conversion, one out of the store, a pack, one whose sale ended long ago (with a bonus) and a
+// percent package.
+const char* kRows = R"([
+  {"PackageID": "Conv_A", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500},
+  {"PackageID": "Conv_Hidden", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+   "Convert_Currency_To": "SoftCurrency", "CurrencyCountFrom": 5, "CurrencyCountTo": 50},
+  {"PackageID": "Pack_A", "ShowInCurrencyStore": true, "Convert_Currency_From": "USD",
+   "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1000},
+  {"PackageID": "Conv_Old", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 10, "CurrencyCountTo": 100, "Conversion_Bonus": 12.5,
+   "StartDate": "01/01/2020 00:00:00", "Duration": 1},
+  {"PackageID": "Conv_Fill", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "EnergyCurrency_PVE",
+   "CurrencyCountFrom": 4, "CurrencyCountTo": 1, "ConvertToPercent": 100}
+])";
+
+std::string Name(const char* currency) {
+    return CurrencyDataManager::Instance().GetData(currency, true)->CurrencyName();
+}
+
+// The prompt's name of a currency.
+std::string ConversionName(const char* currency) {
+    return CurrencyPurchaseContents::ConversionCurrencyName(currency);
+}
+
+class CurrencyPurchase : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return kRows; }
+    CurrencyPurchaseScreenTVW* Push() {
+        manager->QueuePush(CurrencyPurchaseScreenTVW::kShortName, nullptr);
+        Step();
+        return manager->TryGetScreen<CurrencyPurchaseScreenTVW>();
+    }
+    std::vector<CurrencyPurchaseStoreTile*> Tiles(const CurrencyPurchaseScreenTVW& screen) {
+        std::vector<CurrencyPurchaseStoreTile*> out;
+        for (const auto& tile : screen.tiles) {
+            out.push_back(dynamic_cast<CurrencyPurchaseStoreTile*>(tile.Get()));
+        }
+        return out;
+    }
+    // The popup raised by a tap, or null.
+    const OrvCore::PopupData* Shown() {
+        world.StepSeconds(0.2f);
+        return popups->currentPopupData().get();
+    }
+};
+
+} // namespace
+
+TEST_F(CurrencyPurchase, ListsEveryMarkedConversionAtItsOwnAmountsAndRebuildsOnEachShow) {
+    SetBalance("SoftCurrency", 1200);
+    SetBalance("HardCurrency", 40);
+    CurrencyPurchaseScreenTVW* screen = Push();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->initialized);
+    EXPECT_EQ(screen->softCurrencyLabel->text(), "1200");
+    EXPECT_EQ(screen->hardCurrencyLabel->text(), "40");
+
+    struct Expected {
+        const char* id;
+        std::string gives;
+        std::string costs;
+        bool bonusShown;
+    };
+    const Expected expected[] = {
+        {"Conv_A", "500 " + Name("SoftCurrency"), "37 " + Name("HardCurrency"), false},
+        {"Conv_Old", "100 " + Name("SoftCurrency"), "10 " + Name("HardCurrency"), true},
+        {"Conv_Fill", "1 " + Name("EnergyCurrency_PVE"), "4 " + Name("HardCurrency"), false},
+    };
+    const auto tiles = Tiles(*screen);
+    ASSERT_EQ(tiles.size(), std::size(expected));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        ASSERT_TRUE(tiles[i]);
+        EXPECT_EQ(tiles[i]->packageID, expected[i].id);
+        EXPECT_EQ(tiles[i]->itemIndex, int(i)) << "no advert tiles come before the conversions";
+        EXPECT_EQ(tiles[i]->currencyCountLabel->text(), expected[i].gives);
+        EXPECT_EQ(tiles[i]->packageCostLabel->text(), expected[i].costs);
+        EXPECT_EQ(tiles[i]->formattedPrice, expected[i].costs);
+        EXPECT_EQ(tiles[i]->bonusRoot->activeSelf(), expected[i].bonusShown);
+        EXPECT_FALSE(tiles[i]->saleRoot->activeSelf());
+        EXPECT_EQ(tiles[i]->screenTVW.Get(), screen);
+    }
+    EXPECT_EQ(tiles[1]->bonusLabel->text(), "+12.5% bonus");
+
+    // A second show: one set of tiles, the old ones gone.
+    Engine::Ref<CurrencyPurchaseStoreTile> first(tiles[0]);
+    screen->Show();
+    Frames(2);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(screen->tiles.size(), std::size(expected));
+    EXPECT_EQ(screen->storeItemListRoot->childCount(), int(std::size(expected)));
+}
+
+// A yes sends the tile's row; a percent package asks for exactly the amount its prompt names,
+// so the server does not price it by the room left instead.
+TEST_F(CurrencyPurchase, ATapPromptsOnlyWhenTheBalanceCoversTheRowsCostAndYesSendsIt) {
+    std::vector<std::string> sent;
+    UpsellUtils::SendConversion = [&](const std::string& id, int amount, std::function<void(bool)> done) {
+        sent.push_back(id + " " + std::to_string(amount));
+        done(true);
+    };
+    struct Case {
+        const char* name;
+        std::size_t tile;
+        int gems;
+        std::string title;
+        std::string body;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"one gem short", 0, 36, "Not enough gems", "You do not have enough gems for this conversion.", {}},
+        {"exactly the cost", 0, 37, "Convert currency", "Convert 37 Gems into 500 Coins?", {"Conv_A 0"}},
+        {"a percent package", 2, 4, "Convert currency", "Convert 4 Gems into 1 " + ConversionName("EnergyCurrency_PVE") + "?",
+         {"Conv_Fill 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        SetBalance("HardCurrency", c.gems);
+        CurrencyPurchaseScreenTVW* screen = Push();
+        ASSERT_TRUE(screen);
+        Tiles(*screen).at(c.tile)->ConversionTileClicked();
+        const OrvCore::PopupData* shown = Shown();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Title, c.title);
+        EXPECT_EQ(shown->type == OrvCore::PopupType::Prompt, !c.sent.empty());
+        EXPECT_EQ(shown->Body, c.body);
+        popups->OnClickYes();
+        world.StepSeconds(1.0f);
+        EXPECT_EQ(sent, c.sent);
+        screen->CloseScreen();
+        Step();
+    }
+    UpsellUtils::SendConversion = nullptr;
+}
+
+TEST_F(CurrencyPurchase, ATileWhoseRowOrSourceCurrencyIsGoneDoesNothing) {
+    CurrencyPurchaseScreenTVW* screen = Push();
+    ASSERT_TRUE(screen);
+    auto* tile = Tiles(*screen).at(0);
+    tile->packageID = "Nope";
+    tile->ConversionTileClicked();
+    EXPECT_FALSE(Shown()) << "a row that has gone";
+
+    tile->packageID = "Conv_A";
+    auto inventory = player->SaveData.ResourceData.CurrencyInventory();
+    inventory.erase("HardCurrency");
+    player->SaveData.ResourceData.SetCurrencyInventory(inventory);
+    tile->ConversionTileClicked();
+    EXPECT_FALSE(Shown()) << "a source currency the player holds none of";
+}
+
+// The panel form: a show marks it as over another menu only without settings; hiding runs the
+// done callback once and, when asked, takes the panel away; the back button clears the mark.
+TEST_F(CurrencyPurchase, ThePanelRunsItsDoneCallbackOnceHiddenAndGoesWhenAsked) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed when hidden" : "kept");
+        Engine::GameObject* go = Engine::GameObject::Create("CurrencyPanel", root->transform());
+        auto* panel = go->AddComponent<CurrencyPurchaseScreen>();
+        panel->RootObject.Reset(Engine::GameObject::Create("Root", go->transform()));
+        panel->RootObject->SetActive(false);
+        Engine::Ref<CurrencyPurchaseScreen> alive(panel);
+        int done = 0;
+        Engine::LogCapture log; // no tile template: the rows are not listed
+        panel->Show(destroy, [&] { ++done; });
+        Frames(2);
+        EXPECT_TRUE(panel->IsStoreMenuActive());
+        EXPECT_FALSE(panel->mShownAsOverlap);
+        panel->Hide();
+        Frames(2);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(bool(alive), !destroy);
+        if (alive) {
+            panel->Show();
+            EXPECT_TRUE(panel->mShownAsOverlap);
+            panel->OnClickBack();
+            EXPECT_FALSE(panel->mShownAsOverlap);
+            Engine::Object::Destroy(go);
+            Frames(1);
+        }
+    }
+}
