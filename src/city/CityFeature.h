@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "city/jobs/JobHouseEvents.h"
 #include "city/jobs/Slotter.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeature.h"
@@ -63,6 +64,8 @@ public:
     int GetBuildJobConcurrencyLimit() const;
 
     OrvCore::JobHouseSlotter city;
+    // Where the server's answers announce job-house changes to the screens.
+    OrvCore::JobHouseSlotterEventManager EventManager;
     std::unique_ptr<CityServer> Server;
     std::unique_ptr<JobHouseAutoClaimer> AutoJobClaimer;
 

@@ -117,6 +117,18 @@ void CityServerController::Track(const std::string& action, const OrvCore::JobHo
     analytics->TrackBuilding(action, report, 0, transaction);
 }
 
+void CityServerController::Announce(OrvCore::JobHouse* house, const Engine::Json::Value* result,
+                                    OrvCore::eJobHouseState from, OrvCore::eJobHouseState to) {
+    OrvCore::JobHouseEventArgs args;
+    args.jobHouse = house;
+    if (result) {
+        args.ResultData = *result;
+    }
+    args.CurrentState = from;
+    args.NewState = to;
+    city_.EventManager.FireEventJobHouseUpdated(args);
+}
+
 void CityServerController::ProcessGetSlotter(const std::string& message, OrvCore::MessageCursor data) {
     if (Refused(message, GET_SLOTTER)) {
         return;
@@ -198,6 +210,12 @@ void CityServerController::ProcessUpgradeJobHouse(const std::string& message, Or
     if (At(e, 2)) {
         Track("skip upgrade", *house, TextAt(e, 3));
     }
+    using S = OrvCore::eJobHouseState;
+    if (house->HasBuildJob()) {
+        Announce(house, nullptr, S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_UPGRADING);
+    } else {
+        Announce(house, nullptr, S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_IDLE);
+    }
 }
 
 void CityServerController::ProcessClaimJob(const std::string& message, OrvCore::MessageCursor data) {
@@ -217,6 +235,8 @@ void CityServerController::ProcessClaimJob(const std::string& message, OrvCore::
         Track("collect currency", *house, TextAt(e, 3));
     }
     ProcessJobRewards(house, At(e, 0), At(e, 1));
+    Announce(house, At(e, 1), OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING,
+             OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED);
     if (type == "Produce") {
         // What the store paid out: reward records of an item and its amount.
         if (const Engine::Json::Value* rewards = At(e, 1); rewards && rewards->is_array()) {
@@ -250,6 +270,8 @@ void CityServerController::ProcessSpeedUpJob(const std::string& message, OrvCore
     } else if (type == "Build") {
         Track(house->Level == 1 ? "skip build" : "skip upgrade", *house, TextAt(e, 3));
     }
+    Announce(house, At(e, 1), OrvCore::eJobHouseState::JOBHOUSESTATE_UPGRADING,
+             OrvCore::eJobHouseState::JOBHOUSESTATE_IDLE);
 }
 
 void CityServerController::Install() {

@@ -46,6 +46,8 @@ public:
 private:
     void Send(const char* endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback);
     bool Refused(const std::string& message, const char* endpoint) const;
+    void Announce(OrvCore::JobHouse* house, const Engine::Json::Value* result, OrvCore::eJobHouseState from,
+                  OrvCore::eJobHouseState to);
     void Track(const std::string& action, const OrvCore::JobHouse& house, const std::string& transaction) const;
     CityFeature& city_;
 };

@@ -438,3 +438,40 @@ TEST_F(CityTables, TheSlotMapMirrorsTheServersAndItsGroups) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HouseList, UnlockedJobsAreGivenOnceWithTheLevelThatUnlocksThem) {
+    LoadBuildings(R"([
+      {"id": "W1", "bid": "W", "lvl": 1, "r": [{"t": "UnlockJob", "r": "Craft_A, Gone"}]},
+      {"id": "W2", "bid": "W", "lvl": 2, "r": [{"t": "UnlockJobGroup", "r": "Crafts"}, {"t": "UnlockFeature", "r": "F2"},
+                                              {"t": "AutoRunJob", "r": "Craft_B"}]}])");
+    LoadJobs(R"([{"id": "Craft_A", "t": "Craft", "g": "Crafts"}, {"id": "Craft_B", "t": "Craft", "g": "Crafts"}])");
+    Houses(R"([{"UniqueID": "w", "BaseDataID": "W", "Level": 1}])");
+    OrvCore::JobHouse* house = list.GetJobHouse("w");
+    auto ids = [](const std::vector<OrvCore::LatentJobData*>& rows) {
+        std::vector<std::string> out;
+        for (const auto* row : rows) {
+            out.push_back(row->id);
+        }
+        return out;
+    };
+    Engine::LogCapture log;
+    EXPECT_EQ(ids(house->GetNextLevelJobs()), (std::vector<std::string>{"Craft_A", "Craft_B"}));
+    EXPECT_EQ(ids(house->GetAutoRunJobs(1)), (std::vector<std::string>{"Craft_B"}));
+    EXPECT_FALSE(house->HasUnlockedFeature("F2"));
+    EXPECT_EQ(house->GetAllUnlockableFeatures(), (std::vector<std::string>{"F2"}));
+    house->Level = 2;
+    EXPECT_EQ(ids(house->GetUnlockedJobs()), (std::vector<std::string>{"Craft_A", "Craft_B"}));
+    std::vector<std::pair<std::string, int>> unlockable;
+    for (const auto& [row, level] : house->GetAllUnlockableJobs()) {
+        unlockable.push_back({row->id, level});
+    }
+    EXPECT_EQ(unlockable, (std::vector<std::pair<std::string, int>>{{"Craft_A", 1}, {"Craft_B", 2}}));
+    EXPECT_TRUE(house->HasUnlockableJobType("Craft"));
+    EXPECT_TRUE(house->HasUnlockedFeature("F2"));
+    EXPECT_TRUE(house->GetNextLevelFeatures().empty());
+    EXPECT_TRUE(log.Contains("missing unlocked job data: Gone"));
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "city/jobs/JobHouse.h"
 
+#include <algorithm>
+
 #include "city/jobs/JobTypes.h"
 #include "core/RJUtils.h"
 #include "engine/util/Log.h"
@@ -227,6 +229,120 @@ void JobHouse::ProcessUpgradeResults(const Engine::Json::Object& results) {
     for (const auto& [type, value] : results) {
         jobHouseResultEventManager->RaiseEvent(std::string(type), value);
     }
+}
+
+namespace {
+// Gives each row of the ids, then of the groups, once (the ids given are kept in `given`).
+void UnlockedRows(ILatentJobDataManager* jobs, const std::vector<std::string>& ids,
+                  const std::vector<std::string>& groups, std::vector<std::string>& given, bool dropRepeats,
+                  const std::function<void(LatentJobData*)>& give) {
+    auto seen = [&](const std::string& id) { return std::find(given.begin(), given.end(), id) != given.end(); };
+    for (const std::string& id : ids) {
+        if (dropRepeats && seen(id)) {
+            continue;
+        }
+        given.push_back(id);
+        if (LatentJobData* row = jobs ? jobs->GetData(id, true) : nullptr) {
+            give(row);
+        } else {
+            Engine::Debug::LogError("missing unlocked job data: " + id);
+        }
+    }
+    for (const std::string& group : groups) {
+        const std::vector<LatentJobData*> rows = jobs ? jobs->GetJobsByGroup(group) : std::vector<LatentJobData*>{};
+        if (rows.empty()) {
+            Engine::Debug::LogError("missing unlocked job group data: " + group);
+        }
+        for (LatentJobData* row : rows) {
+            if (dropRepeats && seen(row->id)) {
+                continue;
+            }
+            given.push_back(row->id);
+            give(row);
+        }
+    }
+}
+} // namespace
+
+std::vector<LatentJobData*> JobHouse::GetUnlockedJobs() const {
+    std::vector<LatentJobData*> out;
+    if (!jobHouseDataManager) {
+        return out;
+    }
+    const std::string id = DataID.value_or("");
+    std::vector<std::string> given;
+    UnlockedRows(latentJobDataManager, jobHouseDataManager->GetAllUnlockedJobIDs(id, Level),
+                 jobHouseDataManager->GetAllUnlockedJobGroupIDs(id, Level), given, true,
+                 [&](LatentJobData* row) { out.push_back(row); });
+    return out;
+}
+
+std::vector<std::pair<LatentJobData*, int>> JobHouse::GetAllUnlockableJobs() const {
+    std::vector<std::pair<LatentJobData*, int>> out;
+    if (!jobHouseDataManager) {
+        return out;
+    }
+    const std::string id = DataID.value_or("");
+    std::vector<std::string> given;
+    for (int level = 1, last = GetMaxLevel(); level <= last; ++level) {
+        UnlockedRows(latentJobDataManager, jobHouseDataManager->GetAddedUnlockedJobIDs(id, level),
+                     jobHouseDataManager->GetAddedUnlockedJobGroupIDs(id, level), given, true,
+                     [&](LatentJobData* row) { out.push_back({row, level}); });
+    }
+    return out;
+}
+
+bool JobHouse::HasUnlockableJobType(std::string_view jobType) const {
+    const auto all = GetAllUnlockableJobs();
+    return std::any_of(all.begin(), all.end(), [&](const auto& pair) { return pair.first->t == jobType; });
+}
+
+std::vector<LatentJobData*> JobHouse::GetNextLevelJobs() const {
+    std::vector<LatentJobData*> out;
+    if (!jobHouseDataManager) {
+        return out;
+    }
+    const std::string id = DataID.value_or("");
+    std::vector<std::string> given;
+    UnlockedRows(latentJobDataManager, jobHouseDataManager->GetAddedUnlockedJobIDs(id, Level + 1),
+                 jobHouseDataManager->GetAddedUnlockedJobGroupIDs(id, Level + 1), given, false,
+                 [&](LatentJobData* row) { out.push_back(row); });
+    return out;
+}
+
+std::vector<LatentJobData*> JobHouse::GetAutoRunJobs(int levelDelta) const {
+    std::vector<LatentJobData*> out;
+    if (!jobHouseDataManager) {
+        return out;
+    }
+    for (const std::string& jobID : jobHouseDataManager->GetAutoRunJobIDs(DataID.value_or(""), Level + levelDelta)) {
+        if (LatentJobData* row = latentJobDataManager ? latentJobDataManager->GetData(jobID, true) : nullptr) {
+            out.push_back(row);
+        } else {
+            Engine::Debug::LogError("missing auto run job data: " + jobID);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> JobHouse::GetUnlockedFeatures() const {
+    return jobHouseDataManager ? jobHouseDataManager->GetAllUnlockedFeatureIDs(DataID.value_or(""), Level)
+                               : std::vector<std::string>{};
+}
+
+bool JobHouse::HasUnlockedFeature(std::string_view featureID) const {
+    const auto features = GetUnlockedFeatures();
+    return std::find(features.begin(), features.end(), featureID) != features.end();
+}
+
+std::vector<std::string> JobHouse::GetAllUnlockableFeatures() const {
+    return jobHouseDataManager ? jobHouseDataManager->GetAllUnlockedFeatureIDs(DataID.value_or(""), GetMaxLevel())
+                               : std::vector<std::string>{};
+}
+
+std::vector<std::string> JobHouse::GetNextLevelFeatures() const {
+    return jobHouseDataManager ? jobHouseDataManager->GetAddedUnlockedFeatureIDs(DataID.value_or(""), Level + 1)
+                               : std::vector<std::string>{};
 }
 
 CurrencyAmountMap JobHouse::GetProductionRates(int seconds, Orv::Jobs::Time now, bool applyBoosts) const {

@@ -87,6 +87,18 @@ public:
     JobHouseData* GetNextLevelData() const;
     int GetMaxLevel() const;
     LatentJobData* GetUpgradeJobData() const;
+    // The job rows of the levels reached (by id, then by group), each once.
+    std::vector<LatentJobData*> GetUnlockedJobs() const;
+    // The job rows of every level, each once, with the level that unlocks it.
+    std::vector<std::pair<LatentJobData*, int>> GetAllUnlockableJobs() const;
+    bool HasUnlockableJobType(std::string_view jobType) const;
+    // The job rows the next level unlocks (repeats kept).
+    std::vector<LatentJobData*> GetNextLevelJobs() const;
+    std::vector<LatentJobData*> GetAutoRunJobs(int levelDelta) const;
+    std::vector<std::string> GetUnlockedFeatures() const;
+    bool HasUnlockedFeature(std::string_view featureID) const;
+    std::vector<std::string> GetAllUnlockableFeatures() const;
+    std::vector<std::string> GetNextLevelFeatures() const;
     // What the produce jobs yield in that many seconds, by currency.
     CurrencyAmountMap GetProductionRates(int seconds, Orv::Jobs::Time now, bool applyBoosts) const;
 };

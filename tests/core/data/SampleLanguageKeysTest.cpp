@@ -35,7 +35,8 @@ const std::map<std::string, std::vector<std::string>> kNamedPrefixes = {
     {"!!PASSIVE_BP_DESC_", {"BATTLESTART", "TURNSTART", "TURNEND"}},
     {"!!TRAINER_SORT_",
      {"ALL", "MOVE_GENERATE", "MOVE_DESTROY", "MOVE_DAMAGE", "MOVE_CHARGE", "GEM_MODIFIER", "GEM_DEFENSE",
-      "GEM_DAMAGE", "MOVE_STATUSEFFECT"}}};
+      "GEM_DAMAGE", "MOVE_STATUSEFFECT"}},
+    {"!!LOCAL_PUSH_", {"SOFTCURRENCY_OIL_FULL", "BLD_CRAFTING_CONSUMABLE_FINISHED"}}};
 
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
