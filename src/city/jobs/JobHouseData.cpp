@@ -347,4 +347,19 @@ JobHouseData* IJobHouseDataManager::GetWithBuildReward(std::string_view targetRe
     return nullptr;
 }
 
+std::vector<std::string> IJobHouseDataManager::GetUnlockedSlotGroupIDs(std::string_view jobHouseId,
+                                                                      int level) const {
+    return AddedIDs(jobHouseId, level, JobHouseData::ResultType::UnlockSlotGroup);
+}
+
+JobHouseData* IJobHouseDataManager::GetRequirementToUnlockSlotGroup(std::string_view targetSlotGroupID) const {
+    for (std::size_t i = 0, n = RowCount(); i < n; ++i) {
+        JobHouseData* row = RowAt(i);
+        if (row && Names(ItemsOf(*row, JobHouseData::ResultType::UnlockSlotGroup), targetSlotGroupID)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace OrvCore

@@ -69,6 +69,7 @@ public:
         static constexpr const char* CurrencyLimit = "CurrencyLimit";
         static constexpr const char* UnlockJobGroup = "UnlockJobGroup";
         static constexpr const char* UnlockJob = "UnlockJob";
+        static constexpr const char* UnlockSlotGroup = "UnlockSlotGroup";
     };
 
     std::string id;
@@ -146,6 +147,10 @@ public:
     int GetTotalPossibleNumberLimit(std::string_view jobHouseId) const;
     // The first row whose build job rewards the id (looked up in the city's job table).
     JobHouseData* GetWithBuildReward(std::string_view targetRewardID) const;
+    // The slot groups ("UnlockSlotGroup" items) of the row at that level.
+    std::vector<std::string> GetUnlockedSlotGroupIDs(std::string_view jobHouseId, int level) const;
+    // The first row that unlocks the slot group; none when no row does.
+    JobHouseData* GetRequirementToUnlockSlotGroup(std::string_view targetSlotGroupID) const;
 
 protected:
     std::vector<std::string> AddedIDs(std::string_view jobHouseId, int level, const char* type) const;

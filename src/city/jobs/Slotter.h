@@ -114,20 +114,66 @@ public:
     void RaiseSlotsUnlockedEvent(const std::vector<std::string>& slotIDs);
 
 private:
-    const SlotterSlot* Find(std::string_view slotID) const;
+    const SlotterSlot* FindSlot(std::string_view slotID) const;
     std::vector<std::unique_ptr<SlotterSlot>> slots_;
     std::vector<std::pair<int, SlotsUnlockedHandler>> unlocked_;
     int lastID_ = 0;
 };
 
+class JobHouseSlotter;
+
+// A job house standing in a slot: the slots its upgrades unlock come with their results.
+class SlottedJobHouse : public JobHouse {
+public:
+    JobHouseSlotter* slotter = nullptr;
+    std::optional<std::string> GetSlotID() const;
+    // The base's handling, then the slots (and the job houses standing in them) the upgrade unlocked.
+    void ProcessUpgradeResults(const Engine::Json::Object& results) override;
+};
+
+class SlottedJobHouseList : public JobHouseList {
+public:
+    JobHouseSlotter* slotter = nullptr;
+    std::unique_ptr<JobHouse> CreateJobHouse() override;
+};
+
 // The city's slot map with its job houses: a slot's item is the unique id of the job house in it.
 class JobHouseSlotter : public Slotter {
 public:
-    JobHouseList jobHouses;
+    JobHouseSlotter() { jobHouses.slotter = this; }
+    JobHouseSlotter(const JobHouseSlotter&) = delete;
+    JobHouseSlotter& operator=(const JobHouseSlotter&) = delete;
+
+    SlottedJobHouseList jobHouses;
     Orv::Jobs::LatentJobEventManager& jobEventManager() { return jobHouses.jobEventManager(); }
     JobHouseResultEventManager& jobHouseResultEventManager() { return jobHouses.jobHouseResultEventManager(); }
     // The job house standing in the slot; none for a free slot or one whose house is not loaded.
     JobHouse* GetJobHouse(std::string_view slotID) const;
+    std::optional<std::string> GetSlotIDFromJobHouse(const JobHouse& jobHouse) const {
+        return GetSlotIDFromItem(jobHouse.UniqueID);
+    }
+    // The slot rows the job house's level unlocks, group by group.
+    std::vector<SlotterData*> GetUnlockedSlotsData(std::string_view jobHouseID, int level) const;
+    // The nearest slot group not yet unlocked: one level past every owned building first, then two.
+    std::optional<std::string> GetNextSlotGroupToUnlock(
+        const std::optional<std::vector<std::string>>& validGroups = std::nullopt) const;
+    // The slots whose job houses are building or upgrading, in slot order.
+    std::vector<std::string> GetSlotIDsForBuildJobs() const;
+    std::optional<JobHouseData*> GetRequirementToUnlockSlot(std::string_view slotID) const;
+
+    struct SuggestedSlotData {
+        std::string slotID;
+        JobHouseData* row = nullptr;
+        JobHouse* jobHouse = nullptr; // none for a new building
+        int desiredResultIndex = 0;
+        // The earliest-named result first, then a new building, then the lower level.
+        int CompareTo(const SuggestedSlotData& other) const;
+    };
+    // Where more of a result is to be had: an upgrade of an owned building or a new building in
+    // a free slot; none when neither gives it.
+    std::optional<SuggestedSlotData> GetSuggestionForIncreasedResult(std::string_view resultType,
+                                                                     const std::optional<std::string>& resultID,
+                                                                     int minimum) const;
 };
 
 } // namespace OrvCore
