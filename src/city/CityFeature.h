@@ -34,6 +34,19 @@ public:
                           OrvCore::MessageCallback callback) = 0;
     virtual void SpeedUpJob(const std::string& jobHouseUniqueId, const std::string& jobUniqueId,
                             OrvCore::MessageCallback callback) = 0;
+    // A new building in a free slot of the slot map.
+    virtual void ConstructJobHouse(const std::string& slotterUniqueId, const std::string& slotID,
+                                   const std::string& jobHouseId, bool instant, OrvCore::MessageCallback callback) = 0;
+    virtual void StartJob(const std::string& jobHouseUniqueId, const std::string& jobId, bool instant,
+                          OrvCore::MessageCallback callback) = 0;
+    virtual void ClaimAllJobs(OrvCore::MessageCallback callback) = 0;
+    // Blocks the UI only when asked to.
+    virtual void SetJobRepeatCount(const std::string& jobHouseUniqueId, const std::string& jobUniqueId, int count,
+                                   OrvCore::MessageCallback callback, bool doBlockTillMessage) = 0;
+    virtual void CancelJob(const std::string& jobHouseUniqueId, const std::string& jobUniqueId,
+                           OrvCore::MessageCallback callback) = 0;
+    virtual void SwapSlots(const std::string& slotterId, const std::string& slotId1, const std::string& slotId2,
+                           OrvCore::MessageCallback callback) = 0;
 };
 
 class CityFeature : public GameFeature {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -48,11 +49,23 @@ CityServerController::CityServerController(CityFeature& feature)
                      Handler(this, "ProcessClaimJob", {CommMessageHandler{CLAIM_JOB}},
                              &CityServerController::ProcessClaimJob),
                      Handler(this, "ProcessSpeedUpJob", {CommMessageHandler{SPEED_UP_JOB}},
-                             &CityServerController::ProcessSpeedUpJob)}),
+                             &CityServerController::ProcessSpeedUpJob),
+                     Handler(this, "ProcessConstructJobHouse", {CommMessageHandler{CONSTRUCT_JOB_HOUSE_IN_SLOT}},
+                             &CityServerController::ProcessConstructJobHouse),
+                     Handler(this, "ProcessStartJob", {CommMessageHandler{START_JOB}},
+                             &CityServerController::ProcessStartJob),
+                     Handler(this, "ProcessClaimAllJobs", {CommMessageHandler{CLAIM_ALL_JOB}},
+                             &CityServerController::ProcessClaimAllJobs),
+                     Handler(this, "ProcessRepeatJob", {CommMessageHandler{REPEAT_JOB}},
+                             &CityServerController::ProcessRepeatJob),
+                     Handler(this, "ProcessCancelJob", {CommMessageHandler{CANCEL_JOB}},
+                             &CityServerController::ProcessCancelJob),
+                     Handler(this, "ProcessSwapSlots", {CommMessageHandler{SWAP_SLOTS}},
+                             &CityServerController::ProcessSwapSlots)}),
       city_(feature) {}
 
 void CityServerController::Send(const char* endpoint, const Engine::Json::Object* parameters,
-                                OrvCore::MessageCallback callback) {
+                                OrvCore::MessageCallback callback, bool block) {
     std::shared_ptr<OrvCore::RJServerOp> op = RequestFromServer(endpoint, parameters, callback);
     if (!op) {
         if (callback) {
@@ -60,7 +73,9 @@ void CityServerController::Send(const char* endpoint, const Engine::Json::Object
         }
         return;
     }
-    BlockTillMessage(endpoint, nullptr, op);
+    if (block) {
+        BlockTillMessage(endpoint, nullptr, op);
+    }
     op->Execute();
 }
 
@@ -84,6 +99,43 @@ void CityServerController::SpeedUpJob(const std::string& uid, const std::string&
     Send(SPEED_UP_JOB, &p, callback);
 }
 
+void CityServerController::ConstructJobHouse(const std::string& slotterUniqueId, const std::string& slotID,
+                                             const std::string& jobHouseId, bool instant,
+                                             OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"slotter_uid", slotterUniqueId}, {"slot_id", slotID}, {"job_house_id", jobHouseId},
+                           {"instantly", instant}, {"force_outcome", ForceOutcome()}};
+    Send(CONSTRUCT_JOB_HOUSE_IN_SLOT, &p, callback);
+}
+
+void CityServerController::StartJob(const std::string& uid, const std::string& jobId, bool instant,
+                                    OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"job_house_uid", uid}, {"job_id", jobId}, {"instantly", instant},
+                           {"force_outcome", ForceOutcome()}};
+    Send(START_JOB, &p, callback);
+}
+
+void CityServerController::ClaimAllJobs(OrvCore::MessageCallback callback) {
+    Engine::Json::Object p;
+    Send(CLAIM_ALL_JOB, &p, callback);
+}
+
+void CityServerController::SetJobRepeatCount(const std::string& uid, const std::string&, int count,
+                                             OrvCore::MessageCallback callback, bool doBlockTillMessage) {
+    Engine::Json::Object p{{"job_house_uid", uid}, {"count", count}};
+    Send(REPEAT_JOB, &p, callback, doBlockTillMessage);
+}
+
+void CityServerController::CancelJob(const std::string& uid, const std::string&, OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"job_house_uid", uid}};
+    Send(CANCEL_JOB, &p, callback);
+}
+
+void CityServerController::SwapSlots(const std::string& slotterId, const std::string& slotId1,
+                                     const std::string& slotId2, OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"slotter_uid", slotterId}, {"slot_id1", slotId1}, {"slot_id2", slotId2}};
+    Send(SWAP_SLOTS, &p, callback);
+}
+
 bool CityServerController::Refused(const std::string& message, const char* endpoint) const {
     if (!CheckMessageResponseError(message)) {
         Engine::Journey::Log(std::string("city request ") + endpoint + " ok");
@@ -97,7 +149,7 @@ bool CityServerController::Refused(const std::string& message, const char* endpo
 }
 
 void CityServerController::Track(const std::string& action, const OrvCore::JobHouse& house,
-                                 const std::string& transaction) const {
+                                 const std::string& transaction, int queue) const {
     QFAnalyticsManager* analytics = QFAnalyticsManager::Instance();
     if (!analytics) {
         return;
@@ -114,7 +166,7 @@ void CityServerController::Track(const std::string& action, const OrvCore::JobHo
     }
     report.buildJobLimit = city_.GetBuildJobConcurrencyLimit();
     report.buildJobsRunning = city_.city.jobHouses.CountBuildJobs();
-    analytics->TrackBuilding(action, report, 0, transaction);
+    analytics->TrackBuilding(action, report, queue, transaction);
 }
 
 void CityServerController::Announce(OrvCore::JobHouse* house, const Engine::Json::Value* result,
@@ -218,8 +270,119 @@ void CityServerController::ProcessUpgradeJobHouse(const std::string& message, Or
     }
 }
 
+void CityServerController::Claimed(const Engine::Json::Value* jobData, const Engine::Json::Value* rewards,
+                                   const Engine::Json::Object* houseData, const std::string& transaction) {
+    OrvCore::JobHouse* house = city_.city.jobHouses.PopulateJobHouse(houseData, false);
+    if (!house) {
+        return;
+    }
+    const std::string type =
+        Orv::Jobs::LatentJob::GetType(jobData && jobData->is_object() ? &jobData->as_object() : nullptr).value_or("");
+    if (type == "Craft") {
+        Track("collect craft", *house, transaction);
+    } else if (type == "Produce") {
+        Track("collect currency", *house, transaction);
+    }
+    ProcessJobRewards(house, jobData, rewards);
+    Announce(house, rewards, OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING,
+             OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED);
+    if (type == "Produce" && rewards && rewards->is_array()) {
+        // What the store paid out: reward records of an item and its amount.
+        for (const Engine::Json::Value& record : rewards->as_array()) {
+            if (!record.is_object()) {
+                continue;
+            }
+            const Engine::Json::Value* item = Engine::Json::Member(record.as_object(), "item_id");
+            const Engine::Json::Value* amount = Engine::Json::Member(record.as_object(), "amount");
+            Engine::Journey::Log("city claim " + house->UniqueID.value_or("") + " Produce " +
+                                 (item ? Engine::Json::ToText(*item) : std::string()) + ":" +
+                                 (amount ? Engine::Json::ToText(*amount) : std::string("0")));
+        }
+    }
+}
+
 void CityServerController::ProcessClaimJob(const std::string& message, OrvCore::MessageCursor data) {
     if (Refused(message, CLAIM_JOB)) {
+        return;
+    }
+    const auto e = Elements(data);
+    Claimed(At(e, 0), At(e, 1), MapAt(e, 2), TextAt(e, 3));
+}
+
+void CityServerController::ProcessClaimAllJobs(const std::string& message, OrvCore::MessageCursor data) {
+    if (Refused(message, CLAIM_ALL_JOB)) {
+        return;
+    }
+    const auto e = Elements(data);
+    const Engine::Json::Value* claims = At(e, 0);
+    if (!claims || !claims->is_array()) {
+        Engine::Debug::LogError("claim_all_jobs reply has no list of claims");
+        return;
+    }
+    for (const Engine::Json::Value& claim : claims->as_array()) {
+        if (!claim.is_array() || claim.as_array().size() < 3) {
+            Engine::Debug::LogError("claim_all_jobs claim is not a 3 element list: " + Engine::Json::Write(claim));
+            continue;
+        }
+        const Engine::Json::Array& parts = claim.as_array();
+        Claimed(parts[0].is_null() ? nullptr : &parts[0], parts[1].is_null() ? nullptr : &parts[1],
+                parts[2].is_object() ? &parts[2].as_object() : nullptr, TextAt(e, 1));
+    }
+}
+
+void CityServerController::ProcessConstructJobHouse(const std::string& message, OrvCore::MessageCursor data) {
+    if (Refused(message, CONSTRUCT_JOB_HOUSE_IN_SLOT)) {
+        return;
+    }
+    const auto e = Elements(data);
+    OrvCore::JobHouse* house = city_.city.jobHouses.PopulateJobHouse(MapAt(e, 1), true);
+    if (const Engine::Json::Object* slotter = MapAt(e, 0); slotter && Engine::Json::Member(*slotter, "SlotDict")) {
+        city_.city.Populate(*slotter);
+    }
+    if (!house) {
+        return;
+    }
+    ProcessJobRewards(house, At(e, 2), At(e, 3));
+    Track("build", *house, TextAt(e, 4));
+    if (At(e, 3)) {
+        Track("skip build", *house, TextAt(e, 4));
+    }
+    OrvCore::JobHouseEventArgs args;
+    args.jobHouse = house;
+    args.CurrentState = OrvCore::eJobHouseState::JOBHOUSESTATE_NONE;
+    const Engine::Json::Object* job = MapAt(e, 2);
+    const Engine::Json::Value* duration = job ? Engine::Json::Member(*job, "duration") : nullptr;
+    const bool runs = duration && duration->is_number() && duration->to_number<double>() != 0;
+    args.NewState = runs ? OrvCore::eJobHouseState::JOBHOUSESTATE_UPGRADING : OrvCore::eJobHouseState::JOBHOUSESTATE_IDLE;
+    args.showConstructionCompleteVFX = !runs;
+    city_.EventManager.FireEventJobHouseUpdated(args);
+}
+
+void CityServerController::ProcessStartJob(const std::string& message, OrvCore::MessageCursor data) {
+    if (Refused(message, START_JOB)) {
+        return;
+    }
+    const auto e = Elements(data);
+    OrvCore::JobHouse* house = city_.city.jobHouses.PopulateJobHouse(MapAt(e, 0), false);
+    if (!house) {
+        return;
+    }
+    if (At(e, 2)) {
+        Track("start craft", *house, TextAt(e, 4));
+        Track("skip craft", *house, TextAt(e, 4));
+    } else if (const std::optional<std::string> uid = Orv::Jobs::LatentJob::GetUniqueID(MapAt(e, 1))) {
+        const Orv::Jobs::LatentJob* job = house->GetJob(*uid);
+        if (dynamic_cast<const Orv::Jobs::CraftJob*>(job)) {
+            Track("start craft", *house, TextAt(e, 4));
+        } else if (dynamic_cast<const Orv::Jobs::BoostJob*>(job)) {
+            Track("activate boost", *house, TextAt(e, 4));
+        }
+    }
+    ProcessJobRewards(house, At(e, 1), At(e, 2), At(e, 3));
+}
+
+void CityServerController::ProcessRepeatJob(const std::string& message, OrvCore::MessageCursor data) {
+    if (Refused(message, REPEAT_JOB)) {
         return;
     }
     const auto e = Elements(data);
@@ -227,28 +390,54 @@ void CityServerController::ProcessClaimJob(const std::string& message, OrvCore::
     if (!house) {
         return;
     }
-    const Engine::Json::Object* job = MapAt(e, 0);
-    const std::string type = Orv::Jobs::LatentJob::GetType(job).value_or("");
-    if (type == "Craft") {
-        Track("collect craft", *house, TextAt(e, 3));
-    } else if (type == "Produce") {
-        Track("collect currency", *house, TextAt(e, 3));
+    const Engine::Json::Object* jobMap = MapAt(e, 0);
+    const int queue = jobMap ? OrvCore::RJUtils::LoadInt(*jobMap, "repeats", 0) : 0;
+    if (const std::optional<std::string> uid = Orv::Jobs::LatentJob::GetUniqueID(jobMap)) {
+        const Orv::Jobs::LatentJob* job = house->GetJob(*uid);
+        if (dynamic_cast<const Orv::Jobs::CraftJob*>(job)) {
+            Track(TextAt(e, 4) + " craft", *house, TextAt(e, 3), queue);
+        } else if (dynamic_cast<const Orv::Jobs::BoostJob*>(job)) {
+            Track(TextAt(e, 4) + " boost", *house, TextAt(e, 3), queue);
+        }
     }
-    ProcessJobRewards(house, At(e, 0), At(e, 1));
-    Announce(house, At(e, 1), OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING,
-             OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED);
-    if (type == "Produce") {
-        // What the store paid out: reward records of an item and its amount.
-        if (const Engine::Json::Value* rewards = At(e, 1); rewards && rewards->is_array()) {
-            for (const Engine::Json::Value& record : rewards->as_array()) {
-                if (!record.is_object()) {
-                    continue;
-                }
-                const Engine::Json::Value* item = Engine::Json::Member(record.as_object(), "item_id");
-                const Engine::Json::Value* amount = Engine::Json::Member(record.as_object(), "amount");
-                Engine::Journey::Log("city claim " + house->UniqueID.value_or("") + " Produce " +
-                                     (item ? Engine::Json::ToText(*item) : std::string()) + ":" +
-                                     (amount ? Engine::Json::ToText(*amount) : std::string("0")));
+    ProcessJobRewards(house, At(e, 0), nullptr, nullptr, nullptr, At(e, 1));
+}
+
+void CityServerController::ProcessCancelJob(const std::string& message, OrvCore::MessageCursor data) {
+    if (Refused(message, CANCEL_JOB)) {
+        return;
+    }
+    const auto e = Elements(data);
+    OrvCore::JobHouse* house = city_.city.jobHouses.PopulateJobHouse(MapAt(e, 2), false);
+    if (!house) {
+        return;
+    }
+    const std::string type = Orv::Jobs::LatentJob::GetType(MapAt(e, 0)).value_or("");
+    if (type == "Craft") {
+        Track("cancel craft", *house, "");
+    } else if (type == "Boost") {
+        Track("cancel boost", *house, "");
+    }
+    ProcessJobRewards(house, At(e, 0), nullptr, nullptr, At(e, 1));
+}
+
+void CityServerController::ProcessSwapSlots(const std::string& message, OrvCore::MessageCursor data) {
+    if (Refused(message, SWAP_SLOTS)) {
+        return;
+    }
+    const auto e = Elements(data);
+    const Engine::Json::Object* slotter = MapAt(e, 0);
+    if (!slotter || !Engine::Json::Member(*slotter, "SlotDict")) {
+        Engine::Debug::LogError("swap_slots reply has no slot map; the city keeps its slots");
+        return;
+    }
+    city_.city.Populate(*slotter);
+    for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
+        const std::string slotID = TextAt(e, i);
+        if (const OrvCore::SlotterSlot* slot = slotID.empty() ? nullptr : city_.city.GetSlot(slotID);
+            slot && slot->item_id) {
+            if (const OrvCore::JobHouse* house = city_.city.jobHouses.GetJobHouse(*slot->item_id)) {
+                Track("move", *house, "");
             }
         }
     }
