@@ -259,6 +259,23 @@ TEST_F(CityRoutes, InstantBuildsAndUpgradesFinishAtOnceForTheirCostAndFullSpeedU
     EXPECT_EQ(JobTypes(kHq), std::vector<std::string>{"Produce"});
 }
 
+TEST_F(CityRoutes, ALevelUnlockingAGroupThatNoSlotNamesUnlocksTheOthers) {
+    EditData([&](const std::filesystem::path& data) {
+        EditRow(data, "db_Buildings.json", "BLD_HQ_2", [](JObject& row) {
+            JObject unlock;
+            unlock["t"] = "UnlockSlotGroup";
+            unlock["r"] = "G99";
+            row["r"].as_array().emplace_back(unlock);
+        });
+    });
+    Rich();
+    const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+    ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;");
+    const JArray& unlocked = Element(upgrade, 3).as_array().at(1).as_object().at("UnlockSlotGroup").as_array();
+    ASSERT_EQ(unlocked.size(), 2u) << "G20's slots; G99 is passed over with its data error";
+    EXPECT_EQ(Text(unlocked[0].as_array().at(0)), "Slot_20_01");
+}
+
 TEST_F(CityRoutes, ABuildRunsOnItsWorkerAndItsClaimBringsLevelOne) {
     Rich();
     const JArray build = City("build_job_house", {{"slotter_uid", kSlotter},

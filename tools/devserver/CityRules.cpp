@@ -76,13 +76,20 @@ bool FormFlag(const Form& form, const char* key) {
     return FlagText(FormText(form, key));
 }
 
-JArray Rows(const std::filesystem::path& dataDir, const char* file) {
+// The table's rows that are records.
+std::vector<JObject> Rows(const std::filesystem::path& dataDir, const char* file) {
+    std::vector<JObject> rows;
     const auto table = ReadJsonFile(dataDir / "blueprints" / file);
     if (!table || !table->is_array()) {
         std::fprintf(stderr, "devserver: DATA ERROR: %s cannot be read\n", file);
-        return JArray();
+        return rows;
     }
-    return table->as_array();
+    for (const auto& row : table->as_array()) {
+        if (row.is_object()) {
+            rows.push_back(row.as_object());
+        }
+    }
+    return rows;
 }
 
 // The value of a parameter row as text (numbers and flags as they are written).
@@ -109,6 +116,12 @@ void AddInto(Amounts& into, const std::string& id, long long amount) {
         }
     }
     into.emplace_back(id, amount);
+}
+
+void AddAll(Amounts& into, const Amounts& more) {
+    for (const auto& [id, amount] : more) {
+        AddInto(into, id, amount);
+    }
 }
 
 // splitmix64: a small stream whose k-th value depends only on the seed and k.
@@ -196,11 +209,7 @@ Amounts LevelRow::Items(const std::string& resultType) const {
 
 Tables Tables::Read(const std::filesystem::path& dataDir) {
     Tables t;
-    for (const auto& value : Rows(dataDir, "db_CityParams.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_CityParams.json")) {
         const std::string id = TextOf(row, "id");
         const std::string v = ParamText(row);
         const JValue text = Engine::Json::String(v);
@@ -216,11 +225,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
             t.buildWithoutUnlocks = FlagText(v);
         }
     }
-    for (const auto& value : Rows(dataDir, "db_CitySlots.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_CitySlots.json")) {
         SlotRow s{TextOf(row, "id"), TextOf(row, "t"), TextOf(row, "g"), TextOf(row, "i"),
                   FlagValue(row.if_contains("o")), FlagValue(row.if_contains("p"))};
         if (s.id.empty()) {
@@ -229,11 +234,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         }
         t.slots.push_back(std::move(s));
     }
-    for (const auto& value : Rows(dataDir, "db_Buildings.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_Buildings.json")) {
         LevelRow l;
         l.id = TextOf(row, "id");
         l.building = TextOf(row, "bid");
@@ -258,11 +259,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         }
         t.levels.push_back(std::move(l));
     }
-    for (const auto& value : Rows(dataDir, "db_BuildingJobs.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_BuildingJobs.json")) {
         JobRow j;
         j.id = TextOf(row, "id");
         j.type = TextOf(row, "t");
@@ -285,11 +282,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         j.speedUp = *speedUp;
         t.jobs.push_back(std::move(j));
     }
-    for (const auto& value : Rows(dataDir, "db_ImprovableReward.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_ImprovableReward.json")) {
         const std::string id = TextOf(row, "id");
         std::vector<Tier> tiers;
         bool good = !id.empty();
@@ -311,11 +304,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         }
         t.improvableRewards[id] = std::move(tiers);
     }
-    for (const auto& value : Rows(dataDir, "db_Boost_Berrit.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_Boost_Berrit.json")) {
         const std::string id = TextOf(row, "ID");
         if (TextOf(row, "BuffType").rfind("CurrencyOwned", 0) != 0) {
             t.boosts.emplace(id, std::make_pair(std::string(), 0LL));
@@ -326,21 +315,23 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         t.boosts[id] = {currencies && !currencies->empty() ? currencies->front().first : std::string(),
                                      WholeNumber(&amount).value_or(0)};
     }
-    for (const auto& value : Rows(dataDir, "db_Currency.json")) {
-        if (value.is_object()) {
-            t.currencies.push_back(TextOf(value.as_object(), "CurrencyID"));
-        }
+    for (const JObject& row : Rows(dataDir, "db_Currency.json")) {
+        t.currencies.push_back(TextOf(row, "CurrencyID"));
     }
     return t;
 }
 
+namespace {
+
+template <class Row> const Row* ById(const std::vector<Row>& rows, const std::string& id) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.id == id; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+} // namespace
+
 const JobRow* Tables::Job(const std::string& id) const {
-    for (const JobRow& row : jobs) {
-        if (row.id == id) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return ById(jobs, id);
 }
 
 const LevelRow* Tables::Level(const std::string& building, int level) const {
@@ -353,22 +344,7 @@ const LevelRow* Tables::Level(const std::string& building, int level) const {
 }
 
 const SlotRow* Tables::Slot(const std::string& id) const {
-    for (const SlotRow& row : slots) {
-        if (row.id == id) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-int Tables::MaxLevel(const std::string& building) const {
-    int max = 0;
-    for (const LevelRow& row : levels) {
-        if (row.building == building) {
-            max = std::max(max, row.level);
-        }
-    }
-    return max;
+    return ById(slots, id);
 }
 
 // One operation on one player's holdings at the rules' now.
@@ -894,6 +870,60 @@ struct Rules::Context {
         }
     }
 
+    // Whether the request's forced outcome stands: only before the first-run tutorial has ended.
+    bool Forced(const Form& form) const {
+        return FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
+    }
+    // The named house, which must have a current job: the refusal when it is unknown or idle.
+    std::optional<Code> WithCurrentJob(const std::string& uid, JObject*& house) {
+        house = House(uid);
+        if (!house) {
+            return Code::PLAYERBUILDINGNOTFOUND;
+        }
+        const JArray& jobs = Jobs(*house);
+        if (jobs.empty() || !jobs[0].is_object()) {
+            return Code::INVALIDINPUT;
+        }
+        return std::nullopt;
+    }
+
+    // Charges the start of a build job: its costs, and with `instantly` the speed-up of its whole
+    // duration. One that runs needs a free worker; one finished at once never holds one. The
+    // refusal when it cannot be paid.
+    std::optional<Code> PayBuild(const JobRow* job, bool instantly) {
+        if (!job || job->type != "Build" || job->costs.empty()) {
+            return Code::BLUEPRINTNOTFOUND;
+        }
+        if (!instantly && RunningBuildJobs() >= Workers()) {
+            return Code::NOTENOUGHBUILDERS;
+        }
+        Amounts price = job->costs;
+        if (instantly) {
+            if (job->speedUp.empty()) {
+                return Code::CANNOTBESPEDUP;
+            }
+            AddAll(price, SpeedUpPrice(job->speedUp, job->seconds, job->seconds, t.speedUpThreshold,
+                                       t.speedUpFreeThreshold));
+        }
+        if (!CanPay(price)) {
+            return Code::NOTENOUGHRESOURCES;
+        }
+        Pay(price);
+        return std::nullopt;
+    }
+    // The paid build job: the house's current job while it runs, or finished at once with the
+    // level it reaches. Its map (of duration 0 when finished) and its rewards (none while it runs).
+    std::pair<JObject, JValue> RunBuild(const std::string& houseUid, const JobRow& job, bool instantly) {
+        JObject jobMap = NewJob(job);
+        if (instantly) {
+            jobMap["duration"] = 0;
+            return {jobMap, FinishBuild(houseUid, &job)};
+        }
+        JArray& jobs = Jobs(*House(houseUid));
+        jobs.insert(jobs.begin(), jobMap);
+        return {jobMap, nullptr};
+    }
+
     void CreateCity() {
         JObject city;
         JObject slotter;
@@ -943,12 +973,6 @@ Outcome Answered(JArray payload) {
     out.payload = std::move(payload);
     out.changed = true;
     return out;
-}
-
-void AddAll(Amounts& into, const Amounts& more) {
-    for (const auto& [id, amount] : more) {
-        AddInto(into, id, amount);
-    }
 }
 
 } // namespace
@@ -1002,35 +1026,12 @@ Outcome Rules::Build(JObject& holdings, const std::string& player, const Form& f
         return Refused(Code::INCORRECTBUILDINGLEVEL, c.created);
     }
     const JobRow* job = tables_.Job(first->buildJob);
-    if (!job || job->type != "Build" || job->costs.empty()) {
-        return Refused(Code::BLUEPRINTNOTFOUND, c.created);
+    if (const auto refusal = c.PayBuild(job, instantly)) {
+        return Refused(*refusal, c.created);
     }
-    // A construction finished at once never holds a worker.
-    if (!instantly && c.RunningBuildJobs() >= c.Workers()) {
-        return Refused(Code::NOTENOUGHBUILDERS, c.created);
-    }
-    Amounts price = job->costs;
-    if (instantly) {
-        if (job->speedUp.empty()) {
-            return Refused(Code::CANNOTBESPEDUP, c.created);
-        }
-        AddAll(price, SpeedUpPrice(job->speedUp, job->seconds, job->seconds, tables_.speedUpThreshold,
-                                   tables_.speedUpFreeThreshold));
-    }
-    if (!c.CanPay(price)) {
-        return Refused(Code::NOTENOUGHRESOURCES, c.created);
-    }
-    c.Pay(price);
     const std::string uid = c.NewHouse(building, 0);
     c.Slots()[slotId].as_object()["item_id"] = uid;
-    JObject jobMap = c.NewJob(*job);
-    JValue rewards = nullptr;
-    if (instantly) {
-        jobMap["duration"] = 0;
-        rewards = c.FinishBuild(uid, job);
-    } else {
-        Context::Jobs(*c.House(uid)).emplace_back(jobMap);
-    }
+    auto [jobMap, rewards] = c.RunBuild(uid, *job, instantly);
     return Answered(JArray{c.Slotter(), *c.House(uid), jobMap, rewards, JValue(c.NextId("tx"))});
 }
 
@@ -1058,34 +1059,10 @@ Outcome Rules::Upgrade(JObject& holdings, const std::string& player, const Form&
         }
     }
     const JobRow* job = tables_.Job(next->buildJob);
-    if (!job || job->type != "Build" || job->costs.empty()) {
-        return Refused(Code::BLUEPRINTNOTFOUND, c.created);
+    if (const auto refusal = c.PayBuild(job, instantly)) {
+        return Refused(*refusal, c.created);
     }
-    if (!instantly && c.RunningBuildJobs() >= c.Workers()) {
-        return Refused(Code::NOTENOUGHBUILDERS, c.created);
-    }
-    Amounts price = job->costs;
-    if (instantly) {
-        if (job->speedUp.empty()) {
-            return Refused(Code::CANNOTBESPEDUP, c.created);
-        }
-        AddAll(price, SpeedUpPrice(job->speedUp, job->seconds, job->seconds, tables_.speedUpThreshold,
-                                   tables_.speedUpFreeThreshold));
-    }
-    if (!c.CanPay(price)) {
-        return Refused(Code::NOTENOUGHRESOURCES, c.created);
-    }
-    c.Pay(price);
-    JObject jobMap = c.NewJob(*job);
-    JValue rewards = nullptr;
-    if (instantly) {
-        jobMap["duration"] = 0;
-        rewards = c.FinishBuild(uid, job);
-    } else {
-        // The build job becomes the house's current job.
-        JArray& jobs = Context::Jobs(*c.House(uid));
-        jobs.insert(jobs.begin(), jobMap);
-    }
+    auto [jobMap, rewards] = c.RunBuild(uid, *job, instantly);
     return Answered(JArray{*c.House(uid), jobMap, rewards, JValue(c.NextId("tx"))});
 }
 
@@ -1093,7 +1070,7 @@ Outcome Rules::StartJob(JObject& holdings, const std::string& player, const Form
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
     const bool instantly = FormFlag(form, "instantly");
-    const bool forced = FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
+    const bool forced = c.Forced(form);
     JObject* house = c.House(uid);
     if (!house) {
         return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
@@ -1158,15 +1135,12 @@ Outcome Rules::StartJob(JObject& holdings, const std::string& player, const Form
 Outcome Rules::Claim(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    const bool forced = FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    const bool forced = c.Forced(form);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
-    if (jobs.empty() || !jobs[0].is_object()) {
-        return Refused(Code::INVALIDINPUT, c.created);
-    }
     JObject job = jobs[0].as_object();
     const JobRow* row = tables_.Job(TextOf(job, "data_id"));
     if (!c.Claimable(job, row)) {
@@ -1227,15 +1201,12 @@ Outcome Rules::ClaimAll(JObject& holdings, const std::string& player) {
 Outcome Rules::SpeedUp(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    const bool forced = FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    const bool forced = c.Forced(form);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
-    if (jobs.empty() || !jobs[0].is_object()) {
-        return Refused(Code::INVALIDINPUT, c.created);
-    }
     JObject job = jobs[0].as_object();
     const std::string type = TextOf(job, "type");
     const JobRow* row = tables_.Job(TextOf(job, "data_id"));
@@ -1265,14 +1236,14 @@ Outcome Rules::SpeedUp(JObject& holdings, const std::string& player, const Form&
 Outcome Rules::Repeat(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
     const JValue countText = Engine::Json::String(FormText(form, "count"));
     const auto count = WholeNumber(&countText);
-    if (jobs.empty() || !jobs[0].is_object() || !count) {
+    if (!count) {
         return Refused(Code::INVALIDINPUT, c.created);
     }
     JObject& job = jobs[0].as_object();
@@ -1314,14 +1285,11 @@ Outcome Rules::Repeat(JObject& holdings, const std::string& player, const Form& 
 Outcome Rules::Cancel(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
-    if (jobs.empty() || !jobs[0].is_object()) {
-        return Refused(Code::INVALIDINPUT, c.created);
-    }
     const JObject job = jobs[0].as_object();
     const std::string type = TextOf(job, "type");
     if (type != "Craft" && type != "Boost") {

@@ -95,7 +95,6 @@ struct Tables {
     const JobRow* Job(const std::string& id) const;
     const LevelRow* Level(const std::string& building, int level) const;
     const SlotRow* Slot(const std::string& id) const;
-    int MaxLevel(const std::string& building) const;
 };
 
 // What an operation answers.
