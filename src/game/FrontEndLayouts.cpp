@@ -1,6 +1,7 @@
 #include "game/FrontEndLayouts.h"
 
 #include "campaign/screens/ModeSelectPVELayout.h"
+#include "city/views/CityScreens.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -134,6 +135,8 @@ void RegisterTemplates() {
     RBERewardsController::RegisterTemplate();
     RBEEventDetailsController::RegisterTemplate();
     StoreLayout::RegisterTemplates();
+    CityListController::RegisterTemplate();
+    CityBuildingMenu::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -2,6 +2,7 @@
 // builders read, the spinner, the session and the publish/subscribe kit of the player's channel,
 // and the segmentation the login carries.
 #include "game/ServerHooks.h"
+#include "game/CityServerController.h"
 #include "game/EventCalendarServerController.h"
 
 #include <string>
@@ -102,6 +103,7 @@ void InstallServerHooks() {
     };
     Engine::Device::SetLowEndProvider(&OrvLODManager::IsLowEndDevice);
     Orv::GameFeatures::EventCalendarServerController::Install();
+    Orv::GameFeatures::CityServerController::Install();
 }
 
 } // namespace OrvCore

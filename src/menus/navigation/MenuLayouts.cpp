@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "city/views/CityScreens.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
@@ -126,6 +127,12 @@ void BuildHomeMenu() {
     controller->rbeButtonStackSpawnerHolder.Reset(badge);
     controller->rbeButton.Reset(events);
     controller->sideButtonsRoot.Reset(side);
+    // The city's entry, shown while the city is on.
+    Engine::GameObject* cityHolder = Box("CityButtonHolder", side->transform(), {-420, 300}, {220, 100});
+    auto* city = cityHolder->AddComponent<CityHomeButton>();
+    Engine::Button* cityButton = MakeButton("City", cityHolder->transform(), {0, 0}, {220, 100}, "City");
+    cityButton->onClick.AddPersistentListener(city, "OnClickCity");
+    city->button.Reset(cityButton->gameObject());
     home->SetActive(true);
 }
 

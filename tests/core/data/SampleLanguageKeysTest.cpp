@@ -39,7 +39,8 @@ const std::map<std::string, std::vector<std::string>> kNamedPrefixes = {
     // The currency purchase screen's names and warnings of the two currencies it converts.
     {"!!CURRENCY_", {"HARD", "SOFT"}},
     {"!!WARNING_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}},
-    {"!!WARNING_CONVERSION_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}}};
+    {"!!WARNING_CONVERSION_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}},
+    {"!!LOCAL_PUSH_", {"SOFTCURRENCY_OIL_FULL", "BLD_CRAFTING_CONSUMABLE_FINISHED"}}};
 
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

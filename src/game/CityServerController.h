@@ -1,0 +1,84 @@
+// The city's server access: the slot map and the job houses at start-up, and the job-house
+// requests with the handlers of their replies, which mirror the server's answer into the city's
+// job houses, hand each reply's job elements to the job concerned and report the buildings'
+// analytics.
+#pragma once
+#include <string>
+
+#include "city/CityFeature.h"
+#include "game/GameFeatureServerController.h"
+
+namespace Orv::GameFeatures {
+
+class CityServerController final : public GameFeatureServerController, public CityServer {
+public:
+    static constexpr const char* GET_SLOTTER = "get_slotter";
+    static constexpr const char* GET_JOB_HOUSES = "get_job_houses";
+    static constexpr const char* UPGRADE_JOB_HOUSE = "upgrade_job_house";
+    static constexpr const char* CLAIM_JOB = "claim_job";
+    static constexpr const char* SPEED_UP_JOB = "speed_up_job";
+    static constexpr const char* CONSTRUCT_JOB_HOUSE_IN_SLOT = "build_job_house";
+    static constexpr const char* START_JOB = "start_job";
+    static constexpr const char* CLAIM_ALL_JOB = "claim_all_jobs";
+    static constexpr const char* REPEAT_JOB = "repeat_job";
+    static constexpr const char* CANCEL_JOB = "cancel_job";
+    static constexpr const char* SWAP_SLOTS = "swap_slots";
+
+    explicit CityServerController(CityFeature& feature);
+
+    void GetSlotter(OrvCore::MessageCallback callback) override;
+    void GetJobHouses(OrvCore::MessageCallback callback) override;
+    void UpgradeJobHouse(const std::string& jobHouseUniqueId, bool instant, OrvCore::MessageCallback callback) override;
+    void ClaimJob(const std::string& jobHouseUniqueId, const std::string& jobUniqueId,
+                  OrvCore::MessageCallback callback) override;
+    void SpeedUpJob(const std::string& jobHouseUniqueId, const std::string& jobUniqueId,
+                    OrvCore::MessageCallback callback) override;
+
+    void ConstructJobHouse(const std::string& slotterUniqueId, const std::string& slotID, const std::string& jobHouseId,
+                           bool instant, OrvCore::MessageCallback callback) override;
+    void StartJob(const std::string& jobHouseUniqueId, const std::string& jobId, bool instant,
+                  OrvCore::MessageCallback callback) override;
+    void ClaimAllJobs(OrvCore::MessageCallback callback) override;
+    void SetJobRepeatCount(const std::string& jobHouseUniqueId, const std::string& jobUniqueId, int count,
+                           OrvCore::MessageCallback callback, bool doBlockTillMessage) override;
+    void CancelJob(const std::string& jobHouseUniqueId, const std::string& jobUniqueId,
+                   OrvCore::MessageCallback callback) override;
+    void SwapSlots(const std::string& slotterId, const std::string& slotId1, const std::string& slotId2,
+                   OrvCore::MessageCallback callback) override;
+
+    void ProcessConstructJobHouse(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessStartJob(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessClaimAllJobs(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessRepeatJob(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessCancelJob(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessSwapSlots(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessGetSlotter(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessGetJobHouses(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessUpgradeJobHouse(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessClaimJob(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessSpeedUpJob(const std::string& message, OrvCore::MessageCursor data);
+
+    // Hands a reply's job elements to the job (a copy made from the reply when the refreshed
+    // house no longer lists it).
+    static void ProcessJobRewards(OrvCore::JobHouse* jobHouse, const Engine::Json::Value* jobData,
+                                  const Engine::Json::Value* rewardsData, const Engine::Json::Value* jobStartData = nullptr,
+                                  const Engine::Json::Value* jobCancelData = nullptr,
+                                  const Engine::Json::Value* jobRepeatData = nullptr);
+
+    static void Install();
+
+private:
+    void Send(const char* endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback,
+              bool block = true);
+    // One claim of a claim reply: the house refreshed, the job's rewards handed over, announced.
+    void Claimed(const Engine::Json::Value* jobData, const Engine::Json::Value* rewards,
+                 const Engine::Json::Object* houseData, const std::string& transaction);
+    bool Refused(const std::string& message, const char* endpoint) const;
+    void Announce(OrvCore::JobHouse* house, const Engine::Json::Value* result, OrvCore::eJobHouseState from,
+                  OrvCore::eJobHouseState to);
+    void Track(const std::string& action, const OrvCore::JobHouse& house, const std::string& transaction,
+               int queue = 0) const;
+    CityFeature& city_;
+};
+
+} // namespace Orv::GameFeatures

@@ -1,0 +1,77 @@
+// The city feature's own answers: its tables in order, the build-job limit from the worker
+// currency, and the local notifications gathered from its job houses.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "CityTesting.h"
+#include "city/CityFeature.h"
+#include "city/CityParamsDataManager.h"
+#include "city/jobs/ImprovableRewardData.h"
+#include "engine/util/Log.h"
+
+using namespace CityTesting;
+using Orv::GameFeatures::CityFeature;
+
+namespace {
+
+class CityFeatureTest : public EconomyTest::Economy {
+protected:
+    void TearDown() override { Engine::DateTime::SetUtcNowSource(nullptr); }
+};
+
+TEST_F(CityFeatureTest, ItsTablesComeInTheirLoadingOrder) {
+    CityFeature city;
+    const std::vector<OrvCore::IDataManager*> expected{
+        &CityParamsDataManager::Instance(),   &CityDataManager::Instance(),
+        &CitySlotTypeDataManager::Instance(), &BuildingDataManager::Instance(),
+        &BuildingJobDataManager::Instance(),  &CraftingRewardDataManager::Instance()};
+    EXPECT_EQ(city.GetDataManagers(), expected);
+    EXPECT_EQ(city.GetServerLoadSteps().size(), 2u);
+}
+
+TEST_F(CityFeatureTest, TheWorkerCurrencyLimitsBuildJobs) {
+    CityFeature city;
+    EconomyTest::Reload(CityParamsDataManager::Instance(), "[]");
+    EXPECT_EQ(city.GetBuildJobConcurrencyLimit(), INT_MAX);
+    EconomyTest::Reload(CityParamsDataManager::Instance(), R"([{"id": "WorkerCurrency", "v": "Nobody"}])");
+    Engine::LogCapture log;
+    EXPECT_EQ(city.GetBuildJobConcurrencyLimit(), -1);
+    EXPECT_TRUE(log.Contains("DATA ERROR: missing worker currency: Nobody"));
+}
+
+TEST_F(CityFeatureTest, NotificationsTakeTheSoonestEndPerCurrencyAndPerHouse) {
+    LoadJobs(R"([{"id": "B", "t": "Build", "secs": 100}, {"id": "P", "t": "Produce", "secs": 100, "r": "Oil:10"},
+                 {"id": "C", "t": "Craft", "secs": 100}, {"id": "X", "t": "Boost", "secs": 100}])");
+    LoadBuildings(R"([{"id": "W1", "bid": "Workshop", "lvl": 1}])");
+    const Engine::DateTime now = At(1000);
+    Engine::DateTime::SetUtcNowSource([now] { return now; });
+    CityFeature city;
+    city.city.jobHouses.latentJobDataManager = &BuildingJobDataManager::Instance();
+    city.city.jobHouses.jobHouseDataManager = &BuildingDataManager::Instance();
+    auto job = [](const char* uid, const char* type, const char* row, std::int64_t endsIn) {
+        // Started so that endsIn seconds are left at 1000 s after the start.
+        return std::string(R"({"unique_id": ")") + uid + R"(", "type": ")" + type + R"(", "data_id": ")" + row +
+               R"(", "start_time": )" + std::to_string(kStart + 1000 + endsIn - 100) + R"(, "duration": 100})";
+    };
+    city.city.jobHouses.Populate(
+        Engine::Json::Parse("[" + std::string(R"({"UniqueID": "p1", "BaseDataID": "Well", "Level": 1, "ActiveJobList": [)") +
+                            job("j1", "Produce", "P", 100) + "]}," +
+                            R"({"UniqueID": "p2", "BaseDataID": "Well", "Level": 1, "ActiveJobList": [)" +
+                            job("j2", "Produce", "P", 40) + "]}," +
+                            R"({"UniqueID": "w", "BaseDataID": "Workshop", "Level": 1, "ActiveJobList": [)" +
+                            job("j3", "Craft", "C", 90) + "," + job("j4", "Boost", "X", 30) + "]}," +
+                            R"({"UniqueID": "b", "BaseDataID": "Workshop", "Level": 1, "ActiveJobList": [)" +
+                            job("j5", "Build", "B", 0) + "]}]")
+            .as_array());
+    const auto notes = city.GetLocalNotificationData();
+    ASSERT_EQ(notes.size(), 2u) << "a finished build tells nothing";
+    EXPECT_EQ(std::get<1>(notes[0]), 8);
+    EXPECT_EQ(std::get<2>(notes[0]), 40);
+    EXPECT_NE(std::get<0>(notes[0]).find("OIL_FULL"), std::string::npos) << std::get<0>(notes[0]);
+    EXPECT_EQ(std::get<1>(notes[1]), 9);
+    EXPECT_EQ(std::get<2>(notes[1]), 30);
+    EXPECT_NE(std::get<0>(notes[1]).find("WORKSHOP_FINISHED"), std::string::npos) << std::get<0>(notes[1]);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The city's slot map with its job houses: slots an upgrade unlocks, the next slot group to
+// unlock, and where more of a result is to be had.
+#include <gtest/gtest.h>
+
+#include "CityTesting.h"
+#include "city/jobs/Slotter.h"
+#include "engine/util/Log.h"
+
+using namespace CityTesting;
+
+namespace {
+
+// HQ unlocks G20 at level 2 and G30 at level 3; Shop unlocks G40 at level 2.
+constexpr const char* kBuildings = R"([
+  {"id": "HQ1", "bid": "HQ", "lvl": 1, "t": "HQ", "r": [{"t": "UnlockJobHouse", "r": "HQ"}, {"t": "UnlockJobHouse", "r": "Shop:2"},
+     {"t": "UnlockJobHouse", "r": "Store:1"}]},
+  {"id": "HQ2", "bid": "HQ", "lvl": 2, "t": "HQ", "r": [{"t": "UnlockSlotGroup", "r": "G20"}, {"t": "CurrencyLimit", "r": "Oil:10"}]},
+  {"id": "HQ3", "bid": "HQ", "lvl": 3, "t": "HQ", "r": [{"t": "UnlockSlotGroup", "r": "G30, Nowhere"}]},
+  {"id": "Shop1", "bid": "Shop", "lvl": 1, "t": "Shop"},
+  {"id": "Shop2", "bid": "Shop", "lvl": 2, "t": "Shop", "r": [{"t": "UnlockSlotGroup", "r": "G40"},
+     {"t": "CurrencyLimit", "r": "Oil:5"}]},
+  {"id": "Store1", "bid": "Store", "lvl": 1, "t": "Storage", "r": [{"t": "CurrencyLimit", "r": "Oil:100"}]}])";
+
+class CitySlotter : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        LoadBuildings(kBuildings);
+        LoadJobs("[]");
+        EconomyTest::Reload(CityDataManager::Instance(), R"([
+            {"id": "S1", "t": "HQ", "g": "G10"}, {"id": "S2", "t": "Shop", "g": "G10"}, {"id": "S3", "t": "Storage", "g": "G10"},
+            {"id": "S4", "t": "Shop", "g": "G20"}, {"id": "S5", "t": "Storage", "g": "G30"}, {"id": "S6", "t": "Shop", "g": "G40"}])");
+        slotter.slotterDataManager = &CityDataManager::Instance();
+        slotter.jobHouses.jobHouseDataManager = &BuildingDataManager::Instance();
+        slotter.jobHouses.latentJobDataManager = &BuildingJobDataManager::Instance();
+    }
+    void City(const std::string& slots, const std::string& houses) {
+        slotter.Populate(Record(R"({"UniqueID": "city", "SlotDict": )" + slots + "}"));
+        slotter.jobHouses.Populate(Engine::Json::Parse(houses).as_array());
+    }
+    OrvCore::JobHouseSlotter slotter;
+};
+
+TEST_F(CitySlotter, AnUpgradeAddsTheSlotsItUnlockedAndSkipsMalformedOnes) {
+    City(R"({"S1": {"slot_type": "HQ", "item_id": "hq"}})", R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])");
+    std::vector<std::vector<std::string>> raised;
+    slotter.AddSlotsUnlockedListener([&](const std::vector<std::string>& ids) { raised.push_back(ids); });
+    auto* house = slotter.jobHouses.GetJobHouse("hq");
+    ASSERT_TRUE(dynamic_cast<OrvCore::SlottedJobHouse*>(house));
+    Engine::LogCapture log;
+    house->ProcessUpgradeResults(Record(R"({"UnlockSlotGroup": [
+        ["S4", {"slot_type": "Shop", "item_id": "shop"}, {"UniqueID": "shop", "BaseDataID": "Shop", "Level": 1}],
+        ["S5", {"slot_type": "Storage"}],
+        ["", {"slot_type": "Storage"}, null],
+        ["S6", 3, null],
+        ["S2", {"slot_type": "Shop", "item_id": "other"}, {"UniqueID": "x", "BaseDataID": "Shop", "Level": 1}]]})"));
+    EXPECT_EQ(raised, (std::vector<std::vector<std::string>>{{"S4", "S2"}}));
+    EXPECT_EQ(slotter.GetJobHouse("S4"), slotter.jobHouses.GetJobHouse("shop"));
+    EXPECT_TRUE(log.Contains("unlocked slot is not a 3 element list: "));
+    EXPECT_TRUE(log.Contains("slotID is null or empty: "));
+    EXPECT_TRUE(log.Contains("unlocked slot is not a dict: 3"));
+    EXPECT_TRUE(log.Contains("new job house UID doesn't match the unlocked slot's item ID!: other,x"));
+    EXPECT_EQ(slotter.GetSlotIDFromJobHouse(*house), std::optional<std::string>("S1"));
+
+    raised.clear();
+    house->ProcessUpgradeResults(Record(R"({"UnlockSlotGroup": 5})"));
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(log.Contains("unlocked slot groups result is not a list: 5"));
+}
+
+TEST_F(CitySlotter, TheNextGroupIsTheNearestLevelUpOfAnyOwnedBuilding) {
+    struct Case {
+        const char* what;
+        const char* slots;
+        const char* houses;
+        std::optional<std::vector<std::string>> valid;
+        std::optional<std::string> next;
+    } cases[] = {
+        {"no buildings", R"({})", "[]", std::nullopt, std::nullopt},
+        {"one level up of the HQ", R"({"S1": {"slot_type": "HQ", "item_id": "hq"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])", std::nullopt, "G20"},
+        {"one level up of the shop before two of the HQ", R"({"S1": {"item_id": "hq"}, "S4": {"item_id": "shop"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}, {"UniqueID": "shop", "BaseDataID": "Shop", "Level": 1}])",
+         std::nullopt, "G40"},
+        {"a group already held is passed over", R"({"S1": {"item_id": "hq"}, "S4": {}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])", std::nullopt, "G30"},
+        {"only the valid groups", R"({"S1": {"item_id": "hq"}})", R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])",
+         std::vector<std::string>{"G30"}, "G30"},
+        {"an empty valid list", R"({"S1": {"item_id": "hq"}})", R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])",
+         std::vector<std::string>{}, std::nullopt},
+        {"at the highest level", R"({"S1": {"item_id": "hq"}})", R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 3}])",
+         std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        City(c.slots, c.houses);
+        EXPECT_EQ(slotter.GetNextSlotGroupToUnlock(c.valid), c.next);
+    }
+    Engine::LogCapture log;
+    City(R"({"S1": {"item_id": "hq"}, "S4": {}, "S5": {}})", R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])");
+    EXPECT_EQ(slotter.GetNextSlotGroupToUnlock(), std::nullopt);
+    EXPECT_TRUE(log.Contains("DATA ERROR: job house unlocks slot group that doesn't exist: HQ:3, Nowhere"));
+    ASSERT_TRUE(slotter.GetRequirementToUnlockSlot("S6"));
+    EXPECT_EQ((*slotter.GetRequirementToUnlockSlot("S6"))->id, "Shop2");
+}
+
+TEST_F(CitySlotter, TheSuggestionPrefersTheEarliestResultThenANewBuildingThenTheLowerLevel) {
+    struct Case {
+        const char* what;
+        const char* slots;
+        const char* houses;
+        std::optional<std::string> resultID;
+        int minimum;
+        const char* slot;
+        const char* row;
+    } cases[] = {
+        // The store's level 1 names the limit first; the HQ's level 2 second.
+        {"a new building in a free slot", R"({"S1": {"slot_type": "HQ", "item_id": "hq"}, "S3": {"slot_type": "Storage"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])", std::nullopt, 0, "S3", "Store1"},
+        {"no free slot of the type: the upgrade", R"({"S1": {"slot_type": "HQ", "item_id": "hq"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])", std::nullopt, 0, "S1", "HQ2"},
+        {"too little of the currency", R"({"S1": {"slot_type": "HQ", "item_id": "hq"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])", "Oil", 11, nullptr, nullptr},
+        {"another currency", R"({"S1": {"slot_type": "HQ", "item_id": "hq"}, "S3": {"slot_type": "Storage"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])", "Gold", 1, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        City(c.slots, c.houses);
+        const auto suggestion = slotter.GetSuggestionForIncreasedResult("CurrencyLimit", c.resultID, c.minimum);
+        ASSERT_EQ(suggestion.has_value(), c.slot != nullptr);
+        if (suggestion) {
+            EXPECT_EQ(suggestion->slotID, c.slot);
+            EXPECT_EQ(suggestion->row->id, c.row);
+        }
+    }
+}
+
+} // namespace

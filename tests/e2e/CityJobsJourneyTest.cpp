@@ -1,0 +1,123 @@
+// A returning player with the city on (and 10,000 coins for new players) upgrades the headquarters
+// against a devserver started with a clock (scripts/journeys/city-jobs.txt): the upgrade is
+// answered, a build job runs, and the stored coins fall by the upgrade's cost once. Past the job's
+// end the next start claims it by itself, once, and the headquarters reaches level 2; after a
+// further advance the collect journey (scripts/journeys/city-collect.txt) pays the oil made, which
+// the server stores exactly, and a later start claims and pays nothing more.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FirstRaceSkipped.h"
+#include "JourneyRun.h"
+#include "devserver/Clock.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+long long Stored(Testing::TestDevserver& server, const std::string& player, const std::string& currency) {
+    const Engine::Json::Value holdings =
+        Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
+    const Engine::Json::Value* all = holdings.as_object().if_contains("currency");
+    const Engine::Json::Value* amount = all && all->is_object() ? all->as_object().if_contains(currency) : nullptr;
+    return amount ? amount->to_number<long long>() : 0;
+}
+
+// The data copy: the city on, and new players start with 10,000 coins.
+fs::path CityData(const fs::path& scratch) {
+    const fs::path data = scratch / "data";
+    fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
+    E2e::TurnGateOn(data, "city");
+    const fs::path file = data / "devserver" / "economy" / "new_player.json";
+    std::ifstream in(file);
+    Engine::Json::Value player =
+        Engine::Json::Parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    in.close();
+    player.as_object()["currency"].as_object()["SoftCurrency"] = 10000;
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(player);
+    return data;
+}
+
+bool Advance(Testing::TestDevserver& server, long long seconds) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    const auto moved =
+        client.Post("/dev/clock", "advance=" + std::to_string(seconds), "application/x-www-form-urlencoded");
+    return moved && moved->status == 200;
+}
+
+TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnce) {
+    E2e::JourneyRun run("quillfen-city-jobs", 400);
+    run.options.dataDir = CityData(run.scratch.path());
+    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+    Testing::TestDevserver server(run.options);
+    const std::string player = run.FirstRun(server.Url());
+    if (player.empty()) {
+        return;
+    }
+    const long long coinsBefore = Stored(server, player, "SoftCurrency");
+
+    const E2e::RunResult upgrade = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-jobs.txt"));
+    ASSERT_EQ(upgrade.status, 0) << upgrade.out;
+    const auto lines = Testing::SplitLines(upgrade.out);
+    EXPECT_EQ(E2e::CountOf(lines, "city request upgrade_job_house ok"), 1u) << upgrade.out;
+    EXPECT_LT(E2e::IndexOf(lines, "city jobhouse ", E2e::IndexOf(lines, "city request upgrade_job_house ok")),
+              lines.size())
+        << "the label shows the running build job";
+    bool building = false;
+    for (const std::string& line : lines) {
+        building = building || (line.starts_with("city jobhouse ") && line.find(" BLD_HQ level 1 job Build ") != std::string::npos);
+    }
+    EXPECT_TRUE(building) << upgrade.out;
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), coinsBefore - 2000) << "charged once";
+    E2e::ExpectPictured(run.pictures, {"frontEnd_city", "frontEnd_city_menu"});
+
+    // Past the upgrade's end: the next start, the city looked at, claims it by itself, once.
+    const fs::path look = run.scratch.path() / "city-look.txt";
+    std::ofstream(look) << "until \"session READY\" 90\nuntil \"home ready\" 60\n"
+                           "unlocked\ntap \"City\"\nuntil \"screen push frontEnd_city\" 10\nwait 3\n";
+    ASSERT_TRUE(Advance(server, 3600 + 60));
+    const E2e::RunResult claimed = run.Play(server.Url(), look);
+    ASSERT_EQ(claimed.status, 0) << claimed.out;
+    const auto after = Testing::SplitLines(claimed.out);
+    EXPECT_EQ(E2e::CountOf(after, "city autoclaim "), 1u) << claimed.out;
+    const std::size_t level = E2e::IndexOf(after, "city level BLD_HQ 2 uid ");
+    ASSERT_LT(level, after.size()) << claimed.out;
+    EXPECT_EQ(E2e::CountOf(after, "city level BLD_HQ 2 uid "), 1u);
+
+    // The oil made since the upgrade is collected once and stored exactly.
+    ASSERT_TRUE(Advance(server, 300));
+    const long long oilBefore = Stored(server, player, "SoftCurrency_Oil");
+    const E2e::RunResult collect = run.Play(server.Url(), E2e::JourneyRun::Script("city-collect.txt"));
+    ASSERT_EQ(collect.status, 0) << collect.out;
+    const auto collected = Testing::SplitLines(collect.out);
+    const std::size_t claim = E2e::IndexOf(collected, "city claim ");
+    ASSERT_LT(claim, collected.size()) << collect.out;
+    const std::vector<std::string> words = E2e::Words(collected[claim]);
+    ASSERT_EQ(words.size(), 5u) << collected[claim];
+    EXPECT_EQ(words[3], "Produce");
+    const std::string item = words[4].substr(0, words[4].find(':'));
+    const long long n = std::stoll(words[4].substr(words[4].find(':') + 1));
+    EXPECT_EQ(item, "SoftCurrency_Oil");
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(Stored(server, player, "SoftCurrency_Oil"), oilBefore + n);
+
+    // A later start claims and pays nothing more.
+    const E2e::RunResult later = run.Play(server.Url(), look);
+    ASSERT_EQ(later.status, 0) << later.out;
+    const auto last = Testing::SplitLines(later.out);
+    EXPECT_EQ(E2e::CountOf(last, "city autoclaim "), 0u) << later.out;
+    EXPECT_EQ(Stored(server, player, "SoftCurrency_Oil"), oilBefore + n);
+}
+
+} // namespace
