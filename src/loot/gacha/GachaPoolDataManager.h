@@ -1,13 +1,8 @@
-// The table "db_GachaPoolsV2.json". So far its rows read only their ID; the rest belongs to the loot boxes.
+// The table "db_GachaPoolsV2.json": pools, small tables of posters and skins that a weight table
+// names in place of an item. Rows with one id add to one pool.
 #pragma once
 #include "core/data/DataManager.h"
-
-class GachaWeightTable : public OrvCore::LoadableData {
-public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "id"));
-    }
-};
+#include "loot/gacha/GachaWeightTable.h"
 
 class GachaPoolDataManager : public OrvCore::DataManager<GachaPoolDataManager, GachaWeightTable> {
 public:
@@ -18,6 +13,7 @@ protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_GachaPoolsV2.json");
     }
+    void ParseRows(const Engine::Json::Array& list) override;
 };
 
 // Built in the table's own source file.
