@@ -15,6 +15,7 @@
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
+#include "tutorial/TutorialController.h"
 
 void SessionHooks::Install() {
     // Reward kinds.
@@ -37,4 +38,6 @@ void SessionHooks::Install() {
     GameFeatureTransports::Install();
     // The platform services.
     SessionServices::Install(&GameSessionServices());
+    // The daily loot token waits for the end of the first-time experience.
+    QFPlayerData::FTUECompleteCheck = [] { return TutorialController::IsFTUEComplete(); };
 }
