@@ -12,6 +12,7 @@
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/SessionServices.h"
+#include "session/player/QFPlayerData.h"
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
