@@ -237,10 +237,10 @@ TEST_F(PartRoutes, APartFromShardsIsPaidOncePerNonceAndGetsANewUniqueId) {
     EXPECT_EQ(Owned().size(), before + 1) << "a refusal makes nothing";
 }
 
-TEST_F(PartRoutes, TheLootDetailsAreAFixture) {
+TEST_F(PartRoutes, TheLootDetailsListEveryEventOfTheTable) {
     const auto reply = Post("/qf_gacha/r7/get_gacha_details/", {});
     ASSERT_EQ(Codes(reply), "6005 0;");
-    EXPECT_EQ(reply[0].as_array().at(2).as_array().at(0).as_object().at("GachaID"), "Gacha_Racers_1");
+    EXPECT_EQ(reply[0].as_array().at(2).as_array().at(0).as_object().at("ID"), "GachaEvents_1");
 }
 
 // An unlock is charged once per nonce, by the row's whole unlock list as the client shows it (the

@@ -7,6 +7,7 @@
 #include "devserver/ReplayCache.h"
 #include "devserver/Store.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ struct ServerOptions {
     // The server's clock, shared by every copy of the options: the machine's clock unless the
     // server was started at a chosen time.
     std::shared_ptr<Clock> clock = std::make_shared<Clock>();
+    // The seed of the server's draws (with each player's draw count): one seed, one sequence.
+    std::uint64_t seed = 20261229;
 };
 
 class Server {

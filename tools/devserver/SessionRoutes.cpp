@@ -262,8 +262,6 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
                      options, replay, store);
     // The end of the first-run tutorial.
     AddScriptedPosts(http, R"(/(kq_multiplayer)/(end_tutorial)/)", options, replay, store);
-    // The loot events' details (the loot screens, which would change them, are not served yet).
-    AddScriptedPosts(http, R"(/(qf_gacha/r7)/(get_gacha_details)/)", options, replay, store);
 }
 
 } // namespace Devserver

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     app.add_flag("--memory", memory, "Keep the state in memory only")->excludes(db);
     app.add_option("--clock", clockStart,
                    "Start the server's clock at this UTC time (2026-12-29T10:00:00Z) and let POST /dev/clock move it");
+    std::uint64_t seed = Devserver::ServerOptions().seed;
+    app.add_option("--seed", seed, "Seed of the loot draws (the same seed repeats the same draws)");
     CLI11_PARSE(app, argc, argv);
 
     // Block the stop signals before any thread starts, so that every thread inherits the mask and
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
         Devserver::ServerOptions options;
         options.port = port;
         options.dataDir = dataDir;
+        options.seed = seed;
         if (!memory) {
             options.dbFile = dbFile;
         }
