@@ -20,6 +20,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
 #include "social/PubNubManager.h"
 #include "support/TestDevserver.h"
 
@@ -86,6 +87,12 @@ TEST_F(GachaServerRoad, ARetryAfterA503ResendsTheSameRequestAndIsChargedAndGrant
     EXPECT_EQ(form.at("signature").as_string(),
               HXServer::ComputeSignature(signedPart, session->Server().nonce,
                                          OrvCore::HXSettings::REQUEST_SIGNING_SECRET));
+    std::vector<std::string> keys;
+    for (const auto& field : form) {
+        keys.emplace_back(field.key());
+    }
+    EXPECT_EQ(keys.back(), "request_id") << "sent after the signature";
+    EXPECT_EQ(keys[keys.size() - 2], "signature");
     EXPECT_EQ(form.at("use_token"), "0");
     EXPECT_EQ(form.at("amount"), 10);
     EXPECT_EQ(form.at("amount_guaranteed"), 1);
@@ -130,6 +137,23 @@ TEST_F(GachaServerRoad, TheManagerKeepsTheDrawnRewardsAndReleasesTheBlockOnARefu
     EXPECT_FALSE(bus->IsBlocked());
     EXPECT_FALSE(GachaManager::HasRewards());
     EXPECT_EQ(bus->GetMessageResponse(OrvCore::KQMPMessageType::OPEN_GACHA)->errorCode, -2090);
+}
+
+TEST_F(GachaServerRoad, TheDailyTokenIsClaimedOnceDueAndItsTimeKept) {
+    PlayerInfoScript::Instance()->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    QFPlayerData& playerData = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+    const auto savedCheck = QFPlayerData::FTUECompleteCheck;
+    QFPlayerData::FTUECompleteCheck = [] { return true; };
+    playerData.ClaimDailyGachaToken();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return playerData.DailyGachaLastReceivedTime > 0; }));
+    const auto record = Devserver::GachaRecord(server.Store(), server.Server().Options(), player);
+    EXPECT_EQ(record.at("daily_token_time").as_int64(), playerData.DailyGachaLastReceivedTime);
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
+    // Not due before the first-time experience is over: nothing is sent.
+    QFPlayerData::FTUECompleteCheck = nullptr;
+    playerData.ClaimDailyGachaToken();
+    EXPECT_FALSE(bus->IsBlocked());
+    QFPlayerData::FTUECompleteCheck = savedCheck;
 }
 
 } // namespace
