@@ -11,6 +11,7 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "content/OrvLODManager.h"
 #include "loot/gacha/GachaManager.h"
+#include "loot/grabbags/GrabBagMessages.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
 #include "factions/FactionProfileMessages.h"
@@ -20,6 +21,7 @@
 #include "server/requests/Multiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/SessionManager.h"
+#include "session/economy/AdRewardMessages.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/PlayerStandingMessages.h"
 #include "session/economy/WeaponMessages.h"
@@ -79,6 +81,8 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&TutorialController::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionHandlers);
     KQMultiplayer::AddHandlerRegistrar(&GachaManager::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&GrabBagMessages::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&AdRewardMessages::RegisterMessageHandlers);
 
     Multiplayer::Multiplayer::startingCharacters = &MatchMessages::StartingCharacters;
     Multiplayer::Multiplayer::expectAbilityUpgrade = &MatchMessages::ExpectAbilityUpgrade;

@@ -13,9 +13,11 @@
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/SessionServices.h"
 #include "store/StoreMain.h"
+#include "session/player/QFPlayerData.h"
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
+#include "tutorial/TutorialController.h"
 
 void SessionHooks::Install() {
     // Reward kinds.
@@ -40,4 +42,6 @@ void SessionHooks::Install() {
     SessionServices::Install(&GameSessionServices());
     // The report of a conversion the server made.
     StoreMain::RegisterEconomyHooks();
+    // The daily loot token waits for the end of the first-time experience.
+    QFPlayerData::FTUECompleteCheck = [] { return TutorialController::IsFTUEComplete(); };
 }

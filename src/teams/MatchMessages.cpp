@@ -163,6 +163,26 @@ void ProcessStartMatch(KQMultiplayer& bus, const std::string& type, MessageCurso
     PostMatchUtils::ResetEndMatchResult();
 }
 
+// A paid locked box of the post-match screen: its rewards become the screen's results.
+void ProcessOpenLockedLootBox(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (bus.IsRefused(type)) {
+        return;
+    }
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    if (const Engine::Json::Value* list = payload.Current(); list && list->is_array()) {
+        for (const auto& record : list->as_array()) {
+            auto entry = RewardManager::GachaResultToRewardEntry(record.is_object() ? &record.as_object() : nullptr);
+            if (!entry) {
+                Engine::Debug::LogWarning("Bad Loot Box reward: Could NOT Parse Reward Result.");
+                continue;
+            }
+            rewards.push_back(std::move(entry));
+        }
+    }
+    PostMatchUtils::resultRewards = std::move(rewards);
+    PostMatchUtils::resultRewardsReceived = true;
+}
+
 void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (bus.IsRefused(type)) {
         const int code = bus.GetMessageResponse(type)->errorCode;
@@ -480,8 +500,9 @@ void RegisterMatchHandlers(OrvCore::KQMultiplayer& bus) {
     add({T::MATCH_START}, &ProcessMatchStart);
     add({T::UPGRADE_MOVE}, &ProcessUpgradeMove);
     add({T::GET_PVP}, &ProcessGetPVP);
+    add({T::OPEN_LOCKED_LOOT_BOX}, &ProcessOpenLockedLootBox);
     // Replies whose only effect is their refusal being logged.
     add({T::RESURRECT, T::RESURRECT_ALL, T::GET_MAP_TEMPLATE, T::ADD_WRESTLER, T::SET_SKIN, T::ADD_SKINS,
-         T::REMOVE_SKINS},
+         T::REMOVE_SKINS, T::USE_CONSUMABLE},
         [](KQMultiplayer& b, const std::string& type, MessageCursor) { b.IsRefused(type); });
 }

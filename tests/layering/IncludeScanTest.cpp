@@ -144,10 +144,11 @@ TEST(Layering, TheDevserverSharesOnlyTheEngineAndTheWireVocabulary) {
     ASSERT_FALSE(includes.empty());
     bool usesVocabulary = false;
     for (const Include& i : includes) {
-        // The conversion arithmetic is part of the wire contract: the server charges what the
-        // client shows.
+        // The conversion and pull arithmetic is part of the wire contract: the server charges
+        // what the client shows.
         const bool vocabulary =
-            i.target == "server/bus/WireVocabulary.h" || i.target == "server/bus/ConversionPrice.h";
+            i.target == "server/bus/WireVocabulary.h" || i.target == "server/bus/ConversionPrice.h" ||
+            i.target == "server/bus/GachaPullPrice.h";
         usesVocabulary = usesVocabulary || vocabulary;
         EXPECT_TRUE(vocabulary || Within(i.target, {"engine", "devserver"}))
             << i.file << ":" << i.line << " includes " << i.target;

@@ -124,7 +124,9 @@ std::string FormSignature(const std::map<std::string, std::string>& form, std::s
                           std::string_view secret) {
     std::string text;
     for (const auto& [name, value] : form) { // std::map orders by byte
-        if (name == "signature") {
+        // "request_id" is added after signing: it keys a loot draw against a retry and is
+        // trusted for nothing else.
+        if (name == "signature" || name == "request_id") {
             continue;
         }
         text += name;

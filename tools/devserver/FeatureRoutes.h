@@ -28,7 +28,8 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
 // (a bad escape or an entry without "=").
 bool ParseForm(std::string_view body, std::map<std::string, std::string>& out);
 
-// The signature a client makes for the form: every entry but "signature", sorted by name, each
+// The signature a client makes for the form: every entry but "signature" (and "request_id",
+// which goes out unsigned), sorted by name, each
 // name followed by its value, then the nonce; HMAC-SHA256 under the secret; Base64 with "+" as "-"
 // and "/" as "_".
 std::string FormSignature(const std::map<std::string, std::string>& form, std::string_view nonce,

@@ -16,6 +16,7 @@
 #include "devserver/ContentRoutes.h"
 #include "devserver/EventRoutes.h"
 #include "devserver/FeatureRoutes.h"
+#include "devserver/GachaRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/NameRoutes.h"
 #include "devserver/TeamRoutes.h"
@@ -155,6 +156,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddGearRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
+    AddGachaRoutes(http, options_, *store_, *replay_);
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);

@@ -282,8 +282,6 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
             const auto scripted = ReadJsonFile(options.dataDir / "devserver" / "kq_multiplayer" / "end_tutorial.json");
             return scripted ? Engine::Json::Write(*scripted) : std::string(R"({"success":true,"data":[]})");
         });
-    // The loot events' details (the loot screens, which would change them, are not served yet).
-    AddScriptedPosts(http, R"(/(qf_gacha/r7)/(get_gacha_details)/)", options, replay, store);
 }
 
 } // namespace Devserver

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     app.add_flag("--memory", memory, "Keep the state in memory only")->excludes(db);
     app.add_option("--clock", clockStart,
                    "Start the server's clock at this UTC time (2026-12-29T10:00:00Z) and let POST /dev/clock move it");
-    app.add_option("--seed", seed, "Where the server's draws start");
+    app.add_option("--seed", seed, "Where the server's draws start (the same seed repeats the same draws)");
     CLI11_PARSE(app, argc, argv);
 
     // Block the stop signals before any thread starts, so that every thread inherits the mask and

@@ -1,4 +1,6 @@
-// The table "db_GachaWeights.json". So far its rows read only their ID; the rest belongs to the loot boxes.
+// The table "db_GachaWeights.json": one row per item, one column per weight table (the value is
+// the item's weight in that table). The tables are built whole and then keep only their top and
+// possible rewards, pools expanded.
 #pragma once
 #include "characters/tables/PosterDataManager.h"
 #include "core/data/DataManager.h"
@@ -21,6 +23,7 @@ protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_GachaWeights.json");
     }
+    void ParseRows(const Engine::Json::Array& list) override;
 };
 
 // Built in the table's own source file.

@@ -26,6 +26,8 @@
 #include "server/bus/WireVocabulary.h"
 
 class CharacterItem;
+class GrabBagOpenData;
+class GrabBagPurchasableData;
 class QFAnalyticsTransaction;
 class PVPTournamentEntry;
 class RewardEntry;
@@ -167,6 +169,16 @@ public:
     Engine::Event<> onProcessGetPVP;
     // The rewards of a simulated match, raised when there are any.
     Engine::Event<const std::vector<std::shared_ptr<RewardEntry>>&> onProcessSimBattleUpdate;
+
+    // ---- grab bags (loot/grabbags/GrabBagMessages.cpp) ----------------------------------------
+    // The items of an opened bag, the storage-limit ids of the reply and its analytics
+    // transaction (none when it carried none); a reply refused for full storage raises it with no
+    // items.
+    Engine::Event<const std::vector<std::shared_ptr<GrabBagOpenData>>&, const std::vector<std::string>&,
+                  const std::shared_ptr<QFAnalyticsTransaction>&>
+        onProcessGrabBagOpen;
+    // The bags on offer, in the reply's order.
+    Engine::Event<const std::vector<std::shared_ptr<GrabBagPurchasableData>>&> onProcessGrabBagPurchasable;
     // The match and PVP records are read and kept by their features (teams/MatchMessages,
     // events/pvp/PVPRecords); these names forward to them and are defined there, and nothing in
     // the server client uses them.

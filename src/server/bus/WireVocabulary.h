@@ -104,6 +104,13 @@ enum class KQMPMessageType : int {
     FORCE_PROMOTE_WEAPON = 12112,
     WEAPONS_MAX_LEVEL_ALL = 12113,
     CURRENCY_CRAFT = 13000,
+    OPEN_GACHA = 6000,
+    GET_DAILY_GACHA_TOKEN = 3081,
+    GRABBAG_OPEN = 6500,
+    GRABBAG_PURCHASABLE = 6505,
+    OPEN_LOCKED_LOOT_BOX = 8005,
+    GRANT_VIDEO_REWARD = 97,
+    RESET_ADVERT_REWARD_TIME = 3087,
 };
 
 // The error code of a message: 0 for success, a negative code for a refusal.
@@ -331,6 +338,13 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"FORCE_PROMOTE_WEAPON", OrvCore::KQMPMessageType::FORCE_PROMOTE_WEAPON},
         {"WEAPONS_MAX_LEVEL_ALL", OrvCore::KQMPMessageType::WEAPONS_MAX_LEVEL_ALL},
         {"CURRENCY_CRAFT", OrvCore::KQMPMessageType::CURRENCY_CRAFT},
+        {"OPEN_GACHA", OrvCore::KQMPMessageType::OPEN_GACHA},
+        {"GET_DAILY_GACHA_TOKEN", OrvCore::KQMPMessageType::GET_DAILY_GACHA_TOKEN},
+        {"GRABBAG_OPEN", OrvCore::KQMPMessageType::GRABBAG_OPEN},
+        {"GRABBAG_PURCHASABLE", OrvCore::KQMPMessageType::GRABBAG_PURCHASABLE},
+        {"OPEN_LOCKED_LOOT_BOX", OrvCore::KQMPMessageType::OPEN_LOCKED_LOOT_BOX},
+        {"GRANT_VIDEO_REWARD", OrvCore::KQMPMessageType::GRANT_VIDEO_REWARD},
+        {"RESET_ADVERT_REWARD_TIME", OrvCore::KQMPMessageType::RESET_ADVERT_REWARD_TIME},
     };
 };
 

@@ -197,6 +197,27 @@ public:
     // The details of the available loot events (GET_GACHA_DETAILS).
     static std::shared_ptr<OrvCore::RJServerOp> GetGachaDetails(ServerSession& session,
                                                                 OrvCore::MessageCallback callback);
+    // Opens a loot event (OPEN_GACHA): amount pulls, paid with the event's token or not, with
+    // the event's guaranteed drop among them when amountGuaranteed is 1. A fresh "request_id" goes
+    // after the signature, outside it: the server keys a draw by it, and a retry of this operation
+    // resends the same one.
+    static std::shared_ptr<OrvCore::RJServerOp> OpenGacha(ServerSession& session, const std::string& gacha_event_id,
+                                                          bool useToken, int amount, int amountGuaranteed,
+                                                          OrvCore::MessageCallback callback);
+    // The free daily loot token (GET_DAILY_GACHA_TOKEN).
+    static std::shared_ptr<OrvCore::RJServerOp> GetDailyGachaToken(ServerSession& session,
+                                                                   OrvCore::MessageCallback callback);
+    // Opens grab bags (GRABBAG_OPEN), bought first when isBuy; and the bags on sale
+    // (GRABBAG_PURCHASABLE), only those paid with tokens when tokenBagsOnly.
+    static std::shared_ptr<OrvCore::RJServerOp> GrabBagOpen(ServerSession& session, const std::string& bagID,
+                                                            bool useToken, int amount, bool isBuy,
+                                                            OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GrabBagPurchasable(ServerSession& session, bool tokenBagsOnly,
+                                                                   bool isStore, OrvCore::MessageCallback callback);
+    // Pays to open one of the post-match screen's locked boxes (OPEN_LOCKED_LOOT_BOX).
+    static std::shared_ptr<OrvCore::RJServerOp> OpenLockedLootBox(ServerSession& session, int lootBoxIndex,
+                                                                  int totalOpponentTalent,
+                                                                  OrvCore::MessageCallback callback);
 
     // ---- gear and car parts (MultiplayerWeapons.cpp) --------------------------------------------
     // A character's gear: one slot (GEAR_EQUIP), several slots (GEAR_MULTI_EQUIP) or the next

@@ -2,7 +2,11 @@
 #include "engine/util/Json.h"
 #include "server/requests/Multiplayer.h"
 
+#include "engine/util/Uuid.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/requests/RJServerOp.h"
 
 namespace Multiplayer {
 
@@ -224,6 +228,60 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CreateWeaponsFromCurrency(Serv
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetGachaDetails(ServerSession& session,
                                                                   OrvCore::MessageCallback callback) {
     return Build(session, "qf_gacha/r7/get_gacha_details/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::OpenGacha(ServerSession& session, const std::string& gacha_event_id,
+                                                            bool useToken, int amount, int amountGuaranteed,
+                                                            OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = gacha_event_id;
+    const std::string path = "qf_gacha/r7/open_gacha/";
+    Engine::Json::Object form;
+    form["event_type_id"] = gacha_event_id;
+    form["use_token"] = useToken ? "1" : "0";
+    form["amount"] = amount;
+    form["amount_guaranteed"] = amountGuaranteed;
+    HXServer& server = session.Server();
+    std::string signature = server.SignDictionary(form);
+    form["signature"] = signature;
+    // Built once: every retry of this operation posts this same form.
+    form["request_id"] = Engine::Uuid::NewText();
+    return std::make_shared<OrvCore::RJServerOpPostJson>(&server.tfServer, OrvCore::HXSettings::SERVER_URL + path,
+                                                         std::move(form), GetMessageHandler(std::move(callback), path));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyGachaToken(ServerSession& session,
+                                                                     OrvCore::MessageCallback callback) {
+    return Build(session, "qf_userdata/get_daily_gacha_token/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GrabBagOpen(ServerSession& session, const std::string& bagID,
+                                                              bool useToken, int amount, bool isBuy,
+                                                              OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = bagID;
+    Engine::Json::Object form;
+    form["bag_id"] = bagID;
+    form["use_token"] = useToken ? 1 : 0;
+    form["amount"] = amount;
+    form["is_buy"] = isBuy ? 1 : 0;
+    return Build(session, "qf_grabbag/open_bag/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GrabBagPurchasable(ServerSession& session, bool tokenBagsOnly,
+                                                                     bool isStore, OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["use_token"] = tokenBagsOnly ? 1 : 0;
+    form["is_store"] = isStore ? 1 : 0;
+    return Build(session, "qf_grabbag/get_purchasable_bags/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::OpenLockedLootBox(ServerSession& session, int lootBoxIndex,
+                                                                    int totalOpponentTalent,
+                                                                    OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = std::to_string(lootBoxIndex);
+    Engine::Json::Object form;
+    form["box_index"] = lootBoxIndex;
+    form["total_opponent_talent"] = totalOpponentTalent;
+    return Build(session, "qf_match/match/open_locked_loot_box/", std::move(form), std::move(callback));
 }
 
 } // namespace Multiplayer

@@ -255,6 +255,17 @@ public:
     bool IsFeatureUnlocked(MenuType menuType, std::string& requirement) const;
     bool IsFeatureUnlocked(MenuType menuType) const;
 
+    // ---- the free daily loot token -----------------------------------------------------------
+    // Seconds until the next token: the respawn time after the last one, never below 0.
+    std::int64_t GetDailyGachaTokenAvailableTime() const;
+    // Once the first-time experience is over, the feature unlocked and the respawn time passed.
+    bool CheckDailyGachaTokenAvailability() const;
+    // Asks the server for the token when available, the UI blocked until its reply.
+    void ClaimDailyGachaToken();
+    // Whether the first-time experience is complete: filled by the tutorial; without it the
+    // token is never offered.
+    static inline std::function<bool()> FTUECompleteCheck;
+
     Engine::Event<const std::string&> onBlockUser;
     Engine::Event<const std::string&> onUnblockUser;
 

@@ -112,6 +112,13 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::FORCE_PROMOTE_WEAPON, 12112},
     {KQMPMessageType::WEAPONS_MAX_LEVEL_ALL, 12113},
     {KQMPMessageType::CURRENCY_CRAFT, 13000},
+    {KQMPMessageType::OPEN_GACHA, 6000},
+    {KQMPMessageType::GET_DAILY_GACHA_TOKEN, 3081},
+    {KQMPMessageType::GRABBAG_OPEN, 6500},
+    {KQMPMessageType::GRABBAG_PURCHASABLE, 6505},
+    {KQMPMessageType::OPEN_LOCKED_LOOT_BOX, 8005},
+    {KQMPMessageType::GRANT_VIDEO_REWARD, 97},
+    {KQMPMessageType::RESET_ADVERT_REWARD_TIME, 3087},
 };
 
 constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {
