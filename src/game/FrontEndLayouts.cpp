@@ -35,6 +35,8 @@
 #include "store/StoreLayout.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "tutorial/narrative/NarrativeFullScreenController.h"
+#include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -134,6 +136,8 @@ void RegisterTemplates() {
     RBERewardsController::RegisterTemplate();
     RBEEventDetailsController::RegisterTemplate();
     StoreLayout::RegisterTemplates();
+    NarrativeFullScreenController::RegisterTemplate();
+    NarrativeUIController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {
