@@ -250,6 +250,7 @@ void NarrativeFullScreenController::PopulateNarrative() {
             Align(val_SpeakerName.Get(), speaker->left ? Engine::TextAnchor::MiddleLeft : Engine::TextAnchor::MiddleRight);
         }
         bool portraitShown = false;
+        bool load = false;
         if (speaker && speaker->visible) {
             auto cached = portraitSprites.find(NarrativeText::Lower(speaker->id));
             if (cached != portraitSprites.end() && SpeakerPortrait) {
@@ -258,11 +259,14 @@ void NarrativeFullScreenController::PopulateNarrative() {
             } else if (speaker->texture.empty()) {
                 Engine::Debug::Log("No speaker texture for: " + speaker->id);
             } else {
-                LoadPortrait(*speaker);
+                load = true;
                 portraitShown = true;
             }
         }
         UIUtils::SetShown(SpeakerPortrait, portraitShown);
+        if (load) {
+            LoadPortrait(*speaker); // a picture that cannot be had leaves the image hidden
+        }
         speakerShowing = speaker;
         if (speaker || !line.empty()) {
             showingNarrative = ShowingNarrative::backgroundWithText;
@@ -345,8 +349,10 @@ void NarrativeFullScreenController::PopulateBackground(bool show, const std::opt
                     false, true, {}, 0.25f);
             }
         }
-        UIUtils::SetShown(Background_ODL, true);
-        UIUtils::SetShown(BackgroundFade, false);
+        // A picture that could not be had leaves the plain darkening in its place.
+        const bool pictured = Background_ODL && Background_ODL->sprite();
+        UIUtils::SetShown(Background_ODL, pictured);
+        UIUtils::SetShown(BackgroundFade, !pictured);
     } else if (show) {
         UIUtils::SetShown(Background_ODL, false);
         UIUtils::SetShown(BackgroundFade, true);
@@ -401,11 +407,13 @@ namespace {
 using namespace ScreenLayout;
 
 Engine::GameObject* BuildFullScreen() {
-    Engine::GameObject* root = ScreenRoot("NarrativeFullScreen", 30);
+    Engine::GameObject* root = ScreenRoot("NarrativeFullScreen", 60); // over the menus
     auto* screen = root->AddComponent<NarrativeFullScreenController>();
     screen->NoTitleBarTrigger = true;
     Engine::GameObject* background = Fill("Background_ODL", root->transform());
-    screen->Background_ODL.Reset(Paint(background, Engine::Color(1, 1, 1)));
+    // The picture is dimmed so that the dialogue reads over it.
+    screen->Background_ODL.Reset(Paint(background, Engine::Color(0.42f, 0.45f, 0.55f)));
+    background->SetActive(false);
     Engine::GameObject* fade = Fill("BackgroundFade", root->transform());
     Paint(fade, Engine::Color(0.03f, 0.04f, 0.08f, 0.85f));
     screen->BackgroundFade.Reset(fade);
