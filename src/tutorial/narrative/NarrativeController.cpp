@@ -453,47 +453,39 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
     }
 }
 
-Engine::Routine NarrativeController::OnPreWave() {
-    if (LoadNarrative(NarrativeType::PreWave)) {
-        co_await PlayNarrative(NarrativeType::PreWave);
+Engine::Routine NarrativeController::PlayType(NarrativeType type) {
+    if (LoadNarrative(type)) {
+        co_await PlayNarrative(type);
     } else {
         co_await Engine::NextFrame{};
     }
 }
 
+Engine::Routine NarrativeController::OnPreWave() {
+    co_await PlayType(NarrativeType::PreWave);
+}
+
 Engine::Routine NarrativeController::OnPostWave(bool P1Defeated) {
-    if (!P1Defeated && LoadNarrative(NarrativeType::PostWave)) {
-        co_await PlayNarrative(NarrativeType::PostWave);
-    } else {
+    if (P1Defeated) {
         co_await Engine::NextFrame{};
+    } else {
+        co_await PlayType(NarrativeType::PostWave);
     }
 }
 
 Engine::Routine NarrativeController::OnPreNode(QuestData* quest) {
     questData = quest;
-    if (LoadNarrative(NarrativeType::PreNode)) {
-        co_await PlayNarrative(NarrativeType::PreNode);
-    } else {
-        co_await Engine::NextFrame{};
-    }
+    co_await PlayType(NarrativeType::PreNode);
 }
 
 Engine::Routine NarrativeController::OnPostNode(QuestData* quest) {
     questData = quest;
-    if (LoadNarrative(NarrativeType::PostNode)) {
-        co_await PlayNarrative(NarrativeType::PostNode);
-    } else {
-        co_await Engine::NextFrame{};
-    }
+    co_await PlayType(NarrativeType::PostNode);
 }
 
 Engine::Routine NarrativeController::OnPreBattle(QuestData* quest) {
     questData = quest;
-    if (LoadNarrative(NarrativeType::PreBattle)) {
-        co_await PlayNarrative(NarrativeType::PreBattle);
-    } else {
-        co_await Engine::NextFrame{};
-    }
+    co_await PlayType(NarrativeType::PreBattle);
 }
 
 Engine::Routine NarrativeController::OnPreNarrative() {

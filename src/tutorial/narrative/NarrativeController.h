@@ -138,6 +138,8 @@ private:
     void BuildRegistries();
     std::optional<std::string> GetNarrativeIDByType(NarrativeType type);
     Engine::Routine OnCallFunctions(std::vector<std::string> calls);
+    // A hook's narrative: played when it loads, else one frame.
+    Engine::Routine PlayType(NarrativeType type);
     PlayerState* GetPlayerByName(const std::string& name, bool userSideOnly, bool warn);
     // Runs one queued call; false (logged) when its arguments do not fit its handler.
     void RunCall(const std::string& call);

@@ -133,6 +133,28 @@ void NarrativeEngine::LoadNarrative(const NarrativeScriptData* scriptData) {
     story = std::make_unique<NarrativeStory>(scriptData->NarrativeJSON());
 }
 
+bool NarrativeEngine::LoadForScreen(const std::string& id, InkOverridable& screen, std::string& error) {
+    NarrativeScriptData* script = NarrativeScriptDataManager::HasInstance()
+                                      ? NarrativeScriptDataManager::Instance().GetData(id, true)
+                                      : nullptr;
+    if (!script) {
+        Engine::Debug::LogError("Can't load " + id);
+        error = "no script row";
+        return false;
+    }
+    try {
+        LoadNarrative(script);
+    } catch (const NarrativeStory::Error& fault) {
+        error = fault.what();
+        return false;
+    }
+    ApplyInkOverrides(screen);
+    if (NarrativeController::HasInstance() && story) {
+        NarrativeController::Instance()->BindExternalFunctions(*story);
+    }
+    return true;
+}
+
 bool NarrativeEngine::StartNarrative() {
     hasStarted = true;
     return Continue();

@@ -41,6 +41,10 @@ public:
     // ---- story and progress ----
     // Builds the row's story (a text that is no compiled story raises NarrativeStory::Error).
     void LoadNarrative(const NarrativeScriptData* scriptData);
+    // A screen's start: the story of the script row with that id loaded, the screen's settings
+    // overridden by it and the controller's external functions bound to it. False, with the
+    // reason, when the row is missing or its text is no story the runtime can run.
+    bool LoadForScreen(const std::string& id, InkOverridable& screen, std::string& error);
     bool StartNarrative();
     bool Continue();
     // An index outside the offered choices raises NarrativeStory::Error.

@@ -90,23 +90,9 @@ void NarrativeFullScreenController::StartNarrative(const std::string& id) {
         EndWithError("no narrative engine");
         return;
     }
-    NarrativeScriptData* script = NarrativeScriptDataManager::HasInstance()
-                                      ? NarrativeScriptDataManager::Instance().GetData(id, true)
-                                      : nullptr;
-    if (!script) {
-        Engine::Debug::LogError("Can't load " + id);
-        EndWithError("no script row");
+    if (std::string error; !narrativeEngine->LoadForScreen(id, *this, error)) {
+        EndWithError(error);
         return;
-    }
-    try {
-        narrativeEngine->LoadNarrative(script);
-    } catch (const NarrativeStory::Error& error) {
-        EndWithError(error.what());
-        return;
-    }
-    narrativeEngine->ApplyInkOverrides(*this);
-    if (NarrativeController* controller = Controller(); controller && narrativeEngine->Story()) {
-        controller->BindExternalFunctions(*narrativeEngine->Story());
     }
     playing = true;
     Engine::Journey::Log("narrative play " + id);

@@ -241,58 +241,33 @@ struct NarrativeStory::Impl {
                     throw Error(std::string("unsupported construct \"") + refused + "\" at " + path);
                 }
             }
-            if (auto target = text("->")) {
-                if (flag("var")) {
+            // The object forms, each told by its one key.
+            static const std::pair<std::string_view, Kind> forms[] = {
+                {"->", Kind::Divert},     {"f()", Kind::FunctionCall}, {"x()", Kind::ExternalCall},
+                {"*", Kind::ChoicePoint}, {"VAR=", Kind::Assign},      {"temp=", Kind::Assign},
+                {"VAR?", Kind::Read},     {"#", Kind::Tag}};
+            auto number = [&](const char* key) {
+                const auto* v = o.if_contains(key);
+                return v && v->is_int64() ? static_cast<int>(v->as_int64()) : 0;
+            };
+            for (const auto& [key, kind] : forms) {
+                std::optional<std::string> value = text(std::string(key).c_str());
+                if (!value) {
+                    continue;
+                }
+                e.kind = kind;
+                e.text = std::move(*value);
+                e.global = key == "VAR=";
+                e.reassign = flag("re");
+                e.conditional = flag("c");
+                e.argCount = number("exArgs");
+                e.flags = number("flg");
+                if (kind == Kind::Divert && flag("var")) {
                     throw Error("unsupported construct \"variable divert\" at " + path);
                 }
-                e.kind = Kind::Divert;
-                e.text = *target;
-                e.conditional = flag("c");
-                return e;
-            }
-            if (auto target = text("f()")) {
-                e.kind = Kind::FunctionCall;
-                e.text = *target;
-                return e;
-            }
-            if (auto name = text("x()")) {
-                e.kind = Kind::ExternalCall;
-                e.text = *name;
-                const auto* n = o.if_contains("exArgs");
-                e.argCount = n && n->is_int64() ? static_cast<int>(n->as_int64()) : 0;
-                return e;
-            }
-            if (auto target = text("*")) {
-                e.kind = Kind::ChoicePoint;
-                e.text = *target;
-                const auto* f = o.if_contains("flg");
-                e.flags = f && f->is_int64() ? static_cast<int>(f->as_int64()) : 0;
-                if (e.flags & 0x8) {
+                if (kind == Kind::ChoicePoint && (e.flags & 0x8)) {
                     throw Error("unsupported construct \"invisible default choice\" at " + path);
                 }
-                return e;
-            }
-            if (auto name = text("VAR=")) {
-                e.kind = Kind::Assign;
-                e.text = *name;
-                e.global = true;
-                e.reassign = flag("re");
-                return e;
-            }
-            if (auto name = text("temp=")) {
-                e.kind = Kind::Assign;
-                e.text = *name;
-                e.reassign = flag("re");
-                return e;
-            }
-            if (auto name = text("VAR?")) {
-                e.kind = Kind::Read;
-                e.text = *name;
-                return e;
-            }
-            if (auto tag = text("#")) {
-                e.kind = Kind::Tag;
-                e.text = *tag;
                 return e;
             }
             const std::string key = o.empty() ? std::string("{}") : std::string(o.begin()->key());

@@ -223,28 +223,14 @@ std::vector<InkOverride> NarrativeUIController::InkOverrides() {
 
 void NarrativeUIController::StartNarrative(const std::string& id) {
     narrativeID = id;
-    NarrativeScriptData* script = NarrativeScriptDataManager::HasInstance()
-                                      ? NarrativeScriptDataManager::Instance().GetData(id, true)
-                                      : nullptr;
-    if (!script) {
-        Engine::Debug::LogError("Can't load " + id);
-        EndWithError("no script row");
-        return;
-    }
     if (!narrativeEngine) {
         Engine::Debug::LogError("Narrative Engine not set");
         EndWithError("no narrative engine");
         return;
     }
-    try {
-        narrativeEngine->LoadNarrative(script);
-    } catch (const NarrativeStory::Error& error) {
-        EndWithError(error.what());
+    if (std::string error; !narrativeEngine->LoadForScreen(id, *this, error)) {
+        EndWithError(error);
         return;
-    }
-    narrativeEngine->ApplyInkOverrides(*this);
-    if (NarrativeController* controller = Controller(); controller && narrativeEngine->Story()) {
-        controller->BindExternalFunctions(*narrativeEngine->Story());
     }
     Engine::Journey::Log("narrative play " + id);
     StartRoutine(UpdateRoutine(), "NarrativeUpdate");
