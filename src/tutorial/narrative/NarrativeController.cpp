@@ -58,6 +58,14 @@ NarrativeFullScreenController* FullScreen() {
     return UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<NarrativeFullScreenController>() : nullptr;
 }
 
+void PushFullScreen(const std::string& id) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(NarrativeFullScreenController::NARRATIVE_ID, id);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(NarrativeFullScreenController::PREFAB_NAME, info);
+    }
+}
+
 // The pushed screen is gone: neither on the stack (set up or not) nor waiting to be pushed.
 bool FullScreenGone() {
     if (!UIManager::HasInstance()) {
@@ -362,11 +370,7 @@ Engine::Routine NarrativeController::PlayNarrativeForTutorial(std::string id) {
         TutorialNarrativeActive = false;
         co_return;
     }
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(NarrativeFullScreenController::NARRATIVE_ID, narrativeData->ID());
-    if (UIManager::HasInstance()) {
-        UIManager::Instance()->QueuePush(NarrativeFullScreenController::PREFAB_NAME, info);
-    }
+    PushFullScreen(narrativeData->ID());
     co_await Engine::NextFrame{};
     // Only the tutorial's own count is handed to the screen, and it is given back only while the
     // tutorial still holds it: a count taken back after the tutorial let go would never be freed.
@@ -422,11 +426,7 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
         Reset();
         co_return;
     }
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(NarrativeFullScreenController::NARRATIVE_ID, narrativeData->ID());
-    if (UIManager::HasInstance()) {
-        UIManager::Instance()->QueuePush(NarrativeFullScreenController::PREFAB_NAME, info);
-    }
+    PushFullScreen(narrativeData->ID());
     co_await Engine::NextFrame{};
     while (!FullScreen() && !FullScreenGone()) {
         co_await Engine::NextFrame{};

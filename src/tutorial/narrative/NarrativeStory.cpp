@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 #include "engine/util/Json.h"
 
@@ -466,14 +467,19 @@ struct NarrativeStory::Impl {
         if (!IsNumber(a) || !IsNumber(b)) {
             throw Error("\"" + op + "\" needs two values");
         }
-        if (std::holds_alternative<float>(a) || std::holds_alternative<float>(b)) {
-            const float x = AsFloat(a);
-            const float y = AsFloat(b);
+        // The same operators on decimal numbers and on whole numbers.
+        auto apply = [&op](auto x, auto y) -> Value {
             if (op == "+") return x + y;
             if (op == "-") return x - y;
             if (op == "*") return x * y;
             if (op == "/") return x / y;
-            if (op == "%") return std::fmod(x, y);
+            if (op == "%") {
+                if constexpr (std::is_same_v<decltype(x), float>) {
+                    return std::fmod(x, y);
+                } else {
+                    return x % y;
+                }
+            }
             if (op == "==") return x == y;
             if (op == "!=") return x != y;
             if (op == "<") return x < y;
@@ -482,25 +488,14 @@ struct NarrativeStory::Impl {
             if (op == ">=") return x >= y;
             if (op == "MIN") return std::min(x, y);
             return std::max(x, y);
+        };
+        if (std::holds_alternative<float>(a) || std::holds_alternative<float>(b)) {
+            return apply(AsFloat(a), AsFloat(b));
         }
-        const int x = AsInt(a);
-        const int y = AsInt(b);
-        if ((op == "/" || op == "%") && y == 0) {
+        if ((op == "/" || op == "%") && AsInt(b) == 0) {
             throw Error("division by zero");
         }
-        if (op == "+") return x + y;
-        if (op == "-") return x - y;
-        if (op == "*") return x * y;
-        if (op == "/") return x / y;
-        if (op == "%") return x % y;
-        if (op == "==") return x == y;
-        if (op == "!=") return x != y;
-        if (op == "<") return x < y;
-        if (op == ">") return x > y;
-        if (op == "<=") return x <= y;
-        if (op == ">=") return x >= y;
-        if (op == "MIN") return std::min(x, y);
-        return std::max(x, y);
+        return apply(AsInt(a), AsInt(b));
     }
 
     void Execute(const Element& e) {
