@@ -10,12 +10,12 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
 class Image;
 } // namespace Engine
-class UITweenController;
 
 class NarrativeActors : public Engine::Behaviour {
 public:
