@@ -333,3 +333,36 @@ TEST_F(NarrativePlay, TheDialogueScreenReadsOnByItselfAndWaitsForAnAnswer) {
     EXPECT_EQ(JourneyWith("narrative line").back(), "narrative line -: After Bye");
     EXPECT_EQ(JourneyWith("narrative end"), (std::vector<std::string>{"narrative end Story_Chat"}));
 }
+
+TEST_F(NarrativePlay, AnswersComeEvenAfterAnEmptyLineAndOnlyThreeAreShown) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> choices;
+        int shown;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"choices with no line before them", {}, {"Left", "Right"}, 2, false},
+        {"four choices", {"Rook: \"Pick\""}, {"A", "B", "C", "D"}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = std::string("Story_") + std::to_string(added.size());
+        AddStory(id, StoryOf({}, c.lines, c.choices));
+        Engine::LogCapture log;
+        controller->StartNarrativeForTutorial(id);
+        Settle();
+        NarrativeFullScreenController* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        int shown = 0;
+        for (const auto& button : screen->ButtonArts) {
+            shown += button->activeSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(screen->Button_TapToContinue->activeSelf());
+        EXPECT_EQ(log.Contains("choices offered, only the first 3 can be shown"), c.logged);
+        ReadToTheEnd();
+        EXPECT_FALSE(controller->IsNarrativeActive());
+    }
+}
