@@ -7,7 +7,17 @@
 #include <string>
 #include <vector>
 
+#include <tuple>
+
+#include "../support/ModelMatch.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/SceneFlowManager.h"
+#include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
@@ -290,4 +300,52 @@ TEST_F(NarrativeTags, ExternalFunctionsAreBoundOnlyWhereTheStoryDeclaresThem) {
     controller->BindExternalFunctions(story);
     EXPECT_EQ(story.Continue(), "PostNode");
     EXPECT_EQ(story.Continue(), "0") << "outside a match the wave is 0";
+}
+
+// In a match: the health tags set the health they name, as the stories expect of them, and the
+// story functions see the user's side.
+class NarrativeMatchTags : public NarrativeTags {
+protected:
+    void SetUp() override {
+        world.AddScene("BattleScene", nullptr);
+        world.LoadSceneNow("BattleScene");
+        NarrativeTags::SetUp();
+        TableRows::Reload(AbilityDataManager::Instance(), "[]");
+        TableRows::Reload(PassiveAbilityDataManager::Instance(), "[]");
+        TableRows::Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "Rook_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3"},
+            {"ID": "Vella_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3"},
+            {"ID": "Oren_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3"}])");
+        holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+        match.emplace(5);
+        for (const auto& [side, id, hp] : {std::tuple{0, "Rook_Kart", 300}, {0, "Vella_Kart", 0}, {1, "Oren_Kart", 0}}) {
+            auto character = CharacterItem::Create();
+            character->Populate(id, 0);
+            PlayerState& fighter = match->AddFighter(side, character);
+            fighter.SetMaxHP(301);
+            fighter.SetHP(hp);
+        }
+    }
+    void TearDown() override {
+        match.reset();
+        NarrativeTags::TearDown();
+    }
+    int HP(int side, int index) { return match->Fighter(side, index).HP(); }
+
+    PlayerInfoScript* holder = nullptr;
+    std::optional<Testing::ModelMatch> match;
+};
+
+TEST_F(NarrativeMatchTags, HealthTagsSetTheShareOfTheMaximumTheyName) {
+    ASSERT_TRUE(OrvCore::SceneFlowManager::Instance()->InBattleScene());
+    Run({"HealAllPlayers(50)"});
+    EXPECT_EQ(HP(0, 0), 150) << "a healthy character is set down to the share too";
+    EXPECT_EQ(HP(0, 1), 0) << "a character out of the race stays out";
+    EXPECT_EQ(HP(1, 0), 0) << "the other side is left alone";
+    Run({"HealPlayer(Oren, 100)"});
+    EXPECT_EQ(HP(1, 0), 301) << "by name, on either side, even at 0";
+    EXPECT_TRUE(controller->CharacterInRoster("rook"));
+    EXPECT_FALSE(controller->CharacterInRoster("Oren"));
+    EXPECT_EQ(controller->GetTeamSize(), 2);
+    EXPECT_EQ(controller->GetWave(), 1);
 }
