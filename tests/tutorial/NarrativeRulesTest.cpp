@@ -12,6 +12,7 @@
 #include "../support/ModelMatch.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
+#include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -348,4 +349,20 @@ TEST_F(NarrativeMatchTags, HealthTagsSetTheShareOfTheMaximumTheyName) {
     EXPECT_FALSE(controller->CharacterInRoster("Oren"));
     EXPECT_EQ(controller->GetTeamSize(), 2);
     EXPECT_EQ(controller->GetWave(), 1);
+}
+
+TEST_F(NarrativeTags, ACharacterStoryIsNewUntilTheStoryBeforeItsFirstNodeIsSeen) {
+    const QuestData* quest = Quest("Story_Q1");
+    LeagueData league;
+    league.QuestLine = QuestLineEnum::Character;
+    EXPECT_TRUE(league.IsNewSurvivorStory()) << "a story without quests";
+    league.Quests.push_back(const_cast<QuestData*>(quest));
+    EXPECT_TRUE(league.IsNewSurvivorStory());
+    controller->seenState.SetSeenNarrative(quest, NarrativeType::PostNode, 0, false);
+    EXPECT_TRUE(league.IsNewSurvivorStory()) << "only the story before the node counts";
+    controller->seenState.SetSeenNarrative(quest, NarrativeType::PreNode, 0, false);
+    EXPECT_FALSE(league.IsNewSurvivorStory());
+    league.QuestLine = QuestLineEnum::Event;
+    EXPECT_FALSE(league.IsNewSurvivorStory());
+    QuestDataManager::Instance().Unload();
 }
