@@ -36,6 +36,8 @@
 #include "store/StoreLayout.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "tutorial/narrative/NarrativeFullScreenController.h"
+#include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -137,6 +139,8 @@ void RegisterTemplates() {
     StoreLayout::RegisterTemplates();
     CityListController::RegisterTemplate();
     CityBuildingMenu::RegisterTemplate();
+    NarrativeFullScreenController::RegisterTemplate();
+    NarrativeUIController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

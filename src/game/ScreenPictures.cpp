@@ -15,6 +15,7 @@
 #include "roster/parts/PartsPopupController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
+#include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/InputLock.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -217,6 +218,16 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // or out.
         picture.what = "race-" + rest;
         picture.settled = TutorialPopupSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "narrative line ", &rest)) {
+        // Each line of a story, once its speaker and text have come in.
+        picture.what = "narrative-line";
+        picture.settled = [] {
+            const auto* screen = UIManager::HasInstance()
+                                     ? UIManager::Instance()->TryGetScreen<NarrativeFullScreenController>()
+                                     : nullptr;
+            return !screen || screen->Settled();
+        };
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has

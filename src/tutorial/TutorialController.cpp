@@ -19,6 +19,7 @@
 #include "session/SessionManager.h"
 #include "tutorial/TutorialUIHooks.h"
 #include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
@@ -87,14 +88,16 @@ void TutorialController::EnsureBuiltIns() {
     if (!sConditions.empty()) {
         return;
     }
-    // The narrative runtime is not built yet: a narrative a step plays is skipped at once, so a
-    // step waiting for it ends.
+    // The step's narrative plays on the full-screen narrative screen; the step waits until the
+    // narrative controller has finished it (or found nothing to play).
     sActions["PlayNarrative"] = [](const Param& param) {
-        if (param && !TrimText(*param).empty()) {
-            Engine::Journey::Log("narrative " + TrimText(*param) + " skipped");
+        if (NarrativeController* narratives = NarrativeController::HasInstance() ? NarrativeController::Instance() : nullptr) {
+            narratives->StartNarrativeForTutorial(TrimText(param.value_or("")));
         }
     };
-    sConditions["IsNarrativeDone"] = [](const Param&) { return true; };
+    sConditions["IsNarrativeDone"] = [](const Param&) {
+        return !NarrativeController::HasInstance() || !NarrativeController::Instance()->IsNarrativeActive();
+    };
     RegisterMatchSteps();
     RegisterNameEntrySteps();
     sActions["JumpIfGateIsActive"] = [](const Param& param) {

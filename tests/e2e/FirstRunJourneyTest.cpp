@@ -78,7 +78,19 @@ TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWit
                                         "tutorial state QTETapMiss", "tutorial state ConditionalQTE_Miss1",
                                         "tutorial state QTETapMiss", "tutorial state ConditionalQTE_Miss2",
                                         "tutorial state QTETapMiss", "tutorial state Race1_Finish",
-                                        "tutorial state Home1_Welcome", "tutorial state Home1_TapRace"}));
+                                        "tutorial state Home1_Welcome", "tutorial state Home1_Story",
+                                        "tutorial state Home1_TapRace"}));
+    // After the welcome the home tells its story: both speakers, one answer, then the race tap.
+    EXPECT_EQ(Lines(first.out, "narrative "),
+              (std::vector<std::string>{
+                  "narrative play Narrative_1",
+                  "narrative line Rook: So this is the garage. Smaller than I pictured.",
+                  "narrative line Vella: Small, but every kart in the harbour comes through here.",
+                  "narrative line Rook: Then mine had better be the fastest of them.",
+                  "narrative line Vella: Big words after one race.", "narrative line Vella: So, what now?",
+                  "narrative choice Race again!", "narrative line Vella: Ha! The track is that way.",
+                  "narrative end Narrative_1"}));
+    EXPECT_EQ(first.out.find("skipped"), std::string::npos);
     // The tutorial takes the start and the first two curves green; the later QTEs go untapped.
     EXPECT_EQ(Lines(first.out, "race qte "),
               (std::vector<std::string>{"race qte Gas Success_Green", "race qte Turn Success_Green",
@@ -132,6 +144,7 @@ unlocked
 )");
     ASSERT_EQ(second.status, 0) << second.out;
     EXPECT_TRUE(Lines(second.out, "tutorial").empty()) << "a returning player meets no tutorial";
+    EXPECT_TRUE(Lines(second.out, "narrative ").empty()) << "nor its story";
     EXPECT_TRUE(Lines(second.out, "scene BattleScene").empty());
     EXPECT_EQ(Lines(second.out, "request kq_multiplayer/check_and_set_player_name/").size(), 2u)
         << "the client's own checks refuse the other names without asking the server";

@@ -527,9 +527,11 @@ bool LeagueData::IsNewSurvivorStory() const {
     if (QuestLine != QuestLineEnum::Character) {
         return false;
     }
-    // The seen-story record is not kept by this client yet, so no story before a first quest has
-    // been seen.
-    return true;
+    if (Quests.empty()) {
+        return true;
+    }
+    const QuestData* first = GetFirstQuest(0);
+    return !(PreNodeStorySeen && PreNodeStorySeen(first ? first : Quests.front()));
 }
 
 // ---- weekly bonuses -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // fixed-date windows on the server's UTC clock. One row of "db_Leagues.json".
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,9 @@ public:
     double GetTimeUntilStart(std::optional<Engine::DateTime> now = std::nullopt) const;
     bool IsNew(std::optional<Engine::DateTime> now = std::nullopt) const;
     bool IsNewSurvivorStory() const;
+    // Whether the story before a quest's node has been seen; filled by the narratives, which keep
+    // that record. Unfilled, no story counts as seen.
+    static inline std::function<bool(const QuestData* quest)> PreNodeStorySeen;
 
     std::optional<StartEndTime> currentAvailability;
     Engine::DateTime refreshAvailabilityTime;

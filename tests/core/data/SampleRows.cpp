@@ -239,7 +239,7 @@ std::vector<SampleRow> SampleRows() {
         {&CharacterPropDataManager::Instance(), "CharacterProp_1", &Found<CharacterPropDataManager>},
         {&AgeFeaturesDataManager::Instance(), "None", &Found<AgeFeaturesDataManager>},
         {&NarrativeDataManager::Instance(), "Narrative_1", &Found<NarrativeDataManager>},
-        {&NarrativeScriptDataManager::Instance(), "NarrativeScripts_1", &Found<NarrativeScriptDataManager>},
+        {&NarrativeScriptDataManager::Instance(), "Narrative_1", &Found<NarrativeScriptDataManager>},
         {&OrvAdRewardsDataManager::Instance(), "Daily", &Found<OrvAdRewardsDataManager>},
         {&SkinDataManager::Instance(), "Skins_1", &Found<SkinDataManager>},
         {&PVPLeaderboardRankRewardsDataManager::Instance(), "PVPLeaderboardRankRewards_1",

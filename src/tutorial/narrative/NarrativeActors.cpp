@@ -1,0 +1,248 @@
+#include "tutorial/narrative/NarrativeActors.h"
+
+#include <algorithm>
+
+#include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Log.h"
+#include "tutorial/narrative/NarrativeText.h"
+#include "tutorial/narrative/NarrativeUIController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+UITweenController* At(const std::vector<Engine::Ref<UITweenController>>& list, int slot) {
+    return slot >= 0 && slot < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(slot)].Get() : nullptr;
+}
+
+void SetAlpha(Engine::Image* image, float alpha) {
+    if (image) {
+        Engine::Color color = image->color();
+        color.a = alpha;
+        image->SetColor(color);
+    }
+}
+
+} // namespace
+
+NarrativeActors* NarrativeActors::OnDialogueScreen() {
+    NarrativeUIController* screen =
+        UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<NarrativeUIController>() : nullptr;
+    return screen ? screen->NarrativeActors() : nullptr;
+}
+
+void NarrativeActors::Load2DPortrait(const std::string& characterId, int slot) {
+    CharacterData* row =
+        CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(characterId, true) : nullptr;
+    if (!row) {
+        return;
+    }
+    Process2DPortrait(row->Name(), row->PortraitTextureBig(), slot);
+}
+
+void NarrativeActors::Load2DPortraitStaus(const std::string& characterName, const std::string& status, int slot) {
+    Process2DPortrait(characterName, StatusPath + StatusPrefix + characterName + "_" + status, slot);
+}
+
+void NarrativeActors::Process2DPortrait(const std::string& characterName, const std::string& fileName, int slot) {
+    if (slot < 0 || slot >= kSlotCount || fileName.empty() || slot >= static_cast<int>(CharacterSets.size())) {
+        return;
+    }
+    CharacterSet& set = CharacterSets[static_cast<std::size_t>(slot)];
+    set.index = 1 - set.index;
+    CharacterSlotInfo record;
+    record.Slot = slot;
+    record.Index = set.index;
+    record.Name = characterName;
+    if (static_cast<std::size_t>(set.index) < set.images.size()) {
+        record.Image = set.images[static_cast<std::size_t>(set.index)];
+    }
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (!resources || !record.Image) {
+        return;
+    }
+    Engine::Ref<NarrativeActors> self(this);
+    resources->LoadOnDemandLooseTextureToImage(
+        fileName, record.Image.Get(), {},
+        [self, record](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+            if (NarrativeActors* stage = self.Get()) {
+                stage->OnPortraitLoaded(record);
+            }
+        },
+        false, true, {}, 0.06f);
+}
+
+void NarrativeActors::OnPortraitLoaded(CharacterSlotInfo record) {
+    if (!record.Image) {
+        return;
+    }
+    const int slot = record.Slot;
+    slotInfo[slot] = record;
+    record.Image->SetEnabled(true);
+    StartRoutine(FadeImage(record.Image, 0, 1, StatusChangeTime), "PortraitIn");
+    CharacterSet& set = CharacterSets[static_cast<std::size_t>(slot)];
+    const std::size_t other = static_cast<std::size_t>(1 - record.Index);
+    if (other < set.images.size() && set.images[other] && set.images[other]->enabled()) {
+        // A change of look: the old picture fades out, no entrance.
+        StartRoutine(FadeImage(set.images[other], 1, 0, StatusChangeTime), "PortraitOut");
+        return;
+    }
+    const bool takesFocus = !focusedCharacter.empty() && NarrativeText::ContainsIgnoreCase(record.Name, focusedCharacter);
+    Engine::Ref<NarrativeActors> self(this);
+    UITweenController::PlayThen(At(EnterTweens, slot), this, [self, slot, takesFocus] {
+        if (takesFocus && self) {
+            self->GiveFocus(slot);
+        }
+    });
+}
+
+NarrativeActors::CharacterSlotInfo* NarrativeActors::FindByName(const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (auto& [slot, record] : slotInfo) {
+        if (NarrativeText::ContainsIgnoreCase(record.Name, name)) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+void NarrativeActors::Destroy2DPortrait(const std::string& name) {
+    if (CharacterSlotInfo* record = FindByName(name)) {
+        Destroy2DPortrait(record->Slot);
+    }
+}
+
+void NarrativeActors::Destroy2DPortrait(int slot) {
+    if (slotInfo.erase(slot) == 0) {
+        return;
+    }
+    Engine::Ref<NarrativeActors> self(this);
+    UITweenController::PlayThen(At(LeaveTweens, slot), this, [self, slot] {
+        if (self) {
+            self->ClearSlot(slot);
+        }
+    });
+}
+
+void NarrativeActors::Destroy2DAllSlots() {
+    Engine::Ref<NarrativeActors> self(this);
+    for (int slot = 0; slot < static_cast<int>(CharacterSets.size()); ++slot) {
+        UITweenController::PlayThen(At(LeaveTweens, slot), this, [self, slot] {
+            if (self) {
+                self->ClearSlot(slot);
+            }
+        });
+    }
+    // The records go with the portraits, so that later focus changes and removals find nothing.
+    slotInfo.clear();
+}
+
+void NarrativeActors::ClearSlot(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(CharacterSets.size())) {
+        return;
+    }
+    CharacterSet& set = CharacterSets[static_cast<std::size_t>(slot)];
+    set.index = 0;
+    for (const Engine::Ref<Engine::Image>& image : set.images) {
+        if (image) {
+            image->SetSprite(nullptr);
+            image->SetEnabled(false);
+        }
+    }
+}
+
+void NarrativeActors::GiveFocus(int slot) {
+    auto found = slotInfo.find(slot);
+    if (found == slotInfo.end()) {
+        return;
+    }
+    found->second.State = FocusState::Focusing;
+    Engine::Ref<NarrativeActors> self(this);
+    UITweenController::PlayThen(At(FocusTweens, slot), this, [self, slot] {
+        if (!self) {
+            return;
+        }
+        auto record = self->slotInfo.find(slot);
+        if (record == self->slotInfo.end()) {
+            return;
+        }
+        record->second.State = FocusState::Focused;
+        if (slot < static_cast<int>(self->CharacterSlots.size()) && self->CharacterSlots[static_cast<std::size_t>(slot)]) {
+            self->CharacterSlots[static_cast<std::size_t>(slot)]->transform()->SetAsLastSibling();
+        }
+    });
+}
+
+void NarrativeActors::FocusCharacter(const std::string& name) {
+    focusedCharacter = name;
+    CharacterSlotInfo* target = FindByName(name);
+    CharacterSlotInfo* holder = nullptr;
+    for (auto& [slot, record] : slotInfo) {
+        if (record.State == FocusState::Focusing || record.State == FocusState::Focused) {
+            holder = &record;
+            break;
+        }
+    }
+    if (target == holder) {
+        return;
+    }
+    Engine::Ref<NarrativeActors> self(this);
+    if (target && !holder) {
+        GiveFocus(target->Slot);
+        return;
+    }
+    const int holderSlot = holder->Slot;
+    const int targetSlot = target ? target->Slot : -1;
+    holder->State = FocusState::Unfocusing;
+    UITweenController::PlayThen(At(UnfocusTweens, holderSlot), this, [self, holderSlot, targetSlot] {
+        if (!self) {
+            return;
+        }
+        if (targetSlot >= 0) {
+            self->GiveFocus(targetSlot);
+        }
+        if (auto record = self->slotInfo.find(holderSlot); record != self->slotInfo.end()) {
+            record->second.State = FocusState::Unfocused;
+        }
+    });
+}
+
+void NarrativeActors::ShowBackground(bool show) {
+    Engine::GameObject* background = Background.Get();
+    if (!background) {
+        return;
+    }
+    if (show && !background->activeSelf()) {
+        background->SetActive(true);
+        if (UITweenController* in = At(BackgroundTweens, 0)) {
+            in->Play();
+        }
+    } else if (!show && background->activeSelf()) {
+        Engine::Ref<Engine::GameObject> target(background);
+        UITweenController::PlayThen(At(BackgroundTweens, 1), this, [target] {
+            if (target) {
+                target->SetActive(false);
+            }
+        });
+    }
+}
+
+Engine::Routine NarrativeActors::FadeImage(Engine::Ref<Engine::Image> image, float from, float to, float seconds) {
+    float elapsed = 0;
+    SetAlpha(image.Get(), from);
+    while (elapsed < seconds) {
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+        if (!image) {
+            co_return;
+        }
+        SetAlpha(image.Get(), from + (to - from) * std::min(1.0f, elapsed / seconds));
+    }
+    SetAlpha(image.Get(), to);
+}

@@ -1,0 +1,368 @@
+// Narratives played in process: a quest's story before its node through the controller's hook,
+// with the seen record written and read back; tutorial narratives that end cleanly whatever is
+// wrong with their data; and the full-screen screen's steps, speakers and reports.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "tutorial/narrative/NarrativeController.h"
+#include "tutorial/narrative/NarrativeDataManager.h"
+#include "tutorial/narrative/NarrativeFullScreenController.h"
+#include "tutorial/narrative/NarrativeScriptDataManager.h"
+#include "tutorial/narrative/NarrativeUIController.h"
+#include "ui/screens/ScreensFixture.h"
+
+using namespace ScreensTest;
+
+namespace {
+
+std::string SampleTable(const char* file) {
+    std::ifstream in(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "blueprints" / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A row of a table text, by the value of its id key.
+std::string SampleRow(const char* file, const char* key, const std::string& id) {
+    const Engine::Json::Value rows = Engine::Json::Parse(SampleTable(file));
+    for (const auto& row : rows.as_array()) {
+        if (const auto* value = row.as_object().if_contains(key); value && value->as_string() == id) {
+            return Engine::Json::Write(row);
+        }
+    }
+    return {};
+}
+
+// A story of lines (each "speaker: text", or any line) ending on the given choices, then one more
+// line after whichever choice.
+std::string StoryOf(const std::vector<std::string>& tags, const std::vector<std::string>& lines,
+                    const std::vector<std::string>& choices = {}) {
+    Engine::Json::Array main;
+    for (const std::string& tag : tags) {
+        main.emplace_back(Engine::Json::Object{{"#", tag}});
+    }
+    for (const std::string& line : lines) {
+        main.emplace_back("^" + line);
+        main.emplace_back("\n");
+    }
+    Engine::Json::Object named;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        for (const char* part : {"ev", "str"}) {
+            main.emplace_back(part);
+        }
+        main.emplace_back("^" + choices[i]);
+        main.emplace_back("/str");
+        main.emplace_back("/ev");
+        main.emplace_back(Engine::Json::Object{{"*", "0.c-" + std::to_string(i)}, {"flg", 20}});
+        named["c-" + std::to_string(i)] = Engine::Json::Array{"\n", "^After " + choices[i], "\n", "end", nullptr};
+    }
+    main.emplace_back(named.empty() ? Engine::Json::Value(nullptr) : Engine::Json::Value(named));
+    Engine::Json::Object story{{"inkVersion", 21}, {"root", Engine::Json::Array{main, "done", nullptr}}};
+    return Engine::Json::Write(story);
+}
+
+class NarrativePlay : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        Engine::SettingsStore::Reload();
+        analytics = Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+        SSGroupDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Load(std::string(
+            R"([{"ID": "SSGroup_1", "sn": "Rook"}, {"ID": "SSGroup_2", "sn": "Vella"}, {"ID": "SSGroup_3", "sn": "Oren"}])"));
+        NarrativeDataManager::Instance().Unload();
+        NarrativeScriptDataManager::Instance().Unload();
+        NarrativeDataManager::Instance().Load(SampleTable("db_Narrative.json"));
+        NarrativeScriptDataManager::Instance().Load(SampleTable("db_NarrativeScripts.json"));
+        NarrativeFullScreenController::RegisterTemplate();
+        NarrativeUIController::RegisterTemplate();
+        controller = NewController();
+    }
+    void TearDown() override {
+        NarrativeDataManager::Instance().Unload();
+        NarrativeScriptDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        QuestDataManager::Instance().Unload();
+        ScreensFixture::TearDown();
+    }
+    NarrativeController* NewController() {
+        return Engine::GameObject::Create("NarrativeController", root->transform())->AddComponent<NarrativeController>();
+    }
+    // Adds story rows (and their narrative rows) beside the sample ones.
+    void AddStory(const std::string& id, const std::optional<std::string>& story, bool narrativeRow = true) {
+        Engine::Json::Array scripts = Engine::Json::Parse(SampleTable("db_NarrativeScripts.json")).as_array();
+        Engine::Json::Array rows = Engine::Json::Parse(SampleTable("db_Narrative.json")).as_array();
+        for (const auto& [otherId, otherStory] : added) {
+            scripts.emplace_back(Engine::Json::Object{{"ID", otherId}, {"content", Engine::Json::Parse(otherStory)}});
+            rows.emplace_back(Engine::Json::Object{{"NarrativeID", otherId}});
+        }
+        if (story) {
+            scripts.emplace_back(Engine::Json::Object{{"ID", id}, {"content", Engine::Json::Parse(*story)}});
+            added.emplace_back(id, *story);
+        }
+        if (narrativeRow) {
+            rows.emplace_back(Engine::Json::Object{{"NarrativeID", id}});
+        }
+        NarrativeScriptDataManager::Instance().Unload();
+        NarrativeScriptDataManager::Instance().Load(Engine::Json::Write(Engine::Json::Value(scripts)));
+        NarrativeDataManager::Instance().Unload();
+        NarrativeDataManager::Instance().Load(Engine::Json::Write(Engine::Json::Value(rows)));
+    }
+    NarrativeFullScreenController* Screen() const { return manager->TryGetScreen<NarrativeFullScreenController>(); }
+    // Taps on until the screen is gone; the answer taken is the first at each choice.
+    void ReadToTheEnd(int maxTaps = 20) {
+        for (int i = 0; i < maxTaps; ++i) {
+            world.StepUntil([this] { return !Screen() || Screen()->Settled(); }, 120);
+            NarrativeFullScreenController* screen = Screen();
+            if (!screen) {
+                break;
+            }
+            if (screen->GetEngine() && screen->GetEngine()->WaitingForChoice()) {
+                screen->OnClick_OptionA();
+            } else {
+                screen->OnClick_Continue();
+            }
+        }
+        Settle();
+        Frames(3);
+    }
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> out;
+        for (const auto& e : analytics->TrackedEvents()) {
+            if (e.name == "narrative_step_ends") {
+                out.push_back(e.parameters.TextOf("narrative_id").value_or("?") + " " +
+                              Engine::Json::Write(e.parameters.ToJsonObject().at("step_number")) +
+                              (e.parameters.ToJsonObject().at("is_final").as_bool() ? " final" : ""));
+            }
+        }
+        return out;
+    }
+
+    QFAnalyticsManager* analytics = nullptr;
+    NarrativeController* controller = nullptr;
+    std::vector<std::pair<std::string, std::string>> added;
+};
+
+// The sample quest whose node has a story before it, in a table of its own.
+QuestData* SampleQuest() {
+    QuestDataManager::Instance().Unload();
+    QuestDataManager::Instance().Load("[" + SampleRow("db_Quest.json", "QuestID", "Q_B1_CH1_N1") + "]");
+    return QuestDataManager::Instance().GetData("Q_B1_CH1_N1", true);
+}
+
+} // namespace
+
+TEST_F(NarrativePlay, AQuestsStoryBeforeItsNodePlaysOnceAndIsRememberedOnTheDevice) {
+    QuestData* quest = SampleQuest();
+    ASSERT_NE(quest, nullptr);
+    ASSERT_EQ(quest->PreNodeNarrative(), "Narrative_2");
+    Engine::LogCapture log;
+    controller->StartRoutine(controller->OnPreNode(quest), "PreNode");
+    Settle();
+    ASSERT_NE(Screen(), nullptr);
+    ReadToTheEnd();
+    EXPECT_EQ(JourneyWith("narrative "),
+              (std::vector<std::string>{"narrative play Narrative_2",
+                                        "narrative line Oren: Dockside Dash. Mind the cranes on the second bend.",
+                                        "narrative line -: Oren taps the map twice.", "narrative end Narrative_2",
+                                        "narrative seen q_b1_ch1_n1/prenode"}));
+    EXPECT_TRUE(log.Contains("Func_PauseBattle() is called.")) << "its entry call";
+    EXPECT_TRUE(log.Contains("Func_UnpauseBattle() is called.")) << "its exit call";
+    EXPECT_EQ(Engine::SettingsStore::GetString(NarrativeSeenState::NARRATIVES_SEEN_KEY), R"(["q_b1_ch1_n1/prenode"])");
+    for (NarrativeType type : {NarrativeType::PreNode, NarrativeType::PostNode, NarrativeType::PreWave}) {
+        EXPECT_FALSE(controller->HasNarrative(type));
+    }
+
+    journey.clear();
+    controller->StartRoutine(controller->OnPreNode(quest), "PreNode");
+    Settle();
+    EXPECT_TRUE(JourneyWith("narrative ").empty()) << "seen already";
+
+    // A new run on the same device: the record comes back from the settings store.
+    Engine::Object::DestroyImmediate(controller->gameObject());
+    Engine::SettingsStore::Reload();
+    controller = NewController();
+    EXPECT_TRUE(controller->SeenQuestNarrative(quest, NarrativeType::PreNode));
+    controller->StartRoutine(controller->OnPreNode(quest), "PreNode");
+    Settle();
+    EXPECT_TRUE(JourneyWith("narrative ").empty());
+    EXPECT_EQ(Screen(), nullptr);
+}
+
+TEST_F(NarrativePlay, ForgettingAQuestsStoriesKeepsTheClosingOne) {
+    QuestData* quest = SampleQuest();
+    ASSERT_NE(quest, nullptr);
+    controller->seenState.SetSeenNarrative(std::string("q_b1_ch1_n1/prenode"), false);
+    controller->seenState.SetSeenNarrative(std::string("q_b1_ch1_n1/postnode"), false);
+    EXPECT_TRUE(controller->RemoveSeenNarrative(quest));
+    EXPECT_FALSE(controller->SeenQuestNarrative(quest, NarrativeType::PreNode));
+    EXPECT_TRUE(controller->SeenQuestNarrative(quest, NarrativeType::PostNode));
+    EXPECT_EQ(Engine::SettingsStore::GetString(NarrativeSeenState::NARRATIVES_SEEN_KEY), R"(["q_b1_ch1_n1/postnode"])");
+}
+
+TEST_F(NarrativePlay, ATutorialNarrativeThatCannotPlayStillEndsItsStep) {
+    struct Case {
+        const char* what;
+        std::string id;
+        std::optional<std::string> story; // none: no script row
+        bool narrativeRow;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"no narrative row", "Story_NoRow", StoryOf({}, {"Rook: \"Hi\""}), false, "DATA ERROR: db_Narrative.json [Story_NoRow]"},
+        {"no script row", "Story_NoScript", std::nullopt, true, "DATA ERROR: db_NarrativeScripts.json [Story_NoScript]"},
+        {"a null story", "Story_Null", "null", true, "not a compiled story"},
+        {"an unknown construct", "Story_Glue", R"({"inkVersion":21,"root":[["<>",null],"done",null]})", true,
+         "unsupported construct \"<>\""},
+        {"a fault while it runs", "Story_Fault",
+         R"({"inkVersion":21,"root":[["^Rook: \"Hi\"","\n","ev",{"VAR?":"ghost"},"out","/ev","\n",null],"done",null]})",
+         true, "\"ghost\" is not declared"},
+        {"a failing tag", "Story_BadTag", StoryOf({"HealPlayer(Rook)", "SetCharacter(Rook, SSGroup_1)"}, {"Rook: \"Hi\""}),
+         true, "no value for percent"},
+        {"an unknown id", "", std::nullopt, false, "DATA ERROR: db_Narrative.json []"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddStory(c.id, c.story, c.narrativeRow);
+        journey.clear();
+        Engine::LogCapture log;
+        controller->StartNarrativeForTutorial(c.id);
+        EXPECT_EQ(controller->IsNarrativeActive(), c.narrativeRow) << "without a row it ends at once";
+        Settle();
+        ReadToTheEnd();
+        EXPECT_FALSE(controller->IsNarrativeActive());
+        EXPECT_EQ(Screen(), nullptr);
+        EXPECT_EQ(manager->GetScreen<NarrativeFullScreenController>(), nullptr);
+        EXPECT_FALSE(InputLock::IsLocked());
+        EXPECT_FALSE(controller->QueueInProgress());
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        EXPECT_TRUE(JourneyWith("narrative seen").empty()) << "tutorial narratives are not marked";
+    }
+}
+
+TEST_F(NarrativePlay, AChoiceOutOfRangeEndsTheNarrative) {
+    AddStory("Story_Choice", StoryOf({}, {"Rook: \"Pick\""}, {"One", "Two"}));
+    controller->StartNarrativeForTutorial("Story_Choice");
+    Settle();
+    ASSERT_NE(Screen(), nullptr);
+    Engine::LogCapture log;
+    Screen()->OnClick_OptionC();
+    Settle();
+    Frames(3);
+    EXPECT_TRUE(log.Contains("choice 2 is out of range"));
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_FALSE(controller->IsNarrativeActive());
+}
+
+TEST_F(NarrativePlay, TheTutorialNarrativeAlsoEndsWhenItsScreenIsClosedOtherwise) {
+    controller->StartNarrativeForTutorial("Narrative_1");
+    Settle();
+    ASSERT_NE(Screen(), nullptr);
+    Screen()->CloseScreen();
+    Settle();
+    Frames(3);
+    EXPECT_FALSE(controller->IsNarrativeActive());
+}
+
+TEST_F(NarrativePlay, EachStepIsReportedAndTheSameSpeakerSwapsOnlyTheLine) {
+    AddStory("Story_Steps",
+             StoryOf({"SetCharacter(Rook, SSGroup_1)", "SetCharacter(Vella, SSGroup_2, false)", "SetBackground(UI/Backgrounds/FrontEnd)"},
+                     {"Rook: \"One\"", "Rook: \"Two\"", "Vella: \"Three\"", "<A pause.>"}, {"Yes", "No", "Maybe"}));
+    controller->StartNarrativeForTutorial("Story_Steps");
+    Settle();
+    NarrativeFullScreenController* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->BackgroundShown(), "UI/Backgrounds/FrontEnd");
+    ASSERT_TRUE(screen->SpeakerShowing());
+    EXPECT_EQ(screen->SpeakerShowing()->id, "Rook");
+    EXPECT_TRUE(screen->SpeakerShowing()->left);
+
+    screen->OnClick_Continue(); // the same speaker on the same side: only the line is swapped
+    EXPECT_EQ(screen->Showing(), NarrativeFullScreenController::ShowingNarrative::backgroundNoText);
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    EXPECT_EQ(screen->Showing(), NarrativeFullScreenController::ShowingNarrative::backgroundWithText);
+
+    screen->OnClick_Continue(); // another speaker: the old one leaves first
+    EXPECT_EQ(screen->Showing(), NarrativeFullScreenController::ShowingNarrative::none);
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    ASSERT_TRUE(screen->SpeakerShowing());
+    EXPECT_FALSE(screen->SpeakerShowing()->left);
+
+    screen->OnClick_Continue(); // an action line with three answers
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    EXPECT_FALSE(screen->SpeakerShowing());
+    EXPECT_EQ(JourneyWith("narrative line").back(), "narrative line -: A pause.");
+    int shown = 0;
+    for (const auto& button : screen->ButtonArts) {
+        shown += button->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_FALSE(screen->Button_TapToContinue->activeSelf());
+    screen->OnClick_OptionC();
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    EXPECT_EQ(JourneyWith("narrative choice"), (std::vector<std::string>{"narrative choice Maybe"}));
+    ReadToTheEnd();
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"Story_Steps 0", "Story_Steps 1", "Story_Steps 2", "Story_Steps 3",
+                                                 "Story_Steps 4", "Story_Steps 5 final"}));
+}
+
+TEST_F(NarrativePlay, TheDialogueScreenReadsOnByItselfAndWaitsForAnAnswer) {
+    AddStory("Story_Chat", StoryOf({}, {"Rook: \"Hello\"", "<Rook waits.>"}, {"Hi", "Bye"}));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(NarrativeUIController::NARRATIVE_ID, std::string("Story_Chat"));
+    manager->QueuePush(NarrativeUIController::PREFAB_NAME, info);
+    Settle();
+    auto* screen = manager->TryGetScreen<NarrativeUIController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->ReadingWait(10), 1.5f);
+    EXPECT_EQ(screen->ReadingWait(60), 3.0f);
+    world.StepUntil([&] { return screen->ChoicesDisplayed(); }, 600);
+    ASSERT_TRUE(screen->ChoicesDisplayed());
+    EXPECT_EQ(JourneyWith("narrative line"),
+              (std::vector<std::string>{"narrative line Rook: Hello", "narrative line -: Rook waits."}));
+    screen->SelectedChoice(1, nullptr);
+    world.StepUntil([&] { return !manager->GetScreen<NarrativeUIController>(); }, 600);
+    EXPECT_EQ(manager->GetScreen<NarrativeUIController>(), nullptr);
+    EXPECT_EQ(JourneyWith("narrative line").back(), "narrative line -: After Bye");
+    EXPECT_EQ(JourneyWith("narrative end"), (std::vector<std::string>{"narrative end Story_Chat"}));
+}
+
+TEST_F(NarrativePlay, AnswersComeEvenAfterAnEmptyLineAndOnlyThreeAreShown) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> choices;
+        int shown;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"choices with no line before them", {}, {"Left", "Right"}, 2, false},
+        {"four choices", {"Rook: \"Pick\""}, {"A", "B", "C", "D"}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = std::string("Story_") + std::to_string(added.size());
+        AddStory(id, StoryOf({}, c.lines, c.choices));
+        Engine::LogCapture log;
+        controller->StartNarrativeForTutorial(id);
+        Settle();
+        NarrativeFullScreenController* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        int shown = 0;
+        for (const auto& button : screen->ButtonArts) {
+            shown += button->activeSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(screen->Button_TapToContinue->activeSelf());
+        EXPECT_EQ(log.Contains("choices offered, only the first 3 can be shown"), c.logged);
+        ReadToTheEnd();
+        EXPECT_FALSE(controller->IsNarrativeActive());
+    }
+}
