@@ -9,6 +9,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "content/OrvResourceManager.h"
 #include "engine/ui/Graphic.h"
 #include "tutorial/narrative/NarrativeActors.h"
 
@@ -33,7 +34,13 @@ protected:
             stage->CharacterSets.push_back(std::move(set));
         }
     }
-    void Place(const std::string& name, int slot) { stage->Load2DPortraitStaus(name, "Normal", slot); }
+    // A portrait's picture arrives a few frames after it is asked for.
+    void Place(const std::string& name, int slot) {
+        stage->Load2DPortraitStaus(name, "Normal", slot);
+        auto* resources = OrvCore::OrvResourceManager::Instance();
+        ASSERT_TRUE(resources);
+        ASSERT_TRUE(world.StepUntil([&] { return !resources->AnyLooseTextureArriving(); }));
+    }
     // Each portrait on stage by name, with its focus state.
     std::map<std::string, Focus> States() const {
         std::map<std::string, Focus> out;
