@@ -31,6 +31,7 @@
 #include "social/GameNoticeManager.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/PopupTipsController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "roster/skins/NewSkinsStackManager.h"
@@ -78,6 +79,7 @@ void BuildPersistentManagers() {
     add("DeepLinkManager")->AddComponent<DeepLinkManager>();
     // The tutorial runs its steps every frame and shows them on its panel, above the screens.
     add("TutorialController")->AddComponent<TutorialController>();
+    add("PopupTipsController")->AddComponent<PopupTipsController>();
     add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
     // The device's marks of new skins, kept for the run.
     add("NewSkinsStackManager")->AddComponent<NewSkinsStackManager>();
