@@ -267,9 +267,7 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             popupText->gameObject()->SetActive(true);
         }
         if (mCurrentPopupTextHeader) {
-            mCurrentPopupTextHeader->SetText(state->TextHeaderRaw.empty()
-                                                 ? std::string()
-                                                 : OrvCore::OrvLocalization::Get(state->TextHeaderRaw));
+            mCurrentPopupTextHeader->SetText(state->TextHeader());
         }
         PlacePopup();
         if (DialogContinueButtonRoot) {

@@ -10,6 +10,9 @@
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "session/PlayerInfoScript.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -294,6 +297,34 @@ void TutorialState::Populate(const Engine::Json::Object* row) {
         break;
     }
     PositionSet = true;
+}
+
+const CharacterData* TutorialState::Wrestler() const {
+    // Not kept before the character table is read, when it would find nobody.
+    if (!wrestlerId_ && CharacterDataManager::HasInstance() && CharacterDataManager::Instance().IsLoaded()) {
+        wrestlerId_ = ActorGroupID.empty() ? std::string() : CharacterItem::GetLowestCharacterIDOnSSGroup(ActorGroupID);
+    }
+    if (!wrestlerId_) {
+        return nullptr;
+    }
+    return wrestlerId_->empty() || !CharacterDataManager::HasInstance()
+               ? nullptr
+               : CharacterDataManager::Instance().GetData(*wrestlerId_, true);
+}
+
+std::string TutorialState::TextHeader() const {
+    if (!TextHeaderRaw.empty()) {
+        return OrvCore::OrvLocalization::Get(TextHeaderRaw);
+    }
+    const CharacterData* speaker = Wrestler();
+    if (!speaker) {
+        return {};
+    }
+    if (const std::string shortName = speaker->ShortName(); !shortName.empty()) {
+        return OrvCore::OrvLocalization::Get(shortName);
+    }
+    const std::string name = speaker->Name();
+    return name.empty() ? std::string() : OrvCore::OrvLocalization::Get(name);
 }
 
 void TutorialState::ClearOutTutorialObjects(bool destroyedOnly) {

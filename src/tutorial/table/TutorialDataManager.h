@@ -12,6 +12,7 @@
 #include "engine/util/JsonFwd.h"
 #include "session/tutorial/TutorialBlock.h"
 
+class CharacterData;
 class QuestData;
 class TutorialObject;
 
@@ -95,6 +96,10 @@ public:
     std::vector<Engine::Ref<TutorialObject>> ObjectList;
     std::vector<Engine::Ref<TutorialObject>> DragTargetList;
 
+private:
+    mutable std::optional<std::string> wrestlerId_;
+
+public:
     int TargetCount() const { return TargetObjects ? static_cast<int>(TargetObjects->size()) : 0; }
     int HighlightCount() const { return HighlightObjects ? static_cast<int>(HighlightObjects->size()) : 0; }
     // Entry index split at ':' into a keyword and a target; false outside the entries.
@@ -106,6 +111,12 @@ public:
     bool ShouldAdvanceImmediately() const { return PopupType == PopupTypeEnum::None; }
     bool UseFullScreenCollider() const { return PopupType == PopupTypeEnum::Dialog; }
     bool NeedArrow() const { return PopupType == PopupTypeEnum::Dialog && TargetCount() > 0; }
+    // The popup's title: the row's header, else the speaking character's short name, else its
+    // name, each localised; empty without any.
+    std::string TextHeader() const;
+    // The speaking character: the lowest-rarity row of ActorGroupID (its id is looked up once; the
+    // row is asked for each time, as the character table may be read again).
+    const CharacterData* Wrestler() const;
     // With destroyedOnly, drops the attached objects that are gone; else empties both lists.
     void ClearOutTutorialObjects(bool destroyedOnly);
 };

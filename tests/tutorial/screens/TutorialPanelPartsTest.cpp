@@ -13,6 +13,7 @@
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/skins/SkinDataManager.h"
 #include "session/CurrencyDataManager.h"
 
@@ -45,7 +46,7 @@ protected:
         Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "Passive_1"}])");
         Reload(SkinDataManager::Instance(), "[]");
         Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a4": "kit", "a7": "Speaker"}])");
-        Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "d1": "Look_1"}])");
+        Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "sn": "!!SHORT_G", "d1": "Look_1"}])");
         CharacterLevelDataManager::Instance().Unload();
         Reload(CharacterDataManager::Instance(), R"([{"ID": "G_1", "a0": "1", "e8": "G"}])");
     }
@@ -65,13 +66,14 @@ TEST_F(TutorialPanelParts, EachStepShowsItsOwnPictureOrElseItsSpeakersPortrait) 
         const char* state;
         const char* path;
         bool shown;
+        const char* header;
     };
     const Case cases[] = {
-        {"P1", "UI/WrestlersPortraitBig/Guide", true},
-        {"P2", "UI/WrestlersPortraitBig/Speaker", true},
-        {"P3", "UI/WrestlersPortraitBig/Other", true}, // the row's own picture wins
-        {"P4", "UI/WrestlersPortraitBig/Other", true}, // no character speaks for that group: unchanged
-        {"P5", "", false},
+        {"P1", "UI/WrestlersPortraitBig/Guide", true, ""},
+        {"P2", "UI/WrestlersPortraitBig/Speaker", true, "!!SHORT_G"}, // the speaker's short name
+        {"P3", "UI/WrestlersPortraitBig/Other", true, "!!SHORT_G"},   // the row's own picture wins
+        {"P4", "UI/WrestlersPortraitBig/Other", true, ""}, // no character speaks for that group: unchanged
+        {"P5", "", false, ""},
     };
     ASSERT_TRUE(TutorialController::StartTutorialBlock("P", false));
     for (const Case& c : cases) {
@@ -79,6 +81,7 @@ TEST_F(TutorialPanelParts, EachStepShowsItsOwnPictureOrElseItsSpeakersPortrait) 
         Frames(2);
         ASSERT_TRUE(TutorialController::IsStateActive(c.state));
         EXPECT_EQ(panel->loadedPortraitFilename, c.path);
+        EXPECT_EQ(panel->mCurrentPopupTextHeader->text(), *c.header ? OrvCore::OrvLocalization::Get(c.header) : std::string());
         ASSERT_NE(Portrait(), nullptr);
         if (!c.shown) {
             EXPECT_FALSE(Portrait()->enabled()) << "no portrait, no image";
