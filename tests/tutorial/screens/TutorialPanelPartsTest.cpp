@@ -14,6 +14,8 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "session/CurrencyDataManager.h"
 
@@ -180,6 +182,37 @@ TEST_F(TutorialPanelParts, AHandPlaysOnlyTheAnimationOfItsType) {
         EXPECT_EQ(view->mHandAnimationType, type);
         EXPECT_TRUE(art->activeSelf()) << "the hand's first child shows";
     }
+}
+
+// While the first run is incomplete and its skip is allowed, a step with text fades the skip
+// button in, and passing the step fades it out.
+TEST_F(TutorialPanelParts, TheSkipButtonFadesInWithAStepsTextAndOutWithTheStep) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "skip allowed" : "skip not allowed");
+        GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+        segmentation.IsReady = true;
+        segmentation.FeatureGates = allowed ? std::vector<std::string>{"tutorial_skip"} : std::vector<std::string>{};
+        TableRows::Reload(FeatureGateDataManager::Instance(), R"([{"id": "chatV2", "a": false, "f": false}])");
+        TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete = false;
+        TableRows::Reload(TutorialDataManager::Instance(), kPortraitSteps);
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("P", false));
+        Frames(2);
+        ASSERT_TRUE(panel->skipButtonRoot && panel->ShowSkipTweens && panel->HideSkipTweens);
+        EXPECT_EQ(panel->skipButtonRoot->activeSelf(), allowed);
+        if (!allowed) {
+            continue;
+        }
+        TutorialController::AdvanceTutorialState();
+        EXPECT_TRUE(panel->skipButtonRoot->activeSelf()) << "the next step with text keeps it";
+        TutorialController::StopTutorial();
+        EXPECT_TRUE(panel->HideSkipTweens->AnyTweenPlaying());
+        Frames(static_cast<int>(0.5f / Engine::Testing::World::kFrame));
+        EXPECT_FALSE(panel->skipButtonRoot->activeSelf()) << "faded out and off";
+    }
+    GameSegmentationManager::Instance().FeatureGates.clear();
+    FeatureGateDataManager::Instance().Unload();
+    TutorialController::sFTUEComplete.reset();
 }
 
 } // namespace
