@@ -184,6 +184,23 @@ TEST_F(TutorialFlowTest, ClearingAStatesObjectsDropsTheGoneOnesOrAll) {
     EXPECT_TRUE(row.ObjectList.empty());
 }
 
+// One mark per state on an object: a second mark of the same state would hear its click twice.
+TEST_F(TutorialFlowTest, AnObjectCarriesOneMarkPerState) {
+    Engine::Testing::World world;
+    Engine::GameObject* target = Engine::GameObject::Create("Target");
+    struct Case {
+        const char* state;
+        std::size_t marks;
+    };
+    for (const Case& c : {Case{"J1", 1}, Case{"J1", 1}, Case{"J2", 2}, Case{"J2", 2}, Case{"J1", 2}}) {
+        SCOPED_TRACE(c.state);
+        TutorialObject* mark = TutorialObject::Attach(target, c.state);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->StateId, c.state);
+        EXPECT_EQ(target->GetComponents<TutorialObject>().size(), c.marks);
+    }
+}
+
 TEST_F(TutorialFlowTest, AnObjectRegistersWithItsStateOnceAndDropTargetsApart) {
     Engine::Testing::World world;
     Engine::GameObject* target = Engine::GameObject::Create("Target");

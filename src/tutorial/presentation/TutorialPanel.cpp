@@ -526,10 +526,12 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
     if (!target) {
         return nullptr;
     }
-    // Only the first mark is compared: an object may carry marks for several states.
-    TutorialObject* first = target->GetComponent<TutorialObject>();
-    if (first && first->StateId == stateId) {
-        return first;
+    // An object may carry marks for several states, but one per state: a second mark of the same
+    // state would hear the same click twice and advance the step twice.
+    for (TutorialObject* mark : target->GetComponents<TutorialObject>()) {
+        if (mark->StateId == stateId) {
+            return mark;
+        }
     }
     auto* marker = target->AddComponent<TutorialObject>();
     marker->StateId = stateId;
