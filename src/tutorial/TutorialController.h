@@ -113,11 +113,9 @@ public:
     static bool HoldsInputLock() { return sLock.has_value() && sLock->held(); }
 
     // ---- the story a step plays ----
-    // Set by the narrative controller while it plays a tutorial narrative, and whether such a
-    // controller exists. While a tutorial narrative plays the tutorial takes no input lock, so
-    // the story's screen stays usable.
+    // Set by the narrative controller while it plays a tutorial narrative. Meanwhile the tutorial
+    // takes no input lock, so the story's screen stays usable.
     static inline bool TutorialNarrativeActive = false;
-    static inline bool NarrativeControllerPresent = false;
     // The lock hand-over: the narrative's screen is up, so the tutorial's own count goes; and
     // the narrative has finished, so the tutorial takes its count back until the step ends.
     static void ReleaseInputLockForNarrative();
