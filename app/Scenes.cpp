@@ -32,6 +32,7 @@
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/narrative/NarrativeController.h"
+#include "tutorial/PopupTipsController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "roster/skins/NewSkinsStackManager.h"
@@ -81,6 +82,7 @@ void BuildPersistentManagers() {
     add("TutorialController")->AddComponent<TutorialController>();
     // The narratives of quests and of the tutorial, with the story functions and the seen record.
     add("NarrativeController")->AddComponent<NarrativeController>();
+    add("PopupTipsController")->AddComponent<PopupTipsController>();
     add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
     // The device's marks of new skins, kept for the run.
     add("NewSkinsStackManager")->AddComponent<NewSkinsStackManager>();

@@ -100,6 +100,7 @@ void TutorialController::EnsureBuiltIns() {
     };
     RegisterMatchSteps();
     RegisterNameEntrySteps();
+    RegisterFlowSteps();
     sActions["JumpIfGateIsActive"] = [](const Param& param) {
         if (!param) {
             return;
@@ -353,7 +354,28 @@ void TutorialController::ReleaseLock() {
     sLock.reset();
 }
 
+void TutorialController::UpdataInputLockState() {
+    if (!TutorialNarrativeActive) {
+        TakeLock();
+    }
+}
+
+void TutorialController::ReleaseInputLockForNarrative() {
+    ReleaseLock();
+}
+
+void TutorialController::TakeInputLockAfterNarrative() {
+    // With no step left to end it, a count taken now would never be given back.
+    if (sActive) {
+        TakeLock();
+    }
+}
+
 // ---- starting ----
+
+void TutorialController::LoadInitialTutorialQuest() {
+    StartTutorialBlock("Intro", false);
+}
 
 bool TutorialController::StartTutorialBlock(const std::string& blockId, bool canSkip) {
     if (sActive) {
@@ -464,7 +486,9 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
         case TutorialPhase::None:
             return;
         case TutorialPhase::Awake:
-            TakeLock();
+            if (!TutorialNarrativeActive) {
+                TakeLock();
+            }
             if (!ShouldStart(*state)) {
                 state->bNeedInputLockWhenTutorialStarted = true;
             }
@@ -478,7 +502,7 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
                 return;
             }
             if (state->bNeedInputLockWhenTutorialStarted) {
-                TakeLock();
+                UpdataInputLockState();
             }
             phase = ShouldSkip(*state) ? TutorialPhase::Done : TutorialPhase::StartDelay;
             break;
@@ -538,7 +562,7 @@ void TutorialController::Tick(float deltaSeconds) {
         AwakeStep(state);
         break;
     case TutorialPhase::StartWait:
-        TakeLock();
+        UpdataInputLockState();
         if (state->TargetRequired && !state->TargetReady) {
             state->TargetReady =
                 static_cast<int>(GetTargetObject(*state, false).size()) >= state->TargetCount();
@@ -551,7 +575,7 @@ void TutorialController::Tick(float deltaSeconds) {
         }
         break;
     case TutorialPhase::StartDelay:
-        TakeLock();
+        UpdataInputLockState();
         mStartDelayTimer += deltaSeconds;
         if (mStartDelayTimer >= state->StartDelay) {
             mStartDelayTimer = -1;
@@ -662,6 +686,14 @@ void TutorialController::AdvanceIfOnState(const std::string& stateId) {
     }
 }
 
+void TutorialController::AdvanceIfNextStateIs(const std::string& stateId) {
+    TutorialDataManager* table = Table();
+    const TutorialState* next = sActive && table ? table->GetData(sActive->Index + 1) : nullptr;
+    if (next && next->ID() == stateId) {
+        AdvanceTutorialState();
+    }
+}
+
 void TutorialController::PassIfOnState(const std::string& stateId) {
     if (IsStateActive(stateId)) {
         PassCurrentState();
@@ -767,6 +799,47 @@ void TutorialController::CompleteTutorial(const std::string& tutorialID) {
     }
 }
 
+void TutorialController::CompletePrevTutorialsInBlock(const std::string& tutorialID) {
+    TutorialDataManager* table = Table();
+    const TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr;
+    if (!row) {
+        return;
+    }
+    for (int i = row->Index - 1; i >= 0; --i) {
+        TutorialState* prev = table->GetData(i);
+        if (!prev || prev->Block != row->Block || prev->Completed) {
+            break;
+        }
+        prev->Completed = true;
+    }
+}
+
+void TutorialController::AddStateObject(TutorialObject* object) {
+    TutorialDataManager* table = Table();
+    TutorialState* state = object && table ? table->GetData(object->StateId, true) : nullptr;
+    if (!state) {
+        return;
+    }
+    state->ClearOutTutorialObjects(true);
+    auto& list = dynamic_cast<TutorialDragObject*>(object) ? state->DragTargetList : state->ObjectList;
+    if (std::none_of(list.begin(), list.end(), [&](const auto& ref) { return ref.Get() == object; })) {
+        list.emplace_back(object);
+    }
+}
+
+void TutorialController::SetHandVisible(bool visible) {
+    TutorialPanel* panel = TutorialPanel::Current();
+    if (sActive && panel) {
+        panel->SetChevronVisible(visible);
+    }
+}
+
+void TutorialController::ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way) {
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->ShowChevron(objects, move1Way);
+    }
+}
+
 void TutorialController::StopTutorial() {
     TutorialState* state = sActive;
     if (!state) {
@@ -804,6 +877,9 @@ void TutorialController::CancelTutorial() {
     RestoreMatchFlags();
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->HideHighlight();
+        // Hidden also when the stop has already let go of the step: a hint left gliding would
+        // point at a step that no longer runs.
+        panel->SetChevronVisible(false);
     }
     if (!sActive) {
         ReleaseLock();
@@ -870,6 +946,7 @@ void TutorialController::ResetForTests() {
     sActiveBlock.clear();
     sActiveTutorialState.clear();
     sCanSkipByClickingNonTargetObject = false;
+    TutorialNarrativeActive = false;
     sPanelReady = true;
     sEndTutorialSent = false;
     sMatch = nullptr;

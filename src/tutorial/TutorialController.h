@@ -19,9 +19,12 @@
 #include "ui/input/TutorialOverlayMarker.h"
 
 class ITutorialMatch;
+class TutorialObject;
 namespace OrvCore {
 class KQMultiplayer;
-}
+class MessageCursor;
+enum class ResponseFlag;
+} // namespace OrvCore
 
 class TutorialController : public OrvCore::Singleton<TutorialController>, public TutorialOverlayMarker {
 public:
@@ -42,11 +45,15 @@ public:
     // Starts the state with this id. sActiveTutorialState records the id asked for.
     static bool StartTutorial(const std::string& tutorialID);
     static bool StartTutorialIfPrevStateComplete(const std::string& tutorialID);
+    // The first-run introduction: the block "Intro", not skippable.
+    static void LoadInitialTutorialQuest();
 
     // ---- moving ----
     static void AdvanceTutorialState();
     static void AdvanceToState(const std::string& stateId);
     static void AdvanceIfOnState(const std::string& stateId);
+    // Advances when the row after the active state has this id.
+    static void AdvanceIfNextStateIs(const std::string& stateId);
     static void PassIfOnState(const std::string& stateId);
     static void PassCurrentState();
     static void EnterTutorialState(TutorialState* state);
@@ -61,6 +68,9 @@ public:
     // A simple indicator's block is done: the row and every variant complete, and saved.
     static void CompleteSimpleIndicatorBlock(TutorialState* state);
     static void CompleteTutorial(const std::string& tutorialID);
+    // Marks the rows before this one complete, back to the first row of another block, a missing
+    // row or a row already complete.
+    static void CompletePrevTutorialsInBlock(const std::string& tutorialID);
     static void ResetTutorialBlockProgress(const std::string& blockId);
 
     // ---- server ----
@@ -90,6 +100,8 @@ public:
     static bool IsAnyTutorialActive() { return sAnyTutorialActive || sActive != nullptr; }
     static bool IsStateActive(const std::string& stateId) { return sActive && sActive->ID() == stateId; }
     static bool IsBlockActive(const std::string& blockId) { return sActive && sActive->Block == blockId; }
+    // Nothing costs energy during the introduction.
+    static bool IgnoreEnergyCosts() { return IsBlockActive("Intro"); }
     static bool IsBlockComplete(const std::string& blockId);
     static bool IsTutorialComplete(const std::string& tutorialID);
     // Whether the first-run tutorial is done: false before the parameters are read, true when
@@ -99,6 +111,25 @@ public:
     static inline std::optional<bool> sFTUEComplete;
     // Whether the controller holds its count of the input lock.
     static bool HoldsInputLock() { return sLock.has_value() && sLock->held(); }
+
+    // ---- the story a step plays ----
+    // Set by the narrative controller while it plays a tutorial narrative. Meanwhile the tutorial
+    // takes no input lock, so the story's screen stays usable.
+    static inline bool TutorialNarrativeActive = false;
+    // The lock hand-over: the narrative's screen is up, so the tutorial's own count goes; and
+    // the narrative has finished, so the tutorial takes its count back until the step ends.
+    static void ReleaseInputLockForNarrative();
+    static void TakeInputLockAfterNarrative();
+    // While waiting to start: input is locked again unless a tutorial narrative plays.
+    static void UpdataInputLockState();
+
+    // ---- tutorial objects ----
+    // A tutorial object registers with the state it names (targets and drop targets kept apart;
+    // gone ones dropped first; each object once).
+    static void AddStateObject(TutorialObject* object);
+    // The panel's swipe hint, while a state is active.
+    static void SetHandVisible(bool visible);
+    static void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
 
     // ---- calls by name ----
     // The step's call "Name(param)" into its name and parameter; none without brackets, and none
@@ -157,6 +188,12 @@ public:
     static void ProcessUniqueName(int message, const std::string& alternateName);
     // Registers the name check's handler on the bus; it acts while a tutorial controller exists.
     static void RegisterMessageHandlers(OrvCore::KQMultiplayer& bus);
+    // The bus's handler of the name check: the error code and the suggested name (the reply's
+    // first value after the code, empty when it has none) go to ProcessUniqueName.
+    static void ProcessNameCheck(OrvCore::KQMultiplayer& bus, const std::string& messageType,
+                                 OrvCore::MessageCursor payload);
+    // Reports the result of saving the name.
+    static void NameChangedCallback(OrvCore::ResponseFlag flag);
     static void ShowNameEntryAgain();
     static bool IsPlayerNameSet();
     static inline int sNameEntryRequests = 0;
@@ -208,6 +245,7 @@ private:
 
     static void RegisterMatchSteps();
     static void RegisterNameEntrySteps();
+    static void RegisterFlowSteps();
     static inline ITutorialMatch* sMatch = nullptr;
     static inline TutorialState* sSteerWaitState = nullptr;
     static inline Engine::SubscriptionToken sceneLoadedToken_ = 0;

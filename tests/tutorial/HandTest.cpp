@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -71,6 +74,24 @@ TEST_F(HandTest, OneTargetFadesInAndOutInPlace) {
     const float before = hand->alpha;
     world.Step(5);
     EXPECT_EQ(hand->alpha, before) << "a hidden hand stands still";
+}
+
+// The hand sounds once when it is set up, as it fades out after the last target, and at each
+// restart.
+TEST_F(HandTest, TheHandSoundsAtItsSetupItsLastTargetAndEachRestart) {
+    auto clip = [](const char* name) { return std::make_shared<Engine::AudioClip>(Engine::AudioClip{name, 0.5f}); };
+    hand->HandShowSoundOnce = clip("Hand_ShowOnce");
+    hand->HandHideSound = clip("Hand_Hide");
+    hand->HandShowSoundRepeat = clip("Hand_ShowRepeat");
+    const int before = OrvCore::OrvSoundPlayer::playCount();
+    hand->Setup(targets, false);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Hand_ShowOnce");
+    ASSERT_TRUE(world.StepUntil([&] { return hand->destAlpha == 0; }, 300));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Hand_Hide");
+    ASSERT_TRUE(UntilAlpha(0, 1.5f));
+    world.Step(2);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Hand_ShowRepeat");
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount() - before, 3);
 }
 
 } // namespace

@@ -146,6 +146,35 @@ TEST_F(NameEntryTest, TheNameCheckAnswerArrivesThroughTheBus) {
     EXPECT_EQ(successes, 0);
 }
 
+// The suggestion is the reply's first value after the code, read as text; a reply without one is
+// a plain refusal of a taken name.
+TEST_F(NameEntryTest, TheSuggestedNameIsTheRepliesFirstValueAsText) {
+    OrvCore::InstallServerHooks();
+    auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    struct Case {
+        const char* reply;
+        const char* body;
+        const char* reopenedWith;
+    };
+    for (const Case& c : {Case{R"([17, -60, "Racer77"])", "!!NAME_TAKEN_MESSAGE_DEFER", "Racer77"},
+                          Case{R"([17, -60, 4521])", "!!NAME_TAKEN_MESSAGE_DEFER", "4521"},
+                          Case{R"([17, -60])", "!!NAME_TAKEN_MESSAGE", ""}}) { // the default kept
+        SCOPED_TRACE(c.reply);
+        Open();
+        Submit("Racer");
+        ASSERT_TRUE(bus->UpdateMessagesHandler(c.reply, 0.0));
+        Frames(60);
+        EXPECT_EQ(Title(), "!!NAME_TAKEN_TITLE");
+        EXPECT_EQ(Body(), c.body);
+        ASSERT_TRUE(Engine::Testing::Tap(popups->OkButton->gameObject()));
+        Frames(60);
+        ASSERT_EQ(Title(), "!!TYPE_YOUR_NAME");
+        EXPECT_EQ(popups->GetInputValue(), c.reopenedWith);
+        ASSERT_TRUE(Engine::Testing::Tap(popups->NoButton->gameObject()));
+        Frames(60);
+    }
+}
+
 TEST_F(NameEntryTest, AnAcceptedNameIsTheOneSentAndTheActionRunsOnceInputIsFree) {
     Open();
     TutorialController::sentName = "Racer";

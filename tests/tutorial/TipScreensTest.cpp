@@ -3,6 +3,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
+#include "tutorial/PopupTipsController.h"
 #include "tutorial/UIGeneralPopupTipScreen.h"
 #include "tutorial/table/PopupTipsDataManager.h"
 #include "ui/screens/ScreensFixture.h"
@@ -88,6 +91,58 @@ TEST_F(TipScreens, ATipShowsItsTextAndReportsOpeningAndClosing) {
         EXPECT_EQ(std::vector<std::string>(events.end() - long(c.events.size()), events.end()), c.events);
         EXPECT_EQ(analytics->TrackedEvents().size() - before, c.events.size() + 1); // and one nav_actions
     }
+}
+
+// A tip event shows the first row of its code and value, once for the player, until the record
+// of seen tips is cleared.
+TEST_F(TipScreens, ATipEventShowsTheFirstRowMadeForItOncePerPlayer) {
+    TableRows::Reload(PopupTipsDataManager::Instance(), R"([
+        {"TipID": "T_Start", "TipCode": "LevelStart", "TipValue": 1, "Description": "Go", "TipImage": "Start"},
+        {"TipID": "T_Twin", "TipCode": "LevelStart", "TipValue": 1, "Description": "Twin"},
+        {"TipID": "T_Any", "TipCode": "FirstDefense", "Description": "Guard"}])");
+    const PopupTipsData* start = PopupTipsDataManager::Instance().GetData("T_Start", true);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->TipImage, "UI/PopUpTips/Start");
+    EXPECT_EQ(PopupTipsDataManager::Instance().GetData("T_Any", true)->TipValue, -1);
+    EXPECT_EQ(PopupTipsDataManager::Instance().GetData("T_Any", true)->TipImage, "");
+    auto* player = Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+    auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<PopupTipsController>();
+    struct Case {
+        const char* code;
+        int value;
+        const char* shown; // nullptr: nothing opens
+        bool clearFirst = false;
+    };
+    const Case cases[] = {
+        {"LevelStart", 1, "T_Start"},
+        {"LevelStart", 1, nullptr}, // seen; and the twin row is never reached
+        {"FirstDefense", -1, "T_Any"},
+        {"FirstDefense", 3, nullptr},
+        {"NoSuchCode", 1, nullptr},
+        {"LevelStart", 1, "T_Start", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.value));
+        if (c.clearFirst) {
+            tips->ClearSave();
+        }
+        journey.clear();
+        tips->TipEvent(c.code, c.value);
+        Settle();
+        const std::vector<std::string> pushed = JourneyWith("screen push");
+        if (!c.shown) {
+            EXPECT_TRUE(pushed.empty());
+            continue;
+        }
+        EXPECT_EQ(pushed, std::vector<std::string>{"screen push general_popuptip"});
+        auto* tip = manager->GetScreen<UIGeneralPopupTipScreen>();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->tipId, c.shown);
+        EXPECT_TRUE(tips->IsViewed(c.shown));
+        tip->CloseScreen();
+        Settle();
+    }
+    EXPECT_EQ(player->SaveData.PVEProgressionData.viewedPopupTips, (std::vector<std::string>{"T_Start"}));
 }
 
 TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "campaign/CampaignTesting.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -103,6 +107,41 @@ TEST_F(TriggerModulesTest, FirstRunGuidanceOnTheHomeRootStartsTheFirstIncomplete
     EXPECT_FALSE(TutorialModuleController::CheckTrigger("frontEnd_store"));
     ASSERT_TRUE(TutorialModuleController::CheckTrigger("frontEnd_main_menu_root"));
     EXPECT_TRUE(TutorialController::IsBlockActive("G1"));
+}
+
+// A first-run block that starts on a campaign screen sends the player to the league of the quest
+// it is for, once, and no further once its screen is on top.
+TEST_F(TriggerModulesTest, FirstRunGuidanceWalksToTheLeagueOfTheBlocksQuest) {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([{"ID": "L", "QuestLine": "Main"}])";
+    texts.quests[0] = R"([{"QuestID": "Q1", "a0": "L"}, {"QuestID": "Qpost", "a0": "L"}])";
+    CampaignTesting::Tables tables(texts);
+    MiscParams::SetFirstPostFTUEQuest("Qpost");
+    auto* links = Engine::GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    for (const auto& [where, prep] : {std::pair{"frontEnd_cylinder", false}, std::pair{"frontEnd_preMatch", true}}) {
+        SCOPED_TRACE(where);
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(),
+                          std::string(R"json([{"State": "F1", "Block": "F1", "PopupType": "Stay", "QuestID": "Q1",
+                                             "playerLocation": ")json") + where + R"json("}])json");
+        MiscParams::SetFtueBlocks({"F1"});
+        TutorialController::sFTUEComplete = false;
+        links->jumpLog.clear();
+        EXPECT_FALSE(TutorialModuleController::CheckTrigger("frontEnd_store"));
+        // The next quest would be the first after the tutorial, so the block's own quest leads.
+        EXPECT_EQ(links->jumpLog, std::vector<std::string>{"league L quest Q1"});
+        EXPECT_EQ(links->mOpenPrepScreen, prep);
+        EXPECT_FALSE(TutorialController::IsAnyTutorialActive());
+        links->JumpActive = true;
+        EXPECT_FALSE(TutorialModuleController::CheckTrigger("frontEnd_store"));
+        EXPECT_EQ(links->jumpLog.size(), 1u) << "no second walk while one is under way";
+        links->JumpActive = false;
+        links->jumpLog.clear();
+        TutorialModuleController::CheckTrigger(where);
+        EXPECT_TRUE(links->jumpLog.empty()) << "on its own screen the block is started, not walked to";
+    }
 }
 
 TEST_F(TriggerModulesTest, RepeatTwoFiresThreeTimesAcrossSceneLoads) {

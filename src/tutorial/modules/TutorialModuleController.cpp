@@ -8,6 +8,8 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Journey.h"
+#include "menus/MainMenuController.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
@@ -202,6 +204,37 @@ void TutorialModuleController::SaveProgress(std::function<void()> saved) {
     player->SaveQFForTutorialBlockComplete(std::move(saved));
 }
 
+namespace {
+
+// Prepares the walk to the league of the first-run quest (the next one, or, when that is already
+// the first quest after the tutorial, the quest of the first incomplete block or the active one)
+// and starts it once the home screen has made its own jump; false with no walker or no quest.
+bool GuideToFirstRunLeague(TutorialDataManager& table, bool openPrepScreen) {
+    DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
+    if (!links) {
+        return false;
+    }
+    if (links->JumpActive) {
+        return true; // a walk is under way; the block starts when its screen is on top
+    }
+    const TutorialDataManager::FTUEState standing = table.GetFTUEState();
+    const QuestData* quest = standing.nextQuest;
+    if (quest && quest->ID() == MiscParams::FirstPostFTUEQuest()) {
+        quest = standing.blockQuest ? standing.blockQuest : standing.activeQuest;
+    }
+    if (!quest) {
+        return false;
+    }
+    links->JumpToPvELeague(quest->LeagueID(), quest->ID(), -1, openPrepScreen, nullptr);
+    const MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+    if (home && home->mMenuJumpProcessed) {
+        links->StartDeepLinkJump(true);
+    }
+    return true;
+}
+
+} // namespace
+
 bool TutorialModuleController::CheckTrigger(const std::string& location) {
     recheckFrames = -1;
     if (TutorialController::IsAnyTutorialActive()) {
@@ -228,9 +261,12 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
                 if (where == "frontEnd_cylinder" || where == "frontEnd_preMatch" ||
                     where == "frontEnd_mission_main") {
                     if (location != where) {
-                        // The walk to that screen belongs to the deep links, which are not built:
-                        // the block waits for the player to reach it.
-                        Engine::Debug::Log("Tutorial guidance: block '" + block->ID + "' waits for " + where);
+                        // The campaign's screens are reached by a deep-link walk to the league of
+                        // the first-run quest; the missions walk is not built, so that block
+                        // waits for the player to reach it.
+                        if (where == "frontEnd_mission_main" || !GuideToFirstRunLeague(*table, where == "frontEnd_preMatch")) {
+                            Engine::Debug::Log("Tutorial guidance: block '" + block->ID + "' waits for " + where);
+                        }
                         return false;
                     }
                 }

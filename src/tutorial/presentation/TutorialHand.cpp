@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 
@@ -23,6 +24,7 @@ void TutorialHand::Setup(const std::vector<Engine::GameObject*>& targets, bool p
     transform()->SetPosition(dest);
     alpha = 0;
     destAlpha = 1;
+    OrvCore::OrvSoundPlayer::PlayOneShot(HandShowSoundOnce);
     ApplyAlpha();
 }
 
@@ -81,6 +83,7 @@ void TutorialHand::Update() {
             if ((currDir == 1 && gcIndex >= count) || (currDir == -1 && gcIndex < 0)) {
                 destAlpha = 0;
                 velocity = 0;
+                OrvCore::OrvSoundPlayer::PlayOneShot(HandHideSound);
             }
         }
         return;
@@ -96,4 +99,5 @@ void TutorialHand::Update() {
     alpha = 0;
     destAlpha = 1;
     ApplyAlpha();
+    OrvCore::OrvSoundPlayer::PlayOneShot(HandShowSoundRepeat);
 }

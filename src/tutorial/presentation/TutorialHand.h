@@ -1,8 +1,10 @@
 // A hand that slides along a row of targets: it fades in at the first, speeds up towards each
 // next one, fades out after the last, and starts over from the same end or slides back.
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "engine/components/AudioSource.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -14,6 +16,8 @@ public:
     float ACCELERATION = 0.5f;
     float MAX_VELOCITY = 0.3f;
     float FADE_SPEED = 1.0f;
+    // Played when the hand fades out after the last target, at Setup, and at each restart.
+    std::shared_ptr<Engine::AudioClip> HandHideSound, HandShowSoundOnce, HandShowSoundRepeat;
 
     // The targets in order; with playForward every run starts again from the first.
     void Setup(const std::vector<Engine::GameObject*>& targets, bool playForward);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
@@ -132,10 +133,45 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     panel->SetPopupComponents();
     Engine::Button* skip = MakeButton("SkipButton", root->transform(), {400, 860}, {240, 120}, kSkipLabel);
     skip->onClick.AddListener([panel] { panel->OnClickSkipTutorial(); });
+    panel->ShowSkipTweens.Reset(Fade(skip->gameObject(), root->transform(), "ShowSkip", true, kPopupFadeSeconds, false));
+    panel->HideSkipTweens.Reset(Fade(skip->gameObject(), root->transform(), "HideSkip", false, kPopupFadeSeconds, true));
     skip->gameObject()->SetActive(false);
     panel->skipButtonRoot.Reset(skip->gameObject());
+    // The darkening behind highlighted targets, under the copies the highlights put above it.
+    Engine::GameObject* highlightFader = Fill("HighlightFader", root->transform());
+    Paint(highlightFader, Engine::Color(0, 0, 0, 0.55f))->raycastTarget = false;
+    highlightFader->transform()->SetSiblingIndex(1);
+    panel->ShowFadeForHiglightTween.Reset(
+        Fade(highlightFader, root->transform(), "ShowFadeForHighlight", true, kPopupFadeSeconds, false));
+    panel->HideFadeForHiglightTween.Reset(
+        Fade(highlightFader, root->transform(), "HideFadeForHighlight", false, kPopupFadeSeconds, true));
+    highlightFader->SetActive(false);
+    panel->highlightFader.Reset(highlightFader);
+    // The swipe hint: a hand that glides between two targets, leaving echoes.
+    Engine::GameObject* chevronObject = Engine::GameObject::Create("TutorialChevron", root->transform());
+    auto* chevron = chevronObject->AddComponent<TutorialChevron>();
+    Engine::GameObject* chevronRoot = Box("Visibility", chevronObject->transform(), {0, 0}, {10, 10});
+    Engine::GameObject* chevronHand = Box("Chevron", chevronRoot->transform(), {0, 0}, {110, 110});
+    Paint(chevronHand, Engine::Color::white())->raycastTarget = false;
+    chevron->mainChevron.Reset(chevronHand->AddComponent<Engine::CanvasGroup>());
+    chevron->actualHandRoot.Reset(chevronHand);
+    Engine::GameObject* echoes = Box("Echoes", chevronRoot->transform(), {0, 0}, {10, 10});
+    chevron->echoRoot.Reset(echoes);
+    Engine::GameObject* echo = Box("Echo", chevronObject->transform(), {0, 0}, {10, 10});
+    Paint(Box("Art", echo->transform(), {0, 0}, {60, 60}), Engine::Color(1, 1, 1, 0.3f))->raycastTarget = false;
+    echo->SetActive(false);
+    chevron->echoTemplate.Reset(echo);
+    chevron->visiblilityRoot.Reset(chevronRoot);
+    chevronRoot->SetActive(false);
+    panel->chev.Reset(chevron);
     // The template hand; more are copied from it when a step has several targets.
     Engine::GameObject* hand = Box("PointerObject", root->transform(), {0, 0}, {120, 120});
+    // The finger's glow, a child of the hand so that every copied hand has its own.
+    Engine::GameObject* glow = Box("FXIconFingerGlow", hand->transform(), {0, 0}, {150, 150});
+    Paint(glow, Engine::Color(1, 1, 0.6f, 0.5f))->raycastTarget = false;
+    panel->FXIconFingerGlow.Reset(glow->AddComponent<Engine::Animator>());
+    glow->SetActive(false);
+    panel->FXIconFingerGlowObject.Reset(glow);
     hand->SetActive(false);
     panel->PointerObject.Reset(hand->transform());
     sPanel.Reset(panel);
@@ -200,7 +236,13 @@ void TutorialPanel::DisplayState(TutorialState* state) {
     const bool skippable =
         FeatureGateManager::IsFeatureActive("tutorial_skip") && !TutorialController::IsFTUEComplete();
     if (skipButtonRoot && skippable && !state->Text.empty()) {
+        if (HideSkipTweens && HideSkipTweens->AnyTweenPlaying()) {
+            HideSkipTweens->StopAndReset();
+        }
         skipButtonRoot->SetActive(true);
+        if (ShowSkipTweens) {
+            ShowSkipTweens->Play();
+        }
         if (Engine::Runtime::Current()) {
             InputLock::UnlockButtonInput({skipButtonRoot.Get()}); // usable under the step's button lock
         }
@@ -225,9 +267,7 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             popupText->gameObject()->SetActive(true);
         }
         if (mCurrentPopupTextHeader) {
-            mCurrentPopupTextHeader->SetText(state->TextHeaderRaw.empty()
-                                                 ? std::string()
-                                                 : OrvCore::OrvLocalization::Get(state->TextHeaderRaw));
+            mCurrentPopupTextHeader->SetText(state->TextHeader());
         }
         PlacePopup();
         if (DialogContinueButtonRoot) {
@@ -237,13 +277,30 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             fullScreenFader->SetActive(dialog);
         }
     }
-    ProcessTutorial2dPortrait(*state);
+    // The row's own picture first; a step that names only its speaker shows the speaker's.
+    if (state->ActorTexture.empty() && !state->ActorGroupID.empty()) {
+        ProcessTutorial2dPortrait(*state);
+    } else {
+        ProcessTutorial2dPortrait(*state, nullptr);
+    }
     tapToContinueShown = false;
     tapToContinueTimer = state->PopupType == TutorialState::PopupTypeEnum::Dialog ? 0.0f : -1.0f;
     TutorialController::RunActions(state->DisplayFunctionCalls);
 }
 
 void TutorialPanel::ProcessTutorial2dPortrait(const TutorialState& state) {
+    if (state.ActorGroupID.empty() || !CharacterDataManager::HasInstance()) {
+        return;
+    }
+    for (CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row && row->GroupID() == state.ActorGroupID) {
+            ProcessTutorial2dPortrait(state, row);
+            return;
+        }
+    }
+}
+
+void TutorialPanel::ProcessTutorial2dPortrait(const TutorialState& state, const CharacterData* character) {
     for (const auto& image : CharacterSpritesForLowEnd) {
         if (image) {
             image->gameObject()->SetActive(true);
@@ -253,7 +310,7 @@ void TutorialPanel::ProcessTutorial2dPortrait(const TutorialState& state) {
     if (!image) {
         return;
     }
-    const std::string& path = state.ActorTexture;
+    const std::string path = character ? character->PortraitTextureBig() : state.ActorTexture;
     if (path == loadedPortraitFilename) {
         return; // that portrait is shown already
     }
@@ -296,8 +353,12 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
         if (popupText) {
             popupText->gameObject()->SetActive(false);
         }
-        if (skipButtonRoot) {
-            skipButtonRoot->SetActive(false);
+        if (skipButtonRoot && skipButtonRoot->activeSelf()) {
+            if (HideSkipTweens) {
+                HideSkipTweens->Play(); // switches the button off at its end
+            } else {
+                skipButtonRoot->SetActive(false);
+            }
         }
     }
     tapToContinueTimer = -1;
@@ -340,7 +401,7 @@ void TutorialPanel::Update() {
         darkenTimer += Engine::Time::unscaledDeltaTime();
         if (darkenTimer >= darkenDelay) {
             darkenTimer = -1;
-            backgroundDark = true;
+            PlayDarken(true);
         }
     }
     if (tapToContinueTimer >= 0 && !tapToContinueShown) {
@@ -406,6 +467,47 @@ void TutorialPanel::HideHighlight() {
     }
     darkenTimer = -1;
     backgroundDark = false;
+    if (HideFadeForHiglightTween && highlightFader && highlightFader->activeSelf()) {
+        if (ShowFadeForHiglightTween && ShowFadeForHiglightTween->AnyTweenPlaying()) {
+            ShowFadeForHiglightTween->StopAndReset();
+        }
+        HideFadeForHiglightTween->Play();
+    }
+}
+
+void TutorialPanel::PlayDarken(bool withSounds) {
+    backgroundDark = true;
+    if (HideFadeForHiglightTween && HideFadeForHiglightTween->AnyTweenPlaying()) {
+        HideFadeForHiglightTween->StopAndReset();
+    }
+    if (highlightFader) {
+        highlightFader->SetActive(true);
+    }
+    if (ShowFadeForHiglightTween) {
+        ShowFadeForHiglightTween->Play(withSounds);
+    }
+}
+
+void TutorialPanel::SetChevronVisible(bool visible) {
+    if (chev) {
+        chev->SetVisible(visible);
+    }
+}
+
+bool TutorialPanel::IsChevronVisible() const {
+    return chev && chev->visiblilityRoot && chev->visiblilityRoot->activeInHierarchy();
+}
+
+void TutorialPanel::ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way) {
+    if (!chev) {
+        return;
+    }
+    if (objects.empty()) {
+        chev->SetVisible(false);
+        return;
+    }
+    chev->SetVisible(true);
+    chev->Setup(objects, move1Way);
 }
 
 void TutorialPanel::DarkenBackground(TutorialState* state) {
@@ -413,7 +515,7 @@ void TutorialPanel::DarkenBackground(TutorialState* state) {
         return;
     }
     if (state->HighlightDelay <= 0) {
-        backgroundDark = true;
+        PlayDarken(false);
     } else if (darkenTimer < 0) {
         darkenDelay = state->HighlightDelay;
         darkenTimer = 0;
@@ -424,26 +526,44 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
     if (!target) {
         return nullptr;
     }
-    TutorialObject* marker = target->GetComponent<TutorialObject>();
-    if (!marker) {
-        marker = target->AddComponent<TutorialObject>();
-    }
-    marker->StateId = stateId;
-    marker->isExpander = expander;
-    if (!marker->listening) {
-        if (auto* button = target->GetComponent<Engine::Button>()) {
-            // The marker can go before its button does; the listener then does nothing.
-            button->onClick.AddListener([marker = Engine::Ref<TutorialObject>(marker)] {
-                TutorialPanel* panel = TutorialPanel::Current();
-                const TutorialState* shown = TutorialController::mDisplayedState;
-                if (marker && panel && shown && shown->ID() == marker->StateId) {
-                    panel->OnEventEntered(marker->gameObject());
-                }
-            });
-            marker->listening = true;
+    // An object may carry marks for several states, but one per state: a second mark of the same
+    // state would hear the same click twice and advance the step twice.
+    for (TutorialObject* mark : target->GetComponents<TutorialObject>()) {
+        if (mark->StateId == stateId) {
+            return mark;
         }
     }
+    auto* marker = target->AddComponent<TutorialObject>();
+    marker->StateId = stateId;
+    marker->isExpander = expander;
+    if (auto* button = target->GetComponent<Engine::Button>()) {
+        // The marker can go before its button does; the listener then does nothing.
+        button->onClick.AddListener([marker = Engine::Ref<TutorialObject>(marker)] {
+            TutorialPanel* panel = TutorialPanel::Current();
+            const TutorialState* shown = TutorialController::mDisplayedState;
+            if (marker && panel && shown && shown->ID() == marker->StateId) {
+                panel->OnEventEntered(marker->gameObject());
+            }
+        });
+        marker->listening = true;
+    }
+    marker->CheckInit();
     return marker;
+}
+
+void TutorialObject::CheckInit() {
+    if (mInitialized) {
+        return;
+    }
+    const SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!session || !session->IsLoadingDataFinished() || !player || !player->IsInitialized) {
+        return;
+    }
+    if (!StateId.empty()) {
+        TutorialController::AddStateObject(this);
+    }
+    mInitialized = true;
 }
 
 // ---- skip ----

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -17,8 +18,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
+#include "tutorial/presentation/TutorialChevron.h"
 #include "ui/tweens/UITweenController.h"
 
+class CharacterData;
 class TutorialState;
 
 class TutorialPanel : public Engine::Behaviour {
@@ -80,6 +83,9 @@ public:
     Engine::Vector3 GetObjectPosition(Engine::GameObject* object, Engine::Vector3 offset,
                                       const std::string& targetCamera) const;
     static Engine::GameObject* GetRootObject(Engine::GameObject* object);
+    // The object itself when it has a button, else its nearest ancestor that draws nothing of
+    // the UI or has a button.
+    static Engine::GameObject* FindNonUIParent(Engine::GameObject* object);
     // Places and turns the hands on the displayed step's targets.
     void UpdatePointers();
 
@@ -89,6 +95,11 @@ public:
     Engine::Vector3 mTapObjectOffset{};
     Engine::Ref<Engine::GameObject> mTapForcedObject;
     std::vector<Engine::Ref<Engine::GameObject>> arrows;
+    // The glow around the finger: shown after its first wait, once a hand is up.
+    Engine::Ref<Engine::GameObject> FXIconFingerGlowObject;
+    Engine::Ref<Engine::Animator> FXIconFingerGlow;
+    float FXIconFingerGlowInitialWait = 0.5f;
+    static constexpr const char* kFingerGlowState = "FX_TutorialPointerGlow";
 
     // ---- highlights ----
     // A live copy of the target over a lit background, above the darkening.
@@ -99,6 +110,16 @@ public:
     bool IsBackgroundDark() const { return backgroundDark; }
     std::vector<Engine::Ref<Engine::GameObject>> highlights;
     std::vector<Engine::Ref<Engine::GameObject>> highlightBackgrounds;
+    // The darkening behind highlights fades in and out.
+    Engine::Ref<Engine::GameObject> highlightFader;
+    Engine::Ref<UITweenController> ShowFadeForHiglightTween, HideFadeForHiglightTween;
+
+    // ---- the swipe hint ----
+    Engine::Ref<TutorialChevron> chev;
+    void SetChevronVisible(bool visible);
+    bool IsChevronVisible() const;
+    // Shown over the objects (nothing to show hides it).
+    void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
 
     // ---- the popup layouts, one per PopupType (indexed by its value) ----
     std::array<Engine::Ref<Engine::Transform>, 4> PopupObjects;
@@ -118,7 +139,10 @@ public:
     std::shared_ptr<Engine::Sprite> loadedPortraitSprite;
     std::string loadedPortraitFilename;
     void SetPopupComponents();
-    // The step's portrait (its ActorTexture) into the layout's portrait image.
+    // The portrait into the layout's portrait image: the character row's big portrait when one is
+    // given, else the step's ActorTexture.
+    void ProcessTutorial2dPortrait(const TutorialState& state, const CharacterData* character);
+    // The same with the first character row of the step's speaking group; nothing without one.
     void ProcessTutorial2dPortrait(const TutorialState& state);
 
     PopupType mPopupType = PopupType::Reguler_Left;
@@ -131,6 +155,7 @@ public:
     // The current layout's body text.
     Engine::Ref<Engine::TextLabel> popupText;
     Engine::Ref<Engine::GameObject> skipButtonRoot;
+    Engine::Ref<UITweenController> ShowSkipTweens, HideSkipTweens;
 
 private:
     // The current popup at the displayed step's position, and the continue area under it.
@@ -140,6 +165,10 @@ private:
     Engine::Routine CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
                                std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state);
     Engine::RoutineHandle imageCopy_;
+    // Darkens behind the highlights, fading in.
+    void PlayDarken(bool withSounds);
+    Engine::Routine FingerGlow();
+    Engine::RoutineHandle fingerGlow_;
     float tapToContinueTimer = -1;
     float darkenTimer = -1;
     float darkenDelay = 0;
@@ -154,7 +183,24 @@ public:
     std::string StateId;
     // A button that shares the target's click: it counts as the target but gets no hand.
     bool isExpander = false;
+    // Registered with its state (or found no state to name).
+    bool mInitialized = false;
+    // Registers with the controller once the tables are read and the player's state is up.
+    void CheckInit();
+    void Start() override { CheckInit(); }
+    void Update() override { CheckInit(); }
 
 private:
     bool listening = false;
+};
+
+// The same mark for a drop target; its state keeps it among its drop targets.
+class TutorialDragObject : public TutorialObject {};
+
+// Plays one of the hand pointer's animations: one tween group per animation type.
+class TutorialHandPointerView : public Engine::Behaviour {
+public:
+    std::vector<Engine::Ref<UITweenController>> mHandPointerTweens;
+    TutorialPanel::HandAnimationType mHandAnimationType = TutorialPanel::HandAnimationType::Classic;
+    void StartAnimation(TutorialPanel::HandAnimationType type);
 };

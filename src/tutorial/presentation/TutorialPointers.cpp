@@ -118,8 +118,48 @@ void TutorialPanel::SetHandPointerVisibility(int index) {
             Engine::Instantiate(PointerObject->gameObject(), PointerObject->parent(), false);
         PointerObjects.emplace_back(copy->transform());
     }
-    if (Engine::Transform* pointer = PointerObjects[std::size_t(index)].Get()) {
+    Engine::Transform* pointer = PointerObjects[std::size_t(index)].Get();
+    if (pointer) {
         pointer->gameObject()->SetActive(true);
+    }
+    if (FXIconFingerGlowObject) {
+        FXIconFingerGlowObject->SetActive(false);
+    }
+    if (auto* view = pointer ? pointer->GetComponent<TutorialHandPointerView>() : nullptr) {
+        view->StartAnimation(mHandAnimationType);
+    }
+    if (FXIconFingerGlow) {
+        if (fingerGlow_) {
+            StopRoutine(fingerGlow_);
+        }
+        fingerGlow_ = StartRoutine(FingerGlow(), "FingerGlow");
+    }
+}
+
+Engine::Routine TutorialPanel::FingerGlow() {
+    co_await Engine::WaitForSeconds{FXIconFingerGlowInitialWait};
+    if (FXIconFingerGlow) {
+        FXIconFingerGlow->Play(kFingerGlowState);
+    }
+    if (FXIconFingerGlowObject) {
+        FXIconFingerGlowObject->SetActive(true);
+    }
+    fingerGlow_ = {};
+}
+
+void TutorialHandPointerView::StartAnimation(TutorialPanel::HandAnimationType type) {
+    mHandAnimationType = type;
+    for (const auto& tween : mHandPointerTweens) {
+        if (tween) {
+            tween->StopAndReset();
+        }
+    }
+    const auto index = static_cast<std::size_t>(type);
+    if (index < mHandPointerTweens.size() && mHandPointerTweens[index]) {
+        mHandPointerTweens[index]->Play();
+    }
+    if (transform()->childCount() > 0) {
+        transform()->GetChild(0)->gameObject()->SetActive(true);
     }
 }
 
@@ -260,6 +300,19 @@ Engine::GameObject* TutorialPanel::GetRootObject(Engine::GameObject* object) {
         t = t->parent();
     }
     return t->gameObject();
+}
+
+Engine::GameObject* TutorialPanel::FindNonUIParent(Engine::GameObject* object) {
+    if (!object || object->GetComponent<Engine::Button>()) {
+        return object;
+    }
+    for (Engine::Transform* t = object->transform()->parent(); t; t = t->parent()) {
+        Engine::GameObject* up = t->gameObject();
+        if (!up->GetComponent<Engine::Graphic>() || up->GetComponent<Engine::Button>()) {
+            return up;
+        }
+    }
+    return nullptr;
 }
 
 Engine::Vector3 TutorialPanel::GetObjectPosition(Engine::GameObject* object, Engine::Vector3 offset,

@@ -12,6 +12,7 @@
 #include "engine/objects/Runtime.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -193,22 +194,35 @@ void TutorialController::NameEntryDoneCallback() {
 }
 
 void TutorialController::RegisterMessageHandlers(OrvCore::KQMultiplayer& bus) {
+    bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK,
+                                    [&bus](const std::string& messageType, OrvCore::MessageCursor payload) {
+                                        ProcessNameCheck(bus, messageType, payload);
+                                    });
+}
+
+void TutorialController::ProcessNameCheck(OrvCore::KQMultiplayer& bus, const std::string& messageType,
+                                          OrvCore::MessageCursor payload) {
     // The error code is the tutorial's to read: it tells an accepted name from the refusals.
-    bus.AddCommMessageHandlerAction(
-        OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK,
-        [&bus](const std::string& messageType, OrvCore::MessageCursor payload) {
-            if (!TutorialController::HasInstance()) {
-                return;
-            }
-            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(messageType);
-            const Engine::Json::Value* first = payload.Current();
-            std::string alternate;
-            if (first && first->is_string()) {
-                alternate = std::string(first->as_string());
-            }
-            ProcessUniqueName(response ? response->errorCode : OrvCore::KQMessageResponse::UNREADABLE_CODE,
-                              alternate);
-        });
+    if (!TutorialController::HasInstance()) {
+        return;
+    }
+    const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(messageType);
+    const Engine::Json::Value* first = payload.Current();
+    std::string alternate;
+    if (first && first->is_string()) {
+        alternate = std::string(first->as_string());
+    } else if (first && first->is_number()) {
+        alternate = Engine::Json::ToText(*first);
+    }
+    ProcessUniqueName(response ? response->errorCode : OrvCore::KQMessageResponse::UNREADABLE_CODE, alternate);
+}
+
+void TutorialController::NameChangedCallback(OrvCore::ResponseFlag flag) {
+    if (flag == OrvCore::ResponseFlag::Success) {
+        Engine::Debug::Log("Name saved to server successfully");
+    } else {
+        Engine::Debug::LogError("Failed to save name to server");
+    }
 }
 
 void TutorialController::ProcessUniqueName(int message, const std::string& alternateName) {

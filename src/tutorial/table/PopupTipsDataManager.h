@@ -8,10 +8,17 @@ public:
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "TipID"));
         TipCode = OrvCore::DataTables::RowText(row, "TipCode");
-        Description = OrvCore::DataTables::RowText(row, "Description");
+        TipValue = OrvCore::DataTables::RowInt(row, "TipValue", -1);
+        Title = OrvCore::DataTables::RowText(row, "Title");
         TipImage = OrvCore::DataTables::RowText(row, "TipImage");
+        if (!TipImage.empty()) {
+            TipImage = "UI/PopUpTips/" + TipImage;
+        }
+        Description = OrvCore::DataTables::RowText(row, "Description");
     }
     std::string TipCode; // the event code that shows the tip
+    int TipValue = -1;   // the event value that shows the tip
+    std::string Title;
     std::string Description;
     std::string TipImage; // on-demand texture path; empty for none
 };

@@ -9,9 +9,15 @@
 #include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "session/PlayerInfoScript.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/presentation/TutorialPanel.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 
@@ -56,7 +62,10 @@ namespace {
     X(QuestID)                                                                                               \
     X(playerLocation)                                                                                        \
     X(Block)                                                                                                 \
-    X(Condition)
+    X(Condition)                                                                                             \
+    X(AnimTrigger)                                                                                           \
+    X(ActorAngle)                                                                                            \
+    X(MaxHeight)
 
 ORV_DECLARE_COLUMNS(TUTORIAL_COLUMNS, Column, kColumnCount, TutorialColumns)
 
@@ -209,6 +218,9 @@ void TutorialState::Populate(const Engine::Json::Object* row) {
     Text = cells.Text(kText);
     StartDelay = CellFloat(cells, kStartDelay, 0);
     HighlightDelay = CellFloat(cells, kHighlightDelay, 0);
+    AnimTrigger = cells.Text(kAnimTrigger);
+    ActorAngle = CellFloat(cells, kActorAngle, 0);
+    MaxHeight = cells[kMaxHeight] ? OrvCore::DataTables::RowInt(row, Cells::Name(kMaxHeight), -1) : -1;
     ActorGroupID = cells.Text(kActorGroupID);
     TextHeaderRaw = cells.Text(kTextHeader);
     SimpleIndicator = CellBool(cells, kSI);
@@ -285,6 +297,44 @@ void TutorialState::Populate(const Engine::Json::Object* row) {
         break;
     }
     PositionSet = true;
+}
+
+const CharacterData* TutorialState::Wrestler() const {
+    // Not kept before the character table is read, when it would find nobody.
+    if (!wrestlerId_ && CharacterDataManager::HasInstance() && CharacterDataManager::Instance().IsLoaded()) {
+        wrestlerId_ = ActorGroupID.empty() ? std::string() : CharacterItem::GetLowestCharacterIDOnSSGroup(ActorGroupID);
+    }
+    if (!wrestlerId_) {
+        return nullptr;
+    }
+    return wrestlerId_->empty() || !CharacterDataManager::HasInstance()
+               ? nullptr
+               : CharacterDataManager::Instance().GetData(*wrestlerId_, true);
+}
+
+std::string TutorialState::TextHeader() const {
+    if (!TextHeaderRaw.empty()) {
+        return OrvCore::OrvLocalization::Get(TextHeaderRaw);
+    }
+    const CharacterData* speaker = Wrestler();
+    if (!speaker) {
+        return {};
+    }
+    if (const std::string shortName = speaker->ShortName(); !shortName.empty()) {
+        return OrvCore::OrvLocalization::Get(shortName);
+    }
+    const std::string name = speaker->Name();
+    return name.empty() ? std::string() : OrvCore::OrvLocalization::Get(name);
+}
+
+void TutorialState::ClearOutTutorialObjects(bool destroyedOnly) {
+    for (auto* list : {&ObjectList, &DragTargetList}) {
+        if (destroyedOnly) {
+            std::erase_if(*list, [](const Engine::Ref<TutorialObject>& object) { return !object; });
+        } else {
+            list->clear();
+        }
+    }
 }
 
 bool TutorialState::GetTargetStrings(int index, std::optional<std::string>& keyword,
@@ -461,6 +511,61 @@ TutorialDataManager::TutorialBlock* TutorialDataManager::GetFirstIncompleteFTUEB
         }
     }
     return nullptr;
+}
+
+TutorialDataManager::FTUEState TutorialDataManager::GetFTUEState() {
+    FTUEState out;
+    GameStateData* game = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    std::string nextQuestId;
+    for (const std::string& id : MiscParams::FtueBlocks()) {
+        TutorialBlock* block = HasBlock(id) ? GetDefaultBlock(id) : nullptr;
+        if (!block) {
+            continue;
+        }
+        if (block->Completed) {
+            if (!block->QuestID.empty() && game) {
+                if (QuestData* quest = QuestDataManager::GetDataWithDifficulty(block->QuestID, 0)) {
+                    game->SetActiveQuest(quest, quest->League());
+                }
+            }
+        } else if (!out.block) {
+            out.block = block;
+        } else if (nextQuestId.empty() && !block->QuestID.empty()) {
+            nextQuestId = block->QuestID;
+        }
+    }
+    if (nextQuestId.empty()) {
+        nextQuestId = MiscParams::FirstPostFTUEQuest();
+    }
+    out.activeQuest = game ? game->CurrentActiveQuest() : nullptr;
+    if (out.block && !out.block->QuestID.empty()) {
+        out.blockQuest = QuestDataManager::GetDataWithDifficulty(out.block->QuestID, 0);
+    }
+    out.nextQuest = nextQuestId.empty() ? nullptr : QuestDataManager::GetDataWithDifficulty(nextQuestId, 0);
+    return out;
+}
+
+bool TutorialDataManager::IsFTUEAchievementUnlocked(const std::string& eventId) {
+    auto locked = RBEEventsToUnlock.find(eventId);
+    if (locked == RBEEventsToUnlock.end()) {
+        return true;
+    }
+    TutorialBlock* block = HasBlock(locked->second) ? GetDefaultBlock(locked->second) : nullptr;
+    return !block || block->Completed;
+}
+
+std::vector<std::string> TutorialDataManager::GetConditionalTutorialBlockIDs() {
+    std::vector<std::string> out;
+    for (const std::string& id : mBlockOrder) {
+        for (const TutorialBlock& variant : mBlocks[id]) {
+            const TutorialState* start = GetData(variant.StartState, true);
+            if (start && !start->Condition.empty()) {
+                out.push_back(id);
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 void TutorialDataManager::ForceCompleteBlockAndState(const std::string& blockId, bool complete) {

@@ -12,6 +12,10 @@
 #include "engine/util/JsonFwd.h"
 #include "session/tutorial/TutorialBlock.h"
 
+class CharacterData;
+class QuestData;
+class TutorialObject;
+
 enum class TutorialPhase {
     None = 0,
     Awake = 1,
@@ -43,6 +47,10 @@ public:
     std::string Text;
     float StartDelay = 0;
     float HighlightDelay = 0;
+    // Kept with the row; the tutorial itself reads neither.
+    std::string AnimTrigger;
+    float ActorAngle = 0;
+    int MaxHeight = -1;
     std::string ActorGroupID;
     std::string TextHeaderRaw;
     bool SimpleIndicator = false;
@@ -71,6 +79,8 @@ public:
     std::string Block;
     int BlockIndex = 0;
     std::string Condition;
+    // Three empty entries; no column fills them.
+    std::array<std::string, 3> ConditionIds{};
     // The popup's vertical offset from the centre, by PopupLocation.
     float PopupPosY = PopupLocationLowOffsetFromCenter;
     bool PositionSet = false;
@@ -82,7 +92,14 @@ public:
     bool TargetRequired = false;
     bool TargetReady = false;
     bool bNeedInputLockWhenTutorialStarted = false;
+    // The tutorial objects attached for this state: targets, and drop targets.
+    std::vector<Engine::Ref<TutorialObject>> ObjectList;
+    std::vector<Engine::Ref<TutorialObject>> DragTargetList;
 
+private:
+    mutable std::optional<std::string> wrestlerId_;
+
+public:
     int TargetCount() const { return TargetObjects ? static_cast<int>(TargetObjects->size()) : 0; }
     int HighlightCount() const { return HighlightObjects ? static_cast<int>(HighlightObjects->size()) : 0; }
     // Entry index split at ':' into a keyword and a target; false outside the entries.
@@ -94,6 +111,14 @@ public:
     bool ShouldAdvanceImmediately() const { return PopupType == PopupTypeEnum::None; }
     bool UseFullScreenCollider() const { return PopupType == PopupTypeEnum::Dialog; }
     bool NeedArrow() const { return PopupType == PopupTypeEnum::Dialog && TargetCount() > 0; }
+    // The popup's title: the row's header, else the speaking character's short name, else its
+    // name, each localised; empty without any.
+    std::string TextHeader() const;
+    // The speaking character: the lowest-rarity row of ActorGroupID (its id is looked up once; the
+    // row is asked for each time, as the character table may be read again).
+    const CharacterData* Wrestler() const;
+    // With destroyedOnly, drops the attached objects that are gone; else empties both lists.
+    void ClearOutTutorialObjects(bool destroyedOnly);
 };
 
 class TutorialDataManager : public OrvCore::DataManager<TutorialDataManager, TutorialState> {
@@ -111,6 +136,15 @@ public:
     TutorialBlock* GetDefaultBlock(const std::string& blockId);
     TutorialBlock* GetBlock(const TutorialState& state);
     TutorialBlock* GetFirstIncompleteFTUEBlock();
+    // Where the first-run tutorial stands. Complete first-run blocks with a quest make that quest
+    // the active one (the last such block wins).
+    struct FTUEState {
+        QuestData* activeQuest = nullptr; // the game state's active quest afterwards
+        QuestData* blockQuest = nullptr;  // the quest of the first incomplete first-run block
+        QuestData* nextQuest = nullptr;   // the next first-run quest, or the first quest after it
+        TutorialBlock* block = nullptr;   // the first incomplete first-run block
+    };
+    FTUEState GetFTUEState();
     const std::vector<std::string>& BlockOrder() const { return mBlockOrder; }
 
     void ForceCompleteBlockAndState(const std::string& blockId, bool complete);
@@ -123,6 +157,11 @@ public:
     bool IsLockedFtueAchievement(const std::string& eventId) const {
         return RBEEventsToUnlock.count(eventId) > 0;
     }
+    // True for an event no block locks, and once its locking block is complete (or has no
+    // default variant).
+    bool IsFTUEAchievementUnlocked(const std::string& eventId);
+    // The blocks of which some variant's start row has a trigger condition, in table order.
+    std::vector<std::string> GetConditionalTutorialBlockIDs();
 
     // The save: "TutorialsDone" lists the complete blocks in table order.
     void SaveToDict(Engine::Json::Object& dict);
