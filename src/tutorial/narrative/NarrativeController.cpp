@@ -356,7 +356,9 @@ void NarrativeController::StartNarrativeForTutorial(const std::string& id) {
 }
 
 Engine::Routine NarrativeController::PlayNarrativeForTutorial(std::string id) {
+    // The tutorial's steps take no input lock of their own while its story is up.
     TutorialNarrativeActive = true;
+    TutorialController::TutorialNarrativeActive = true;
     currentType = InBattleScene() ? NarrativeType::PreBattle : NarrativeType::PreNode;
     UIType = UITypeFor(currentType);
     if (!id.empty()) {
@@ -368,6 +370,7 @@ Engine::Routine NarrativeController::PlayNarrativeForTutorial(std::string id) {
         Engine::Debug::LogError("DATA ERROR: db_Narrative.json [" + id + "]: no narrative row");
         Reset();
         TutorialNarrativeActive = false;
+        TutorialController::TutorialNarrativeActive = false;
         co_return;
     }
     PushFullScreen(narrativeData->ID());
@@ -378,7 +381,7 @@ Engine::Routine NarrativeController::PlayNarrativeForTutorial(std::string id) {
     while (true) {
         if (FullScreen()) {
             if (TutorialController::HoldsInputLock()) {
-                InputLock::Unlock();
+                TutorialController::ReleaseInputLockForNarrative();
                 released = true;
             }
             co_await OnPreNarrative();
@@ -396,11 +399,12 @@ Engine::Routine NarrativeController::PlayNarrativeForTutorial(std::string id) {
         }
         co_await Engine::NextFrame{};
     }
-    if (released && TutorialController::HoldsInputLock()) {
-        InputLock::Lock();
+    if (released) {
+        TutorialController::TakeInputLockAfterNarrative();
     }
     co_await OnPostNarrative();
     TutorialNarrativeActive = false;
+    TutorialController::TutorialNarrativeActive = false;
 }
 
 Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
