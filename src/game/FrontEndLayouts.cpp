@@ -10,6 +10,7 @@
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEEventDetailsController.h"
+#include "loot/gacha/screens/GachaLayouts.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -134,6 +135,7 @@ void RegisterTemplates() {
     RBERewardsController::RegisterTemplate();
     RBEEventDetailsController::RegisterTemplate();
     StoreLayout::RegisterTemplates();
+    GachaLayouts::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
