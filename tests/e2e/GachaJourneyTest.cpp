@@ -90,7 +90,8 @@ Played Play(const std::string& prefix, bool pictured) {
 std::map<std::string, long long> TableWeights(const std::string& table) {
     std::map<std::string, long long> weights;
     std::vector<std::string> pools;
-    for (const auto& row : E2e::BlueprintTable("db_GachaWeights.json").as_array()) {
+    const Engine::Json::Value weightRows = E2e::BlueprintTable("db_GachaWeights.json");
+    for (const auto& row : weightRows.as_array()) {
         const auto& r = row.as_object();
         const auto* weight = r.if_contains(table);
         if (!weight || !weight->is_number() || weight->to_number<long long>() < 1) {
@@ -103,7 +104,8 @@ std::map<std::string, long long> TableWeights(const std::string& table) {
             weights[item] += weight->to_number<long long>();
         }
     }
-    for (const auto& row : E2e::BlueprintTable("db_GachaPoolsV2.json").as_array()) {
+    const Engine::Json::Value poolRows = E2e::BlueprintTable("db_GachaPoolsV2.json");
+    for (const auto& row : poolRows.as_array()) {
         const auto& r = row.as_object();
         if (std::find(pools.begin(), pools.end(), std::string(r.at("id").as_string())) == pools.end()) {
             continue;

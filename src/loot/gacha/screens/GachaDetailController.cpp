@@ -825,7 +825,7 @@ void GachaDetailController::PopulateFeaturedItemList() {
     }
     // The featured poster's name stands in for its preview.
     const auto current = event.GetFeaturedItem(mCurrentFeaturedSSIndex);
-    UIUtils::SetText(SSPreviewName, current && current->item ? current->item->GetItemName() : std::string());
+    UIUtils::SetText(SSPreviewName, current && current->item ? GachaRewards::ItemName(current->item.get()) : std::string());
 }
 
 Engine::Routine GachaDetailController::SSPreviewNextSequence() {
@@ -844,7 +844,7 @@ Engine::Routine GachaDetailController::SSPreviewNextSequence() {
         }
         mCurrentFeaturedSSIndex = mCurrentFeaturedSSIndex + 1 >= count ? 0 : mCurrentFeaturedSSIndex + 1;
         const auto current = event.GetFeaturedItem(mCurrentFeaturedSSIndex);
-        UIUtils::SetText(SSPreviewName, current && current->item ? current->item->GetItemName() : std::string());
+        UIUtils::SetText(SSPreviewName, current && current->item ? GachaRewards::ItemName(current->item.get()) : std::string());
     }
 }
 

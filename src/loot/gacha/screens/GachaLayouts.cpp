@@ -77,6 +77,24 @@ void Stars(Engine::Transform* parent, float x, float y, std::vector<Engine::Ref<
     }
 }
 
+// A row of six stars from x under starsParent, and over them the row's switches: switch i covers
+// star i + 1, so with the switches from rarity - 1 on exactly that many stars show.
+void StarCovers(Engine::Transform* parent, Engine::Transform* starsParent, float x,
+                std::vector<Engine::Ref<Engine::GameObject>>& covers) {
+    const float x0 = x - (starsParent == parent ? 0.0f : starsParent->localPosition().x);
+    for (int i = 0; i < kStarCount; ++i) {
+        Paint(Box("Star" + std::to_string(i), starsParent, {x0 + 34.0f * float(i), 0}, {28, 28}), kGold)->raycastTarget =
+            false;
+    }
+    for (int i = 0; i < kStarCount; ++i) {
+        const bool last = i + 1 == kStarCount;
+        Engine::GameObject* cover =
+            Box("Cover" + std::to_string(i), parent, {x + 34.0f * float(i + 1), 0}, last ? Engine::Vector2{0, 0} : Engine::Vector2{30, 30});
+        Paint(cover, kCard)->raycastTarget = false;
+        covers.emplace_back(cover);
+    }
+}
+
 // --- the hub ------------------------------------------------------------------------------------------
 
 Engine::GameObject* BuildHubTile() {
@@ -106,12 +124,14 @@ Engine::GameObject* BuildHubTile() {
     tile->currencyGroup.Reset(currency);
     Paint(Box("Icon", currency->transform(), {-110, 0}, {44, 44}), kGold)->raycastTarget = false;
     tile->val_currencyAmount.Reset(Text("Amount", currency->transform(), {30, 0}, {220, 56}, 32));
-    Engine::GameObject* range = Box("RarityRange", t, {-330, -100}, {420, 40});
+    Engine::GameObject* range = Box("RarityRange", t, {-260, -100}, {420, 40});
     tile->RarityRangeRoot.Reset(range);
-    Stars(range->transform(), -200, 0, tile->RarityRangeMinStars);
-    tile->RarityRangeDash.Reset(Text("Dash", range->transform(), {10, 0}, {20, 40}, 28)->gameObject());
-    tile->RarityRangeDash->GetComponent<RGlyph::OrvRichGlyphLabel>()->SetText("-");
-    Stars(range->transform(), 40, 0, tile->RarityRangeMaxStars);
+    Engine::GameObject* dash = Text("Dash", range->transform(), {10, 0}, {20, 40}, 28)->gameObject();
+    dash->GetComponent<RGlyph::OrvRichGlyphLabel>()->SetText("-");
+    tile->RarityRangeDash.Reset(dash);
+    // The upper row's stars go with the dash, which hides when the range is one rarity.
+    StarCovers(range->transform(), range->transform(), -200, tile->RarityRangeMinStars);
+    StarCovers(range->transform(), dash->transform(), 40, tile->RarityRangeMaxStars);
     Engine::GameObject* badge = Box("Badge", t, {470, 120}, {60, 60});
     tile->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
     return root;
@@ -166,10 +186,15 @@ ButtonSet PullButton(GachaDetailController* screen, Engine::Transform* parent, i
 
 Engine::GameObject* BuildRewardTile(Engine::Transform* parent) {
     Engine::GameObject* root = Box("GachaRewardTile", parent, {0, 0}, {900, kRewardTileHeight});
+    // A cell of the loot lists.
+    root->AddComponent<ScrollerTileCellView>();
     HeightOf(root, kRewardTileHeight);
     Paint(root, kCard)->raycastTarget = false;
     auto* tile = root->AddComponent<GachaRewardTileScript>();
-    tile->itemSpawn.Reset(Box("ItemSpawn", root->transform(), {-380, 0}, {100, 100}));
+    // The item tiles are made at 200 x 200; the row shows them at half size.
+    Engine::GameObject* spawn = Box("ItemSpawn", root->transform(), {-380, 0}, {100, 100});
+    spawn->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    tile->itemSpawn.Reset(spawn);
     tile->itemName.Reset(Text("Name", root->transform(), {-40, 0}, {520, 60}, 32));
     tile->range.Reset(Text("Range", root->transform(), {330, 0}, {220, 60}, 32));
     return root;
@@ -211,25 +236,25 @@ Engine::GameObject* BuildDetails() {
     screen->CountdownTimerText.Reset(Text("Text", countdown->transform(), {0, 0}, {240, 50}, 28));
 
     // The featured racer, or the event's illustration.
-    Engine::GameObject* featured = Box("SSPreview", r, {0, 430}, {1000, 150});
+    Engine::GameObject* featured = Box("SSPreview", r, {0, -60}, {1000, 640});
     Paint(featured, kCard)->raycastTarget = false;
     featured->SetActive(false);
     screen->SSPreviewRootNode.Reset(featured);
-    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, 0}, {800, 80}, 44));
-    Engine::GameObject* ssTitle = Box("SSPreviewTitle", r, {-380, 470}, {220, 40});
+    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, 0}, {800, 90}, 56));
+    Engine::GameObject* ssTitle = Box("SSPreviewTitle", r, {0, 200}, {400, 60});
     ssTitle->SetActive(false);
     screen->SSPreviewTitle.Reset(ssTitle);
-    KeyLabel(ssTitle, "!!GACHA_FEATURED", 26);
-    Engine::Button* ssDetail = KeyButton("SSDetail", r, {400, 430}, {160, 80}, "!!GACHA_VIEW", screen, "OnTapFeaturedSS");
+    KeyLabel(ssTitle, "!!GACHA_FEATURED", 36);
+    Engine::Button* ssDetail = KeyButton("SSDetail", r, {0, -220}, {240, 90}, "!!GACHA_VIEW", screen, "OnTapFeaturedSS");
     ssDetail->gameObject()->SetActive(false);
     screen->SSDetailButton.Reset(ssDetail->gameObject());
-    Engine::GameObject* art = Box("Illustration", r, {0, 430}, {1000, 150});
+    Engine::GameObject* art = Box("Illustration", r, {0, -60}, {1000, 640});
     Paint(art, Engine::Color(0.12f, 0.14f, 0.24f))->raycastTarget = false;
     art->SetActive(false);
     screen->Illustration.Reset(art);
 
     // The bonus area: one tile, or a grid behind the bonus button.
-    Engine::GameObject* bonusButton = Box("BonusButton", r, {-420, 270}, {140, 130});
+    Engine::GameObject* bonusButton = Box("BonusButton", r, {-420, 420}, {140, 130});
     Paint(bonusButton, kGold, "UI_Button");
     bonusButton->AddComponent<Touchable>();
     bonusButton->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickBonusButton");
@@ -237,11 +262,11 @@ Engine::GameObject* BuildDetails() {
     screen->BonusButton.Reset(bonusButton);
     screen->BonusIcon.Reset(Paint(Box("Icon", bonusButton->transform(), {0, 0}, {90, 90}), Engine::Color::white()));
     screen->BonusIcon->raycastTarget = false;
-    Engine::GameObject* single = Box("BonusItems", r, {-100, 270}, {300, 130});
+    Engine::GameObject* single = Box("BonusItems", r, {-160, 420}, {300, 130});
     single->SetActive(false);
     screen->BonusItems.Reset(single);
     screen->PrizeTileSpawnPoint.Reset(Box("SpawnPoint", single->transform(), {0, 0}, {130, 130}));
-    Engine::GameObject* several = Box("BonusItems5", r, {-100, 270}, {300, 130});
+    Engine::GameObject* several = Box("BonusItems5", r, {-160, 420}, {300, 130});
     several->SetActive(false);
     screen->BonusItems5.Reset(several);
     Engine::GameObject* grid = Box("BonusGrid", several->transform(), {0, 0}, {300, 130});
@@ -255,17 +280,17 @@ Engine::GameObject* BuildDetails() {
     Paint(glow, Engine::Color(1, 0.9f, 0.3f, 0.4f))->raycastTarget = false;
     glow->SetActive(false);
     screen->YellowGlowTemplate.Reset(glow);
-    screen->BonusConditionText.emplace_back(Text("BonusCondition", r, {300, 270}, {400, 100}, 28));
-    Engine::GameObject* placeholder = Box("BonusPlaceholder", r, {0, 200}, {10, 10});
+    screen->BonusConditionText.emplace_back(Text("BonusCondition", r, {260, 420}, {480, 100}, 28));
+    Engine::GameObject* placeholder = Box("BonusPlaceholder", r, {0, 340}, {10, 10});
     placeholder->SetActive(false);
     screen->BonusItemsMovesPlaceholder.Reset(placeholder);
 
     // The embedded loot table.
-    Engine::GameObject* nested = Box("NestedLootTable", r, {0, -130}, {1000, 620});
+    Engine::GameObject* nested = Box("NestedLootTable", r, {0, -60}, {1000, 640});
     nested->SetActive(false);
     screen->NestedLootTableRoot.Reset(nested);
     auto* table = nested->AddComponent<GachaLootTableNestedScript>();
-    Engine::GameObject* rewardGrid = Box("RewardGrid", nested->transform(), {0, 0}, {940, 620});
+    Engine::GameObject* rewardGrid = Box("RewardGrid", nested->transform(), {0, 0}, {940, 640});
     Column(rewardGrid, 8);
     table->RewardGrid.Reset(rewardGrid);
     Engine::GameObject* header = BuildSectionHeader(nested->transform());
@@ -283,7 +308,7 @@ Engine::GameObject* BuildDetails() {
     }
     KeyButton("DropRates", r, {-250, -700}, {400, 100}, "!!GACHA_DROP_RATES", screen, "OnClickDropRates");
     KeyButton("LootTable", r, {250, -700}, {400, 100}, "!!GACHA_LOOT_TABLE", screen, "OnClickInfoButton");
-    Engine::GameObject* macGuffin = Box("MacGuffin", r, {420, 270}, {140, 100});
+    Engine::GameObject* macGuffin = Box("MacGuffin", r, {420, 330}, {140, 100});
     macGuffin->SetActive(false);
     screen->MacGaffin.Reset(macGuffin);
     screen->MacStockText.Reset(Text("Stock", macGuffin->transform(), {0, 0}, {140, 60}, 30));

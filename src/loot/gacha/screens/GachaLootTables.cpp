@@ -302,9 +302,10 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
     UIUtils::DestroyChildren(itemSpawn);
     ItemTileScript* item = itemSpawn ? ItemTileScript::CreateItemTile(itemSpawn->transform()) : nullptr;
     if (item && tile.itemRewarded) {
+        item->transform()->SetLocalPosition({0, 0, 0});
         item->Populate(std::make_shared<RewardEntry>(tile.itemRewarded, 1), ItemNumberOrientation::None);
     }
-    UIUtils::SetText(itemName, tile.itemRewarded ? tile.itemRewarded->GetItemName() : std::string());
+    UIUtils::SetText(itemName, GachaRewards::ItemName(tile.itemRewarded.get()));
     switch (tile.type) {
     case GachaRewardType::Skin: {
         const SkinVisualData* visual = tile.itemRewarded && tile.itemRewarded->Skin ? tile.itemRewarded->Skin->FindSkinVisual()
@@ -316,6 +317,7 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
         UIUtils::SetText(range, "");
         if (item) {
             item->transform()->SetLocalScale({1.2f, 1.2f, 1});
+            item->transform()->SetLocalPosition({0, -15, 0});
         }
         pullMinStars = tile.min;
         pullMaxStars = tile.max;

@@ -17,6 +17,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "loot/gacha/screens/GachaRewards.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -70,7 +71,7 @@ std::vector<RewardWeightInfo> GachaProbabilityListController::BuildRows(const st
         if (added) {
             RewardWeightInfo row;
             row.ID = id;
-            row.Name = reward.GetItemName();
+            row.Name = reward.ItemRewarded ? GachaRewards::ItemName(reward.ItemRewarded.get()) : reward.GetItemName();
             if (reward.ItemRewarded) {
                 row.ItemType = reward.ItemRewarded->ItemType;
                 row.ItemRarity = reward.ItemRewarded->Rarity;

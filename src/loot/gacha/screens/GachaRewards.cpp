@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "loot/gacha/GachaEventDataManager.h"
@@ -62,6 +63,16 @@ Ranges StarAndTierRanges(const Rewards& rewards) {
         }
     }
     return {minStar == 99 ? -1 : minStar, maxStar, minTier == 99 ? -1 : minTier, maxTier};
+}
+
+std::string ItemName(const InventoryItem* item) {
+    if (!item) {
+        return {};
+    }
+    if (item->ItemType == InventoryItemType::Poster && item->Poster && item->Poster->CharacterToRecruit) {
+        return OrvCore::OrvLocalization::Get(item->Poster->CharacterToRecruit->Name());
+    }
+    return OrvCore::OrvLocalization::Get(item->GetItemName());
 }
 
 bool ParseBonusItem(const std::string& text, RewardEntry& out) {

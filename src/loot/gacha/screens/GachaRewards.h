@@ -6,6 +6,7 @@
 #include <vector>
 
 class GachaEventData;
+class InventoryItem;
 class RewardEntry;
 
 namespace GachaRewards {
@@ -24,6 +25,9 @@ struct Ranges {
 // Over the posters that recruit a racer and the shards of a racer group: the lowest and highest
 // stars and tiers; -1 and 0 when there are none.
 Ranges StarAndTierRanges(const Rewards& rewards);
+
+// The name a player reads for an item: a poster by the racer it recruits.
+std::string ItemName(const InventoryItem* item);
 
 // A bonus item "<item id>:<amount>": false for a text without a colon or naming no item; an amount
 // that is not a number counts as 0.
