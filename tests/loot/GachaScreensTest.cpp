@@ -361,3 +361,39 @@ TEST_F(GachaScreens, HubTilesGoByPriorityAndAVisitClearsTheNewMarkInAnyTimeZone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GachaScreens, GotoCurrencyOpensTheBoxOfThatCurrencyOnceTheScreensAreIdle) {
+    GachaDetailInfo known;
+    known.ID = "Box";
+    known.isNew = true;
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{known};
+    struct Case {
+        const char* currency;
+        const char* opened; // the screen on top afterwards
+    };
+    const Case cases[] = {{"Token_Box", GachaDetailController::PREFAB_NAME},
+                          {"EnergyCurrency_PVE", GachaMainController::kShortName}};
+    for (const Case& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GachaMainController::infoGotoByCurrency, std::string(c.currency));
+        Push(GachaMainController::kShortName, info);
+        Settle();
+        Frames(60);
+        ASSERT_NE(manager->TopScreen(), nullptr);
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, c.opened) << c.currency;
+        if (auto* details = dynamic_cast<GachaDetailController*>(manager->TopScreen())) {
+            ASSERT_NE(details->mGachaDetailInfo, nullptr);
+            EXPECT_EQ(details->mGachaDetailInfo->ID, "Box");
+            // The screen keeps its own copy: a later details reply replaces the manager's list.
+            GachaManager::GachaInfo = std::vector<GachaDetailInfo>{};
+            EXPECT_EQ(details->mGachaDetailInfo->ID, "Box");
+            GachaManager::GachaInfo = std::vector<GachaDetailInfo>{known};
+            Close();
+        }
+        Close();
+    }
+}
+
+} // namespace
