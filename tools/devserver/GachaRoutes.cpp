@@ -102,32 +102,22 @@ std::optional<long long> WeightOf(const Engine::Json::Value& v) {
     return std::nullopt;
 }
 
-enum class Kind { Poster, Currency, Skin, None };
-
-Kind KindOf(const ServerOptions& options, const std::string& id) {
+GachaItemKind KindOf(const ServerOptions& options, const std::string& id) {
     if (TableRow(options, "db_Poster.json", "PosterID", id)) {
-        return Kind::Poster;
+        return GachaItemKind::Poster;
     }
     if (TableRow(options, "db_Currency.json", "CurrencyID", id)) {
-        return Kind::Currency;
+        return GachaItemKind::Currency;
     }
     if (TableRow(options, "db_Skins.json", "SkinID", id)) {
-        return Kind::Skin;
+        return GachaItemKind::Skin;
     }
-    return Kind::None;
+    return GachaItemKind::None;
 }
 
-struct Drop {
-    std::string item;
-    Kind kind = Kind::None;
-    long long amount = 0;
-    long long weight = 0;
-    long long dropLevel = 0;
-};
-
 // A pool's drops, every row of that id together: a poster (else a skin) at its weight, one each.
-std::vector<Drop> PoolDrops(const ServerOptions& options, const std::string& poolId) {
-    std::vector<Drop> drops;
+std::vector<GachaDrop> PoolDrops(const ServerOptions& options, const std::string& poolId) {
+    std::vector<GachaDrop> drops;
     const auto file = ReadJsonFile(options.dataDir / "blueprints" / "db_GachaPoolsV2.json");
     if (!file || !file->is_array()) {
         return drops;
@@ -149,8 +139,8 @@ std::vector<Drop> PoolDrops(const ServerOptions& options, const std::string& poo
                 item = TextOf(d.as_object(), "Skin");
             }
             const long long weight = IntOf(d.as_object().if_contains("weight"));
-            const Kind kind = item.empty() ? Kind::None : KindOf(options, item);
-            if (weight >= 1 && kind != Kind::None) {
+            const GachaItemKind kind = item.empty() ? GachaItemKind::None : KindOf(options, item);
+            if (weight >= 1 && kind != GachaItemKind::None) {
                 drops.push_back({item, kind, 1, weight, 1});
             }
         }
@@ -160,8 +150,10 @@ std::vector<Drop> PoolDrops(const ServerOptions& options, const std::string& poo
 
 // What a weight table can give, as the client lists it: the table's own items in file order,
 // then each named pool's drops once, at the pool's own weights.
-std::vector<Drop> TableDrops(const ServerOptions& options, const std::string& tableId) {
-    std::vector<Drop> own;
+} // namespace
+
+std::vector<GachaDrop> GachaTableDrops(const ServerOptions& options, const std::string& tableId) {
+    std::vector<GachaDrop> own;
     std::vector<std::string> pools;
     const auto file = ReadJsonFile(options.dataDir / "blueprints" / "db_GachaWeights.json");
     if (tableId.empty() || !file || !file->is_array()) {
@@ -178,8 +170,8 @@ std::vector<Drop> TableDrops(const ServerOptions& options, const std::string& ta
             continue;
         }
         const std::string item = TextOf(r, "ItemID");
-        const Kind kind = item.empty() ? Kind::None : KindOf(options, item);
-        if (kind != Kind::None) {
+        const GachaItemKind kind = item.empty() ? GachaItemKind::None : KindOf(options, item);
+        if (kind != GachaItemKind::None) {
             own.push_back({item, kind, IntOf(r.if_contains("Amount")), *weight,
                            r.contains("DropLevel") ? IntOf(r.if_contains("DropLevel")) : -1});
         } else if (!item.empty() && std::find(pools.begin(), pools.end(), item) == pools.end()) {
@@ -187,12 +179,14 @@ std::vector<Drop> TableDrops(const ServerOptions& options, const std::string& ta
         }
     }
     for (const std::string& pool : pools) {
-        for (Drop& d : PoolDrops(options, pool)) {
+        for (GachaDrop& d : PoolDrops(options, pool)) {
             own.push_back(std::move(d));
         }
     }
     return own;
 }
+
+namespace {
 
 // ---- the player's loot record ----------------------------------------------------------------
 
@@ -289,7 +283,7 @@ struct Grants {
 };
 
 // Gives one drawn item and answers its reward record.
-JObject Grant(const ServerOptions& options, JObject& h, const Drop& drop, Grants& grants) {
+JObject Grant(const ServerOptions& options, JObject& h, const GachaDrop& drop, Grants& grants) {
     JObject reward;
     reward["item_id"] = Text(drop.item);
     reward["amount"] = drop.amount;
@@ -299,14 +293,14 @@ JObject Grant(const ServerOptions& options, JObject& h, const Drop& drop, Grants
     reward["converted_to_amount"] = 0;
     JObject& currency = Member(h, "currency");
     switch (drop.kind) {
-    case Kind::Currency: {
+    case GachaItemKind::Currency: {
         const long long now = AddClamped(IntOf(currency.if_contains(drop.item)), drop.amount);
         currency[drop.item] = now;
         grants.currency[drop.item] = now;
         reward["balance"] = now;
         break;
     }
-    case Kind::Poster: {
+    case GachaItemKind::Poster: {
         JObject& posters = Member(h, "posters");
         const auto poster = TableRow(options, "db_Poster.json", "PosterID", drop.item);
         const std::string characterId = poster ? TextOf(*poster, "WrestlerToUnlock") : std::string();
@@ -335,7 +329,7 @@ JObject Grant(const ServerOptions& options, JObject& h, const Drop& drop, Grants
         }
         break;
     }
-    case Kind::Skin: {
+    case GachaItemKind::Skin: {
         const JObject update = GrantSkin(options, h, drop.item);
         const bool dupe = !update.contains("Skins");
         reward["poster_usage"] = dupe ? 1 : 0;
@@ -353,29 +347,10 @@ JObject Grant(const ServerOptions& options, JObject& h, const Drop& drop, Grants
         grants.Merge(update);
         break;
     }
-    case Kind::None:
+    case GachaItemKind::None:
         break;
     }
     return reward;
-}
-
-const Drop& Pick(const std::vector<Drop>& drops, long long total, std::uint64_t seed, std::uint64_t position) {
-    std::uint64_t at = DrawAt(seed, position, static_cast<std::uint64_t>(total));
-    for (const Drop& d : drops) {
-        if (at < static_cast<std::uint64_t>(d.weight)) {
-            return d;
-        }
-        at -= static_cast<std::uint64_t>(d.weight);
-    }
-    return drops.back();
-}
-
-long long TotalWeight(const std::vector<Drop>& drops) {
-    long long total = 0;
-    for (const Drop& d : drops) {
-        total = std::min<long long>(total + d.weight, LLONG_MAX / 2);
-    }
-    return total;
 }
 
 // The price of a pull: the currency and the amount, or none for a pull the event does not sell.
@@ -428,12 +403,14 @@ std::optional<Charge> PriceOf(const ServerOptions& options, const JObject& event
     return Charge{alternate, Price::PackCost(static_cast<int>(amount), cost, alternateCost, discount)};
 }
 
+// The holdings' members are looked up afresh after anything that may add one: an added member
+// can move the others.
 std::string OpenGacha(const ServerOptions& options, JObject& h, const Form& form, bool& changed) {
-    JObject& record = Record(h);
     const std::string requestId = FormText(form, "request_id");
-    JObject& requests = Member(record, "requests");
     if (!requestId.empty()) {
-        if (const auto* kept = requests.if_contains(requestId); kept && kept->is_string()) {
+        const auto* requests = Record(h).if_contains("requests");
+        const auto* kept = requests && requests->is_object() ? requests->as_object().if_contains(requestId) : nullptr;
+        if (kept && kept->is_string()) {
             return std::string(kept->as_string());
         }
     }
@@ -443,8 +420,8 @@ std::string OpenGacha(const ServerOptions& options, JObject& h, const Form& form
     if (!event || !EventRunning(*event, now)) {
         return Refusal(T::OPEN_GACHA, QuillfenErrorCode::NOGACHARESULTS);
     }
-    const std::vector<Drop> drops = TableDrops(options, TextOf(*event, "WeightsTable"));
-    const long long total = TotalWeight(drops);
+    const std::vector<GachaDrop> drops = GachaTableDrops(options, TextOf(*event, "WeightsTable"));
+    const long long total = GachaTotalWeight(drops);
     if (total < 1) {
         return Refusal(T::OPEN_GACHA, QuillfenErrorCode::NOGACHARESULTS);
     }
@@ -466,35 +443,39 @@ std::string OpenGacha(const ServerOptions& options, JObject& h, const Form& form
     grants.currency[charge->currency] = currency[charge->currency];
 
     // The guaranteed item, drawn last, comes from its own table when the event has one.
-    const std::vector<Drop> guaranteedDrops =
-        guaranteed ? TableDrops(options, TextOf(*event, "GuaranteedDropWeightsTable")) : std::vector<Drop>();
-    const long long guaranteedTotal = TotalWeight(guaranteedDrops);
-    std::uint64_t position = static_cast<std::uint64_t>(std::max<long long>(0, IntOf(record.if_contains("draws"))));
+    const std::vector<GachaDrop> guaranteedDrops =
+        guaranteed ? GachaTableDrops(options, TextOf(*event, "GuaranteedDropWeightsTable")) : std::vector<GachaDrop>();
+    const long long guaranteedTotal = GachaTotalWeight(guaranteedDrops);
+    std::uint64_t position = static_cast<std::uint64_t>(std::max<long long>(0, IntOf(Record(h).if_contains("draws"))));
     JArray rewards;
     for (long long i = 0; i < amount; ++i) {
         const bool fromGuaranteed = i == amount - 1 && guaranteedTotal > 0;
-        const Drop& drop = fromGuaranteed ? Pick(guaranteedDrops, guaranteedTotal, options.seed, position)
-                                          : Pick(drops, total, options.seed, position);
+        const GachaDrop& drop = fromGuaranteed ? GachaDraw(guaranteedDrops, options.seed, position)
+                                          : GachaDraw(drops, options.seed, position);
         ++position;
         rewards.emplace_back(Text(Engine::Json::Write(Grant(options, h, drop, grants))));
     }
-    record["draws"] = static_cast<long long>(position);
+    Record(h)["draws"] = static_cast<long long>(position);
 
-    JObject& counts = EventRecord(h, eventId);
-    counts["opens"] = IntOf(counts.if_contains("opens")) + 1;
-    counts["pulls"] = IntOf(counts.if_contains("pulls")) + amount;
-    JObject& spent = Member(counts, "spent");
-    spent[charge->currency] = IntOf(spent.if_contains(charge->currency)) + charge->cost;
-    // The bonus, once, when the pulls reach what it needs.
-    const long long value = BonusValue(options, eventId);
-    const bool claimed = counts.contains("bonus_claimed") && counts["bonus_claimed"].is_bool() &&
-                         counts["bonus_claimed"].as_bool();
-    if (value > 0 && !claimed && IntOf(counts.if_contains("pulls")) >= value) {
-        counts["bonus_claimed"] = true;
+    bool bonusDue = false;
+    {
+        JObject& counts = EventRecord(h, eventId);
+        counts["opens"] = IntOf(counts.if_contains("opens")) + 1;
+        counts["pulls"] = IntOf(counts.if_contains("pulls")) + amount;
+        const bool claimed = counts.contains("bonus_claimed") && counts["bonus_claimed"].is_bool() &&
+                             counts["bonus_claimed"].as_bool();
+        // The bonus, once, when the pulls reach what it needs.
+        const long long value = BonusValue(options, eventId);
+        bonusDue = value > 0 && !claimed && IntOf(counts.if_contains("pulls")) >= value;
+        counts["bonus_claimed"] = claimed || bonusDue;
+        JObject& spent = Member(counts, "spent");
+        spent[charge->currency] = IntOf(spent.if_contains(charge->currency)) + charge->cost;
+    }
+    if (bonusDue) {
         for (const auto& [id, n] : BonusItems(*event)) {
-            const Kind kind = KindOf(options, id);
-            if (kind != Kind::None) {
-                Grant(options, h, Drop{id, kind, n, 0, 0}, grants);
+            const GachaItemKind kind = KindOf(options, id);
+            if (kind != GachaItemKind::None) {
+                Grant(options, h, GachaDrop{id, kind, n, 0, 0}, grants);
             }
         }
     }
@@ -515,11 +496,13 @@ std::string OpenGacha(const ServerOptions& options, JObject& h, const Form& form
     messages.emplace_back(Message(T::OPEN_GACHA, std::move(open)));
     const std::string reply = Reply(std::move(messages));
     if (!requestId.empty()) {
-        Engine::Json::Value& kept = record["request_order"];
-        if (!kept.is_array()) {
-            kept = JArray();
+        JObject& record = Record(h);
+        Member(record, "requests");
+        if (!record["request_order"].is_array()) {
+            record["request_order"] = JArray();
         }
-        JArray& order = kept.as_array();
+        JObject& requests = record.at("requests").as_object();
+        JArray& order = record.at("request_order").as_array();
         order.emplace_back(Text(requestId));
         requests[requestId] = Text(reply);
         while (order.size() > kKeptRequests) {
@@ -621,6 +604,25 @@ std::uint64_t DrawAt(std::uint64_t seed, std::uint64_t position, std::uint64_t t
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
     x ^= x >> 31;
     return static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * total) >> 64);
+}
+
+long long GachaTotalWeight(const std::vector<GachaDrop>& drops) {
+    long long total = 0;
+    for (const GachaDrop& d : drops) {
+        total = std::min<long long>(total + d.weight, LLONG_MAX / 2);
+    }
+    return total;
+}
+
+const GachaDrop& GachaDraw(const std::vector<GachaDrop>& drops, std::uint64_t seed, std::uint64_t position) {
+    std::uint64_t at = DrawAt(seed, position, static_cast<std::uint64_t>(GachaTotalWeight(drops)));
+    for (const GachaDrop& d : drops) {
+        if (at < static_cast<std::uint64_t>(d.weight)) {
+            return d;
+        }
+        at -= static_cast<std::uint64_t>(d.weight);
+    }
+    return drops.back();
 }
 
 JObject GachaRecord(Store& store, const ServerOptions& options, const std::string& player) {

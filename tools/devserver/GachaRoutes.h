@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/util/JsonFwd.h"
 
@@ -25,6 +26,24 @@ class Store;
 struct ServerOptions;
 
 void AddGachaRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
+
+enum class GachaItemKind { Poster, Currency, Skin, None };
+
+// One item a weight table can give, at its weight in the draw.
+struct GachaDrop {
+    std::string item;
+    GachaItemKind kind = GachaItemKind::None;
+    long long amount = 0;
+    long long weight = 0;
+    long long dropLevel = 0;
+};
+
+// What a weight table can give, as the client lists it: the table's own items in file order, then
+// each named pool's drops once, at the pool's own weights. Items that name nothing are left out.
+std::vector<GachaDrop> GachaTableDrops(const ServerOptions& options, const std::string& tableId);
+long long GachaTotalWeight(const std::vector<GachaDrop>& drops);
+// The drop at a position of the seed's sequence; drops must weigh something.
+const GachaDrop& GachaDraw(const std::vector<GachaDrop>& drops, std::uint64_t seed, std::uint64_t position);
 
 // The player's loot record as the store keeps it: {"draws": n, "events": {id: {"opens": n,
 // "pulls": n, "bonus_claimed": bool, "spent": {currency: amount}}}, "daily_token_time": unix}.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "campaign/tables/LeagueData.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
@@ -285,10 +286,10 @@ float GachaEventDataManager::MinutesUntil(Engine::DateTime now, Engine::DateTime
 
 namespace {
 
-// Whole minutes for the countdown text: the fraction dropped, kept inside the int range (a window
-// ending at the largest date is millennia away).
+// Whole minutes for the countdown text: the fraction dropped, kept inside the int range with room
+// for the text's own rounding up (a window ending at the largest date is millennia away).
 std::string MinutesText(float minutes) {
-    return LeagueData::FormatTimeString(OrvCore::ConversionPrice::Truncate(minutes));
+    return LeagueData::FormatTimeString(std::min(OrvCore::ConversionPrice::Truncate(minutes), INT_MAX - 1));
 }
 
 } // namespace

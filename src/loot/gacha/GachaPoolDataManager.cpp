@@ -17,16 +17,6 @@ void GachaPoolDataManager::RegisterRewardKind() {
 void GachaPoolDataManager::ParseRows(const Engine::Json::Array& list) {
     using OrvCore::RJUtils;
     std::vector<std::unique_ptr<GachaWeightTable>> made;
-    auto poolNamed = [&](const std::string& id) -> GachaWeightTable& {
-        for (auto& pool : made) {
-            if (pool->ID() == id) {
-                return *pool;
-            }
-        }
-        made.push_back(std::make_unique<GachaWeightTable>(id));
-        made.back()->SetParent(this);
-        return *made.back();
-    };
     for (const Engine::Json::Value& element : list) {
         if (!element.is_object()) {
             continue;
@@ -57,7 +47,7 @@ void GachaPoolDataManager::ParseRows(const Engine::Json::Array& list) {
                 Engine::Debug::LogError("DATA ERROR: db_GachaPoolsV2.json pool " + id + ": drop " + itemId +
                                         " names no poster or skin");
             }
-            poolNamed(id).AddEntry(itemId, weight, entry, -1);
+            GachaWeightTable::Named(made, id, this).AddEntry(itemId, weight, entry, -1);
         }
     }
     for (auto& pool : made) {

@@ -73,16 +73,6 @@ std::optional<int> WeightOf(const Engine::Json::Value& value, std::string_view k
 void GachaWeightDataManager::ParseRows(const Engine::Json::Array& list) {
     using OrvCore::RJUtils;
     std::vector<std::unique_ptr<GachaWeightTable>> made;
-    auto tableNamed = [&](std::string_view id) -> GachaWeightTable& {
-        for (auto& table : made) {
-            if (table->ID() == id) {
-                return *table;
-            }
-        }
-        made.push_back(std::make_unique<GachaWeightTable>(std::string(id)));
-        made.back()->SetParent(this);
-        return *made.back();
-    };
     for (const Engine::Json::Value& element : list) {
         if (!element.is_object()) {
             continue;
@@ -113,7 +103,7 @@ void GachaWeightDataManager::ParseRows(const Engine::Json::Array& list) {
             if (*weight < 1) {
                 continue;
             }
-            GachaWeightTable& table = tableNamed(key);
+            GachaWeightTable& table = GachaWeightTable::Named(made, key, this);
             const int priority = RJUtils::LoadInt(row, std::string(key) + "_Priority", -1);
             if (failed) {
                 table.AddEntry(itemId, *weight, nullptr, priority);

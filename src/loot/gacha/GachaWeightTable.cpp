@@ -30,6 +30,18 @@ void GachaWeightTable::CompleteInitialization() {
     mTotalWeight = 0;
 }
 
+GachaWeightTable& GachaWeightTable::Named(std::vector<std::unique_ptr<GachaWeightTable>>& made, std::string_view id,
+                                          OrvCore::IDataManager* parent) {
+    for (auto& table : made) {
+        if (table->ID() == id) {
+            return *table;
+        }
+    }
+    made.push_back(std::make_unique<GachaWeightTable>(std::string(id)));
+    made.back()->SetParent(parent);
+    return *made.back();
+}
+
 bool GachaWeightTable::CompareWeight(const RewardPtr& a, const RewardPtr& b) { return a->Weight < b->Weight; }
 
 bool GachaWeightTable::ComparePriority(const RewardPtr& a, const RewardPtr& b) { return a->Priority > b->Priority; }

@@ -39,6 +39,10 @@ public:
     std::vector<RewardPtr> GetTopRewards(int max) const;
     // The table's own entries, then each named pool's entries, every entry once.
     std::vector<RewardPtr> GetAllPossibleRewards() const;
+    // The table of that id among those a parse is building, made (owned by parent) when new:
+    // rows of one id add to one table.
+    static GachaWeightTable& Named(std::vector<std::unique_ptr<GachaWeightTable>>& made, std::string_view id,
+                                   OrvCore::IDataManager* parent);
     static bool CompareWeight(const RewardPtr& a, const RewardPtr& b);
     static bool ComparePriority(const RewardPtr& a, const RewardPtr& b);
     bool IsItemInTable(std::string_view itemID) const;

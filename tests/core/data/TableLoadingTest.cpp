@@ -216,9 +216,9 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
     EXPECT_EQ(at("TutorialDataManager") + 1, at("MiscParams"));
     EXPECT_EQ(at("BattleBackgroundDataManager") + 1, at("CharacterCategoryDataManager"));
     EXPECT_EQ(at("LeagueRewardDataManager") + 1, at("LeagueDataManager"));
-    // Registered by no list, added before the first table that needs them; the skins link their
-    // looks to the superstar groups, which load before them.
-    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaWeightDataManager"));
+    // Registered by no list, added before the first table that needs them (the loot pools, whose
+    // drops are skins); the skins link their looks to the superstar groups, which load before them.
+    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaPoolDataManager"));
     EXPECT_LT(at("SSGroupDataManager"), at("SkinDataManager"));
     EXPECT_LT(at("CurrencyDataManager"), at("SkinDataManager"));
     // Registered by no list, added before the first table that needs them.

@@ -84,7 +84,8 @@ protected:
         Reload(BoostDataManager::Instance(), std::string(R"([{"ID": "Boost_1", "Type": "Item"}])"));
         Reload(FormationDataManager::Instance(), std::string(R"([{"id": "Form_1", "nm": "F"}])"));
         Reload(GachaPoolDataManager::Instance(),
-               std::string(R"([{"id": "Pool_Both"}, {"id": "Pool_Only"}])"));
+               std::string(R"([{"id": "Pool_Both", "drops": [{"Poster": "Poster_A", "weight": 1}]},
+                                {"id": "Pool_Only", "drops": [{"Skin": "Skin_A", "weight": 1}]}])"));
         // The bus's handlers, as the game installs them before its bus wakes.
         OrvCore::InstallServerHooks();
         auto* root = Engine::GameObject::Create("managers");
