@@ -1,21 +1,19 @@
 #include "loot/gacha/screens/GachaMainController.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/ui/ListView.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "loot/gacha/GachaManager.h"
+#include "loot/gacha/GachaVisits.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaRewards.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -44,10 +42,6 @@ void SortByPriority(std::vector<GachaEventStatus>& events) {
     std::sort(events.begin(), events.end(), [](const GachaEventStatus& a, const GachaEventStatus& b) {
         return (a.Event ? a.Event->Priority() : 0) < (b.Event ? b.Event->Priority() : 0);
     });
-}
-
-std::string VisitKey(const GachaEventStatus& status) {
-    return std::string(GachaMainController::GACHA_EVENT_LAST_VISIT_PREFIX) + (status.Event ? status.Event->ID() : "");
 }
 
 std::string ToLower(std::string text) {
@@ -190,35 +184,15 @@ std::vector<GachaEventStatus> GachaMainController::GetAvailableLootEvents(bool s
 }
 
 bool GachaMainController::IsLimitedTimeEvent(const GachaEventStatus& status) {
-    return status.Event && !status.Event->HideTimer() && status.LimitedTimeGacha;
+    return GachaVisits::IsLimitedTimeEvent(status);
 }
 
 bool GachaMainController::IsGachaNew(const GachaEventStatus& status) {
-    if (!IsLimitedTimeEvent(status)) {
-        return false;
-    }
-    const std::string key = VisitKey(status);
-    if (!Engine::SettingsStore::HasKey(key)) {
-        return true;
-    }
-    // The visit is kept in Unix seconds of the server clock, the clock the event's start is on, so
-    // the device's time zone cannot move it. A text that does not read counts as no visit.
-    const std::string text = Engine::SettingsStore::GetString(key);
-    std::int64_t visit = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), visit);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        Engine::Debug::LogWarning("gacha visit time " + key + " does not read: \"" + text + "\"");
-        return true;
-    }
-    return visit < OrvCore::RJUtils::EpochTime(status.Event->StartTime());
+    return GachaVisits::IsGachaNew(status);
 }
 
 void GachaMainController::SaveGachaVisitNow(const GachaEventStatus& status) {
-    if (!IsLimitedTimeEvent(status)) {
-        return;
-    }
-    Engine::SettingsStore::SetString(VisitKey(status),
-                                     std::to_string(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc())));
+    GachaVisits::SaveGachaVisitNow(status);
 }
 
 Engine::Routine GachaMainController::PushRoutine(InfoPtr info) {
