@@ -132,6 +132,11 @@ Engine::GameObject* BuildHubTile() {
     // The upper row's stars go with the dash, which hides when the range is one rarity.
     StarCovers(range->transform(), range->transform(), -200, tile->RarityRangeMinStars);
     StarCovers(range->transform(), dash->transform(), 40, tile->RarityRangeMaxStars);
+    Engine::GameObject* mark = Box("NewMark", t, {400, 110}, {140, 50});
+    Paint(mark, Engine::Color(0.85f, 0.2f, 0.2f))->raycastTarget = false;
+    KeyLabel(Fill("Label", mark->transform()), "!!NEW", 28);
+    mark->SetActive(false);
+    tile->newMark.Reset(mark);
     Engine::GameObject* badge = Box("Badge", t, {470, 120}, {60, 60});
     tile->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
     return root;

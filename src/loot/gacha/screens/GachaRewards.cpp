@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "crew/skins/SkinDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -71,6 +72,13 @@ std::string ItemName(const InventoryItem* item) {
     }
     if (item->ItemType == InventoryItemType::Poster && item->Poster && item->Poster->CharacterToRecruit) {
         return OrvCore::OrvLocalization::Get(item->Poster->CharacterToRecruit->Name());
+    }
+    // Looks share names across racers ("Gold"): a skin says whose it is.
+    if (item->ItemType == InventoryItemType::Skin && item->Skin && SSGroupDataManager::HasInstance()) {
+        if (const SSGroupData* group = SSGroupDataManager::Instance().GetData(item->Skin->SSGroupID, true)) {
+            return OrvCore::OrvLocalization::Get(group->ShortName()) + " " +
+                   OrvCore::OrvLocalization::Get(item->GetItemName());
+        }
     }
     return OrvCore::OrvLocalization::Get(item->GetItemName());
 }
