@@ -87,7 +87,11 @@ TEST_F(GachaRoutes, APackIsChargedAsTheButtonShowsOnceAndPaysTenDrawsBeforeItsRe
     // The payment and every grant reach the client in the inventory update first.
     const auto& update = reply[0].as_array().at(2).as_object();
     EXPECT_EQ(update.at("Currency").as_object().at("HardCurrency"), 730);
-    EXPECT_EQ(Rewards(reply).size(), 10u);
+    const auto rewards = Rewards(reply);
+    ASSERT_EQ(rewards.size(), 10u);
+    // The guaranteed drop, drawn last, comes from the event's own table for it.
+    const std::string last(rewards.back().at("item_id").as_string());
+    EXPECT_TRUE(last == "Poster_3" || last == "Poster_4") << last;
     EXPECT_TRUE(reply[1].as_array().at(3).is_object()) << "the analytics object follows the rewards";
     EXPECT_EQ(Balance("HardCurrency"), update.at("Currency").as_object().at("HardCurrency").as_int64());
     const auto counts = Counts("GachaEvents_1");

@@ -138,6 +138,21 @@ TEST_F(GachaManagerTest, ADetailRecordLackingAKeyIsSkippedAndTheOthersKept) {
     EXPECT_EQ(GachaManager::Exist("E1"), nullptr);
 }
 
+TEST_F(GachaManagerTest, OpeningAnEventsDetailsClearsItsNewMarkOnlyWhenItIsCurrent) {
+    Reload(GachaEventDataManager::Instance(), std::string(R"([{"ID": "E1", "Name": "!!E1"}])"));
+    Dispatch(R"([[6005, 0, [{"ID": "E1", "New": 1, "Available": 0, "Value": 0, "Claimed": 0, "Rewards": []},
+                            {"ID": "E9", "New": 1, "Available": 0, "Value": 0, "Claimed": 0, "Rewards": []}]]])");
+    GachaManager::OpenGachaDetailMenu("E9");  // held by the server, not a current event here
+    EXPECT_TRUE(GachaManager::Exist("E9")->isNew);
+    GachaManager::OpenGachaDetailMenu("E1");
+    EXPECT_FALSE(GachaManager::Exist("E1")->isNew);
+    EXPECT_TRUE(GachaManager::OpeningGachaID.empty());
+    EXPECT_EQ(GachaManager::OpeningGachaInfo, nullptr);
+    // An event without details asks for them; without a session that fails and nothing opens.
+    GachaManager::OpenGachaDetailMenu("E2");
+    EXPECT_TRUE(GachaManager::OpeningGachaID.empty());
+}
+
 TEST_F(GachaManagerTest, TheDailyTokenTimeIsReadAsANumberOrTheFirstOfAList) {
     holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     QFPlayerData& player = *holder->SaveData.PlayerData;

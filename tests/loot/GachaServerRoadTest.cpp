@@ -2,6 +2,7 @@
 // retry after a 503 sends the very same form, and the player is charged and granted once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
 #include "social/PubNubManager.h"
 #include "support/TestDevserver.h"
 
@@ -86,6 +88,12 @@ TEST_F(GachaServerRoad, ARetryAfterA503ResendsTheSameRequestAndIsChargedAndGrant
     EXPECT_EQ(form.at("signature").as_string(),
               HXServer::ComputeSignature(signedPart, session->Server().nonce,
                                          OrvCore::HXSettings::REQUEST_SIGNING_SECRET));
+    std::vector<std::string> keys;
+    for (const auto& field : form) {
+        keys.emplace_back(field.key());
+    }
+    EXPECT_EQ(keys.back(), "request_id") << "sent after the signature";
+    EXPECT_EQ(keys[keys.size() - 2], "signature");
     EXPECT_EQ(form.at("use_token"), "0");
     EXPECT_EQ(form.at("amount"), 10);
     EXPECT_EQ(form.at("amount_guaranteed"), 1);
@@ -130,6 +138,63 @@ TEST_F(GachaServerRoad, TheManagerKeepsTheDrawnRewardsAndReleasesTheBlockOnARefu
     EXPECT_FALSE(bus->IsBlocked());
     EXPECT_FALSE(GachaManager::HasRewards());
     EXPECT_EQ(bus->GetMessageResponse(OrvCore::KQMPMessageType::OPEN_GACHA)->errorCode, -2090);
+}
+
+// The grab-bag and locked-box requests: their paths, their fields and the sub-type they leave for
+// the inventory update.
+TEST_F(GachaServerRoad, TheBagAndLockedBoxRequestsCarryTheirFields) {
+    using Multiplayer::Multiplayer;
+    const struct Case {
+        std::function<std::shared_ptr<OrvCore::RJServerOp>()> make;
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::optional<std::string> subType;
+    } cases[] = {
+        {[&] { return Multiplayer::GrabBagOpen(*session, "GB_1", true, 3, false, nullptr); },
+         {{"bag_id", "\"GB_1\""}, {"use_token", "1"}, {"amount", "3"}, {"is_buy", "0"}},
+         "GB_1"},
+        {[&] { return Multiplayer::GrabBagPurchasable(*session, false, true, nullptr); },
+         {{"use_token", "0"}, {"is_store", "1"}},
+         {}},
+        {[&] { return Multiplayer::OpenLockedLootBox(*session, 2, 1234, nullptr); },
+         {{"box_index", "2"}, {"total_opponent_talent", "1234"}},
+         "2"},
+        {[&] { return Multiplayer::GetDailyGachaToken(*session, nullptr); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        OrvCore::KQMultiplayer::OnGoingTransactionSubType.reset();
+        const auto op = c.make();
+        const auto* post = dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get());
+        ASSERT_NE(post, nullptr);
+        const auto& form = post->payload();
+        for (const auto& [key, value] : c.fields) {
+            ASSERT_TRUE(form.contains(key)) << key;
+            EXPECT_EQ(Engine::Json::Write(form.at(key)), value) << key;
+        }
+        EXPECT_TRUE(form.contains("unique_nonce"));
+        EXPECT_TRUE(form.contains("signature"));
+        EXPECT_FALSE(form.contains("request_id"));
+        if (c.subType) {
+            EXPECT_EQ(OrvCore::KQMultiplayer::OnGoingTransactionSubType.value_or(""), *c.subType);
+        }
+        OrvCore::KQMultiplayer::OnGoingTransactionSubType.reset();
+    }
+}
+
+TEST_F(GachaServerRoad, TheDailyTokenIsClaimedOnceDueAndItsTimeKept) {
+    PlayerInfoScript::Instance()->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    QFPlayerData& playerData = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+    const auto savedCheck = QFPlayerData::FTUECompleteCheck;
+    QFPlayerData::FTUECompleteCheck = [] { return true; };
+    playerData.ClaimDailyGachaToken();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return playerData.DailyGachaLastReceivedTime > 0; }));
+    const auto record = Devserver::GachaRecord(server.Store(), server.Server().Options(), player);
+    EXPECT_EQ(record.at("daily_token_time").as_int64(), playerData.DailyGachaLastReceivedTime);
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
+    // Not due before the first-time experience is over: nothing is sent.
+    QFPlayerData::FTUECompleteCheck = nullptr;
+    playerData.ClaimDailyGachaToken();
+    EXPECT_FALSE(bus->IsBlocked());
+    QFPlayerData::FTUECompleteCheck = savedCheck;
 }
 
 } // namespace

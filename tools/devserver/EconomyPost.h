@@ -34,6 +34,12 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, OrvCore::KQM
 void AddHoldingsPost(httplib::Server& http, const std::string& path, std::function<std::string()> refusal,
                      const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer);
 
+// The same, for an answer that needs to know whose holdings it has.
+using PlayerAnswer = std::function<std::string(const std::string& player, Engine::Json::Object& holdings,
+                                               const std::map<std::string, std::string>& form, bool& changed)>;
+void AddPlayerHoldingsPost(httplib::Server& http, const std::string& path, std::function<std::string()> refusal,
+                           const ServerOptions& options, Store& store, ReplayCache& replay, PlayerAnswer answer);
+
 // A failed reply holding only the awaited message type with a negative code.
 std::string Refusal(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code);
 

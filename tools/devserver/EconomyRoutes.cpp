@@ -280,6 +280,14 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageT
 
 void AddHoldingsPost(httplib::Server& http, const std::string& path, std::function<std::string()> refusal,
                      const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer) {
+    AddPlayerHoldingsPost(http, path, std::move(refusal), options, store, replay,
+                          [answer](const std::string&, JObject& holdings, const Form& form, bool& changed) {
+                              return answer(holdings, form, changed);
+                          });
+}
+
+void AddPlayerHoldingsPost(httplib::Server& http, const std::string& path, std::function<std::string()> refusal,
+                           const ServerOptions& options, Store& store, ReplayCache& replay, PlayerAnswer answer) {
     http.Post(path, [path, refusal, &options, &store, &replay,
                      answer](const httplib::Request& req, httplib::Response& res,
                              const httplib::ContentReader& reader) {
@@ -294,7 +302,7 @@ void AddHoldingsPost(httplib::Server& http, const std::string& path, std::functi
             std::lock_guard lock(HoldingsLock());
             JObject holdings = LoadHoldings(store, options, player);
             bool changed = false;
-            std::string reply = answer(holdings, form, changed);
+            std::string reply = answer(player, holdings, form, changed);
             if (changed) {
                 SaveHoldings(store, player, holdings);
             }

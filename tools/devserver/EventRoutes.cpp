@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/CityRoutes.h"
 #include "devserver/EconomyPost.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FeatureRoutes.h"
@@ -119,7 +120,7 @@ JObject ClaimResult(const std::string& eventId, const RulesEvents::Claim& claim)
 }
 
 // "event_calendar/get_calendar": each fixture event's "start" is seconds from the clock's start.
-std::string Calendar(const ServerOptions& options) {
+std::string Calendar(const ServerOptions& options, Store& store, const std::string& player) {
     JArray events;
     const long long anchor = options.clock->StartUnixSeconds();
     if (auto fixture = ReadJsonFile(options.dataDir / "devserver" / "events" / "calendar.json");
@@ -132,6 +133,10 @@ std::string Calendar(const ServerOptions& options) {
             event["start"] = anchor + IntOf(event.if_contains("start"));
             events.emplace_back(std::move(event));
         }
+    }
+    // The player's city boosts run in the calendar beside the fixture's events.
+    for (auto& event : CityBoostEvents(options, store, player)) {
+        events.emplace_back(std::move(event));
     }
     JArray items;
     items.emplace_back(std::move(events));
@@ -235,14 +240,15 @@ void AddEventRoutes(httplib::Server& http, const ServerOptions& options, Store& 
               [&options, &store](const httplib::Request& req, httplib::Response& res,
                                  const httplib::ContentReader& reader) {
                   Form form;
-                  if (SignedPlayerForm(req, res, reader, options, store, form).empty()) {
+                  const std::string player = SignedPlayerForm(req, res, reader, options, store, form);
+                  if (player.empty()) {
                       res.status = 200;
                       res.set_content(Reply(false, "event_calendar/get_calendar",
                                             OrvCore::Number(QuillfenErrorCode::INVALIDINPUT), JArray()),
                                       "application/json");
                       return;
                   }
-                  res.set_content(Calendar(options), "application/json");
+                  res.set_content(Calendar(options, store, player), "application/json");
               });
 }
 

@@ -11,6 +11,7 @@
 #include "devserver/AnalyticsRoutes.h"
 #include "devserver/ClockRoutes.h"
 #include "devserver/CampaignRoutes.h"
+#include "devserver/CityRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/EventRoutes.h"
@@ -161,6 +162,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddSessionRoutes(http, options_, *store_, *replay_);
     AddNameRoutes(http, options_, *store_, *replay_);
     AddTeamRoutes(http, options_, *store_, *replay_);
+    AddCityRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
 }

@@ -29,11 +29,10 @@ struct ServerOptions {
     std::filesystem::path dataDir = "data";      // the sample data set; content/ is served as is
     std::optional<std::filesystem::path> dbFile; // none: the store lives in memory
     bool logRequests = true;                     // one line per request on stderr
+    std::uint64_t seed = 1;                      // where the server's draws start (--seed)
     // The server's clock, shared by every copy of the options: the machine's clock unless the
     // server was started at a chosen time.
     std::shared_ptr<Clock> clock = std::make_shared<Clock>();
-    // The seed of the server's draws (with each player's draw count): one seed, one sequence.
-    std::uint64_t seed = 20261229;
 };
 
 class Server {

@@ -1,6 +1,9 @@
 #include "devserver/SessionRoutes.h"
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/CityRules.h"
+#include "devserver/EconomyPost.h"
+#include "devserver/JsonValues.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/Server.h"
@@ -260,8 +263,25 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
     // The after-login load steps, from data/devserver/<folder>/<operation>.json.
     AddScriptedPosts(http, R"(/(qf_userdata|qf_inventory|pve|weapons|offers|kq_multiplayer/superstars)/([A-Za-z0-9_]+)/)",
                      options, replay, store);
-    // The end of the first-run tutorial.
-    AddScriptedPosts(http, R"(/(kq_multiplayer)/(end_tutorial)/)", options, replay, store);
+    // The end of the first-run tutorial, recorded for the rules that honour forced outcomes only
+    // before it; the reply is the scripted one.
+    AddHoldingsPost(
+        http, "/kq_multiplayer/end_tutorial/",
+        [] {
+            Engine::Json::Object reply;
+            reply["success"] = false;
+            Engine::Json::Array messages;
+            messages.emplace_back(Engine::Json::Array{"kq_multiplayer/end_tutorial",
+                                                      OrvCore::Number(OrvCore::QuillfenErrorCode::INVALIDINPUT)});
+            reply["data"] = std::move(messages);
+            return Engine::Json::Write(reply);
+        },
+        options, store, replay, [&options](Engine::Json::Object& holdings, const std::map<std::string, std::string>&, bool& changed) {
+            holdings[City::kTutorialCompleteKey] = true;
+            changed = true;
+            const auto scripted = ReadJsonFile(options.dataDir / "devserver" / "kq_multiplayer" / "end_tutorial.json");
+            return scripted ? Engine::Json::Write(*scripted) : std::string(R"({"success":true,"data":[]})");
+        });
 }
 
 } // namespace Devserver

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -16,14 +17,14 @@ int main(int argc, char** argv) {
     std::string dbFile = "devserver.db";
     bool memory = false;
     std::string clockStart;
+    std::uint64_t seed = 1;
     app.add_option("--port", port, "Port on 127.0.0.1 (0 picks a free one)")->check(CLI::Range(0, 65535));
     app.add_option("--data", dataDir, "The data folder (content/ is served under /content/)");
     auto* db = app.add_option("--db", dbFile, "SQLite file that keeps the server's state");
     app.add_flag("--memory", memory, "Keep the state in memory only")->excludes(db);
     app.add_option("--clock", clockStart,
                    "Start the server's clock at this UTC time (2026-12-29T10:00:00Z) and let POST /dev/clock move it");
-    std::uint64_t seed = Devserver::ServerOptions().seed;
-    app.add_option("--seed", seed, "Seed of the loot draws (the same seed repeats the same draws)");
+    app.add_option("--seed", seed, "Where the server's draws start (the same seed repeats the same draws)");
     CLI11_PARSE(app, argc, argv);
 
     // Block the stop signals before any thread starts, so that every thread inherits the mask and

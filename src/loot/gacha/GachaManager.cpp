@@ -148,8 +148,10 @@ void GachaManager::OpenGachaDetailMenu(const std::string& id) {
             if (!OpeningGachaInfo) {
                 OpeningGachaInfo = Exist(OpeningGachaID);
             }
-            if (status && OpeningGachaInfo && UIManager::HasInstance()) {
+            if (status && OpeningGachaInfo) {
                 OpeningGachaInfo->isNew = false;
+            }
+            if (status && OpeningGachaInfo && UIManager::HasInstance()) {
                 auto info = std::make_shared<UIScreen::ScreenInfo>();
                 info->Add("eventStatus", *status);
                 info->Add("eventInfo", OpeningGachaInfo);

@@ -1,0 +1,595 @@
+// The city on the devserver: a new player's slots and buildings, builds and upgrades charged once
+// from the server's tables, claims decided on the server's clock, speed-ups priced at its now,
+// craft tiers drawn from its seeded stream, and refusals that answer the awaited type with a
+// negative code and change nothing.
+#include <gtest/gtest.h>
+
+#include "DevserverTestUtil.h"
+#include "devserver/CityRules.h"
+#include "devserver/Clock.h"
+#include "devserver/Store.h"
+#include "engine/util/Json.h"
+#include "server/bus/WireVocabulary.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Form = std::map<std::string, std::string>;
+using JObject = Engine::Json::Object;
+using JArray = Engine::Json::Array;
+using Code = OrvCore::QuillfenErrorCode;
+
+// The sample city's ids: the headquarters and the workshop a new player starts with.
+constexpr const char* kHq = "jh-1";
+constexpr const char* kWorkshop = "jh-2";
+constexpr const char* kSlotter = "slotter-p1";
+
+class CityRoutes : public DevserverTest::SignedSession {
+protected:
+    CityRoutes() {
+        options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2030-03-06T12:00:00Z"));
+        Serve();
+    }
+
+    JArray City(const std::string& endpoint, Form form = {}) { return Post("/city/" + endpoint + "/", std::move(form)); }
+
+    // "<type> <code>;" for each message of a reply.
+    static std::string Codes(const JArray& reply) {
+        std::string out;
+        for (const auto& m : reply) {
+            const auto& type = m.as_array().at(0);
+            out += (type.is_string() ? std::string(type.as_string()) : Engine::Json::Write(type)) + " " +
+                   Engine::Json::Write(m.as_array().at(1)) + ";";
+        }
+        return out;
+    }
+    // Element i (1 the first after the code) of the reply's city message.
+    static const Engine::Json::Value& Element(const JArray& reply, std::size_t i) {
+        return reply.back().as_array().at(i + 1);
+    }
+    // The balances the reply's inventory update sends; empty without one.
+    static JObject Update(const JArray& reply) {
+        return reply.size() == 2 ? reply.front().as_array().at(2).as_object().at("Currency").as_object() : JObject();
+    }
+
+    std::string HoldingsText() { return server->Store().Get("holdings:" + player).value_or(""); }
+    static std::string Text(const Engine::Json::Value& v) { return v.is_string() ? std::string(v.as_string()) : Engine::Json::Write(v); }
+    // Plays the session as another player, whose city is made afresh.
+    void PlayAs(const std::string& id) {
+        player = id;
+        server->Store().Put("session_player:N1", id);
+    }
+    // Forgets p1's holdings: the next request makes them (and the city) anew.
+    void Forget() { server->Store().Put("holdings:" + player, "{}"); }
+    JObject Holdings() { return Engine::Json::Parse(HoldingsText()).as_object(); }
+    long long Balance(const std::string& id) {
+        const auto* v = Holdings().at("currency").as_object().if_contains(id);
+        return v ? v->as_int64() : 0;
+    }
+    void SetBalances(const std::map<std::string, long long>& balances) {
+        City("get_slotter");
+        JObject h = Holdings();
+        for (const auto& [id, amount] : balances) {
+            h["currency"].as_object()[id] = amount;
+        }
+        server->Store().Put("holdings:" + player, Engine::Json::Write(h));
+    }
+    void Rich() { SetBalances({{"SoftCurrency", 100000}, {"HardCurrency", 10000}, {"SoftCurrency_Oil", 500}}); }
+    void Advance(long long seconds) { ASSERT_TRUE(options.clock->Advance(std::chrono::seconds(seconds))); }
+
+    JObject House(const std::string& uid) {
+        const JArray reply = City("get_job_houses");
+        for (const auto& h : Element(reply, 1).as_array()) {
+            if (h.as_object().at("UniqueID").as_string() == uid) {
+                return h.as_object();
+            }
+        }
+        return JObject();
+    }
+    std::vector<std::string> JobTypes(const std::string& uid) {
+        std::vector<std::string> types;
+        const JObject house = House(uid);
+        for (const auto& j : house.at("ActiveJobList").as_array()) {
+            types.emplace_back(j.as_object().at("type").as_string());
+        }
+        return types;
+    }
+    // Uses the data copy with the edit applied, for tests that need other table values.
+    void EditData(const std::function<void(const std::filesystem::path&)>& edit) {
+        ServeDataCopy(scratch, edit);
+    }
+    void EditRow(const std::filesystem::path& data, const char* file, const std::string& id,
+                 const std::function<void(JObject&)>& change) {
+        DevserverTest::EditRows(data / "blueprints" / file, [&](JArray& rows) {
+            for (auto& row : rows) {
+                if (row.as_object().at("id").as_string() == id) {
+                    change(row.as_object());
+                }
+            }
+        });
+    }
+
+    DevserverTest::ScratchDir scratch;
+    std::string player = "p1";
+};
+
+TEST_F(CityRoutes, ANewPlayerHasTheOwnedSlotsWithTheirBuildingsAtLevelOne) {
+    const JArray reply = City("get_slotter");
+    ASSERT_EQ(Codes(reply), "9000 0;city/get_slotter 0;");
+    EXPECT_EQ(Update(reply).at("SoftCurrency_Oil_CurrentMax").as_int64(), 500) << "the headquarters' storage";
+    const JObject& slotter = Element(reply, 1).as_object();
+    EXPECT_EQ(slotter.at("UniqueID").as_string(), kSlotter);
+    EXPECT_EQ(Engine::Json::Write(slotter.at("SlotDict")),
+              R"({"Slot_10_01":{"slot_type":"HQ","item_id":"jh-1"},"Slot_10_02":{"slot_type":"Workshop","item_id":null},)"
+              R"("Slot_10_03":{"slot_type":"Workshop","item_id":"jh-2"},"Slot_10_04":{"slot_type":"Storage","item_id":null}})")
+        << "the slots of the group not yet unlocked are absent";
+    const JArray houses = Element(City("get_job_houses"), 1).as_array();
+    ASSERT_EQ(houses.size(), 2u);
+    EXPECT_EQ(Engine::Json::Write(houses[0]),
+              R"({"UniqueID":"jh-1","OwnerID":"p1","Level":1,"BaseDataID":"BLD_HQ","ActiveJobList":[]})");
+    EXPECT_EQ(houses[1].as_object().at("BaseDataID").as_string(), "BLD_Crafting_Consumable");
+    EXPECT_EQ(Codes(City("get_slotter")), "city/get_slotter 0;") << "an existing city sends no balances";
+}
+
+TEST_F(CityRoutes, AnUpgradeIsChargedOnceAndItsLevelArrivesWithTheClaimAfterItsEnd) {
+    SetBalances({{"SoftCurrency", 10000}});
+    const Form upgrade{{"job_house_uid", kHq}, {"instantly", "False"}, {"unique_nonce", "u1"}};
+    const JArray first = City("upgrade_job_house", upgrade);
+    ASSERT_EQ(Codes(first), "9000 0;city/upgrade_job_house 0;");
+    EXPECT_EQ(Update(first).at("SoftCurrency").as_int64(), 8000) << "the balance comes before the city message";
+    EXPECT_EQ(Element(first, 2).as_object().at("duration").as_int64(), 3600);
+    EXPECT_TRUE(Element(first, 3).is_null()) << "no rewards while the upgrade runs";
+    EXPECT_EQ(City("upgrade_job_house", upgrade), first) << "a repeated nonce gets the kept reply";
+    EXPECT_EQ(Balance("SoftCurrency"), 8000) << "and is not charged again";
+
+    Advance(3599);
+    const std::string before = HoldingsText();
+    EXPECT_EQ(Codes(City("claim_job", {{"job_house_uid", kHq}, {"force_outcome", "False"}})),
+              "city/claim_job " + std::to_string(OrvCore::Number(Code::PLAYERBUILDINGUPGRADEINPROGRESS)) + ";");
+    EXPECT_EQ(HoldingsText(), before) << "an early claim changes nothing";
+
+    Advance(1);
+    const JArray claim = City("claim_job", {{"job_house_uid", kHq}, {"force_outcome", "False"}});
+    ASSERT_EQ(Codes(claim), "9000 0;city/claim_job 0;");
+    EXPECT_EQ(Update(claim).at("SoftCurrency_Oil_CurrentMax").as_int64(), 1000) << "storage of both levels";
+    EXPECT_EQ(Element(claim, 1).as_object().at("type").as_string(), "Build") << "the claimed job";
+    const JArray& rewards = Element(claim, 2).as_array();
+    EXPECT_EQ(rewards.at(0).as_int64(), 2);
+    const JObject& results = rewards.at(1).as_object();
+    EXPECT_EQ(Engine::Json::Write(results.at("UnlockSlotGroup")),
+              R"([["Slot_20_01",{"slot_type":"Storage","item_id":null},null],)"
+              R"(["Slot_20_02",{"slot_type":"Workshop","item_id":null},null]])");
+    EXPECT_TRUE(results.contains("AutoRunJob"));
+    EXPECT_EQ(rewards.at(2).as_array().size(), 0u);
+    const JObject& house = Element(claim, 3).as_object();
+    EXPECT_EQ(house.at("Level").as_int64(), 2);
+    EXPECT_EQ(JobTypes(kHq), std::vector<std::string>{"Produce"}) << "the new level's produce job runs";
+    EXPECT_TRUE(Element(City("get_slotter"), 1).as_object().at("SlotDict").as_object().contains("Slot_20_02"));
+    EXPECT_EQ(Codes(City("claim_job", {{"job_house_uid", kHq}})),
+              "city/claim_job " + std::to_string(OrvCore::Number(Code::PLAYERBUILDINGUPGRADEINPROGRESS)) + ";")
+        << "the level is granted once; the fresh produce job holds nothing yet";
+    EXPECT_EQ(Balance("SoftCurrency"), 8000);
+}
+
+TEST_F(CityRoutes, AProduceClaimPaysWhatTheStoreHeldUpToItsCapacityAndRestarts) {
+    Rich();
+    City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+    struct Case {
+        long long wait;
+        long long paid;
+    };
+    // The store fills 100 oil over 600 s.
+    for (const Case c : {Case{300, 50}, Case{1, 0}, Case{6, 1}, Case{599, 99}, Case{5000, 100}}) {
+        const long long oil = Balance("SoftCurrency_Oil");
+        Advance(c.wait);
+        const JArray claim = City("claim_job", {{"job_house_uid", kHq}});
+        if (c.paid == 0) {
+            EXPECT_EQ(Codes(claim), "city/claim_job " + std::to_string(OrvCore::Number(Code::PLAYERBUILDINGUPGRADEINPROGRESS)) + ";")
+                << "an empty store cannot be collected";
+            continue;
+        }
+        ASSERT_EQ(Codes(claim), "9000 0;city/claim_job 0;") << c.wait;
+        EXPECT_EQ(Element(claim, 2).as_array().at(0).as_object().at("amount").as_int64(), c.paid) << c.wait;
+        EXPECT_EQ(Balance("SoftCurrency_Oil"), oil + c.paid) << c.wait;
+        EXPECT_EQ(JobTypes(kHq), std::vector<std::string>{"Produce"});
+        EXPECT_NE(House(kHq).at("ActiveJobList").as_array().at(0).as_object().at("unique_id"),
+                  Element(claim, 1).as_object().at("unique_id"))
+            << "a fresh run";
+    }
+}
+
+TEST_F(CityRoutes, ProduceBeyondTheStorageStaysInTheBuilding) {
+    Rich();
+    City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+    SetBalances({{"SoftCurrency_Oil", 970}}); // storage 1000
+    Advance(600);
+    const JArray claim = City("claim_job", {{"job_house_uid", kHq}});
+    EXPECT_EQ(Element(claim, 2).as_array().at(0).as_object().at("amount").as_int64(), 30);
+    EXPECT_EQ(Balance("SoftCurrency_Oil"), 1000);
+    EXPECT_EQ(Engine::Json::Write(House(kHq).at("ActiveJobList").as_array().at(0).as_object().at("base_amounts")),
+              R"({"SoftCurrency_Oil":70})");
+}
+
+TEST_F(CityRoutes, ClaimAllCollectsEachClaimableProduceJobOnce) {
+    Rich();
+    City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+    Advance(120);
+    const long long oil = Balance("SoftCurrency_Oil");
+    const JArray all = City("claim_all_jobs", {{"unique_nonce", "a1"}});
+    ASSERT_EQ(Codes(all), "9000 0;city/claim_all_jobs 0;");
+    const JArray& claims = Element(all, 1).as_array();
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].as_array().at(1).as_array().at(0).as_object().at("amount").as_int64(), 20);
+    EXPECT_EQ(claims[0].as_array().at(2).as_object().at("UniqueID").as_string(), kHq);
+    EXPECT_EQ(Balance("SoftCurrency_Oil"), oil + 20);
+    EXPECT_EQ(City("claim_all_jobs", {{"unique_nonce", "a1"}}), all);
+    const JArray again = City("claim_all_jobs", {{"unique_nonce", "a2"}});
+    EXPECT_EQ(Element(again, 1).as_array().size(), 0u) << "nothing more to collect";
+    EXPECT_EQ(Balance("SoftCurrency_Oil"), oil + 20);
+}
+
+TEST_F(CityRoutes, InstantBuildsAndUpgradesFinishAtOnceForTheirCostAndFullSpeedUp) {
+    Rich();
+    const JArray build = City("build_job_house", {{"slotter_uid", kSlotter},
+                                                  {"slot_id", "Slot_10_04"},
+                                                  {"job_house_id", "BLD_Storage_Oil"},
+                                                  {"instantly", "True"},
+                                                  {"force_outcome", "False"}});
+    ASSERT_EQ(Codes(build), "9000 0;city/build_job_house 0;");
+    EXPECT_EQ(Update(build).at("SoftCurrency").as_int64(), 100000 - 300);
+    EXPECT_EQ(Update(build).at("HardCurrency").as_int64(), 10000 - 10) << "300 s to skip, past the free minute";
+    EXPECT_EQ(Update(build).at("SoftCurrency_Oil_CurrentMax").as_int64(), 800);
+    const std::string uid(Element(build, 2).as_object().at("UniqueID").as_string());
+    EXPECT_EQ(Text(Element(build, 1).as_object().at("SlotDict").as_object().at("Slot_10_04").as_object().at("item_id")),
+              uid);
+    EXPECT_EQ(Element(build, 2).as_object().at("Level").as_int64(), 1);
+    EXPECT_EQ(Element(build, 2).as_object().at("ActiveJobList").as_array().size(), 0u);
+    EXPECT_EQ(Element(build, 3).as_object().at("duration").as_int64(), 0);
+    EXPECT_EQ(Engine::Json::Write(Element(build, 4)), R"([1,{"CurrencyLimit":{"SoftCurrency_Oil":300}},[]])");
+
+    const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+    ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;");
+    EXPECT_EQ(Update(upgrade).at("SoftCurrency").as_int64(), 100000 - 300 - 2000);
+    EXPECT_EQ(Update(upgrade).at("HardCurrency").as_int64(), 10000 - 10 - 100);
+    EXPECT_EQ(Element(upgrade, 1).as_object().at("Level").as_int64(), 2);
+    EXPECT_EQ(Element(upgrade, 2).as_object().at("duration").as_int64(), 0);
+    EXPECT_EQ(Element(upgrade, 3).as_array().at(0).as_int64(), 2);
+    EXPECT_EQ(JobTypes(kHq), std::vector<std::string>{"Produce"});
+}
+
+TEST_F(CityRoutes, ALevelUnlockingAGroupThatNoSlotNamesUnlocksTheOthers) {
+    EditData([&](const std::filesystem::path& data) {
+        EditRow(data, "db_Buildings.json", "BLD_HQ_2", [](JObject& row) {
+            JObject unlock;
+            unlock["t"] = "UnlockSlotGroup";
+            unlock["r"] = "G99";
+            row["r"].as_array().emplace_back(unlock);
+        });
+    });
+    Rich();
+    const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+    ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;");
+    const JArray& unlocked = Element(upgrade, 3).as_array().at(1).as_object().at("UnlockSlotGroup").as_array();
+    ASSERT_EQ(unlocked.size(), 2u) << "G20's slots; G99 is passed over with its data error";
+    EXPECT_EQ(Text(unlocked[0].as_array().at(0)), "Slot_20_01");
+}
+
+TEST_F(CityRoutes, ABuildRunsOnItsWorkerAndItsClaimBringsLevelOne) {
+    Rich();
+    const JArray build = City("build_job_house", {{"slotter_uid", kSlotter},
+                                                  {"slot_id", "Slot_10_04"},
+                                                  {"job_house_id", "BLD_Storage_Oil"},
+                                                  {"instantly", "False"}});
+    ASSERT_EQ(Codes(build), "9000 0;city/build_job_house 0;");
+    EXPECT_FALSE(Update(build).contains("HardCurrency"));
+    const std::string uid(Element(build, 2).as_object().at("UniqueID").as_string());
+    EXPECT_EQ(Element(build, 2).as_object().at("Level").as_int64(), 0);
+    EXPECT_EQ(Element(build, 3).as_object().at("duration").as_int64(), 300);
+    EXPECT_TRUE(Element(build, 4).is_null());
+    EXPECT_EQ(Codes(City("upgrade_job_house", {{"job_house_uid", kHq}})),
+              "city/upgrade_job_house " + std::to_string(OrvCore::Number(Code::NOTENOUGHBUILDERS)) + ";")
+        << "the one worker builds";
+    Advance(300);
+    const JArray claim = City("claim_job", {{"job_house_uid", uid}});
+    EXPECT_EQ(Element(claim, 2).as_array().at(0).as_int64(), 1);
+    EXPECT_EQ(Codes(City("upgrade_job_house", {{"job_house_uid", kHq}})), "9000 0;city/upgrade_job_house 0;");
+}
+
+// A refused request answers the awaited type with its code and leaves the holdings as they were.
+TEST_F(CityRoutes, RefusalsChangeNothing) {
+    EditData([&](const std::filesystem::path& data) {
+        // A building no level unlocks.
+        DevserverTest::EditRows(data / "blueprints" / "db_Buildings.json", [](JArray& rows) {
+            JObject row = rows.back().as_object();
+            row["id"] = "BLD_Locked_1";
+            row["bid"] = "BLD_Locked";
+            row["t"] = "Workshop";
+            rows.emplace_back(row);
+        });
+        // A recipe the workshop offers whose cost does not read.
+        DevserverTest::EditRows(data / "blueprints" / "db_BuildingJobs.json", [](JArray& rows) {
+            JObject row = rows.front().as_object();
+            row["id"] = "Craft_Bad";
+            row["t"] = "Craft";
+            row["c"] = "SoftCurrency_Oil:lots";
+            rows.emplace_back(row);
+        });
+        EditRow(data, "db_Buildings.json", "BLD_Crafting_Consumable_1", [](JObject& row) {
+            JObject unlock;
+            unlock["t"] = "UnlockJob";
+            unlock["r"] = "Craft_Bad";
+            row["r"].as_array().emplace_back(unlock);
+        });
+    });
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::string endpoint;
+        Form form;
+        Code code;
+    };
+    const auto rich = [this] { Rich(); };
+    const auto upgrading = [this] {
+        Rich();
+        City("upgrade_job_house", {{"job_house_uid", kHq}});
+    };
+    const auto crafting = [this] {
+        Rich();
+        City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
+    };
+    const auto boosting = [this] {
+        Rich();
+        City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Job_Boost_CityWorker_1"}});
+    };
+    const auto none = [] {};
+    auto build = [](const char* slotter, const char* slot, const char* building) {
+        return Form{{"slotter_uid", slotter}, {"slot_id", slot}, {"job_house_id", building}, {"instantly", "False"}};
+    };
+    const std::vector<Case> cases = {
+        {"another slotter", rich, "build_job_house", build("slotter-p2", "Slot_10_04", "BLD_Storage_Oil"),
+         Code::PLAYERBUILDINGNOTFOUND},
+        {"a slot not yet unlocked", rich, "build_job_house", build(kSlotter, "Slot_20_01", "BLD_Storage_Oil"),
+         Code::PLAYERBUILDINGNOTFOUND},
+        {"an occupied slot", rich, "build_job_house", build(kSlotter, "Slot_10_03", "BLD_Crafting_Consumable"),
+         Code::INVALIDINPUT},
+        {"a type that does not fit", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Storage_Oil"),
+         Code::INVALIDINPUT},
+        {"the number cap", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Crafting_Consumable"),
+         Code::INCORRECTBUILDINGLEVEL},
+        {"a locked building", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Locked"),
+         Code::INCORRECTBUILDINGLEVEL},
+        {"an unknown building", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Nothing"),
+         Code::BLUEPRINTNOTFOUND},
+        {"no free worker", upgrading, "build_job_house", build(kSlotter, "Slot_10_04", "BLD_Storage_Oil"),
+         Code::NOTENOUGHBUILDERS},
+        {"a shortfall", none, "upgrade_job_house", {{"job_house_uid", kHq}}, Code::NOTENOUGHRESOURCES},
+        {"an unknown house", rich, "upgrade_job_house", {{"job_house_uid", "jh-99"}}, Code::PLAYERBUILDINGNOTFOUND},
+        {"the level cap", rich, "upgrade_job_house", {{"job_house_uid", kWorkshop}}, Code::INCORRECTBUILDINGLEVEL},
+        {"an upgrade running", upgrading, "upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}},
+         Code::PLAYERBUILDINGUPGRADEINPROGRESS},
+        {"a craft running", crafting, "start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}},
+         Code::PLAYERBUILDINGUPGRADEINPROGRESS},
+        {"a job not unlocked", rich, "start_job", {{"job_house_uid", kHq}, {"job_id", "Craft_Nitro_1"}},
+         Code::INCORRECTBUILDINGLEVEL},
+        {"a job of no row", rich, "start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_None"}},
+         Code::BLUEPRINTNOTFOUND},
+        {"a job row that does not read", rich, "start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Bad"}},
+         Code::BLUEPRINTNOTFOUND},
+        {"a material short", [this] { SetBalances({{"SoftCurrency_Oil", 19}}); }, "start_job",
+         {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}}, Code::NOTENOUGHRESOURCES},
+        {"an instant boost", rich, "start_job",
+         {{"job_house_uid", kWorkshop}, {"job_id", "Job_Boost_CityWorker_1"}, {"instantly", "True"}}, Code::CANNOTBESPEDUP},
+        {"an early craft claim", crafting, "claim_job", {{"job_house_uid", kWorkshop}}, Code::PLAYERBUILDINGUPGRADEINPROGRESS},
+        {"a claim of no job", rich, "claim_job", {{"job_house_uid", kWorkshop}}, Code::INVALIDINPUT},
+        {"a boost speed-up", boosting, "speed_up_job", {{"job_house_uid", kWorkshop}}, Code::CANNOTBESPEDUP},
+        {"a speed-up short of gems", [this] {
+             Rich();
+             City("upgrade_job_house", {{"job_house_uid", kHq}});
+             SetBalances({{"HardCurrency", 0}});
+         },
+         "speed_up_job", {{"job_house_uid", kHq}}, Code::NOTENOUGHRESOURCES},
+        {"repeats past the limit", crafting, "repeat_job", {{"job_house_uid", kWorkshop}, {"count", "4"}}, Code::INVALIDINPUT},
+        {"repeats below the runs done", crafting, "repeat_job", {{"job_house_uid", kWorkshop}, {"count", "-1"}},
+         Code::INVALIDINPUT},
+        {"repeats of a build", upgrading, "repeat_job", {{"job_house_uid", kHq}, {"count", "1"}}, Code::INVALIDINPUT},
+        {"a cancelled build", upgrading, "cancel_job", {{"job_house_uid", kHq}}, Code::INVALIDINPUT},
+        {"a swap in another slotter", none, "swap_slots",
+         {{"slotter_uid", "slotter-p2"}, {"slot_id1", "Slot_10_03"}, {"slot_id2", "Slot_10_02"}}, Code::PLAYERBUILDINGNOTFOUND},
+        {"a swap with itself", none, "swap_slots",
+         {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_03"}, {"slot_id2", "Slot_10_03"}}, Code::INVALIDINPUT},
+        {"a permanent building moved", none, "swap_slots",
+         {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_01"}, {"slot_id2", "Slot_10_02"}}, Code::INVALIDINPUT},
+        {"an empty slot moved", none, "swap_slots",
+         {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_02"}, {"slot_id2", "Slot_10_03"}}, Code::INVALIDINPUT},
+        {"a building moved where it does not fit", none, "swap_slots",
+         {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_03"}, {"slot_id2", "Slot_10_04"}}, Code::INVALIDINPUT},
+        {"construct_job_house", rich, "construct_job_house", {{"job_house_id", "BLD_Storage_Oil"}}, Code::NOTFOUND},
+        {"fill_slot", none, "fill_slot", {{"slot_id", "Slot_10_02"}, {"item_id", "x"}}, Code::NOTFOUND},
+        {"empty_slot", none, "empty_slot", {{"slot_id", "Slot_10_03"}}, Code::NOTFOUND},
+        {"unlock_slot", none, "unlock_slot", {{"slot_id", "Slot_20_01"}}, Code::NOTFOUND},
+        {"unlock_slot_group", none, "unlock_slot_group", {{"slot_group_id", "G20"}}, Code::NOTFOUND},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        PlayAs("refused-" + std::to_string(++n));
+        Form form = c.form;
+        if (form.count("slotter_uid") && form["slotter_uid"] == kSlotter) {
+            form["slotter_uid"] = "slotter-" + player;
+        }
+        City("get_slotter");
+        c.setUp();
+        const std::string before = HoldingsText();
+        const JArray reply = City(c.endpoint, form);
+        EXPECT_EQ(Codes(reply), "city/" + c.endpoint + " " + std::to_string(OrvCore::Number(c.code)) + ";") << c.what;
+        EXPECT_EQ(HoldingsText(), before) << c.what;
+    }
+}
+
+TEST_F(CityRoutes, ASwapMovesBothBuildingsAndKeepsTheSlotTypes) {
+    City("get_slotter");
+    const JArray swap = City("swap_slots", {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_03"}, {"slot_id2", "Slot_10_02"}});
+    ASSERT_EQ(Codes(swap), "city/swap_slots 0;");
+    const JObject& slots = Element(swap, 1).as_object().at("SlotDict").as_object();
+    EXPECT_EQ(Text(slots.at("Slot_10_02").as_object().at("item_id")), kWorkshop);
+    EXPECT_TRUE(slots.at("Slot_10_03").as_object().at("item_id").is_null());
+    EXPECT_EQ(Text(slots.at("Slot_10_03").as_object().at("slot_type")), "Workshop");
+    EXPECT_EQ(Text(Element(swap, 2)), "Slot_10_03");
+    EXPECT_EQ(Text(Element(swap, 3)), "Slot_10_02");
+}
+
+// The speed-up price at the server's now, by the table's steps: full price 100 gems for an hour.
+TEST(CitySpeedUpPrice, FollowsTheStepsOfTheRemainingTime) {
+    struct Case {
+        std::uint32_t remaining;
+        std::uint32_t duration;
+        int step;
+        float free;
+        long long price;
+    };
+    for (const Case c : {Case{1000, 3600, 60, 0, 28}, Case{1000, 3600, 0, 0, 27}, Case{30, 3600, 60, 60, 0},
+                         Case{60, 3600, 60, 60, 0}, Case{61, 3600, 60, 60, 3}, Case{7000, 3600, 60, 0, 195},
+                         Case{3600, 3600, 60, 0, 100}, Case{0, 0, 60, 0, 0}}) {
+        const auto price = Devserver::City::SpeedUpPrice({{"HardCurrency", 100}}, c.remaining, c.duration, c.step, c.free);
+        ASSERT_EQ(price.size(), 1u) << "a free speed-up keeps the currency, at 0";
+        EXPECT_EQ(price[0].second, c.price) << c.remaining << " s left of " << c.duration << ", step " << c.step;
+    }
+}
+
+TEST_F(CityRoutes, ASpeedUpIsPricedAtTheServersNow) {
+    EditData([&](const std::filesystem::path& data) {
+        EditRow(data, "db_CityParams.json", "SpeedUpFreeThreshold", [](JObject& row) { row["v"] = "0"; });
+        // A craft of an hour a run, to price several runs.
+        EditRow(data, "db_BuildingJobs.json", "Craft_Nitro_1", [](JObject& row) {
+            row["secs"] = 3600;
+            row["su"] = "HardCurrency:100";
+        });
+    });
+    Rich();
+    City("upgrade_job_house", {{"job_house_uid", kHq}});
+    Advance(2600);
+    const JArray build = City("speed_up_job", {{"job_house_uid", kHq}, {"force_outcome", "False"}});
+    ASSERT_EQ(Codes(build), "9000 0;city/speed_up_job 0;");
+    EXPECT_EQ(Update(build).at("HardCurrency").as_int64(), 10000 - 28) << "1000 s left";
+    EXPECT_EQ(Element(build, 2).as_array().at(0).as_int64(), 2) << "the level comes as with a claim";
+    EXPECT_EQ(House(kHq).at("Level").as_int64(), 2);
+
+    City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
+    ASSERT_EQ(Codes(City("repeat_job", {{"job_house_uid", kWorkshop}, {"count", "1"}})), "9000 0;city/repeat_job 0;");
+    Advance(200);
+    const long long gems = Balance("HardCurrency");
+    const JArray craft = City("speed_up_job", {{"job_house_uid", kWorkshop}});
+    ASSERT_EQ(Codes(craft), "9000 0;city/speed_up_job 0;");
+    EXPECT_EQ(Balance("HardCurrency"), gems - 195) << "7000 s left over both runs";
+    EXPECT_EQ(Element(craft, 2).as_array().at(0).as_array().size(), 2u) << "both runs' tiers";
+    EXPECT_EQ(House(kWorkshop).at("ActiveJobList").as_array().size(), 0u);
+}
+
+// The tiers of three runs claimed, as "tier tier tier".
+std::string ClaimedTiers(const JArray& claim) {
+    std::string tiers;
+    for (const auto& pair : claim.back().as_array().at(3).as_array().at(0).as_array()) {
+        tiers += std::to_string(pair.as_array().at(1).as_int64()) + " ";
+    }
+    return tiers;
+}
+
+TEST_F(CityRoutes, CraftTiersComeFromTheSeededStreamAndAForcedOutcomeOnlyBeforeTheTutorialEnds) {
+    // Weights that make three first tiers in a row rare, so that a forced outcome shows.
+    EditData([&](const std::filesystem::path& data) {
+        EditRow(data, "db_ImprovableReward.json", "IR_Nitro", [](JObject& row) {
+            auto& tiers = row["r"].as_array();
+            tiers[0].as_object()["w"] = 1;
+            tiers[1].as_object()["w"] = 50;
+            tiers[2].as_object()["w"] = 49;
+        });
+    });
+    auto threeRuns = [this](const char* force) {
+        Rich();
+        City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
+        EXPECT_EQ(Codes(City("repeat_job", {{"job_house_uid", kWorkshop}, {"count", "2"}})), "9000 0;city/repeat_job 0;");
+        Advance(900);
+        return City("claim_job", {{"job_house_uid", kWorkshop}, {"force_outcome", force}});
+    };
+    const JArray first = threeRuns("False");
+    ASSERT_EQ(Codes(first), "9000 0;city/claim_job 0;");
+    EXPECT_EQ(Text(Element(first, 2).as_array().at(1)), "IR_Nitro");
+    const std::string tiers = ClaimedTiers(first);
+    EXPECT_NE(tiers, "0 0 0 ");
+    long long nitro = 0;
+    for (const auto& pair : Element(first, 2).as_array().at(0).as_array()) {
+        const long long tier = pair.as_array().at(1).as_int64();
+        EXPECT_EQ(pair.as_array().at(0).as_object().at("amount").as_int64(), tier + 1) << "the tier's output";
+        nitro += tier + 1;
+    }
+    EXPECT_EQ(Balance("Consumable_Nitro"), nitro);
+    EXPECT_EQ(House(kWorkshop).at("ActiveJobList").as_array().size(), 0u);
+
+    Forget();
+    EXPECT_EQ(ClaimedTiers(threeRuns("False")), tiers) << "the same seed draws the same tiers";
+
+    Forget();
+    EXPECT_EQ(ClaimedTiers(threeRuns("True")), "0 0 0 ") << "forced during the tutorial";
+
+    Forget();
+    City("get_slotter");
+    ASSERT_EQ(Post("/kq_multiplayer/end_tutorial/", {}).size(), 0u);
+    EXPECT_EQ(ClaimedTiers(threeRuns("True")), tiers) << "after the tutorial the request cannot choose";
+
+    Forget();
+    options.seed = 2;
+    Serve();
+    EXPECT_NE(ClaimedTiers(threeRuns("False")) + ClaimedTiers(threeRuns("False")), tiers + tiers)
+        << "another seed, another stream";
+}
+
+TEST_F(CityRoutes, ACraftClaimKeepsTheRunsLeftStartedAfterTheRunsTaken) {
+    Rich();
+    City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
+    const long long start = House(kWorkshop).at("ActiveJobList").as_array().at(0).as_object().at("start_time").as_int64();
+    City("repeat_job", {{"job_house_uid", kWorkshop}, {"count", "2"}});
+    Advance(650);
+    const JArray claim = City("claim_job", {{"job_house_uid", kWorkshop}});
+    ASSERT_EQ(Codes(claim), "9000 0;city/claim_job 0;");
+    EXPECT_EQ(Element(claim, 2).as_array().at(0).as_array().size(), 2u) << "two runs done";
+    const JObject left = House(kWorkshop).at("ActiveJobList").as_array().at(0).as_object();
+    EXPECT_EQ(left.at("repeats").as_int64(), 0);
+    EXPECT_EQ(left.at("start_time").as_int64(), start + 600);
+    EXPECT_EQ(Text(left.at("unique_id")), Text(Element(claim, 1).as_object().at("unique_id")));
+    Advance(250);
+    EXPECT_EQ(Element(City("claim_job", {{"job_house_uid", kWorkshop}}), 2).as_array().at(0).as_array().size(), 1u);
+    EXPECT_EQ(House(kWorkshop).at("ActiveJobList").as_array().size(), 0u);
+}
+
+TEST_F(CityRoutes, ABoostRunsInTheCalendarAndLendsAWorkerUntilCancelled) {
+    Rich();
+    const JArray start = City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Job_Boost_CityWorker_1"}});
+    ASSERT_EQ(Codes(start), "9000 0;city/start_job 0;");
+    const JObject event = Element(start, 4).as_object();
+    EXPECT_EQ(Text(event.at("event_id")), "Boost_CityWorker_001");
+    EXPECT_EQ(event.at("duration").as_int64(), 3600);
+    auto calendar = [this] {
+        std::string ids;
+        const auto reply = Post("/event_calendar/get_calendar/", {});
+        for (const auto& e : reply.at(0).as_array().at(2).as_array()) {
+            ids += Text(e.as_object().at("unique_id")) + " ";
+        }
+        return ids;
+    };
+    EXPECT_NE(calendar().find(Text(event.at("unique_id"))), std::string::npos);
+
+    // Two builds at once on the held worker and the boost's.
+    EXPECT_EQ(Codes(City("upgrade_job_house", {{"job_house_uid", kHq}})), "9000 0;city/upgrade_job_house 0;");
+    EXPECT_EQ(Codes(City("build_job_house", {{"slotter_uid", kSlotter},
+                                             {"slot_id", "Slot_10_04"},
+                                             {"job_house_id", "BLD_Storage_Oil"}})),
+              "9000 0;city/build_job_house 0;");
+
+    const JArray cancel = City("cancel_job", {{"job_house_uid", kWorkshop}});
+    ASSERT_EQ(Codes(cancel), "city/cancel_job 0;") << "nothing refunded";
+    EXPECT_EQ(Element(cancel, 2).as_object().at("duration").as_int64(), 0);
+    EXPECT_EQ(calendar().find(Text(event.at("unique_id"))), std::string::npos);
+}
+
+} // namespace
