@@ -22,6 +22,8 @@
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "menus/MenusFixture.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -394,6 +396,44 @@ TEST_F(GachaScreens, GotoCurrencyOpensTheBoxOfThatCurrencyOnceTheScreensAreIdle)
         }
         Close();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GachaScreens, WithThePartsMenuLockedABoxThatCanGiveAPartShowsTheLockAndDoesNotOpen) {
+    Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Roster_Weapons"}])");
+    Reload(WeaponDataManager::Instance(), R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    Reload(GachaWeightDataManager::Instance(), R"([
+      {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 100, "T1": 70},
+      {"GachaID": "W", "ItemID": "Part_1", "Amount": 1, "T2": 10}
+    ])");
+    Reload(GachaEventDataManager::Instance(), R"([
+      {"ID": "Coins", "Name": "Coins", "Currency": "SoftCurrency", "Cost": 1, "WeightsTable": "T1", "Priority": 1},
+      {"ID": "Parts", "Name": "Parts", "Currency": "SoftCurrency", "Cost": 1, "WeightsTable": "T2", "Priority": 2}
+    ])");
+    GachaDetailInfo coins, parts;
+    coins.ID = "Coins";
+    parts.ID = "Parts";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{coins, parts};
+    Push(GachaMainController::kShortName);
+    auto* hub = dynamic_cast<GachaMainController*>(manager->TopScreen());
+    ASSERT_NE(hub, nullptr);
+
+    hub->OnClickGachaTile(hub->GetGachaTileData("Parts"));
+    Settle();
+    Frames(30);
+    EXPECT_EQ(bottom->lockedNoticeCount(), 1);
+    EXPECT_EQ(manager->TopScreen(), hub) << "the box with a part stays shut";
+    EXPECT_FALSE(hub->gachaSelected) << "and further taps are answered";
+
+    hub->OnClickGachaTile(hub->GetGachaTileData("Coins"));
+    Settle();
+    Frames(30);
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
+    EXPECT_EQ(bottom->lockedNoticeCount(), 1);
+    WeaponDataManager::Instance().Unload();
 }
 
 } // namespace
