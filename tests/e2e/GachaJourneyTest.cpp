@@ -164,6 +164,7 @@ TEST(GachaJourney, TenPullsForGemsAreDrawnByTheServerChargedOnceAndDrawnAgainAli
     }
     const long long gemsAfter = first.gemsBefore - kPackPrice + gemsWon;
     EXPECT_EQ(first.gemsBefore, 1000);
+    EXPECT_EQ(gemsAfter, 730) << "the sample box gives no gems back";
     EXPECT_EQ(E2e::CountOf(lines, "balance changed HardCurrency " + std::to_string(gemsAfter)), 1u);
     EXPECT_EQ(Amount(first.after, "HardCurrency"), gemsAfter);
     const auto& record = first.after.as_object().at("gacha").as_object().at("events").as_object().at("GachaEvents_1").as_object();
