@@ -52,7 +52,10 @@ public:
     // Every newly gained superstar moves before the first duplicate of its group that came before
     // it; the rest keep their places. Reorders rewards in place and returns it.
     static RewardList& ArrangeRewardOrder(RewardList& rewards);
-    // Opens the detail screen of event id, asking for the details first when none are held.
+    // Opens the detail screen of event id, asking for the details first when none are held: once
+    // the event is current and its details are known, their new mark is cleared and
+    // "frontEnd_gacha_details" is queued with "eventStatus" (a GachaEventStatus) and "eventInfo"
+    // (a GachaDetailInfo* into GachaInfo).
     static void OpenGachaDetailMenu(const std::string& id);
 
     // The open, details and daily-token replies.
