@@ -11,6 +11,7 @@
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEEventDetailsController.h"
+#include "loot/gacha/screens/GachaLayouts.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -141,6 +142,7 @@ void RegisterTemplates() {
     CityBuildingMenu::RegisterTemplate();
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
+    GachaLayouts::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

@@ -160,6 +160,7 @@ TEST_F(BottomMenuNavigation, BadNamesActOnTheHomeMenuAndNoneOrAMissingScreenChan
     EXPECT_TRUE(capture.Contains("MenuType is not CORRECT."));
 
     // A menu whose screen the registry lacks: the push is refused, nothing stays locked.
+    UIPrefabs::Paths.erase("frontEnd_gacha_details");
     capture.Clear();
     EXPECT_TRUE(bottom->OnClickButton(MenuType::Gacha));
     Settle();

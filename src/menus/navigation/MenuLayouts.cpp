@@ -54,7 +54,7 @@ const std::pair<MenuType, const char*> kSectionScreens[] = {
     {MenuType::FightModal, "frontEnd_playHub"},
     {MenuType::Roster, RosterHubController::kShortName},
     {MenuType::Store, StoreMain::kShortName},
-    {MenuType::Gacha, "frontEnd_gacha_details"},
+    {MenuType::Gacha, "frontEnd_gacha_main"},
     {MenuType::Alliance, "frontEnd_allianceMain"},
     {MenuType::Mailbox, "frontEnd_mail_main"},
     {MenuType::Inventory, "frontEnd_inventory_grid"},

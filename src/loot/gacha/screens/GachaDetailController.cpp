@@ -1,0 +1,859 @@
+#include "loot/gacha/screens/GachaDetailController.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/ScenicExtensions.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
+#include "engine/objects/Time.h"
+#include "loot/gacha/GachaManager.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "loot/gacha/screens/GachaLootTables.h"
+#include "loot/gacha/screens/GachaProbabilityListController.h"
+#include "loot/gacha/screens/GachaRewards.h"
+#include "menus/navigation/TopMenuController.h"
+#include "roster/posters/PosterManagementController.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/tiles/ItemTileScript.h"
+#include "store/StoreMain.h"
+#include "store/StorePackOfferPopup.h"
+#include "server/bus/GachaPullPrice.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/Touchable.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/ToastController.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
+
+using OrvCore::OrvLocalization;
+namespace Price = OrvCore::GachaPullPrice;
+
+namespace {
+constexpr const char* kBackground = "UI/Backgrounds/BG_GachaRoom";
+constexpr float kTileFadeSeconds = 0.2f;
+constexpr float kBonusShowSeconds = 3.0f;
+
+void SetBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground(kBackground);
+    }
+}
+
+std::string CurrencyId(const CurrencyData* row) {
+    return row ? row->ID() : std::string();
+}
+
+void SetButtonName(ButtonSet& set, const std::string& name) {
+    UIUtils::SetText(set.purchaseLabel, name);
+    if (set.ButtonArtSpawner) {
+        set.ButtonArtSpawner->UpdateButtonName(name);
+    }
+}
+
+void SetButtonPrice(ButtonSet& set, const std::string& price) {
+    UIUtils::SetText(set.CostLabel, price);
+    if (set.ButtonArtSpawner) {
+        set.ButtonArtSpawner->UpdateButtonPriceText(price);
+    }
+}
+
+void SetButtonActive(ButtonSet& set, bool active) {
+    if (set.ButtonArtSpawner) {
+        set.ButtonArtSpawner->UpdateButtonInteractivity(active);
+    }
+    if (Engine::GameObject* parent = set.ButtonParent.Get()) {
+        if (auto* button = parent->GetComponent<Engine::Button>()) {
+            button->SetInteractable(active);
+        }
+    }
+}
+
+// The count and discount of a pull option.
+void PullOption(const GachaEventData& event, int option, int& count, float& discount) {
+    switch (option) {
+    case 1:
+        count = event.GachaPullOption1();
+        discount = event.GachaPullOption1_Discount();
+        return;
+    case 2:
+        count = event.GachaPullOption2();
+        discount = event.GachaPullOption2_Discount();
+        return;
+    case 3:
+        count = event.GachaPullOption3();
+        discount = event.GachaPullOption3_Discount();
+        return;
+    default:
+        count = 1;
+        discount = 0;
+    }
+}
+} // namespace
+
+std::shared_ptr<GachaDetailInfo> GachaDetailController::ReadDetailInfo(const ScreenInfo& info) {
+    // The record is copied: the manager's list is replaced by the next details reply.
+    try {
+        return info.TryGet<std::shared_ptr<GachaDetailInfo>>(INFO_EVENT_INFO);
+    } catch (const std::bad_any_cast&) {
+    }
+    try {
+        const GachaDetailInfo* record = info.TryGet<GachaDetailInfo*>(INFO_EVENT_INFO);
+        return record ? std::make_shared<GachaDetailInfo>(*record) : nullptr;
+    } catch (const std::bad_any_cast&) {
+    }
+    try {
+        return std::make_shared<GachaDetailInfo>(info.TryGet<GachaDetailInfo>(INFO_EVENT_INFO));
+    } catch (const std::bad_any_cast&) {
+    }
+    Engine::Debug::LogWarning("GachaDetailController: \"eventInfo\" is no detail record");
+    return nullptr;
+}
+
+GachaDetailController* GachaDetailController::GetOpenScreen() {
+    if (!UIManager::HasInstance()) {
+        return nullptr;
+    }
+    UIScreen* top = UIManager::Instance()->TopScreen();
+    return top ? dynamic_cast<GachaDetailController*>(top) : nullptr;
+}
+
+// --- life cycle ------------------------------------------------------------------------------------------
+
+Engine::Routine GachaDetailController::PushRoutine(InfoPtr info) {
+    SetBackground();
+    if (info) {
+        try {
+            if (info->KeyExists(INFO_EVENT_STATUS)) {
+                mGachaEventStatus = info->TryGet<GachaEventStatus>(INFO_EVENT_STATUS);
+            }
+            if (info->KeyExists(INFO_EVENT_INFO)) {
+                mGachaDetailInfo = ReadDetailInfo(*info);
+            }
+        } catch (const std::bad_any_cast&) {
+            Engine::Debug::LogWarning("GachaDetailController: a push parameter has the wrong type", this);
+        }
+    }
+    BonusItemIds.reset();
+    if (mGachaDetailInfo && mGachaDetailInfo->isAvailable) {
+        BonusItemIds = mGachaDetailInfo->rewardList;
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    Populate();
+    if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_gacha_detail", "", "");
+    }
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void GachaDetailController::PostPush() {
+    UIScreen::PostPush();
+    ShowCurrencyBars();
+}
+
+void GachaDetailController::ShowCurrencyBars() {
+    if (!mGachaEventStatus || !mGachaEventStatus->Event || !TopMenuController::HasInstance()) {
+        return;
+    }
+    TopMenuController::Instance()->SetCurrencyBars(true, false, true, true, false, false, false, false, false,
+                                                   CurrencyId(mGachaEventStatus->Event->Currency()), true);
+}
+
+void GachaDetailController::UnlockCurrencyBars() {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->SetLockCurrency(false);
+    }
+}
+
+void GachaDetailController::OnFocus() {
+    SetBackground();
+    UnlockCurrencyBars();
+    if (mGachaEventStatus && mGachaEventStatus->Event && TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->OverrideTitleText(OrvLocalization::Get(mGachaEventStatus->Event->Name()),
+                                                                 true);
+    }
+    ShowCurrencyBars();
+    UIScreen::OnFocus();
+}
+
+Engine::Routine GachaDetailController::PopRoutine() {
+    // Stopping the bonus movement gives its input-lock count back with the routine's frame.
+    for (Engine::RoutineHandle* routine : {&coObserver, &bonusCycleCo, &BonusTipAutoHideCo, &bonusExpandCo, &featuredCo}) {
+        if (routine->IsRunning()) {
+            StopRoutine(*routine);
+        }
+    }
+    UnlockCurrencyBars();
+    co_await UIScreen::PopRoutine();
+}
+
+void GachaDetailController::OnDestroy() {
+    UnlockCurrencyBars();
+    UIScreen::OnDestroy();
+}
+
+void GachaDetailController::CloseScreen() {
+    UIScreen::CloseScreen();
+}
+
+std::string GachaDetailController::GetAnalyticsProdID() {
+    return mGachaDetailInfo ? mGachaDetailInfo->ID : std::string();
+}
+
+void GachaDetailController::Update() {
+    // The countdown of a limited-time event.
+    if (!mGachaEventStatus || !mGachaEventStatus->Event) {
+        UIUtils::SetShown(CountdownTimer, false);
+    } else {
+        const bool shown = !mGachaEventStatus->Event->HideTimer() && mGachaEventStatus->LimitedTimeGacha;
+        UIUtils::SetShown(CountdownTimer, shown);
+        if (mGachaEventStatus->LimitedTimeGacha && GachaEventDataManager::HasInstance()) {
+            const auto left = GachaEventDataManager::Instance().GetEventGachaTimeLeft(&*mGachaEventStatus);
+            UIUtils::SetText(CountdownTimerText, PlayerInfoScript::BuildSeasonDaysString(static_cast<int>(left)));
+        }
+    }
+    const bool bonusShown = BonusButton && BonusButton->activeSelf();
+    if (bonusShown) {
+        UIUtils::SetShown(BonusItemsMovesPlaceholder, true);
+    }
+    if (lootTableScript && BonusItemsPlaceholderLayoutElement) {
+        const float b = bonusShown ? bonusDefaultHeight : 0.0f;
+        const float h = lootTableScript->PreferredGridHeight();
+        BonusItemsPlaceholderLayoutElement->SetMinHeight(std::max(0.0f, nestedPanelMaxHeight - b - h) + b);
+    }
+}
+
+// --- the page --------------------------------------------------------------------------------------------
+
+void GachaDetailController::Populate() {
+    bMacGuffin = false;
+    if (!mGachaEventStatus || !mGachaEventStatus->Event) {
+        return;
+    }
+    const GachaEventData& event = *mGachaEventStatus->Event;
+    mCurrentFeaturedSSIndex = 0;
+    PopulateRanges();
+    bMacGuffin = event.Cost() > 1;
+    bAlternateCurrency = event.Currency() && event.Currency()->AlternateCurrency();
+    PopulateBonusItems();
+    PopulateFeaturedItemList();
+    PopulateMacGuffin();
+    PopulateGachaPackButtons();
+    if (lootTableScript) {
+        lootTableScript->Populate(*mGachaEventStatus);
+    }
+    Engine::Journey::Log("gacha details " + event.ID());
+}
+
+void GachaDetailController::PopulateRanges() {
+    const GachaRewards::Ranges ranges = GachaRewards::StarAndTierRanges(GachaRewards::PossibleRewards(mGachaEventStatus->Event));
+    minStar = ranges.minStar;
+    maxStar = ranges.maxStar;
+    minTier = ranges.minTier;
+    maxTier = ranges.maxTier;
+    UIUtils::SetShown(RarityRangeRoot, !(minStar < 1 || maxStar > 6));
+    WrestlerTileScript::SetRarityStars(minStar, RarityRangeMinStars);
+    if (minStar < maxStar) {
+        WrestlerTileScript::SetRarityStars(maxStar, RarityRangeMaxStars);
+    } else if (minStar == maxStar) {
+        UIUtils::SetShown(RarityRangeDash, false);
+        UIUtils::SetShown(RarityRangeMaxRoot, false);
+    }
+    UIUtils::SetShown(TierRangeRoot, !(minTier < 1 || maxTier > 5));
+    const int shownMin = std::max(minTier, 0);
+    UIUtils::SetText(MinTierText, "T" + std::to_string(shownMin + 1));
+    if (shownMin < maxTier) {
+        UIUtils::SetText(MaxTierText, "T" + std::to_string(maxTier + 1));
+    } else if (shownMin == maxTier) {
+        UIUtils::SetShown(TierRangeDash, false);
+        UIUtils::SetShown(TierRangeMaxRoot, false);
+    }
+}
+
+void GachaDetailController::PopulateMacGuffin() {
+    const GachaEventData& event = *mGachaEventStatus->Event;
+    if (event.Cost() <= 1) {
+        UIUtils::SetShown(MacGaffin, false);
+        return;
+    }
+    UIUtils::SetShown(MacGaffin, true);
+    CurrencyData* currency = event.Currency();
+    UIUtils::SetText(MacStockText, std::to_string(StoreMain::PlayerBalance(CurrencyId(currency))));
+    UIUtils::SetShown(MacGaffin, false);
+    std::string detail = OrvLocalization::Get("!!EVENT_MACGAFFIN_DETAIL");
+    Engine::ReplaceAll(detail, "<currency>", currency ? currency->CurrencyName() : std::string());
+    Engine::ReplaceAll(detail, "<amount>", std::to_string(event.Cost()));
+    Engine::ReplaceAll(detail, "<spincount>", "1");
+    toolTipStr = (currency ? OrvLocalization::Get(currency->Description()) : std::string()) + "\n\n" + detail;
+}
+
+void GachaDetailController::OnClickMacGuffinButton() {
+    if (UIToolTipController::HasInstance() && toolTipRoot) {
+        UIToolTipController::Instance()->Show(toolTipRoot.Get(), std::make_shared<UIToolTipController::Config>(),
+                                              OrvLocalization::Get(toolTipStr));
+    }
+}
+
+void GachaDetailController::PopulateGachaPackButtons() {
+    const GachaEventData& event = *mGachaEventStatus->Event;
+    CurrencyData* currency = event.Currency();
+    if (!bAlternateCurrency) {
+        for (ButtonSet& set : GachaCurrencyButtons) {
+            UIUtils::SetShown(set.ButtonParent, false);
+        }
+        GachaTokenButton = 0;
+        if (!GachaCurrencyButtons.empty()) {
+            PopulateGachaTokenButtons();
+        }
+        return;
+    }
+    CurrencyData* alternate = currency->AlternateCurrency();
+    for (std::size_t i = 0; i < GachaCurrencyButtons.size(); ++i) {
+        ButtonSet& set = GachaCurrencyButtons[i];
+        int count = 1;
+        float discount = 0;
+        PullOption(event, set.GachaPullOption, count, discount);
+        UIUtils::SetShown(set.CurrencyIcon, true);
+        if (set.PercentOffParent) {
+            UIUtils::SetShown(set.PercentOffParent, discount > 0);
+            if (discount > 0) {
+                std::string label = OrvLocalization::Get("!!LIVE_DISCOUNT");
+                Engine::ReplaceAll(label, "<Percent>", std::to_string(Price::PercentOff(discount)));
+                UIUtils::SetText(set.PercentOffLabel, label);
+            }
+        }
+        if (count == 0) {
+            UIUtils::SetShown(set.ButtonParent, false);
+            continue;
+        }
+        set.GachaPackCount = count;
+        set.Currency = alternate;
+        set.UseToken = false;
+        set.Cost = Price::PackCost(count, event.Cost(), currency->AlternateCurrencyCost(), discount);
+        UIUtils::SetShown(set.ButtonParent, true);
+        SetButtonActive(set, true);
+        SetButtonName(set, Engine::Unicode::ToUpper(OrvLocalization::Get("!!BUY")) + " x" + std::to_string(count));
+        SetButtonPrice(set, UIButtonArt::FormatPriceText(set.Cost, StoreMain::PlayerBalance(CurrencyId(alternate)),
+                                                         true, CurrencyId(alternate), "", false));
+        if (i == 0) {
+            GachaTokenButton = 0;
+            if (!PopulateGachaTokenButtons() && set.ButtonArtSpawner) {
+                set.ButtonArtSpawner->UpdateButtonPriceIconByCurrencyData(set.Currency);
+            }
+        } else if (set.ButtonArtSpawner) {
+            set.ButtonArtSpawner->UpdateButtonPriceIconByCurrencyData(set.Currency);
+        }
+    }
+}
+
+bool GachaDetailController::PopulateGachaTokenButtons() {
+    const GachaEventData& event = *mGachaEventStatus->Event;
+    ButtonSet& set = GachaCurrencyButtons[std::size_t(GachaTokenButton)];
+    const int owned = StoreMain::PlayerBalance(CurrencyId(event.Currency()));
+    const int boxCount = Price::ClaimCount(owned, event.Cost());
+    set.UseToken = false;
+    if (boxCount > 0) {
+        return SetGachaTokenButtonParameter(boxCount, Price::TokenCost(boxCount, event.Cost()), owned);
+    }
+    if (bAlternateCurrency) {
+        return false;
+    }
+    const bool result = SetGachaTokenButtonParameter(0, 0, owned);
+    SetButtonActive(set, false);
+    return result;
+}
+
+bool GachaDetailController::SetGachaTokenButtonParameter(int boxCount, int cost, int owned) {
+    ButtonSet& set = GachaCurrencyButtons[std::size_t(GachaTokenButton)];
+    set.Currency = mGachaEventStatus->Event->Currency();
+    set.Cost = cost;
+    UIUtils::SetShown(set.ButtonParent, true);
+    SetButtonActive(set, true);
+    set.GachaPackCount = boxCount;
+    SetButtonName(set, OrvLocalization::Get("!!BUTTON_CLAIM") + " x" + std::to_string(boxCount));
+    SetButtonPrice(set, UIButtonArt::FormatPriceText(cost, owned, false, "", "", false));
+    bool result = false;
+    if (set.CurrencyIcon) {
+        if (set.ButtonArtSpawner) {
+            set.ButtonArtSpawner->UpdateButtonPriceIconByCurrencyData(set.Currency);
+        }
+        result = true;
+    }
+    set.UseToken = true;
+    return result;
+}
+
+void GachaDetailController::Refresh() {
+    if (!mGachaEventStatus || !mGachaEventStatus->Event) {
+        return;
+    }
+    PopulateBonusItems();
+    PopulateMacGuffin();
+    PopulateGachaPackButtons();
+    Engine::Journey::Log("gacha details refresh " + mGachaEventStatus->Event->ID());
+}
+
+// --- the pull ----------------------------------------------------------------------------------------------
+
+void GachaDetailController::OnCurrencyGachaGetClicked(int n) {
+    if (mCurrentButtonSet >= 0) {
+        return;
+    }
+    OnGachaGetClicked(n);
+}
+
+void GachaDetailController::OnGachaGetClicked(int num) {
+    if (num < 0 || std::size_t(num) >= GachaCurrencyButtons.size() || !mGachaEventStatus || !mGachaEventStatus->Event) {
+        return;
+    }
+    const GachaEventData& event = *mGachaEventStatus->Event;
+    ButtonSet& set = GachaCurrencyButtons[std::size_t(num)];
+    mCurrentButtonSet = num;
+    const bool useToken = set.UseToken;
+    const int owned = StoreMain::PlayerBalance(CurrencyId(set.Currency));
+    if (set.Cost <= owned && set.Cost != 0) {
+        const int amount = set.GachaPackCount == -1 ? set.Cost : set.GachaPackCount;
+        if (TopMenuController::HasInstance()) {
+            TopMenuController::Instance()->SetLockCurrency(true);
+        }
+        const int amountGuaranteed = !useToken && amount == event.GachaPullOption3() ? 1 : 0;
+        Engine::Journey::Log("gacha pull " + event.ID() + " amount " + std::to_string(amount) + " token " +
+                             (useToken ? "1" : "0") + " guaranteed " + std::to_string(amountGuaranteed));
+        Engine::Ref<GachaDetailController> self(this);
+        GachaManager::OpenGacha(*mGachaEventStatus, useToken, amount, amountGuaranteed,
+                                [self](bool success, const Engine::Json::Object* data) {
+                                    // Every answer, a refusal included, frees the buttons again.
+                                    if (self) {
+                                        self->OnOpenGacha(success, data);
+                                    }
+                                });
+        return;
+    }
+    if (useToken && bMacGuffin) {
+        // A claim with the event's own tokens offers nothing to buy.
+    } else if (bAlternateCurrency) {
+        Engine::Journey::Log("gacha short " + CurrencyId(set.Currency) + " " + std::to_string(set.Cost - owned));
+        StorePackOfferPopup::ShowCashPackOffer(
+            set.Cost - owned, OrvLocalization::Get("!!CURRENCY_CASH_ACCESS_LOOT"),
+            [self = Engine::Ref<GachaDetailController>(this), num] {
+                if (self) {
+                    self->OnGachaGetClicked(num);
+                }
+            },
+            StorePackOfferPopup::ProposalContext{"loot", "loot"}, nullptr);
+    } else {
+        std::string text = OrvLocalization::Get("!!GACHA_NOT_ENOUGH_CURRENCY");
+        Engine::ReplaceAll(text, "<currency>", set.Currency ? set.Currency->CurrencyName() : std::string());
+        Engine::Journey::Log("gacha short " + CurrencyId(set.Currency) + " " + std::to_string(set.Cost - owned));
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(text, text);
+        }
+    }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+    mCurrentButtonSet = -1;
+}
+
+void GachaDetailController::OnOpenGacha(bool, const Engine::Json::Object*) {
+    if (GachaManager::HasRewards()) {
+        const std::string transaction =
+            GachaManager::LastAnalyticsTransaction ? GachaManager::LastAnalyticsTransaction->mTransactionID : "unknown";
+        const GachaEventStatus status = GachaManager::GachaEvent;
+        const int packCount = GachaManager::Amount;
+        const bool useToken = GachaManager::UseToken;
+        bool duplicate = false;
+        for (const auto& entry : GachaManager::RewardEntries) {
+            const InventoryItem* item = entry ? entry->ItemRewarded.get() : nullptr;
+            if (!entry) {
+                continue;
+            }
+            duplicate = duplicate || (item && item->ItemType == InventoryItemType::Poster &&
+                                      item->PosterUsage == PosterUsageType::Dupe);
+            bool isMaxPull = false;
+            if (status.Event) {
+                const GachaEventData& event = *status.Event;
+                const int most = std::max({event.GachaPullOption1(), event.GachaPullOption2(), event.GachaPullOption3()});
+                isMaxPull = most > 0 && packCount >= most;
+            }
+            if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+                QFAnalyticsManager::GachaReward reward{entry->GetItemID(), entry->GetItemName(), entry->Amount,
+                                                       item ? item->Rarity : 0};
+                analytics->TrackGacha(status.Event ? status.Event->ID() : std::string(), reward, packCount, useToken,
+                                      transaction, isMaxPull);
+            }
+        }
+        GachaManager::RewardList entries = GachaManager::ArrangeRewardOrder(GachaManager::RewardEntries);
+        if (PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->SaveQF();
+        }
+        NeedRefresh = true;
+        GachaSequenceController::Show(entries, packCount, &status);
+        if (!coObserver.IsRunning()) {
+            coObserver = StartRoutine(GachaOpenSequenceObserver(), "GachaOpenSequenceObserver");
+        }
+        if (duplicate) {
+            OrvCore::ToastController::ShowItemReceived();
+        }
+    } else {
+        Engine::Debug::LogWarning("No reward returned from server", this);
+    }
+    mCurrentButtonSet = -1;
+    UnlockCurrencyBars();
+}
+
+Engine::Routine GachaDetailController::GachaOpenSequenceObserver() {
+    while (GachaSequenceController::GachaSequenceActive()) {
+        co_await Engine::NextFrame{};
+    }
+    const auto onTop = [] {
+        UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+        return top && top->m_PrefabShortName == PREFAB_NAME;
+    };
+    while (!onTop()) {
+        co_await Engine::NextFrame{};
+    }
+    if (NeedRefresh) {
+        Refresh();
+    }
+    NeedRefresh = false;
+}
+
+// --- the other buttons ------------------------------------------------------------------------------------
+
+void GachaDetailController::OnTapBack() {
+    CloseScreen();
+}
+
+void GachaDetailController::OnClickDropRates() {
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    const GachaEventStatus* shown = lootTableScript && lootTableScript->gachaEvent ? &*lootTableScript->gachaEvent
+                                                                                   : GetSelectedGacha();
+    GachaProbabilityListController::ShowGachaProbabilityListPopup(
+        GachaRewards::PossibleRewards(shown ? shown->Event : nullptr));
+}
+
+void GachaDetailController::OnClickInfoButton() {
+    NeedRefresh = false;
+    if (!mGachaEventStatus || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(GachaLootTableController::GACHA_EVENT, *mGachaEventStatus);
+    UIManager::Instance()->QueuePush(GachaLootTableController::kShortName, info);
+}
+
+// --- the bonus area ------------------------------------------------------------------------------------------
+
+void GachaDetailController::PopulateBonusItems() {
+    if (bonusItemSpawned) {
+        return;
+    }
+    bonusItemSpawned = true;
+    if (!BonusItemIds) {
+        return;
+    }
+    const std::vector<std::string>& strings = *BonusItemIds;
+    UIUtils::SetShown(BonusButton, !strings.empty());
+    const bool single = strings.size() == 1;
+    Engine::Ref<Engine::GameObject> container = single ? BonusItems : BonusItems5;
+    Engine::Ref<Engine::GameObject> spawn = single ? PrizeTileSpawnPoint : PrizeTileSpawnPoint5;
+    if (!strings.empty()) {
+        UIUtils::SetShown(container, true);
+        BonusItemList.clear();
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            Engine::Debug::Log("gacha bonus item " + strings[i]);
+            auto entry = std::make_shared<RewardEntry>();
+            if (!GachaRewards::ParseBonusItem(strings[i], *entry) || !spawn) {
+                continue;
+            }
+            ItemTileScript* tile = ItemTileScript::CreateItemTile(spawn->transform());
+            if (!tile) {
+                continue;
+            }
+            tile->Populate(entry, ItemNumberOrientation::Overlapping);
+            Engine::GameObject* go = tile->gameObject();
+            go->transform()->SetLocalScale({0.8f, 0.8f, 1});
+            if (!go->GetComponent<Engine::CanvasGroup>()) {
+                go->AddComponent<Engine::CanvasGroup>();
+            }
+            if (!go->GetComponent<Engine::LayoutElement>()) {
+                go->AddComponent<Engine::LayoutElement>();
+            }
+            if (YellowGlowTemplate) {
+                Engine::GameObject* glow = ScenicExtensions::InstantiateAsChild(go, YellowGlowTemplate.Get());
+                glow->transform()->SetSiblingIndex(0);
+                glow->transform()->SetLocalPosition({0, 0, 0});
+                glow->SetActive(true);
+            }
+            if (i == 0 && BonusIcon) {
+                entry->LoadItemTextureToImage(BonusIcon.Get(), nullptr);
+            }
+            BonusItemList.emplace_back(go);
+        }
+        if (strings.size() >= 2 && !BonusItemList.empty()) {
+            StartBonusTip(false, true);
+        }
+    }
+    const std::string condition =
+        mGachaEventStatus && mGachaEventStatus->Event ? OrvLocalization::Get(mGachaEventStatus->Event->BonusDescription())
+                                                      : std::string();
+    for (const auto& label : BonusConditionText) {
+        UIUtils::SetText(label, condition);
+    }
+    if (mGachaDetailInfo && mGachaEventStatus && mGachaEventStatus->Event) {
+        Engine::Journey::Log("gacha bonus " + mGachaEventStatus->Event->ID() + " " +
+                             std::to_string(mGachaDetailInfo->claimed) + "/" +
+                             std::to_string(mGachaDetailInfo->requiredSpins));
+    }
+}
+
+void GachaDetailController::SetTileAlpha(Engine::GameObject* tile, float alpha) {
+    if (auto* group = tile ? tile->GetComponent<Engine::CanvasGroup>() : nullptr) {
+        group->SetAlpha(alpha);
+    }
+}
+
+void GachaDetailController::SetTileInLayout(Engine::GameObject* tile, bool inLayout) {
+    if (auto* layout = tile ? tile->GetComponent<Engine::LayoutElement>() : nullptr) {
+        layout->SetIgnoreLayout(!inLayout);
+    }
+}
+
+void GachaDetailController::StartBonusCycle(int index) {
+    StopBonusCycle();
+    for (const auto& tile : BonusItemList) {
+        SetTileAlpha(tile.Get(), 0);
+        SetTileInLayout(tile.Get(), false);
+    }
+    activeBonusIndex = index;
+    if (!BonusItemList.empty()) {
+        bonusCycleCo = StartRoutine(CycleBonusSequence(), "CycleBonusSequence");
+    }
+}
+
+void GachaDetailController::StopBonusCycle() {
+    if (bonusCycleCo.IsRunning()) {
+        StopRoutine(bonusCycleCo);
+    }
+}
+
+Engine::Routine GachaDetailController::CycleBonusSequence() {
+    while (!BonusItemList.empty()) {
+        Engine::GameObject* tile = BonusItemList[std::size_t(activeBonusIndex) % BonusItemList.size()].Get();
+        UIUtils::SetShown(tile, true);
+        for (float elapsed = 0; elapsed < kTileFadeSeconds;) {
+            co_await Engine::NextFrame{};
+            elapsed += Engine::Time::deltaTime();
+            SetTileAlpha(tile, std::min(elapsed / kTileFadeSeconds, 1.0f));
+        }
+        co_await Engine::WaitForSeconds{kBonusShowSeconds};
+        for (float elapsed = 0; elapsed < kTileFadeSeconds;) {
+            co_await Engine::NextFrame{};
+            elapsed += Engine::Time::deltaTime();
+            SetTileAlpha(tile, 1.0f - std::min(elapsed / kTileFadeSeconds, 1.0f));
+        }
+        UIUtils::SetShown(tile, false);
+        activeBonusIndex = activeBonusIndex + 1 >= int(BonusItemList.size()) ? 0 : activeBonusIndex + 1;
+    }
+}
+
+void GachaDetailController::StartBonusTip(bool isExpand, bool instant) {
+    // One movement at a time: a stopped one gives its lock back with its frame.
+    if (bonusExpandCo.IsRunning()) {
+        StopRoutine(bonusExpandCo);
+    }
+    bonusExpandCo = StartRoutine(ExpandBonusSequence(isExpand, instant), "ExpandBonusSequence");
+}
+
+void GachaDetailController::OnClickBonusButton() {
+    if (BonusTipAutoHideCo.IsRunning()) {
+        StopRoutine(BonusTipAutoHideCo);
+    }
+    isBonusTipOpen = !isBonusTipOpen;
+    if (isBonusTipOpen) {
+        BonusTipAutoHideCo = StartRoutine(BonusTipAutoHide(), "BonusTipAutoHide");
+    }
+    StartBonusTip(isBonusTipOpen, false);
+}
+
+Engine::Routine GachaDetailController::BonusTipAutoHide() {
+    co_await Engine::WaitForSeconds{autoHideTime};
+    // As a tap on the bonus button, which would stop this routine from within.
+    if (isBonusTipOpen) {
+        isBonusTipOpen = false;
+        StartBonusTip(false, false);
+    }
+}
+
+Engine::Routine GachaDetailController::ExpandBonusSequence(bool isExpand, bool instant) {
+    StopBonusCycle();
+    // Released when this routine ends or is stopped, a pop of the screen included.
+    InputLock::Scope lock;
+    Engine::GameObject* grid = PrizeTileSpawnPoint5 ? PrizeTileSpawnPoint5->transform()->parent()->gameObject() : nullptr;
+    auto* gridRect = grid ? dynamic_cast<Engine::RectTransform*>(grid->transform()) : nullptr;
+    auto* fitter = grid ? grid->GetComponent<Engine::ContentSizeFitter>() : nullptr;
+    // Fade out: the shown tile when expanding, every tile when collapsing.
+    for (float elapsed = 0; elapsed < kFadeSeconds;) {
+        elapsed = instant ? kFadeSeconds : elapsed + Engine::Time::deltaTime();
+        const float alpha = 1.0f - std::min(elapsed / kFadeSeconds, 1.0f);
+        if (isExpand) {
+            if (!BonusItemList.empty()) {
+                SetTileAlpha(BonusItemList[std::size_t(activeBonusIndex) % BonusItemList.size()].Get(), alpha);
+            }
+        } else {
+            for (const auto& tile : BonusItemList) {
+                SetTileAlpha(tile.Get(), alpha);
+            }
+        }
+        if (!instant) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // Measure the full grid.
+    for (const auto& tile : BonusItemList) {
+        UIUtils::SetShown(tile.Get(), true);
+        SetTileInLayout(tile.Get(), true);
+    }
+    if (fitter) {
+        fitter->SetEnabled(true);
+    }
+    if (gridRect) {
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(gridRect);
+        expandedHeight = gridRect->rect().height;
+    }
+    if (fitter) {
+        fitter->SetEnabled(false);
+    }
+    for (const auto& tile : BonusItemList) {
+        UIUtils::SetShown(tile.Get(), false);
+    }
+    const float start = isExpand ? collapsedHeight : expandedHeight;
+    const float end = isExpand ? expandedHeight : collapsedHeight;
+    for (float elapsed = 0; elapsed < kHeightSeconds;) {
+        elapsed = instant ? kHeightSeconds : elapsed + Engine::Time::deltaTime();
+        const float t = std::min(elapsed / kHeightSeconds, 1.0f);
+        if (gridRect) {
+            gridRect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, start + (end - start) * t);
+        }
+        if (!instant) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    Touchable* touch = BonusButton ? BonusButton->GetComponent<Touchable>() : nullptr;
+    if (isExpand) {
+        for (const auto& tile : BonusItemList) {
+            SetTileInLayout(tile.Get(), true);
+        }
+        if (fitter) {
+            fitter->SetEnabled(true);
+        }
+        if (touch) {
+            touch->SetEnabled(false);
+        }
+        for (float elapsed = 0; elapsed < kFadeSeconds;) {
+            elapsed = instant ? kFadeSeconds : elapsed + Engine::Time::deltaTime();
+            for (const auto& tile : BonusItemList) {
+                UIUtils::SetShown(tile.Get(), true);
+                SetTileAlpha(tile.Get(), std::min(elapsed / kFadeSeconds, 1.0f));
+            }
+            if (!instant) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        lock.Release();
+    } else {
+        const Engine::Vector3 first =
+            BonusItemList.empty() ? Engine::Vector3{} : BonusItemList.front()->transform()->localPosition();
+        for (const auto& tile : BonusItemList) {
+            SetTileInLayout(tile.Get(), false);
+            tile->transform()->SetLocalPosition(first);
+        }
+        if (fitter) {
+            fitter->SetEnabled(false);
+        }
+        if (touch) {
+            touch->SetEnabled(true);
+        }
+        StartBonusCycle(activeBonusIndex);
+        lock.Release();
+    }
+    co_await Engine::NextFrame{};
+}
+
+// --- the featured area ----------------------------------------------------------------------------------------
+
+void GachaDetailController::PopulateFeaturedItemList() {
+    const GachaEventData& event = *mGachaEventStatus->Event;
+    UIUtils::SetShown(Illustration, false);
+    UIUtils::SetShown(SSPreviewRootNode, false);
+    UIUtils::SetShown(SSPreviewTitle, false);
+    UIUtils::SetShown(SSDetailButton, false);
+    if (event.IsFeaturedItemExist()) {
+        UIUtils::SetShown(SSPreviewRootNode, true);
+        UIUtils::SetShown(SSPreviewTitle, true);
+        UIUtils::SetShown(SSDetailButton, true);
+        multipleCharacters = true;
+        for (int i = 0; i < event.GetFeaturedItemCount(); ++i) {
+            const auto featured = event.GetFeaturedItem(i);
+            if (!featured || !featured->item || !featured->item->Poster) {
+                multipleCharacters = false;
+            }
+        }
+        if (event.GetFeaturedItemCount() > 1) {
+            featuredCo = StartRoutine(SSPreviewNextSequence(), "SSPreviewNextSequence");
+        }
+    } else {
+        UIUtils::SetShown(NestedLootTableRoot, true);
+        UIUtils::SetShown(Illustration, true);
+    }
+    // The featured poster's name stands in for its preview.
+    const auto current = event.GetFeaturedItem(mCurrentFeaturedSSIndex);
+    UIUtils::SetText(SSPreviewName, current && current->item ? GachaRewards::ItemName(current->item.get()) : std::string());
+}
+
+Engine::Routine GachaDetailController::SSPreviewNextSequence() {
+    while (true) {
+        if (!multipleCharacters) {
+            co_await Engine::NextFrame{};
+        }
+        co_await Engine::WaitForSeconds{SSPreviewWaitTime};
+        if (!multipleCharacters || !mGachaEventStatus || !mGachaEventStatus->Event) {
+            co_return;
+        }
+        const GachaEventData& event = *mGachaEventStatus->Event;
+        const int count = event.GetFeaturedItemCount();
+        if (count <= 0) {
+            co_return;
+        }
+        mCurrentFeaturedSSIndex = mCurrentFeaturedSSIndex + 1 >= count ? 0 : mCurrentFeaturedSSIndex + 1;
+        const auto current = event.GetFeaturedItem(mCurrentFeaturedSSIndex);
+        UIUtils::SetText(SSPreviewName, current && current->item ? GachaRewards::ItemName(current->item.get()) : std::string());
+    }
+}
+
+void GachaDetailController::OnTapFeaturedSS() {
+    if (!mGachaEventStatus || !mGachaEventStatus->Event) {
+        return;
+    }
+    const auto current = mGachaEventStatus->Event->GetFeaturedItem(mCurrentFeaturedSSIndex);
+    if (current && current->item && current->item->Poster) {
+        PosterManagementController::ShowPosterDetailsPopup(current->item->Poster);
+    }
+}

@@ -1,0 +1,153 @@
+// The loot box's own screen "frontEnd_gacha_details": what one event can give and at which star
+// and tier ranges, its pull buttons (packs priced in the alternate currency with the option's
+// discount, or a claim of as many pulls as the held tokens pay for, at most 40), the drop rates,
+// the loot table, the bonus items and the featured posters. A pull is sent through the gacha
+// manager; its rewards go to the reveal, and the buttons refresh once the screen is on top again.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/JsonFwd.h"
+#include "loot/gacha/GachaDetailInfo.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/UIScreen.h"
+#include "ui/widgets/ButtonSet.h"
+
+namespace RGlyph {
+class OrvRichGlyphLabel;
+}
+namespace Engine {
+class Button;
+class CanvasGroup;
+class Image;
+class LayoutElement;
+class ContentSizeFitter;
+} // namespace Engine
+class GachaLootTableNestedScript;
+class Touchable;
+
+class GachaDetailController : public UIScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_gacha_details";
+    static constexpr const char* INFO_EVENT_STATUS = "eventStatus";
+    static constexpr const char* INFO_EVENT_INFO = "eventInfo";
+    static constexpr float kFadeSeconds = 0.1f;
+    static constexpr float kHeightSeconds = 0.15f;
+
+    // --- template -------------------------------------------------------------------------------------
+    std::vector<ButtonSet> GachaCurrencyButtons;
+    Engine::Ref<Engine::GameObject> RarityRangeRoot, RarityRangeDash, RarityRangeMaxRoot;
+    std::vector<Engine::Ref<Engine::GameObject>> RarityRangeMinStars, RarityRangeMaxStars;
+    Engine::Ref<Engine::GameObject> TierRangeRoot, TierRangeDash, TierRangeMaxRoot;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> MinTierText, MaxTierText;
+    Engine::Ref<Engine::GameObject> MacGaffin;
+    Engine::Ref<Engine::Image> MacGaffinImage;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> MacStockText;
+    Engine::Ref<Engine::GameObject> toolTipRoot;
+    Engine::Ref<Engine::GameObject> CountdownTimer;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> CountdownTimerText;
+    Engine::Ref<GachaLootTableNestedScript> lootTableScript;
+    // The bonus area.
+    Engine::Ref<Engine::GameObject> BonusButton;
+    Engine::Ref<Engine::Image> BonusIcon;
+    Engine::Ref<Engine::GameObject> BonusItems, PrizeTileSpawnPoint, BonusItems5, PrizeTileSpawnPoint5;
+    Engine::Ref<Engine::GameObject> YellowGlowTemplate;
+    std::vector<Engine::Ref<RGlyph::OrvRichGlyphLabel>> BonusConditionText;
+    Engine::Ref<Engine::GameObject> BonusItemsMovesPlaceholder;
+    Engine::Ref<Engine::LayoutElement> BonusItemsPlaceholderLayoutElement;
+    // The featured area.
+    Engine::Ref<Engine::GameObject> SSPreviewRootNode, SSPreviewTitle, SSDetailButton, Illustration, NestedLootTableRoot;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> SSPreviewName;
+    float SSPreviewWaitTime = 3;
+    float autoHideTime = 3;
+    float collapsedHeight = 130;
+    float nestedPanelMaxHeight = 737;
+    float bonusDefaultHeight = 150;
+
+    // --- state ----------------------------------------------------------------------------------------
+    std::optional<GachaEventStatus> mGachaEventStatus;
+    std::shared_ptr<GachaDetailInfo> mGachaDetailInfo;
+    std::optional<std::vector<std::string>> BonusItemIds;
+    bool bMacGuffin = false;
+    bool bAlternateCurrency = false;
+    int GachaTokenButton = 0;
+    // The set of the pull under way; -1 when none.
+    int mCurrentButtonSet = -1;
+    bool NeedRefresh = false;
+    std::string toolTipStr;
+    int mCurrentFeaturedSSIndex = -1;
+    int minStar = -1, maxStar = 0, minTier = -1, maxTier = 0;
+    // The bonus area's tiles and their cycle.
+    bool bonusItemSpawned = false;
+    std::vector<Engine::Ref<Engine::GameObject>> BonusItemList;
+    int activeBonusIndex = 0;
+    bool isBonusTipOpen = false;
+    float expandedHeight = 0;
+    bool multipleCharacters = false;
+
+    // --- operations -----------------------------------------------------------------------------------
+    const GachaEventStatus* GetSelectedGacha() const { return mGachaEventStatus ? &*mGachaEventStatus : nullptr; }
+    static GachaDetailController* GetOpenScreen();
+    // The detail record of the push parameters, in any of the forms the openers hand over.
+    static std::shared_ptr<GachaDetailInfo> ReadDetailInfo(const ScreenInfo& info);
+    void OnCurrencyGachaGetClicked(int n);
+    void OnGachaGetClicked(int num);
+    void OnOpenGacha(bool success, const Engine::Json::Object* data);
+    void Refresh();
+    void OnTapBack();
+    void OnClickDropRates();
+    void OnClickInfoButton();
+    void OnClickMacGuffinButton();
+    void OnClickBonusButton();
+    void OnTapFeaturedSS();
+    // Bound to the pull buttons of the template.
+    void OnClickButton0() { OnCurrencyGachaGetClicked(0); }
+    void OnClickButton1() { OnCurrencyGachaGetClicked(1); }
+    void OnClickButton2() { OnCurrencyGachaGetClicked(2); }
+    bool IsBonusAnimating() const { return bonusExpandCo.IsRunning(); }
+    bool IsObservingReveal() const { return coObserver.IsRunning(); }
+
+    // --- life cycle -----------------------------------------------------------------------------------
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void PostPush() override;
+    void CloseScreen() override;
+    void OnFocus() override;
+    void OnDestroy() override;
+    std::string GetAnalyticsProdID() override;
+    void Update() override;
+
+private:
+    void Populate();
+    void PopulateRanges();
+    void PopulateMacGuffin();
+    void PopulateGachaPackButtons();
+    bool PopulateGachaTokenButtons();
+    bool SetGachaTokenButtonParameter(int boxCount, int cost, int owned);
+    void PopulateBonusItems();
+    void PopulateFeaturedItemList();
+    void ShowCurrencyBars();
+    void UnlockCurrencyBars();
+    void StartBonusCycle(int index);
+    void StartBonusTip(bool isExpand, bool instant);
+    void StopBonusCycle();
+    Engine::Routine CycleBonusSequence();
+    Engine::Routine ExpandBonusSequence(bool isExpand, bool instant);
+    Engine::Routine BonusTipAutoHide();
+    Engine::Routine SSPreviewNextSequence();
+    Engine::Routine GachaOpenSequenceObserver();
+    static void SetTileAlpha(Engine::GameObject* tile, float alpha);
+    static void SetTileInLayout(Engine::GameObject* tile, bool inLayout);
+
+    Engine::RoutineHandle coObserver;
+    Engine::RoutineHandle bonusCycleCo;
+    Engine::RoutineHandle BonusTipAutoHideCo;
+    Engine::RoutineHandle bonusExpandCo;
+    Engine::RoutineHandle featuredCo;
+};

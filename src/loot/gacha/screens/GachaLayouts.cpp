@@ -1,0 +1,402 @@
+#include "loot/gacha/screens/GachaLayouts.h"
+
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaLootTables.h"
+#include "loot/gacha/screens/GachaMainController.h"
+#include "loot/gacha/screens/GachaProbabilityListController.h"
+#include "ui/input/Touchable.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+
+using namespace ScreenLayout;
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<GachaTileScript>("OnClick", &GachaTileScript::OnClick);
+    Register<GachaDetailController>("OnClickButton0", &GachaDetailController::OnClickButton0);
+    Register<GachaDetailController>("OnClickButton1", &GachaDetailController::OnClickButton1);
+    Register<GachaDetailController>("OnClickButton2", &GachaDetailController::OnClickButton2);
+    Register<GachaDetailController>("OnClickDropRates", &GachaDetailController::OnClickDropRates);
+    Register<GachaDetailController>("OnClickInfoButton", &GachaDetailController::OnClickInfoButton);
+    Register<GachaDetailController>("OnClickMacGuffinButton", &GachaDetailController::OnClickMacGuffinButton);
+    Register<GachaDetailController>("OnClickBonusButton", &GachaDetailController::OnClickBonusButton);
+    Register<GachaDetailController>("OnTapFeaturedSS", &GachaDetailController::OnTapFeaturedSS);
+    Register<GachaLootTableController>("OnClickBack", &GachaLootTableController::OnClickBack);
+    return true;
+}();
+
+const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
+const Engine::Color kCard(0.18f, 0.2f, 0.3f);
+const Engine::Color kGold(0.95f, 0.75f, 0.2f);
+constexpr float kHubTileHeight = 300;
+constexpr float kRewardTileHeight = 120;
+constexpr int kStarCount = 6;
+
+RGlyph::OrvRichGlyphLabel* Text(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                                Engine::Vector2 size, float fontSize) {
+    return KeyLabel(Box(name, parent, center, size), "", fontSize);
+}
+
+void HeightOf(Engine::GameObject* go, float height) {
+    auto* layout = go->AddComponent<Engine::LayoutElement>();
+    layout->SetMinHeight(height);
+    layout->SetPreferredHeight(height);
+}
+
+Engine::VerticalLayoutGroup* Column(Engine::GameObject* go, float spacing) {
+    auto* column = go->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(spacing);
+    return column;
+}
+
+// A row of star boxes, drawn left to right from x; their objects go to stars.
+void Stars(Engine::Transform* parent, float x, float y, std::vector<Engine::Ref<Engine::GameObject>>& stars) {
+    for (int i = 0; i < kStarCount; ++i) {
+        Engine::GameObject* star = Box("Star" + std::to_string(i), parent, {x + 34.0f * float(i), y}, {28, 28});
+        Paint(star, kGold)->raycastTarget = false;
+        stars.emplace_back(star);
+    }
+}
+
+// A row of six stars from x under starsParent, and over them the row's switches: switch i covers
+// star i + 1, so with the switches from rarity - 1 on exactly that many stars show.
+void StarCovers(Engine::Transform* parent, Engine::Transform* starsParent, float x,
+                std::vector<Engine::Ref<Engine::GameObject>>& covers) {
+    const float x0 = x - (starsParent == parent ? 0.0f : starsParent->localPosition().x);
+    for (int i = 0; i < kStarCount; ++i) {
+        Paint(Box("Star" + std::to_string(i), starsParent, {x0 + 34.0f * float(i), 0}, {28, 28}), kGold)->raycastTarget =
+            false;
+    }
+    for (int i = 0; i < kStarCount; ++i) {
+        const bool last = i + 1 == kStarCount;
+        Engine::GameObject* cover =
+            Box("Cover" + std::to_string(i), parent, {x + 34.0f * float(i + 1), 0}, last ? Engine::Vector2{0, 0} : Engine::Vector2{30, 30});
+        Paint(cover, kCard)->raycastTarget = false;
+        covers.emplace_back(cover);
+    }
+}
+
+// --- the hub ------------------------------------------------------------------------------------------
+
+Engine::GameObject* BuildHubTile() {
+    Engine::GameObject* root = Box("GachaTile", nullptr, {0, 0}, {1000, kHubTileHeight});
+    root->AddComponent<ScrollerTileCellView>();
+    HeightOf(root, kHubTileHeight);
+    Paint(root, kCard, "UI_Button");
+    auto* tile = root->AddComponent<GachaTileScript>();
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClick");
+    Engine::Transform* t = root->transform();
+    tile->gachaName.Reset(Text("Name", t, {-150, 100}, {640, 70}, 48));
+    tile->gachaDesc.Reset(Text("Description", t, {-150, 30}, {640, 60}, 28));
+    Engine::GameObject* timer = Box("ExpirationTime", t, {-150, -30}, {640, 44});
+    tile->expirationTimeGroup.Reset(timer);
+    tile->expirationTime.Reset(Text("Timer", timer->transform(), {0, 0}, {640, 44}, 28));
+    Engine::GameObject* sticker = Box("SecondarySticker", t, {360, 110}, {240, 50});
+    Paint(sticker, Engine::Color(0.7f, 0.2f, 0.3f))->raycastTarget = false;
+    sticker->SetActive(false);
+    tile->secondaryStickerGroup.Reset(sticker);
+    tile->secondarySticker.Reset(Text("Text", sticker->transform(), {0, 0}, {230, 46}, 24));
+    Engine::GameObject* ss = Box("Superstar", t, {330, -10}, {300, 60});
+    ss->SetActive(false);
+    tile->superstarGroup.Reset(ss);
+    tile->val_superstarName.Reset(Text("Name", ss->transform(), {0, 0}, {300, 60}, 30));
+    Engine::GameObject* currency = Box("Currency", t, {330, -90}, {300, 60});
+    currency->SetActive(false);
+    tile->currencyGroup.Reset(currency);
+    Paint(Box("Icon", currency->transform(), {-110, 0}, {44, 44}), kGold)->raycastTarget = false;
+    tile->val_currencyAmount.Reset(Text("Amount", currency->transform(), {30, 0}, {220, 56}, 32));
+    Engine::GameObject* range = Box("RarityRange", t, {-260, -100}, {420, 40});
+    tile->RarityRangeRoot.Reset(range);
+    Engine::GameObject* dash = Text("Dash", range->transform(), {10, 0}, {20, 40}, 28)->gameObject();
+    dash->GetComponent<RGlyph::OrvRichGlyphLabel>()->SetText("-");
+    tile->RarityRangeDash.Reset(dash);
+    // The upper row's stars go with the dash, which hides when the range is one rarity.
+    StarCovers(range->transform(), range->transform(), -200, tile->RarityRangeMinStars);
+    StarCovers(range->transform(), dash->transform(), 40, tile->RarityRangeMaxStars);
+    Engine::GameObject* mark = Box("NewMark", t, {400, 110}, {140, 50});
+    Paint(mark, Engine::Color(0.85f, 0.2f, 0.2f))->raycastTarget = false;
+    KeyLabel(Fill("Label", mark->transform()), "!!NEW", 28);
+    mark->SetActive(false);
+    tile->newMark.Reset(mark);
+    Engine::GameObject* badge = Box("Badge", t, {470, 120}, {60, 60});
+    tile->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
+    return root;
+}
+
+Engine::GameObject* BuildHub() {
+    Engine::GameObject* root = ScreenRoot("GachaMain");
+    Paint(Fill("Background", root->transform()), kPanel);
+    auto* screen = root->AddComponent<GachaMainController>();
+    Engine::GameObject* listObject = Box("GachaList", root->transform(), {0, -100}, {1000, 1360});
+    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = listObject->AddComponent<Engine::ListView>();
+    auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(list);
+    screen->scrollerController.Reset(scroller);
+    // The marker of limited-time tiles below the visible ones.
+    Engine::GameObject* marker = Box("OffScreenLoot", root->transform(), {0, -740}, {360, 60});
+    Paint(marker, Engine::Color(0.7f, 0.2f, 0.3f))->raycastTarget = false;
+    KeyLabel(Fill("Label", marker->transform()), "!!GACHA_MORE_BELOW", 28);
+    marker->SetActive(false);
+    screen->showOffScreenLootIndicator.Reset(Fade(marker, root->transform(), "ShowMarker", true, 0.2f, false));
+    screen->hideOffScreenLootIndicator.Reset(Fade(marker, root->transform(), "HideMarker", false, 0.2f, true));
+    screen->showOffScreenLootIndicator->ResetOnPlay = true;
+    screen->hideOffScreenLootIndicator->ResetOnPlay = true;
+    return root;
+}
+
+// --- the detail screen -----------------------------------------------------------------------------------
+
+ButtonSet PullButton(GachaDetailController* screen, Engine::Transform* parent, int index, float x) {
+    ButtonSet set;
+    Engine::GameObject* go = Box("PullButton" + std::to_string(index), parent, {x, 0}, {320, 160});
+    Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* button = go->AddComponent<Engine::Button>();
+    static const char* kMethods[] = {"OnClickButton0", "OnClickButton1", "OnClickButton2"};
+    button->onClick.AddPersistentListener(screen, kMethods[index]);
+    set.ButtonParent.Reset(go);
+    set.purchaseLabel.Reset(Text("Name", go->transform(), {0, 35}, {300, 60}, 40));
+    set.CostLabel.Reset(Text("Cost", go->transform(), {20, -35}, {240, 50}, 34));
+    Engine::GameObject* icon = Box("CurrencyIcon", go->transform(), {-110, -35}, {40, 40});
+    set.CurrencyIcon.Reset(Paint(icon, kGold));
+    set.CurrencyIcon->raycastTarget = false;
+    Engine::GameObject* off = Box("PercentOff", go->transform(), {110, 95}, {140, 44});
+    Paint(off, Engine::Color(0.8f, 0.15f, 0.15f))->raycastTarget = false;
+    off->SetActive(false);
+    set.PercentOffParent.Reset(off);
+    set.PercentOffLabel.Reset(Text("Label", off->transform(), {0, 0}, {136, 40}, 26));
+    set.GachaPullOption = index + 1;
+    go->SetActive(false);
+    return set;
+}
+
+Engine::GameObject* BuildRewardTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("GachaRewardTile", parent, {0, 0}, {900, kRewardTileHeight});
+    // A cell of the loot lists.
+    root->AddComponent<ScrollerTileCellView>();
+    HeightOf(root, kRewardTileHeight);
+    Paint(root, kCard)->raycastTarget = false;
+    auto* tile = root->AddComponent<GachaRewardTileScript>();
+    // The item tiles are made at 200 x 200; the row shows them at half size.
+    Engine::GameObject* spawn = Box("ItemSpawn", root->transform(), {-380, 0}, {100, 100});
+    spawn->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    tile->itemSpawn.Reset(spawn);
+    tile->itemName.Reset(Text("Name", root->transform(), {-40, 0}, {520, 60}, 32));
+    tile->range.Reset(Text("Range", root->transform(), {330, 0}, {220, 60}, 32));
+    return root;
+}
+
+Engine::GameObject* BuildSectionHeader(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("SectionHeader", parent, {0, 0}, {900, 56});
+    HeightOf(root, 56);
+    Text("Label", root->transform(), {0, 0}, {880, 52}, 32);
+    return root;
+}
+
+Engine::GameObject* BuildDetails() {
+    Engine::GameObject* root = ScreenRoot("GachaDetails");
+    Paint(Fill("Background", root->transform()), kPanel);
+    auto* screen = root->AddComponent<GachaDetailController>();
+    Engine::Transform* r = root->transform();
+
+    // The ranges and the countdown, under the title strip.
+    Engine::GameObject* rarity = Box("RarityRange", r, {-240, 550}, {480, 50});
+    screen->RarityRangeRoot.Reset(rarity);
+    Stars(rarity->transform(), -220, 0, screen->RarityRangeMinStars);
+    screen->RarityRangeDash.Reset(Text("Dash", rarity->transform(), {-5, 0}, {20, 40}, 28)->gameObject());
+    screen->RarityRangeDash->GetComponent<RGlyph::OrvRichGlyphLabel>()->SetText("-");
+    Engine::GameObject* maxRoot = Box("Max", rarity->transform(), {0, 0}, {480, 50});
+    screen->RarityRangeMaxRoot.Reset(maxRoot);
+    Stars(maxRoot->transform(), 20, 0, screen->RarityRangeMaxStars);
+    Engine::GameObject* tier = Box("TierRange", r, {150, 550}, {260, 50});
+    screen->TierRangeRoot.Reset(tier);
+    screen->MinTierText.Reset(Text("Min", tier->transform(), {-80, 0}, {80, 50}, 30));
+    screen->TierRangeDash.Reset(Text("Dash", tier->transform(), {0, 0}, {20, 50}, 30)->gameObject());
+    screen->TierRangeDash->GetComponent<RGlyph::OrvRichGlyphLabel>()->SetText("-");
+    Engine::GameObject* tierMax = Box("Max", tier->transform(), {80, 0}, {80, 50});
+    screen->TierRangeMaxRoot.Reset(tierMax);
+    screen->MaxTierText.Reset(Text("MaxText", tierMax->transform(), {0, 0}, {80, 50}, 30));
+    Engine::GameObject* countdown = Box("Countdown", r, {400, 550}, {240, 50});
+    countdown->SetActive(false);
+    screen->CountdownTimer.Reset(countdown);
+    screen->CountdownTimerText.Reset(Text("Text", countdown->transform(), {0, 0}, {240, 50}, 28));
+
+    // The featured racer, or the event's illustration.
+    Engine::GameObject* featured = Box("SSPreview", r, {0, -60}, {1000, 640});
+    Paint(featured, kCard)->raycastTarget = false;
+    featured->SetActive(false);
+    screen->SSPreviewRootNode.Reset(featured);
+    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, 0}, {800, 90}, 56));
+    Engine::GameObject* ssTitle = Box("SSPreviewTitle", r, {0, 200}, {400, 60});
+    ssTitle->SetActive(false);
+    screen->SSPreviewTitle.Reset(ssTitle);
+    KeyLabel(ssTitle, "!!GACHA_FEATURED", 36);
+    Engine::Button* ssDetail = KeyButton("SSDetail", r, {0, -220}, {240, 90}, "!!GACHA_VIEW", screen, "OnTapFeaturedSS");
+    ssDetail->gameObject()->SetActive(false);
+    screen->SSDetailButton.Reset(ssDetail->gameObject());
+    Engine::GameObject* art = Box("Illustration", r, {0, -60}, {1000, 640});
+    Paint(art, Engine::Color(0.12f, 0.14f, 0.24f))->raycastTarget = false;
+    art->SetActive(false);
+    screen->Illustration.Reset(art);
+
+    // The bonus area: one tile, or a grid behind the bonus button.
+    Engine::GameObject* bonusButton = Box("BonusButton", r, {-420, 420}, {140, 130});
+    Paint(bonusButton, kGold, "UI_Button");
+    bonusButton->AddComponent<Touchable>();
+    bonusButton->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickBonusButton");
+    bonusButton->SetActive(false);
+    screen->BonusButton.Reset(bonusButton);
+    screen->BonusIcon.Reset(Paint(Box("Icon", bonusButton->transform(), {0, 0}, {90, 90}), Engine::Color::white()));
+    screen->BonusIcon->raycastTarget = false;
+    Engine::GameObject* single = Box("BonusItems", r, {-160, 420}, {300, 130});
+    single->SetActive(false);
+    screen->BonusItems.Reset(single);
+    screen->PrizeTileSpawnPoint.Reset(Box("SpawnPoint", single->transform(), {0, 0}, {130, 130}));
+    Engine::GameObject* several = Box("BonusItems5", r, {-160, 420}, {300, 130});
+    several->SetActive(false);
+    screen->BonusItems5.Reset(several);
+    Engine::GameObject* grid = Box("BonusGrid", several->transform(), {0, 0}, {300, 130});
+    auto* gridLayout = grid->AddComponent<Engine::GridLayoutGroup>();
+    gridLayout->SetCellSize({110, 110});
+    auto* fitter = grid->AddComponent<Engine::ContentSizeFitter>();
+    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetEnabled(false);
+    screen->PrizeTileSpawnPoint5.Reset(Box("SpawnPoint5", grid->transform(), {0, 0}, {110, 110}));
+    Engine::GameObject* glow = Box("YellowGlow", r, {0, 0}, {120, 120});
+    Paint(glow, Engine::Color(1, 0.9f, 0.3f, 0.4f))->raycastTarget = false;
+    glow->SetActive(false);
+    screen->YellowGlowTemplate.Reset(glow);
+    screen->BonusConditionText.emplace_back(Text("BonusCondition", r, {260, 420}, {480, 100}, 28));
+    Engine::GameObject* placeholder = Box("BonusPlaceholder", r, {0, 340}, {10, 10});
+    placeholder->SetActive(false);
+    screen->BonusItemsMovesPlaceholder.Reset(placeholder);
+
+    // The embedded loot table.
+    Engine::GameObject* nested = Box("NestedLootTable", r, {0, -60}, {1000, 640});
+    nested->SetActive(false);
+    screen->NestedLootTableRoot.Reset(nested);
+    auto* table = nested->AddComponent<GachaLootTableNestedScript>();
+    Engine::GameObject* rewardGrid = Box("RewardGrid", nested->transform(), {0, 0}, {940, 640});
+    Column(rewardGrid, 8);
+    table->RewardGrid.Reset(rewardGrid);
+    Engine::GameObject* header = BuildSectionHeader(nested->transform());
+    header->SetActive(false);
+    table->SectionHeader_Template.Reset(header);
+    Engine::GameObject* rewardTile = BuildRewardTile(nested->transform());
+    rewardTile->SetActive(false);
+    table->TileTemplate.Reset(rewardTile->GetComponent<GachaRewardTileScript>());
+    screen->lootTableScript.Reset(table);
+
+    // The pull buttons, then the drop rates and the loot table.
+    Engine::GameObject* pulls = Box("PullButtons", r, {0, -540}, {1040, 170});
+    for (int i = 0; i < 3; ++i) {
+        screen->GachaCurrencyButtons.push_back(PullButton(screen, pulls->transform(), i, -345.0f + 345.0f * float(i)));
+    }
+    KeyButton("DropRates", r, {-250, -700}, {400, 100}, "!!GACHA_DROP_RATES", screen, "OnClickDropRates");
+    KeyButton("LootTable", r, {250, -700}, {400, 100}, "!!GACHA_LOOT_TABLE", screen, "OnClickInfoButton");
+    Engine::GameObject* macGuffin = Box("MacGuffin", r, {420, 330}, {140, 100});
+    macGuffin->SetActive(false);
+    screen->MacGaffin.Reset(macGuffin);
+    screen->MacStockText.Reset(Text("Stock", macGuffin->transform(), {0, 0}, {140, 60}, 30));
+    screen->toolTipRoot.Reset(macGuffin);
+    return root;
+}
+
+// --- the popups --------------------------------------------------------------------------------------------
+
+Engine::GameObject* BuildWeightList() {
+    Engine::GameObject* root = ScreenRoot("GachaWeightList", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {920, 1200});
+    auto* screen = root->AddComponent<GachaProbabilityListController>();
+    screen->NoTitleBarTrigger = true;
+    screen->showCloseButton = true;
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    Engine::GameObject* container = Box("ListContainer", content->transform(), {0, 0}, {880, 1100});
+    screen->ListContainer.Reset(dynamic_cast<Engine::RectTransform*>(container->transform()));
+    Engine::GameObject* rows = Box("Rows", container->transform(), {0, 0}, {860, 1080});
+    Column(rows, 6);
+    auto* fitter = rows->AddComponent<Engine::ContentSizeFitter>();
+    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    screen->templateContent.Reset(rows);
+    screen->ContainedScalingObject.Reset(dynamic_cast<Engine::RectTransform*>(rows->transform()));
+    screen->TopAndBottomCombinedOffsetFromTarget = 40;
+    screen->ContainerHeightMaximum = 1100;
+    Engine::GameObject* row = Box("Row", content->transform(), {0, 0}, {860, 64});
+    HeightOf(row, 64);
+    Paint(row, kCard)->raycastTarget = false;
+    auto* tile = row->AddComponent<GachaProbabilityListTileScript>();
+    tile->DescriptionText.Reset(Text("Description", row->transform(), {-120, 0}, {600, 60}, 30));
+    tile->DropRateText.Reset(Text("DropRate", row->transform(), {330, 0}, {180, 60}, 30));
+    row->SetActive(false);
+    screen->templateWeightTile.Reset(tile);
+    return root;
+}
+
+Engine::GameObject* BuildLootTable() {
+    Engine::GameObject* root = ScreenRoot("GachaLootTable", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {960, 1200});
+    auto* screen = root->AddComponent<GachaLootTableController>();
+    screen->NoTitleBarTrigger = true;
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    screen->subtitle.Reset(Text("Subtitle", content->transform(), {0, 500}, {900, 80}, 30));
+    Engine::GameObject* tiles = Box("Tiles", content->transform(), {0, -40}, {920, 960});
+    Column(tiles, 8);
+    screen->tileContent.Reset(tiles);
+    Engine::GameObject* tile = BuildRewardTile(content->transform());
+    tile->SetActive(false);
+    screen->tileTemplate.Reset(tile->GetComponent<GachaRewardTileScript>());
+    MakeButton("Close", content->transform(), {400, 560}, {100, 80}, "X")->onClick.AddPersistentListener(screen,
+                                                                                                       "OnClickBack");
+    return root;
+}
+
+Engine::GameObject* BuildRewardTileTemplate() {
+    return BuildRewardTile(nullptr);
+}
+
+void RegisterOne(const char* shortName, const char* path, Engine::GameObject* (*builder)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, builder);
+    }
+    UIPrefabs::Paths.try_emplace(shortName, path);
+}
+
+} // namespace
+
+namespace GachaLayouts {
+
+void RegisterTemplates() {
+    RegisterOne(GachaMainController::kShortName, kHubPath, BuildHub);
+    UIPrefabs::Titles.try_emplace(GachaMainController::kShortName, "!!BUTTON_GACHA");
+    RegisterOne(GachaMainController::kTileTemplate, kTilePath, BuildHubTile);
+    RegisterOne(GachaDetailController::PREFAB_NAME, kDetailsPath, BuildDetails);
+    UIPrefabs::Titles.try_emplace(GachaDetailController::PREFAB_NAME, "!!BUTTON_GACHA");
+    RegisterOne(GachaProbabilityListController::kShortName, kWeightListPath, BuildWeightList);
+    RegisterOne(GachaLootTableController::kShortName, kLootTablePath, BuildLootTable);
+    RegisterOne(GachaRewardTileScript::kPrefabName, kRewardTilePath, BuildRewardTileTemplate);
+}
+
+} // namespace GachaLayouts

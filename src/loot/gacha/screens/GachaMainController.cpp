@@ -1,0 +1,386 @@
+#include "loot/gacha/screens/GachaMainController.h"
+
+#include <algorithm>
+
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/ListView.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "loot/gacha/GachaManager.h"
+#include "loot/gacha/GachaVisits.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaRewards.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "store/StoreMain.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+
+using OrvCore::OrvLocalization;
+
+namespace {
+
+void ClearBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
+}
+
+void SortByPriority(std::vector<GachaEventStatus>& events) {
+    std::sort(events.begin(), events.end(), [](const GachaEventStatus& a, const GachaEventStatus& b) {
+        return (a.Event ? a.Event->Priority() : 0) < (b.Event ? b.Event->Priority() : 0);
+    });
+}
+
+std::string ToLower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+} // namespace
+
+// --- a tile --------------------------------------------------------------------------------------------
+
+std::string GachaTileData::GetPrefabName() const {
+    // Each event may name its own tile look; one that names none known gets the default tile.
+    const std::string panel = eventStatus.Event ? eventStatus.Event->PanelPrefab() : std::string();
+    return !panel.empty() && UIPrefabs::Paths.contains(panel) ? panel : GachaMainController::kTileTemplate;
+}
+
+void GachaTileData::OnClick() {
+    if (onClick) {
+        onClick(this);
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
+std::string GachaTileScript::GetGachaID() const {
+    return data && data->eventStatus.Event ? data->eventStatus.Event->ID() : std::string();
+}
+
+int GachaTileScript::GetClaimableSpinCount() const {
+    return data ? GachaEventDataManager::GetFreeLootCount(&data->eventStatus) : 0;
+}
+
+void GachaTileScript::OnClick() {
+    if (data) {
+        data->OnClick();
+    }
+}
+
+void GachaTileScript::Populate(GachaTileData* tile) {
+    data = tile;
+    if (!data || !data->eventStatus.Event) {
+        return;
+    }
+    const GachaEventData& event = *data->eventStatus.Event;
+    if (stackSpawner) {
+        if (data->isNew) {
+            stackSpawner->SetCountString(OrvLocalization::Get("!!NEW"), false);
+        } else {
+            stackSpawner->SetCount(GachaEventDataManager::GetFreeLootCount(&data->eventStatus), false);
+        }
+    }
+    UIUtils::SetShown(newMark, data->isNew);
+    UIUtils::SetText(gachaName, event.HideTitle() ? std::string() : OrvLocalization::Get(event.Name()));
+    UIUtils::SetText(gachaDesc, OrvLocalization::Get(event.Description()));
+    const bool timed = !event.HideTimer() && data->eventStatus.LimitedTimeGacha;
+    UIUtils::SetShown(expirationTimeGroup, timed);
+    UpdateCountDownTimer();
+    if (!data->isNew) {
+        const bool sticker = !event.SecondarySticker().empty();
+        UIUtils::SetShown(secondaryStickerGroup, sticker);
+        if (sticker) {
+            UIUtils::SetText(secondarySticker, OrvLocalization::Get(event.SecondarySticker()));
+        }
+    }
+    UIUtils::SetShown(currencyGroup, event.Currency() != nullptr);
+    UIUtils::SetText(val_currencyAmount,
+                     std::to_string(event.Currency() ? StoreMain::PlayerBalance(event.Currency()->ID()) : 0));
+    const auto featured = event.GetFeaturedItem(0);
+    PopulateSuperstar(featured && featured->item && featured->item->Poster ? featured->item->Poster->ID()
+                                                                           : std::string());
+    int minStar = 99, maxStar = 0;
+    for (const auto& reward : GachaRewards::PossibleRewards(&event)) {
+        const InventoryItem* item = reward ? reward->ItemRewarded.get() : nullptr;
+        if (item && item->ItemType == InventoryItemType::Poster && item->Poster && item->Poster->CharacterToRecruit) {
+            minStar = std::min(minStar, item->Poster->CharacterToRecruit->Rarity());
+            maxStar = std::max(maxStar, item->Poster->CharacterToRecruit->Rarity());
+        }
+    }
+    PopulateRarityRange(minStar, maxStar);
+}
+
+void GachaTileScript::UpdateCountDownTimer() {
+    if (!data) {
+        UIUtils::SetShown(expirationTimeGroup, false);
+        return;
+    }
+    if (expirationTimeGroup && expirationTimeGroup->activeInHierarchy() && GachaEventDataManager::HasInstance()) {
+        const auto left = GachaEventDataManager::Instance().GetEventGachaTimeLeft(&data->eventStatus);
+        UIUtils::SetText(expirationTime, PlayerInfoScript::BuildSeasonDaysString(static_cast<int>(left)));
+    }
+}
+
+void GachaTileScript::PopulateSuperstar(const std::string& ssid) {
+    PosterData* poster = ssid.empty() || !PosterDataManager::HasInstance()
+                             ? nullptr
+                             : PosterDataManager::Instance().GetData(ssid, true);
+    const CharacterData* character = poster ? poster->CharacterToRecruit : nullptr;
+    UIUtils::SetShown(superstarGroup, character != nullptr);
+    if (!character) {
+        return;
+    }
+    UIUtils::SetText(val_superstarName, OrvLocalization::Get(character->Name()));
+}
+
+void GachaTileScript::PopulateRarityRange(int minStar, int maxStar) {
+    UIUtils::SetShown(RarityRangeRoot, !(minStar < 1 || maxStar > 6));
+    for (std::size_t i = 0; i < RarityRangeMinStars.size(); ++i) {
+        UIUtils::SetShown(RarityRangeMinStars[i], int(i) >= minStar - 1);
+    }
+    for (std::size_t i = 0; i < RarityRangeMaxStars.size(); ++i) {
+        UIUtils::SetShown(RarityRangeMaxStars[i], int(i) >= maxStar - 1);
+    }
+    if (minStar == maxStar) {
+        UIUtils::SetShown(RarityRangeDash, false);
+        for (const auto& star : RarityRangeMaxStars) {
+            UIUtils::SetShown(star, false);
+        }
+    }
+    if (minStar == 99 || maxStar == 0) {
+        UIUtils::SetShown(RarityRangeRoot, false);
+    }
+}
+
+// --- the hub ----------------------------------------------------------------------------------------
+
+std::vector<GachaEventStatus> GachaMainController::GetAvailableLootEvents(bool skipLimitedTimeGacha) {
+    std::vector<GachaEventStatus> events;
+    if (!GachaEventDataManager::HasInstance()) {
+        return events;
+    }
+    for (GachaEventStatus& status : GachaEventDataManager::Instance().GetCurrentEvents()) {
+        if (!skipLimitedTimeGacha || !status.LimitedTimeGacha) {
+            events.push_back(std::move(status));
+        }
+    }
+    SortByPriority(events);
+    return events;
+}
+
+bool GachaMainController::IsLimitedTimeEvent(const GachaEventStatus& status) {
+    return GachaVisits::IsLimitedTimeEvent(status);
+}
+
+bool GachaMainController::IsGachaNew(const GachaEventStatus& status) {
+    return GachaVisits::IsGachaNew(status);
+}
+
+void GachaMainController::SaveGachaVisitNow(const GachaEventStatus& status) {
+    GachaVisits::SaveGachaVisitNow(status);
+}
+
+Engine::Routine GachaMainController::PushRoutine(InfoPtr info) {
+    ClearBackground();
+    std::string gotoCurrency;
+    if (info && info->KeyExists(infoGotoByCurrency)) {
+        try {
+            gotoCurrency = info->TryGet<std::string>(infoGotoByCurrency);
+        } catch (const std::bad_any_cast&) {
+            Engine::Debug::LogWarning("GachaMainController: \"gotoCurrency\" is no text", this);
+        }
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    Populate();
+    if (!gotoCurrency.empty() && scrollerData) {
+        for (const auto& tile : *scrollerData) {
+            const CurrencyData* currency = tile->eventStatus.Event ? tile->eventStatus.Event->Currency() : nullptr;
+            if (currency && currency->ID() == gotoCurrency) {
+                StartRoutine(OpenByTapRoutine(tile->eventStatus.Event->ID()), "OpenByTapRoutine");
+                break;
+            }
+        }
+    }
+    if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_gacha_list", "", "");
+    }
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine GachaMainController::OpenByTapRoutine(std::string eventId) {
+    while (UIManager::HasInstance() &&
+           (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->HasUnprocesssedScreens())) {
+        co_await Engine::NextFrame{};
+    }
+    OnClickGachaTile(GetGachaTileData(eventId));
+}
+
+void GachaMainController::OnFocus() {
+    ClearBackground();
+    gachaSelected = false;
+    UIScreen::OnFocus();
+    Populate();
+}
+
+void GachaMainController::Populate() {
+    std::vector<GachaEventStatus> events =
+        GachaEventDataManager::HasInstance() ? GachaEventDataManager::Instance().GetCurrentEvents()
+                                             : std::vector<GachaEventStatus>();
+    SortByPriority(events);
+    std::vector<std::shared_ptr<GachaTileData>> tiles;
+    for (GachaEventStatus& status : events) {
+        auto tile = std::make_shared<GachaTileData>();
+        tile->isNew = IsGachaNew(status);
+        tile->eventStatus = std::move(status);
+        Engine::Ref<GachaMainController> self(this);
+        tile->onClick = [self](GachaTileData* data) {
+            if (self) {
+                self->OnClickGachaTile(data);
+            }
+        };
+        tile->DataPopulateCallback = [](ScrollerTileCellView* view, ScrollerDataBase* record, Engine::GameObject*) {
+            auto* script = view ? view->GetComponent<GachaTileScript>() : nullptr;
+            if (script) {
+                script->Populate(static_cast<GachaTileData*>(record));
+            }
+        };
+        if (IsLimitedTimeEvent(tile->eventStatus)) {
+            lastLimitedTimeEventDataIndex = int(tiles.size());
+        }
+        tiles.push_back(std::move(tile));
+    }
+    scrollerData = tiles;
+    if (scrollerController) {
+        scrollerController->SetData(ScrollerController::Records(tiles.begin(), tiles.end()));
+        scrollerController->Reset(false);
+    }
+    Engine::Journey::Log("gacha hub tiles " + std::to_string(tiles.size()));
+}
+
+GachaTileScript* GachaMainController::GetGachaTileScript(const std::string& id, bool check_with_all_lower_case) const {
+    Engine::GameObject* container = scrollerController ? scrollerController->GetContainerRoot() : nullptr;
+    if (!container) {
+        return nullptr;
+    }
+    for (GachaTileScript* tile : container->GetComponentsInChildren<GachaTileScript>(true)) {
+        const std::string tileId = check_with_all_lower_case ? ToLower(tile->GetGachaID()) : tile->GetGachaID();
+        if (tileId == id) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+GachaTileData* GachaMainController::GetGachaTileData(const std::string& id) const {
+    if (!scrollerData) {
+        return nullptr;
+    }
+    for (const auto& tile : *scrollerData) {
+        if (tile->eventStatus.Event && tile->eventStatus.Event->ID() == id) {
+            return tile.get();
+        }
+    }
+    return nullptr;
+}
+
+bool GachaMainController::CenteringCell(const std::string& gacha_event_id) {
+    GachaTileData* tile = GetGachaTileData(gacha_event_id);
+    if (!tile || !scrollerController) {
+        return false;
+    }
+    scrollerController->CenteringCell(tile);
+    return true;
+}
+
+void GachaMainController::OnClickGachaTile(GachaTileData* data) {
+    if (gachaSelected || !data || !data->eventStatus.Event) {
+        return;
+    }
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons) && data->eventStatus.Event->ContainsWeapon()) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Roster_Weapons);
+        }
+        return;
+    }
+    gachaSelected = true;
+    const GachaEventStatus status = data->eventStatus;
+    const std::string id = status.Event->ID();
+    if (GachaDetailInfo* info = GachaManager::Exist(id)) {
+        data->isNew = false;
+        OpenDetails(status, std::make_shared<GachaDetailInfo>(*info));
+        return;
+    }
+    Engine::Ref<GachaMainController> self(this);
+    GachaManager::GetGachaDetails([self, status, id](bool success) {
+        // On a failure taps stay ignored until the hub next gains focus.
+        if (!self || !success) {
+            return;
+        }
+        if (GachaTileData* tile = self->GetGachaTileData(id)) {
+            tile->isNew = false;
+        }
+        // An event the details do not list still opens, with no record.
+        GachaDetailInfo* info = GachaManager::Exist(id);
+        self->OpenDetails(status, info ? std::make_shared<GachaDetailInfo>(*info) : nullptr);
+    });
+}
+
+void GachaMainController::OpenDetails(const GachaEventStatus& status, std::shared_ptr<GachaDetailInfo> info) {
+    SaveGachaVisitNow(status);
+    if (UIManager::HasInstance()) {
+        auto screenInfo = std::make_shared<ScreenInfo>();
+        screenInfo->Add(GachaDetailController::INFO_EVENT_STATUS, status);
+        screenInfo->Add(GachaDetailController::INFO_EVENT_INFO, std::move(info));
+        UIManager::Instance()->QueuePush(GachaDetailController::PREFAB_NAME, screenInfo);
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
+void GachaMainController::Update() {
+    if (!scrollerController) {
+        return;
+    }
+    const std::vector<Engine::GameObject*> cells = scrollerController->GetActiveCells();
+    bool show = false;
+    if (cells.size() > 1) {
+        int last = -1;
+        for (Engine::GameObject* cell : cells) {
+            if (auto* view = cell ? cell->GetComponent<ScrollerTileCellView>() : nullptr) {
+                last = std::max(last, view->dataIndex);
+            }
+        }
+        show = last < lastLimitedTimeEventDataIndex;
+    }
+    if (show && !offScreenLootIndicatorShowing) {
+        if (hideOffScreenLootIndicator && hideOffScreenLootIndicator->AnyTweenPlaying()) {
+            hideOffScreenLootIndicator->StopAndReset();
+        }
+        if (showOffScreenLootIndicator) {
+            showOffScreenLootIndicator->Play();
+        }
+        offScreenLootIndicatorShowing = true;
+    } else if (!show && offScreenLootIndicatorShowing) {
+        if (showOffScreenLootIndicator && showOffScreenLootIndicator->AnyTweenPlaying()) {
+            showOffScreenLootIndicator->StopAndReset();
+        }
+        if (hideOffScreenLootIndicator) {
+            hideOffScreenLootIndicator->Play();
+        }
+        offScreenLootIndicatorShowing = false;
+    }
+}

@@ -1,0 +1,180 @@
+// A returning player buys ten loot-box pulls with gems against the devserver
+// (scripts/journeys/gacha.txt): the hub lists the boxes, the drop rates are the table's weights and
+// add up to the whole, "BUY x10" sends one pull of ten, the server's ten rewards are told in reveal
+// order and the gems drop by the pack's price. A second fresh server and device with the same seed
+// draws the same ten, and the server's record holds one pull of ten charged once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "devserver/Store.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPackPrice = 270;
+
+// The sample data with 1,000 gems for a new player.
+void GiveNewPlayersGems(const fs::path& data) {
+    const fs::path file = data / "devserver" / "economy" / "new_player.json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    Engine::Json::Value player = Engine::Json::Parse(text.str());
+    player.as_object()["currency"].as_object()["HardCurrency"] = 1000;
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(player);
+}
+
+long long Amount(const Engine::Json::Value& holdings, const char* currency) {
+    const auto* balances = holdings.as_object().if_contains("currency");
+    const auto* value = balances ? balances->as_object().if_contains(currency) : nullptr;
+    return value ? value->to_number<long long>() : 0;
+}
+
+struct Played {
+    std::vector<std::string> lines;
+    std::vector<std::string> rewards;
+    std::string player;
+    long long gemsBefore = 0;
+    Engine::Json::Value after;
+};
+
+Played Play(const std::string& prefix, bool pictured) {
+    Played played;
+    E2e::JourneyRun journey(prefix, 500);
+    if (journey.scratch.path().empty()) {
+        ADD_FAILURE() << "no scratch folder";
+        return played;
+    }
+    const fs::path data = journey.scratch.path() / "data";
+    fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
+    GiveNewPlayersGems(data);
+    journey.options.dataDir = data;
+    {
+        Testing::TestDevserver server(journey.options);
+        played.player = journey.FirstRun(server.Url());
+        if (played.player.empty()) {
+            return played;
+        }
+        played.gemsBefore =
+            Amount(Engine::Json::Parse(server.Store().Get("holdings:" + played.player).value_or("{}")), "HardCurrency");
+        const fs::path script = E2e::JourneyRun::Script("gacha.txt");
+        const E2e::RunResult run = pictured ? journey.PlayPictured(server.Url(), script) : journey.Play(server.Url(), script);
+        EXPECT_EQ(run.status, 0) << run.out;
+        played.lines = Testing::SplitLines(run.out);
+    }
+    for (const std::string& line : played.lines) {
+        if (line.starts_with("gacha reward ")) {
+            played.rewards.push_back(line);
+        }
+    }
+    Devserver::Store store(journey.database.string());
+    played.after = Engine::Json::Parse(store.Get("holdings:" + played.player).value_or("{}"));
+    if (pictured) {
+        E2e::ExpectPictured(journey.pictures, {"frontEnd_gacha_main", "frontEnd_gacha_details",
+                                               "frontEnd_gacha_weightList", "frontEnd_gacha_table"});
+    }
+    return played;
+}
+
+// The weight of each item of a table, pools expanded, from the sample data.
+std::map<std::string, long long> TableWeights(const std::string& table) {
+    std::map<std::string, long long> weights;
+    std::vector<std::string> pools;
+    const Engine::Json::Value weightRows = E2e::BlueprintTable("db_GachaWeights.json");
+    for (const auto& row : weightRows.as_array()) {
+        const auto& r = row.as_object();
+        const auto* weight = r.if_contains(table);
+        if (!weight || !weight->is_number() || weight->to_number<long long>() < 1) {
+            continue;
+        }
+        const std::string item(r.at("ItemID").as_string());
+        if (item.starts_with("GachaPools")) {
+            pools.push_back(item);
+        } else {
+            weights[item] += weight->to_number<long long>();
+        }
+    }
+    const Engine::Json::Value poolRows = E2e::BlueprintTable("db_GachaPoolsV2.json");
+    for (const auto& row : poolRows.as_array()) {
+        const auto& r = row.as_object();
+        if (std::find(pools.begin(), pools.end(), std::string(r.at("id").as_string())) == pools.end()) {
+            continue;
+        }
+        for (const auto& drop : r.at("drops").as_array()) {
+            const auto& d = drop.as_object();
+            const auto* poster = d.if_contains("Poster");
+            const std::string item(poster ? poster->as_string() : d.at("Skin").as_string());
+            weights[item] += d.at("weight").to_number<long long>();
+        }
+    }
+    return weights;
+}
+
+TEST(GachaJourney, TenPullsForGemsAreDrawnByTheServerChargedOnceAndDrawnAgainAlikeAtTheSameSeed) {
+    const Played first = Play("quillfen-gacha", true);
+    ASSERT_FALSE(first.player.empty());
+    const auto& lines = first.lines;
+
+    // The drop rates: one row per item of the table, each its share of the weights.
+    const std::map<std::string, long long> weights = TableWeights("GachaWeights_1");
+    long long total = 0;
+    for (const auto& [item, weight] : weights) {
+        total += weight;
+    }
+    int percentSum = 0;
+    std::size_t rows = 0;
+    for (const std::string& line : lines) {
+        if (!line.starts_with("gacha rate ")) {
+            continue;
+        }
+        const std::vector<std::string> words = E2e::Words(line);
+        ASSERT_GE(words.size(), 4u) << line;
+        const auto weight = weights.find(words[2]);
+        ASSERT_NE(weight, weights.end()) << line;
+        const double share = 100.0 * double(weight->second) / double(total);
+        const std::string expected = share < 1.0 ? "< 1 %" : std::to_string(int(std::lround(share))) + " %";
+        EXPECT_EQ(line, "gacha rate " + words[2] + " " + expected);
+        percentSum += share < 1.0 ? 0 : int(std::lround(share));
+        ++rows;
+    }
+    EXPECT_EQ(rows, weights.size());
+    EXPECT_NEAR(percentSum, 100, double(rows) / 2 + 1) << "the rows add up to the whole within rounding";
+
+    EXPECT_EQ(E2e::CountOf(lines, "gacha pull GachaEvents_1 amount 10 token 0 "), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "request qf_gacha/r7/open_gacha/"), 1u);
+    ASSERT_EQ(first.rewards.size(), 10u) << testing::PrintToString(lines);
+
+    // The gems the pull cost, less any the draw gave back.
+    long long gemsWon = 0;
+    for (const std::string& reward : first.rewards) {
+        const std::vector<std::string> words = E2e::Words(reward);
+        if (words.size() >= 4 && words[2] == "HardCurrency") {
+            gemsWon += std::stoll(words[3]);
+        }
+    }
+    const long long gemsAfter = first.gemsBefore - kPackPrice + gemsWon;
+    EXPECT_EQ(first.gemsBefore, 1000);
+    EXPECT_EQ(gemsAfter, 730) << "the sample box gives no gems back";
+    EXPECT_EQ(E2e::CountOf(lines, "balance changed HardCurrency " + std::to_string(gemsAfter)), 1u);
+    EXPECT_EQ(Amount(first.after, "HardCurrency"), gemsAfter);
+    const auto& record = first.after.as_object().at("gacha").as_object().at("events").as_object().at("GachaEvents_1").as_object();
+    EXPECT_EQ(record.at("opens").to_number<long long>(), 1);
+    EXPECT_EQ(record.at("pulls").to_number<long long>(), 10);
+    EXPECT_EQ(record.at("spent").as_object().at("HardCurrency").to_number<long long>(), kPackPrice);
+
+    // The same seed on a fresh server and device draws the same ten.
+    const Played second = Play("quillfen-gacha-again", false);
+    EXPECT_EQ(second.rewards, first.rewards);
+}
+
+} // namespace

@@ -1,0 +1,439 @@
+// The loot screens on the code-built front end with small loot tables: the drop rates and their
+// text, the pull buttons priced by rule, what a tap sends or offers instead, the reply handed to
+// the reveal and the refresh once the screen is on top again, the bonus grid's input lock, and
+// the hub's new marks kept on the server clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RJUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/util/Format.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaManager.h"
+#include "loot/gacha/GachaPoolDataManager.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaMainController.h"
+#include "loot/gacha/screens/GachaProbabilityListController.h"
+#include "menus/MenusFixture.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/economy/RewardEntry.h"
+#include "ui/input/InputLock.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
+namespace {
+
+using MenusTest::MenusFixture;
+
+const char* kCurrencies = R"([
+  {"CurrencyID": "SoftCurrency", "CurrencyName": "CURRENCY_SOFT"},
+  {"CurrencyID": "HardCurrency", "CurrencyName": "CURRENCY_HARD"},
+  {"CurrencyID": "EnergyCurrency_PVE", "Max": 50},
+  {"CurrencyID": "Token_Box", "CurrencyCategory": "GachaToken", "AlternateCurrency": "HardCurrency",
+   "AlternateCurrencyCost": 30},
+  {"CurrencyID": "Token_Triple", "CurrencyCategory": "GachaToken"}
+])";
+
+const char* kWeights = R"([
+  {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 100, "T1": 70},
+  {"GachaID": "W", "ItemID": "HardCurrency", "Amount": 5, "T1": 20},
+  {"GachaID": "W", "ItemID": "EnergyCurrency_PVE", "Amount": 10, "T1": 10}
+])";
+
+// A box paid with tokens whose packs cost gems, one paid with tokens alone at 3 a pull, and one
+// paid with coins alone; the last is limited in time.
+std::string Events(const std::string& limitedStart) {
+    return R"([
+  {"ID": "Box", "Name": "Box", "Currency": "Token_Box", "Cost": 1, "GachaPullOption_1": 1,
+   "GachaPullOption_2": 10, "GachaPullOption_3": 10, "GachaPullOption_2_Discount": 0.1,
+   "GachaPullOption_3_Discount": 0.1, "WeightsTable": "T1", "Priority": 2},
+  {"ID": "Triple", "Name": "Triple", "Currency": "Token_Triple", "Cost": 3, "GachaPullOption_1": 1,
+   "WeightsTable": "T1", "Priority": 3},
+  {"ID": "Coins", "Name": "Coins", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1,
+   "WeightsTable": "T1", "Priority": 1, "Start": ")" +
+           limitedStart + R"(", "End": "01/01/2099 00:00:00"}
+])";
+}
+
+std::string DateText(Engine::DateTime when) {
+    return when.ToString("MM/dd/yyyy HH:mm:ss");
+}
+
+class GachaScreens : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        TutorialController::sFTUEComplete = true;
+        Reload(CurrencyDataManager::Instance(), kCurrencies);
+        Reload(GachaPoolDataManager::Instance(), "[]");
+        Reload(GachaWeightDataManager::Instance(), kWeights);
+        LoadEvents(OrvCore::RJUtils::ServerTimeUtc().AddHours(-1));
+        BuildFrontEnd();
+        // Nothing goes to a server: a pull answers at once without rewards.
+        sessions->session.reset();
+        Engine::SettingsStore::DeleteAll();
+    }
+    void TearDown() override {
+        GachaManager::Reset();
+        GachaEventDataManager::Instance().Unload();
+        GachaWeightDataManager::Instance().Unload();
+        GachaPoolDataManager::Instance().Unload();
+        TutorialController::sFTUEComplete.reset();
+        Engine::SettingsStore::DeleteAll();
+        MenusFixture::TearDown();
+    }
+    void LoadEvents(Engine::DateTime limitedStart) { Reload(GachaEventDataManager::Instance(), Events(DateText(limitedStart))); }
+
+    static GachaEventStatus Status(const std::string& id) {
+        for (const GachaEventStatus& status : GachaEventDataManager::Instance().GetCurrentEvents()) {
+            if (status.Event && status.Event->ID() == id) {
+                return status;
+            }
+        }
+        ADD_FAILURE() << "no event " << id;
+        return {};
+    }
+    GachaDetailController* OpenDetails(const std::string& id, std::shared_ptr<GachaDetailInfo> record = nullptr) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GachaDetailController::INFO_EVENT_STATUS, Status(id));
+        if (record) {
+            info->Add(GachaDetailController::INFO_EVENT_INFO, record);
+        }
+        Push(GachaDetailController::PREFAB_NAME, info);
+        Frames(30);
+        return dynamic_cast<GachaDetailController*>(manager->TopScreen());
+    }
+    static std::string Name(const ButtonSet& set) { return set.purchaseLabel ? set.purchaseLabel->text() : ""; }
+    static std::string Cost(const ButtonSet& set) { return set.CostLabel ? set.CostLabel->text() : ""; }
+    static bool Shown(const ButtonSet& set) { return set.ButtonParent && set.ButtonParent->activeSelf(); }
+    std::size_t Count(const std::string& prefix) const {
+        return std::count_if(journey.begin(), journey.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    }
+};
+
+TEST(GachaDropRates, RatesReadAsWholePercentsAndTheSmallestAsBelowOne) {
+    struct Case {
+        float pct;
+        const char* text;
+    };
+    const Case cases[] = {{0.7f, "70 %"}, {0.2f, "20 %"}, {0.1f, "10 %"},   {0.005f, "< 1 %"},
+                          {0.0099f, "< 1 %"}, {0.01f, "1 %"}, {0.125f, "13 %"}, {1.0f, "100 %"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GachaProbabilityListController::FormatPercentage(c.pct), c.text) << c.pct;
+    }
+}
+
+TEST_F(GachaScreens, TheDropRatesShowOneRowPerItemWithItsSummedWeightAndAddUpToTheWhole) {
+    // A pool's item standing twice among the possible rewards is one row of both weights.
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    for (auto [id, weight] : std::vector<std::pair<const char*, int>>{
+             {"SoftCurrency", 60}, {"HardCurrency", 20}, {"SoftCurrency", 10}, {"EnergyCurrency_PVE", 5}, {"HardCurrency", 5}}) {
+        rewards.push_back(std::make_shared<RewardEntry>(id, 1, weight));
+    }
+    std::int64_t total = 0;
+    const auto rows = GachaProbabilityListController::BuildRows(rewards, total);
+    EXPECT_EQ(total, 100);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].ID, "SoftCurrency");
+    EXPECT_EQ(rows[0].GachaWeight, 70);
+    EXPECT_EQ(rows[1].ID, "HardCurrency");
+    EXPECT_EQ(rows[1].GachaWeight, 25);
+    EXPECT_EQ(rows[2].GachaWeight, 5);
+
+    GachaProbabilityListController::ShowGachaProbabilityListPopup(rewards);
+    Settle();
+    Frames(30);
+    auto* popup = dynamic_cast<GachaProbabilityListController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> shown;
+    for (const auto& row : popup->Rows()) {
+        ASSERT_TRUE(row);
+        shown.push_back(row->DropRateText->text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"70 %", "25 %", "5 %"}));
+    EXPECT_EQ(Count("gacha rate SoftCurrency 70 %"), 1u);
+}
+
+TEST_F(GachaScreens, PackButtonsArePricedInTheAlternateCurrencyWithTheirDiscount) {
+    SetBalance("HardCurrency", 1000);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->GachaCurrencyButtons.size(), 3u);
+    const auto& buttons = screen->GachaCurrencyButtons;
+    EXPECT_EQ(Name(buttons[0]), "BUY x1");
+    EXPECT_EQ(buttons[0].Cost, 30);
+    EXPECT_FALSE(buttons[0].PercentOffParent->activeSelf());
+    for (int i : {1, 2}) {
+        EXPECT_EQ(Name(buttons[std::size_t(i)]), "BUY x10");
+        EXPECT_EQ(buttons[std::size_t(i)].Cost, 270) << "10 x 1 x 30 less a tenth";
+        EXPECT_NE(Cost(buttons[std::size_t(i)]).find("270"), std::string::npos) << Cost(buttons[std::size_t(i)]);
+        EXPECT_EQ(buttons[std::size_t(i)].PercentOffLabel->text(), "10% OFF");
+        EXPECT_EQ(buttons[std::size_t(i)].Currency, CurrencyDataManager::Instance().GetData("HardCurrency"));
+    }
+}
+
+TEST_F(GachaScreens, TheClaimButtonTakesWhatTheTokensPayForAtMostForty) {
+    struct Case {
+        const char* event;
+        const char* currency;
+        int balance;
+        const char* name;
+        int cost;
+        bool pressable;
+    };
+    const Case cases[] = {
+        {"Triple", "Token_Triple", 125, "Claim x40", 120, true}, // 41 pulls paid for, capped
+        {"Triple", "Token_Triple", 7, "Claim x2", 6, true},
+        {"Triple", "Token_Triple", 2, "Claim x0", 0, false}, // no alternate: a claim of none
+        {"Box", "Token_Box", 4, "Claim x4", 4, true},        // tokens take the first pack's place
+        {"Box", "Token_Box", 0, "BUY x1", 30, true},         // no tokens: the pack stays
+    };
+    for (const Case& c : cases) {
+        SetBalance(c.currency, c.balance);
+        GachaDetailController* screen = OpenDetails(c.event);
+        ASSERT_NE(screen, nullptr) << c.event;
+        const ButtonSet& claim = screen->GachaCurrencyButtons[0];
+        EXPECT_TRUE(Shown(claim)) << c.name;
+        EXPECT_EQ(Name(claim), c.name);
+        EXPECT_EQ(claim.Cost, c.cost) << c.name;
+        auto* button = claim.ButtonParent->GetComponent<Engine::Button>();
+        EXPECT_EQ(button->IsInteractable(), c.pressable) << c.name;
+        Close();
+        SetBalance(c.currency, 0);
+    }
+}
+
+TEST_F(GachaScreens, ATapSendsThePullAskingTheGuaranteedDropOnlyForAPackOfTheThirdOptionsCount) {
+    SetBalance("HardCurrency", 1000);
+    SetBalance("Token_Box", 10);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Name(screen->GachaCurrencyButtons[0]), "Claim x10");
+    screen->OnClickButton1();
+    screen->OnClickButton0();
+    EXPECT_EQ(Count("gacha pull Box amount 10 token 0 guaranteed 1"), 1u);
+    EXPECT_EQ(Count("gacha pull Box amount 10 token 1 guaranteed 0"), 1u)
+        << "the claim of ten tokens asks no guaranteed drop";
+}
+
+TEST_F(GachaScreens, AnAnswerWithoutRewardsIsToldAndLeavesTheButtonsAndBarsFree) {
+    SetBalance("HardCurrency", 1000);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    Engine::LogCapture capture;
+    screen->OnClickButton1();
+    EXPECT_TRUE(capture.Contains("No reward returned from server"));
+    EXPECT_EQ(screen->mCurrentButtonSet, -1);
+    EXPECT_FALSE(top->isLockCurrency());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(Count("gacha reveal "), 0u);
+    screen->OnClickButton1();
+    EXPECT_EQ(Count("gacha pull Box amount 10 "), 2u) << "the next tap is answered";
+}
+
+TEST_F(GachaScreens, AShortfallOffersGemsOrSaysSoAndSendsNothing) {
+    SetBalance("HardCurrency", 100);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickButton1();
+    Settle();
+    Frames(30);
+    EXPECT_EQ(Count("store upsell 170"), 1u);
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_store_pack_popup");
+    Close();
+    EXPECT_EQ(Count("gacha pull "), 0u);
+    EXPECT_EQ(screen->mCurrentButtonSet, -1);
+
+    // Coins have no alternate: a claim of none says the coins are short.
+    GachaDetailController* coins = OpenDetails("Coins");
+    ASSERT_NE(coins, nullptr);
+    coins->OnClickButton0();
+    Settle();
+    EXPECT_EQ(popups->Body->text(), "Not enough Coins");
+    EXPECT_EQ(Count("gacha pull "), 0u);
+}
+
+TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsOnTopAgain) {
+    SetBalance("HardCurrency", 1000);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    // A popup over the screen when the answer comes.
+    screen->OnClickDropRates();
+    Settle();
+    Frames(30);
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, GachaProbabilityListController::kShortName);
+    GachaManager::Amount = 2;
+    GachaManager::GachaEvent = Status("Box");
+    GachaManager::RewardEntries = {std::make_shared<RewardEntry>("SoftCurrency", 100, 0),
+                                   std::make_shared<RewardEntry>("HardCurrency", 5, 0)};
+    screen->OnOpenGacha(true, nullptr);
+    EXPECT_EQ(Count("gacha reveal 2 of 2"), 1u);
+    EXPECT_EQ(Count("gacha reward SoftCurrency 100 "), 1u);
+    Frames(30);
+    EXPECT_EQ(Count("gacha details refresh Box"), 0u) << "not while the popup is on top";
+    EXPECT_TRUE(screen->NeedRefresh);
+    Close();
+    Frames(10);
+    EXPECT_EQ(Count("gacha details refresh Box"), 1u);
+    EXPECT_FALSE(screen->NeedRefresh);
+    Frames(30);
+    EXPECT_EQ(Count("gacha details refresh Box"), 1u) << "once";
+}
+
+TEST_F(GachaScreens, APopOfTheScreenWhileTheBonusGridMovesGivesTheInputLockBack) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    // The text without a colon gives no tile; the area still counts two texts.
+    record->rewardList = {"HardCurrency:50", "SoftCurrency 100", "SoftCurrency:x"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->BonusItemList.size(), 2u);
+    EXPECT_TRUE(screen->BonusButton->activeSelf());
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "the first collapse is instant";
+    EXPECT_EQ(Count("gacha bonus Box 0/10"), 1u);
+
+    screen->OnClickBonusButton();
+    EXPECT_TRUE(screen->IsBonusAnimating());
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    Frames(60);
+    EXPECT_FALSE(screen->IsBonusAnimating());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_TRUE(screen->isBonusTipOpen);
+    // The grid closes itself after three seconds.
+    Frames(240);
+    EXPECT_FALSE(screen->isBonusTipOpen);
+    Frames(60);
+
+    screen->OnClickBonusButton();
+    ASSERT_EQ(InputLock::lockInputCount(), 1);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    Frames(30);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(GachaScreens, HubTilesGoByPriorityAndAVisitClearsTheNewMarkInAnyTimeZone) {
+    // West of UTC a local visit time would stand before a start an hour ago on the server clock.
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    setenv("TZ", "Pacific/Honolulu", 1);
+    tzset();
+
+    Push(GachaMainController::kShortName);
+    Frames(30);
+    auto* hub = dynamic_cast<GachaMainController*>(manager->TopScreen());
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->IsPopulated());
+    std::vector<std::string> order;
+    for (const auto& tile : *hub->scrollerData) {
+        order.push_back(tile->eventStatus.Event->ID());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Coins", "Box", "Triple"}));
+    EXPECT_EQ(Count("gacha hub tiles 3"), 1u);
+
+    const GachaEventStatus limited = Status("Coins");
+    EXPECT_TRUE(GachaMainController::IsGachaNew(limited)) << "never visited";
+    EXPECT_FALSE(GachaMainController::IsGachaNew(Status("Box"))) << "a perpetual event is never new";
+    GachaMainController::SaveGachaVisitNow(limited);
+    EXPECT_FALSE(GachaMainController::IsGachaNew(limited)) << "visited just now";
+
+    // A visit before the event's start: new again.
+    const std::string key = std::string(GachaMainController::GACHA_EVENT_LAST_VISIT_PREFIX) + "Coins";
+    Engine::SettingsStore::SetString(
+        key, std::to_string(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc().AddHours(-2))));
+    EXPECT_TRUE(GachaMainController::IsGachaNew(limited));
+    Engine::SettingsStore::SetString(key, "soon");
+    EXPECT_TRUE(GachaMainController::IsGachaNew(limited)) << "a visit that does not read counts as none";
+
+    if (saved) {
+        setenv("TZ", before.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GachaScreens, GotoCurrencyOpensTheBoxOfThatCurrencyOnceTheScreensAreIdle) {
+    GachaDetailInfo known;
+    known.ID = "Box";
+    known.isNew = true;
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{known};
+    struct Case {
+        const char* currency;
+        const char* opened; // the screen on top afterwards
+    };
+    const Case cases[] = {{"Token_Box", GachaDetailController::PREFAB_NAME},
+                          {"EnergyCurrency_PVE", GachaMainController::kShortName}};
+    for (const Case& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GachaMainController::infoGotoByCurrency, std::string(c.currency));
+        Push(GachaMainController::kShortName, info);
+        Settle();
+        Frames(60);
+        ASSERT_NE(manager->TopScreen(), nullptr);
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, c.opened) << c.currency;
+        if (auto* details = dynamic_cast<GachaDetailController*>(manager->TopScreen())) {
+            ASSERT_NE(details->mGachaDetailInfo, nullptr);
+            EXPECT_EQ(details->mGachaDetailInfo->ID, "Box");
+            // The screen keeps its own copy: a later details reply replaces the manager's list.
+            GachaManager::GachaInfo = std::vector<GachaDetailInfo>{};
+            EXPECT_EQ(details->mGachaDetailInfo->ID, "Box");
+            GachaManager::GachaInfo = std::vector<GachaDetailInfo>{known};
+            Close();
+        }
+        Close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GachaScreens, WithThePartsMenuLockedABoxThatCanGiveAPartShowsTheLockAndDoesNotOpen) {
+    Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Roster_Weapons"}])");
+    Reload(WeaponDataManager::Instance(), R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    Reload(GachaWeightDataManager::Instance(), R"([
+      {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 100, "T1": 70},
+      {"GachaID": "W", "ItemID": "Part_1", "Amount": 1, "T2": 10}
+    ])");
+    Reload(GachaEventDataManager::Instance(), R"([
+      {"ID": "Coins", "Name": "Coins", "Currency": "SoftCurrency", "Cost": 1, "WeightsTable": "T1", "Priority": 1},
+      {"ID": "Parts", "Name": "Parts", "Currency": "SoftCurrency", "Cost": 1, "WeightsTable": "T2", "Priority": 2}
+    ])");
+    GachaDetailInfo coins, parts;
+    coins.ID = "Coins";
+    parts.ID = "Parts";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{coins, parts};
+    Push(GachaMainController::kShortName);
+    auto* hub = dynamic_cast<GachaMainController*>(manager->TopScreen());
+    ASSERT_NE(hub, nullptr);
+
+    hub->OnClickGachaTile(hub->GetGachaTileData("Parts"));
+    Settle();
+    Frames(30);
+    EXPECT_EQ(bottom->lockedNoticeCount(), 1);
+    EXPECT_EQ(manager->TopScreen(), hub) << "the box with a part stays shut";
+    EXPECT_FALSE(hub->gachaSelected) << "and further taps are answered";
+
+    hub->OnClickGachaTile(hub->GetGachaTileData("Coins"));
+    Settle();
+    Frames(30);
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
+    EXPECT_EQ(bottom->lockedNoticeCount(), 1);
+    WeaponDataManager::Instance().Unload();
+}
+
+} // namespace
