@@ -2,6 +2,7 @@
 // choice among animation alternatives, a character's costume and its accessory row.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "../CharacterTablesFixture.h"
 #include "battle/model/PlayerType.h"
 #include "characters/visuals/costume/CharacterAccessoryDataManager.h"
+#include "characters/visuals/costume/CostumeController.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "characters/visuals/packages/CharacterPropDataManager.h"
@@ -211,4 +213,24 @@ TEST_F(CharacterTables, AccessoryRowOfACharacter) {
     EXPECT_TRUE(group->IsAccessoryEnabled("Headband"));
     EXPECT_FALSE(group->IsAccessoryEnabled("headband")) << "letter case counts";
     EXPECT_FALSE(accessories.FindFor(*Row("Char_Z"))->IsAccessoryEnabled("Headband")) << "no list";
+}
+
+TEST_F(CharacterTables, AccessoriesComeFromTheRowOrItsOverrideAndNeverAtRandom) {
+    TableRows::Reload(CharacterAccessoryDataManager::Instance(), R"([
+        {"id": "Acc_G", "cid": "G", "ac": ["Headband", "Wrist_L"]}, {"id": "Acc_Bare", "cid": "Char_Bare"}])");
+    LoadCharacters(R"([{"ID": "Char_G", "e8": "G"}, {"ID": "Char_H", "e8": "H"}, {"ID": "Char_Bare", "e8": "H"}])");
+    using List = std::vector<std::string>;
+    const std::optional<List> none;
+    const std::optional<List> knees = List{"Knee_L", "Knee_R"};
+    EXPECT_EQ(CostumeController::GetAccessoryList(Row("Char_G"), none), (List{"Headband", "Wrist_L"}));
+    EXPECT_EQ(CostumeController::GetAccessoryList(Row("Char_G"), knees), *knees);
+    EXPECT_EQ(CostumeController::GetAccessoryList(Row("Char_Bare"), none), List{}) << "a row without a list";
+    // Without a row, or without a character, nothing is worn, override or not, however often asked.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(CostumeController::GetAccessoryList(Row("Char_H"), none), List{});
+        EXPECT_EQ(CostumeController::GetAccessoryList(nullptr, knees), List{});
+    }
+    Engine::Random::ForceNextValues(std::vector<float>(14, 0.0f));
+    EXPECT_EQ(CostumeController::GetRandomAccNamesForDebug().size(), 14u) << "the debug pick draws from all 14";
+    Engine::Random::ClearForcedValues();
 }
