@@ -1,5 +1,6 @@
 // The component types the game's subsystems add for templates read from bundles; part of the
 // composition root because content cannot name the subsystems above it.
+#include "characters/visuals/VisualComponentTypes.h"
 #include "content/OrvPrefabManager.h"
 #include "modes/racing/RacingComponentTypes.h"
 
@@ -8,6 +9,7 @@ namespace OrvCore {
 void RegisterGameComponentTypes() {
     // The kart stand on the home reads the kart bundles before any race does.
     ZUProto::RegisterRacingComponentTypes();
+    RegisterCharacterVisualComponentTypes();
 }
 
 } // namespace OrvCore

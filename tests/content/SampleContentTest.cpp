@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "characters/visuals/VisualComponentTypes.h"
 #include "content/ContentTesting.h"
 #include "content/OrvPrefabManager.h"
 #include "engine/platform/Files.h"
@@ -15,6 +16,7 @@ class SampleContent : public ContentTesting::ContentTest {};
 TEST_F(SampleContent, EveryPackedBundleMatchesItsManifestAndLoads) {
     OrvCore::RegisterContentComponentTypes();
     ZUProto::RegisterRacingComponentTypes();
+    RegisterCharacterVisualComponentTypes();
     const std::filesystem::path root = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "content";
     int bundles = 0;
     for (const char* folder : {"Android", "odl/1001/Android", "odb/1001/Android"}) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "characters/visuals/VisualComponentTypes.h"
 #include "content/OrvPrefabManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/ComponentFactory.h"
@@ -342,10 +343,11 @@ void WritePlan(const Plan& plan, std::vector<std::string>& lines) {
 } // namespace
 
 std::vector<std::string> Pack(const fs::path& source, const fs::path& output) {
-    // Templates may name the content and racing components: the packer knows the types the game
-    // knows.
+    // Templates may name the content, racing and character-visual components: the packer knows
+    // the types the game knows.
     OrvCore::RegisterContentComponentTypes();
     ZUProto::RegisterRacingComponentTypes();
+    RegisterCharacterVisualComponentTypes();
     std::vector<Plan> plans;
     for (const Folder& folder : ReadLayout(source)) {
         plans.push_back(

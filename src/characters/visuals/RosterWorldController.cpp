@@ -1,7 +1,78 @@
 #include "characters/visuals/RosterWorldController.h"
 
+#include "characters/CharacterItem.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/RosterSpinWithMouse.h"
+#include "characters/visuals/costume/CostumeControllerRoster.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
+#include "characters/visuals/packages/RosterODBManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "content/OrvRuntimeLODManager.h"
+#include "core/ScenicExtensions.h"
 #include "engine/components/Camera.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+
+void RosterWorldController::LoadRosterBG(const std::string& bgName) {
+    const std::string name = bgName.empty() ? RosterODBManager::kDefaultBG : bgName;
+    if (rosterBGDict.count(name) && rosterBGDict[name]) {
+        ShowBG(name);
+        return;
+    }
+    Engine::Ref<RosterWorldController> self(this);
+    RosterODBManager::Instance()->LoadRosterBG(name, [self, name](Engine::GameObject* bg) {
+        // A background that cannot be had leaves the one shown as it is.
+        if (!self || !bg) {
+            return;
+        }
+        self->rosterBGDict[name].Reset(bg);
+        if (Engine::Transform* parent = self->EnvironmentSpawnPoint.Get()) {
+            bg->transform()->SetParent(parent, false);
+            ScenicExtensions::ChangeLayer(bg, parent->gameObject()->layer);
+        }
+        bg->transform()->SetLocalPosition(Engine::Vector3::zero());
+        bg->transform()->SetLocalRotation(Engine::Quaternion::identity());
+        self->ShowBG(name);
+    });
+}
+
+void RosterWorldController::ShowBG(const std::string& name) {
+    for (auto& [key, bg] : rosterBGDict) {
+        if (bg) {
+            bg->SetActive(key == name);
+        }
+    }
+    if (rosterBGDict[name]) {
+        OrvCore::OrvRuntimeLODManager::Instance()->FixShadersInWrestler(rosterBGDict[name].Get(), false);
+    }
+}
+
+void RosterWorldController::SetClassColor(Engine::Color classColor) {
+    const Engine::Color tint(classColor.r, classColor.g, classColor.b, 0.5f);
+    const Engine::Color dark(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.75f);
+    for (auto& sprite : ClassColorSprites) {
+        if (sprite) {
+            sprite->color = tint;
+        }
+    }
+    for (auto& sprite : ClassColorDarkSprites) {
+        if (sprite) {
+            sprite->color = dark;
+        }
+    }
+}
+
+void RosterWorldController::HideCharacterByLayer(bool enable) {
+    if (!CharacterSpawnPoint) {
+        return;
+    }
+    const int layer = enable && EnvironmentSpawnPoint ? EnvironmentSpawnPoint->gameObject()->layer : 0;
+    ScenicExtensions::ChangeLayer(CharacterSpawnPoint->gameObject(), layer);
+}
 
 void RosterWorldController::EnableCamera(bool enable) {
     if (RosterCamera) {
@@ -13,15 +84,159 @@ bool RosterWorldController::IsRosterCamEnabled() const {
     return RosterCamera && RosterCamera->enabled();
 }
 
+void RosterWorldController::LoadRosterAssets(std::shared_ptr<CharacterItem> character,
+                                             const CostumeData* overrideCostume, BodyThicknessType overrideBodyType,
+                                             std::vector<std::string> overrideAccList,
+                                             std::function<void()> callback) {
+    EnableCamera(true);
+    if (character && character == loadedCharacter) {
+        return;
+    }
+    if (!character) {
+        character = loadedCharacter;
+    }
+    if (CostumeController* costume = CostumeControllerRoster::Instance()) {
+        costume->isCostumeSetupDone = false;
+        costume->isTexture2DAllDone = false;
+    }
+    if (CostumeODBManager* uniforms = CostumeODBManager::GetInstance(false, false)) {
+        uniforms->ResetDecalFlags();
+    }
+    HideCharacterByLayer(false);
+    if (overrideCostume || !character) {
+        StartCostumeSetup(character, overrideCostume, overrideBodyType, std::move(overrideAccList),
+                          std::move(callback));
+        return;
+    }
+    if (CostumeController* costume = CostumeControllerRoster::Instance()) {
+        costume->isCharacterODBDone = false;
+    }
+    // The model shown so far goes first, with its bundle; the completion handlers wait for the new
+    // model so that the low-detail shader fix reaches it.
+    UnloadRosterModel();
+    Engine::Ref<RosterWorldController> self(this);
+    LoadPlayerModel(character, [self, character, overrideBodyType, accList = std::move(overrideAccList),
+                                callback = std::move(callback)]() mutable {
+        if (!self) {
+            return;
+        }
+        RosterODBManager::Instance()->LoadRosterAnim(*character);
+        if (CostumeController* costume = CostumeControllerRoster::Instance()) {
+            costume->isCharacterODBDone = true;
+        }
+        self->StartCostumeSetup(character, nullptr, overrideBodyType, std::move(accList), std::move(callback));
+    });
+}
+
+void RosterWorldController::StartCostumeSetup(std::shared_ptr<CharacterItem> character,
+                                              const CostumeData* overrideCostume, BodyThicknessType overrideBodyType,
+                                              std::vector<std::string> overrideAccList,
+                                              std::function<void()> callback) {
+    CostumeControllerRoster* driver = CostumeControllerRoster::Instance();
+    if (!driver) {
+        if (callback) {
+            callback();
+        }
+        HideCharacterByLayer(true);
+        return;
+    }
+    driver->LoadingRosterDoneCallback.push_back(std::move(callback));
+    Engine::Ref<RosterWorldController> self(this);
+    driver->LoadingRosterDoneCallback.push_back([self] {
+        if (!self) {
+            return;
+        }
+        self->HideCharacterByLayer(true);
+        OrvCore::OrvRuntimeLODManager::Instance()->FixShadersInWrestler(self->loadedCharacterModel.Get(), false);
+        self->costumeSetup_ = {};
+    });
+    costumeSetup_ = StartRoutine(
+        driver->SetupUniformToAll(std::move(character), overrideCostume, overrideBodyType, std::move(overrideAccList)),
+        "CostumeSetup");
+}
+
+Engine::RoutineHandle RosterWorldController::LoadPlayerModel(std::shared_ptr<CharacterItem> character,
+                                                             std::function<void()> callback) {
+    return StartRoutine(LoadPlayerModelCo(std::move(character), std::move(callback)), "LoadPlayerModel");
+}
+
+Engine::Routine RosterWorldController::LoadPlayerModelCo(std::shared_ptr<CharacterItem> character,
+                                                         std::function<void()> callback) {
+    SkinVisualData* visual = character ? character->EquipedSkinVisual : nullptr;
+    if (visual && OrvCore::OrvResourceManager::Instance()->LoadSSFromODB()) {
+        if (!visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER) ||
+            !visual->GetODBPackage(OrvCore::ODBPackageType::TEX_VARIANT)) {
+            co_await visual->LoadCharacterAssetBundleAsync(nullptr, {});
+        }
+        const SSGroupData* group = visual->GetSSGroupData();
+        if (!group || group->DefaultSkinVisualID != visual->ID()) {
+            co_await visual->LoadSSTextureAssetBundleAsync(nullptr, {});
+        }
+    }
+    loadedCharacter = character;
+    loadedCharacterModel.Reset(
+        visual ? LoadPrefab(*character, OrvCore::ODBPackageType::CHARACTER,
+                            OrvCore::DataTables::TextOr(visual->Prefab()))
+               : nullptr);
+    if (Engine::GameObject* model = loadedCharacterModel.Get()) {
+        model->AddComponent<RosterSpinWithMouse>();
+        loadedCharacterModelScript.Reset(model->AddComponent<CharacterModelScript>());
+    }
+    if (callback) {
+        callback();
+    }
+}
+
+Engine::GameObject* RosterWorldController::LoadPrefab(const CharacterItem& character, OrvCore::ODBPackageType type,
+                                                      const std::string& name) {
+    const SkinVisualData* visual = character.EquipedSkinVisual;
+    Engine::GameObject* prefab = nullptr;
+    if (OrvCore::OrvResourceManager::Instance()->LoadSSFromODB()) {
+        if (auto bundle = visual->GetODBPackage(type)) {
+            prefab = OrvCore::FindTemplateByFileName(bundle, name + ".prefab");
+        }
+    } else {
+        prefab = OrvCore::OrvResourceManager::LoadResource(visual->GetODBResourcePath(type));
+        if (!prefab) {
+            prefab = OrvCore::OrvResourceManager::LoadResource("PlaceholderPackages/PH_Character");
+        }
+    }
+    if (!prefab) {
+        return nullptr;
+    }
+    OrvCore::OrvResourceManager::FixLoadedResource(prefab);
+    Engine::GameObject* instance = CharacterSpawnPoint
+                                       ? ScenicExtensions::InstantiateAsChild(CharacterSpawnPoint.Get(), prefab)
+                                       : Engine::Instantiate(prefab);
+    if (instance && CharacterSpawnPoint) {
+        ScenicExtensions::ChangeLayer(instance, CharacterSpawnPoint->gameObject()->layer);
+    }
+    return instance;
+}
+
 void RosterWorldController::UnloadRosterModel() {
+    if (loadedCharacter && loadedCharacter->EquipedSkinVisual) {
+        loadedCharacter->EquipedSkinVisual->UnloadODBAssetBundle(OrvCore::ODBPackageType::CHARACTER);
+    }
     if (loadedCharacterModel) {
         Engine::Object::Destroy(loadedCharacterModel.Get());
     }
     loadedCharacterModel.Reset();
+    loadedCharacterModelScript.Reset();
     loadedCharacter = nullptr;
 }
 
 void RosterWorldController::UnloadRosterAssets() {
     UnloadRosterModel();
+    if (CostumeODBManager* uniforms = CostumeODBManager::GetInstance(false, false)) {
+        uniforms->UnloadUniformAssetBundle();
+    }
     EnableCamera(false);
+    if (costumeSetup_) {
+        StopRoutine(costumeSetup_);
+    }
+    costumeSetup_ = {};
+    if (RosterODBManager* packages = RosterODBManager::GetInstance(false, false)) {
+        packages->UnloadRosterAnim();
+    }
 }

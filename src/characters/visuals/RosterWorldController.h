@@ -3,29 +3,83 @@
 // when the roster screens close. The stand's turntable and kart belong to the kart stand; this
 // manager only holds the shown model and the camera it was given.
 #pragma once
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "content/bundles/BundleTypes.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+
+#include "engine/components/Animator.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
-class Camera;
 class GameObject;
 } // namespace Engine
 class CharacterItem;
+class CostumeData;
 
 class RosterWorldController : public OrvCore::Singleton<RosterWorldController> {
 public:
-    // The stand's camera; set on the placed object.
+    // Set on the placed object: the backgrounds' parent (its layer is the stand's visible one), the
+    // model's parent, the stand's camera and the sprites tinted in the class colour.
+    Engine::Ref<Engine::Transform> EnvironmentSpawnPoint;
+    Engine::Ref<Engine::Transform> CharacterSpawnPoint;
     Engine::Ref<Engine::Camera> RosterCamera;
+    std::vector<Engine::Ref<Engine::SpriteQuad>> ClassColorSprites;
+    std::vector<Engine::Ref<Engine::SpriteQuad>> ClassColorDarkSprites;
+    // The animator whose fidget clips the shown superstar's fidget package overrides.
+    Engine::Ref<Engine::Animator> StyleOverrideController;
 
+    // Backgrounds made so far, by package name; they stay and are switched on and off.
+    std::map<std::string, Engine::Ref<Engine::GameObject>> rosterBGDict;
     std::shared_ptr<CharacterItem> loadedCharacter;
     Engine::Ref<Engine::GameObject> loadedCharacterModel;
+    Engine::Ref<CharacterModelScript> loadedCharacterModelScript;
+    // Seconds between fidgets, and how far either way one may stray.
+    float fidgetInterval = 10;
+    float fidgetRandomFactor = 5;
 
+    // Shows the superstar (none: the one shown, set up again): its model, then its fidgets, then
+    // its costume; the callback runs once the costume set-up has ended. Without an override
+    // costume the model is loaded anew, the one shown before removed first, and the costume's
+    // completion handlers wait for the new model. The superstar already shown: only the camera.
+    void LoadRosterAssets(std::shared_ptr<CharacterItem> character, const CostumeData* overrideCostume,
+                          BodyThicknessType overrideBodyType, std::vector<std::string> overrideAccList,
+                          std::function<void()> callback);
+    // Loads and shows the superstar's model alone; the callback runs when the routine ends.
+    Engine::RoutineHandle LoadPlayerModel(std::shared_ptr<CharacterItem> character, std::function<void()> callback);
+
+    // Shows the named background ("gameplay_stand" for none), making it on first use; the others
+    // are switched off.
+    void LoadRosterBG(const std::string& bgName);
+    // Sprites take the colour at half alpha; dark sprites halfway between that and opaque black.
+    void SetClassColor(Engine::Color classColor);
+    // The model's spawn point and all below it on the environment's layer, or on layer 0.
+    void HideCharacterByLayer(bool enable);
     void EnableCamera(bool enable);
     bool IsRosterCamEnabled() const;
     // Destroys the shown model, if any, and forgets the superstar.
     void UnloadRosterModel();
     // The model goes and the camera is switched off.
     void UnloadRosterAssets();
+
+private:
+    void ShowBG(const std::string& name);
+    Engine::Routine LoadPlayerModelCo(std::shared_ptr<CharacterItem> character, std::function<void()> callback);
+    Engine::GameObject* LoadPrefab(const CharacterItem& character, OrvCore::ODBPackageType type,
+                                   const std::string& name);
+    void StartCostumeSetup(std::shared_ptr<CharacterItem> character, const CostumeData* overrideCostume,
+                           BodyThicknessType overrideBodyType, std::vector<std::string> overrideAccList,
+                           std::function<void()> callback);
+    Engine::RoutineHandle costumeSetup_;
 };

@@ -14,4 +14,8 @@ private:
     int transformMotionClears_ = 0;
 };
 
+// The rig a model's cloth parts hang on. Nothing is simulated; the rig marks the object whose
+// cloth parts it would drive.
+class ClothRig : public Behaviour {};
+
 } // namespace Engine

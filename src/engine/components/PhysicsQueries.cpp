@@ -1512,6 +1512,25 @@ void RunTriggerPass() {
     }
 }
 
+bool CastRayAt(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RayHit& hit) {
+    hit = RayHit{};
+    const Vector3 d = direction.normalized();
+    if (d == Vector3::zero() || !(maxDistance >= 0) || !collider.enabled()) {
+        return false;
+    }
+    const Kind kind = KindOf(&collider);
+    if (kind == Kind::None) {
+        return false;
+    }
+    float t = 0;
+    Vector3 normal;
+    if (!RayShape(ShapeOf(&collider, kind), origin, d, t, normal) || t > maxDistance) {
+        return false;
+    }
+    hit = {origin + d * t, normal, t, const_cast<Collider*>(&collider)};
+    return true;
+}
+
 namespace Reference {
 
 bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, TriggerFilter triggers,

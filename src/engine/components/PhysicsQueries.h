@@ -88,6 +88,10 @@ inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, TriggerFilter triggers,
              RayHit& hit);
 
+// The hit of a ray on one collider alone, whatever its layer, within maxDistance; false, with hit
+// cleared, when it misses, is switched off or the direction is zero.
+bool CastRayAt(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RayHit& hit);
+
 // The colliders touching an oriented box (half its size along each of its axes) or a sphere,
 // nearest first, written into results; the count written. More than results can hold: the
 // nearest that fit. Nothing is allocated per query.

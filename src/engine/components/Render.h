@@ -203,6 +203,12 @@ public:
     Bounds bounds() const override;
 };
 
+// A flat picture in the world, drawn in a tint.
+class SpriteQuad : public Renderer {
+public:
+    Color color = Color::white();
+};
+
 // A line through points, with widths and colours from its start to its end.
 class LineRenderer : public Renderer {
 public:

@@ -52,9 +52,9 @@ protected:
                 (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/content/odb/1001/Android" / name).string());
         }
         if (withBackground) {
-            files["odb/props/gameplay_stand"] = Engine::AssetBundle::Pack(
-                "odb/props/gameplay_stand",
-                {{"assets/_hirez/odb/resources/props/gameplay_stand/gameplay_stand.prefab",
+            files["odb/rosterbg/gameplay_stand"] = Engine::AssetBundle::Pack(
+                "odb/rosterbg/gameplay_stand",
+                {{"assets/_hirez/odb/resources/rosterbg/gameplay_stand/gameplay_stand.prefab",
                   Engine::AssetKind::Template,
                   R"({"name": "gameplay_stand", "children": [{"name": "Plinth"}]})"}});
         }

@@ -10,6 +10,7 @@ template class OrvCore::DataManager<SkinVisualDataManager, SkinVisualData>;
 #include <utility>
 
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/ColumnSet.h"
@@ -240,5 +241,114 @@ void SkinVisualData::UnloadCachedBundles() {
 void SkinVisualDataManager::UnloadAllSkinVisualAssetBundles(ODBPackageType type) {
     for (SkinVisualData* row : GetDatabase()) {
         row->UnloadODBAssetBundle(type);
+    }
+}
+
+void SkinVisualData::LoadAssetBundleCallback(const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                             const std::any& param) {
+    if (const auto* holder = std::any_cast<std::shared_ptr<LoadAssetBundleCallbackParam>>(&param)) {
+        if (*holder) {
+            (*holder)->assetBundle = bundle;
+        }
+    }
+}
+
+Engine::RoutineHandle SkinVisualData::LoadCharacterAssetBundleAsync(LoadCallback callback, std::any param,
+                                                                    const std::string&) {
+    return OrvCore::OrvResourceManager::Instance()->StartRoutine(LoadCharacterCo(std::move(callback), std::move(param)),
+                                                                 "SkinVisual.LoadCharacter");
+}
+
+Engine::RoutineHandle SkinVisualData::LoadSSTextureAssetBundleAsync(LoadCallback callback, std::any param) {
+    return OrvCore::OrvResourceManager::Instance()->StartRoutine(LoadSSTextureCo(std::move(callback), std::move(param)),
+                                                                 "SkinVisual.LoadSSTexture");
+}
+
+Engine::RoutineHandle SkinVisualData::LoadODBAssetBundleAsync(ODBPackageType type, LoadCallback callback,
+                                                              std::any param) {
+    return OrvCore::OrvResourceManager::Instance()->StartRoutine(
+        LoadODBCo(type, std::move(callback), std::move(param)), "SkinVisual.LoadODB");
+}
+
+Engine::Routine SkinVisualData::CacheBundleCo(ODBPackageType type, std::string name, bool SkinVisualData::*flag,
+                                              bool alwaysOnDemand) {
+    if (GetODBPackage(type)) {
+        co_return;
+    }
+    if (auto loaded = OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName(Lower(name))) {
+        CacheBundleToDict(type, std::move(loaded));
+        co_return;
+    }
+    while (this->*flag) {
+        co_await Engine::NextFrame{};
+    }
+    this->*flag = true;
+    // Lowered however the load ends, a stopped routine included, so later loads do not wait forever.
+    struct FlagDown {
+        SkinVisualData* row;
+        bool SkinVisualData::*flag;
+        ~FlagDown() { row->*flag = false; }
+    } flagDown{this, flag};
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    const bool onDemand = alwaysOnDemand || resources->LoadSSFromODB();
+    auto holder = std::make_shared<LoadAssetBundleCallbackParam>();
+    co_await resources->LoadAssetBundleCoroutine(false, name, &SkinVisualData::LoadAssetBundleCallback, holder, true,
+                                                 false,
+                                                 onDemand ? OrvCore::AssetBundleType::OnDemandBundle
+                                                          : OrvCore::AssetBundleType::None,
+                                                 false);
+    CacheBundleToDict(type, holder->assetBundle);
+}
+
+Engine::Routine SkinVisualData::LoadCharacterCo(LoadCallback callback, std::any param) {
+    const bool hadModel = GetODBPackage(ODBPackageType::CHARACTER) != nullptr;
+    const std::string name = GetCharacterAssetBundleName();
+    const std::string texture = name.empty() ? name : QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(name);
+    if (!name.empty()) {
+        // The texture variant is settled before the model.
+        co_await CacheBundleCo(ODBPackageType::TEX_VARIANT, texture, &SkinVisualData::loadingSS, false);
+        if (!hadModel) {
+            co_await CacheBundleCo(ODBPackageType::CHARACTER, name, &SkinVisualData::loadingSS, false);
+        }
+    }
+    std::shared_ptr<Engine::AssetBundle> model = GetODBPackage(ODBPackageType::CHARACTER);
+    if (!model && OrvCore::OrvResourceManager::Instance()->LoadSSFromODB()) {
+        OrvCore::OrvAssetBundleManager::ODBLoadFailedCallback(ODBPackageType::CHARACTER, ID(), name);
+    }
+    if (callback) {
+        callback(model, param);
+    }
+}
+
+Engine::Routine SkinVisualData::LoadSSTextureCo(LoadCallback callback, std::any param) {
+    const std::string name = GetSSVariantAssetBundleName();
+    if (!name.empty()) {
+        co_await CacheBundleCo(ODBPackageType::SKIN_VARIANT, name, &SkinVisualData::loadingSSTex, true);
+    }
+    if (callback) {
+        callback(GetODBPackage(ODBPackageType::SKIN_VARIANT), param);
+    }
+}
+
+Engine::Routine SkinVisualData::LoadODBCo(ODBPackageType type, LoadCallback callback, std::any param) {
+    const std::string base = GetODBAssetBundleName(type);
+    const ODBPackageType textureType = type == ODBPackageType::PROP ? ODBPackageType::PROP_TEX : ODBPackageType::NONE;
+    const bool fromBundles = OrvCore::OrvResourceManager::Instance()->LoadSSFromODB();
+    for (const ODBPackageType entry : {textureType, type}) {
+        if (entry == ODBPackageType::NONE) {
+            continue;
+        }
+        const std::string name = base.empty() || entry != textureType
+                                     ? base
+                                     : QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(base);
+        if (!name.empty()) {
+            co_await CacheBundleCo(entry, name, &SkinVisualData::loadingODB, false);
+        }
+        if (fromBundles && !GetODBPackage(entry)) {
+            OrvCore::OrvAssetBundleManager::ODBLoadFailedCallback(entry, ID(), name);
+        }
+    }
+    if (callback) {
+        callback(GetODBPackage(type), param);
     }
 }

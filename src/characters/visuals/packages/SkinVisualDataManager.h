@@ -2,6 +2,8 @@
 // animation and prop packages, portraits and icons, the display name and rarity. Each row keeps
 // the on-demand bundles loaded for it, one per package type, for the run.
 #pragma once
+#include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
+#include "engine/objects/Routine.h"
 #include "engine/platform/Bundle.h"
 #include "engine/util/Enum.h"
 
@@ -85,12 +88,42 @@ public:
     // Hands every kept bundle back to the bundle manager and forgets them.
     void UnloadCachedBundles();
 
+    // ---- loading routines ----------------------------------------------------------------------
+    // Each runs on the resource manager across frames and calls back once at its end with the
+    // bundle (none when it could not be had) and the caller's param. A routine family keeps at
+    // most one load in flight per row; a bundle already cached or already loaded is not loaded
+    // again. A failed load leaves an empty entry.
+    using LoadCallback =
+        std::function<void(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param)>;
+    // The holder a routine gives the bundle loader as its param.
+    struct LoadAssetBundleCallbackParam {
+        std::shared_ptr<Engine::AssetBundle> assetBundle;
+    };
+    // Writes the bundle into param when it is a LoadAssetBundleCallbackParam (held by pointer).
+    static void LoadAssetBundleCallback(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param);
+
+    // The model's texture variant, then the model (visualId is not used).
+    Engine::RoutineHandle LoadCharacterAssetBundleAsync(LoadCallback callback, std::any param,
+                                                        const std::string& visualId = {});
+    // The skin's own texture variant.
+    Engine::RoutineHandle LoadSSTextureAssetBundleAsync(LoadCallback callback, std::any param);
+    // One package of the skin; a prop package's texture bundle first.
+    Engine::RoutineHandle LoadODBAssetBundleAsync(OrvCore::ODBPackageType type, LoadCallback callback,
+                                                  std::any param);
+
     bool loadingSS = false;
     bool loadingSSTex = false;
     bool loadingODB = false;
 
 private:
     void UnloadOne(OrvCore::ODBPackageType type);
+    Engine::Routine LoadCharacterCo(LoadCallback callback, std::any param);
+    Engine::Routine LoadSSTextureCo(LoadCallback callback, std::any param);
+    Engine::Routine LoadODBCo(OrvCore::ODBPackageType type, LoadCallback callback, std::any param);
+    // Puts the bundle of the name under the type unless it is cached: from the loaded bundles, or
+    // loaded under the flag (waiting a frame at a time while the flag is up).
+    Engine::Routine CacheBundleCo(OrvCore::ODBPackageType type, std::string name, bool SkinVisualData::*flag,
+                                  bool alwaysOnDemand);
 
     std::optional<std::string> entrancePrefab_;
     std::optional<std::string> prefab_;

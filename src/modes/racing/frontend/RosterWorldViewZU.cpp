@@ -7,6 +7,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "characters/visuals/packages/CharacterPackages.h"
+#include "characters/visuals/packages/RosterODBManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "core/OrvUtils.h"
 #include "engine/components/Camera.h"
@@ -17,7 +18,6 @@
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
-#include "modes/racing/frontend/RosterODBManager.h"
 #include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/screens/KartStand.h"
 

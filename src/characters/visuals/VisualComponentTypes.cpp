@@ -1,0 +1,19 @@
+#include "characters/visuals/VisualComponentTypes.h"
+
+#include "characters/visuals/packages/RosterODBManager.h"
+#include "engine/objects/ComponentFactory.h"
+
+void RegisterCharacterVisualComponentTypes() {
+    using Engine::ComponentFactory;
+    ComponentFactory::Register<RosterAnimationPackage>("RosterAnimationPackage")
+        .Field("Roster_Fidget_01", &RosterAnimationPackage::Roster_Fidget_01)
+        .Field("Roster_Fidget_02", &RosterAnimationPackage::Roster_Fidget_02)
+        .Field("Roster_Fidget_03", &RosterAnimationPackage::Roster_Fidget_03)
+        .Field("Roster_Fidget_04", &RosterAnimationPackage::Roster_Fidget_04)
+        .Field("Roster_Fidget_05", &RosterAnimationPackage::Roster_Fidget_05)
+        .Field("Roster_Fidget_06", &RosterAnimationPackage::Roster_Fidget_06);
+    ComponentFactory::Register<RosterSharedAnimPackage>("RosterSharedAnimPackage")
+        .Field("MenuIdles", &RosterSharedAnimPackage::MenuIdles)
+        .Field("MenuIntros", &RosterSharedAnimPackage::MenuIntros)
+        .Field("IntroTag", &RosterSharedAnimPackage::IntroTag);
+}

@@ -1,0 +1,298 @@
+#include "characters/visuals/costume/CostumeODBManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/costume/CostumeController.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "core/ScenicExtensions.h"
+#include "core/SceneFlowManager.h"
+#include "engine/components/Cloth.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
+
+namespace {
+
+using OrvCore::ODBPackageType;
+
+constexpr std::array<const char*, 3> kBodyTypes{"Normal", "Thin", "Big"};
+constexpr const char* kPlaceholder = "PH";
+constexpr const char* kPlaceholderBody = "PH_Body";
+
+bool FromBundles() {
+    return OrvCore::OrvResourceManager::Instance()->LoadSSFromODB();
+}
+
+Engine::GameObject* FromBundle(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::string& name) {
+    return bundle ? OrvCore::FindTemplateByFileName(bundle, name + ".prefab") : nullptr;
+}
+
+Engine::GameObject* FromResources(const std::string& path) {
+    return OrvCore::OrvResourceManager::LoadResource(path);
+}
+
+// The scene's costume controller, found without the missing-singleton warning.
+CostumeController* FindController() {
+    return CostumeController::HasInstance() ? CostumeController::Instance()
+                                            : Engine::FindObjectOfType<CostumeController>();
+}
+
+Engine::Transform* CostumeParent() {
+    CostumeController* controller = FindController();
+    return controller ? controller->transform() : nullptr;
+}
+
+Engine::GameObject* MakeUnder(const Engine::GameObject* prefab) {
+    if (!prefab) {
+        return nullptr;
+    }
+    if (Engine::Transform* parent = CostumeParent()) {
+        return ScenicExtensions::InstantiateAsChild(parent, prefab);
+    }
+    return Engine::Instantiate(prefab);
+}
+
+} // namespace
+
+UniformPackageBundle::UniformPackageBundle(std::string name, int teamIndex, ODBPackageType type)
+    : PackageBundle(std::move(name), type), TeamIndex(teamIndex) {}
+
+Engine::GameObject* UniformPackageBundle::GetUniMesh(BodyThicknessType bodyType) const {
+    const auto index = static_cast<std::size_t>(bodyType);
+    return index < uniMeshes.size() ? uniMeshes[index].Get() : nullptr;
+}
+
+void UniformPackageBundle::LoadUniformPrefab() {
+    if (rdMesh) {
+        isDoneLoading = true;
+        return;
+    }
+    const bool fromBundles = FromBundles();
+    const std::string asked = packageName;
+    const std::string folder = "Uniforms/" + packageName + "/";
+    bool placeholder = false;
+    for (const char* bodyType : kBodyTypes) {
+        const std::string variant = packageName + "_Uniform_" + bodyType;
+        const Engine::GameObject* prefab =
+            fromBundles ? FromBundle(odbPackageBundle, variant) : FromResources(folder + variant);
+        if (!prefab) {
+            if (packageName != kPlaceholder) {
+                Engine::Debug::LogError("DATA ERROR: uniform package '" + asked + "' of team " +
+                                        std::to_string(TeamIndex) + " has no " + variant +
+                                        "; the placeholder uniform dresses the team");
+            }
+            packageName = kPlaceholder;
+            placeholder = true;
+            prefab = FromResources(std::string(CostumeODBManager::PH_UniformPath) + kPlaceholder + "_Uniform_" +
+                                   bodyType);
+        }
+        uniMeshes.emplace_back(MakeUnder(prefab));
+    }
+    const Engine::GameObject* lettering = nullptr;
+    if (placeholder) {
+        lettering = FromResources(std::string(CostumeODBManager::PH_UniformPath) + kPlaceholder + "_RenderSpace");
+    } else if (fromBundles) {
+        lettering = FromBundle(odbPackageBundle, packageName + "_RenderSpace");
+    } else {
+        lettering = FromResources(folder + packageName + "_RenderSpace");
+    }
+    // Bundles carry no material assets: the accessory material stays unset and the compositor
+    // keeps the accessories' own.
+    accMat = nullptr;
+    for (auto& variant : uniMeshes) {
+        if (Engine::GameObject* object = variant.Get()) {
+            if (!object->GetComponent<Engine::ClothRig>()) {
+                object->AddComponent<Engine::ClothRig>();
+            }
+            object->SetActive(false);
+        }
+    }
+    if (lettering) {
+        rdMesh.Reset(MakeUnder(lettering));
+        rdMesh->SetActive(false);
+    }
+    isDoneLoading = true;
+}
+
+void UniformPackageBundle::LoadSharedBodyPrefab() {
+    if (!sharedBodyAcc) {
+        const Engine::GameObject* prefab = FromBundles()
+                                               ? FromBundle(odbPackageBundle, packageName)
+                                               : FromResources("Uniforms/" + packageName + "/" + packageName);
+        if (!prefab) {
+            Engine::Debug::LogError("DATA ERROR: shared body package '" + packageName +
+                                    "' is missing; the placeholder body stands in");
+            prefab = FromResources("PlaceholderPackages/PH_Body");
+            packageName = kPlaceholderBody;
+        }
+        if (prefab) {
+            sharedBodyAcc.Reset(MakeUnder(prefab));
+            sharedBodyAcc->SetActive(false);
+        }
+    }
+    isDoneLoading = true;
+    IsGenerateDecalDone = true;
+}
+
+void UniformPackageBundle::DestroyCachedObjects() {
+    for (auto& variant : uniMeshes) {
+        if (variant) {
+            Engine::Object::Destroy(variant.Get());
+        }
+    }
+    if (rdMesh) {
+        Engine::Object::Destroy(rdMesh.Get());
+    }
+    accMat = nullptr;
+    if (sharedBodyAcc) {
+        Engine::Object::Destroy(sharedBodyAcc.Get());
+    }
+}
+
+void UniformPackageBundle::DestroyPreGeneratedTexture() {
+    for (auto& texture : PreGeneratedTextures) {
+        texture.reset();
+    }
+    PreGeneratedTextures.clear();
+}
+
+// ---- the manager -------------------------------------------------------------------------------
+
+void CostumeODBManager::Apply(const std::vector<std::pair<int, std::string>>& chosen) {
+    if (!Cached.empty()) {
+        Engine::Debug::Log("costume cache already has packages in it");
+    }
+    for (const auto& [teamIndex, name] : chosen) {
+        if (UniformPackageBundle* held = GetUniformPkgFromTeamIndex(teamIndex)) {
+            if (held->packageName != name) {
+                Engine::Debug::LogError(Engine::Format(
+                    "costume already added for team {0}. It has package '{1}'. Cannot set it to '{2}'.",
+                    teamIndex, held->packageName, name));
+            }
+            continue;
+        }
+        Cached.push_back(std::make_shared<UniformPackageBundle>(name, teamIndex, ODBPackageType::LEAFNODE));
+    }
+}
+
+void CostumeODBManager::CacheUniformPackages(const CostumeData* teamCostume1, const CostumeData* teamCostume2) {
+    std::vector<std::pair<int, std::string>> chosen{{-1, SHARED_BODY_PACKAGE_ID},
+                                                    {0, teamCostume1 ? teamCostume1->PackageName : ""}};
+    if (OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
+        chosen.emplace_back(1, teamCostume2 ? teamCostume2->PackageName : "");
+    }
+    Apply(chosen);
+}
+
+void CostumeODBManager::CacheUniformPackages(const std::string& team1PkgName, const std::string& team2PkgName) {
+    std::vector<std::pair<int, std::string>> chosen{{-1, SHARED_BODY_PACKAGE_ID}, {0, team1PkgName}};
+    if (FindController()) {
+        chosen.emplace_back(1, team2PkgName);
+    }
+    Apply(chosen);
+}
+
+void CostumeODBManager::CacheUniformPackages(const CharacterItem& character) {
+    if (character.Form) {
+        if (const CostumeData* costume = CostumeDataExtensions::GetCostume(character.Form)) {
+            CacheUniformPackages(costume, nullptr);
+            return;
+        }
+    }
+    const CostumeData* fallback = nullptr;
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        const auto& team = PlayerInfoScript::Instance()->SaveData.PlayerData->FavoriteCharacterCategoryId;
+        fallback = CostumeDataManager::Instance().GetDefaultForTeam(team ? *team : std::string());
+    }
+    CacheUniformPackages(fallback, nullptr);
+}
+
+void CostumeODBManager::LoadUniformPackages() {
+    for (const auto& package : Cached) {
+        StartRoutine(LoadPackageCo(package, nullptr, {}), "LoadUniformPackage");
+    }
+}
+
+void CostumeODBManager::LoadUniformPackages(const CostumeData* teamCostume1, const CostumeData* teamCostume2) {
+    CacheUniformPackages(teamCostume1, teamCostume2);
+    LoadUniformPackages();
+}
+
+void CostumeODBManager::LoadUniformPackages(const std::string& team1PkgName, const std::string& team2PkgName) {
+    CacheUniformPackages(team1PkgName, team2PkgName);
+    LoadUniformPackages();
+}
+
+void CostumeODBManager::LoadUniformPackages(const CharacterItem& character) {
+    CacheUniformPackages(character);
+    LoadUniformPackages();
+}
+
+Engine::Routine CostumeODBManager::LoadPackageCo(std::shared_ptr<UniformPackageBundle> package,
+                                                 std::function<void(const std::any&)> callback,
+                                                 std::any callbackParam) {
+    if (FromBundles() && !package->odbPackageBundle) {
+        co_await package->LoadAssetBundleCoroutine(nullptr, {});
+    }
+    while (!FindController()) {
+        co_await Engine::NextFrame{};
+    }
+    if (package->packageName == SHARED_BODY_PACKAGE_ID) {
+        package->LoadSharedBodyPrefab();
+    } else {
+        package->LoadUniformPrefab();
+    }
+    if (callback) {
+        callback(callbackParam);
+    }
+}
+
+UniformPackageBundle* CostumeODBManager::GetUniformPkgFromTeamIndex(int teamIndex) const {
+    for (const auto& package : Cached) {
+        if (package->TeamIndex == teamIndex) {
+            return package.get();
+        }
+    }
+    return nullptr;
+}
+
+UniformPackageBundle* CostumeODBManager::SharedBodyPackage() const {
+    for (const auto& package : Cached) {
+        if (package->sharedBodyAcc) {
+            return package.get();
+        }
+    }
+    return nullptr;
+}
+
+bool CostumeODBManager::isDoneUniformLoadingAll() const {
+    return std::all_of(Cached.begin(), Cached.end(), [](const auto& p) { return p->isDoneLoading; });
+}
+
+bool CostumeODBManager::isDoneGeneratingDecalAll() const {
+    return std::all_of(Cached.begin(), Cached.end(), [](const auto& p) { return p->IsGenerateDecalDone; });
+}
+
+void CostumeODBManager::ResetDecalFlags() {
+    for (const auto& package : Cached) {
+        package->IsGenerateDecalDone = false;
+    }
+}
+
+void CostumeODBManager::UnloadUniformAssetBundle() {
+    for (const auto& package : Cached) {
+        package->UnloadAssetBundle();
+        package->DestroyCachedObjects();
+        package->DestroyPreGeneratedTexture();
+    }
+    Cached.clear();
+}

@@ -1,0 +1,45 @@
+// A mesh bent by a skeleton, as data: the bones it follows in the mesh's bone order, its root
+// bone and mesh, and this renderer's own copies of its shared materials, made on first ask.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/components/Render.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
+
+namespace Engine {
+
+class SkinnedMesh : public Renderer {
+public:
+    SkinnedMesh() = default;
+    // A copy follows the same bones and shares the materials; it makes its own copies when asked.
+    SkinnedMesh(const SkinnedMesh& other)
+        : Renderer(other), bones(other.bones), rootBone(other.rootBone), sharedMesh(other.sharedMesh) {}
+
+    std::vector<Ref<Transform>> bones;
+    Ref<Transform> rootBone;
+    std::shared_ptr<Mesh> sharedMesh;
+
+    // This renderer's own materials: the first call replaces each shared material by a copy named
+    // "<name> (Instance)"; later calls give the same copies. Renderers that shared the materials
+    // keep the originals.
+    const std::vector<std::shared_ptr<Material>>& OwnMaterials() {
+        if (!ownsMaterials_) {
+            for (auto& material : sharedMaterials) {
+                if (material) {
+                    auto copy = std::make_shared<Material>(*material);
+                    copy->name = material->name + " (Instance)";
+                    material = std::move(copy);
+                }
+            }
+            ownsMaterials_ = true;
+        }
+        return sharedMaterials;
+    }
+
+private:
+    bool ownsMaterials_ = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,148 @@
+// A skin visual's three loading routines against a content server: one load per routine family
+// and row in flight, bundles taken from the cache or the loaded bundles before any download, a
+// prop's texture bundle first, failures left as empty entries and reported, and what unloading a
+// type releases.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/ContentServer.h"
+#include "content/ContentTesting.h"
+#include "VisualsTesting.h"
+#include "crew/skins/SkinDataManager.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "server/http/OrvWWWManager.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using OrvCore::ODBPackageType;
+using Bundle = std::shared_ptr<Engine::AssetBundle>;
+
+struct Answer {
+    int calls = 0;
+    Bundle bundle;
+    std::any param;
+};
+
+class SkinVisualLoading : public ContentTesting::ContentTest {
+protected:
+    SkinVisualLoading() {
+        TableRows::Reload(SkinDataManager::Instance(), "[]");
+        TableRows::Reload(SkinVisualDataManager::Instance(),
+                          R"([{"a0": "Look_A", "a4": "Kit", "a5": "Gold", "a14": "Crate", "a13": "Moves"}])");
+        TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "b1": "Brawlers", "d1": "Look_A"}])");
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const char* name : {"odb/chars/brawlers_kit", "odb/chars/brawlers_kit_tex.high",
+                                 "odb/chars/brawlers_kit_tex.gold", "odb/props/crate", "odb/props/crate_tex.high"}) {
+            files[name] = ContentTesting::PackTexts(name, {std::string("assets/") + name + ".txt"});
+        }
+        VisualsTesting::ServeOnDemand(content, files);
+        look = SkinVisualDataManager::Instance().GetData("Look_A");
+    }
+    ~SkinVisualLoading() override {
+        look->UnloadCachedBundles();
+        SSGroupDataManager::Instance().Unload();
+        SkinVisualDataManager::Instance().Unload();
+    }
+
+    static SkinVisualData::LoadCallback Into(Answer& answer) {
+        return [&answer](const Bundle& bundle, const std::any& param) {
+            ++answer.calls;
+            answer.bundle = bundle;
+            answer.param = param;
+        };
+    }
+    bool Wait(const Answer& answer) {
+        return ContentTesting::Pump(world, [&] { return answer.calls > 0; });
+    }
+    static std::string Name(const Bundle& bundle) { return bundle ? bundle->name() : "<none>"; }
+    int Downloads() const { return OrvCore::OrvWWWManager::Instance()->NetworkRequestCount(); }
+
+    ContentTesting::ContentServer content;
+    SkinVisualData* look = nullptr;
+};
+
+TEST_F(SkinVisualLoading, TwoModelLoadsInOneFrameDownloadEachBundleOnce) {
+    Answer first, second;
+    look->LoadCharacterAssetBundleAsync(Into(first), 1);
+    look->LoadCharacterAssetBundleAsync(Into(second), 2);
+    EXPECT_TRUE(look->loadingSS);
+    ASSERT_TRUE(Wait(first) && Wait(second));
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(std::any_cast<int>(second.param), 2) << "the caller's own value comes back";
+    EXPECT_EQ(Name(first.bundle), "odb/chars/brawlers_kit");
+    EXPECT_EQ(first.bundle, second.bundle);
+    EXPECT_EQ(Name(look->GetODBPackage(ODBPackageType::TEX_VARIANT)), "odb/chars/brawlers_kit_tex.high");
+    EXPECT_FALSE(look->loadingSS);
+    const int downloads = Downloads();
+    EXPECT_EQ(downloads, 3) << "the manifest, the texture variant and the model";
+
+    Answer again;
+    look->LoadCharacterAssetBundleAsync(Into(again), {});
+    EXPECT_EQ(again.calls, 1) << "all cached: answered within the call";
+    EXPECT_EQ(again.bundle, first.bundle);
+    EXPECT_EQ(Downloads(), downloads);
+}
+
+TEST_F(SkinVisualLoading, APropLoadsItsTextureFirstAndUnloadsAlone) {
+    Answer prop, skin;
+    look->LoadODBAssetBundleAsync(ODBPackageType::PROP, Into(prop), {});
+    look->LoadSSTextureAssetBundleAsync(Into(skin), {});
+    ASSERT_TRUE(Wait(prop) && Wait(skin));
+    EXPECT_EQ(Name(prop.bundle), "odb/props/crate");
+    EXPECT_EQ(Name(look->GetODBPackage(ODBPackageType::PROP_TEX)), "odb/props/crate_tex.high");
+    EXPECT_EQ(Name(skin.bundle), "odb/chars/brawlers_kit_tex.gold") << "the skin's variant, lower case";
+
+    Answer model;
+    look->LoadCharacterAssetBundleAsync(Into(model), {});
+    ASSERT_TRUE(Wait(model));
+    look->UnloadODBAssetBundle(ODBPackageType::PROP);
+    EXPECT_FALSE(look->GetODBPackage(ODBPackageType::PROP));
+    EXPECT_TRUE(look->GetODBPackage(ODBPackageType::PROP_TEX));
+    look->UnloadODBAssetBundle(ODBPackageType::CHARACTER);
+    EXPECT_FALSE(look->GetODBPackage(ODBPackageType::CHARACTER));
+    EXPECT_FALSE(look->GetODBPackage(ODBPackageType::TEX_VARIANT));
+    EXPECT_TRUE(look->GetODBPackage(ODBPackageType::SKIN_VARIANT));
+}
+
+TEST_F(SkinVisualLoading, AFailedLoadLeavesAnEmptyEntryThatALaterLoadFills) {
+    // The prefix names the texture variant too: both loads fail once.
+    content.server().Faults().Fail("/content/odb/1/Android/odb/chars/brawlers_kit", 2);
+    Engine::LogCapture log;
+    Answer failed;
+    look->LoadCharacterAssetBundleAsync(Into(failed), {});
+    ASSERT_TRUE(Wait(failed));
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_FALSE(failed.bundle);
+    EXPECT_FALSE(look->GetODBPackage(ODBPackageType::CHARACTER));
+    EXPECT_FALSE(look->GetODBPackage(ODBPackageType::TEX_VARIANT));
+    EXPECT_TRUE(log.Contains("ID : Look_A\nODB file : odb/chars/brawlers_kit is missing."));
+    EXPECT_FALSE(look->loadingSS) << "the flag is down after a failure";
+
+    Answer later;
+    look->LoadCharacterAssetBundleAsync(Into(later), {});
+    ASSERT_TRUE(Wait(later));
+    EXPECT_EQ(Name(later.bundle), "odb/chars/brawlers_kit");
+    EXPECT_EQ(look->GetODBPackage(ODBPackageType::CHARACTER), later.bundle);
+}
+
+TEST_F(SkinVisualLoading, WithoutBundlesTheRoutinesAnswerNoneAndReportNothing) {
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+    Engine::LogCapture log;
+    Answer model, anim;
+    look->LoadCharacterAssetBundleAsync(Into(model), {});
+    look->LoadODBAssetBundleAsync(ODBPackageType::CHARACTER_ANIM, Into(anim), {});
+    ASSERT_TRUE(Wait(model) && Wait(anim));
+    EXPECT_FALSE(model.bundle);
+    EXPECT_FALSE(anim.bundle);
+    EXPECT_FALSE(log.Contains("Missing ODB"));
+}
+
+} // namespace
