@@ -65,7 +65,8 @@ protected:
     void Forget() { server->Store().Put("holdings:" + player, "{}"); }
     JObject Holdings() { return Engine::Json::Parse(HoldingsText()).as_object(); }
     long long Balance(const std::string& id) {
-        const auto* v = Holdings().at("currency").as_object().if_contains(id);
+        const JObject holdings = Holdings();
+        const auto* v = holdings.at("currency").as_object().if_contains(id);
         return v ? v->as_int64() : 0;
     }
     void SetBalances(const std::map<std::string, long long>& balances) {
