@@ -4,75 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "loot/RevealFactsFixture.h"
 #include "loot/reveal/GachaRevealPlan.h"
 
 namespace {
 
 using namespace GachaReveal;
+using namespace RevealFixture;
 using Style = GachaRevealItem::GacahRevealAnimStyle;
-
-class Facts : public RevealFacts {
-public:
-    int BaseRarity(const std::string& groupId) const override {
-        auto it = base.find(groupId);
-        return it == base.end() ? 0 : it->second;
-    }
-    const SuperstarRow* RowAt(const std::string& groupId, int rarity) const override {
-        auto it = rows.find({groupId, rarity});
-        return it == rows.end() ? nullptr : &it->second;
-    }
-    bool IsCharacterNew(const std::string& groupId) const override { return newGroups.count(groupId) > 0; }
-    const SuperstarRow* OwnedForm(const std::string& groupId) const override {
-        auto it = owned.find(groupId);
-        return it == owned.end() ? nullptr : RowAt(groupId, it->second);
-    }
-    int Balance(const std::string& currencyId) const override {
-        auto it = balances.find(currencyId);
-        return it == balances.end() ? 0 : it->second;
-    }
-
-    void AddGroup(const std::string& group, int baseRarity, std::vector<SuperstarRow> groupRows) {
-        base[group] = baseRarity;
-        for (auto& row : groupRows) {
-            rows[{group, row.Rarity}] = row;
-        }
-    }
-
-    std::map<std::string, int> base;
-    std::map<std::pair<std::string, int>, SuperstarRow> rows;
-    std::set<std::string> newGroups;
-    std::map<std::string, int> owned; // group -> rarity of the current form
-    std::map<std::string, int> balances;
-};
-
-RevealReward Reward(const std::string& id, RewardKind kind, int amount, const std::string& group,
-                    const std::string& currency) {
-    RevealReward r;
-    r.ItemId = id;
-    r.Kind = kind;
-    r.Amount = amount;
-    r.GroupId = group;
-    r.CurrencyId = currency;
-    return r;
-}
-RevealReward Shard(const std::string& group, int amount) {
-    return Reward("Shard_" + group, RewardKind::Shard, amount, group, "Shard_" + group);
-}
-RevealReward NewPoster(const std::string& group, int rarity = 2) {
-    RevealReward r = Reward("Poster_" + group, RewardKind::Poster, 1, group, "Shard_" + group);
-    r.PosterRarity = rarity;
-    return r;
-}
-RevealReward DupePoster(const std::string& group, int dupeValue) {
-    RevealReward r = Reward("Poster_" + group, RewardKind::DuplicatePoster, 1, group, "Shard_" + group);
-    r.DupeValue = dupeValue;
-    return r;
-}
-RevealReward Item(const std::string& id, int amount = 1) { return Reward(id, RewardKind::Item, amount, "", id); }
 
 std::vector<std::string> Ids(const std::vector<RevealReward>& rewards, const std::vector<std::size_t>& order) {
     std::vector<std::string> ids;

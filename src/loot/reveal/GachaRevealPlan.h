@@ -24,8 +24,11 @@ struct RevealReward {
     std::string GroupId;
     // The shard currency of a poster's character, the currency of a currency reward; empty else.
     std::string CurrencyId;
-    // A poster's rarity (its character's).
+    // A poster's rarity and character row (its character's).
     int PosterRarity = 0;
+    std::string CharacterId;
+    // The item's type number, by which the results sort other rewards.
+    int ItemType = 0;
     // A duplicate skin the server turned into currency: that currency and its amount.
     std::string ConvertedCurrencyId;
     int ConvertedAmount = 0;
