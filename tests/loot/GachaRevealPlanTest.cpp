@@ -212,4 +212,54 @@ TEST_F(RevealPlan, APosterAboveTheBaseRarityFindsItsOwnRow) {
     EXPECT_FALSE(plan[1].isNowActiavtable);
 }
 
+std::vector<std::optional<std::size_t>> Slots(const SmallTray& tray) {
+    std::vector<std::optional<std::size_t>> slots;
+    for (int slot = 0; slot < 7; ++slot) {
+        slots.push_back(tray.RewardAt(slot));
+    }
+    return slots;
+}
+
+TEST(GachaSmallTray, TenRewardsWrapRoundSevenSlotsAndEmptyOnceUsedUp) {
+    using Slots7 = std::vector<std::optional<std::size_t>>;
+    const auto none = std::nullopt;
+    SmallTray tray(10);
+    EXPECT_EQ(Slots(tray), (Slots7{none, none, none, 0u, 1u, 2u, 3u}));
+
+    tray.Advance();
+    // The fifth reward enters the last slot in the container that left slot 0.
+    EXPECT_EQ(Slots(tray), (Slots7{none, none, 0u, 1u, 2u, 3u, 4u}));
+    EXPECT_TRUE(tray.Containers()[0].Wrapped);
+    EXPECT_FALSE(tray.Containers()[0].Travelled);
+    EXPECT_TRUE(tray.Containers()[3].Travelled);
+    // An empty container jumps to its slot instead of travelling.
+    EXPECT_FALSE(tray.Containers()[1].Travelled);
+
+    for (int i = 0; i < 5; ++i) {
+        tray.Advance();
+    }
+    EXPECT_EQ(Slots(tray), (Slots7{3u, 4u, 5u, 6u, 7u, 8u, 9u}));
+    EXPECT_EQ(tray.NextReward(), 10u);
+
+    // From the seventh reward on, the containers that wrap round stay empty.
+    tray.Advance();
+    EXPECT_EQ(Slots(tray), (Slots7{4u, 5u, 6u, 7u, 8u, 9u, none}));
+    for (const auto& c : tray.Containers()) {
+        if (c.Wrapped) {
+            EXPECT_FALSE(c.Active);
+        }
+    }
+}
+
+TEST(GachaSmallTray, FewerRewardsThanWaitingSlotsLeaveTheRestEmpty) {
+    using Slots7 = std::vector<std::optional<std::size_t>>;
+    const auto none = std::nullopt;
+    SmallTray two(2);
+    EXPECT_EQ(Slots(two), (Slots7{none, none, none, 0u, 1u, none, none}));
+    two.Advance();
+    EXPECT_EQ(Slots(two), (Slots7{none, none, 0u, 1u, none, none, none}));
+    SmallTray empty(0);
+    EXPECT_EQ(Slots(empty), Slots7(7, none));
+}
+
 } // namespace

@@ -188,4 +188,48 @@ std::vector<GachaRevealItem> PrepGachaRevealSequence(const std::vector<RevealRew
     return plan;
 }
 
+SmallTray::SmallTray(std::size_t rewardCount, int slotCount, int centreSlot)
+    : rewardCount_(rewardCount), slotCount_(std::max(slotCount, 1)) {
+    for (int slot = 0; slot < slotCount_; ++slot) {
+        Container c;
+        c.Slot = slot;
+        if (slot >= centreSlot) {
+            c.Reward = TakeNext();
+        }
+        c.Active = c.Reward.has_value();
+        containers_.push_back(c);
+    }
+}
+
+std::optional<std::size_t> SmallTray::TakeNext() {
+    if (next_ >= rewardCount_) {
+        return std::nullopt;
+    }
+    return next_++;
+}
+
+void SmallTray::Advance() {
+    for (Container& c : containers_) {
+        c.Wrapped = c.Slot == 0;
+        if (c.Wrapped) {
+            c.Slot = slotCount_ - 1;
+            c.Reward = TakeNext();
+            c.Active = c.Reward.has_value();
+            c.Travelled = false;
+        } else {
+            --c.Slot;
+            c.Travelled = c.Active;
+        }
+    }
+}
+
+std::optional<std::size_t> SmallTray::RewardAt(int slot) const {
+    for (const Container& c : containers_) {
+        if (c.Slot == slot && c.Active) {
+            return c.Reward;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace GachaReveal

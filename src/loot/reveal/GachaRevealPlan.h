@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,5 +114,37 @@ float FillFraction(int shards, int cost);
 
 // At least one reward is a character shard: every reward is then revealed as a single pull.
 bool IsShardOnlyGacha(const std::vector<RevealReward>& rewards);
+
+// The small tray's containers: one per slot, the reward being revealed in the centre slot and the
+// next ones waiting to its right. After each reward every container moves down a slot; the one
+// leaving slot 0 wraps round to the last slot with the next reward not yet in the tray, or empty.
+class SmallTray {
+public:
+    struct Container {
+        int Slot = 0;
+        std::optional<std::size_t> Reward;
+        bool Active = false;
+        // The last advance moved it to its slot's anchor over the tray's travel time; else it
+        // jumped there (an inactive container, or one that wrapped round).
+        bool Travelled = false;
+        bool Wrapped = false;
+    };
+
+    SmallTray(std::size_t rewardCount, int slotCount = 7, int centreSlot = 3);
+    void Advance();
+    // The containers in slot order at creation; each keeps its place in this list.
+    const std::vector<Container>& Containers() const { return containers_; }
+    // The reward in a slot; none for an empty or inactive one.
+    std::optional<std::size_t> RewardAt(int slot) const;
+    // The next reward to enter the tray.
+    std::size_t NextReward() const { return next_; }
+
+private:
+    std::optional<std::size_t> TakeNext();
+    std::vector<Container> containers_;
+    std::size_t rewardCount_ = 0;
+    std::size_t next_ = 0;
+    int slotCount_ = 0;
+};
 
 } // namespace GachaReveal
