@@ -361,18 +361,6 @@ ScriptRunner::Status ScriptRunner::Advance() {
     bool done = false;
     switch (step.kind) {
     case Step::Kind::Tap:
-        if (fingerDown_) {
-            Engine::Input::EndTouch(kFinger);
-            fingerDown_ = false;
-            done = true;
-            break;
-        }
-        if (!PointOnButton(step.text, point_)) {
-            return status_;
-        }
-        Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});
-        fingerDown_ = true;
-        break;
     case Step::Kind::TapObject:
         if (fingerDown_) {
             Engine::Input::EndTouch(kFinger);
@@ -380,7 +368,7 @@ ScriptRunner::Status ScriptRunner::Advance() {
             done = true;
             break;
         }
-        if (!PointOnObject(step.text, point_)) {
+        if (step.kind == Step::Kind::Tap ? !PointOnButton(step.text, point_) : !PointOnObject(step.text, point_)) {
             return status_;
         }
         Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});
