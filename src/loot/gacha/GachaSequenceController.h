@@ -1,5 +1,6 @@
 // The reveal of a pull's rewards. For now it tells each reward in the order it would reveal them
-// and is over at once, so the detail screen that started it refreshes straight away.
+// (each superstar's rewards together) and is over at once, so the detail screen that started it
+// refreshes straight away.
 #pragma once
 #include <memory>
 #include <vector>

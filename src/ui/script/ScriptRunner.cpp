@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/components/Camera.h"
+#include "engine/components/Physics.h"
+#include "engine/components/PhysicsQueries.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
@@ -105,7 +108,15 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         Step step;
         step.line = number;
         bool ok = false;
-        if (word == "tap") {
+        std::string_view afterWord = rest;
+        while (!afterWord.empty() && afterWord.front() == ' ') {
+            afterWord.remove_prefix(1);
+        }
+        if (word == "tap" && afterWord.starts_with("object ")) {
+            step.kind = Step::Kind::TapObject;
+            afterWord.remove_prefix(6);
+            ok = Quoted(afterWord, step.text) && Blank(afterWord);
+        } else if (word == "tap") {
             step.kind = Step::Kind::Tap;
             ok = Quoted(rest, step.text) && Blank(rest);
         } else if (word == "hold") {
@@ -208,12 +219,70 @@ bool ScriptRunner::PointOnButton(const std::string& label, float point[2]) {
     return false;
 }
 
+bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
+    Engine::GameObject* target = nullptr;
+    Engine::ForEachSceneObject(
+        [&](Engine::GameObject& go) {
+            if (go.name == name) {
+                target = &go;
+            }
+            return target == nullptr;
+        },
+        false);
+    if (!target) {
+        Fail("no such object in the scene");
+        return false;
+    }
+    const Engine::Collider* collider = target->GetComponent<Engine::Collider>();
+    if (!collider) {
+        Fail("the object has no collider");
+        return false;
+    }
+    if (!collider->enabled()) {
+        Fail("the object's collider is switched off");
+        return false;
+    }
+    // The scene camera: the first that shows the object's layer and has it in front of it.
+    for (Engine::Camera* camera : Engine::Camera::allCameras()) {
+        if (!camera->SeesLayer(target->layer)) {
+            continue;
+        }
+        const Engine::Vector3 at = camera->WorldToScreenPoint(collider->bounds().center);
+        if (at.z <= 0 || !camera->pixelRect().Contains(Engine::Vector2{at.x, at.y})) {
+            continue;
+        }
+        const Engine::Ray ray = camera->ScreenPointToRay(at);
+        Engine::RayHit hit;
+        if (!Engine::Physics::CastRayAt(*collider, ray.origin, ray.direction, Engine::Physics::kUnlimited, hit)) {
+            Fail("the ray of camera " + camera->gameObject()->name + " misses the object's collider");
+            return false;
+        }
+        Engine::GameObject* reached = Engine::Testing::ObjectAt({at.x, at.y});
+        bool reaches = false;
+        for (Engine::Transform* t = reached ? reached->transform() : nullptr; t; t = t->parent()) {
+            reaches = reaches || t->gameObject() == target;
+        }
+        if (!reaches) {
+            Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
+            return false;
+        }
+        point[0] = at.x;
+        point[1] = at.y;
+        return true;
+    }
+    Fail("no camera shows the object");
+    return false;
+}
+
 ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     const Step& step = steps_[index_];
     std::string what;
     switch (step.kind) {
     case Step::Kind::Tap:
         what = "tap \"" + step.text + "\"";
+        break;
+    case Step::Kind::TapObject:
+        what = "tap object \"" + step.text + "\"";
         break;
     case Step::Kind::Hold:
         what = "hold \"" + step.text + "\"";
@@ -292,13 +361,14 @@ ScriptRunner::Status ScriptRunner::Advance() {
     bool done = false;
     switch (step.kind) {
     case Step::Kind::Tap:
+    case Step::Kind::TapObject:
         if (fingerDown_) {
             Engine::Input::EndTouch(kFinger);
             fingerDown_ = false;
             done = true;
             break;
         }
-        if (!PointOnButton(step.text, point_)) {
+        if (step.kind == Step::Kind::Tap ? !PointOnButton(step.text, point_) : !PointOnObject(step.text, point_)) {
             return status_;
         }
         Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});

@@ -1,5 +1,8 @@
 // A small script of steps run against what is on screen, one step a line:
 //   tap "<button label>"             taps the visible button with that label
+//   tap object "<object name>"       taps the named object's collider where the camera that
+//                                    shows it sees it (the tap reaches it through the event
+//                                    system's physics raycaster)
 //   hold "<button label>" <seconds>  keeps a finger on that button for the time, then lifts it
 //   double "<button label>"          taps that button twice in quick succession
 //   drag <x1> <y1> <x2> <y2>         drags a finger between two screen points (pixels, y up)
@@ -28,7 +31,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -81,6 +84,8 @@ private:
     Status Fail(const std::string& why);
     // The point a finger lands on to press the labelled button, or nothing (failure set).
     bool PointOnButton(const std::string& label, float point[2]);
+    // The same for the named object's collider.
+    bool PointOnObject(const std::string& name, float point[2]);
     std::vector<Step> steps_;
     std::size_t index_ = 0;
     bool stepStarted_ = false;
