@@ -91,16 +91,21 @@ Engine::GameObject* PoolManager::Take(std::vector<Engine::Ref<Engine::GameObject
     return nullptr;
 }
 
+std::string PoolManager::Stock(Engine::GameObject* template_, int count) {
+    const std::string key = GetPoolName(template_);
+    auto found = Instance()->objectStore.find(key);
+    if (found == Instance()->objectStore.end() || found->second.empty()) {
+        PopulateStore(template_, key, count);
+    }
+    return key;
+}
+
 Engine::GameObject* PoolManager::Fetch(Engine::GameObject* template_) {
     PoolManager* manager = Instance();
     if (!manager || !template_) {
         return nullptr;
     }
-    const std::string key = GetPoolName(template_);
-    auto found = manager->objectStore.find(key);
-    if (found == manager->objectStore.end() || found->second.empty()) {
-        PopulateStore(template_, key, manager->stackCount);
-    }
+    const std::string key = Stock(template_, manager->stackCount);
     Engine::GameObject* copy = Take(manager->objectStore[key]);
     if (copy) {
         copy->SetActive(true);
@@ -114,12 +119,7 @@ Engine::GameObject* PoolManager::Fetch(Engine::GameObject* template_, Engine::Ve
     if (!manager || !template_) {
         return nullptr;
     }
-    const std::string key = GetPoolName(template_);
-    auto found = manager->objectStore.find(key);
-    if (found == manager->objectStore.end() || found->second.empty()) {
-        PopulateStore(template_, key, maxPool > 0 ? maxPool : manager->stackCount);
-    }
-    return Fetch(key, position, rotation);
+    return Fetch(Stock(template_, maxPool > 0 ? maxPool : manager->stackCount), position, rotation);
 }
 
 Engine::GameObject* PoolManager::Fetch(Engine::GameObject* template_, Engine::Vector3 position,

@@ -56,6 +56,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The template's pool key, after refilling its pool with count copies when it is missing or empty.
+    static std::string Stock(Engine::GameObject* template_, int count);
     static Engine::GameObject* Take(std::vector<Engine::Ref<Engine::GameObject>>& pool);
     void PruneMasterList();
     static inline Engine::Ref<PoolManager> instance_;
