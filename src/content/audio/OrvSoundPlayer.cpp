@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/objects/Time.h"
+#include "engine/util/Random.h"
 
 namespace OrvCore {
 
@@ -79,13 +80,23 @@ void OrvSoundPlayer::StopLoopSound(const std::shared_ptr<Engine::AudioClip>& cli
 
 void OrvSoundPlayer::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, bool randomPitch,
                                  float spatialBlend) {
-    (void)randomPitch;
     (void)spatialBlend;
     if (!clip) {
         return;
     }
     ++playCount_;
     lastClipName_ = clip->name;
+    const float pitch = randomPitch ? Engine::Random::Range(0.5f, 1.5f) : 1.0f;
+    if (pitch != 1.0f) {
+        // The pitch goes back to 1 once the clip has played out at its own pitch (one-shot voices
+        // are not counted as instances).
+        oneShotPitch_ = pitch;
+        pitchResetAt_ = Engine::Time::realtimeSinceStartupAsDouble() + PitchResetDelay(clip->length, pitch);
+    }
+}
+
+float OrvSoundPlayer::oneShotPitch() {
+    return Engine::Time::realtimeSinceStartupAsDouble() < pitchResetAt_ ? oneShotPitch_ : 1.0f;
 }
 
 void OrvSoundPlayer::PlayErrorSound() {
@@ -103,6 +114,8 @@ void OrvSoundPlayer::ResetCounts() {
     lastClipName_.clear();
     instances_.clear();
     loops_.clear();
+    oneShotPitch_ = 1.0f;
+    pitchResetAt_ = 0;
 }
 
 } // namespace OrvCore

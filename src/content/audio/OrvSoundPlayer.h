@@ -37,13 +37,19 @@ public:
     // Instances of the clip sounding now through the player (loops included).
     static int InstancesOf(const std::string& clipName);
 
-    // Plays the clip once; nothing without a clip.
+    // Plays the clip once; nothing without a clip. A random pitch lies in 0.5..1.5 and lasts
+    // while the clip sounds at that pitch, its length divided by the pitch.
     static void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, bool randomPitch = false,
                             float spatialBlend = 0.0f);
     // Plays the error clip once.
     static void PlayErrorSound();
     // Plays the first button-click clip once.
     static void PlayClickSound1();
+
+    // The pitch of the last one-shot while it lasts; 1 after.
+    static float oneShotPitch();
+    // How long a clip of that length sounds at that pitch.
+    static float PitchResetDelay(float clipLength, float pitch) { return pitch > 0 ? clipLength / pitch : clipLength; }
 
     static int playCount() { return playCount_; }
     static const std::string& lastClipName() { return lastClipName_; }
@@ -61,6 +67,8 @@ private:
     };
     static inline std::vector<Instance> instances_;
     static inline std::set<std::string> loops_;
+    static inline float oneShotPitch_ = 1.0f;
+    static inline double pitchResetAt_ = 0;
 };
 
 } // namespace OrvCore

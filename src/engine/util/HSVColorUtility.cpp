@@ -57,3 +57,11 @@ Engine::Color HSVColorUtility::MixColorHueSat(Engine::Color a, Engine::Color b) 
     RGBToHSV(b, hb, sb, vb);
     return HSVToRGB(hb, sb, va, a.a);
 }
+
+Engine::Color HSVColorUtility::OffsetHue(Engine::Color c, float offset) {
+    float h, s, v;
+    RGBToHSV(c, h, s, v);
+    h += offset;
+    h -= std::floor(h);
+    return HSVToRGB(h, s, v, c.a);
+}

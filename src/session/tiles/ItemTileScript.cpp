@@ -16,7 +16,15 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Unicode.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "characters/tables/PosterDataManager.h"
 #include "session/economy/RewardEntry.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
 void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
@@ -60,11 +68,27 @@ void ItemTileScript::Populate(const std::string& itemId, ItemNumberOrientation o
 
 void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrientation orientation,
                               int countOverride, ClickAction clickAction, bool suppressInfo,
-                              bool showCountOfOne) {
+                              bool showCountOfOne, int extraAmount, bool reloadImage,
+                              std::shared_ptr<Engine::Sprite> spriteOverride) {
     rewardEntry = std::move(entry);
     onClick = std::move(clickAction);
     suppressInfoPopup = suppressInfo;
+    Show(RarityStarGroup, false);
+    if (val_TierText) {
+        val_TierText->gameObject()->SetActive(false);
+    }
+    if (img_Overlay) {
+        img_Overlay->gameObject()->SetActive(false);
+    }
+    Show(GachaXtraGroup, false);
+    if (img_Item_GrayDown) {
+        img_Item_GrayDown->gameObject()->SetActive(false);
+    }
+    // A refilled tile starts from its own prefix and suffix, not from what the last item set.
+    countPrefix = ownPrefix_;
+    countSuffix = ownSuffix_;
     const InventoryItem* item = rewardEntry ? rewardEntry->ItemRewarded.get() : nullptr;
+    ShowTier(item);
     if (weaponSpawnTarget) {
         for (int i = weaponSpawnTarget->transform()->childCount() - 1; i >= 0; --i) {
             Engine::Object::Destroy(weaponSpawnTarget->transform()->GetChild(i)->gameObject());
@@ -86,20 +110,19 @@ void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrie
         Show(weaponSpawnTarget, false);
         if (img_Item) {
             img_Item->SetColor(Engine::Color::white());
-            const Engine::Vector2 box = img_Item->rectTransform()->rect().size();
-            const std::string id = rewardEntry ? rewardEntry->GetItemID() : std::string();
-            if (rewardEntry && id != lastItemID && !imageLoadRequested) {
-                Engine::Ref<ItemTileScript> self(this);
-                rewardEntry->LoadItemTextureToImage(
-                    img_Item.Get(), [self, id, box](const std::string&, const std::shared_ptr<Engine::Texture>&,
-                                                    const std::any&) {
-                        if (self) {
-                            self->lastItemID = id;
-                            self->FitIcon(box);
-                        }
-                    });
-                imageLoadRequested = true;
+            if (spriteOverride) {
+                const Engine::Vector2 box = img_Item->rectTransform()->rect().size();
+                img_Item->SetSprite(std::move(spriteOverride));
+                FitIcon(box);
+            } else {
+                LoadIcon(reloadImage, extraAmount);
             }
+        }
+    }
+    if (item) {
+        ShowRarityStars(item);
+        if (item->Currency && item->Currency->ID() == "FF_LootBox_Health") {
+            countSuffix = "%";
         }
     }
     if (rewardEntry) {
@@ -113,12 +136,123 @@ void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrie
         countPrefix = kDefaultCountPrefix;
     }
     if (numAmountText || val_RewardFrameAmount) {
-        itemCountString = itemCount > (showFlag ? 0 : 1)
-                              ? countPrefix + std::to_string(itemCount) + countSuffix
-                              : std::string();
+        if (item && item->Boost) {
+            itemCountString = PlayerInfoScript::BuildSeasonDaysString(rewardEntry->Amount);
+        } else {
+            itemCountString = itemCount > (showFlag ? 0 : 1)
+                                  ? countPrefix + std::to_string(itemCount) + countSuffix
+                                  : std::string();
+        }
     }
     itemNumberOrientation = orientation;
     SetNumberOrientation(orientation, showFlag);
+    if (extraAmount != -1) {
+        ShowXtra(extraAmount + 1);
+    }
+}
+
+void ItemTileScript::LoadIcon(bool reloadImage, int extraAmount) {
+    const Engine::Vector2 box = img_Item->rectTransform()->rect().size();
+    const InventoryItem* item = rewardEntry ? rewardEntry->ItemRewarded.get() : nullptr;
+    if (!item || item->ItemType == InventoryItemType::Empty) {
+        // Nothing to show: the last item's icon must not stay on a refilled tile.
+        img_Item->SetSprite(nullptr);
+        lastItemID.clear();
+        return;
+    }
+    const std::string id = rewardEntry->GetItemID();
+    // A new item always loads its icon; the same item only when asked to reload.
+    if (id == lastItemID && !reloadImage) {
+        return;
+    }
+    Engine::Ref<ItemTileScript> self(this);
+    rewardEntry->LoadItemTextureToImage(
+        img_Item.Get(), [self, id, box](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+            if (self) {
+                self->lastItemID = id;
+                self->FitIcon(box);
+            }
+        });
+    imageLoadRequested = true;
+    if (extraAmount != -1 && img_Item_GrayDown) {
+        img_Item_GrayDown->gameObject()->SetActive(true);
+        rewardEntry->LoadItemTextureToImage(img_Item_GrayDown.Get(), nullptr);
+    }
+}
+
+void ItemTileScript::ShowTier(const InventoryItem* item) {
+    const CurrencyData* currency = item ? item->Currency : nullptr;
+    if (!currency || currency->IconOverlayTexture().empty()) {
+        return;
+    }
+    if (img_Overlay) {
+        img_Overlay->gameObject()->SetActive(true);
+        img_Overlay->SetColor(Engine::Color::white());
+        if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+            resources->LoadOnDemandLooseTextureToImage(currency->IconOverlayTexture(), img_Overlay.Get());
+        }
+    }
+    if (val_TierText) {
+        val_TierText->SetText(TierNumeral(currency->ID()));
+        val_TierText->gameObject()->SetActive(true);
+    }
+}
+
+void ItemTileScript::ShowRarityStars(const InventoryItem* item) {
+    if (suppressStars || !item->Poster || !item->Poster->CharacterToRecruit) {
+        return;
+    }
+    Show(RarityStarGroup, true);
+    if (setStarsLargeTween) {
+        setStarsLargeTween->Play();
+    }
+    if (!RarityStarsGrid || !RarityStar) {
+        return;
+    }
+    UIUtils::DestroyChildren(RarityStarsGrid);
+    for (Engine::GameObject* star : UIUtils::InstantiateChildren(RarityStarsGrid.Get(), RarityStar.Get(),
+                                                                 item->Poster->Rarity())) {
+        (void)star;
+    }
+}
+
+void ItemTileScript::ShowXtra(int amount) {
+    Show(GachaXtraGroup, true);
+    if (GachaXtraAmountText) {
+        GachaXtraAmountText->SetText("+" + std::to_string(amount));
+    }
+}
+
+void ItemTileScript::ShowLootCrates(const std::vector<bool>& used) {
+    Show(LootCrateGroup, true);
+    for (std::size_t i = 0; i < used.size() && i < LootCrates.size(); ++i) {
+        if (!used[i] && LootCrates[i]) {
+            LootCrates[i]->SetSprite(StarEmptySprite);
+        }
+    }
+}
+
+void ItemTileScript::SupressRarityStars() {
+    suppressStars = true;
+    Show(RarityStarGroup, true);
+    if (setStarsSmallTween) {
+        setStarsSmallTween->Play();
+    }
+}
+
+void ItemTileScript::OverrideCountPrefixAndSuffix(const std::string& prefix, const std::string& suffix) {
+    if (!prefix.empty()) {
+        ownPrefix_ = prefix;
+    }
+    if (!suffix.empty()) {
+        ownSuffix_ = suffix;
+    }
+}
+
+void ItemTileScript::OverrideCountDisplay(const std::string& text) {
+    if (numAmountText) {
+        numAmountText->SetText(text);
+    }
 }
 
 void ItemTileScript::SetNumberOrientation(ItemNumberOrientation orientation, bool showCountOfOne) {
@@ -194,7 +328,33 @@ void ItemTileScript::FitIcon(Engine::Vector2 box) {
 void ItemTileScript::OnClickItem() {
     if (onClick) {
         onClick(gameObject());
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound, false, 0.0f);
+    } else if (rewardEntry && !suppressInfoPopup) {
+        ShowTooltip(gameObject());
     }
+}
+
+std::string ItemTileScript::TooltipText(const std::string& name, const std::string& description) {
+    return "<size=+4><b>" + Engine::Unicode::ToUpper(name) + "</b></size>\r\n" + description;
+}
+
+void ItemTileScript::ShowTooltip(Engine::GameObject*) {
+    const InventoryItem* item = rewardEntry ? rewardEntry->ItemRewarded.get() : nullptr;
+    if (!item || item->ItemType == InventoryItemType::Empty || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    // A part's tooltip body belongs to the part screens; here it shows its name and description.
+    const UIToolTipController::ConfigPtr config =
+        toolTipConfig ? toolTipConfig : std::make_shared<UIToolTipController::Config>();
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), config,
+                                          TooltipText(OrvCore::OrvLocalization::Get(item->GetItemName()),
+                                                      OrvCore::OrvLocalization::Get(item->GetItemDescription())),
+                                          -1);
+}
+
+std::string ItemTileScript::TierNumeral(const std::string& currencyId) {
+    const std::size_t cut = currencyId.rfind('_');
+    return GetRomanNumeral(GetIntFromString(cut == std::string::npos ? currencyId : currencyId.substr(cut + 1)));
 }
 
 int ItemTileScript::GetIntFromString(const std::string& text) {

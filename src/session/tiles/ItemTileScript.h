@@ -1,6 +1,7 @@
 // The generic item tile that shows a reward, a cost or a drop: the item's icon (a part tile for a
-// part) and its amount in a chosen placement around it. Tiers, rarity stars and tooltips come
-// with the screens that need them.
+// part) and its amount in a chosen placement around it, the tier numeral of tiered currencies,
+// rarity stars for character posters, an extra-amount badge, loot-crate marks and a click action
+// or an information tooltip.
 #pragma once
 #include <functional>
 #include <memory>
@@ -10,14 +11,18 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Image;
+class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class InventoryItem;
 class RewardEntry;
 
 // Where a tile's amount goes.
@@ -52,6 +57,27 @@ public:
     Engine::Ref<Engine::GameObject> weaponSpawnTarget;
     std::vector<Engine::Ref<Engine::GameObject>> rewardFrameObjects;
     Engine::Ref<UITweenController> RevealRewardFrameTween;
+    // A grey copy of the icon, shown with the extra-amount badge.
+    Engine::Ref<Engine::Image> img_Item_GrayDown;
+    // The overlay icon and numeral of tiered currencies.
+    Engine::Ref<Engine::Image> img_Overlay;
+    Engine::Ref<Engine::TextLabel> val_TierText;
+    Engine::Ref<Engine::GameObject> RarityStarGroup;
+    // The star copied into the grid, once per point of rarity.
+    Engine::Ref<Engine::GameObject> RarityStar;
+    Engine::Ref<Engine::GameObject> RarityStarsGrid;
+    Engine::Ref<Engine::GameObject> LootCrateGroup;
+    std::vector<Engine::Ref<Engine::Image>> LootCrates;
+    Engine::Ref<Engine::GameObject> GachaXtraGroup;
+    Engine::Ref<Engine::TextLabel> GachaXtraAmountText;
+    std::shared_ptr<Engine::Sprite> StarEmptySprite;
+    Engine::Ref<UITweenController> setStarsSmallTween;
+    Engine::Ref<UITweenController> setStarsLargeTween;
+    std::shared_ptr<Engine::AudioClip> clickSound;
+    bool suppressStars = false;
+    // Where the information tooltip points, and how it is laid out.
+    Engine::Ref<Engine::GameObject> toolTipRoot;
+    UIToolTipController::ConfigPtr toolTipConfig;
     int itemCount = 0;
     std::string itemCountString;
     std::string countPrefix;
@@ -67,9 +93,13 @@ public:
     // A tile made from the registered "all_item_tile" template under parent; null without one.
     static ItemTileScript* CreateItemTile(Engine::Transform* parent);
     // The main fill. A count override of -1 means none; a given one shows even a count of one.
+    // An extra amount of -1 shows no extra-amount badge; a sprite override is shown in place of the
+    // item's icon. Each fill starts from the tile's own prefix and suffix (see
+    // OverrideCountPrefixAndSuffix), and the icon is loaded again whenever the item changes.
     void Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrientation orientation,
                   int countOverride = -1, ClickAction clickAction = nullptr, bool suppressInfo = false,
-                  bool showCountOfOne = false);
+                  bool showCountOfOne = false, int extraAmount = -1, bool reloadImage = false,
+                  std::shared_ptr<Engine::Sprite> spriteOverride = nullptr);
     // An item id and a count.
     void Populate(const std::string& itemId, ItemNumberOrientation orientation, int count,
                   ClickAction clickAction = nullptr);
@@ -77,9 +107,31 @@ public:
     // Sizes the icon to its sprite's shape within the box (width and height).
     void FitIcon(Engine::Vector2 box);
     void OnClickItem();
+    // The item's name and description (a part's has no tooltip body here); nothing without an item.
+    void ShowTooltip(Engine::GameObject* target);
+    // The text of the information tooltip: the upper-case name in bold, then the description.
+    static std::string TooltipText(const std::string& name, const std::string& description);
+    // The extra-amount badge with "+" and the amount.
+    void ShowXtra(int amount);
+    // Each false flag empties the crate mark at its position; flags past the marks are ignored.
+    void ShowLootCrates(const std::vector<bool>& used);
+    void SupressRarityStars();
+    // Replaces each of prefix and suffix that is non-empty, from the next fill on.
+    void OverrideCountPrefixAndSuffix(const std::string& prefix, const std::string& suffix);
+    void OverrideCountDisplay(const std::string& text);
 
     // The digits of the text read as one number; -1 without digits.
     static int GetIntFromString(const std::string& text);
     // "I" to "XV" for 1 to 15, else empty.
     static std::string GetRomanNumeral(int number);
+    // The numeral of a tiered currency: the digits of the id's last "_" piece; empty without one.
+    static std::string TierNumeral(const std::string& currencyId);
+
+private:
+    void ShowTier(const InventoryItem* item);
+    void ShowRarityStars(const InventoryItem* item);
+    void LoadIcon(bool reloadImage, int extraAmount);
+    // What OverrideCountPrefixAndSuffix set; each fill starts from these.
+    std::string ownPrefix_;
+    std::string ownSuffix_;
 };

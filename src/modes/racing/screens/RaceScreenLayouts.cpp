@@ -231,6 +231,26 @@ Engine::GameObject* BuildItemTile() {
     tile->rewardFrameObjects.emplace_back(frame);
     tile->val_RewardFrameAmount.Reset(LabelAt("Amount", frame->transform(), {0, -68}, {190, 60}, 48));
     tile->RevealRewardFrameTween.Reset(Fade(main, root->transform(), "RevealRewardFrame", true, 0.2f, false));
+    // Tiered currencies: an overlay icon and the tier numeral; posters: their rarity stars;
+    // reveals: the extra-amount badge.
+    Engine::Image* overlay = Paint(Box("Overlay", main->transform(), {0, 20}, {140, 120}), Engine::Color::white());
+    overlay->raycastTarget = false;
+    overlay->gameObject()->SetActive(false);
+    tile->img_Overlay.Reset(overlay);
+    tile->val_TierText.Reset(LabelAt("Tier", main->transform(), {60, 70}, {80, 48}, 36));
+    tile->val_TierText->gameObject()->SetActive(false);
+    Engine::GameObject* stars = Box("RarityStars", main->transform(), {0, 85}, {190, 30});
+    stars->SetActive(false);
+    tile->RarityStarGroup.Reset(stars);
+    tile->RarityStarsGrid.Reset(Box("Grid", stars->transform(), {0, 0}, {190, 30}));
+    Engine::GameObject* star = Box("Star", stars->transform(), {0, 0}, {28, 28});
+    Paint(star, Engine::Color(1, 0.85f, 0.2f))->raycastTarget = false;
+    star->SetActive(false);
+    tile->RarityStar.Reset(star);
+    Engine::GameObject* xtra = Box("Xtra", main->transform(), {60, -40}, {80, 48});
+    xtra->SetActive(false);
+    tile->GachaXtraGroup.Reset(xtra);
+    tile->GachaXtraAmountText.Reset(Label(xtra, "", 36));
     return root;
 }
 

@@ -1,0 +1,283 @@
+// The item, reward and currency tiles: what a refilled tile shows, tier numerals, the rank XP
+// texts, the milestone ticks and the loot cycle's order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EconomyFixture.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "session/tiles/RewardTiles.h"
+
+namespace {
+
+using EconomyTest::Economy;
+
+constexpr const char* kTileCurrencies = R"([
+  {"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+  {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+  {"CurrencyID": "FF_LootBox_Health", "CurrencyCategory": "NormalCurrency"},
+  {"CurrencyID": "PlayerRankXP", "CurrencyCategory": "NormalCurrency"},
+  {"CurrencyID": "Token_Tier_3", "CurrencyCategory": "NormalCurrency", "IconOverlayTexture": "UI/Icons/tier"},
+  {"CurrencyID": "Token_R", "CurrencyCategory": "NormalCurrency", "IconOverlayTexture": "UI/Icons/tier"}
+])";
+
+Engine::GameObject* BuildTile() {
+    Engine::GameObject* root = Engine::GameObject::Create("Tile");
+    root->AddComponent<Engine::RectTransform>()->SetSizeDelta({200, 200});
+    auto* tile = root->AddComponent<ItemTileScript>();
+    auto child = [root](const char* name) {
+        Engine::GameObject* go = Engine::GameObject::Create(name, root->transform());
+        go->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});
+        return go;
+    };
+    tile->img_Item.Reset(child("Icon")->AddComponent<Engine::Image>());
+    Engine::GameObject* num = child("Number");
+    tile->numRoot.Reset(num);
+    tile->numAmountText.Reset(num->AddComponent<Engine::Text>());
+    tile->val_TierText.Reset(child("Tier")->AddComponent<Engine::Text>());
+    tile->img_Overlay.Reset(child("Overlay")->AddComponent<Engine::Image>());
+    tile->RarityStarGroup.Reset(child("Stars"));
+    tile->RarityStarsGrid.Reset(Engine::GameObject::Create("Grid", tile->RarityStarGroup->transform()));
+    tile->RarityStar.Reset(Engine::GameObject::Create("Star", tile->RarityStarGroup->transform()));
+    tile->RarityStar->SetActive(false);
+    return root;
+}
+
+class RewardTiles : public Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        EconomyTest::Reload(CurrencyDataManager::Instance(), std::string(kTileCurrencies));
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, BuildTile);
+        parent = Engine::GameObject::Create("parent");
+        parent->AddComponent<Engine::RectTransform>();
+    }
+    void TearDown() override {
+        Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath);
+        Economy::TearDown();
+    }
+    ItemTileScript* Tile() { return ItemTileScript::CreateItemTile(parent->transform()); }
+    static std::shared_ptr<RewardEntry> Entry(const char* id, int amount) {
+        return std::make_shared<RewardEntry>(id, amount, 0);
+    }
+    Engine::GameObject* parent = nullptr;
+};
+
+TEST_F(RewardTiles, ARefilledItemTileStartsFromItsOwnSuffixAndLoadsTheNewItemsIcon) {
+    ItemTileScript* tile = Tile();
+    ASSERT_NE(tile, nullptr);
+    const std::string x = ItemTileScript::kDefaultCountPrefix;
+    tile->Populate(Entry("FF_LootBox_Health", 50), ItemNumberOrientation::Below);
+    EXPECT_EQ(tile->itemCountString, "50%") << "the health box shows a percentage without the x";
+    tile->Populate(Entry("SoftCurrency", 5), ItemNumberOrientation::Below);
+    EXPECT_EQ(tile->itemCountString, x + "5") << "the last fill's % must not stay";
+
+    // An icon was loaded once; the refill with another item must load that item's icon.
+    tile->lastItemID = "SoftCurrency";
+    tile->imageLoadRequested = true;
+    tile->Populate(Entry("HardCurrency", 2), ItemNumberOrientation::Below);
+    EXPECT_EQ(tile->lastItemID, "HardCurrency");
+
+    // An own prefix set by a screen holds for every later fill.
+    tile->OverrideCountPrefixAndSuffix("", " left");
+    tile->Populate(Entry("FF_LootBox_Health", 7), ItemNumberOrientation::Below);
+    EXPECT_EQ(tile->itemCountString, "7%");
+    tile->Populate(Entry("SoftCurrency", 7), ItemNumberOrientation::Below);
+    EXPECT_EQ(tile->itemCountString, "7 left");
+}
+
+TEST_F(RewardTiles, TieredCurrenciesShowTheNumeralOfTheirIdsLastPiece) {
+    struct Case {
+        const char* id;
+        const char* numeral;
+    };
+    for (const Case& c : std::vector<Case>{{"Token_Tier_3", "III"}, {"Gear_12", "XII"}, {"Gear_16", ""},
+                                           {"Token_R", ""}, {"Tier3", "III"}, {"Tier_0", ""}}) {
+        EXPECT_EQ(ItemTileScript::TierNumeral(c.id), c.numeral) << c.id;
+    }
+    ItemTileScript* tile = Tile();
+    tile->Populate(Entry("Token_Tier_3", 1), ItemNumberOrientation::None);
+    EXPECT_TRUE(tile->val_TierText->gameObject()->activeSelf());
+    EXPECT_EQ(tile->val_TierText->text(), "III");
+    tile->Populate(Entry("SoftCurrency", 1), ItemNumberOrientation::None);
+    EXPECT_FALSE(tile->val_TierText->gameObject()->activeSelf()) << "an untiered refill hides the numeral";
+}
+
+TEST_F(RewardTiles, APosterShowsOneStarPerPointOfRarityUntilRefilledOrSuppressed) {
+    const int rarity = PosterDataManager::Instance().GetData("Poster_A", true)->Rarity();
+    ASSERT_GT(rarity, 0);
+    ItemTileScript* tile = Tile();
+    tile->Populate(Entry("Poster_A", 1), ItemNumberOrientation::None);
+    EXPECT_TRUE(tile->RarityStarGroup->activeSelf());
+    EXPECT_EQ(tile->RarityStarsGrid->transform()->childCount(), rarity);
+    tile->Populate(Entry("SoftCurrency", 1), ItemNumberOrientation::None);
+    EXPECT_FALSE(tile->RarityStarGroup->activeSelf());
+    tile->Populate(Entry("Poster_Plain", 1), ItemNumberOrientation::None);
+    EXPECT_FALSE(tile->RarityStarGroup->activeSelf()) << "a poster that recruits no one has no rarity";
+}
+
+TEST_F(RewardTiles, ABoostShowsItsDurationInPlaceOfACount) {
+    ItemTileScript* tile = Tile();
+    tile->Populate(Entry("Boost_1", 604800), ItemNumberOrientation::Below);
+    EXPECT_EQ(tile->itemCountString, PlayerInfoScript::BuildSeasonDaysString(604800));
+}
+
+class RankTile : public RewardTiles {
+protected:
+    RewardTileScript* Make(bool withDelta) {
+        auto* go = Engine::GameObject::Create("reward", parent->transform());
+        auto* tile = go->AddComponent<RewardTileScript>();
+        auto label = [go](const char* name) {
+            return Engine::GameObject::Create(name, go->transform())->AddComponent<Engine::Text>();
+        };
+        tile->Amount.Reset(label("Amount"));
+        tile->Rank.Reset(label("Rank"));
+        if (withDelta) {
+            tile->AmountDelta.Reset(label("Delta"));
+        }
+        tile->CurrencyFillBar.Reset(Engine::GameObject::Create("Bar", go->transform())->AddComponent<Engine::Image>());
+        XPLevelData level;
+        level.mCurrentLevel = 4;
+        level.mXPEarnedWithinCurrentLevel = 40;
+        level.mRemainingXPToLevelUp = 60;
+        level.mPercentThroughCurrentLevel = 0.4f;
+        tile->mLevelData = level;
+        return tile;
+    }
+};
+
+TEST_F(RankTile, RankXpShowsTheXpWithinTheLevelAndWhatWasAdded) {
+    RewardTileScript* alone = Make(false);
+    alone->Populate(Entry("PlayerRankXP", 25), true, false);
+    alone->RewardAdded = 25;
+    alone->UpdateFillBar();
+    EXPECT_EQ(alone->Amount->text(), "40 / 100 (+ 25)");
+    EXPECT_EQ(alone->Rank->text(), "4");
+    EXPECT_FLOAT_EQ(alone->CurrencyFillBar->fillAmount(), 0.4f);
+
+    RewardTileScript* split = Make(true);
+    split->Populate(Entry("PlayerRankXP", 25), true, false);
+    split->RewardAdded = 25;
+    split->Update(); // counting up: refreshed each frame
+    EXPECT_EQ(split->Amount->text(), "40 / 100");
+    EXPECT_EQ(split->AmountDelta->text(), "+25");
+}
+
+TEST_F(RankTile, OtherModesShowTheirCounts) {
+    RewardTileScript* tile = Make(false);
+    tile->Populate(Entry("SoftCurrency", 1), false, false);
+    EXPECT_EQ(tile->Amount->text(), "") << "a count of one shows no number";
+    tile->TileMode = RewardTileMode::LootGemCounter;
+    tile->RewardAdded = 3;
+    tile->MaxLootGemCount = 9;
+    tile->UpdateFillBar();
+    EXPECT_EQ(tile->Amount->text(), "3 / 9");
+    tile->Populate(nullptr, false, false);
+    EXPECT_EQ(tile->Reward, nullptr);
+}
+
+TEST(MilestoneTicks, TicksSitOnASmoothStepBetweenTheAnchors) {
+    struct Case {
+        int requirement;
+        float x;
+    };
+    // Anchor of 0 at x 100, anchor of the maximum (10) at x 300.
+    for (const Case& c : std::vector<Case>{{0, 100}, {10, 300}, {5, 200}, {15, 300}, {-3, 100}, {2, 100 + 200 * 0.104f}}) {
+        EXPECT_NEAR(RewardTileScript::MilestoneX(c.requirement, 10, 100, 300), c.x, 1e-3) << c.requirement;
+    }
+}
+
+TEST(CurrencyTiles, AFactionFeudMatchShowsHealthPercent) {
+    EXPECT_EQ(CurrencyTileScript::AmountText(25, true), "+25% HP");
+    EXPECT_EQ(CurrencyTileScript::AmountText(25, false), "x 25");
+}
+
+class LootCycle : public RewardTiles {
+protected:
+    LootDisplayCycler* Make(int slots, int rewards) {
+        auto* go = Engine::GameObject::Create("cycler", parent->transform());
+        cycler = go->AddComponent<LootDisplayCycler>();
+        std::vector<Engine::GameObject*> roots;
+        for (int i = 0; i < slots; ++i) {
+            Engine::GameObject* slot = Engine::GameObject::Create("slot", go->transform());
+            slot->AddComponent<Engine::RectTransform>();
+            roots.push_back(slot);
+        }
+        const char* ids[] = {"SoftCurrency", "HardCurrency", "PlayerRankXP", "Token_Tier_3", "Token_R"};
+        std::vector<std::shared_ptr<RewardEntry>> list;
+        for (int i = 0; i < rewards; ++i) {
+            list.push_back(Entry(ids[i], 2));
+        }
+        // The cycle is stepped by hand below.
+        cycler->possibleRewardList = list;
+        for (Engine::GameObject* root : roots) {
+            cycler->displayCanvasGroups.emplace_back(root->AddComponent<Engine::CanvasGroup>());
+        }
+        return cycler;
+    }
+    // The item shown in each slot: its newest tile's item.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& group : cycler->displayCanvasGroups) {
+            Engine::Transform* slot = group->transform();
+            std::string id;
+            for (int i = 0; i < slot->childCount(); ++i) {
+                if (auto* tile = slot->GetChild(i)->gameObject()->GetComponent<ItemTileScript>()) {
+                    id = tile->rewardEntry ? tile->rewardEntry->GetItemID() : "";
+                }
+            }
+            out.push_back(id);
+        }
+        return out;
+    }
+    float Alpha(int slot) const { return cycler->displayCanvasGroups[std::size_t(slot)]->alpha(); }
+    LootDisplayCycler* cycler = nullptr;
+};
+
+TEST_F(LootCycle, FiveRewardsInThreeSlotsRefreshOneSlotAtATime) {
+    Make(3, 5);
+    ASSERT_TRUE(cycler->StartCycle());
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Shown(), (V{"SoftCurrency", "HardCurrency", "PlayerRankXP"}));
+    // Slot 0: hold, fade out, the fourth reward, fade in.
+    cycler->CycleStep(0.9f);
+    EXPECT_EQ(cycler->state(), LootDisplayCycler::CycleState::HOLDING);
+    cycler->CycleStep(0.2f);
+    EXPECT_EQ(cycler->state(), LootDisplayCycler::CycleState::FADING_OUT);
+    cycler->CycleStep(0.1f);
+    EXPECT_NEAR(Alpha(0), 1 - 0.1f / 0.333f, 1e-3);
+    EXPECT_EQ(Alpha(1), 1.0f);
+    cycler->CycleStep(0.3f);
+    EXPECT_EQ(Alpha(0), 0.0f);
+    EXPECT_EQ(Shown(), (V{"Token_Tier_3", "HardCurrency", "PlayerRankXP"}));
+    cycler->CycleStep(0.34f);
+    EXPECT_EQ(Alpha(0), 1.0f);
+    EXPECT_EQ(cycler->nextSlotIndex(), 1);
+    // Slot 1 gets the fifth, then slot 2 wraps round to the first.
+    for (int slot = 1; slot <= 2; ++slot) {
+        cycler->CycleStep(1.01f);
+        cycler->CycleStep(0.34f);
+        cycler->CycleStep(0.34f);
+    }
+    EXPECT_EQ(Shown(), (V{"Token_Tier_3", "Token_R", "SoftCurrency"}));
+}
+
+TEST_F(LootCycle, AsManySlotsAsRewardsShowsThemAllWithoutCycling) {
+    Make(3, 2);
+    EXPECT_FALSE(cycler->StartCycle());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"SoftCurrency", "HardCurrency", "SoftCurrency"}));
+    Make(2, 0);
+    EXPECT_FALSE(cycler->StartCycle()) << "no rewards: nothing to show";
+    cycler->CycleStep(5);
+}
+
+} // namespace
