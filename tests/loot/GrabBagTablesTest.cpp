@@ -10,6 +10,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -183,4 +184,53 @@ TEST_F(GrabBagOffers, TheServersWindowAndLimitOverwriteTheRowAndTheLocalListFoll
         << "GB_Free is not shown in the store";
 }
 
+TEST_F(GrabBagTables, DisplayGroupsGatherItemsAcrossPoolsByTypeAndSortThemByWorth) {
+    using T = GrabBagInfo::PoolItemType;
+    Engine::LogCapture capture;
+    Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+      {"ItemID": "SoftCurrency:500", "A": 10},
+      {"ItemID": "Poster_A", "A": 1},
+      {"ItemID": "Shard_A:5", "A": 1},
+      {"ItemID": "HealthPack", "A": 1},
+      {"ItemID": "SoftCurrency:100", "B": 3},
+      {"ItemID": "Shard_A:2", "B": 1},
+      {"ItemID": "Skin_A", "B": 1},
+      {"ItemID": "Dual", "B": 1},
+      {"ItemID": "Nothing", "B": 1},
+      {"ItemID": "W_1", "C": 2}])"));
+    Reload(GrabBagDataManager::Instance(),
+           std::string(R"([{"BagID": "GB_Mix", "BagPool_1": "A", "BagPool_2": "B", "BagPool_3": "C", "BagPool_4": "Z"}])"));
+    struct Group {
+        T type;
+        std::vector<std::string> items;
+        bool operator==(const Group&) const = default;
+    };
+    auto groups = [](int limited) {
+        std::vector<Group> out;
+        for (const auto& g : GrabBagInfo::GeneratePool(GrabBagDataManager::Instance().GetData("GB_Mix", true), limited)) {
+            Group group{g.type(), {}};
+            for (const auto& item : g.items) {
+                group.items.push_back(item.grabBagPool->ID());
+            }
+            out.push_back(group);
+        }
+        return out;
+    };
+    const std::vector<Group> all = {{T::CurrencySoft, {"SoftCurrency:100", "SoftCurrency:500"}},
+                                    {T::PosterWrestler, {"Poster_A"}},
+                                    {T::Currency, {"Shard_A:2", "Shard_A:5"}},
+                                    {T::Currency, {"HealthPack"}},
+                                    {T::Skin, {"Skin_A"}},
+                                    {T::Weapon, {"W_1"}}};
+    EXPECT_EQ(groups(-1), all) << "an old poster without a racer and an unknown item are left out";
+    EXPECT_EQ(groups(9), all);
+    EXPECT_EQ(groups(1), (std::vector<Group>{{T::CurrencySoft, {"SoftCurrency:500"}},
+                                             {T::PosterWrestler, {"Poster_A"}},
+                                             {T::Currency, {"Shard_A:5"}},
+                                             {T::Currency, {"HealthPack"}}}));
+    EXPECT_TRUE(groups(0).empty());
+    EXPECT_EQ(CountContaining(capture.lines, "grabbag pool data Dual contain TP poster"), 2) << "once for each build that reads the pool";
+}
+
 } // namespace
+
