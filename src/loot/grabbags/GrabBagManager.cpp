@@ -12,7 +12,13 @@
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 
 GrabBag::GrabBag(GrabBagData* data, bool token) {
     if (!data) {
@@ -61,6 +67,21 @@ GrabBagManager& GrabBagManager::Instance() {
 }
 
 namespace {
+
+ServerSession* CurrentSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+OrvCore::KQMultiplayer* Bus() {
+    return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+}
+
+void Answer(const std::function<void(bool)>& onComplete, bool success) {
+    if (onComplete) {
+        onComplete(success);
+    }
+}
 
 // What a bag's pools give, by the kinds that a locked menu can hide: a currency's category, or a
 // weapon. An item of any other kind is the kind "other".
@@ -224,4 +245,64 @@ GrabBag* GrabBagManager::GetPurchasable(std::string_view bagID) {
 int GrabBagManager::CurrencyAmount(const std::string& currencyId) const {
     PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     return player ? player->SaveData.ResourceData.GetCurrencyAmount(currencyId) : 0;
+}
+
+void GrabBagManager::Listen(OrvCore::KQMultiplayer& bus) {
+    if (mListenedBus.Get() == &bus) {
+        return;
+    }
+    mListenedBus.Reset(&bus);
+    bus.onProcessGrabBagPurchasable.Subscribe(
+        [](const std::vector<std::shared_ptr<GrabBagPurchasableData>>& bags) { Instance().OnRequestBagsComplete(bags); });
+    bus.onProcessGrabBagOpen.Subscribe([](const std::vector<std::shared_ptr<GrabBagOpenData>>& items,
+                                          const std::vector<std::string>&,
+                                          const std::shared_ptr<QFAnalyticsTransaction>&) {
+        Instance().OnRequestBagOpenComplete(items);
+    });
+}
+
+void GrabBagManager::RequestPurchasableBags(RequestBagsFilter filter, std::function<void(bool)> onComplete,
+                                            bool isStore) {
+    OrvCore::KQMultiplayer* bus = Bus();
+    ServerSession* session = CurrentSession();
+    if (!grabBagRequestsEnabled || !bus || !session) {
+        Answer(onComplete, false);
+        return;
+    }
+    if (bus->IsBlocked()) {
+        Engine::Debug::LogWarning("grab bags: the bags on offer were asked for while another request was pending");
+        Answer(onComplete, false);
+        return;
+    }
+    Listen(*bus);
+    mCurFilter = filter;
+    auto op = Multiplayer::Multiplayer::GrabBagPurchasable(
+        *session, filter == Token, isStore,
+        [onComplete](bool success, const Engine::Json::Object*) { Answer(onComplete, success); });
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GRABBAG_PURCHASABLE, nullptr, op);
+    op->Execute();
+}
+
+void GrabBagManager::RequestGrabBagBuyOpen(const std::string& bagID, int count, bool isBuy,
+                                           std::function<void(bool)> onComplete, bool checkPurchaseable) {
+    OrvCore::KQMultiplayer* bus = Bus();
+    ServerSession* session = CurrentSession();
+    if (!grabBagRequestsEnabled || !bus || !session) {
+        Answer(onComplete, false);
+        return;
+    }
+    bool useToken = true;
+    if (const GrabBag* listed = checkPurchaseable ? GetPurchasable(bagID) : nullptr) {
+        useToken = listed->useToken;
+    } else if (!GrabBagDataManager::Instance().GetData(bagID, true)) {
+        Engine::Debug::LogWarning("Unable to find grab bag: " + bagID);
+        Answer(onComplete, false);
+        return;
+    }
+    Listen(*bus);
+    auto op = Multiplayer::Multiplayer::GrabBagOpen(
+        *session, bagID, useToken, count, isBuy,
+        [onComplete](bool success, const Engine::Json::Object*) { Answer(onComplete, success); });
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GRABBAG_OPEN, nullptr, op);
+    op->Execute();
 }

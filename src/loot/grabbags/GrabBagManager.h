@@ -1,15 +1,20 @@
 // The bags the server offers the player now, filtered for what the player can use, and their stock
 // as the open replies report it.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/objects/Object.h"
 #include "loot/grabbags/GrabBagReplies.h"
+#include "server/bus/KQMultiplayer.h"
 
 class GrabBagData;
+
 
 // One bag as the player can get it now.
 class GrabBag {
@@ -37,6 +42,16 @@ public:
 
     static GrabBagManager& Instance();
 
+    // Asks the server for the bags on offer; onComplete(success) once the reply is handled. While
+    // another request holds the bus, the ask is refused (onComplete(false)) rather than queued.
+    void RequestPurchasableBags(RequestBagsFilter filter, std::function<void(bool)> onComplete, bool isStore);
+    // Buys (isBuy) or opens count bags; the offer list is consulted first when checkPurchaseable,
+    // else the table's row is opened with its token.
+    void RequestGrabBagBuyOpen(const std::string& bagID, int count, bool isBuy, std::function<void(bool)> onComplete,
+                               bool checkPurchaseable);
+    // Follows the bus's grab-bag replies (once per bus).
+    void Listen(OrvCore::KQMultiplayer& bus);
+
     // The bags of a purchasable reply, kept when the filter asks for their kind and the player
     // can use what they give.
     void OnRequestBagsComplete(const std::vector<std::shared_ptr<GrabBagPurchasableData>>& bags);
@@ -58,4 +73,9 @@ public:
     std::map<std::string, GrabBag> purchaseableGrabBags;
     std::map<std::string, std::vector<GrabBag*>> tokenGrabBags;
     RequestBagsFilter mCurFilter = RequestBagsFilter(Currency | Token);
+    bool grabBagRequestsEnabled = true;
+
+private:
+    // A bus destroyed and another made later is listened to afresh.
+    Engine::Ref<OrvCore::KQMultiplayer> mListenedBus;
 };
