@@ -184,6 +184,31 @@ TEST_F(GrabBagOffers, TheServersWindowAndLimitOverwriteTheRowAndTheLocalListFoll
         << "GB_Free is not shown in the store";
 }
 
+TEST_F(GrabBagOffers, TheBusRepliesReachTheOfferListAndAReplyForAnotherBagLeavesTheStock) {
+    auto& manager = GrabBagManager::Instance();
+    manager.Listen(*bus);
+    manager.Listen(*bus);
+    Dispatch(R"([[6505, 0, ["{\"bag_id\": \"GB_Gems\", \"remaining_stock\": 2}", "{\"bag_id\": \"\", \"remaining_stock\": 1}"]]])");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"GB_Gems"})) << "an empty bag id is skipped";
+    manager.openingBagID = "GB_Gems";
+    Engine::LogCapture capture;
+    Dispatch(R"([[6500, 0, ["{\"bag_id\": \"GB_Token\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 0}"]]])");
+    ASSERT_TRUE(manager.IsPurchasable("GB_Gems"));
+    EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 2);
+    EXPECT_EQ(CountContaining(capture.lines, "its stock is not taken"), 1) << "listened to once, however often asked";
+    Dispatch(R"([[6500, 0, ["{\"bag_id\": \"GB_Gems\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 1}"]]])");
+    EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 1);
+    Dispatch(R"([[6500, -5000, [], {}, ["SoftCurrency"]]])");
+    EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 1) << "a full storage opens nothing";
+}
+
+TEST_F(GrabBagOffers, ABuyWithoutASessionOrABagAnswersFalseAndSendsNothing) {
+    bool answered = true;
+    GrabBagManager::Instance().RequestGrabBagBuyOpen("GB_Gems", 1, true, [&](bool ok) { answered = ok; }, true);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(GrabBagManager::Instance().openingBagID.empty());
+}
+
 TEST_F(GrabBagTables, DisplayGroupsGatherItemsAcrossPoolsByTypeAndSortThemByWorth) {
     using T = GrabBagInfo::PoolItemType;
     Engine::LogCapture capture;

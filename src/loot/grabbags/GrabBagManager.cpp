@@ -182,9 +182,16 @@ void GrabBagManager::OnRequestBagsComplete(const std::vector<std::shared_ptr<Gra
 }
 
 void GrabBagManager::OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems) {
-    if (!bagItems.empty() && bagItems.back()) {
-        UpdateGrabBag(bagItems.back()->bagID, bagItems.back()->remainingStock);
+    if (bagItems.empty() || !bagItems.back()) {
+        return;
     }
+    const GrabBagOpenData& last = *bagItems.back();
+    if (!openingBagID.empty() && last.bagID != openingBagID) {
+        Engine::Debug::LogWarning("grab bags: an open reply names bag \"" + last.bagID + "\" while \"" +
+                                  openingBagID + "\" was opened; its stock is not taken");
+        return;
+    }
+    UpdateGrabBag(last.bagID, last.remainingStock);
 }
 
 void GrabBagManager::UpdateGrabBag(const std::string& bagID, int stockRemaining) {
@@ -300,6 +307,7 @@ void GrabBagManager::RequestGrabBagBuyOpen(const std::string& bagID, int count, 
         return;
     }
     Listen(*bus);
+    openingBagID = bagID;
     auto op = Multiplayer::Multiplayer::GrabBagOpen(
         *session, bagID, useToken, count, isBuy,
         [onComplete](bool success, const Engine::Json::Object*) { Answer(onComplete, success); });

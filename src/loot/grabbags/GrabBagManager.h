@@ -74,6 +74,8 @@ public:
     std::map<std::string, std::vector<GrabBag*>> tokenGrabBags;
     RequestBagsFilter mCurFilter = RequestBagsFilter(Currency | Token);
     bool grabBagRequestsEnabled = true;
+    // The bag of the latest open request: a reply's stock for another bag is not taken.
+    std::string openingBagID;
 
 private:
     // A bus destroyed and another made later is listened to afresh.
