@@ -156,7 +156,9 @@ TEST_F(GrabBagOffers, TheFilterAndTheStockDecideWhichOffersAreListed) {
 TEST_F(GrabBagOffers, StockNeverGoesBelowZeroAndOnlyALimitedBagLeavesWhenItRunsOut) {
     auto& manager = GrabBagManager::Instance();
     manager.OnRequestBagsComplete({Offer(R"({"bag_id": "GB_Gems", "remaining_stock": 1})"),
-                                   Offer(R"({"bag_id": "GB_Free", "remaining_stock": 0, "stock_limit": 0})")});
+                                   Offer(R"({"bag_id": "GB_Free", "remaining_stock": -2, "stock_limit": 0})")});
+    ASSERT_NE(manager.GetPurchasable("GB_Free"), nullptr);
+    EXPECT_EQ(manager.GetPurchasable("GB_Free")->StockRemaining, 0) << "the server's -2 is shown as none left";
     manager.UpdateGrabBag("GB_Free", -4);
     ASSERT_NE(manager.GetPurchasable("GB_Free"), nullptr) << "an unlimited bag stays";
     EXPECT_EQ(manager.GetPurchasable("GB_Free")->StockRemaining, 0);

@@ -51,7 +51,8 @@ void GrabBag::Populate(const GrabBagPurchasableData& purchaseData) {
             Data->StockLimit = *purchaseData.stockLimit;
         }
     }
-    StockRemaining = purchaseData.remainingStock;
+    // A stock below 0 from the server is shown as none left.
+    SetStock(purchaseData.remainingStock);
     useToken = purchaseData.isToken;
 }
 
