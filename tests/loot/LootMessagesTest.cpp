@@ -65,7 +65,7 @@ TEST_F(LootMessages, AnOpenedBagRaisesItsItemsOrTheFullStorage) {
     EXPECT_EQ(first.bagID, "GB_1");
     EXPECT_EQ(first.itemID, "SoftCurrency:5");
     EXPECT_EQ(first.remainingStock, 3) << "numbers are read from text too";
-    EXPECT_EQ(first.posterUsage, PosterUsageType::Dupe) << "a duplicate drawn from a bag stays one";
+    EXPECT_EQ(first.posterUsage, PosterUsageType::New) << "a drawn item is shown as new whatever the reply says";
 }
 
 TEST_F(LootMessages, TheBagsOnOfferKeepAMissingStockLimitApartFromZero) {

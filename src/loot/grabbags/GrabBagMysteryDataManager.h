@@ -1,14 +1,20 @@
-// The table "db_GrabBagMysteryData.json". So far its rows read only their ID; the rest belongs to the loot
-// boxes.
+// The table "db_GrabBagMysteryData.json": the card (picture, title, description) a bag shows for a
+// whole group of its items, keyed by the group's item type.
 #pragma once
+#include <string>
+
 #include "core/data/DataManager.h"
 #include "session/CurrencyDataManager.h"
 
 class GrabBagMysteryData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "ID"));
-    }
+    void Populate(const Engine::Json::Object* row) override;
+    // The currency's own name as the title, when the currency exists.
+    void UpdateDataFromCurrency(const std::string& currencyID);
+
+    std::string TextureName;
+    std::string Title;
+    std::string Description;
 };
 
 class GrabBagMysteryDataManager : public OrvCore::DataManager<GrabBagMysteryDataManager, GrabBagMysteryData> {

@@ -1,5 +1,10 @@
-// The table "db_BagPools.json". So far its rows read only their ID; the rest belongs to the loot boxes.
+// The table "db_BagPools.json": one row per item a bag can give ("ItemID", an item id with an
+// optional ":" and amount). Every other column names a pool, the row's value there its weight.
 #pragma once
+#include <map>
+#include <string>
+#include <vector>
+
 #include "characters/tables/PosterDataManager.h"
 #include "core/data/DataManager.h"
 #include "crew/skins/SkinDataManager.h"
@@ -8,9 +13,24 @@
 
 class GrabBagPoolData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "ItemID"));
-    }
+    void Populate(const Engine::Json::Object* row) override;
+
+    const std::string& ItemID() const { return ID(); }
+    // The item id without its amount.
+    std::string BaseItemID() const;
+
+    int SoftCurrencyLow = 0;
+    int SoftCurrencyHigh = 0;
+    int TokenLow = 0;
+    int TokenHigh = 0;
+    int TPPostersLow = 0;
+    int TPPostersHigh = 0;
+    int SSPostersHigh = 0;
+};
+
+struct GrabBagPoolWeight {
+    GrabBagPoolData* data = nullptr;
+    int weight = 0;
 };
 
 class GrabBagPoolDataManager : public OrvCore::DataManager<GrabBagPoolDataManager, GrabBagPoolData> {
@@ -22,8 +42,17 @@ public:
         AddDependency(WeaponDataManager::Instance());
     }
 
+    // A pool's rows in file order with their weights; null for a pool no row joins.
+    const std::vector<GrabBagPoolWeight>* GetPoolDataListByWeightID(std::string_view weightID) const;
+    void Unload() override;
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_BagPools.json"); }
+    void ParseRow(const Engine::Json::Value& element, std::size_t index) override;
+    void OnDataAdded(GrabBagPoolData* row, const Engine::Json::Object* object) override;
+
+private:
+    std::map<std::string, std::vector<GrabBagPoolWeight>, std::less<>> mPoolWeights;
 };
 
 // Built in the table's own source file.

@@ -60,8 +60,8 @@ GrabBagOpenData::GrabBagOpenData(const Engine::Json::Object& d) {
     isToken = BoolAt(d, "is_token");
     itemID = TextAt(d, "item_id");
     amount = IntAt(d, "amount").value_or(0);
-    const int usage = IntAt(d, "poster_usage").value_or(0);
-    posterUsage = usage == 1 ? PosterUsageType::Dupe : (usage == 2 ? PosterUsageType::None : PosterUsageType::New);
+    // Every drawn item is shown as new, whatever "poster_usage" holds.
+    posterUsage = PosterUsageType::New;
     balance = IntAt(d, "balance").value_or(0);
     convertedToItemID = TextAt(d, "converted_to");
     convertedToAmount = IntAt(d, "converted_to_amount").value_or(0);

@@ -19,7 +19,7 @@ public:
     // An item id, optionally followed by ":" and an amount.
     std::string itemID;
     int amount = 0;
-    // New or a duplicate as the server says: a duplicate drawn from a bag is shown as one.
+    // Always New: a drawn item is shown as new whatever the reply says.
     PosterUsageType posterUsage = PosterUsageType::New;
     int balance = 0;
     std::string convertedToItemID;

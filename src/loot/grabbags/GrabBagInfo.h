@@ -1,0 +1,77 @@
+// The view of a bag that screens pass around: the bag the server offers and/or one the player holds,
+// and the display groups of what its pools may give.
+#pragma once
+#include <string>
+#include <vector>
+
+class GrabBag;
+class GrabBagData;
+class GrabBagPoolData;
+class CurrencyData;
+class PosterData;
+class SkinData;
+class WeaponData;
+
+class GrabBagInfo {
+public:
+    enum class PoolItemType : int {
+        Invalid = -1,
+        PosterWrestler = 0,
+        PosterWrestlerAcrobat = 1,
+        PosterWrestlerPowerhouse = 2,
+        PosterWrestlerShowboat = 3,
+        PosterWrestlerStriker = 4,
+        PosterWrestlerTechnician = 5,
+        PosterWrestlerTrickster = 6,
+        Token = 7,
+        Currency = 8,
+        CurrencySoft = 9,
+        CurrencyHard = 10,
+        Skin = 11,
+        Weapon = 12,
+    };
+
+    // One item of a pool as shown; the item is the first of the poster, currency, skin and weapon
+    // tables that holds the row's item id.
+    struct PoolItemData {
+        PoolItemData(GrabBagPoolData* data, int aWeight);
+        std::string ItemID() const;
+
+        PoolItemType type = PoolItemType::Invalid;
+        GrabBagPoolData* grabBagPool = nullptr;
+        PosterData* poster = nullptr;
+        CurrencyData* currency = nullptr;
+        SkinData* skin = nullptr;
+        WeaponData* weapon = nullptr;
+        // Worth: the recruited racer's rarity for posters, the amount for currencies, 1 otherwise.
+        int val = 0;
+        int TokenRarity = 0;
+        std::string tokenTier;
+        int weight = 0;
+    };
+
+    struct PoolGroup {
+        std::vector<PoolItemData> items;
+        PoolItemType type() const { return items.empty() ? PoolItemType::Invalid : items.front().type; }
+        bool IsItemClickable() const;
+        // From the least to the most worth, then by item id.
+        void SortItemsByWorth();
+    };
+
+    // The bags are the owner's (the manager's offer list, or the inventory's): the view follows
+    // their stock.
+    GrabBag* AvailableGrabBag() const { return mAvailableGrabBag; }
+    void SetAvailableGrabBag(GrabBag* bag) { mAvailableGrabBag = bag; }
+    void SetUnclaimedGrabBag(GrabBag* bag) { mUnclaimedGrabBag = bag; }
+    GrabBagData* data() const;
+
+    // The groups of the first limitedPools pools of the bag (-1: all of them).
+    std::vector<PoolGroup> GeneratePool(int limitedPools) const;
+    static std::vector<PoolGroup> GeneratePool(const GrabBagData* row, int limitedPools);
+
+private:
+    GrabBag* Bag() const { return mAvailableGrabBag ? mAvailableGrabBag : mUnclaimedGrabBag; }
+
+    GrabBag* mAvailableGrabBag = nullptr;
+    GrabBag* mUnclaimedGrabBag = nullptr;
+};

@@ -1,0 +1,83 @@
+// The bags the server offers the player now, filtered for what the player can use, and their stock
+// as the open replies report it.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "loot/grabbags/GrabBagReplies.h"
+#include "server/bus/KQMultiplayer.h"
+
+class GrabBagData;
+
+
+// One bag as the player can get it now.
+class GrabBag {
+public:
+    GrabBag() = default;
+    // A row's bag with its full stock; without a row every field stays empty.
+    GrabBag(GrabBagData* data, bool useToken);
+
+    void Populate(const std::string& id, GrabBagData* data, int count);
+    // From the server's offer: its start, end and stock limit, when given, overwrite the row.
+    void Populate(const GrabBagPurchasableData& purchaseData);
+    void AddOrRemoveStock(int delta);
+    void SetStock(int stock);
+    bool HasAvailableStock() const;
+
+    std::string ID;
+    GrabBagData* Data = nullptr;
+    int StockRemaining = 0;
+    bool useToken = false;
+};
+
+class GrabBagManager {
+public:
+    enum RequestBagsFilter : int { None = 0, Currency = 1, Token = 2 };
+
+    static GrabBagManager& Instance();
+
+    // Asks the server for the bags on offer; onComplete(success) once the reply is handled. While
+    // another request holds the bus, the ask is refused (onComplete(false)) rather than queued.
+    void RequestPurchasableBags(RequestBagsFilter filter, std::function<void(bool)> onComplete, bool isStore);
+    // Buys (isBuy) or opens count bags; the offer list is consulted first when checkPurchaseable,
+    // else the table's row is opened with its token.
+    void RequestGrabBagBuyOpen(const std::string& bagID, int count, bool isBuy, std::function<void(bool)> onComplete,
+                               bool checkPurchaseable);
+    // Follows the bus's grab-bag replies (once per bus).
+    void Listen(OrvCore::KQMultiplayer& bus);
+
+    // The bags of a purchasable reply, kept when the filter asks for their kind and the player
+    // can use what they give.
+    void OnRequestBagsComplete(const std::vector<std::shared_ptr<GrabBagPurchasableData>>& bags);
+    // The stock the last item of an open reply reports.
+    void OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems);
+    // Never below 0; a limited bag with none left leaves the purchasable list.
+    void UpdateGrabBag(const std::string& bagID, int stockRemaining);
+    void PurchaseGrabBagLocal(const std::string& bagID, int stockRemaining) { UpdateGrabBag(bagID, stockRemaining); }
+    // The store's rows that run now on the server clock.
+    std::vector<GrabBagData*> GetCurrentGrabBagsLocal() const;
+    GrabBagData* GetFirstGrabBagInfoByTokenID(std::string_view tokenId, std::optional<bool> showInStore) const;
+    // The offer list made from the table instead of the server.
+    void InitiateTest();
+
+    bool IsPurchasable(std::string_view bagID) const { return purchaseableGrabBags.count(std::string(bagID)) > 0; }
+    GrabBag* GetPurchasable(std::string_view bagID);
+    int CurrencyAmount(const std::string& currencyId) const;
+
+    std::map<std::string, GrabBag> purchaseableGrabBags;
+    std::map<std::string, std::vector<GrabBag*>> tokenGrabBags;
+    RequestBagsFilter mCurFilter = RequestBagsFilter(Currency | Token);
+    bool grabBagRequestsEnabled = true;
+    // The bag of the latest open request: a reply's stock for another bag is not taken.
+    std::string openingBagID;
+
+private:
+    // A bus destroyed and another made later is listened to afresh.
+    Engine::Ref<OrvCore::KQMultiplayer> mListenedBus;
+};

@@ -1,0 +1,263 @@
+// The grab-bag tables and the bags on offer: prices, pull-count ranges, pools in the row's key
+// order, pool membership by column (repeated items and bad amounts reported), and the offer list's
+// stock and kind filters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "session/economy/EconomyFixture.h"
+
+namespace {
+
+using EconomyTest::Reload;
+
+std::vector<std::pair<std::string, int>> Pool(const char* id) {
+    std::vector<std::pair<std::string, int>> out;
+    if (const auto* list = GrabBagPoolDataManager::Instance().GetPoolDataListByWeightID(id)) {
+        for (const auto& e : *list) {
+            out.emplace_back(e.data->ID(), e.weight);
+        }
+    }
+    return out;
+}
+
+int CountContaining(const std::vector<Engine::LogCapture::Line>& lines, const std::string& text) {
+    int n = 0;
+    for (const auto& l : lines) {
+        n += l.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+class GrabBagTables : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        Engine::LogCapture capture;
+        Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+          {"ItemID": "SoftCurrency:500", "P_Coins": 10, "P_Gems": 0, "SoftCurrencyLow": 2},
+          {"ItemID": "Poster_A", "P_Posters": "4", "P_Gems": "x"},
+          {"ItemID": "Poster_A", "P_Coins": 7},
+          {"ItemID": "Poster_A", "P_Other": 7},
+          {"ItemID": "HardCurrency:lots", "P_Gems": 5},
+          {"ItemID": "HardCurrency:50", "P_Gems": 3}])"));
+        poolLog = capture.lines;
+        Reload(GrabBagDataManager::Instance(), std::string(R"([
+          {"BagID": "GB_Gems", "BagCost": "HardCurrency:250", "BagStock": "3", "ShowInStore": "true",
+           "BagPool_3": "P_Posters", "BagPool_1": "P_Coins", "BagPool_2": "", "BagTexture": "gem",
+           "BagTextureOpen": "", "PullCount_1": 1, "PullCount_2": 0, "PullCount_3": 3},
+          {"BagID": "GB_Token", "BagCost": "Bag_1", "ShowInStore": "true", "PullCount_2": 2, "PullCount_3": 5,
+           "BagPool_1": "P_Gems"},
+          {"BagID": "GB_Free", "BagCost": ""},
+          {"BagID": "GB_Unknown", "BagCost": "NoSuchCoin:9", "Start": "01/01/2000 00:00:00", "ShowInStore": "true"},
+          {"BagID": "GB_Later", "Start": "01/01/2999 00:00:00", "ShowInStore": "true"}])"));
+    }
+    GrabBagData* Bag(const char* id) { return GrabBagDataManager::Instance().GetData(id, true); }
+
+    std::vector<Engine::LogCapture::Line> poolLog;
+};
+
+TEST_F(GrabBagTables, BagRowsReadPricePullRangeAndPoolsInTheRowsKeyOrder) {
+    struct Case {
+        const char* id;
+        const char* currency; // "" for none
+        int cost, pullMin, pullMax;
+    };
+    for (const Case& c : {Case{"GB_Gems", "HardCurrency", 250, 1, 3}, Case{"GB_Token", "Bag_1", 1, 2, 5},
+                          Case{"GB_Free", "", 0, 0, 0}, Case{"GB_Unknown", "", 9, 0, 0}}) {
+        SCOPED_TRACE(c.id);
+        GrabBagData* bag = Bag(c.id);
+        ASSERT_NE(bag, nullptr);
+        EXPECT_EQ(bag->Curency ? bag->Curency->ID() : std::string(), c.currency);
+        EXPECT_EQ(bag->Cost, c.cost);
+        EXPECT_EQ(bag->PullCountMin, c.pullMin);
+        EXPECT_EQ(bag->PullCountMax, c.pullMax);
+    }
+    EXPECT_EQ(Bag("GB_Gems")->BagPoolIDs, (std::vector<std::string>{"P_Posters", "P_Coins"}))
+        << "pools follow the row's key order and an empty pool is skipped";
+    EXPECT_EQ(Bag("GB_Gems")->StockLimit, 3);
+    EXPECT_FALSE(Bag("GB_Gems")->HasUnlimitedStock());
+    EXPECT_TRUE(Bag("GB_Token")->HasUnlimitedStock());
+    EXPECT_EQ(Bag("GB_Gems")->BagTexture, "UI/GrabBags/gem");
+    EXPECT_EQ(Bag("GB_Gems")->BagTextureOpen, "");
+    EXPECT_TRUE(Bag("GB_Free")->IsPerpetual()) << "no start and no end";
+    EXPECT_FALSE(Bag("GB_Unknown")->IsPerpetual()) << "a start in the past and no end";
+    EXPECT_EQ(GrabBagDataManager::Instance().GetGrabBagDataByCurrency("Bag_1"), Bag("GB_Token"));
+}
+
+TEST_F(GrabBagTables, PoolRowsJoinPoolsByColumnAndRepeatedItemsOrBadAmountsAreReportedNotJoined) {
+    EXPECT_EQ(Pool("P_Coins"), (std::vector<std::pair<std::string, int>>{{"SoftCurrency:500", 10}}))
+        << "the later row of Poster_A joins no pool";
+    EXPECT_EQ(Pool("SoftCurrencyLow"), (std::vector<std::pair<std::string, int>>{{"SoftCurrency:500", 2}}));
+    EXPECT_EQ(Pool("P_Posters"), (std::vector<std::pair<std::string, int>>{{"Poster_A", 4}}));
+    EXPECT_EQ(Pool("P_Gems"), (std::vector<std::pair<std::string, int>>{{"HardCurrency:50", 3}}))
+        << "a weight of 0 or no number is skipped; an amount that is no integer keeps the item out";
+    EXPECT_EQ(GrabBagPoolDataManager::Instance().GetPoolDataListByWeightID("P_Other"), nullptr);
+    EXPECT_EQ(CountContaining(poolLog, "DATA ERROR: db_BagPools.json row 2 (Poster_A)"), 1);
+    EXPECT_EQ(CountContaining(poolLog, "DATA ERROR: db_BagPools.json row 3 (Poster_A)"), 1);
+    EXPECT_EQ(CountContaining(poolLog, "HardCurrency:lots"), 1);
+}
+
+class GrabBagOffers : public GrabBagTables {
+protected:
+    void SetUp() override {
+        GrabBagTables::SetUp();
+        Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+        GrabBagManager::Instance() = GrabBagManager();
+    }
+    void TearDown() override { GrabBagManager::Instance() = GrabBagManager(); }
+
+    static std::shared_ptr<GrabBagPurchasableData> Offer(const std::string& json) {
+        return std::make_shared<GrabBagPurchasableData>(Engine::Json::Parse(json).as_object());
+    }
+    std::vector<std::string> Listed() {
+        std::vector<std::string> ids;
+        for (const auto& [id, bag] : GrabBagManager::Instance().purchaseableGrabBags) {
+            ids.push_back(id);
+        }
+        return ids;
+    }
+};
+
+TEST_F(GrabBagOffers, TheFilterAndTheStockDecideWhichOffersAreListed) {
+    using F = GrabBagManager::RequestBagsFilter;
+    const std::vector<std::shared_ptr<GrabBagPurchasableData>> reply = {
+        Offer(R"({"bag_id": "GB_Gems", "remaining_stock": 0})"),
+        Offer(R"({"bag_id": "GB_Free", "remaining_stock": 0, "stock_limit": 0})"),
+        Offer(R"({"bag_id": "GB_Token", "remaining_stock": 0, "is_token": true})"),
+        Offer(R"({"bag_id": "GB_Nowhere", "remaining_stock": 4})"),
+        Offer(R"({"bag_id": "GB_Unknown", "remaining_stock": 2})")};
+    struct Case {
+        int filter;
+        std::vector<std::string> listed;
+    };
+    for (const Case& c : {Case{F::Currency | F::Token, {"GB_Free", "GB_Token", "GB_Unknown"}},
+                          Case{F::Currency, {"GB_Free", "GB_Unknown"}}, Case{F::Token, {"GB_Token"}},
+                          Case{F::None, {}}}) {
+        SCOPED_TRACE(c.filter);
+        auto& manager = GrabBagManager::Instance();
+        manager.mCurFilter = F(c.filter);
+        Engine::LogCapture capture;
+        manager.OnRequestBagsComplete(reply);
+        EXPECT_EQ(Listed(), c.listed);
+        EXPECT_EQ(manager.tokenGrabBags.count("Bag_1"), (c.filter & F::Token) ? 1u : 0u);
+    }
+}
+
+TEST_F(GrabBagOffers, StockNeverGoesBelowZeroAndOnlyALimitedBagLeavesWhenItRunsOut) {
+    auto& manager = GrabBagManager::Instance();
+    manager.OnRequestBagsComplete({Offer(R"({"bag_id": "GB_Gems", "remaining_stock": 1})"),
+                                   Offer(R"({"bag_id": "GB_Free", "remaining_stock": -2, "stock_limit": 0})")});
+    ASSERT_NE(manager.GetPurchasable("GB_Free"), nullptr);
+    EXPECT_EQ(manager.GetPurchasable("GB_Free")->StockRemaining, 0) << "the server's -2 is shown as none left";
+    manager.UpdateGrabBag("GB_Free", -4);
+    ASSERT_NE(manager.GetPurchasable("GB_Free"), nullptr) << "an unlimited bag stays";
+    EXPECT_EQ(manager.GetPurchasable("GB_Free")->StockRemaining, 0);
+    manager.UpdateGrabBag("GB_Gems", 2);
+    EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 2);
+    GrabBagOpenData last(Engine::Json::Parse(R"({"bag_id": "GB_Gems", "remaining_stock": 0})").as_object());
+    manager.OnRequestBagOpenComplete({std::make_shared<GrabBagOpenData>(last)});
+    EXPECT_FALSE(manager.IsPurchasable("GB_Gems")) << "the last bag of a limited bag was opened";
+    EXPECT_FALSE(Bag("GB_Gems")->IsActive());
+    EXPECT_TRUE(Bag("GB_Free")->IsActive());
+    EXPECT_FALSE(Bag("GB_Gems")->IsClaimable()) << "a gem bag is never a claimable token bag";
+}
+
+TEST_F(GrabBagOffers, TheServersWindowAndLimitOverwriteTheRowAndTheLocalListFollowsTheClock) {
+    auto& manager = GrabBagManager::Instance();
+    manager.OnRequestBagsComplete({Offer(R"({"bag_id": "GB_Later", "remaining_stock": 2, "stock_limit": 6,
+                                            "start": "01/01/2001 00:00:00"})")});
+    EXPECT_EQ(Bag("GB_Later")->StockLimit, 6);
+    EXPECT_TRUE(Bag("GB_Later")->IsActive()) << "the server's start replaced the row's";
+    std::vector<std::string> local;
+    for (GrabBagData* row : manager.GetCurrentGrabBagsLocal()) {
+        local.push_back(row->ID());
+    }
+    EXPECT_EQ(local, (std::vector<std::string>{"GB_Gems", "GB_Token", "GB_Unknown", "GB_Later"}))
+        << "GB_Free is not shown in the store";
+}
+
+TEST_F(GrabBagOffers, TheBusRepliesReachTheOfferListAndAReplyForAnotherBagLeavesTheStock) {
+    auto& manager = GrabBagManager::Instance();
+    manager.Listen(*bus);
+    manager.Listen(*bus);
+    Dispatch(R"([[6505, 0, ["{\"bag_id\": \"GB_Gems\", \"remaining_stock\": 2}", "{\"bag_id\": \"\", \"remaining_stock\": 1}"]]])");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"GB_Gems"})) << "an empty bag id is skipped";
+    manager.openingBagID = "GB_Gems";
+    Engine::LogCapture capture;
+    Dispatch(R"([[6500, 0, ["{\"bag_id\": \"GB_Token\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 0}"]]])");
+    ASSERT_TRUE(manager.IsPurchasable("GB_Gems"));
+    EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 2);
+    EXPECT_EQ(CountContaining(capture.lines, "its stock is not taken"), 1) << "listened to once, however often asked";
+    Dispatch(R"([[6500, 0, ["{\"bag_id\": \"GB_Gems\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 1}"]]])");
+    EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 1);
+    Dispatch(R"([[6500, -5000, [], {}, ["SoftCurrency"]]])");
+    EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 1) << "a full storage opens nothing";
+}
+
+TEST_F(GrabBagOffers, ABuyWithoutASessionOrABagAnswersFalseAndSendsNothing) {
+    bool answered = true;
+    GrabBagManager::Instance().RequestGrabBagBuyOpen("GB_Gems", 1, true, [&](bool ok) { answered = ok; }, true);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(GrabBagManager::Instance().openingBagID.empty());
+}
+
+TEST_F(GrabBagTables, DisplayGroupsGatherItemsAcrossPoolsByTypeAndSortThemByWorth) {
+    using T = GrabBagInfo::PoolItemType;
+    Engine::LogCapture capture;
+    Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+      {"ItemID": "SoftCurrency:500", "A": 10},
+      {"ItemID": "Poster_A", "A": 1},
+      {"ItemID": "Shard_A:5", "A": 1},
+      {"ItemID": "HealthPack", "A": 1},
+      {"ItemID": "SoftCurrency:100", "B": 3},
+      {"ItemID": "Shard_A:2", "B": 1},
+      {"ItemID": "Skin_A", "B": 1},
+      {"ItemID": "Dual", "B": 1},
+      {"ItemID": "Nothing", "B": 1},
+      {"ItemID": "W_1", "C": 2}])"));
+    Reload(GrabBagDataManager::Instance(),
+           std::string(R"([{"BagID": "GB_Mix", "BagPool_1": "A", "BagPool_2": "B", "BagPool_3": "C", "BagPool_4": "Z"}])"));
+    struct Group {
+        T type;
+        std::vector<std::string> items;
+        bool operator==(const Group&) const = default;
+    };
+    auto groups = [](int limited) {
+        std::vector<Group> out;
+        for (const auto& g : GrabBagInfo::GeneratePool(GrabBagDataManager::Instance().GetData("GB_Mix", true), limited)) {
+            Group group{g.type(), {}};
+            for (const auto& item : g.items) {
+                group.items.push_back(item.grabBagPool->ID());
+            }
+            out.push_back(group);
+        }
+        return out;
+    };
+    const std::vector<Group> all = {{T::CurrencySoft, {"SoftCurrency:100", "SoftCurrency:500"}},
+                                    {T::PosterWrestler, {"Poster_A"}},
+                                    {T::Currency, {"Shard_A:2", "Shard_A:5"}},
+                                    {T::Currency, {"HealthPack"}},
+                                    {T::Skin, {"Skin_A"}},
+                                    {T::Weapon, {"W_1"}}};
+    EXPECT_EQ(groups(-1), all) << "an old poster without a racer and an unknown item are left out";
+    EXPECT_EQ(groups(9), all);
+    EXPECT_EQ(groups(1), (std::vector<Group>{{T::CurrencySoft, {"SoftCurrency:500"}},
+                                             {T::PosterWrestler, {"Poster_A"}},
+                                             {T::Currency, {"Shard_A:5"}},
+                                             {T::Currency, {"HealthPack"}}}));
+    EXPECT_TRUE(groups(0).empty());
+    EXPECT_EQ(CountContaining(capture.lines, "grabbag pool data Dual contain TP poster"), 2) << "once for each build that reads the pool";
+}
+
+} // namespace
+
