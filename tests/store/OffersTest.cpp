@@ -41,6 +41,7 @@ protected:
         h.setBadgeCounter = [this](int n) { counter = n; };
         h.claimableBags = [] { return 0; };
         h.showBadge = [this](int n) { badge = n; };
+        h.pushAttributes = [this](const auto&) { ++attributePushes; };
         h.restartAttributePush = [this] { ++pushRestarts; };
     }
     ~Offers() override {
@@ -76,6 +77,7 @@ protected:
     int counter = 0;
     int badge = -1;
     int pushRestarts = 0;
+    int attributePushes = 0;
 };
 
 TEST_F(Offers, ActivityFollowsWindowStockSegmentAndPersonalDuration) {
@@ -130,7 +132,8 @@ TEST_F(Offers, SeenOffersDropInPriorityAndTheListNeverRepeatsAnId) {
     // Setting the list saw them all; the seen drop applies to every row alike.
     EXPECT_EQ(List({"Late", "Early", "Late", "Magnet"}), (std::vector<std::string>{"Early", "Magnet", "Late"}));
 
-    EXPECT_GE(pushRestarts, 2) << "every list restarts the periodic push";
+    EXPECT_EQ(pushRestarts, 1) << "a list restarts the periodic push";
+    EXPECT_EQ(attributePushes, 2) << "the timers started and the list each push the attributes";
 }
 
 TEST_F(Offers, TheSeenDropReordersAnUnseenOfferAfterASeenOne) {

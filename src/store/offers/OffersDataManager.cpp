@@ -11,6 +11,7 @@
 #include "core/RJUtils.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/features/MenuType.h"
@@ -104,6 +105,20 @@ OffersDataManager::Hooks DefaultHooks() {
     };
     h.claimableBags = [] { return 0; };
     h.showBadge = [](int count) { StackCountManager::Instance().Set(StackCountType::Stack_StoreOffer, count); };
+    h.pushAttributes = [](const std::vector<std::unique_ptr<OffersData>>& rows) {
+        QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        if (!analytics) {
+            return;
+        }
+        std::vector<QFAnalyticsManager::MarketingOffer> offers;
+        for (const auto& row : rows) {
+            offers.push_back({row->ID, row->OfferInteractedDate.has_value(), row->OfferLastPurchaseDate.has_value(),
+                              row->ShouldShowStock()});
+        }
+        analytics->TrackLeanPlumSeenOffer(offers, false);
+        analytics->TrackLeanPlumPurchasedOffer(offers, {}, false);
+        analytics->TrackLeanPlumOfferStock(offers, true);
+    };
     h.restartAttributePush = [] {};
     return h;
 }
@@ -431,6 +446,13 @@ void OffersDataManager::SetOffers(const Engine::Json::Array& list) {
         rows_.push_back(std::move(row));
     }
     CheckOffers();
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        std::vector<QFAnalyticsManager::OfferContent> contents;
+        for (const auto& row : rows_) {
+            contents.push_back({row->ID, row->StoreItemName, row->stock});
+        }
+        analytics->TrackOfferContents(contents);
+    }
     UpdateStoreBadgeCount();
 }
 
@@ -497,6 +519,7 @@ std::vector<OffersData*> OffersDataManager::GetOfferList(int, const std::vector<
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const OffersData* a, const OffersData* b) { return a->CompareTo(b) < 0; });
+    HookStore().pushAttributes(rows_);
     HookStore().restartAttributePush();
     return list;
 }
@@ -533,6 +556,7 @@ void OffersDataManager::OfferTimerStart(const std::vector<std::string>& ids) {
         SetOfferBadgeCount(static_cast<int>(started.size()));
         HookStore().postState(started, clicked);
     }
+    HookStore().pushAttributes(rows_);
 }
 
 void OffersDataManager::OfferInteracted(OffersData* offer) {

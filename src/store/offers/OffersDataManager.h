@@ -122,6 +122,8 @@ public:
         // Purchasable bags that are active and claimable.
         std::function<int()> claimableBags;
         std::function<void(int)> showBadge;
+        // The seen, purchased and stock lists of the rows, to the marketing attributes.
+        std::function<void(const std::vector<std::unique_ptr<OffersData>>&)> pushAttributes;
         // The periodic attribute push is restarted after every list.
         std::function<void()> restartAttributePush;
     };
