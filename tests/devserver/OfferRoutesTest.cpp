@@ -97,7 +97,10 @@ TEST(OfferRoutes, ASeenTimeOutlivesTheDeviceAndStaysWithItsAccount) {
                                                                         {"is_clicked", "[true]"},
                                                                         {"unique_nonce", "s2"}});
         ASSERT_TRUE(refused);
-        EXPECT_NE(refused->body.find("\"success\":false"), std::string::npos) << refused->body;
+        const auto body = Engine::Json::TryParse(refused->body);
+        ASSERT_TRUE(body && body->is_object()) << refused->body;
+        const auto& message = body->as_object().at("data").as_array().at(0).as_array();
+        EXPECT_LT(message.at(1).to_number<int>(), 0) << refused->body;
     }
     options.clock->Advance(std::chrono::hours(2));
 

@@ -5,25 +5,18 @@
 #include <map>
 #include <string>
 
-#include "devserver/AccountRoutes.h"
+#include "devserver/EconomyPost.h"
 #include "devserver/JsonValues.h"
-#include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
-#include "devserver/Store.h"
 #include "server/bus/WireVocabulary.h"
 
 namespace Devserver {
 
 namespace {
 
-std::string StateKey(const std::string& player) { return "offer_state/" + player; }
-
-Engine::Json::Object LoadState(Store& store, const std::string& player) {
-    const auto text = store.Get(StateKey(player));
-    const auto parsed = text ? Engine::Json::TryParse(*text) : std::nullopt;
-    return parsed && parsed->is_object() ? parsed->as_object() : Engine::Json::Object();
-}
+// The player's offer state lives in the holdings under this key.
+constexpr const char* kStateKey = "offer_state";
 
 // The offer objects of the data set's scripted list (the first element of its 7050 message).
 Engine::Json::Array BaseOffers(const ServerOptions& options) {
@@ -58,18 +51,6 @@ std::string Reply(OrvCore::KQMPMessageType type, Engine::Json::Array payload) {
     data.emplace_back(std::move(message));
     Engine::Json::Object body;
     body["success"] = true;
-    body["data"] = std::move(data);
-    return Engine::Json::Write(body);
-}
-
-std::string Refused(const char* type) {
-    Engine::Json::Array message;
-    message.emplace_back(type);
-    message.emplace_back(static_cast<int>(OrvCore::QuillfenErrorCode::INVALIDINPUT));
-    Engine::Json::Array data;
-    data.emplace_back(std::move(message));
-    Engine::Json::Object body;
-    body["success"] = false;
     body["data"] = std::move(data);
     return Engine::Json::Write(body);
 }
@@ -129,46 +110,25 @@ bool RecordOfferState(Engine::Json::Object& state, const std::string& idsText, c
 }
 
 void AddOfferRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
-    http.Post("/offers/get_offers/", [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
-                                                                 const httplib::ContentReader& reader) {
-        std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, reader, options, store, form)) {
-            return;
-        }
-        const std::string player = SessionPlayer(req, store);
-        auto answer = [&]() -> std::string {
-            if (player.empty()) {
-                return Refused("offers/get_offers");
-            }
-            Engine::Json::Array payload;
-            payload.emplace_back(OffersWithState(BaseOffers(options), LoadState(store, player)));
-            return Reply(OrvCore::KQMPMessageType::GET_OFFERS, std::move(payload));
-        };
-        res.set_content(replay.ReplyTo(form, player, req.path, answer,
-                                       [] { return Refused("offers/get_offers"); }),
-                        "application/json");
-    });
-    http.Post("/offers/store_offer_state/", [&options, &store, &replay](const httplib::Request& req,
-                                                                        httplib::Response& res,
-                                                                        const httplib::ContentReader& reader) {
-        std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, reader, options, store, form)) {
-            return;
-        }
-        const std::string player = SessionPlayer(req, store);
-        auto answer = [&]() -> std::string {
-            Engine::Json::Object state = LoadState(store, player);
-            if (player.empty() || !RecordOfferState(state, FormText(form, "offer_ids"), FormText(form, "is_clicked"),
-                                                    options.clock->NowUnixSeconds())) {
-                return Refused("offers/store_offer_state");
-            }
-            store.Put(StateKey(player), Engine::Json::Write(state));
-            return Reply(OrvCore::KQMPMessageType::STORE_OFFER_STATE, {});
-        };
-        res.set_content(replay.ReplyTo(form, player, req.path, answer,
-                                       [] { return Refused("offers/store_offer_state"); }),
-                        "application/json");
-    });
+    using Form = std::map<std::string, std::string>;
+    using T = OrvCore::KQMPMessageType;
+    AddEconomyPost(http, "/offers/get_offers/", T::GET_OFFERS, options, store, replay,
+                   [&options](Engine::Json::Object& holdings, const Form&, bool&) {
+                       Engine::Json::Array payload;
+                       payload.emplace_back(OffersWithState(BaseOffers(options), Member(holdings, kStateKey)));
+                       return Reply(T::GET_OFFERS, std::move(payload));
+                   });
+    AddEconomyPost(http, "/offers/store_offer_state/", T::STORE_OFFER_STATE, options, store, replay,
+                   [&options](Engine::Json::Object& holdings, const Form& form, bool& changed) {
+                       Engine::Json::Object state = Member(holdings, kStateKey);
+                       if (!RecordOfferState(state, FormText(form, "offer_ids"), FormText(form, "is_clicked"),
+                                             options.clock->NowUnixSeconds())) {
+                           return Refusal(T::STORE_OFFER_STATE, OrvCore::QuillfenErrorCode::INVALIDINPUT);
+                       }
+                       holdings[kStateKey] = std::move(state);
+                       changed = true;
+                       return Reply(T::STORE_OFFER_STATE, {});
+                   });
 }
 
 } // namespace Devserver

@@ -12,9 +12,9 @@
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
-#include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/features/MenuType.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -456,20 +456,6 @@ void OffersDataManager::SetOffers(const Engine::Json::Array& list) {
     UpdateStoreBadgeCount();
 }
 
-void OffersDataManager::LoadFile() {
-    const std::string path = OrvCore::DataTables::BlueprintPath("db_Offers.json");
-    const auto text = OrvCore::DataTables::ReadTableText(path);
-    if (!text) {
-        return;
-    }
-    const auto parsed = Engine::Json::TryParse(*text);
-    if (!parsed || !parsed->is_array()) {
-        Engine::Debug::LogError("DATA ERROR: offers table [" + path + "] is not a list of rows; no offers read");
-        return;
-    }
-    SetOffers(parsed->as_array());
-}
-
 OffersData* OffersDataManager::GetData(std::string_view id) const {
     const auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;
@@ -551,6 +537,7 @@ void OffersDataManager::OfferTimerStart(const std::vector<std::string>& ids) {
         started.push_back(id);
         clicked.push_back(!row->NewOffer);
         row->OfferInteractedDate = Now();
+        Engine::Journey::Log("offer seen " + id);
     }
     if (!started.empty()) {
         SetOfferBadgeCount(static_cast<int>(started.size()));

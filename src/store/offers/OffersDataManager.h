@@ -136,8 +136,6 @@ public:
     // under that id, with a warning. Then starts the timers of newly active offers and updates
     // the badge.
     void SetOffers(const Engine::Json::Array& list);
-    // The rows of "db_Offers.json" (the same row format), which stand until the first reply.
-    void LoadFile();
 
     // The row of an id, or null.
     OffersData* GetData(std::string_view id) const;
