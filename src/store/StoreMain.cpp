@@ -21,6 +21,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
+#include "store/offers/OffersDataManager.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
 #include "tutorial/TutorialController.h"
@@ -107,7 +108,7 @@ std::string StoreMain::PriceText(int cost, const std::string& currencyId) {
     return UIButtonArt::FormatPriceText(cost, PlayerBalance(currencyId), false, {}, {}, false);
 }
 
-int StoreMain::GetNewOfferStackCount(int) { return 0; }
+int StoreMain::GetNewOfferStackCount(int) { return OffersDataManager::Instance().GetOfferBadgeCount(); }
 
 int StoreMain::PlayerBalance(const std::string& currencyId) {
     if (!PlayerInfoScript::HasInstance()) {
@@ -148,6 +149,7 @@ void StoreMain::SelectTab(TabType type, bool selectCashTabIfEmpty) {
         return;
     }
     if (type == TabType::Offers) {
+        OffersDataManager::Instance().ClearOfferBadgeCount();
         UpdateNewOfferStack();
     }
     if (type == currentTabType) {

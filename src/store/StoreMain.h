@@ -55,7 +55,7 @@ public:
     static std::string PriceText(int cost, const std::string& currencyId);
     // The player's balance of a currency (0 without a player).
     static int PlayerBalance(const std::string& currencyId);
-    // The offers badge; no offers exist yet.
+    // The offers badge: the offers table's count.
     static int GetNewOfferStackCount(int location = 0);
     // Puts the sprite on the image and fits the image to it inside the box the template laid out:
     // the longer side keeps the box's length. The box is the image's size before its first fitting,

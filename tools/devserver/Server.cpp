@@ -19,6 +19,7 @@
 #include "devserver/GachaRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/NameRoutes.h"
+#include "devserver/OfferRoutes.h"
 #include "devserver/TeamRoutes.h"
 #include "devserver/SessionRoutes.h"
 #include "devserver/StaticFiles.h"
@@ -159,6 +160,8 @@ void Server::AddRoutes(httplib::Server& http) {
     AddGachaRoutes(http, options_, *store_, *replay_);
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_);
+    // Before the session's scripted load steps, whose pattern also covers the offers.
+    AddOfferRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     AddNameRoutes(http, options_, *store_, *replay_);
     AddTeamRoutes(http, options_, *store_, *replay_);

@@ -1,40 +1,163 @@
-// The store offers the server lists for the player. The table is not a data file: every offers
-// reply replaces it. So far a row keeps its id, its store package and its stock; the presentation
-// belongs to the store screens.
+// The store offers. Every offers reply replaces the table. The server owns an offer's schedule,
+// stock and seen and clicked state; the client decides from them, on the server clock, which offers
+// are active now, orders them, starts an offer's personal timer the first time it is noticed,
+// keeps the store badge counter and reports seen and clicked offers back.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+
+class RewardEntry;
+
+enum class OfferTypeEnum { None = -1, Standard = 0, CashContract = 1, HardCurrency = 2 };
+
+// One window of an offer's schedule; a repeating window is moved onto the current week.
+struct OfferSchedule {
+    Engine::DateTime start;
+    Engine::DateTime end;
+    bool repeat = false;
+
+    // Reads [start text, end text, repeat flag]; none when the dates are missing or unreadable or
+    // the end is not after the start.
+    static std::optional<OfferSchedule> FromJson(const Engine::Json::Value& entry);
+    // start <= now < end, the window first moved by whole weeks onto now's week when repeating.
+    bool IsActive(Engine::DateTime now, Engine::DateTime& activeStart, Engine::DateTime& activeEnd) const;
+};
 
 class OffersData {
 public:
     void Populate(const Engine::Json::Object& row);
 
     std::string ID;
+    std::string Prefab;
     // The store row the offer stands for.
     std::string hardCurrencyPackageID;
+    std::vector<std::shared_ptr<RewardEntry>> bonuses;
+    std::vector<std::shared_ptr<RewardEntry>> gifts;
+    std::string EventCarousel_ID;
     int stock = 0;
     // Below 1 means unlimited.
     int stockMax = 0;
+    bool showStock = false;
+    bool featured = false;
+    std::optional<std::vector<OfferSchedule>> Schedules;
+    bool ShowInStore = true;
+    std::string StoreItemName;
+    std::string StoreItemTagline;
+    std::string StoreItemDescription;
+    std::string StoreItemImage;
+    std::optional<Engine::DateTime> StartDate;
+    std::optional<Engine::DateTime> EndDate;
+    OfferTypeEnum OfferType = OfferTypeEnum::Standard;
+    bool MagnetOffer = false;
+    bool LimitedTimeOffer = false;
+    int _Priority = 2147483647;
+    int DurationInMin = 0;
+    bool NewOffer = false;
+    std::optional<Engine::DateTime> OfferInteractedDate;
+    std::optional<Engine::DateTime> OfferLastPurchaseDate;
+
+    const std::string& Title() const { return StoreItemName; }
+    const std::string& Description() const { return StoreItemTagline; }
+    // The base priority, dropped by the "seen" amount once the offer has been seen.
+    int Priority() const;
+    int CompareTo(const OffersData* other) const;
+
+    bool HasUnlimitedStock() const { return stockMax < 1; }
+    bool HasAvailableStock() const { return stock >= 1 || stockMax < 1; }
+    bool ShouldShowStock() const { return showStock && stockMax > 0; }
+    void DecrementStock() {
+        if (stock > 0) {
+            --stock;
+        }
+    }
+    bool ContainsItemID(std::string_view itemId) const;
+    std::string GetFeaturedItem() const;
+    bool IsOfferInteracted() const { return OfferInteractedDate.has_value(); }
+    bool IsOfferTimerStarted() const { return OfferInteractedDate.has_value(); }
+    void SetInteractedTime();
+    void SetOfferClicked() { NewOffer = false; }
+
+    void UpdateSchedule();
+    bool IsActive();
+    bool IsFullyActive();
+    bool GetStartEndTime(std::optional<Engine::DateTime>& start, std::optional<Engine::DateTime>& end);
+    std::optional<Engine::DateTime> GetExpirationTime();
+    double GetTimeLeftInSec();
+    static void GetOfferTimes(std::optional<Engine::DateTime> startDate, std::optional<Engine::DateTime> endDate,
+                              int& timeInitial, int& timeRemaining);
+
+private:
+    bool InWindow(Engine::DateTime now) const;
+    // Whether now is within the personal duration counted from the seen time.
+    bool WithinDuration(Engine::DateTime now) const;
 };
 
 class OffersDataManager {
 public:
-    static OffersDataManager& Instance();
+    static constexpr const char* STORE_BADGE_COUNT = "STORE_BADGE_COUNT";
 
-    // Replaces the table by the server's list, in its order; a repeated id keeps the first row
-    // under that id, with a warning.
+    // What the table reads from the rest of the game; each has a default wired to the running
+    // game, and tests replace them.
+    struct Hooks {
+        std::function<Engine::DateTime()> now;
+        // The segmentation's offer ids and whether it has initialised.
+        std::function<const std::vector<std::string>&()> segmentOfferIds;
+        std::function<bool()> segmentationReady;
+        std::function<bool(std::string_view)> inSegmentGroup;
+        std::function<bool(std::string_view)> packageExists;
+        // Posts the seen/clicked state; nothing waits for the reply.
+        std::function<void(const std::vector<std::string>&, const std::vector<bool>&)> postState;
+        std::function<bool()> storeUnlocked;
+        std::function<int()> badgeCounter;
+        std::function<void(int)> addToBadgeCounter;
+        std::function<void(int)> setBadgeCounter;
+        // Purchasable bags that are active and claimable.
+        std::function<int()> claimableBags;
+        std::function<void(int)> showBadge;
+        // The seen, purchased and stock lists of the rows, to the marketing attributes.
+        std::function<void(const std::vector<std::unique_ptr<OffersData>>&)> pushAttributes;
+        // The periodic attribute push is restarted after every list.
+        std::function<void()> restartAttributePush;
+    };
+
+    static OffersDataManager& Instance();
+    static Hooks& GetHooks();
+    static void ResetHooks();
+
+    // Replaces the table by the given rows, in their order; a repeated id keeps the first row
+    // under that id, with a warning. Then starts the timers of newly active offers and updates
+    // the badge.
     void SetOffers(const Engine::Json::Array& list);
 
     // The row of an id, or null.
     OffersData* GetData(std::string_view id) const;
     const std::vector<std::unique_ptr<OffersData>>& GetDatabase() const { return rows_; }
 
+    // The offers to show, ordered by priority: the given ids first, then magnet offers, each
+    // once; a rejected offer is logged with its reason. The location does not change the list.
+    std::vector<OffersData*> GetOfferList(int location, const std::vector<std::string>& ids);
+    void CheckOffers();
+    void OfferTimerStart(const std::vector<std::string>& ids);
+    void OfferInteracted(OffersData* offer);
+    void DecrementStock(std::string_view offerID);
+
+    void SetOfferBadgeCount(int count);
+    int GetOfferBadgeCount() const;
+    void UpdateStoreBadgeCount() const;
+    void ClearOfferBadgeCount();
+
 private:
+    // The list test; logs the reason of a rejection.
+    bool Listable(OffersData* row, std::vector<std::string>& used);
+
     std::vector<std::unique_ptr<OffersData>> rows_;
     std::map<std::string, OffersData*, std::less<>> byId_;
 };

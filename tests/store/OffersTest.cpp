@@ -1,0 +1,266 @@
+// The offers table: which offers are active on the server clock, the ordered list with the reason
+// for each offer left out, the timers started once with their state posted, the store badge, and
+// the bad rows a server list can carry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "store/offers/OffersDataManager.h"
+
+namespace {
+
+using Engine::DateTime;
+
+// 2026-12-29 12:00:00.
+const DateTime kNow(2026, 12, 29, 12, 0, 0);
+
+class Offers : public ::testing::Test {
+protected:
+    Offers() {
+        auto& h = OffersDataManager::GetHooks();
+        h.now = [this] { return now; };
+        h.segmentOfferIds = [this]() -> const std::vector<std::string>& { return segment; };
+        h.segmentationReady = [] { return true; };
+        h.inSegmentGroup = [this](std::string_view id) {
+            return std::find(segment.begin(), segment.end(), id) != segment.end();
+        };
+        h.packageExists = [](std::string_view id) { return id == "Pack"; };
+        h.postState = [this](const std::vector<std::string>& ids, const std::vector<bool>& clicked) {
+            posts.push_back({ids, clicked});
+        };
+        h.storeUnlocked = [this] { return storeUnlocked; };
+        h.badgeCounter = [this] { return counter; };
+        h.addToBadgeCounter = [this](int n) { counter += n; };
+        h.setBadgeCounter = [this](int n) { counter = n; };
+        h.claimableBags = [] { return 0; };
+        h.showBadge = [this](int n) { badge = n; };
+        h.pushAttributes = [this](const auto&) { ++attributePushes; };
+        h.restartAttributePush = [this] { ++pushRestarts; };
+    }
+    ~Offers() override {
+        OffersDataManager::Instance().SetOffers({});
+        OffersDataManager::ResetHooks();
+    }
+
+    static OffersData Row(const std::string& json) {
+        OffersData row;
+        row.Populate(Engine::Json::Parse(json).as_object());
+        return row;
+    }
+    void Set(const std::string& listJson) {
+        OffersDataManager::Instance().SetOffers(Engine::Json::Parse(listJson).as_array());
+    }
+    std::vector<std::string> List(const std::vector<std::string>& ids) {
+        std::vector<std::string> out;
+        for (const OffersData* o : OffersDataManager::Instance().GetOfferList(15, ids)) {
+            out.push_back(o->ID);
+        }
+        return out;
+    }
+    static long long Unix(DateTime t) { return static_cast<long long>((t - DateTime(1970, 1, 1)).TotalSeconds()); }
+
+    struct Post {
+        std::vector<std::string> ids;
+        std::vector<bool> clicked;
+    };
+    DateTime now = kNow;
+    std::vector<std::string> segment{"A"};
+    std::vector<Post> posts;
+    bool storeUnlocked = true;
+    int counter = 0;
+    int badge = -1;
+    int pushRestarts = 0;
+    int attributePushes = 0;
+};
+
+TEST_F(Offers, ActivityFollowsWindowStockSegmentAndPersonalDuration) {
+    const long long seen10MinAgo = Unix(kNow.AddMinutes(-10));
+    const long long seen40MinAgo = Unix(kNow.AddMinutes(-40));
+    struct Case {
+        const char* what;
+        std::string row;
+        std::vector<std::string> segment;
+        bool active;
+    };
+    const std::string open = R"("StartDate": "12/29/2026 11:00:00", "EndDate": "12/29/2026 13:00:00")";
+    const std::string ended = R"("StartDate": "12/29/2026 09:00:00", "EndDate": "12/29/2026 11:55:00")";
+    const std::string endsNow = R"("StartDate": "12/29/2026 09:00:00", "EndDate": "12/29/2026 12:00:00")";
+    const std::string seen10 = R"(, "Duration": 30, "SeenTime": )" + std::to_string(seen10MinAgo);
+    const std::string seen40 = R"(, "Duration": 30, "SeenTime": )" + std::to_string(seen40MinAgo);
+    const std::string magnet = R"(, "Magnet": true)";
+    const std::string oldDates = R"(, "StartDate": "12/01/2026 00:00:00", "EndDate": "12/01/2026 01:00:00")";
+    const Case cases[] = {
+        {"in window, in segment", open, {"A"}, true},
+        {"in window, not in segment", open, {}, false},
+        {"no dates, in segment", "", {"A"}, true},
+        {"end equals now is still in window", endsNow, {"A"}, true},
+        {"stockMax 0 stock 0 is unlimited", open + R"(, "StockMax": 0, "StockQuantity": 0)", {"A"}, true},
+        {"stockMax 5 stock 0 is sold out", open + R"(, "StockMax": 5, "StockQuantity": 0)", {"A"}, false},
+        {"limited, seen 10 min ago of 30, not in segment", open + seen10, {}, true},
+        {"limited, seen 40 min ago of 30, in segment", open + seen40, {"A"}, false},
+        {"limited, window ended", ended + seen10, {"A"}, false},
+        {"magnet past its end within duration", ended + magnet + seen10, {}, true},
+        {"magnet past its end, duration over", ended + magnet + seen40, {}, false},
+        {"magnet past its end, never seen", ended + magnet + R"(, "Duration": 30)", {"A"}, false},
+        {"schedule window holds now",
+         R"("schedules": [["12/29/2026 11:00:00", "12/29/2026 12:30:00", false]])" + oldDates, {"A"}, true},
+        {"schedule end equals now is over",
+         R"("schedules": [["12/29/2026 11:00:00", "12/29/2026 12:00:00", false]])" + oldDates, {"A"}, false},
+        {"weekly schedule from two weeks ago",
+         R"("schedules": [["12/15/2026 11:00:00", "12/15/2026 13:00:00", true]])" + oldDates, {"A"}, true},
+    };
+    for (const Case& c : cases) {
+        segment = c.segment;
+        OffersData offer = Row(R"({"OffersID": "A")" + (c.row.empty() ? std::string() : ", " + c.row) + "}");
+        EXPECT_EQ(offer.IsActive(), c.active) << c.what;
+    }
+}
+
+TEST_F(Offers, SeenOffersDropInPriorityAndTheListNeverRepeatsAnId) {
+    segment = {"Late", "Early", "Magnet"};
+    Set(R"([
+        {"OffersID": "Early", "HardCurrencyPackageID": "Pack", "Priority": 10},
+        {"OffersID": "Late", "HardCurrencyPackageID": "Pack", "Priority": 50},
+        {"OffersID": "Magnet", "HardCurrencyPackageID": "Pack", "Priority": 30, "Magnet": true}])");
+    // Setting the list saw them all; the seen drop applies to every row alike.
+    EXPECT_EQ(List({"Late", "Early", "Late", "Magnet"}), (std::vector<std::string>{"Early", "Magnet", "Late"}));
+
+    EXPECT_EQ(pushRestarts, 1) << "a list restarts the periodic push";
+    EXPECT_EQ(attributePushes, 2) << "the timers started and the list each push the attributes";
+}
+
+TEST_F(Offers, TheSeenDropReordersAnUnseenOfferAfterASeenOne) {
+    OffersData first = Row(R"({"OffersID": "P10", "Priority": 10})");
+    OffersData second = Row(R"({"OffersID": "P50", "Priority": 50})");
+    EXPECT_LT(first.CompareTo(&second), 0);
+    first.SetInteractedTime();
+    EXPECT_EQ(first.Priority(), 110);
+    EXPECT_GT(first.CompareTo(&second), 0);
+    OffersData unset = Row(R"({"OffersID": "Unset"})");
+    unset.SetInteractedTime();
+    EXPECT_EQ(unset.Priority(), 2147483647) << "the unset priority stays last, not wrapped to the front";
+}
+
+TEST_F(Offers, RejectedOffersAreLoggedWithTheirReason) {
+    segment = {"NoPack", "Gone", "Sold", "Contract", "Outside", "Fine"};
+    Set(R"([
+        {"OffersID": "NoPack"},
+        {"OffersID": "Gone", "HardCurrencyPackageID": "Missing"},
+        {"OffersID": "Sold", "HardCurrencyPackageID": "Pack", "StockMax": 3, "StockQuantity": 0},
+        {"OffersID": "Contract", "HardCurrencyPackageID": "Pack", "OfferType": "cashcontract"},
+        {"OffersID": "Outside", "HardCurrencyPackageID": "Pack", "EndDate": "12/01/2026 00:00:00"},
+        {"OffersID": "Fine", "HardCurrencyPackageID": "Pack"}])");
+    Engine::LogCapture log;
+    EXPECT_EQ(List(segment), (std::vector<std::string>{"Fine"}));
+    const char* lines[] = {
+        "Offer [NoPack] removed from the list, because HardCurrencyPackageID is null or empty.",
+        "Offer [Gone] removed from the list, because HardCurrencyPackageID [Missing] is not available.",
+        "Offer [Sold] removed from the list, because Stock Count is 0.",
+        "Offer [Contract] removed from the list, because this is cash contract, and not valid.",
+        "Offer [Outside] removed from the list, because offer is not active.",
+    };
+    for (const char* line : lines) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+}
+
+TEST_F(Offers, TimersStartOnceAndClicksPostOnce) {
+    segment = {"A", "B"};
+    Set(R"([
+        {"OffersID": "A", "HardCurrencyPackageID": "Pack", "IsClicked": false},
+        {"OffersID": "B", "HardCurrencyPackageID": "Pack", "SeenTime": 1000},
+        {"OffersID": "C", "HardCurrencyPackageID": "Pack"}])");
+    ASSERT_EQ(posts.size(), 1u) << "only the active unseen offer in the segment is started";
+    EXPECT_EQ(posts[0].ids, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(posts[0].clicked, (std::vector<bool>{false}));
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(badge, 1);
+    ASSERT_TRUE(OffersDataManager::Instance().GetData("A")->OfferInteractedDate);
+    EXPECT_EQ(*OffersDataManager::Instance().GetData("A")->OfferInteractedDate, kNow);
+
+    OffersDataManager::Instance().OfferTimerStart({"A", "B", "Missing"});
+    OffersDataManager::Instance().CheckOffers();
+    EXPECT_EQ(posts.size(), 1u) << "offers already seen post nothing";
+    EXPECT_EQ(counter, 1);
+
+    OffersData* a = OffersDataManager::Instance().GetData("A");
+    OffersDataManager::Instance().OfferInteracted(a);
+    OffersDataManager::Instance().OfferInteracted(a);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].ids, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(posts[1].clicked, (std::vector<bool>{true}));
+    EXPECT_FALSE(a->NewOffer);
+}
+
+TEST_F(Offers, TheBadgeIsZeroWhileTheStoreIsLocked) {
+    counter = 4;
+    storeUnlocked = false;
+    EXPECT_EQ(OffersDataManager::Instance().GetOfferBadgeCount(), 0);
+    storeUnlocked = true;
+    EXPECT_EQ(OffersDataManager::Instance().GetOfferBadgeCount(), 4);
+    OffersDataManager::Instance().ClearOfferBadgeCount();
+    EXPECT_EQ(OffersDataManager::Instance().GetOfferBadgeCount(), 0);
+}
+
+TEST_F(Offers, BadServerRowsAreReportedAndNeverShowNegativeStock) {
+    segment = {"Dup", "Backwards", "NoMax"};
+    Engine::LogCapture log;
+    Set(R"([
+        {"OffersID": "Dup", "HardCurrencyPackageID": "Pack", "Priority": 1},
+        {"OffersID": "Dup", "HardCurrencyPackageID": "Pack", "Priority": 2},
+        {"OffersID": "Backwards", "HardCurrencyPackageID": "Pack",
+         "StartDate": "12/30/2026 00:00:00", "EndDate": "12/28/2026 00:00:00"},
+        {"OffersID": "NoMax", "HardCurrencyPackageID": "Pack", "StockMax": 0, "StockQuantity": 0},
+        {"OffersID": "Sched", "schedules": [["12/30/2026 00:00:00", "12/28/2026 00:00:00", false], ["soon", "later"]]}])");
+    EXPECT_EQ(OffersDataManager::Instance().GetDatabase().size(), 5u) << "both rows of one id are kept";
+    EXPECT_EQ(OffersDataManager::Instance().GetData("Dup")->_Priority, 1) << "the first row of an id is indexed";
+    EXPECT_TRUE(log.Contains("Duplicate ID: [Dup] in SetOffers"));
+    EXPECT_TRUE(log.Contains("DATA ERROR"));
+    EXPECT_TRUE(log.Contains("Backwards"));
+    EXPECT_TRUE(log.Contains("Offer schedule entry is not valid"));
+    EXPECT_TRUE(OffersDataManager::Instance().GetData("Sched")->Schedules->empty());
+
+    EXPECT_EQ(List(segment), (std::vector<std::string>{"Dup", "Backwards", "NoMax"}));
+    OffersData* noMax = OffersDataManager::Instance().GetData("NoMax");
+    EXPECT_TRUE(noMax->HasUnlimitedStock());
+    EXPECT_FALSE(noMax->ShouldShowStock());
+    OffersDataManager::Instance().DecrementStock("NoMax");
+    OffersDataManager::Instance().DecrementStock("Unknown");
+    EXPECT_EQ(noMax->stock, 0);
+}
+
+TEST_F(Offers, OfferTimesAndTimeLeft) {
+    int initial = 0;
+    int remaining = 0;
+    OffersData::GetOfferTimes(kNow, std::nullopt, initial, remaining);
+    EXPECT_EQ(initial, -1);
+    EXPECT_EQ(remaining, -1);
+    OffersData::GetOfferTimes(kNow.AddMinutes(-20), kNow.AddMinutes(-10), initial, remaining);
+    EXPECT_EQ(initial, 600);
+    EXPECT_EQ(remaining, 0) << "a passed end leaves no time, never a negative one";
+
+    OffersData limited = Row(R"({"OffersID": "L", "Duration": 30})");
+    limited.OfferInteractedDate = kNow.AddMinutes(-10);
+    EXPECT_EQ(limited.GetTimeLeftInSec(), 1200);
+    ASSERT_TRUE(limited.GetExpirationTime());
+    EXPECT_EQ(*limited.GetExpirationTime(), kNow.AddMinutes(20));
+    OffersData open = Row(R"({"OffersID": "O"})");
+    EXPECT_EQ(open.GetTimeLeftInSec(), 0);
+}
+
+TEST_F(Offers, GiftsAndBonusesAreFoundByItemId) {
+    OffersData plain = Row(R"({"OffersID": "Plain", "HardCurrencyPackageID": "Pack"})");
+    EXPECT_FALSE(plain.ContainsItemID("SoftCurrency"));
+    EXPECT_EQ(plain.GetFeaturedItem(), "Pack") << "without a bonus the package stands for the offer";
+    EXPECT_TRUE(plain.bonuses.empty());
+    EXPECT_EQ(plain.OfferType, OfferTypeEnum::Standard);
+}
+
+} // namespace
