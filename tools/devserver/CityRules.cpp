@@ -368,6 +368,24 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
 
 namespace {
 
+// The calendar records of the city's boost events that have not ended at now.
+std::vector<const JObject*> RunningCityEvents(const JObject& holdings, std::int64_t now) {
+    std::vector<const JObject*> out;
+    const JValue* city = holdings.if_contains("city");
+    const JValue* events = city && city->is_object() ? city->as_object().if_contains("events") : nullptr;
+    if (!events || !events->is_array()) {
+        return out;
+    }
+    for (const auto& e : events->as_array()) {
+        const JValue* event = e.is_object() ? e.as_object().if_contains("event") : nullptr;
+        if (event && event->is_object() &&
+            IntOf(event->as_object().if_contains("start")) + IntOf(event->as_object().if_contains("duration")) > now) {
+            out.push_back(&event->as_object());
+        }
+    }
+    return out;
+}
+
 template <class Row> const Row* ById(const std::vector<Row>& rows, const std::string& id) {
     const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.id == id; });
     return it == rows.end() ? nullptr : &*it;
@@ -517,22 +535,7 @@ struct Rules::Context {
         }
         return out;
     }
-    std::vector<const JObject*> CityEvents() const {
-        std::vector<const JObject*> out;
-        const JValue* city = holdings.if_contains("city");
-        const JValue* events = city && city->is_object() ? city->as_object().if_contains("events") : nullptr;
-        if (!events || !events->is_array()) {
-            return out;
-        }
-        for (const auto& e : events->as_array()) {
-            const JValue* event = e.is_object() ? e.as_object().if_contains("event") : nullptr;
-            if (event && event->is_object() &&
-                IntOf(event->as_object().if_contains("start")) + IntOf(event->as_object().if_contains("duration")) > now) {
-                out.push_back(&event->as_object());
-            }
-        }
-        return out;
-    }
+    std::vector<const JObject*> CityEvents() const { return RunningCityEvents(holdings, now); }
     bool CalendarHasEvents() const { return t.fixtureHasEvents || !CityEvents().empty(); }
     static bool HasKey(const Tables::JobBuff& buff, const std::string& key) {
         return std::any_of(buff.keys.begin(), buff.keys.end(), [&](const std::string& k) {
@@ -1588,17 +1591,8 @@ Outcome Rules::Swap(JObject& holdings, const std::string& player, const Form& fo
 
 JArray Rules::BoostEvents(const JObject& holdings) const {
     JArray out;
-    const JValue* city = holdings.if_contains("city");
-    const JValue* events = city && city->is_object() ? city->as_object().if_contains("events") : nullptr;
-    if (!events || !events->is_array()) {
-        return out;
-    }
-    for (const auto& e : events->as_array()) {
-        const JValue* event = e.is_object() ? e.as_object().if_contains("event") : nullptr;
-        if (event && event->is_object() &&
-            IntOf(event->as_object().if_contains("start")) + IntOf(event->as_object().if_contains("duration")) > now_) {
-            out.emplace_back(*event);
-        }
+    for (const JObject* event : RunningCityEvents(holdings, now_)) {
+        out.emplace_back(*event);
     }
     return out;
 }
