@@ -78,7 +78,7 @@ public:
 
     OrvCore::JobHouseSlotter city;
     // Where the server's answers announce job-house changes to the screens.
-    OrvCore::JobHouseSlotterEventManager EventManager;
+    OrvCore::JobHouseSlotterUIEventManager EventManager;
     std::unique_ptr<CityServer> Server;
     std::unique_ptr<JobHouseAutoClaimer> AutoJobClaimer;
 

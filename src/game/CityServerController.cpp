@@ -195,6 +195,7 @@ void CityServerController::ProcessGetSlotter(const std::string& message, OrvCore
         return;
     }
     city_.city.Populate(map->as_object());
+    city_.EventManager.FireEventGotSlotter(OrvCore::SlotterEventArgs{&city_.city});
 }
 
 void CityServerController::ProcessGetJobHouses(const std::string& message, OrvCore::MessageCursor data) {
@@ -441,6 +442,7 @@ void CityServerController::ProcessSwapSlots(const std::string& message, OrvCore:
             }
         }
     }
+    city_.EventManager.FireEventGotSlotter(OrvCore::SlotterEventArgs{&city_.city});
 }
 
 void CityServerController::ProcessSpeedUpJob(const std::string& message, OrvCore::MessageCursor data) {

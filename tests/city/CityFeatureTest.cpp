@@ -9,6 +9,7 @@
 #include "city/CityParamsDataManager.h"
 #include "city/jobs/ImprovableRewardData.h"
 #include "engine/util/Log.h"
+#include "game/CityServerController.h"
 
 using namespace CityTesting;
 using Orv::GameFeatures::CityFeature;
@@ -75,3 +76,33 @@ TEST_F(CityFeatureTest, NotificationsTakeTheSoonestEndPerCurrencyAndPerHouse) {
 }
 
 } // namespace
+
+TEST_F(CityFeatureTest, TheSlotMapsArrivalAndASwapAnnounceTheSlotterOnceAndABadReplyAnnouncesNothing) {
+    struct Case {
+        const char* what;
+        const char* messages;
+        int announced;
+    };
+    const Case cases[] = {
+        {"the slot map", R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])", 1},
+        {"a refused load", R"([["city/get_slotter", -3]])", 0},
+        {"a map without slots", R"([["city/get_slotter", 0, {"UniqueID": "S"}]])", 0},
+        {"a swap", R"([["city/swap_slots", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}, "Slot_1", "Slot_2"]])", 1},
+        {"a swap without its map", R"([["city/swap_slots", 0, null, "Slot_1", "Slot_2"]])", 0},
+        {"a refused swap", R"([["city/swap_slots", -34]])", 0},
+    };
+    CityFeature city;
+    Orv::GameFeatures::CityServerController server(city);
+    int announced = 0;
+    city.EventManager.AddGotSlotterListener([&](const OrvCore::SlotterEventArgs& args) {
+        ++announced;
+        EXPECT_EQ(args.Slotter, &city.city);
+        EXPECT_NE(city.city.GetSlot("Slot_1"), nullptr) << "announced after the slots are in";
+    });
+    for (const Case& c : cases) {
+        announced = 0;
+        Engine::LogCapture log;
+        Dispatch(c.messages);
+        EXPECT_EQ(announced, c.announced) << c.what;
+    }
+}

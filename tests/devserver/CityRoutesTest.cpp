@@ -594,3 +594,145 @@ TEST_F(CityRoutes, ABoostRunsInTheCalendarAndLendsAWorkerUntilCancelled) {
 }
 
 } // namespace
+
+// Calendar boosts run the city's jobs as the client reckons them: build and craft boosts shorten
+// the job for the time they are in force, rate boosts fill a store faster and capacity boosts
+// make it larger. Each case serves a data copy with one boost row in the calendar fixture.
+class CityBoosts : public CityRoutes {
+protected:
+    // A boost row of the buff and value for the keys, in the calendar from `start` for `duration`
+    // seconds after the clock's start; the clock starts afresh.
+    void ServeWithBoost(const DevserverTest::ScratchDir& dir, const std::string& buff, const std::string& value,
+                        const std::string& keys, long long start, long long duration) {
+        options.dataDir = original;
+        options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2030-03-06T12:00:00Z"));
+        ServeDataCopy(dir, [&](const std::filesystem::path& data) {
+            DevserverTest::EditRows(data / "blueprints" / "db_Boost_Berrit.json", [&](JArray& rows) {
+                JObject row;
+                row["ID"] = "Boost_Test_City";
+                row["Name"] = "!!BOOST_TEST";
+                row["Type"] = "Automatic";
+                row["BuffType"] = buff;
+                row["BoostResultValue1"] = value;
+                row["BoostResultValue2"] = keys;
+                rows.emplace_back(std::move(row));
+            });
+            DevserverTest::EditRows(data / "devserver" / "events" / "calendar.json", [&](JArray& events) {
+                JObject event;
+                event["unique_id"] = "cal-test-city";
+                event["event_id"] = "Boost_Test_City";
+                event["type"] = "boost";
+                event["start"] = start;
+                event["duration"] = duration;
+                events.emplace_back(std::move(event));
+            });
+        });
+    }
+    const std::filesystem::path original = options.dataDir;
+};
+
+TEST_F(CityBoosts, ABuildBoostShortensTheUpgradeForTheTimeItIsInForce) {
+    struct Case {
+        const char* what;
+        const char* buff;
+        const char* keys;
+        long long start;
+        long long duration;
+        long long ends; // seconds after the 3,600 s upgrade starts
+    };
+    const Case cases[] = {
+        {"double speed for the first half hour", "Build_Perc", "BLD_HQ", 0, 1800, 1800},
+        {"double speed from half-way on", "Build_Perc", "bld_hq", 1800, 86400, 2700},
+        {"for another building", "Build_Perc", "BLD_Crafting_Consumable", 0, 86400, 3600},
+        {"a craft boost", "Craft_Perc", "BLD_HQ", 0, 86400, 3600},
+        {"not yet begun when the job would end", "Build_Perc", "BLD_HQ", 3600, 86400, 3600},
+    };
+    for (const Case& c : cases) {
+        DevserverTest::ScratchDir dir;
+        ServeWithBoost(dir, c.buff, "100", c.keys, c.start, c.duration);
+        SetBalances({{"SoftCurrency", 10000}});
+        const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "False"}});
+        ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;") << c.what;
+        EXPECT_EQ(Element(upgrade, 2).as_object().at("duration").as_int64(), 3600) << "the job keeps its plain duration";
+        // Check a second early, then at the end.
+        Advance(c.ends - 1);
+        const std::string before = HoldingsText();
+        EXPECT_NE(Codes(City("claim_job", {{"job_house_uid", kHq}})), "9000 0;city/claim_job 0;") << c.what;
+        EXPECT_EQ(HoldingsText(), before) << c.what;
+        Advance(1);
+        EXPECT_EQ(Codes(City("claim_job", {{"job_house_uid", kHq}})), "9000 0;city/claim_job 0;") << c.what;
+        EXPECT_EQ(House(kHq).at("Level").as_int64(), 2) << c.what;
+    }
+}
+
+TEST_F(CityBoosts, ABoostedUpgradeIsSpedUpByTheTimeItHasLeft) {
+    DevserverTest::ScratchDir dir;
+    ServeWithBoost(dir, "Build_Perc", "100", "BLD_HQ", 0, 86400);
+    Rich();
+    const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "False"}});
+    ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;");
+    const Devserver::City::Tables tables = Devserver::City::Tables::Read(original);
+    const Devserver::City::JobRow* row = tables.Job(Text(Element(upgrade, 2).as_object().at("data_id")));
+    ASSERT_NE(row, nullptr);
+    auto hard = [&](std::uint32_t remaining) {
+        for (const auto& [id, amount] :
+             Devserver::City::SpeedUpPrice(row->speedUp, remaining, 3600, tables.speedUpThreshold, tables.speedUpFreeThreshold)) {
+            if (id == "HardCurrency") {
+                return amount;
+            }
+        }
+        return 0LL;
+    };
+    // At double speed the hour's job is done in 1,800 s: after 900 s, 900 s are left, not 2,700.
+    ASSERT_NE(hard(900), hard(2700));
+    Advance(900);
+    const long long before = Balance("HardCurrency");
+    ASSERT_EQ(Codes(City("speed_up_job", {{"job_house_uid", kHq}})), "9000 0;city/speed_up_job 0;");
+    EXPECT_EQ(before - Balance("HardCurrency"), hard(900));
+    EXPECT_EQ(House(kHq).at("Level").as_int64(), 2);
+}
+
+TEST_F(CityBoosts, RateAndCapacityBoostsFillTheStoreFasterAndLarger) {
+    struct Case {
+        const char* what;
+        const char* buff;
+        const char* value;
+        const char* keys;
+        long long wait;
+        long long paid;
+    };
+    // The store fills 100 oil over 600 s without boosts.
+    const Case cases[] = {
+        {"double rate", "Produce_Perc", "100", "SoftCurrency_Oil", 150, 50},
+        {"double rate, full", "Produce_Perc", "100", "SoftCurrency_Oil", 300, 100},
+        {"half again the capacity", "ProduceCap_Perc", "50", "SoftCurrency_Oil", 5000, 150},
+        {"a rate boost of another currency", "Produce_Perc", "100", "SoftCurrency", 150, 25},
+    };
+    for (const Case& c : cases) {
+        DevserverTest::ScratchDir dir;
+        ServeWithBoost(dir, c.buff, c.value, c.keys, -10, 86400);
+        Rich();
+        City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+        const long long oil = Balance("SoftCurrency_Oil");
+        Advance(c.wait);
+        const JArray claim = City("claim_job", {{"job_house_uid", kHq}});
+        ASSERT_EQ(Codes(claim), "9000 0;city/claim_job 0;") << c.what;
+        EXPECT_EQ(Element(claim, 2).as_array().at(0).as_object().at("amount").as_int64(), c.paid) << c.what;
+        EXPECT_EQ(Balance("SoftCurrency_Oil"), oil + c.paid) << c.what;
+    }
+}
+
+TEST_F(CityBoosts, ACraftBoostFinishesTheRunsSooner) {
+    DevserverTest::ScratchDir dir;
+    ServeWithBoost(dir, "Craft_Perc", "100", "Craft_Nitro_1", -10, 86400);
+    Rich();
+    const JArray start = City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
+    ASSERT_NE(Codes(start).find("city/start_job 0;"), std::string::npos) << Codes(start);
+    // Its 300 s run takes 150 s at double speed.
+    Advance(149);
+    const std::string before = HoldingsText();
+    EXPECT_NE(Codes(City("claim_job", {{"job_house_uid", kWorkshop}})), "9000 0;city/claim_job 0;");
+    EXPECT_EQ(HoldingsText(), before);
+    Advance(1);
+    EXPECT_EQ(Codes(City("claim_job", {{"job_house_uid", kWorkshop}})), "9000 0;city/claim_job 0;");
+}

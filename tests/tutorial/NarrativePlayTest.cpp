@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "campaign/progress/MapNodeTemplateDataManager.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -205,6 +208,53 @@ TEST_F(NarrativePlay, ForgettingAQuestsStoriesKeepsTheClosingOne) {
     EXPECT_FALSE(controller->SeenQuestNarrative(quest, NarrativeType::PreNode));
     EXPECT_TRUE(controller->SeenQuestNarrative(quest, NarrativeType::PostNode));
     EXPECT_EQ(Engine::SettingsStore::GetString(NarrativeSeenState::NARRATIVES_SEEN_KEY), R"(["q_b1_ch1_n1/postnode"])");
+}
+
+TEST_F(NarrativePlay, ALeagueOnAMapForgetsTheStoriesOfItsCompletedQuestNodesOnly) {
+    QuestData* quest = SampleQuest();
+    ASSERT_NE(quest, nullptr);
+    MapNodeTemplateDataManager::Instance().Unload();
+    MapNodeTemplateDataManager::Instance().Load(std::string(R"([{"MapNodeTemplateID": "T", "Q1": "Q_B1_CH1_N1"}])"));
+    MapNodeTemplateData* map = MapNodeTemplateDataManager::Instance().GetData("T", true);
+    ASSERT_NE(map, nullptr);
+    MapNodeClass* node = map->GetNode("Q1");
+    ASSERT_NE(node, nullptr);
+    auto* leagues = Engine::GameObject::Create("leagues")->AddComponent<LeagueManager>();
+    leagues->mapTemplate_0["L"] = map;
+    LeagueData league;
+    league.SetID("L");
+    league.MapNodeTemplateIDs = {"T"};
+
+    struct Case {
+        const char* what;
+        CylinderMapNodeType type;
+        MapProgression progress;
+        bool hasQuest;
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {"a completed quest node", CylinderMapNodeType::Quest, MapProgression::Completed, true, true},
+        {"an open quest node", CylinderMapNodeType::Quest, MapProgression::Unlocked, true, false},
+        {"a completed corner", CylinderMapNodeType::Corner, MapProgression::Completed, true, false},
+        {"a completed node with no quest", CylinderMapNodeType::Quest, MapProgression::Completed, false, false},
+    };
+    for (const Case& c : cases) {
+        Engine::SettingsStore::SetString(NarrativeSeenState::NARRATIVES_SEEN_KEY, "[]");
+        controller->seenState.SetSeenNarrative(std::string("q_b1_ch1_n1/prenode"), false);
+        controller->seenState.SetSeenNarrative(std::string("q_b1_ch1_n1/postnode"), false);
+        node->NodeType = c.type;
+        node->ProgressionStatus = c.progress;
+        node->Quest = c.hasQuest ? quest : nullptr;
+        controller->CleanNarrativeSeenStates(&league);
+        EXPECT_EQ(!controller->SeenQuestNarrative(quest, NarrativeType::PreNode), c.forgotten) << c.what;
+        EXPECT_TRUE(controller->SeenQuestNarrative(quest, NarrativeType::PostNode)) << c.what;
+        // Written once when something was forgotten, and not at all otherwise.
+        EXPECT_EQ(Engine::SettingsStore::GetString(NarrativeSeenState::NARRATIVES_SEEN_KEY),
+                  c.forgotten ? R"(["q_b1_ch1_n1/postnode"])" : "[]")
+            << c.what;
+    }
+    Engine::Object::DestroyImmediate(leagues->gameObject());
+    MapNodeTemplateDataManager::Instance().Unload();
 }
 
 TEST_F(NarrativePlay, ATutorialNarrativeThatCannotPlayStillEndsItsStep) {

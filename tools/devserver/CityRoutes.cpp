@@ -83,7 +83,8 @@ void AddCityPost(httplib::Server& http, const std::string& endpoint, const Serve
         http, "/" + type + "/", [type] { return Refuse(type, OrvCore::Number(QuillfenErrorCode::INVALIDINPUT)); },
         options, store, replay,
         [type, &options, operation](const std::string& player, JObject& holdings, const Form& form, bool& changed) {
-            const City::Tables tables = City::Tables::Read(options.dataDir);
+            City::Tables tables = City::Tables::Read(options.dataDir);
+            tables.calendarAnchor = options.clock->StartUnixSeconds();
             City::Rules rules(tables, options.clock->NowUnixSeconds(), options.seed);
             const JObject before = Member(holdings, "currency");
             City::Outcome outcome = operation(rules, holdings, player, form);

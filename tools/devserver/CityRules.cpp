@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -315,6 +316,50 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         t.boosts[id] = {currencies && !currencies->empty() ? currencies->front().first : std::string(),
                                      WholeNumber(&amount).value_or(0)};
     }
+    for (const JObject& row : Rows(dataDir, "db_Boost_Berrit.json")) {
+        // The percentage buffs the city's jobs read, by the buff names the client reads them by.
+        static const std::pair<const char*, int> kJobBuffs[] = {
+            {"Produce_Perc", 49}, {"ProduceCap_Perc", 50}, {"Build_Perc", 51}, {"Craft_Perc", 52}};
+        const std::string buff = TextOf(row, "BuffType");
+        for (const auto& [name, effect] : kJobBuffs) {
+            if (buff != name) {
+                continue;
+            }
+            Tables::JobBuff b;
+            b.effect = effect;
+            const std::string v = TextOf(row, "BoostResultValue1");
+            char* end = nullptr;
+            const float f = std::strtof(v.c_str(), &end);
+            b.value = end && *end == '\0' && !v.empty() ? f * 0.01f : 0.0f;
+            std::string keys = TextOf(row, "BoostResultValue2");
+            std::size_t from = 0;
+            while (from <= keys.size()) {
+                const std::size_t comma = std::min(keys.find(',', from), keys.size());
+                std::string key = keys.substr(from, comma - from);
+                key.erase(0, key.find_first_not_of(" \t"));
+                key.erase(key.find_last_not_of(" \t") + 1);
+                if (!key.empty() && std::find(b.keys.begin(), b.keys.end(), key) == b.keys.end()) {
+                    b.keys.push_back(key);
+                }
+                from = comma + 1;
+            }
+            t.jobBuffs[TextOf(row, "ID")] = std::move(b);
+        }
+    }
+    if (const auto fixture = ReadJsonFile(dataDir / "devserver" / "events" / "calendar.json");
+        fixture && fixture->is_array()) {
+        for (const auto& entry : fixture->as_array()) {
+            if (!entry.is_object()) {
+                continue;
+            }
+            t.fixtureHasEvents = true;
+            const JObject& e = entry.as_object();
+            if (TextOf(e, "type") == "boost") {
+                t.fixtureBoosts.push_back({TextOf(e, "event_id"), IntOf(e.if_contains("start")),
+                                           IntOf(e.if_contains("duration"))});
+            }
+        }
+    }
     for (const JObject& row : Rows(dataDir, "db_Currency.json")) {
         t.currencies.push_back(TextOf(row, "CurrencyID"));
     }
@@ -322,6 +367,24 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
 }
 
 namespace {
+
+// The calendar records of the city's boost events that have not ended at now.
+std::vector<const JObject*> RunningCityEvents(const JObject& holdings, std::int64_t now) {
+    std::vector<const JObject*> out;
+    const JValue* city = holdings.if_contains("city");
+    const JValue* events = city && city->is_object() ? city->as_object().if_contains("events") : nullptr;
+    if (!events || !events->is_array()) {
+        return out;
+    }
+    for (const auto& e : events->as_array()) {
+        const JValue* event = e.is_object() ? e.as_object().if_contains("event") : nullptr;
+        if (event && event->is_object() &&
+            IntOf(event->as_object().if_contains("start")) + IntOf(event->as_object().if_contains("duration")) > now) {
+            out.push_back(&event->as_object());
+        }
+    }
+    return out;
+}
 
 template <class Row> const Row* ById(const std::vector<Row>& rows, const std::string& id) {
     const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.id == id; });
@@ -447,20 +510,175 @@ struct Rules::Context {
     }
     static int Repeats(const JObject& job) { return static_cast<int>(std::max<long long>(0, IntOf(job.if_contains("repeats")))); }
 
-    // Runs done of a repeatable job, in the client's single-precision arithmetic.
+    // ---- calendar boosts ----------------------------------------------------------------------
+
+    struct ActiveBuff {
+        long long start;
+        long long end;
+        const Tables::JobBuff* buff;
+    };
+    // The boosts of the player's calendar as the client receives it: the fixture's and the
+    // city's running boost events.
+    std::vector<ActiveBuff> CalendarBuffs() const {
+        std::vector<ActiveBuff> out;
+        auto add = [&](const std::string& id, long long start, long long duration) {
+            const auto it = t.jobBuffs.find(id);
+            if (it != t.jobBuffs.end()) {
+                out.push_back({start, start + duration, &it->second});
+            }
+        };
+        for (const auto& f : t.fixtureBoosts) {
+            add(f.id, t.calendarAnchor + f.start, f.duration);
+        }
+        for (const JObject* e : CityEvents()) {
+            add(TextOf(*e, "event_id"), IntOf(e->if_contains("start")), IntOf(e->if_contains("duration")));
+        }
+        return out;
+    }
+    std::vector<const JObject*> CityEvents() const { return RunningCityEvents(holdings, now); }
+    bool CalendarHasEvents() const { return t.fixtureHasEvents || !CityEvents().empty(); }
+    static bool HasKey(const Tables::JobBuff& buff, const std::string& key) {
+        return std::any_of(buff.keys.begin(), buff.keys.end(), [&](const std::string& k) {
+            return k.size() == key.size() && std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                   });
+        });
+    }
+    // The window cut where a matching boost starts or ends: each cut's start and the summed
+    // fraction of the boosts then in force; the window's end closes the list with 0.
+    std::vector<std::pair<long long, float>> Slices(int effect, long long start, long long end,
+                                                    const std::string& key) const {
+        std::vector<ActiveBuff> buffs;
+        for (const ActiveBuff& b : CalendarBuffs()) {
+            if (b.buff->effect == effect && HasKey(*b.buff, key) && b.end > b.start) {
+                buffs.push_back(b);
+            }
+        }
+        std::vector<long long> cuts{start};
+        for (const ActiveBuff& b : buffs) {
+            for (long long x : {b.start, b.end}) {
+                if (x > start && x < end) {
+                    cuts.push_back(x);
+                }
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::vector<std::pair<long long, float>> out;
+        for (long long c : cuts) {
+            float sum = 0;
+            for (const ActiveBuff& b : buffs) {
+                if (b.start <= c && c < b.end) {
+                    sum += b.buff->value;
+                }
+            }
+            out.emplace_back(c, sum);
+        }
+        if (end > start) {
+            out.emplace_back(end, 0.0f);
+        }
+        return out;
+    }
+    // When a job of plain length start..end ends with the boosts, to the whole second, halves to
+    // even; a slice of no speed makes no progress.
+    long long BoostedEnd(int effect, long long start, long long end, const std::string& key) const {
+        const auto slices = Slices(effect, start, end, key);
+        double at = double(end);
+        for (std::size_t i = 1; i < slices.size(); ++i) {
+            const float a = 1.0f + slices[i - 1].second;
+            if (std::fabs(a - 1.0f) < FLT_MIN) {
+                continue;
+            }
+            const float length = float(slices[i].first - slices[i - 1].first);
+            if (!(a > 0)) {
+                at += length;
+                continue;
+            }
+            const float remaining = float(at - double(slices[i - 1].first));
+            const float m = std::min(a * length, remaining);
+            at -= double(m - m / a);
+            if (at <= double(slices[i].first)) {
+                break;
+            }
+        }
+        return static_cast<long long>(std::nearbyint(at));
+    }
+    // What a rate per second earns over the window with the boosts, at most maxAmount above 0.
+    float BoostedAmount(int effect, long long start, long long end, float rate, float maxAmount,
+                        const std::string& key) const {
+        float amount = 0;
+        const auto slices = Slices(effect, start, end, key);
+        for (std::size_t i = 1; i < slices.size(); ++i) {
+            amount += ((1.0f + slices[i - 1].second) * rate) * float(slices[i].first - slices[i - 1].first);
+            if (maxAmount > 0 && amount >= maxAmount) {
+                return maxAmount;
+            }
+        }
+        return amount;
+    }
+    // 1 plus the fractions of the boosts of the effect and key in force at now.
+    float Multiplier(int effect, const std::string& key) const {
+        float m = 1.0f;
+        for (const ActiveBuff& b : CalendarBuffs()) {
+            if (b.buff->effect == effect && HasKey(*b.buff, key) && b.start <= now && now < b.end) {
+                m += b.buff->value;
+            }
+        }
+        return m;
+    }
+    static long long StartOf(const JObject& job) { return IntOf(job.if_contains("start_time")); }
+    // The building a job runs in, which build boosts are keyed by.
+    std::string BuildingOf(const JObject& job) const {
+        const JValue* city = holdings.if_contains("city");
+        const JValue* houses = city && city->is_object() ? city->as_object().if_contains("houses") : nullptr;
+        const std::string uid = TextOf(job, "unique_id");
+        if (!houses || !houses->is_array() || uid.empty()) {
+            return std::string();
+        }
+        for (const auto& h : houses->as_array()) {
+            const JValue* jobs = h.is_object() ? h.as_object().if_contains("ActiveJobList") : nullptr;
+            if (!jobs || !jobs->is_array()) {
+                continue;
+            }
+            for (const auto& j : jobs->as_array()) {
+                if (j.is_object() && TextOf(j.as_object(), "unique_id") == uid) {
+                    return TextOf(h.as_object(), "BaseDataID");
+                }
+            }
+        }
+        return std::string();
+    }
+
+    static constexpr int kProduceRate = 49, kProduceCap = 50, kBuild = 51, kCraft = 52;
+
+    // Runs done of a repeatable job, in the client's single-precision arithmetic; craft runs go
+    // at the craft boosts' speed.
     int RunsDone(const JObject& job) const {
         const int runs = Repeats(job) + 1;
         const std::uint32_t all = Duration(job) * std::uint32_t(runs);
+        if (all != 0 && TextOf(job, "type") == "Craft") {
+            const float done = BoostedAmount(kCraft, StartOf(job), now, 1.0f / float(Duration(job)), float(runs),
+                                             TextOf(job, "data_id"));
+            return static_cast<int>(std::floor(std::min(1.0f, done / float(runs)) * float(runs)));
+        }
         const float progress = all == 0 ? 1.0f : std::min(1.0f, float(Elapsed(job)) / float(all));
         return static_cast<int>(std::floor(progress * float(runs)));
     }
-    // What a produce job holds now and its capacity.
+    // What a produce job holds now and its capacity: with a calendar, the rate boosts of each
+    // slice up to the capacity the capacity boosts give at now.
     std::pair<long long, long long> Produced(const JObject& job, const JobRow& row) const {
         const std::string currency = row.rewards.empty() ? std::string() : row.rewards.front().first;
-        const long long capacity = row.rewards.empty() ? 0 : row.rewards.front().second;
+        const long long full = row.rewards.empty() ? 0 : row.rewards.front().second;
+        long long capacity = full;
         const float d = float(Duration(job));
-        const float produced =
-            d > 0 ? float(capacity) * std::min(1.0f, float(Elapsed(job)) / d) : float(capacity);
+        float produced = 0;
+        if (CalendarHasEvents()) {
+            const float rate = float(full) / std::max(d, 1.0f);
+            capacity = static_cast<long long>(Multiplier(kProduceCap, currency) * float(full));
+            produced = BoostedAmount(kProduceRate, StartOf(job), now, rate, float(capacity), currency);
+        } else {
+            produced = d > 0 ? float(full) * std::min(1.0f, float(Elapsed(job)) / d) : float(full);
+        }
         long long amount = static_cast<long long>(produced);
         if (const JValue* base = job.if_contains("base_amounts"); base && base->is_object()) {
             if (const JValue* held = base->as_object().if_contains(currency)) {
@@ -480,6 +698,9 @@ struct Rules::Context {
             return capacity <= 0 || produced >= capacity;
         }
         const std::uint32_t d = Duration(job);
+        if (d != 0 && type == "Build") {
+            return BoostedAmount(kBuild, StartOf(job), now, 1.0f / float(d), 1.0f, BuildingOf(job)) >= 1.0f;
+        }
         return d == 0 || std::min(1.0f, float(Elapsed(job)) / float(d)) >= 1.0f;
     }
     bool Claimable(const JObject& job, const JobRow* row) const {
@@ -507,8 +728,33 @@ struct Rules::Context {
         if ((type == "Craft" || type == "Boost") && Repeats(job) >= 1) {
             d *= std::uint32_t(Repeats(job) + 1);
         }
+        d = BoostedDuration(job, d);
         const std::uint32_t e = Elapsed(job);
         return e >= d ? 0 : d - e;
+    }
+
+    // The job's length as it runs with the calendar's boosts (`plain` seconds without them).
+    std::uint32_t BoostedDuration(const JObject& job, std::uint32_t plain) const {
+        const std::string type = TextOf(job, "type");
+        const long long start = StartOf(job);
+        auto boosted = [&](int effect, long long length, const std::string& key) {
+            const long long end = BoostedEnd(effect, start, start + length, key);
+            return std::uint32_t(std::clamp<long long>(end - start, 0, UINT32_MAX));
+        };
+        if (type == "Build") {
+            return boosted(kBuild, plain, BuildingOf(job));
+        }
+        if (type == "Craft") {
+            return boosted(kCraft, plain, TextOf(job, "data_id"));
+        }
+        if (type == "Produce" && CalendarHasEvents()) {
+            const JobRow* row = t.Job(TextOf(job, "data_id"));
+            const std::string currency = row && !row->rewards.empty() ? row->rewards.front().first : std::string();
+            // A larger store takes longer to fill; rate boosts shorten the run.
+            const float d = Multiplier(kProduceCap, currency) * float(plain);
+            return d == 0 ? 0u : boosted(kProduceRate, static_cast<long long>(d), currency);
+        }
+        return plain;
     }
 
     // ---- houses, limits and capacities -----------------------------------------------------------
@@ -1345,17 +1591,8 @@ Outcome Rules::Swap(JObject& holdings, const std::string& player, const Form& fo
 
 JArray Rules::BoostEvents(const JObject& holdings) const {
     JArray out;
-    const JValue* city = holdings.if_contains("city");
-    const JValue* events = city && city->is_object() ? city->as_object().if_contains("events") : nullptr;
-    if (!events || !events->is_array()) {
-        return out;
-    }
-    for (const auto& e : events->as_array()) {
-        const JValue* event = e.is_object() ? e.as_object().if_contains("event") : nullptr;
-        if (event && event->is_object() &&
-            IntOf(event->as_object().if_contains("start")) + IntOf(event->as_object().if_contains("duration")) > now_) {
-            out.emplace_back(*event);
-        }
+    for (const JObject* event : RunningCityEvents(holdings, now_)) {
+        out.emplace_back(*event);
     }
     return out;
 }

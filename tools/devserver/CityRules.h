@@ -7,8 +7,9 @@
 // An operation either changes the holdings and answers its elements, or refuses with a negative
 // code and leaves them as they were (apart from a city made on first use). A refused claim,
 // speed-up or start never charges, and a charge and its grant land in one save of the holdings.
-// Times on jobs are Unix seconds; durations are the tables' plain durations: calendar boosts of
-// build, craft and produce times are not applied here.
+// Times on jobs are Unix seconds; jobs keep the tables' plain durations, and the boosts of the
+// player's event calendar (the calendar fixture's and the city's own) shorten build and craft
+// times and raise production rates and capacities as the client reckons them.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -89,6 +90,25 @@ struct Tables {
     // of another effect.
     std::map<std::string, std::pair<std::string, long long>> boosts;
     std::vector<std::string> currencies;
+    // A boost row's percentage buff on a city job: its effect, its fraction and the keys it
+    // applies to (a job row id, a building id or a currency id).
+    struct JobBuff {
+        int effect = 0;
+        float value = 0;
+        std::vector<std::string> keys;
+    };
+    std::map<std::string, JobBuff> jobBuffs;
+    // The calendar fixture's boost events: boost id, start in seconds from the clock's start,
+    // duration; and whether the fixture holds any event at all.
+    struct FixtureBoost {
+        std::string id;
+        long long start = 0;
+        long long duration = 0;
+    };
+    std::vector<FixtureBoost> fixtureBoosts;
+    bool fixtureHasEvents = false;
+    // The clock's start in Unix seconds, which the fixture's starts count from.
+    long long calendarAnchor = 0;
 
     static Tables Read(const std::filesystem::path& dataDir);
 

@@ -6,7 +6,9 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
+#include "campaign/progress/MapNodeTemplateDataManager.h"
 #include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -329,10 +331,31 @@ bool NarrativeController::RemoveSeenNarrative(const QuestData* quest) {
 }
 
 void NarrativeController::CleanNarrativeSeenStates(const LeagueData* league) {
-    if (!league || !PlayerInfoScript::HasInstance()) {
+    if (!league) {
         return;
     }
     bool removed = false;
+    // A league laid out on a map at the first difficulty counts its finished quests by the map's
+    // completed quest nodes.
+    if (league->UsesMapNodeTemplate(0)) {
+        const MapNodeTemplateData* map =
+            LeagueManager::HasInstance() ? LeagueManager::Instance()->GetLeagueMapTemplateData(league->ID(), 0) : nullptr;
+        if (map) {
+            for (const auto& [key, node] : map->MapNodesAssignDict()) {
+                if (node && node->NodeType == CylinderMapNodeType::Quest && node->Quest &&
+                    node->ProgressionStatus == MapProgression::Completed) {
+                    removed = seenState.RemoveSeenNarrative(node->Quest, false) || removed;
+                }
+            }
+        }
+        if (removed) {
+            seenState.SaveNarrativeSceenStates();
+        }
+        return;
+    }
+    if (!PlayerInfoScript::HasInstance()) {
+        return;
+    }
     auto& progress = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
     for (QuestData* quest : league->Quests) {
         int stars = -1;
