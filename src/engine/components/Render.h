@@ -63,6 +63,21 @@ public:
     // Empties the mesh: vertices, triangles, colours, coordinates and normals.
     void Clear();
 
+    // How many parts the triangles fall into, each drawn with its own material.
+    int subMeshCount = 1;
+    // Whether code may still read the vertex data; false once uploaded as no longer readable.
+    bool isReadable = true;
+    // Set by Optimize and UploadMeshData (the work itself is the graphics driver's).
+    bool optimized = false;
+    bool uploaded = false;
+    void Optimize() { optimized = true; }
+    void UploadMeshData(bool markNoLongerReadable) {
+        uploaded = true;
+        if (markNoLongerReadable) {
+            isReadable = false;
+        }
+    }
+
     // Index width: 16 bits hold at most 65535 vertices.
     enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
     IndexFormat indexFormat = IndexFormat::UInt16;
