@@ -107,6 +107,9 @@ public:
     // The colour the picture mostly shows, which stands for its pixels in screen pictures; white
     // when the content does not say.
     Color color = Color::white();
+    // What a picture drawn by a camera shows, as the texts it saw (see RenderTexture.h).
+    std::vector<std::string> content;
+    virtual ~Texture() = default;
 };
 
 class Shader {
@@ -119,6 +122,11 @@ public:
     static std::shared_ptr<Shader> Find(std::string_view name);
     // Makes a shader known by name (start-up, tests); the same name gives the same shader.
     static std::shared_ptr<Shader> Register(const std::string& name);
+
+    // The properties the shader declares ("_Color", "_DecalTex"), which its materials have
+    // whether set or not.
+    std::set<std::string, std::less<>> properties;
+    bool Declares(std::string_view property) const { return properties.contains(property); }
 };
 
 // A shader with colour, float and texture properties by name ("_Color", "_MainTex").
@@ -129,6 +137,7 @@ public:
     std::string name;
     std::shared_ptr<Engine::Shader> shader;
 
+    // Declared by the shader, or set on this material.
     bool HasProperty(std::string_view property) const;
     void SetColor(std::string_view property, Color value);
     // A property never set reads as transparent black.
