@@ -56,6 +56,9 @@ Animator::Animator(const Animator& other)
       lookAt_(other.lookAt_), lookAtPosition_(other.lookAtPosition_) {
     baseClips = other.baseClips;
     playingClips = other.playingClips;
+    runtimeController = other.runtimeController;
+    inTransition = other.inTransition;
+    triggers_ = other.triggers_;
     for (const auto& [state, list] : other.behaviours_) {
         for (const auto& behaviour : list) {
             behaviours_[state].push_back(behaviour->Clone());

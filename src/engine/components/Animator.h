@@ -130,6 +130,15 @@ public:
     void SetLookAtPosition(Vector3 position) { lookAtPosition_ = position; }
     Vector3 lookAtPosition() const { return lookAtPosition_; }
 
+    // Triggers: each fired one is recorded in order (a controller consumes them; none here).
+    void SetTrigger(const std::string& name) { triggers_.push_back(name); }
+    const std::vector<std::string>& firedTriggers() const { return triggers_; }
+    // The controller the animator runs; none until one is given.
+    Ref<Animator> runtimeController;
+    // Whether the base layer is blending between two states; set by whoever drives the states.
+    bool inTransition = false;
+    bool IsInTransition(int layerIndex) const { return layerIndex == 0 && inTransition; }
+
     // The animation stage's step of this animator (see above).
     void StepStates();
 
@@ -156,6 +165,7 @@ private:
     float lastCrossFade_ = -1;
     LookAtWeights lookAt_;
     Vector3 lookAtPosition_;
+    std::vector<std::string> triggers_;
 
     void StepBehaviours();
     void CallIK();
