@@ -389,3 +389,57 @@ void CharacterModelScript::CatchBall(CatchTargetEnum targetType) {
 Engine::Transform* CharacterModelScript::GetCatchTarget(CatchTargetEnum targetType) const {
     return catchTargetScript ? catchTargetScript->Get(targetType) : nullptr;
 }
+
+void CharacterModelScript::DistantFromAnotherModel(CharacterModelScript* model, float distance) {
+    if (!model || !BattleWorldController::HasInstance()) {
+        return;
+    }
+    const int team = CinemaTLController::HasInstance() ? CinemaTLController::Instance()->CurrentTeam : 0;
+    const Engine::GameObject* hoop = BattleWorldController::Instance()->GetOpponentHoop(team);
+    if (!hoop) {
+        return;
+    }
+    const Engine::Vector3 u = (hoop->transform()->position() - transform()->position()).normalized();
+    const Engine::Vector3 destination = model->transform()->position() + Engine::Vector3{u.x, 0, u.z} * distance;
+    Engine::Tween::MoveTo(gameObject(), destination, 0.3f);
+    transform()->SetPosition(destination);
+}
+
+void CharacterModelScript::PlaySetupAction(int passType) {
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->applyForceToBall = false;
+    }
+    if (Engine::Animator* a = animator.Get()) {
+        a->SetFloat("PassType", float(passType));
+        a->SetTrigger("Pass_Throw");
+    }
+    if (!BattleGameVRN::HasInstance() || !BattleCharacterController::HasInstance()) {
+        return;
+    }
+    const int team = CinemaTLController::HasInstance() ? CinemaTLController::Instance()->CurrentTeam : 0;
+    const PlayerState* focused = BattleGameVRN::Instance()->GetFocusedTeammate(team);
+    CharacterModelScript* catcher = BattleCharacterController::Instance()->GetCharacterModel(focused);
+    if (catcher && catcher->Head) {
+        SetLookatTarget(catcher->Head.Get());
+    }
+}
+
+CharacterModelScript* CharacterModelScript::FindClosestOffenseGuy() const {
+    if (!Pelvis || !BattleCharacterController::HasInstance()) {
+        return nullptr;
+    }
+    const int team = CinemaTLController::HasInstance() ? CinemaTLController::Instance()->CurrentTeam : 0;
+    CharacterModelScript* closest = nullptr;
+    float best = 100;
+    for (CharacterModelScript* other : BattleCharacterController::Instance()->OffenseModels(team)) {
+        if (!other || other == this) {
+            continue;
+        }
+        const float d = Engine::Vector3::Distance(other->transform()->position(), Pelvis->position());
+        if (d < best) {
+            best = d;
+            closest = other;
+        }
+    }
+    return closest;
+}

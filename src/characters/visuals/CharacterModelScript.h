@@ -121,6 +121,8 @@ public:
     void FaceToAnotherObject(Engine::GameObject* obj, bool opposite, bool animate);
     void TweenRotToTargetObj(Engine::Quaternion targetRot);
     void MoveToSide(bool isLeft, float moveDistance);
+    // Stands `distance` beyond the other model towards the hoop the side on offense attacks.
+    void DistantFromAnotherModel(CharacterModelScript* model, float distance);
     // None blends the look-at out over a second and drops the target at the end.
     void SetLookatTarget(Engine::Transform* lookatTarget);
     // The look-at blend, in the animator's look-at pass.
@@ -131,6 +133,11 @@ public:
     // "R" the right prop bone, "L" the left one, none otherwise.
     Engine::Transform* GetAttachHand(const std::string& stringParam) const;
     void CatchBall(CatchTargetEnum targetType);
+    // The thrower's part of a pass (a pass type's number): the animator starts the throw and the
+    // head turns to the focused teammate of the side on offense.
+    void PlaySetupAction(int passType);
+    // The teammate on offense nearest this model's pelvis, if nearer than 100 units.
+    CharacterModelScript* FindClosestOffenseGuy() const;
     // The catch point of that kind; none outside the match or when the model lacks it.
     Engine::Transform* GetCatchTarget(CatchTargetEnum targetType) const;
 

@@ -2,11 +2,13 @@
 // stand's quiet receiver does with an event it has no operation for.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/animation/DummyClipEventReceiver.h"
 #include "characters/visuals/CharacterModelScript.h"
@@ -55,7 +57,7 @@ protected:
         auto* root = GameObject::Create("Baller");
         root->AddComponent<Engine::Animator>();
         auto* puppet = GameObject::Create("Puppet", root->transform());
-        for (const char* bone : {"Puppet_L_Prop", "Puppet_R_Prop", "Puppet_Head"}) {
+        for (const char* bone : {"Puppet_L_Prop", "Puppet_R_Prop", "Puppet_Head", "Puppet_Pelvis"}) {
             GameObject::Create(bone, puppet->transform());
         }
         auto* script = root->AddComponent<CharacterModelScript>();
@@ -158,6 +160,45 @@ TEST_F(ClipEvents, CatchTargetsAndHandsByName) {
     EXPECT_EQ(model->animator->GetFloat("CatchTarget"), 5.0f);
     EXPECT_EQ(model->animator->firedTriggers().back(), "Pass_Catch");
     EXPECT_EQ(model->weight, 0.0f) << "the catcher stops looking";
+}
+
+TEST_F(ClipEvents, PassesLookAtTheFocusedTeammateAndTheNearestTeammateIsWithin100) {
+    CharacterModelScript* thrower = Model();
+    CharacterModelScript* near = Model();
+    CharacterModelScript* far = Model();
+    CharacterModelScript* tied = Model();
+    near->transform()->SetPosition({30, 0, 40});
+    tied->transform()->SetPosition({-30, 0, 40});
+    far->transform()->SetPosition({0, 0, 100});
+    director->CurrentTeam = 1;
+    characters->sideModels[1] = {Engine::Ref<CharacterModelScript>(thrower), Engine::Ref<CharacterModelScript>(far),
+                                 Engine::Ref<CharacterModelScript>(near), Engine::Ref<CharacterModelScript>(tied)};
+    EXPECT_EQ(thrower->FindClosestOffenseGuy(), near) << "of equally near models the first in side order";
+    near->transform()->SetPosition({0, 0, 100});
+    tied->transform()->SetPosition({0, 0, 120});
+    EXPECT_EQ(thrower->FindClosestOffenseGuy(), nullptr) << "100 units or farther is too far";
+
+    std::unique_ptr<PlayerState> catcher = PlayerState::Create(1);
+    characters->models[catcher.get()].Reset(far);
+    game->focusedTeammates[1] = catcher.get();
+    ball->applyForceToBall = true;
+    thrower->PlaySetupAction(3);
+    EXPECT_FALSE(ball->applyForceToBall);
+    EXPECT_EQ(thrower->animator->GetFloat("PassType"), 3.0f);
+    EXPECT_EQ(thrower->animator->firedTriggers().back(), "Pass_Throw");
+    EXPECT_EQ(thrower->LookAtTarget.Get(), far->Head.Get());
+    EXPECT_EQ(thrower->weight, 1.0f);
+
+    // Side 1 attacks side 0's hoop.
+    auto* hoop0 = GameObject::Create("Hoop0");
+    hoop0->transform()->SetPosition({-10, 3, 0});
+    courtWorld->hoops[0].Reset(hoop0);
+    far->transform()->SetPosition({0, 0, 0});
+    thrower->transform()->SetPosition({5, 0, 0});
+    thrower->DistantFromAnotherModel(far, 2);
+    // The unit vector towards the hoop keeps its height part out of the step: 2 x 15 / |(15, 3)|.
+    EXPECT_NEAR(thrower->transform()->position().x, -2.0f * 15 / std::sqrt(234.0f), 1e-4f);
+    EXPECT_NEAR(thrower->transform()->position().y, 0.0f, 1e-4f);
 }
 
 TEST(ClipEventMaths, LaunchVelocityAndCatchTime) {

@@ -26,3 +26,24 @@ Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType 
     const auto it = shootTargets.find(offense);
     return it == shootTargets.end() ? nullptr : it->second.Get();
 }
+
+PlayerState* BattleGameVRN::GetFocusedTeammate(int teamIndex) const {
+    const auto it = focusedTeammates.find(teamIndex);
+    return it == focusedTeammates.end() ? nullptr : it->second;
+}
+
+std::vector<CharacterModelScript*> BattleCharacterController::OffenseModels(int offense) const {
+    std::vector<CharacterModelScript*> out;
+    const auto it = sideModels.find(offense);
+    if (it != sideModels.end()) {
+        for (const auto& model : it->second) {
+            out.push_back(model.Get());
+        }
+    }
+    return out;
+}
+
+Engine::GameObject* BattleWorldController::GetOpponentHoop(int offense) const {
+    const auto it = hoops.find(offense == 0 ? 1 : 0);
+    return it == hoops.end() ? nullptr : it->second.Get();
+}

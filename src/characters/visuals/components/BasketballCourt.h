@@ -22,6 +22,9 @@ class BattleGameVRN : public OrvCore::Singleton<BattleGameVRN> {
 public:
     int GamePeriod = 1;
     std::map<const PlayerState*, int> formationSlotNumbers;
+    // Each side's focused player, by side index.
+    std::map<int, PlayerState*> focusedTeammates;
+    PlayerState* GetFocusedTeammate(int teamIndex) const;
     // The slot number of the player, -1 when it stands in none of its layout's slots.
     int SlotNumberOf(const PlayerState* player) const;
 };
@@ -55,7 +58,10 @@ public:
     float clothWeight = 0;
     int animVariationCount = 2;
     std::map<const PlayerState*, Engine::Ref<CharacterModelScript>> models;
+    // Each side's models in the side's order, by side index.
+    std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
+    std::vector<CharacterModelScript*> OffenseModels(int offense) const;
 };
 
 // The court.
@@ -67,9 +73,13 @@ public:
     // What each side's shots aim at, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> shootTargets;
     std::vector<bool> ballSpinFreezes;
+    // Each side's own hoop, by side index.
+    std::map<int, Engine::Ref<Engine::GameObject>> hoops;
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType) const;
+    // The hoop that side `offense` attacks: the other side's.
+    Engine::GameObject* GetOpponentHoop(int offense) const;
 };
 
 // The timeline director.
