@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "characters/visuals/components/CourtZones.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -17,18 +18,6 @@ class CharacterItem;
 class PlayerState;
 enum class ShotType;
 
-enum class BasketballZoneEnum { None = -1, Interior = 0, MidRange = 1, Perimeter = 2 };
-enum class BasketballSubZoneEnum {
-    None = -1,
-    LeftPost = 0,
-    RightPost = 1,
-    LeftMid = 2,
-    CenterMid = 3,
-    RightMid = 4,
-    LeftPerim = 5,
-    CenterPerim = 6,
-    RightPerim = 7
-};
 enum class BallAttachHandEnum { RHand = 0, LHand = 1, None = 2 };
 enum class CatchTargetEnum { AboveHead = 0, High_L = 1, Mid_L = 2, Low_L = 3, High_R = 4, Mid_R = 5, Low_R = 6 };
 
