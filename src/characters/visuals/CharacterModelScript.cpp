@@ -6,6 +6,7 @@
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "characters/animation/DummyClipEventReceiver.h"
 #include "characters/visuals/RosterWorldController.h"
 #include "characters/visuals/VisualComponentTypes.h"
@@ -76,7 +77,7 @@ std::optional<CharacterModelScript::HeightScale> CharacterModelScript::ParseHeig
     const std::optional<int> feet = WholeNumber(std::string_view(text).substr(0, cut));
     const std::optional<int> inches =
         cut == std::string::npos ? std::optional<int>(0) : WholeNumber(std::string_view(text).substr(cut + 1));
-    if (!feet || !inches) {
+    if (!feet || !inches || *feet <= 0 || *inches < 0) {
         return std::nullopt;
     }
     HeightScale out;
@@ -149,7 +150,8 @@ void CharacterModelScript::CharacterSetup(const CharacterItem& character) {
             sizeScale = parsed->scale;
             useCounterScale = parsed->counterScale;
         } else {
-            Engine::Debug::LogError("DATA ERROR: db_Character row [" + (character.Form ? character.Form->ID() : std::string()) +
+            const SSGroupData* group = character.Form->SSGroup();
+            Engine::Debug::LogError("DATA ERROR: db_SSGroup row [" + (group ? group->ID() : std::string()) +
                                     "] SizeScale \"" + height + "\" is not feet_inches; scale 1");
         }
     }

@@ -85,7 +85,8 @@ public:
     // named bones, hand colliders, size from the height text, a sweat group and the model's name.
     void CharacterSetup(const CharacterItem& character);
     // The size of a height text "feet_inches" (81 inches is 1), and whether the clavicles are
-    // counter-scaled (5 ft 0 in to 6 ft 4 in). None for a text that holds no whole feet.
+    // counter-scaled (5 ft 0 in to 6 ft 4 in). None for a text that is not a
+    // positive whole number of feet and whole inches.
     struct HeightScale {
         float scale = 1;
         bool counterScale = false;

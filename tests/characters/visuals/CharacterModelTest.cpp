@@ -97,7 +97,7 @@ TEST(CharacterHeight, HeightTextGivesScaleAndCounterScale) {
         EXPECT_NEAR(parsed->scale, c.scale, 1e-5f) << c.text;
         EXPECT_EQ(parsed->counterScale, c.counterScale) << c.text;
     }
-    for (const char* bad : {"six", "6_x", "_4", "6_4_"}) {
+    for (const char* bad : {"six", "6_x", "_4", "6_4_", "-6_2", "0_0"}) {
         EXPECT_FALSE(CharacterModelScript::ParseHeight(bad)) << bad;
     }
 }
@@ -170,7 +170,7 @@ TEST_F(CharacterModel, BrokenSkeletonsAndHeightsFallBackWithADataError) {
         {"no Puppet root", {"Puppet"}, "Mid_1", "has no \"Puppet\" skeleton", true, true},
         {"no left hand", {"Puppet_L_Hand"}, "Mid_1", "has no bone Puppet_L_Hand", false, true},
         {"no clavicle", {"Puppet_R_Clavicle"}, "Mid_1", nullptr, true, true},
-        {"height not a number", {}, "Bad_1", "DATA ERROR: db_Character row [Bad_1] SizeScale \"six_feet\"", true, true},
+        {"height not a number", {}, "Bad_1", "DATA ERROR: db_SSGroup row [Bad] SizeScale \"six_feet\"", true, true},
     };
     for (const Case& c : cases) {
         Engine::LogCapture log;
