@@ -1,9 +1,15 @@
 #include "characters/visuals/VisualComponentTypes.h"
 
 #include "characters/visuals/packages/RosterODBManager.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "engine/objects/ComponentFactory.h"
+#include "engine/objects/LayerMask.h"
 
 void RegisterCharacterVisualComponentTypes() {
+    Engine::LayerMask::RegisterLayer(kHandLayer, "Hand");
+    CharacterModelScript::RegisterOperations();
+    CharacterClipEventReceiver::RegisterEvents();
     using Engine::ComponentFactory;
     ComponentFactory::Register<RosterAnimationPackage>("RosterAnimationPackage")
         .Field("Roster_Fidget_01", &RosterAnimationPackage::Roster_Fidget_01)

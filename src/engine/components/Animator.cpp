@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Time.h"
@@ -50,9 +52,13 @@ AnimatorStage* CurrentStage() {
 Animator::Animator(const Animator& other)
     : Behaviour(other), currentState_(other.currentState_), played_(other.played_),
       clipOverrides_(other.clipOverrides_), floats_(other.floats_), integers_(other.integers_),
-      bools_(other.bools_), layerWeights_(other.layerWeights_), exits_(other.exits_) {
+      bools_(other.bools_), layerWeights_(other.layerWeights_), exits_(other.exits_),
+      lookAt_(other.lookAt_), lookAtPosition_(other.lookAtPosition_) {
     baseClips = other.baseClips;
     playingClips = other.playingClips;
+    runtimeController = other.runtimeController;
+    inTransition = other.inTransition;
+    triggers_ = other.triggers_;
     for (const auto& [state, list] : other.behaviours_) {
         for (const auto& behaviour : list) {
             behaviours_[state].push_back(behaviour->Clone());
@@ -101,6 +107,29 @@ std::vector<StateMachineBehaviour*> Animator::GetBehaviours(const std::string& s
 }
 
 void Animator::StepStates() {
+    StepBehaviours();
+    CallIK();
+}
+
+void Animator::CallIK() {
+    GameObject* owner = gameObject();
+    if (!owner) {
+        return;
+    }
+    std::vector<Ref<Component>> receivers;
+    for (const auto& component : owner->components()) {
+        if (component && Methods::ParameterOf(*component, "OnAnimatorIK")) {
+            receivers.emplace_back(component.get());
+        }
+    }
+    for (const Ref<Component>& ref : receivers) {
+        if (Component* component = ref.Get()) {
+            Methods::Call(*component, "OnAnimatorIK", 0);
+        }
+    }
+}
+
+void Animator::StepBehaviours() {
     if (currentState_.empty()) {
         return;
     }

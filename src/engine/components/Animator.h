@@ -5,7 +5,9 @@
 // In the frame's animation stage (after routines, before LateUpdate) every enabled animator on an
 // active object steps its behaviours: a state played since the last step has the old state's
 // behaviours told it was left and the new state's told it was entered; otherwise the current
-// state's behaviours are told of another frame in it. What runs "after animation" is LateUpdate.
+// state's behaviours are told of another frame in it. Then the components of the animator's
+// object that registered an "OnAnimatorIK" operation (taking the layer index) are called, where
+// they set the head's look-at. What runs "after animation" is LateUpdate.
 #pragma once
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 
@@ -110,6 +113,32 @@ public:
     // The behaviours of a state, in the order they were attached.
     std::vector<StateMachineBehaviour*> GetBehaviours(const std::string& stateName) const;
 
+    // The head's look-at: how much the whole look-at counts and how much the body, head and eyes
+    // turn, and how far (0 none .. 1 all) the turn is held back. Only recorded.
+    struct LookAtWeights {
+        float weight = 0.0f;
+        float body = 0.0f;
+        float head = 1.0f;
+        float eyes = 0.0f;
+        float clamp = 0.5f;
+    };
+    void SetLookAtWeight(float weight, float body = 0.0f, float head = 1.0f, float eyes = 0.0f,
+                         float clamp = 0.5f) {
+        lookAt_ = LookAtWeights{weight, body, head, eyes, clamp};
+    }
+    const LookAtWeights& lookAtWeights() const { return lookAt_; }
+    void SetLookAtPosition(Vector3 position) { lookAtPosition_ = position; }
+    Vector3 lookAtPosition() const { return lookAtPosition_; }
+
+    // Triggers: each fired one is recorded in order (a controller consumes them; none here).
+    void SetTrigger(const std::string& name) { triggers_.push_back(name); }
+    const std::vector<std::string>& firedTriggers() const { return triggers_; }
+    // The controller the animator runs; none until one is given.
+    Ref<Animator> runtimeController;
+    // Whether the base layer is blending between two states; set by whoever drives the states.
+    bool inTransition = false;
+    bool IsInTransition(int layerIndex) const { return layerIndex == 0 && inTransition; }
+
     // The animation stage's step of this animator (see above).
     void StepStates();
 
@@ -134,6 +163,12 @@ private:
     std::map<std::string, Exit> exits_;
     float stateTime_ = 0;
     float lastCrossFade_ = -1;
+    LookAtWeights lookAt_;
+    Vector3 lookAtPosition_;
+    std::vector<std::string> triggers_;
+
+    void StepBehaviours();
+    void CallIK();
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Screen.h"
 
@@ -95,6 +96,7 @@ int Camera::allCamerasCount() {
 
 void Camera::OnEnable() {
     Enabled().push_back(this);
+    WatchRenderTargets();
 }
 
 void Camera::OnDisable() {

@@ -4,12 +4,15 @@
 // +y up; screen points are in pixels with the origin at the bottom-left.
 #pragma once
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
+
+class RenderTexture;
 
 struct Ray {
     Vector3 origin;
@@ -30,6 +33,9 @@ public:
     // Per layer (mod 32): the distance beyond which objects of the layer are culled; 0 uses the
     // far clip plane.
     std::array<float, 32> layerCullDistances{};
+
+    // Where the camera draws instead of the screen; none for the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     Rect pixelRect() const;
     int pixelWidth() const;

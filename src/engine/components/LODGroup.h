@@ -22,6 +22,10 @@ public:
     const std::vector<LOD>& GetLODs() const { return lods_; }
     void SetLODs(std::vector<LOD> lods) { lods_ = std::move(lods); }
     int lodCount() const { return int(lods_.size()); }
+    // Fits the group around the world boxes of its levels' renderers that still exist: the
+    // reference point is the box's centre in the object's space and the size its largest side.
+    // A group without renderers keeps its size and point.
+    void RecalculateBounds();
     // The group's size in object space and the point distances are measured from.
     float size = 1.0f;
     Vector3 localReferencePoint;

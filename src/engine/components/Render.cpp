@@ -204,7 +204,7 @@ std::shared_ptr<Shader> Shader::Register(const std::string& name) {
 Material::Material(std::shared_ptr<Engine::Shader> shaderIn) : shader(std::move(shaderIn)) {}
 
 bool Material::HasProperty(std::string_view property) const {
-    return colors_.contains(property) || floats_.contains(property) || textures_.contains(property);
+    return (shader && shader->Declares(property)) || colors_.contains(property) || floats_.contains(property) || textures_.contains(property);
 }
 
 void Material::SetColor(std::string_view property, Color value) {

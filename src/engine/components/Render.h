@@ -63,6 +63,21 @@ public:
     // Empties the mesh: vertices, triangles, colours, coordinates and normals.
     void Clear();
 
+    // How many parts the triangles fall into, each drawn with its own material.
+    int subMeshCount = 1;
+    // Whether code may still read the vertex data; false once uploaded as no longer readable.
+    bool isReadable = true;
+    // Set by Optimize and UploadMeshData (the work itself is the graphics driver's).
+    bool optimized = false;
+    bool uploaded = false;
+    void Optimize() { optimized = true; }
+    void UploadMeshData(bool markNoLongerReadable) {
+        uploaded = true;
+        if (markNoLongerReadable) {
+            isReadable = false;
+        }
+    }
+
     // Index width: 16 bits hold at most 65535 vertices.
     enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
     IndexFormat indexFormat = IndexFormat::UInt16;
@@ -92,6 +107,9 @@ public:
     // The colour the picture mostly shows, which stands for its pixels in screen pictures; white
     // when the content does not say.
     Color color = Color::white();
+    // What a picture drawn by a camera shows, as the texts it saw (see RenderTexture.h).
+    std::vector<std::string> content;
+    virtual ~Texture() = default;
 };
 
 class Shader {
@@ -104,6 +122,11 @@ public:
     static std::shared_ptr<Shader> Find(std::string_view name);
     // Makes a shader known by name (start-up, tests); the same name gives the same shader.
     static std::shared_ptr<Shader> Register(const std::string& name);
+
+    // The properties the shader declares ("_Color", "_DecalTex"), which its materials have
+    // whether set or not.
+    std::set<std::string, std::less<>> properties;
+    bool Declares(std::string_view property) const { return properties.contains(property); }
 };
 
 // A shader with colour, float and texture properties by name ("_Color", "_MainTex").
@@ -114,6 +137,7 @@ public:
     std::string name;
     std::shared_ptr<Engine::Shader> shader;
 
+    // Declared by the shader, or set on this material.
     bool HasProperty(std::string_view property) const;
     void SetColor(std::string_view property, Color value);
     // A property never set reads as transparent black.

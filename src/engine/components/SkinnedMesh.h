@@ -2,6 +2,7 @@
 // bone and mesh, and this renderer's own copies of its shared materials, made on first ask.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/components/Render.h"
@@ -37,6 +38,15 @@ public:
         }
         return sharedMaterials;
     }
+
+    // The names of the bones in order ("" for an absent bone).
+    std::vector<std::string> BoneNames() const;
+    // Follows the skeleton of `model` instead: the first object named "Puppet" below the model
+    // (inactive ones included, in hierarchy order) and everything below it. Each name gets the
+    // first of those transforms with that name; a name with none stays absent and is logged as a
+    // data error. Without a "Puppet" every bone is absent, that is logged, and the answer is
+    // false.
+    bool BindBonesByName(const std::vector<std::string>& boneNames, Transform& model);
 
 private:
     bool ownsMaterials_ = false;

@@ -9,13 +9,40 @@
 namespace Engine::Methods {
 
 namespace {
-std::unordered_map<std::string, std::vector<Invoker>>& Table() {
-    static std::unordered_map<std::string, std::vector<Invoker>> table;
+struct Entry {
+    Invoker invoke;
+    const std::type_info* parameter = nullptr;
+    std::function<bool(const Component&)> accepts;
+};
+
+std::unordered_map<std::string, std::vector<Entry>>& Table() {
+    static std::unordered_map<std::string, std::vector<Entry>> table;
     return table;
 }
 } // namespace
 
-void RegisterInvoker(const std::string& name, Invoker invoker) { Table()[name].push_back(std::move(invoker)); }
+void RegisterInvoker(const std::string& name, Invoker invoker) {
+    Table()[name].push_back(Entry{std::move(invoker), nullptr, {}});
+}
+
+void RegisterInvoker(const std::string& name, Invoker invoker, const std::type_info& parameter,
+                     std::function<bool(const Component&)> accepts) {
+    Table()[name].push_back(Entry{std::move(invoker), &parameter, std::move(accepts)});
+}
+
+const std::type_info* ParameterOf(const Component& target, std::string_view name) {
+    auto it = Table().find(std::string(name));
+    if (it == Table().end()) {
+        return nullptr;
+    }
+    // Newest first, as Call picks.
+    for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry) {
+        if (entry->accepts && entry->accepts(target)) {
+            return entry->parameter;
+        }
+    }
+    return nullptr;
+}
 
 void ReportArgumentMismatch(const Component& target, const std::string& method, const std::any& arg,
                             const std::type_info& parameter) {
@@ -32,7 +59,7 @@ bool Call(Component& target, std::string_view name, const std::any& arg) {
     // The most recently registered class that matches wins, so a subclass's method is preferred
     // over its base's when both registered.
     for (auto inv = it->second.rbegin(); inv != it->second.rend(); ++inv) {
-        if ((*inv)(target, arg)) {
+        if (inv->invoke(target, arg)) {
             return true;
         }
     }

@@ -21,16 +21,23 @@ class Component;
 namespace Methods {
 using Invoker = std::function<bool(Component&, const std::any&)>;
 void RegisterInvoker(const std::string& name, Invoker invoker);
+// As above, naming the method's parameter type (typeid(void) for none) and which components have
+// it, so that a caller can pick the argument to pass (see ParameterOf).
+void RegisterInvoker(const std::string& name, Invoker invoker, const std::type_info& parameter,
+                     std::function<bool(const Component&)> accepts);
 
 template <class T>
 void Register(const std::string& name, void (T::*method)()) {
-    RegisterInvoker(name, [method](Component& c, const std::any&) {
-        if (auto* t = dynamic_cast<T*>(&c)) {
-            (t->*method)();
-            return true;
-        }
-        return false;
-    });
+    RegisterInvoker(
+        name,
+        [method](Component& c, const std::any&) {
+            if (auto* t = dynamic_cast<T*>(&c)) {
+                (t->*method)();
+                return true;
+            }
+            return false;
+        },
+        typeid(void), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
 }
 
 // Logs a call whose argument does not fit the method's parameter.
@@ -61,11 +68,14 @@ void Register(const std::string& name, void (T::*method)(A)) {
         }
         ReportArgumentMismatch(c, name, arg, typeid(Arg));
         return true;
-    });
+    }, typeid(Arg), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
 }
 
 // Calls the method on this component if its class (or a base) registered one by that name.
 bool Call(Component& target, std::string_view name, const std::any& arg = {});
+// The parameter type of the method Call would run (typeid(void) for one without a parameter);
+// nullptr when the component has no method by that name or it was registered without a type.
+const std::type_info* ParameterOf(const Component& target, std::string_view name);
 } // namespace Methods
 
 } // namespace Engine

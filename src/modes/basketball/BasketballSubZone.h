@@ -5,20 +5,7 @@
 #include <optional>
 #include <string_view>
 
-enum class BasketballZoneEnum { None = -1, Interior = 0, MidRange = 1, Perimeter = 2 };
-
-enum class BasketballSubZoneEnum {
-    None = -1,
-    LeftPost = 0,
-    RightPost = 1,
-    LeftMid = 2,
-    CenterMid = 3,
-    RightMid = 4,
-    LeftPerim = 5,
-    CenterPerim = 6,
-    RightPerim = 7,
-    Count = 8,
-};
+#include "characters/visuals/components/CourtZones.h"
 
 namespace BasketballSubZoneEnumExtensions {
 
