@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <vector>
 
@@ -13,8 +14,10 @@
 namespace {
 
 TEST(StartupWalk, FastRunReachesTheConnectSceneThroughTheStartUpScenes) {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "quillfen-e2e-startup-walk";
-    std::filesystem::remove_all(home);
+    // A folder of its own, so two runs on one machine never share a home.
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillfen-e2e-startup-walk-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path home = pattern;
     std::string cmd = QUILLFEN_BINARY_DIR;
     cmd += "/quillfen --fast --frames 600 --until \"scene ConnectScene\" --home '";
     cmd += home.string();
