@@ -44,6 +44,19 @@ protected:
                                                  {"ID": "H", "d1": "Look_2"}])");
         CharacterLevelDataManager::Instance().Unload();
     }
+    // The tables are process-wide: a later test loading the sample set must not find these rows.
+    void TearDown() override {
+        CharacterDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        SkinVisualDataManager::Instance().Unload();
+        SkinDataManager::Instance().Unload();
+        PassiveAbilityDataManager::Instance().Unload();
+        AbilityDataManager::Instance().Unload();
+        CharacterCategoryDataManager::Instance().Unload();
+        CurrencyDataManager::Instance().Unload();
+        CharacterGemDataManager::Instance().Unload();
+        CharacterLevelDataManager::Instance().Unload();
+    }
 
     // The character table read from rows (a JSON list).
     void LoadCharacters(std::string_view rows) { TableRows::Reload(CharacterDataManager::Instance(), rows); }
