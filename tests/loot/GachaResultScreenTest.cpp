@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -126,6 +127,37 @@ TEST_F(GachaResultScreen, ASuperstarTileShowsItsBarAndOfferAndFillsItsShardsGrid
     EXPECT_TRUE(tile->shardsGridFilled());
     // Five tiles, the last standing for itself and the one left over.
     EXPECT_EQ(tile->ShardsGrid->transform()->childCount(), 5);
+}
+
+// Promote on a racer the race card holds shows the warning and keeps the screen; a free racer's
+// promote leaves the screen for the promote flow.
+TEST_F(GachaResultScreen, PromoteOnARacerLockedByTheRaceCardWarnsAndKeepsTheScreen) {
+    auto racer = CharacterItem::Create();
+    racer->ID = "Racer_G";
+    racer->IsLockedByFightCard = true;
+    player->SaveData.ResourceData.Characters.push_back(racer);
+    GachaResultController* screen = Open({Reward("SoftCurrency", 5)}, "");
+    ASSERT_NE(screen, nullptr);
+    Engine::GameObject* go = Engine::Instantiate(screen->GachaResultTilePrefab.Get(), screen->Container->transform());
+    go->SetActive(true);
+    auto* tile = go->GetComponent<GachaResultTileScript>();
+    tile->data.WrestlerId = "Racer_G";
+    tile->data.Mode = GachaReveal::TileMode::Promote;
+    tile->OnClickPromote();
+    Settle();
+    EXPECT_EQ(popups->Body->text(), "This racer is on your race card and cannot be promoted now.");
+    EXPECT_EQ(manager->TopScreen(), screen) << "the screen stays";
+
+    // Only a promote tile promotes.
+    racer->IsLockedByFightCard = false;
+    tile->data.Mode = GachaReveal::TileMode::View;
+    tile->OnClickPromote();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), screen);
+    tile->data.Mode = GachaReveal::TileMode::Promote;
+    tile->OnClickPromote();
+    Settle();
+    EXPECT_NE(manager->TopScreen(), screen) << "the screen closes for the promote flow";
 }
 
 TEST_F(GachaResultScreen, TheLootButtonClosesTheScreenAndEndsTheGachaMode) {

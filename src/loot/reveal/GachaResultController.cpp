@@ -51,7 +51,6 @@ namespace {
 }();
 
 const Engine::Color kCard(0.18f, 0.2f, 0.3f);
-const Engine::Color kButton(0.16f, 0.45f, 0.85f);
 constexpr float kTileHeight = 300;
 constexpr float kTrackWidth = 420;
 
@@ -78,11 +77,6 @@ ItemTileScript* ItemTile(const Engine::Ref<Engine::GameObject>& parent, const st
                        }
                    });
     return tile;
-}
-
-Engine::TextLabel* Text(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                        Engine::Vector2 size, int fontSize) {
-    return Label(Box(name, parent, center, size), "", fontSize);
 }
 
 Engine::RectTransform* RectOf(Engine::GameObject* go) {
@@ -122,8 +116,8 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     tile->ShardDisplayRoot.Reset(shardRoot);
     Engine::Transform* s = shardRoot->transform();
     tile->ShardAttachPoint.Reset(Box("ShardAttachPoint", s, {-320, 90}, {90, 90}));
-    tile->ShardChangeVal.Reset(Text("ShardChange", s, {-180, 90}, {160, 50}, 34));
-    tile->PullVal.Reset(Text("PullVal", s, {-40, 90}, {120, 50}, 34));
+    tile->ShardChangeVal.Reset(Label(Box("ShardChange", s, {-180, 90}, {160, 50}), "", 34));
+    tile->PullVal.Reset(Label(Box("PullVal", s, {-40, 90}, {120, 50}), "", 34));
     Engine::GameObject* track = Box("Track", s, {-90, 30}, {kTrackWidth, 30});
     Paint(track, Engine::Color(0.05f, 0.05f, 0.08f))->raycastTarget = false;
     tile->progBarTrackRect.Reset(RectOf(track));
@@ -133,7 +127,7 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     Engine::GameObject* newFill = Box("FillNew", track->transform(), {0, 0}, {kTrackWidth, 30});
     Paint(newFill, Engine::Color(0.95f, 0.75f, 0.2f))->raycastTarget = false;
     tile->progBarFillNewRect.Reset(RectOf(newFill));
-    tile->ProgbarVal.Reset(Text("ProgbarVal", s, {-90, -10}, {kTrackWidth, 40}, 30));
+    tile->ProgbarVal.Reset(Label(Box("ProgbarVal", s, {-90, -10}, {kTrackWidth, 40}), "", 30));
     tile->completeGlow.Reset(Box("CompleteGlow", s, {160, 30}, {40, 40}));
     Engine::GameObject* grid = Box("ShardsGrid", s, {-90, -90}, {500, 100});
     auto* gridLayout = grid->AddComponent<Engine::HorizontalLayoutGroup>();
@@ -160,7 +154,7 @@ Engine::GameObject* BuildScreen() {
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
-    screen->GachaCount.Reset(Text("GachaCount", c, {0, 560}, {900, 60}, 38));
+    screen->GachaCount.Reset(Label(Box("GachaCount", c, {0, 560}, {900, 60}), "", 38));
     Engine::GameObject* list = Box("Container", c, {0, 40}, {980, 960});
     auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);

@@ -36,11 +36,6 @@ const Engine::Color kGold(0.95f, 0.75f, 0.2f);
 constexpr float kBoxDistance = 10.0f;
 constexpr int kStarCount = 6;
 
-Engine::TextLabel* Text(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                        Engine::Vector2 size, int fontSize) {
-    return Label(Box(name, parent, center, size), "", fontSize);
-}
-
 Engine::GameObject* Group(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                           Engine::Vector2 size) {
     Engine::GameObject* go = Box(name, parent, center, size);
@@ -192,9 +187,9 @@ GachaSequenceController* BuildRevealScene() {
     reveal->GantrekPortrait.Reset(portrait);
     reveal->img_GantrekPortrait.Reset(Paint(portrait, Engine::Color(0.1f, 0.1f, 0.1f)));
     reveal->img_GantrekPortrait->raycastTarget = false;
-    reveal->val_GantrekName.Reset(Text("Name", s, {60, 100}, {600, 60}, 44));
-    reveal->val_CommanderName.Reset(Text("NameAlt", s, {60, 40}, {600, 50}, 32));
-    reveal->val_ClassName.Reset(Text("Class", s, {60, -10}, {600, 40}, 28));
+    reveal->val_GantrekName.Reset(Label(Box("Name", s, {60, 100}, {600, 60}), "", 44));
+    reveal->val_CommanderName.Reset(Label(Box("NameAlt", s, {60, 40}, {600, 50}), "", 32));
+    reveal->val_ClassName.Reset(Label(Box("Class", s, {60, -10}, {600, 40}), "", 28));
     reveal->DisplayShardAttachRoot.Reset(Box("ShardIcon", s, {-180, -90}, {80, 80}));
     Engine::GameObject* track = Box("ShardTrack", s, {120, -90}, {500, 30});
     Paint(track, Engine::Color(0.05f, 0.05f, 0.08f))->raycastTarget = false;
@@ -204,16 +199,16 @@ GachaSequenceController* BuildRevealScene() {
     Engine::GameObject* bar = Box("ShardProgressBar", track->transform(), {0, 0}, {500, 30});
     Paint(bar, kGold)->raycastTarget = false;
     reveal->ShardProgressBar.Reset(bar);
-    reveal->val_ShardFillCounter.Reset(Text("ShardFillCounter", s, {120, -130}, {500, 40}, 30));
-    reveal->val_ReadyMessage.Reset(Text("ReadyMessage", s, {300, 100}, {300, 60}, 40));
-    reveal->val_CurrentShardCount.Reset(Text("CurrentShardCount", s, {300, 40}, {300, 50}, 30));
+    reveal->val_ShardFillCounter.Reset(Label(Box("ShardFillCounter", s, {120, -130}, {500, 40}), "", 30));
+    reveal->val_ReadyMessage.Reset(Label(Box("ReadyMessage", s, {300, 100}, {300, 60}), "", 40));
+    reveal->val_CurrentShardCount.Reset(Label(Box("CurrentShardCount", s, {300, 40}, {300, 50}), "", 30));
     shards->SetActive(false);
 
     // The currency counter of converted skins.
     Engine::GameObject* counter = Box("CurrencyCounter", p, {0, -330}, {400, 80});
     reveal->CounterCurrencyIcon.Reset(Paint(Box("Icon", counter->transform(), {-150, 0}, {70, 70}), kGold));
     reveal->CounterCurrencyIcon->raycastTarget = false;
-    reveal->val_CounterCurrencyTotal.Reset(Text("Total", counter->transform(), {50, 0}, {280, 70}, 40));
+    reveal->val_CounterCurrencyTotal.Reset(Label(Box("Total", counter->transform(), {50, 0}, {280, 70}), "", 40));
 
     Engine::Button* skip = KeyButton("SkipButton", p, {0, -760}, {360, 120}, "!!BUTTON_SKIP_ALL", reveal,
                                      "OnClickSkipTraySequence");
