@@ -218,7 +218,25 @@ TEST(GachaJourney, TheRevealShowsEveryRewardInOrderAndTheResultsLeadToTheRoster)
     EXPECT_EQ(E2e::CountOf(lines, "reveal end"), 1u);
     EXPECT_EQ(E2e::CountOf(lines, "reveal skip"), 0u);
     EXPECT_TRUE(rosterAfterResults);
-    EXPECT_GT(E2e::CountOf(lines, "roster card "), 0u);
+    // Each racer whose poster came new stands among the roster's cards.
+    std::map<std::string, std::string> recruits;
+    const Engine::Json::Value posters = E2e::BlueprintTable("db_Poster.json");
+    for (const auto& row : posters.as_array()) {
+        const auto& r = row.as_object();
+        if (const auto* character = r.if_contains("WrestlerToUnlock")) {
+            recruits[std::string(r.at("PosterID").as_string())] = std::string(character->as_string());
+        }
+    }
+    std::size_t newRacers = 0;
+    for (const std::string& reward : played.rewards) {
+        const std::vector<std::string> words = E2e::Words(reward);
+        const auto recruit = words.size() >= 5 ? recruits.find(words[2]) : recruits.end();
+        if (recruit != recruits.end() && words[4] == "New") {
+            ++newRacers;
+            EXPECT_GT(E2e::CountOf(lines, "roster card " + recruit->second + " "), 0u) << recruit->second;
+        }
+    }
+    EXPECT_GT(newRacers, 0u) << "the seeded draw gives a new racer";
 }
 
 } // namespace

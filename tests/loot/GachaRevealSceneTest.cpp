@@ -124,7 +124,9 @@ TEST_F(GachaRevealScene, TheBoxIsTappedThenEachRewardShowsAndTheResultsTakeTheRe
     reveal->OnClickSkipTraySequence();
     ASSERT_TRUE(RevealEnded());
     ExpectHandedOver();
+    EXPECT_TRUE(JourneyWith("reveal skip").empty()) << "after the last reward the button only goes on";
     EXPECT_FALSE(Shown());
+    EXPECT_FALSE(reveal->GachaBoxTitleBarGroup->activeInHierarchy()) << "the scene's own canvas goes with it";
     EXPECT_EQ(reveal->GachaBoxSpawnPoint->transform()->childCount(), 0) << "the box goes with the reset";
     // Plain rewards sorted by type, then id, in one tile.
     EXPECT_EQ(JourneyWith("gacha result"), (std::vector<std::string>{"gacha result HardCurrency 11",

@@ -227,7 +227,7 @@ void GachaSequenceController::InitGachaBox() {
         // Without a box there is nothing to tap: the rewards show at once.
         self->mShowLock.reset();
         UIUtils::SetShown(self->GachaBigTrayPanel, true);
-        self->StartRoutine(self->NewGachaTrayRevealSequence(InputLock::Scope()), kTrayRoutine);
+        self->mTrayRoutine = self->StartRoutine(self->NewGachaTrayRevealSequence(InputLock::Scope()), kTrayRoutine);
     });
     CanvasFadeOut();
 }
@@ -352,8 +352,8 @@ Engine::Routine GachaSequenceController::NewGachaOpenBoxSequence(InputLock::Scop
     co_await Engine::WaitForSeconds{1.0f};
     // The tray routine runs on its own, so that the skip can stop it by name; the tap's lock goes
     // with it.
-    Engine::RoutineHandle tray = StartRoutine(NewGachaTrayRevealSequence(std::move(tapLock)), kTrayRoutine);
-    while (tray.IsRunning()) {
+    mTrayRoutine = StartRoutine(NewGachaTrayRevealSequence(std::move(tapLock)), kTrayRoutine);
+    while (mTrayRoutine.IsRunning()) {
         co_await Engine::NextFrame{};
     }
 }
@@ -366,7 +366,10 @@ void GachaSequenceController::OnClickSkipTraySequence() {
         return;
     }
     mSkipping = true;
-    Engine::Journey::Log("reveal skip");
+    // After the last reward the same button only goes on to the results.
+    if (mTrayRoutine.IsRunning()) {
+        Engine::Journey::Log("reveal skip");
+    }
     // The opening goes too, with its lock: left running it would start the tray after the end.
     StopRoutine(kOpenBoxRoutine);
     StopRoutine(kTrayRoutine);

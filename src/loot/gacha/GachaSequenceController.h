@@ -178,6 +178,7 @@ private:
     std::vector<std::pair<Engine::Ref<Engine::CanvasGroup>, bool>> mFadedBlocks;
     bool mBackCallAdded = false;
     bool mSkipping = false;
+    Engine::RoutineHandle mTrayRoutine;
     bool mBoxOpening = false;
     // The least reveal of a scene-less run is over at once.
     static inline bool sceneLessActive = false;

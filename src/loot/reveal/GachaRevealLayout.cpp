@@ -141,8 +141,8 @@ GachaSequenceController* BuildRevealScene() {
     reveal->GachaResultTileSpawnPoint.Reset(Engine::GameObject::Create("GachaResultTileSpawnPoint", room->transform()));
     room->SetActive(false);
 
-    // The reveal's own canvas, over the screens it fades out.
-    Engine::GameObject* ui = OverlayRoot("GachaRevealUI", root->transform(), 60);
+    // The reveal's own canvas, over the screens it fades out; it shows with the scene's camera.
+    Engine::GameObject* ui = OverlayRoot("GachaRevealUI", cameraObject->transform(), 60);
     ui->AddComponent<Engine::GraphicRaycaster>();
     Engine::Transform* u = ui->transform();
     Engine::GameObject* titleBar = Box("TitleBar", u, {0, 840}, {1000, 110});
