@@ -21,12 +21,15 @@
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GameRevealFacts.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -96,6 +99,13 @@ void GachaSequenceController::PrepGachaRevealSequence() {
     const GachaReveal::GameRevealFacts facts;
     mRevealItems = GachaReveal::PrepGachaRevealSequence(rewards, currencyCounters, facts);
     IsShardOnlyGacha = GachaReveal::IsShardOnlyGacha(rewards);
+    // A bar that fills up changes what the roster's inventory offers: rebuild it when it shows.
+    const bool fillsUp = std::any_of(mRevealItems.begin(), mRevealItems.end(), [](const auto& item) { return item.fillsUp; });
+    if (fillsUp) {
+        if (auto* inventory = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
+            inventory->FlagForFullRefresh();
+        }
+    }
 }
 
 // --- small tray -------------------------------------------------------------------------------------------
