@@ -12,6 +12,7 @@
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEEventDetailsController.h"
 #include "loot/gacha/screens/GachaLayouts.h"
+#include "loot/reveal/GachaRevealLayout.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -143,6 +144,7 @@ void RegisterTemplates() {
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();
+    GachaRevealLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
@@ -155,6 +157,7 @@ void BuildFrontEnd() {
     RegisterTemplates();
     // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
+    GachaRevealLayout::BuildRevealScene();
 }
 
 } // namespace FrontEndLayouts

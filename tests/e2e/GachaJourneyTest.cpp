@@ -2,13 +2,15 @@
 // (scripts/journeys/gacha.txt): the hub lists the boxes, the drop rates are the table's weights and
 // add up to the whole, "BUY x10" sends one pull of ten, the server's ten rewards are told in reveal
 // order and the gems drop by the pack's price. A second fresh server and device with the same seed
-// draws the same ten, and the server's record holds one pull of ten charged once.
+// draws the same ten, and the server's record holds one pull of ten charged once. A second script
+// (scripts/journeys/gacha-reveal.txt) watches the whole reveal and goes on to the roster.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ struct Played {
     Engine::Json::Value after;
 };
 
-Played Play(const std::string& prefix, bool pictured) {
+Played Play(const std::string& prefix, bool pictured, const std::string& scriptName = "gacha.txt") {
     Played played;
     E2e::JourneyRun journey(prefix, 500);
     if (journey.scratch.path().empty()) {
@@ -67,7 +69,7 @@ Played Play(const std::string& prefix, bool pictured) {
         }
         played.gemsBefore =
             Amount(Engine::Json::Parse(server.Store().Get("holdings:" + played.player).value_or("{}")), "HardCurrency");
-        const fs::path script = E2e::JourneyRun::Script("gacha.txt");
+        const fs::path script = E2e::JourneyRun::Script(scriptName);
         const E2e::RunResult run = pictured ? journey.PlayPictured(server.Url(), script) : journey.Play(server.Url(), script);
         EXPECT_EQ(run.status, 0) << run.out;
         played.lines = Testing::SplitLines(run.out);
@@ -79,9 +81,10 @@ Played Play(const std::string& prefix, bool pictured) {
     }
     Devserver::Store store(journey.database.string());
     played.after = Engine::Json::Parse(store.Get("holdings:" + played.player).value_or("{}"));
-    if (pictured) {
+    if (pictured && scriptName == "gacha.txt") {
         E2e::ExpectPictured(journey.pictures, {"frontEnd_gacha_main", "frontEnd_gacha_details",
-                                               "frontEnd_gacha_weightList", "frontEnd_gacha_table"});
+                                               "frontEnd_gacha_weightList", "frontEnd_gacha_table",
+                                               "frontEnd_gacha_result"});
     }
     return played;
 }
@@ -172,9 +175,68 @@ TEST(GachaJourney, TenPullsForGemsAreDrawnByTheServerChargedOnceAndDrawnAgainAli
     EXPECT_EQ(record.at("pulls").to_number<long long>(), 10);
     EXPECT_EQ(record.at("spent").as_object().at("HardCurrency").to_number<long long>(), kPackPrice);
 
+    // The box was tapped open and the reveal skipped at its first reward to the same results.
+    EXPECT_EQ(E2e::CountOf(lines, "reveal start 10"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "reveal box"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "reveal skip"), 1u);
+    EXPECT_LT(E2e::CountOf(lines, "reveal item "), 10u);
+    EXPECT_EQ(E2e::CountOf(lines, "gacha result "), 10u);
+
     // The same seed on a fresh server and device draws the same ten.
     const Played second = Play("quillfen-gacha-again", false);
     EXPECT_EQ(second.rewards, first.rewards);
+}
+
+// The whole reveal watched to its end: every reward comes through the tray in the order told at
+// the pull (a racer's new poster before the racer's duplicates and shards), the results list the
+// same ten, and the roster opens from them.
+TEST(GachaJourney, TheRevealShowsEveryRewardInOrderAndTheResultsLeadToTheRoster) {
+    const Played played = Play("quillfen-gacha-reveal", true, "gacha-reveal.txt");
+    ASSERT_FALSE(played.player.empty());
+    const auto& lines = played.lines;
+    ASSERT_EQ(played.rewards.size(), 10u) << testing::PrintToString(lines);
+    std::vector<std::string> revealed;
+    std::multiset<std::string> results;
+    bool rosterAfterResults = false;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> words = E2e::Words(line);
+        if (line.starts_with("reveal item ") && words.size() >= 5) {
+            revealed.push_back(words[2] + " " + words[3]);
+        } else if (line.starts_with("gacha result ") && words.size() >= 4) {
+            results.insert(words[2] + " " + words[3]);
+        } else if (line == "screen push frontEnd_roster_hub") {
+            rosterAfterResults = !results.empty();
+        }
+    }
+    std::vector<std::string> told;
+    for (const std::string& reward : played.rewards) {
+        const std::vector<std::string> words = E2e::Words(reward);
+        told.push_back(words[2] + " " + words[3]);
+    }
+    EXPECT_EQ(revealed, told) << "the tray shows the regrouped order";
+    EXPECT_EQ(results, std::multiset<std::string>(told.begin(), told.end()));
+    EXPECT_EQ(E2e::CountOf(lines, "reveal end"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "reveal skip"), 0u);
+    EXPECT_TRUE(rosterAfterResults);
+    // Each racer whose poster came new stands among the roster's cards.
+    std::map<std::string, std::string> recruits;
+    const Engine::Json::Value posters = E2e::BlueprintTable("db_Poster.json");
+    for (const auto& row : posters.as_array()) {
+        const auto& r = row.as_object();
+        if (const auto* character = r.if_contains("WrestlerToUnlock")) {
+            recruits[std::string(r.at("PosterID").as_string())] = std::string(character->as_string());
+        }
+    }
+    std::size_t newRacers = 0;
+    for (const std::string& reward : played.rewards) {
+        const std::vector<std::string> words = E2e::Words(reward);
+        const auto recruit = words.size() >= 5 ? recruits.find(words[2]) : recruits.end();
+        if (recruit != recruits.end() && words[4] == "New") {
+            ++newRacers;
+            EXPECT_GT(E2e::CountOf(lines, "roster card " + recruit->second + " "), 0u) << recruit->second;
+        }
+    }
+    EXPECT_GT(newRacers, 0u) << "the seeded draw gives a new racer";
 }
 
 } // namespace

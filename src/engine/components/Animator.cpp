@@ -59,6 +59,8 @@ Animator::Animator(const Animator& other)
     runtimeController = other.runtimeController;
     inTransition = other.inTransition;
     triggers_ = other.triggers_;
+    triggerTransitions_ = other.triggerTransitions_;
+    triggersTaken_ = other.triggersTaken_;
     for (const auto& [state, list] : other.behaviours_) {
         for (const auto& behaviour : list) {
             behaviours_[state].push_back(behaviour->Clone());
@@ -130,6 +132,11 @@ void Animator::CallIK() {
 }
 
 void Animator::StepBehaviours() {
+    for (; triggersTaken_ < triggers_.size(); ++triggersTaken_) {
+        if (const auto it = triggerTransitions_.find(triggers_[triggersTaken_]); it != triggerTransitions_.end()) {
+            Play(it->second);
+        }
+    }
     if (currentState_.empty()) {
         return;
     }

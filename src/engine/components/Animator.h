@@ -130,8 +130,13 @@ public:
     void SetLookAtPosition(Vector3 position) { lookAtPosition_ = position; }
     Vector3 lookAtPosition() const { return lookAtPosition_; }
 
-    // Triggers: each fired one is recorded in order (a controller consumes them; none here).
+    // Triggers: each fired one is recorded in order. A trigger with a transition plays its state
+    // at the animator's next step, which comes in the same frame when a routine or an Update set
+    // it; one without a transition is only recorded.
     void SetTrigger(const std::string& name) { triggers_.push_back(name); }
+    void SetTriggerTransition(const std::string& trigger, const std::string& toState) {
+        triggerTransitions_[trigger] = toState;
+    }
     const std::vector<std::string>& firedTriggers() const { return triggers_; }
     // The controller the animator runs; none until one is given.
     Ref<Animator> runtimeController;
@@ -166,6 +171,9 @@ private:
     LookAtWeights lookAt_;
     Vector3 lookAtPosition_;
     std::vector<std::string> triggers_;
+    std::map<std::string, std::string> triggerTransitions_;
+    // Fired triggers before this index have been taken by a step.
+    std::size_t triggersTaken_ = 0;
 
     void StepBehaviours();
     void CallIK();

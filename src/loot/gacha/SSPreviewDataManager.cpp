@@ -28,4 +28,12 @@ void SSPreviewData::Populate(const Engine::Json::Object* row) {
     Exhaust = OrvCore::RJUtils::LoadString(*row, "Exhaust", "");
     StartTime = ReadUtcDate(*row, "StartTime");
     EndTime = ReadUtcDate(*row, "EndTime");
+    WeaponID = OrvCore::RJUtils::LoadString(*row, "WeaponID", "");
+    SalesText1 = OrvCore::RJUtils::LoadString(*row, "SalesText1", "");
+    SalesText2 = OrvCore::RJUtils::LoadString(*row, "SalesText2", "");
+    SalesText3 = OrvCore::RJUtils::LoadString(*row, "SalesText3", "");
+    Stars = OrvCore::RJUtils::LoadInt(*row, "Stars", 0);
+    SetPriority = OrvCore::RJUtils::LoadInt(*row, "SetPriority", 0);
+    ButtonText = OrvCore::RJUtils::LoadString(*row, "ButtonText", "");
+    DeeplinkUri = OrvCore::RJUtils::LoadString(*row, "DeepLink", "");
 }

@@ -11,6 +11,11 @@ public:
     void Populate(const Engine::Json::Object* row) override;
 
     std::string WrestlerGroupID;
+    std::string WeaponID;
+    std::string SalesText1, SalesText2, SalesText3;
+    // The rarity whose character row the preview's panel shows; 0, the group's first row.
+    int Stars = 0;
+    int SetPriority = 0;
     std::string SetID = "DefaultSet";
     std::string Engine;
     std::string Wheels;
@@ -19,6 +24,9 @@ public:
     // end never counts as running.
     ::Engine::DateTime StartTime;
     ::Engine::DateTime EndTime;
+    std::string ButtonText;
+    // The deep link of the preview's jump button, without its scheme.
+    std::string DeeplinkUri;
 };
 
 class SSPreviewDataManager : public OrvCore::DataManager<SSPreviewDataManager, SSPreviewData> {

@@ -1,5 +1,6 @@
 // The animator as data: named parameters, layer weights, and its states' behaviours told of
 // entry, each frame in the state and exit in the frame's animation stage, before LateUpdate.
+// A trigger with a transition plays its state at the next animation stage, in the same frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Routine.h"
 #include "engine/testing/World.h"
 
 namespace {
@@ -103,4 +105,54 @@ TEST(Animator, AStateWithAnExitGoesOnByItselfOnceItHasPlayedItsTime) {
     world.StepSeconds(5.0f, 0.1f);
     EXPECT_EQ(animator->currentState(), "idle");
     EXPECT_EQ(animator->played(), (std::vector<std::string>{"wave", "idle", "wave", "wave", "idle"}));
+}
+
+namespace {
+// Sets a trigger from a routine, then reads at the end of the same frame whether its state was
+// entered.
+class TriggerDriver : public Behaviour {
+public:
+    Ref<Animator> animator;
+    std::vector<std::string> seen;
+    Routine Fire() {
+        co_await NextFrame{};
+        animator->SetTrigger("Open");
+        co_await WaitForEndOfFrame{};
+        seen.push_back(animator->currentState());
+    }
+};
+} // namespace
+
+TEST(Animator, ATriggerSetByARoutinePlaysItsStateInTheSameFrame) {
+    Testing::World world;
+    std::vector<std::string> log;
+    calls = &log;
+    GameObject* box = GameObject::Create("Box");
+    auto* animator = box->AddComponent<Animator>();
+    animator->Play("Idle");
+    animator->SetTriggerTransition("Open", "Spin");
+    animator->AddStateBehaviour<Recorder>("Spin")->tag = "spin";
+    // A trigger without a transition is only recorded.
+    animator->SetTrigger("Wave");
+    world.Step();
+    EXPECT_EQ(animator->currentState(), "Idle");
+
+    auto* driver = box->AddComponent<TriggerDriver>();
+    driver->animator.Reset(animator);
+    driver->StartRoutine(driver->Fire());
+    world.Step(2);
+    EXPECT_EQ(driver->seen, (std::vector<std::string>{"Spin"}));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "spin enter") << "entered before the end of the frame that set the trigger";
+    // A copy keeps the transition but not the triggers already taken.
+    GameObject* copy = Instantiate(box);
+    auto* copied = copy->GetComponent<Animator>();
+    copied->Play("Idle");
+    world.Step();
+    EXPECT_EQ(copied->currentState(), "Idle");
+    copied->SetTrigger("Open");
+    world.Step();
+    EXPECT_EQ(copied->currentState(), "Spin");
+    EXPECT_EQ(animator->firedTriggers(), (std::vector<std::string>{"Wave", "Open"}));
+    calls = nullptr;
 }

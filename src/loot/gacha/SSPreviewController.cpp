@@ -1,0 +1,505 @@
+#include "loot/gacha/SSPreviewController.h"
+
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/OrvUtils.h"
+#include "core/RJUtils.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGate.h"
+#include "core/features/FeatureGateManager.h"
+#include "crew/skins/SkinDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/screens/GachaRewards.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "session/SessionManager.h"
+#include "session/economy/RewardEntry.h"
+#include "tutorial/TutorialController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+constexpr const char* kScheme = "quillfen://";
+
+std::string Localized(const std::string& key) {
+    return key.empty() ? std::string() : OrvCore::OrvLocalization::Get(key);
+}
+
+} // namespace
+
+// --- the render group and the list ------------------------------------------------------------------------
+
+void SSPreviewActorGroupScript::Start() {
+    Engine::Transform* parent = transform()->parent();
+    inMainMenu = parent && parent->gameObject()->name == "UI_FrontEnd_MainMenu";
+}
+
+void SSPreviewActorGroupScript::SetIgnoreParentFlag(bool ignore) {
+    if (canvas) {
+        canvas->SetIgnoreParentGroups(ignore);
+    }
+}
+
+void SSPreviewList::AddSSPreview(const SSPreviewData* row, const SkinData* skin) {
+    rows_.push_back(row);
+    skins_.push_back(skin);
+}
+
+void SSPreviewList::AddSSPreviewWithSkinInLoot(const SSPreviewData* row) {
+    AddSSPreview(row, row ? SSPreviewController::FindSkinInLoot(*row) : nullptr);
+}
+
+void SSPreviewList::AddCustom(const std::string& id, const std::string& groupId, int stars, const SkinData* skin) {
+    auto row = std::make_shared<SSPreviewData>();
+    row->OrvCore::LoadableData::SetID(id);
+    row->WrestlerGroupID = groupId;
+    row->Stars = stars;
+    custom_.push_back(row);
+    AddSSPreview(row.get(), skin);
+}
+
+const SkinData* SSPreviewList::GetSkin(int i) const {
+    return i >= 0 && i < int(skins_.size()) ? skins_[std::size_t(i)] : nullptr;
+}
+
+const SSPreviewData* SSPreviewList::Get(int i) const {
+    return i >= 0 && i < int(rows_.size()) ? rows_[std::size_t(i)] : nullptr;
+}
+
+void SSPreviewList::Clear() {
+    rows_.clear();
+    skins_.clear();
+    custom_.clear();
+}
+
+// --- choosing the rows ------------------------------------------------------------------------------------
+
+const SkinData* SSPreviewController::FindSkinInLoot(const SSPreviewData& row) {
+    // The deep link's local path: what follows its host, split at each slash.
+    const std::string uri = kScheme + row.DeeplinkUri;
+    const std::size_t host = uri.find('/', std::string(kScheme).size());
+    if (host == std::string::npos) {
+        return nullptr;
+    }
+    std::vector<std::string> parts;
+    std::size_t at = host;
+    while (at != std::string::npos) {
+        const std::size_t next = uri.find('/', at + 1);
+        parts.push_back(uri.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        at = next;
+    }
+    // The leading slash makes an empty first part; the event is the first segment.
+    parts.insert(parts.begin(), std::string());
+    if (parts.size() < 2 || parts[1].empty() || !GachaEventDataManager::HasInstance()) {
+        return nullptr;
+    }
+    const GachaEventData* event = GachaEventDataManager::Instance().GetData(parts[1], true);
+    if (!event) {
+        return nullptr;
+    }
+    for (const auto& reward : GachaRewards::PossibleRewards(event)) {
+        const InventoryItem* item = reward ? reward->ItemRewarded.get() : nullptr;
+        if (item && item->ItemType == InventoryItemType::Skin && item->Skin &&
+            item->Skin->SSGroupID == row.WrestlerGroupID) {
+            return item->Skin;
+        }
+    }
+    return nullptr;
+}
+
+void SSPreviewController::BuildTutorialList() {
+    tut_preview_list.clear();
+    const auto& ftue = MiscParams::FtueCharacters();
+    const std::pair<std::size_t, int> picks[] = {{0, 2}, {1, 2}, {2, 3}};
+    for (const auto& [i, stars] : picks) {
+        if (i >= ftue.size() || !CharacterDataManager::HasInstance()) {
+            continue;
+        }
+        const CharacterData* character = CharacterDataManager::Instance().GetData(ftue[i], true);
+        if (!character) {
+            continue;
+        }
+        auto row = std::make_shared<SSPreviewData>();
+        row->OrvCore::LoadableData::SetID("Custom" + character->GroupID());
+        row->WrestlerGroupID = character->GroupID();
+        row->Stars = stars;
+        tut_preview_list.push_back(row);
+    }
+}
+
+void SSPreviewController::UpdatePreviewList() {
+    registered_sets.clear();
+    if (!mDoNotUpdatePreviewList) {
+        preview_list.Clear();
+    }
+    if (TutorialMode) {
+        for (const auto& row : tut_preview_list) {
+            preview_list.AddSSPreview(row.get(), nullptr);
+        }
+        return;
+    }
+    if (!SSPreviewDataManager::HasInstance()) {
+        return;
+    }
+    const std::vector<SSPreviewData*>& rows = SSPreviewDataManager::Instance().GetDatabase();
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    for (const SSPreviewData* row : rows) {
+        if (row->SetID == kDefaultSet) {
+            continue;
+        }
+        const bool running = now > row->StartTime && now < row->EndTime;
+        if (!running || std::find(registered_sets.begin(), registered_sets.end(), row->SetID) != registered_sets.end()) {
+            continue;
+        }
+        registered_sets.push_back(row->SetID);
+        // The whole set shows, its rows' own dates unchecked.
+        for (const SSPreviewData* member : rows) {
+            if (member->SetID == row->SetID) {
+                preview_list.AddSSPreviewWithSkinInLoot(member);
+            }
+        }
+        break;
+    }
+    if (preview_list.Count() == 0) {
+        for (const SSPreviewData* row : rows) {
+            if (row->SetID == kDefaultSet) {
+                preview_list.AddSSPreviewWithSkinInLoot(row);
+            }
+        }
+    }
+}
+
+const CharacterData* SSPreviewController::GetDataFromWreslterID(const std::string& groupId, int stars) {
+    if (!CharacterDataManager::HasInstance()) {
+        return nullptr;
+    }
+    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row->GroupID() == groupId && (stars == 0 || row->Rarity() == stars)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+// --- life -------------------------------------------------------------------------------------------------
+
+void SSPreviewController::Start() {
+    BuildTutorialList();
+    registered_sets.clear();
+    TutorialMode = !TutorialController::IsFTUEComplete();
+    started_ = true;
+}
+
+void SSPreviewController::Update() {
+    const SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!started_ || !sessions || !sessions->IsReady()) {
+        return;
+    }
+    if (!mDataLoaded && SSPreviewDataManager::HasInstance() && SSPreviewDataManager::Instance().GetDataCount() > 0) {
+        mDataLoaded = true;
+        Init();
+    }
+    if (preview_list.Count() > 1) {
+        UpdatePreviewTimer();
+    }
+}
+
+void SSPreviewController::OnEnable() {
+    mStartTimer = mPreviewModelInProcess ? 0.0f : Engine::Time::time();
+    if (TutorialMode && TutorialController::IsFTUEComplete()) {
+        TutorialMode = false;
+        ResetPreview();
+        Init();
+    }
+    UIUtils::SetShown(actor_group_obj, true);
+}
+
+void SSPreviewController::OnDisable() {
+    UIUtils::SetShown(actor_group_obj, false);
+}
+
+void SSPreviewController::Init() {
+    current_index = 0;
+    InitPanelInfo();
+    if (!mDoNotUpdatePreviewList) {
+        UpdatePreviewList();
+        mStartTimer = Engine::Time::time();
+        mTimerFlag = true;
+    }
+    LoadPreviewActorGroup();
+    ProcessPreview3dModel(true);
+    UIUtils::SetText(ButtonLabel, Localized("!!BUTTON_FIND_IN_LOOT"));
+    if (exit_controller && preview_list.Count() == 0) {
+        exit_controller->Play();
+    }
+}
+
+void SSPreviewController::InitWithSSID(const std::string& posterId, const SkinData* skin) {
+    preview_list.Clear();
+    const PosterData* poster = PosterDataManager::HasInstance() ? PosterDataManager::Instance().GetData(posterId, true) : nullptr;
+    if (!poster || !poster->CharacterToRecruit) {
+        return;
+    }
+    const CharacterData* character = poster->CharacterToRecruit;
+    preview_list.AddCustom("Custom" + character->ID(), character->GroupID(), character->Rarity(), skin);
+    current_index = 0;
+    mStartTimer = Engine::Time::time();
+    mTimerFlag = false;
+    mNoTimer = true;
+    mDoNotUpdatePreviewList = true;
+}
+
+void SSPreviewController::RefreshSS(bool, bool multipleChar) {
+    isSSPortraitReady = false;
+    ProcessPreview3dModel(multipleChar);
+}
+
+void SSPreviewController::UpdatePreviewTimer() {
+    if (!mTimerFlag || pause_preview || !enabled() || Engine::Time::time() - mStartTimer <= preview_delay_timer) {
+        return;
+    }
+    mTimerFlag = false;
+    current_index = current_index + 1 >= preview_list.Count() ? 0 : current_index + 1;
+    ProcessPreview3dModel(false);
+}
+
+void SSPreviewController::OnClickNextButton() {
+    current_index = current_index + 1 >= preview_list.Count() ? 0 : current_index + 1;
+    ProcessPreview3dModel(false);
+}
+
+void SSPreviewController::OnClickPreviousButton() {
+    current_index = current_index <= 0 ? preview_list.Count() - 1 : current_index - 1;
+    ProcessPreview3dModel(false);
+}
+
+void SSPreviewController::ResetPreview() {
+    mTimerFlag = false;
+    UIUtils::SetShown(current_ss_object, false);
+    InitPanelInfo();
+    if (exit_controller) {
+        exit_controller->StopAndReset();
+        exit_controller->End();
+    }
+}
+
+// --- the model --------------------------------------------------------------------------------------------
+
+void SSPreviewController::LoadPreviewActorGroup() {
+    Engine::GameObject* tmpl = OrvCore::OrvResourceManager::LoadResource(kActorGroupPath);
+    if (!tmpl) {
+        return;
+    }
+    Engine::Transform* parent = Group_Spawn_Node ? Group_Spawn_Node->transform() : nullptr;
+    if (!parent) {
+        Engine::Transform* p = transform()->parent();
+        p = p ? p->parent() : nullptr;
+        parent = p ? p->parent() : nullptr;
+    }
+    Engine::GameObject* group = Engine::Instantiate(tmpl, parent);
+    UIUtils::SetShown(Group_Spawn_Node, true);
+    actor_group_obj.Reset(group);
+    preview_script.Reset(group->GetComponent<SSPreviewActorGroupScript>());
+    if (preview_script) {
+        current_panel.spawn_point = preview_script->spawn_point;
+        current_panel.spawn_point_small = preview_script->spawn_point_small;
+        current_panel.panel_camera = preview_script->panel_camera;
+        current_panel.texture_object = preview_script->texture_object;
+    }
+    group->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 180, 0));
+    group->transform()->SetSiblingIndex(0);
+}
+
+void SSPreviewController::ProcessPreview3dModel(bool multipleChars) {
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::first_playable)) {
+        return;
+    }
+    StartRoutine(PreviewModelRoutine(multipleChars), "PreviewModelRoutine");
+}
+
+Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
+    mPreviewModelInProcess = true;
+    if (current_panel.character_texture) {
+        Destroy(current_panel.character_texture->gameObject());
+        current_panel.character_texture.Reset();
+    }
+    const SSPreviewData* row = preview_list.Get(current_index);
+    const CharacterData* character = nullptr;
+    if (row) {
+        character = GetDataFromWreslterID(row->WrestlerGroupID, 0);
+        if (!character && CharacterDataManager::HasInstance()) {
+            character = CharacterDataManager::Instance().GetData(row->WrestlerGroupID, true);
+        }
+    }
+    if (!character) {
+        Engine::Debug::LogWarning("PREVIEW ACTOR - cannot find prefab entrance name from wrestler data", this);
+        mPreviewModelInProcess = false;
+        co_return;
+    }
+    if (!current_panel.spawn_point) {
+        Engine::Debug::LogError("PREWVIEW ACTOR - Spawn point not set", this);
+        mPreviewModelInProcess = false;
+        co_return;
+    }
+    while (!UIManager::HasInstance() || !UIManager::Instance()->TopScreen()) {
+        co_await Engine::NextFrame{};
+    }
+    // The packed model templates; a model from a bundle goes through the character visuals.
+    const std::string entrance = character->EntrancePrefab();
+    Engine::GameObject* tmpl = entrance.empty() ? nullptr : OrvCore::OrvResourceManager::LoadResource("Characters/" + entrance);
+    if (!tmpl && !character->Prefab().empty()) {
+        tmpl = OrvCore::OrvResourceManager::LoadResource("Characters/" + character->Prefab());
+    }
+    if (!tmpl) {
+        Engine::Debug::LogError("PREVIEW ACTOR - prefab not found - " + entrance, this);
+        mPreviewModelInProcess = false;
+        co_return;
+    }
+    if (!current_panel.spawn_point) {
+        mPreviewModelInProcess = false;
+        co_return;
+    }
+    Engine::GameObject* model = Engine::Instantiate(tmpl, current_panel.spawn_point->transform());
+    model->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 90, 0));
+    model->SetActive(false);
+    if (!current_panel.panel_camera) {
+        Engine::Debug::LogError("PREVIEW ACTOR - camera not set!", this);
+        mPreviewModelInProcess = false;
+        co_return;
+    }
+    isSSPortraitReady = true;
+    OrvCore::OrvUtils::SetLayerRecursive(model, current_panel.panel_camera->layer);
+    if (!current_ss_object) {
+        model->SetActive(true);
+        current_ss_object.Reset(model);
+        UpdatePanelInfo(false);
+        Engine::Ref<SSPreviewController> self(this);
+        UITweenController::PlayThen(enter_controller.Get(), this, [self] {
+            if (self) {
+                self->EnterControllerCallback();
+            }
+        });
+    } else if (multipleChars) {
+        next_ss_object.Reset(model);
+        next_body_scale = character->SizeScale();
+        Engine::Ref<SSPreviewController> self(this);
+        UITweenController::PlayThen(exit_controller.Get(), this, [self] {
+            if (self) {
+                self->ExitControllerCallback();
+            }
+        });
+    }
+    mPreviewModelInProcess = false;
+}
+
+void SSPreviewController::ExitControllerCallback() {
+    if (current_ss_object) {
+        Destroy(current_ss_object.Get());
+    }
+    current_ss_object = next_ss_object;
+    current_body_scale = next_body_scale;
+    next_ss_object.Reset();
+    UIUtils::SetShown(current_ss_object, true);
+    UpdatePanelInfo(false);
+    if (enter_controller) {
+        Engine::Ref<SSPreviewController> self(this);
+        UITweenController::PlayThen(enter_controller.Get(), this, [self] {
+            if (self) {
+                self->EnterControllerCallback();
+            }
+        });
+    } else {
+        EnterControllerCallback();
+    }
+}
+
+void SSPreviewController::EnterControllerCallback() {
+    mStartTimer = Engine::Time::time();
+    mTimerFlag = !mNoTimer;
+}
+
+// --- the panel --------------------------------------------------------------------------------------------
+
+void SSPreviewController::SalesDisplayCheck() {
+    const Engine::Ref<Engine::TextLabel>* first = nullptr;
+    for (const auto* label : {&current_panel.sales_text_1, &current_panel.sales_text_2, &current_panel.sales_text_3}) {
+        if (*label) {
+            first = label;
+            break;
+        }
+    }
+    if (!first) {
+        UIUtils::SetShown(current_panel.salesRoot, false);
+        return;
+    }
+    const bool shown = !(*first)->text().empty();
+    if (Engine::Transform* parent = (*first)->transform()->parent()) {
+        parent->gameObject()->SetActive(shown);
+    }
+    UIUtils::SetShown(current_panel.salesRoot, shown);
+}
+
+void SSPreviewController::InitPanelInfo() {
+    for (const auto* label : {&current_panel.sales_text_1, &current_panel.sales_text_2, &current_panel.sales_text_3,
+                              &current_panel.ss_name, &current_panel.ss_nickname, &current_panel.ss_talent}) {
+        UIUtils::SetText(*label, std::string());
+    }
+    SalesDisplayCheck();
+    UIUtils::SetShown(current_panel.RarityStarsGrid, false);
+    UIUtils::SetShown(JumpButton, false);
+}
+
+void SSPreviewController::UpdatePanelInfo(bool empty) {
+    const SSPreviewData* row = preview_list.Get(current_index);
+    if (!row) {
+        return;
+    }
+    UIUtils::SetText(current_panel.sales_text_1, empty ? std::string() : Localized(row->SalesText1));
+    UIUtils::SetText(current_panel.sales_text_2, empty ? std::string() : Localized(row->SalesText2));
+    UIUtils::SetText(current_panel.sales_text_3, empty ? std::string() : Localized(row->SalesText3));
+    SalesDisplayCheck();
+    const CharacterData* character = GetDataFromWreslterID(row->WrestlerGroupID, row->Stars);
+    if (!character) {
+        return;
+    }
+    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : Localized(character->Name()));
+    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : Localized(character->Title()));
+    currentPosterWrestler = CharacterItem::Create();
+    currentPosterWrestler->ID = character->ID();
+    if (!row->DeeplinkUri.empty()) {
+        UIUtils::SetText(ButtonLabel, empty ? std::string() : Localized(row->ButtonText));
+    }
+    UIUtils::SetShown(JumpButton, false);
+}
+
+void SSPreviewController::OnClickJump() {
+    const SSPreviewData* row = preview_list.Get(current_index);
+    if (TutorialController::IsAnyTutorialActive() || !row) {
+        return;
+    }
+    UIUtils::SetText(ButtonLabel, Localized(row->ButtonText));
+    DeepLinkManager::HandleOnDeepLinkRequested(kScheme + row->DeeplinkUri, true);
+}
+
+void SSPreviewController::OnClickPoster() {
+    if (!currentPosterWrestler || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", currentPosterWrestler);
+    info->Add("showDetails", true);
+    info->Add("showCurrent", true);
+    UIManager::Instance()->QueuePush("frontEnd_poster_detail", info);
+}

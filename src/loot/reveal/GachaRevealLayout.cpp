@@ -1,0 +1,221 @@
+#include "loot/reveal/GachaRevealLayout.h"
+
+#include <string>
+
+#include "engine/components/Animator.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Physics.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PhysicsRaycaster.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "loot/reveal/GachaResultController.h"
+#include "loot/reveal/GachaRevealContainers.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+
+using namespace ScreenLayout;
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<GachaSequenceController>("OnClickSkipTraySequence",
+                                                       &GachaSequenceController::OnClickSkipTraySequence);
+    return true;
+}();
+
+const Engine::Color kCard(0.18f, 0.2f, 0.3f);
+const Engine::Color kGold(0.95f, 0.75f, 0.2f);
+constexpr float kBoxDistance = 10.0f;
+constexpr int kStarCount = 6;
+
+Engine::GameObject* Group(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                          Engine::Vector2 size) {
+    Engine::GameObject* go = Box(name, parent, center, size);
+    go->AddComponent<Engine::CanvasGroup>();
+    return go;
+}
+
+// A small tray container: the icon frame and the place of its reward's tile.
+Engine::GameObject* BuildSmallContainer(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("GachaContainerSmall", parent, {0, 0}, {130, 130});
+    auto* container = root->AddComponent<GachaContainerTileScript>();
+    Engine::GameObject* frame = Box("IconHolder", root->transform(), {0, 0}, {130, 130});
+    Paint(frame, kCard)->raycastTarget = false;
+    container->GachaRarityHolder.Reset(frame->GetComponent<Engine::Image>());
+    container->IconHolderObject.Reset(frame);
+    Engine::GameObject* spawn = Box("TileSpawn", root->transform(), {0, 0}, {200, 200});
+    spawn->transform()->SetLocalScale({0.6f, 0.6f, 1});
+    container->TileSpawnPoint.Reset(spawn->transform());
+    return root;
+}
+
+// The big card: its face, the three places of the reward's tile by kind, and the star row.
+Engine::GameObject* BuildBigContainer(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("GachaContainerBig", parent, {0, 0}, {520, 620});
+    auto* big = root->AddComponent<GachaTrayBigContainerScript>();
+    Engine::GameObject* card = Box("Card", root->transform(), {0, 0}, {520, 620});
+    Engine::Image* face = Paint(card, kCard);
+    face->raycastTarget = false;
+    big->UIContainerObject.Reset(card);
+    big->UIGachaCard.Reset(face);
+    big->ItemAttachPoint.Reset(Group("ItemAttach", root->transform(), {0, 40}, {200, 200}));
+    big->ShardAttachPoint.Reset(Group("ShardAttach", root->transform(), {0, 40}, {200, 200}));
+    big->PosterAttachPoint.Reset(Group("PosterAttach", root->transform(), {0, 40}, {400, 500}));
+    Engine::GameObject* stars = Box("Stars", root->transform(), {0, -260}, {360, 50});
+    big->RarityStarParent.Reset(stars);
+    for (int i = 0; i < kStarCount; ++i) {
+        Engine::GameObject* star = Box("Star" + std::to_string(i), stars->transform(), {-150.0f + 60.0f * float(i), 0}, {44, 44});
+        Paint(star, kGold)->raycastTarget = false;
+        big->RarityStars.emplace_back(star);
+    }
+    return root;
+}
+
+} // namespace
+
+namespace GachaRevealLayout {
+
+Engine::GameObject* BuildBox() {
+    Engine::GameObject* root = Engine::GameObject::Create("GachaBox");
+    auto* animator = root->AddComponent<Engine::Animator>();
+    animator->Play("GachaBox_Idle");
+    animator->SetTriggerTransition("GachaBox_Open", kSpinState);
+    animator->SetExitTransition(kSpinState, kSpinSeconds, kOpenState);
+    animator->AddStateBehaviour<GachaBoxSmb>(kSpinState);
+    auto* box = root->AddComponent<GachaBoxScript>();
+    Engine::GameObject* vfxPoint = Engine::GameObject::Create("OpenVFXPoint", root->transform());
+    box->GachaOpenVFXSpawnPoint.Reset(vfxPoint);
+    return root;
+}
+
+void RegisterTemplates() {
+    for (const char* path : {kStarterBoxPath, kWinterBoxPath}) {
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, BuildBox);
+        }
+    }
+    GachaResultController::RegisterTemplate();
+}
+
+GachaSequenceController* BuildRevealScene() {
+    if (GachaSequenceController* placed = GachaSequenceController::Scene()) {
+        return placed;
+    }
+    RegisterTemplates();
+    Engine::GameObject* root = Engine::GameObject::Create("GachaScene");
+    auto* reveal = root->AddComponent<GachaSequenceController>();
+
+    // The room: a camera looking at the box from in front of it, shown only during a reveal.
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("GachaCamera", root->transform());
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->depth = 10;
+    cameraObject->AddComponent<Engine::PhysicsRaycaster>();
+    camera->SetEnabled(false);
+    cameraObject->SetActive(false);
+    reveal->RayCastTargetCam.Reset(camera);
+
+    Engine::GameObject* room = Engine::GameObject::Create("GachaRoom", root->transform());
+    reveal->GachaRoomSpawnPoint.Reset(room);
+    reveal->GachaRoomMesh.Reset(Engine::GameObject::Create("GachaRoomMesh", room->transform()));
+    Engine::GameObject* spawn = Engine::GameObject::Create("GachaBoxSpawnPoint", room->transform());
+    spawn->transform()->SetPosition({0, 0, kBoxDistance});
+    reveal->GachaBoxSpawnPoint.Reset(spawn);
+    Engine::GameObject* target = Engine::GameObject::Create("GachaBox", room->transform());
+    target->transform()->SetPosition({0, 0, kBoxDistance});
+    auto* collider = target->AddComponent<Engine::BoxCollider>();
+    collider->size = {3, 3, 3};
+    collider->SetEnabled(false);
+    target->AddComponent<GachaBoxEventTrigger>();
+    reveal->GachaBoxCollider.Reset(collider);
+    Engine::GameObject* vfxPoint = Engine::GameObject::Create("GachaBoxOpenVFXSpawnPoint", room->transform());
+    vfxPoint->transform()->SetPosition({0, 0, kBoxDistance});
+    reveal->GachaBoxOpenVFXSpawnPoint.Reset(vfxPoint);
+    reveal->GachaResultTileSpawnPoint.Reset(Engine::GameObject::Create("GachaResultTileSpawnPoint", room->transform()));
+    room->SetActive(false);
+
+    // The reveal's own canvas, over the screens it fades out; it shows with the scene's camera.
+    Engine::GameObject* ui = OverlayRoot("GachaRevealUI", cameraObject->transform(), 60);
+    ui->AddComponent<Engine::GraphicRaycaster>();
+    Engine::Transform* u = ui->transform();
+    Engine::GameObject* titleBar = Box("TitleBar", u, {0, 840}, {1000, 110});
+    reveal->GachaBoxTitleBarGroup.Reset(titleBar);
+    reveal->GachaBoxName.Reset(KeyLabel(Fill("GachaBoxName", titleBar->transform()), "", 52));
+    titleBar->SetActive(false);
+    Engine::GameObject* tap = Box("TapToContinue", u, {0, -420}, {800, 90});
+    KeyLabel(tap, "!!GACHA_TAP_TO_OPEN", 44);
+    tap->SetActive(false);
+    reveal->TapToContinue.Reset(tap);
+
+    Engine::GameObject* panel = Box("GachaBigTrayPanel", u, {0, 0}, {1080, 1920});
+    reveal->GachaBigTrayPanel.Reset(panel);
+    Engine::Transform* p = panel->transform();
+    // The small tray: one anchor per slot along a row.
+    Engine::GameObject* grid = Box("GachaTrayGridSmall", p, {0, -520}, {1050, 150});
+    for (int slot = 0; slot < reveal->mSmallTrayMax; ++slot) {
+        reveal->GachaTrayGridSmall.emplace_back(
+            Box("Slot" + std::to_string(slot), grid->transform(), {-450.0f + 150.0f * float(slot), 0}, {130, 130}));
+    }
+    Engine::GameObject* smallParent = Box("GachaContainerParentSmall", p, {0, -520}, {1050, 150});
+    reveal->GachaContainerParentSmall.Reset(smallParent);
+    Engine::GameObject* smallTemplate = BuildSmallContainer(smallParent->transform());
+    smallTemplate->SetActive(false);
+    reveal->GachaContainerPrefabSmall.Reset(smallTemplate);
+
+    Engine::GameObject* bigParent = Box("GachaContainerParentBig", p, {0, 120}, {560, 660});
+    reveal->GachaContainerParentBig.Reset(bigParent);
+    Engine::GameObject* attach = Group("GachaBigAttachPoint", bigParent->transform(), {0, 0}, {560, 660});
+    reveal->GachaBigAttachPoint.Reset(attach);
+    Engine::GameObject* bigTemplate = BuildBigContainer(bigParent->transform());
+    bigTemplate->SetActive(false);
+    reveal->GachaContainerPrefabBig.Reset(bigTemplate);
+    bigParent->SetActive(false);
+
+    // The superstar's shard display.
+    Engine::GameObject* shards = Box("ShardDisplayRoot", p, {0, 560}, {1000, 300});
+    Paint(shards, kCard)->raycastTarget = false;
+    reveal->ShardDisplayRoot.Reset(shards);
+    Engine::Transform* s = shards->transform();
+    Engine::GameObject* portrait = Box("GantrekPortrait", s, {-380, 0}, {200, 260});
+    reveal->GantrekPortrait.Reset(portrait);
+    reveal->img_GantrekPortrait.Reset(Paint(portrait, Engine::Color(0.1f, 0.1f, 0.1f)));
+    reveal->img_GantrekPortrait->raycastTarget = false;
+    reveal->val_GantrekName.Reset(Label(Box("Name", s, {60, 100}, {600, 60}), "", 44));
+    reveal->val_CommanderName.Reset(Label(Box("NameAlt", s, {60, 40}, {600, 50}), "", 32));
+    reveal->val_ClassName.Reset(Label(Box("Class", s, {60, -10}, {600, 40}), "", 28));
+    reveal->DisplayShardAttachRoot.Reset(Box("ShardIcon", s, {-180, -90}, {80, 80}));
+    Engine::GameObject* track = Box("ShardTrack", s, {120, -90}, {500, 30});
+    Paint(track, Engine::Color(0.05f, 0.05f, 0.08f))->raycastTarget = false;
+    Engine::GameObject* startBar = Box("StartingShardProgressBar", track->transform(), {0, 0}, {500, 30});
+    Paint(startBar, Engine::Color(0.4f, 0.4f, 0.5f))->raycastTarget = false;
+    reveal->StartingShardProgressBar.Reset(startBar);
+    Engine::GameObject* bar = Box("ShardProgressBar", track->transform(), {0, 0}, {500, 30});
+    Paint(bar, kGold)->raycastTarget = false;
+    reveal->ShardProgressBar.Reset(bar);
+    reveal->val_ShardFillCounter.Reset(Label(Box("ShardFillCounter", s, {120, -130}, {500, 40}), "", 30));
+    reveal->val_ReadyMessage.Reset(Label(Box("ReadyMessage", s, {300, 100}, {300, 60}), "", 40));
+    reveal->val_CurrentShardCount.Reset(Label(Box("CurrentShardCount", s, {300, 40}, {300, 50}), "", 30));
+    shards->SetActive(false);
+
+    // The currency counter of converted skins.
+    Engine::GameObject* counter = Box("CurrencyCounter", p, {0, -330}, {400, 80});
+    reveal->CounterCurrencyIcon.Reset(Paint(Box("Icon", counter->transform(), {-150, 0}, {70, 70}), kGold));
+    reveal->CounterCurrencyIcon->raycastTarget = false;
+    reveal->val_CounterCurrencyTotal.Reset(Label(Box("Total", counter->transform(), {50, 0}, {280, 70}), "", 40));
+
+    Engine::Button* skip = KeyButton("SkipButton", p, {0, -760}, {360, 120}, "!!BUTTON_SKIP_ALL", reveal,
+                                     "OnClickSkipTraySequence");
+    reveal->SkipButtonLabel.Reset(skip->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    panel->SetActive(false);
+    ui->SetActive(true);
+    return reveal;
+}
+
+} // namespace GachaRevealLayout

@@ -1,0 +1,292 @@
+// The reveal scene on the code-built front end: a pull's rewards shown behind a tapped box through
+// the tray, skipped to the results screen; the input locks it takes given back however the reveal
+// is stopped; a box that cannot be placed; the canvases it fades and those it leaves; the music
+// lowered and restored; the tutorial's backstage.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/audio/OrvMusicController.h"
+#include "core/PersistentObject.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Physics.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "loot/reveal/GachaResultController.h"
+#include "loot/reveal/GachaRevealLayout.h"
+#include "menus/MenusFixture.h"
+#include "session/economy/RewardEntry.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/BackButtonManager.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
+namespace {
+
+using MenusTest::MenusFixture;
+
+const char* kEvents = R"([
+  {"ID": "Box", "Name": "!!GACHA_STARTER_BOX", "Currency": "HardCurrency", "Cost": 1, "GachaPullOption_1": 1,
+   "WeightsTable": "T1", "GachaBoxPrefab": "StarterBox"},
+  {"ID": "NoBox", "Name": "!!GACHA_WINTER_BOX", "Currency": "HardCurrency", "Cost": 1, "GachaPullOption_1": 1,
+   "WeightsTable": "T1", "GachaBoxPrefab": ""}
+])";
+
+class GachaRevealScene : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        Reload(GachaEventDataManager::Instance(), kEvents);
+        reveal = GachaRevealLayout::BuildRevealScene();
+        Frames(2);
+        // The placed scene holds nothing until a reveal starts.
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
+    void TearDown() override {
+        GachaEventDataManager::Instance().Unload();
+        MenusFixture::TearDown();
+    }
+
+    static GachaSequenceController::RewardList Rewards(int count) {
+        GachaSequenceController::RewardList rewards;
+        for (int i = 0; i < count; ++i) {
+            rewards.push_back(std::make_shared<RewardEntry>(i % 2 ? "HardCurrency" : "SoftCurrency", 10 + i, 0));
+        }
+        return rewards;
+    }
+    void Start(const std::string& eventId, int count = 3) {
+        GachaEventStatus status;
+        status.Event = GachaEventDataManager::Instance().GetData(eventId, true);
+        ASSERT_NE(status.Event, nullptr);
+        GachaSequenceController::Show(Rewards(count), count, &status);
+        Frames(1);
+    }
+    std::string SkipLabel() const { return reveal->SkipButtonLabel ? reveal->SkipButtonLabel->text() : ""; }
+    bool Shown() const { return reveal->RayCastTargetCam && reveal->RayCastTargetCam->enabled() &&
+                                reveal->RayCastTargetCam->gameObject()->activeSelf(); }
+    bool RevealEnded() {
+        return world.StepUntil([this] { return !GachaSequenceController::GachaSequenceActive(); }, 600);
+    }
+    // After the reveal: nothing locked, the back key free again, the results on top.
+    void ExpectHandedOver() {
+        Settle();
+        EXPECT_FALSE(GachaSequenceController::GachaSequenceActive());
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_TRUE(BackButtonManager::canProcess());
+        for (const auto& call : back->backCalls()) {
+            EXPECT_NE(call.target, reveal) << "the reveal's back action is gone";
+        }
+        ASSERT_NE(manager->TopScreen(), nullptr);
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaResultController::PREFAB_NAME);
+    }
+
+    GachaSequenceController* reveal = nullptr;
+};
+
+TEST_F(GachaRevealScene, TheBoxIsTappedThenEachRewardShowsAndTheResultsTakeTheRegroupedList) {
+    Start("Box");
+    EXPECT_EQ(JourneyWith("reveal start"), (std::vector<std::string>{"reveal start 3"}));
+    EXPECT_TRUE(GachaSequenceController::GachaSequenceActive());
+    // The cover is gone: the box waits for its tap, with nothing locked.
+    EXPECT_TRUE(Shown());
+    ASSERT_TRUE(reveal->GachaBoxCollider);
+    EXPECT_TRUE(reveal->GachaBoxCollider->enabled());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    ASSERT_TRUE(reveal->GachaBoxAnimator);
+    ASSERT_FALSE(back->backCalls().empty());
+    EXPECT_EQ(back->backCalls().back().target, reveal) << "the back key answers the reveal's do-nothing action";
+
+    reveal->OnTapBox();
+    EXPECT_FALSE(reveal->GachaBoxCollider->enabled());
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    Frames(2);
+    EXPECT_EQ(reveal->GachaBoxAnimator->firedTriggers(), (std::vector<std::string>{"GachaBox_Open"}));
+    EXPECT_TRUE(reveal->IsGachaSpinning) << "the spin state was entered in the frame of the trigger";
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(reveal->IsGachaSpinning);
+    EXPECT_EQ(InputLock::lockInputCount(), 1) << "held until the first card shows";
+    ASSERT_TRUE(world.StepUntil([] { return InputLock::lockInputCount() == 0; }, 300));
+    EXPECT_EQ(SkipLabel(), "SKIP");
+
+    ASSERT_TRUE(world.StepUntil([this] { return JourneyWith("reveal item").size() == 3 && SkipLabel() == "NEXT"; }, 900));
+    EXPECT_EQ(JourneyWith("reveal item"), (std::vector<std::string>{"reveal item SoftCurrency 10 New",
+                                                                    "reveal item HardCurrency 11 New",
+                                                                    "reveal item SoftCurrency 12 New"}));
+    EXPECT_TRUE(GachaSequenceController::GachaSequenceActive()) << "the scene waits for the button";
+
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    ExpectHandedOver();
+    EXPECT_TRUE(JourneyWith("reveal skip").empty()) << "after the last reward the button only goes on";
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(reveal->GachaBoxTitleBarGroup->activeInHierarchy()) << "the scene's own canvas goes with it";
+    EXPECT_EQ(reveal->GachaBoxSpawnPoint->transform()->childCount(), 0) << "the box goes with the reset";
+    // Plain rewards sorted by type, then id, in one tile.
+    EXPECT_EQ(JourneyWith("gacha result"), (std::vector<std::string>{"gacha result HardCurrency 11",
+                                                                     "gacha result SoftCurrency 10",
+                                                                     "gacha result SoftCurrency 12"}));
+}
+
+// However many rewards came (none, one, more than the tray's seven slots), each shows once and the
+// reveal hands over with nothing locked; a single reward is revealed as a single pull.
+TEST_F(GachaRevealScene, AnyNumberOfRewardsRunsThroughTheTray) {
+    for (const int count : {0, 1, 10}) {
+        SCOPED_TRACE(count);
+        journey.clear();
+        Start("Box", count);
+        reveal->OnTapBox();
+        world.StepSeconds(2.0f);
+        ASSERT_TRUE(world.StepUntil([] { return InputLock::lockInputCount() == 0; }, 300));
+        EXPECT_EQ(SkipLabel(), count < 2 ? "NEXT" : "SKIP");
+        ASSERT_TRUE(world.StepUntil(
+            [&] { return JourneyWith("reveal item").size() == std::size_t(count) && SkipLabel() == "NEXT"; }, 2400));
+        world.StepSeconds(4.0f);
+        EXPECT_EQ(JourneyWith("reveal item").size(), std::size_t(count));
+        reveal->OnClickSkipTraySequence();
+        reveal->OnClickSkipTraySequence();
+        ASSERT_TRUE(RevealEnded());
+        ExpectHandedOver();
+        EXPECT_EQ(JourneyWith("reveal end").size(), 1u) << "a second press queues nothing more";
+        EXPECT_EQ(JourneyWith("gacha result").size(), std::size_t(count));
+        manager->TopScreen()->CloseScreen();
+        Settle();
+    }
+}
+
+// A stop at each wait of the opening and the tray: the skip stops the tray routine by name, or the
+// scene goes away; either way no lock is left and the back key works.
+TEST_F(GachaRevealScene, EveryStopGivesBackTheLocks) {
+    struct Case {
+        const char* name;
+        float secondsAfterTap;
+        bool destroyScene;
+    };
+    const Case cases[] = {
+        {"before the trigger", 0.0f, false},   {"while spinning", 0.3f, false},
+        {"before the tray panel", 0.9f, false}, {"before the tray", 1.8f, false},
+        {"before the first card", 2.5f, false}, {"between cards", 4.0f, false},
+        {"scene gone while spinning", 0.3f, true}, {"scene gone in the tray", 2.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!reveal) {
+            reveal = GachaRevealLayout::BuildRevealScene();
+            Frames(2);
+        }
+        Start("Box", 5);
+        reveal->OnTapBox();
+        world.StepSeconds(c.secondsAfterTap);
+        if (c.destroyScene) {
+            Engine::Object::Destroy(reveal->gameObject());
+            reveal = nullptr;
+            Frames(2);
+            EXPECT_EQ(InputLock::lockInputCount(), 0);
+            EXPECT_FALSE(GachaSequenceController::GachaSequenceActive());
+            continue;
+        }
+        reveal->OnClickSkipTraySequence();
+        ASSERT_TRUE(RevealEnded());
+        ExpectHandedOver();
+        world.StepSeconds(2.0f);
+        EXPECT_EQ(InputLock::lockInputCount(), 0) << "nothing the stopped routines started takes one later";
+        manager->TopScreen()->CloseScreen();
+        Settle();
+    }
+}
+
+TEST_F(GachaRevealScene, ABoxThatCannotBePlacedShowsTheRewardsWithoutIt) {
+    Start("NoBox", 2);
+    EXPECT_FALSE(reveal->GachaBoxAnimator);
+    EXPECT_FALSE(reveal->GachaBoxCollider->enabled()) << "nothing to tap";
+    ASSERT_TRUE(world.StepUntil([this] { return JourneyWith("reveal item").size() == 2; }, 600));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_TRUE(JourneyWith("reveal box").empty());
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    ExpectHandedOver();
+}
+
+TEST_F(GachaRevealScene, OtherCanvasesFadeOutAndComeBackButTheExemptOnesStay) {
+    Engine::GameObject* plain = ScreenLayout::ScreenRoot("PlainScreen", 3);
+    Engine::GameObject* kept = ScreenLayout::ScreenRoot("KeptScreen", 3);
+    kept->AddComponent<OrvCore::PersistentObject>();
+    Engine::GameObject* panelParent = Engine::GameObject::Create("TutorialHolder");
+    panelParent->AddComponent<TutorialPanel>();
+    Engine::GameObject* panel = ScreenLayout::ScreenRoot("TutorialCanvas", 3);
+    panel->transform()->SetParent(panelParent->transform(), false);
+    Frames(1);
+    auto alpha = [](Engine::GameObject* go) { return Engine::CanvasGroup::EffectiveAlpha(go); };
+
+    Start("Box");
+    world.StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(alpha(plain), 0.0f);
+    auto* group = plain->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->blocksRaycasts()) << "a faded screen does not cover the box";
+    EXPECT_FLOAT_EQ(alpha(kept), 1.0f);
+    EXPECT_FLOAT_EQ(alpha(panel), 1.0f);
+    EXPECT_EQ(kept->GetComponent<CanvasFader>(), nullptr);
+    EXPECT_EQ(panel->GetComponent<CanvasFader>(), nullptr);
+    EXPECT_EQ(reveal->GetComponentInChildren<CanvasFader>(true), nullptr) << "the reveal's own canvas stays";
+
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    world.StepSeconds(0.5f);
+    EXPECT_GT(alpha(plain), 0.0f);
+    EXPECT_LT(alpha(plain), 1.0f) << "it comes back over a second";
+    world.StepSeconds(0.7f);
+    EXPECT_FLOAT_EQ(alpha(plain), 1.0f);
+    EXPECT_EQ(plain->GetComponent<CanvasFader>(), nullptr);
+    EXPECT_EQ(plain->GetComponent<Engine::CanvasGroup>(), nullptr) << "the group it added goes with the fader";
+}
+
+TEST_F(GachaRevealScene, TheMusicFadesToTheTargetAndBack) {
+    Engine::GameObject* musicObject = Engine::GameObject::Create("Music");
+    auto* source = musicObject->AddComponent<Engine::AudioSource>();
+    source->volume = 1.0f;
+    musicObject->AddComponent<OrvCore::ZUMusicController>();
+    Frames(1);
+    ASSERT_NE(OrvCore::ZUMusicController::Instance(), nullptr);
+
+    Start("Box");
+    world.StepSeconds(1.0f);
+    EXPECT_NEAR(source->volume, 0.5f, 0.05f) << "half a unit a second";
+    world.StepSeconds(1.2f);
+    EXPECT_LE(source->volume, 0.0f);
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    world.StepSeconds(1.0f);
+    EXPECT_NEAR(source->volume, 0.5f, 0.06f);
+    world.StepSeconds(1.2f);
+    EXPECT_GE(source->volume, 1.0f);
+    EXPECT_LT(source->volume, 1.05f) << "one step past at most";
+}
+
+TEST_F(GachaRevealScene, TheBackstageShowsTheEmptySceneAndDoesNothingWhileARevealShowsIt) {
+    reveal->OpenBackstage();
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "the cover's lock goes with the cover";
+    EXPECT_EQ(reveal->GachaBoxSpawnPoint->transform()->childCount(), 0) << "no box";
+    EXPECT_EQ(reveal->GachaMode, GachaSequenceController::GachaModeEnum::None);
+    reveal->CloseBackstage();
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(Shown());
+
+    Start("Box");
+    const std::string title = reveal->GachaBoxName->text();
+    EXPECT_FALSE(title.empty());
+    reveal->OpenBackstage();
+    Frames(1);
+    EXPECT_EQ(reveal->GachaBoxName->text(), title) << "the reveal's scene is left as it is";
+    EXPECT_TRUE(reveal->GachaBoxTitleBarGroup->activeSelf());
+}
+
+} // namespace

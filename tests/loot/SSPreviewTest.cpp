@@ -1,0 +1,120 @@
+// The superstar preview's rows: the first dated set that is running (all its rows, their own
+// dates unchecked), else the default set; the first-run rows while the tutorial is not done; a
+// single featured poster with no automatic advance; the buttons wrapping round the list; a deep
+// link without an event segment has no skin.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/RJUtils.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/testing/World.h"
+#include "loot/gacha/SSPreviewController.h"
+#include "loot/gacha/SSPreviewDataManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+std::string Date(Engine::DateTime when) {
+    return when.ToString("MM/dd/yyyy HH:mm:ss");
+}
+
+class SSPreview : public ::testing::Test {
+protected:
+    void TearDown() override { SSPreviewDataManager::Instance().Unload(); }
+
+    void Load(const std::string& rows) {
+        SSPreviewDataManager::Instance().Unload();
+        SSPreviewDataManager::Instance().Load("[" + rows + "]");
+    }
+    static std::string Row(const std::string& id, const std::string& set, int fromHours = 0, int toHours = 0) {
+        std::string row = R"({"ID": ")" + id + R"(", "WrestlerGroupID": "G_)" + id + R"(", "SetID": ")" + set + "\"";
+        if (fromHours != toHours) {
+            const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+            row += R"(, "StartTime": ")" + Date(now.AddHours(fromHours)) + R"(", "EndTime": ")" +
+                   Date(now.AddHours(toHours)) + "\"";
+        }
+        return row + "}";
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> ids;
+        for (int i = 0; i < preview->preview_list.Count(); ++i) {
+            ids.push_back(preview->preview_list.Get(i)->ID());
+        }
+        return ids;
+    }
+
+    Engine::Testing::World world;
+    SSPreviewController* preview = Engine::GameObject::Create("Preview")->AddComponent<SSPreviewController>();
+};
+
+TEST_F(SSPreview, TheFirstRunningSetShowsWholeElseTheDefaultSet) {
+    struct Case {
+        const char* name;
+        std::string rows;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"the first running set, with its row whose own window ended",
+         Row("D1", "DefaultSet") + "," + Row("A1", "A", -1, 1) + "," + Row("B1", "B", -1, 1) + "," +
+             Row("A2", "A", -5, -3),
+         {"A1", "A2"}},
+        {"a set that has not started yet is passed over",
+         Row("D1", "DefaultSet") + "," + Row("A1", "A", 1, 3) + "," + Row("B1", "B", -1, 1), {"B1"}},
+        {"no running set: the default rows in file order",
+         Row("D1", "DefaultSet") + "," + Row("A1", "A", -5, -3) + "," + Row("D2", "DefaultSet") + "," +
+             Row("N1", "Nodates"),
+         {"D1", "D2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.rows);
+        preview->UpdatePreviewList();
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+TEST_F(SSPreview, TheFirstRunRowsShowWhileTheTutorialIsNotDone) {
+    Load(Row("D1", "DefaultSet"));
+    for (const char* group : {"G1", "G2", "G3"}) {
+        auto row = std::make_shared<SSPreviewData>();
+        row->OrvCore::LoadableData::SetID(std::string("Custom") + group);
+        row->WrestlerGroupID = group;
+        preview->tut_preview_list.push_back(row);
+    }
+    preview->TutorialMode = true;
+    preview->UpdatePreviewList();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"CustomG1", "CustomG2", "CustomG3"}));
+    preview->TutorialMode = false;
+    preview->UpdatePreviewList();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"D1"}));
+}
+
+TEST_F(SSPreview, TheButtonsWrapRoundTheList) {
+    Load(Row("D1", "DefaultSet") + "," + Row("D2", "DefaultSet") + "," + Row("D3", "DefaultSet"));
+    preview->UpdatePreviewList();
+    preview->current_index = 0;
+    preview->OnClickPreviousButton();
+    EXPECT_EQ(preview->current_index, 2) << "previous from the first goes to the last";
+    preview->OnClickNextButton();
+    EXPECT_EQ(preview->current_index, 0);
+    preview->OnClickNextButton();
+    EXPECT_EQ(preview->current_index, 1);
+    // Without a character row the model load stops with its warning and is no longer under way.
+    world.Step(2);
+    EXPECT_FALSE(preview->mPreviewModelInProcess);
+}
+
+TEST_F(SSPreview, ADeepLinkWithoutAnEventSegmentHasNoSkin) {
+    for (const char* link : {"", "gacha", "gacha/", "gacha/NoSuchEvent"}) {
+        SCOPED_TRACE(link);
+        SSPreviewData row;
+        row.WrestlerGroupID = "G";
+        row.DeeplinkUri = link;
+        EXPECT_EQ(SSPreviewController::FindSkinInLoot(row), nullptr);
+    }
+}
+
+} // namespace
