@@ -29,9 +29,10 @@ long long Stored(Testing::TestDevserver& server, const std::string& player, cons
     return amount ? amount->to_number<long long>() : 0;
 }
 
-long long RaceSoft(const std::vector<std::string>& lines) {
+// What the run's races gave of the currency.
+long long RaceRewards(const std::vector<std::string>& lines, const std::string& currency) {
     long long sum = 0;
-    for (std::size_t at : E2e::IndicesOf(lines, "finish reward SoftCurrency ")) {
+    for (std::size_t at : E2e::IndicesOf(lines, "finish reward " + currency + " ")) {
         sum += std::stoll(E2e::Words(lines[at]).at(3));
     }
     return sum;
@@ -63,13 +64,14 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     const auto lines = Testing::SplitLines(first.out);
     EXPECT_EQ(E2e::CountOf(lines, "daily reward day 1 notices 1"), 1u) << first.out;
     EXPECT_EQ(E2e::CountOf(lines, "popup \"Daily Reward\""), 1u) << first.out;
-    EXPECT_EQ(Stored(server, player, "HardCurrency"), hardBefore + 5) << "day 1 of the calendar, granted once";
+    EXPECT_EQ(Stored(server, player, "HardCurrency"), hardBefore + RaceRewards(lines, "HardCurrency") + 5)
+        << "day 1 of the calendar, granted once";
     const std::size_t claim = E2e::IndexOf(lines, "missions claim MIS_DailyWin ");
     ASSERT_LT(claim, lines.size()) << first.out;
     EXPECT_EQ(lines[claim], "missions claim MIS_DailyWin ok");
     EXPECT_LT(E2e::IndexOf(lines, "race result win "), claim);
     // The race's own coins and the rung's 50, nothing more.
-    EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceSoft(lines) + 50);
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50);
     E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main"});
 
     const long long softAfterClaim = Stored(server, player, "SoftCurrency");
