@@ -133,7 +133,14 @@ void GameNoticeManager::ServerOpDone(bool success) {
 }
 
 void GameNoticeManager::DailyRewardMessageCallback() {
-    if (MainMenuController::HasInstance()) {
+    // The home's pass runs again for a day's notice; without one it would only tell the home
+    // ready a second time.
+    QFPlayerData* player = ProfileData();
+    const bool dailyWaiting =
+        player && std::any_of(player->Notices.begin(), player->Notices.end(), [](const auto& notice) {
+            return dynamic_cast<DailyRewardNoticeNode*>(notice.get()) != nullptr;
+        });
+    if (dailyWaiting && MainMenuController::HasInstance()) {
         MainMenuController::Instance()->StartNoticeSequence();
     }
     // A failed calendar fetch is not tried again: the next home visit asks anew.
