@@ -510,6 +510,13 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     }
     co_await Engine::WaitForSeconds{presentationWait};
     UIUtils::SetShown(claimAllRewardsGroup, false);
+    if (currentMissionTab == MissionTab::Missions || currentMissionTab == MissionTab::Achievements) {
+        for (const MissionTileCell& cell : currentMissionTab == MissionTab::Missions ? Missions : Achievements) {
+            if (cell.claimable) {
+                cell.TrackProgress("Claimed");
+            }
+        }
+    }
     claimCo = {};
     ShowTab();
     hold.Release();

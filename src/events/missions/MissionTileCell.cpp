@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Log.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
@@ -100,4 +101,16 @@ int MissionTileCell::GetClaimedMilestoneCount() const {
     }
     const RBEMilestoneEntry* reached = ladder->GetCurrentMilestoneEntry(point);
     return reached ? reached->MilestoneIndex : 0;
+}
+
+void MissionTileCell::TrackProgress(const std::string& action) const {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics || !Event) {
+        return;
+    }
+    QFAnalyticsManager::MissionCell cell;
+    cell.eventType = static_cast<int>(Event->EventType);
+    cell.eventId = Event->ID();
+    cell.condition = PointMethod ? PointMethod->CompletionCondition : std::string();
+    analytics->TrackMissionProgress(&cell, action);
 }

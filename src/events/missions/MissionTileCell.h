@@ -4,6 +4,7 @@
 // a list is rebuilt.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 class RBEEventData;
@@ -36,6 +37,8 @@ public:
     int GetTotalMilestoneCount() const;
     // The 1-based position of the last rung reached; 0 when none is.
     int GetClaimedMilestoneCount() const;
+    // The mission-progress analytics report of the cell ("Claimed", "Complete", "Progress").
+    void TrackProgress(const std::string& action) const;
 };
 
 using MissionCellList = std::vector<MissionTileCell>;

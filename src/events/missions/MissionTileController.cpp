@@ -225,6 +225,9 @@ void MissionTileController::OnClickClaim() {
     Cell.Progress->OnClickClaim([self, hold, eventId](bool success, const Engine::Json::Object*) {
         if (success) {
             Engine::Journey::Log("missions claim " + eventId + " ok");
+            if (self) {
+                self->Cell.TrackProgress("Claimed");
+            }
         } else {
             const int code = ClaimRefusalCode();
             Engine::Debug::LogError("the mission claim of " + eventId + " was refused: code " + std::to_string(code));
