@@ -8,7 +8,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "events/missions/MissionMainController.h"
 #include "events/rbe/RBEEventListController.h"
+#include "events/rewards/DailyRewardController.h"
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEEventDetailsController.h"
 #include "loot/gacha/screens/GachaLayouts.h"
@@ -145,6 +147,8 @@ void RegisterTemplates() {
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();
     GachaRevealLayout::RegisterTemplates();
+    DailyRewardController::RegisterTemplate();
+    MissionMainController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -5,6 +5,7 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
+#include "events/rewards/DailyRewardController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
@@ -44,4 +45,6 @@ void SessionHooks::Install() {
     StoreMain::RegisterEconomyHooks();
     // The daily loot token waits for the end of the first-time experience.
     QFPlayerData::FTUECompleteCheck = [] { return TutorialController::IsFTUEComplete(); };
+    // The day's notice opens the login calendar.
+    DailyRewardController::RegisterNoticeHook();
 }

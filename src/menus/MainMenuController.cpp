@@ -22,6 +22,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "events/missions/MissionMainController.h"
+#include "events/rewards/DailyRewardController.h"
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
@@ -593,6 +595,26 @@ void MainMenuController::UpdateRBE() {
         rbeButtonStack->SetCount(events.GetCurrentRBEStackCount(), false);
     }
     rbeButton->SetActive(true);
+}
+
+void MainMenuController::OnClickMissions() {
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::Missions)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleLockedMenu(MenuType::Missions);
+        }
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->QueuePush(MissionMainController::PREFAB_NAME);
+    }
+}
+
+void MainMenuController::OnClickDailyReward() {
+    const QFPlayerData* player = ProfileData();
+    if (!player || TutorialController::IsAnyTutorialActive() || player->DailyRewardNotificationProgress < 0) {
+        return;
+    }
+    DailyRewardController::Show(player->DailyRewardNotificationProgress);
 }
 
 void MainMenuController::OnClickRBE() {

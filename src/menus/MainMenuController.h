@@ -103,6 +103,11 @@ public:
     Engine::Ref<Engine::GameObject> sideButtonsRoot;
     void UpdateRBE();
     void OnClickRBE();
+    // The missions screen, unless its menu is locked.
+    void OnClickMissions();
+    // The login calendar from the last day shown; nothing before the first day was shown or while
+    // a tutorial runs.
+    void OnClickDailyReward();
 
 private:
     Engine::Routine StartUp();

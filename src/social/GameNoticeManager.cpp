@@ -8,12 +8,14 @@
 #include "core/SceneFlowManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
+#include "events/missions/GameAchievementDataDataManager.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "tutorial/TutorialController.h"
 
@@ -69,6 +71,15 @@ void GameNoticeManager::RefreshQue() {
             self->ServerOpDone(success);
         }
     };
+    if (TutorialController::IsFTUEComplete() && !TutorialController::IsAnyTutorialActive() &&
+        CurrencyManager::HasInstance()) {
+        // The calendar's reply saves the day's notice; the home then shows it.
+        Enqueue(CurrencyManager::Instance()->GetDailyRewards([self, generation](bool, const Engine::Json::Object*) {
+            if (self && self->generation_ == generation) {
+                self->DailyRewardMessageCallback();
+            }
+        }));
+    }
     MainMenuController* home = MainMenuController::Instance();
     Enqueue(home->GetRBEEvents(done));
     Enqueue(home->GetRBEEventProgress(done));
@@ -121,6 +132,37 @@ void GameNoticeManager::ServerOpDone(bool success) {
     StartServerOp();
 }
 
+void GameNoticeManager::DailyRewardMessageCallback() {
+    // The home's pass runs again for a day's notice; without one it would only tell the home
+    // ready a second time.
+    QFPlayerData* player = ProfileData();
+    const bool dailyWaiting =
+        player && std::any_of(player->Notices.begin(), player->Notices.end(), [](const auto& notice) {
+            return dynamic_cast<DailyRewardNoticeNode*>(notice.get()) != nullptr;
+        });
+    if (dailyWaiting && MainMenuController::HasInstance()) {
+        MainMenuController::Instance()->StartNoticeSequence();
+    }
+    // A failed calendar fetch is not tried again: the next home visit asks anew.
+    ServerOpDone(true);
+}
+
+void GameNoticeManager::StartNewDay(int day) {
+    if (lastNewDay_ && *lastNewDay_ == day) {
+        return;
+    }
+    lastNewDay_ = day;
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.ClearLimitedTimeLeagueProgress();
+    }
+    GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
+    achievements.ClearDailyAchievements();
+    achievements.SetAchievement(AchievementConditionType::Login, 1);
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+}
+
 void GameNoticeManager::SaveNoticeNode(std::shared_ptr<GameNoticeNode> node) {
     if (node && PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
         PlayerInfoScript::Instance()->SaveData.PlayerData->AddNotice(std::move(node));
@@ -137,8 +179,13 @@ void GameNoticeManager::ProcessNotices() {
     }
     const std::vector<std::shared_ptr<GameNoticeNode>> notices = player->Notices;
     for (const auto& node : notices) {
-        if (dynamic_cast<DailyRewardNoticeNode*>(node.get()) ||
-            node->MyType() == "ActivatePromoteNoticeNode") {
+        if (auto* daily = dynamic_cast<DailyRewardNoticeNode*>(node.get())) {
+            mShowingNotification = true;
+            StartRoutine(ShowNotification(node), "ShowNotification");
+            StartNewDay(daily->DayCount());
+            return;
+        }
+        if (node->MyType() == "ActivatePromoteNoticeNode") {
             mShowingNotification = true;
             StartRoutine(ShowNotification(node), "ShowNotification");
             return;

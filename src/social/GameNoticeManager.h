@@ -2,12 +2,14 @@
 // time the home gains focus (the home waits for it to drain before it fills itself), and the
 // display, one at a time, of the notices other features saved in the player's profile.
 //
-// So far the chain holds the rules-based event fetches; the notification, daily-reward, contract
-// and mailbox fetches join it with their features. A failed fetch stays at the head and is tried
+// So far the chain holds the calendar fetch (once the first-run tutorial is done and no tutorial
+// runs) and the rules-based event fetches; the notification, contract and mailbox fetches join it
+// with their features. A failed fetch stays at the head and is tried
 // again after a growing pause, not at once: an error reply must not turn into a request per frame.
 #pragma once
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/Singleton.h"
@@ -66,6 +68,11 @@ public:
 
     // The completion of the head operation.
     void ServerOpDone(bool success);
+    // The calendar fetch's completion: the home shows the notice it saved.
+    void DailyRewardMessageCallback();
+    // A daily notice's day starts: the limited-time leagues' progress and the daily achievements
+    // are cleared and the login counted, once per day however many times its notice comes up.
+    void StartNewDay(int day);
 
 private:
     Engine::Routine WaitForSessionThenRefresh();
@@ -78,4 +85,5 @@ private:
     float nextDelay_ = kRetryDelayFirst;
     // Each chain has its own generation, so a completion from a chain RefreshQue dropped is ignored.
     unsigned generation_ = 0;
+    std::optional<int> lastNewDay_;
 };

@@ -184,6 +184,12 @@ TEST_F(RulesEventRoutes, ClaimAllTakesEveryRungOfTheTypeOnce) {
     EXPECT_EQ(
         Post("/qf_rules_events/claim_all_milestone_rewards/", {{"event_type", "Individual"}}).at(0).at(1),
         -2903);
+    // The daily mission's one rung, then nothing more of its type.
+    const auto missions = Post("/qf_rules_events/claim_all_milestone_rewards/", {{"event_type", "Mission"}});
+    ASSERT_EQ(missions.size(), 2u);
+    EXPECT_EQ(missions.at(1).at(2).at(0), 1);
+    EXPECT_EQ(missions.at(1).at(2).at(1).at("eventID"), "MIS_DailyWin");
+    EXPECT_EQ(Soft(), before + 350);
     EXPECT_EQ(Post("/qf_rules_events/claim_all_milestone_rewards/", {{"event_type", "Mission"}}).at(0).at(1),
               -2903);
 }
@@ -209,12 +215,54 @@ TEST_F(RulesEventRoutes, TheLeaderboardRanksThePlayerAmongTheBots) {
 TEST_F(RulesEventRoutes, OneEventsProgressAndTheMissionsAnswerTheirLists) {
     const auto one = Post("/qf_rules_events/get_event_progress/", {{"event_id", "RBE_Rally"}});
     EXPECT_EQ(one.at(0).at(0), 3401);
-    EXPECT_EQ(one.at(0).at(2).as_array().size(), 2u) << "the full list, so no other record is lost";
+    EXPECT_EQ(one.at(0).at(2).as_array().size(), 5u) << "the full list, so no other record is lost";
     const auto missions = Post("/qf_rules_events/get_missions/", {{"event_types", R"(["Mission"])"}});
     EXPECT_EQ(missions.at(0).at(0), 3413);
-    EXPECT_TRUE(missions.at(0).at(2).as_array().empty());
-    EXPECT_EQ(Post("/qf_rules_events/get_missions/", {}).at(0).at(2).as_array().size(), 2u);
+    ASSERT_EQ(missions.at(0).at(2).as_array().size(), 1u);
+    EXPECT_EQ(missions.at(0).at(2).at(0).at("EventID"), "MIS_DailyWin");
+    EXPECT_EQ(Post("/qf_rules_events/get_missions/", {}).at(0).at(2).as_array().size(), 5u);
     EXPECT_LT(Post("/qf_rules_events/get_missions/", {{"event_types", "Mission"}}).at(0).at(1).as_int64(), 0);
+}
+
+// The daily mission starts again at each server day; the achievements keep what they counted.
+TEST_F(RulesEventRoutes, ADailyMissionsProgressStartsAgainEachServerDayAndAnAchievementsNever) {
+    auto record = [&](const char* id) {
+        const auto reply = Post("/qf_rules_events/get_progress/", {});
+        const auto* found = Find(reply.at(0).as_array().at(2).as_array(), "eventID", id);
+        return found ? *found : Engine::Json::Object();
+    };
+    WinRace("race-1");
+    const struct {
+        const char* event;
+        long long score;
+        const char* claimable;
+    } won[] = {{"MIS_DailyWin", 1, "[9201]"}, {"ACH_Win3", 1, "[9211]"}, {"FTUE_FirstWin", 1, "[9221]"}};
+    for (const auto& c : won) {
+        SCOPED_TRACE(c.event);
+        EXPECT_EQ(record(c.event).at("score"), c.score);
+        EXPECT_EQ(record(c.event).at("claimable_milestones"), Engine::Json::Parse(c.claimable));
+    }
+    const long long before = Soft();
+    EXPECT_EQ(Post("/qf_rules_events/claim_milestone_reward/", {{"event_id", "MIS_DailyWin"}}).at(1).at(0), 3403);
+    EXPECT_EQ(Soft(), before + 50);
+
+    // At 23:00, still the same server day (the clock started at 10:00).
+    ASSERT_TRUE(options.clock->Advance(hours(13)));
+    EXPECT_EQ(record("MIS_DailyWin").at("score"), 1);
+    EXPECT_EQ(Post("/qf_rules_events/claim_milestone_reward/", {{"event_id", "MIS_DailyWin"}}).at(0).at(1), -2903)
+        << "claimed once a day";
+
+    ASSERT_TRUE(options.clock->Advance(hours(1)));
+    EXPECT_EQ(record("MIS_DailyWin").at("score"), 0) << "a new server day";
+    EXPECT_TRUE(record("MIS_DailyWin").at("claimable_milestones").as_array().empty());
+    EXPECT_EQ(record("ACH_Win3").at("score"), 1);
+    WinRace("race-2");
+    EXPECT_EQ(record("MIS_DailyWin").at("claimable_milestones"), Engine::Json::Parse("[9201]"))
+        << "the new day's rung is claimable again";
+    EXPECT_EQ(record("ACH_Win3").at("score"), 2);
+    const long long beforeSecond = Soft();
+    EXPECT_EQ(Post("/qf_rules_events/claim_milestone_reward/", {{"event_id", "MIS_DailyWin"}}).at(1).at(0), 3403);
+    EXPECT_EQ(Soft(), beforeSecond + 50);
 }
 
 TEST_F(RulesEventRoutes, TheCalendarsStartsAreRelativeToTheClock) {

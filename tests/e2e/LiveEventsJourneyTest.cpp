@@ -56,9 +56,10 @@ TEST(LiveEventsJourney, AWonRaceScoresInTheRunningEventWhoseMilestoneIsClaimedOn
     EXPECT_EQ(lines[calendar], "calendar loaded 3");
     EXPECT_LT(calendar, ready);
     EXPECT_EQ(E2e::CountOf(lines, "calendar loaded "), 1u);
-    // The running event and the one that ended before the clock's start.
+    // The running event and the one that ended before the clock's start, with the daily mission
+    // and the two achievements.
     ASSERT_LT(E2e::IndexOf(lines, "rbe loaded "), lines.size());
-    EXPECT_EQ(lines[E2e::IndexOf(lines, "rbe loaded ")], "rbe loaded 2");
+    EXPECT_EQ(lines[E2e::IndexOf(lines, "rbe loaded ")], "rbe loaded 5");
     // The events button lists them both, the ended one included.
     ASSERT_LT(E2e::IndexOf(lines, "rbe list "), lines.size()) << returning.out;
     EXPECT_EQ(lines[E2e::IndexOf(lines, "rbe list ")], "rbe list 2");

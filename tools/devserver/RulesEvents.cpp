@@ -1,6 +1,8 @@
 #include "devserver/RulesEvents.h"
 
+#include "devserver/Clock.h"
 #include "devserver/JsonValues.h"
+#include "devserver/ProgressionRoutes.h"
 #include "devserver/Server.h"
 #include "devserver/Store.h"
 
@@ -208,15 +210,26 @@ JObject LoadJsonObject(Store& store, const std::string& key) {
     return {};
 }
 
-// The kept state: "segment", "points" {method: counted actions}, "claimed" [rung numbers].
+// The kept state: "segment", "points" {method: counted actions}, "claimed" [rung numbers], and for
+// a daily mission "day", the server day its progress belongs to.
 JObject State(Store& store, const ServerOptions& options, const std::string& player, const Event& event) {
     JObject state = LoadJsonObject(store, RecordKey(player, event.id));
+    const bool daily = event.type == "Mission";
     if (state.contains("segment")) {
+        if (daily && Whole(state.if_contains("day"), -1) != ServerDay(options)) {
+            state["points"] = JObject();
+            state["claimed"] = JArray();
+            state["day"] = ServerDay(options);
+            store.Put(RecordKey(player, event.id), Engine::Json::Write(JValue(state)));
+        }
         return state;
     }
     state["segment"] = FirstSegment(options, event);
     state["points"] = JObject();
     state["claimed"] = JArray();
+    if (daily) {
+        state["day"] = ServerDay(options);
+    }
     store.Put(RecordKey(player, event.id), Engine::Json::Write(JValue(state)));
     JArray players;
     if (auto kept = store.Get(PlayersKey(event.id))) {
@@ -343,6 +356,17 @@ JObject Record(Store& store, const ServerOptions& options, const std::string& pl
 }
 
 } // namespace
+
+long long ServerDay(const ServerOptions& options) {
+    long long resetHour = 0;
+    if (const auto text = MiscParam(options, "DailyMissionResetTimeInUTC")) {
+        const JValue cell(*text);
+        resetHour = std::clamp(Whole(&cell), 0LL, 23LL);
+    }
+    const long long shifted = options.clock->NowUnixSeconds() - resetHour * 3600;
+    // Floor division: a clock before the epoch still falls in one day per 86400 s.
+    return shifted >= 0 ? shifted / 86400 : -((-shifted + 86399) / 86400);
+}
 
 std::vector<Event> StartedEvents(const ServerOptions& options) {
     const long long now = options.clock->NowUnixSeconds();

@@ -3,7 +3,8 @@
 // so that moving the clock moves it through them), the scoring,
 // segment and milestone tables of the client (data/blueprints/db_RBE*.json), and each player's
 // progress in each event, kept in the store. A won campaign race scores every active event; a
-// milestone is claimed once, lowest rung first.
+// milestone is claimed once, lowest rung first. The progress of a daily mission (type "Mission")
+// starts again with each server day; every other event's progress is kept for good.
 #pragma once
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ struct Event {
     long long end = 0;
     bool active = false;
 };
+
+// The server day by its clock: whole days since the epoch, each beginning at the hour of
+// MiscParams "DailyMissionResetTimeInUTC" (midnight UTC when the table does not give it).
+long long ServerDay(const ServerOptions& options);
 
 // The events whose window has begun by the clock, ended ones marked inactive, in file order.
 std::vector<Event> StartedEvents(const ServerOptions& options);

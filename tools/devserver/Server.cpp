@@ -14,6 +14,7 @@
 #include "devserver/CityRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
+#include "devserver/DailyRewardRoutes.h"
 #include "devserver/EventRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/GachaRoutes.h"
@@ -157,6 +158,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddGearRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
+    AddDailyRewardRoutes(http, options_, *store_, *replay_);
     AddGachaRoutes(http, options_, *store_, *replay_);
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_);

@@ -1,6 +1,7 @@
 #include "engine/platform/GameServicePlatform.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/util/Log.h"
 #include "engine/platform/PlatformAnswers.h"
@@ -15,6 +16,8 @@ struct State {
     int requests = 0;
     int dialogues = 0;
     int achievements = 0;
+    std::vector<std::pair<std::string, double>> progress;
+    std::vector<std::pair<std::string, long long>> scores;
 };
 
 State& The() {
@@ -117,6 +120,30 @@ int DialoguesShown() {
 
 int AchievementsOpened() {
     return The().achievements;
+}
+
+bool ReportAchievementProgress(const std::string& achievementId, double percent) {
+    if (!IsSignedIn() || achievementId.empty()) {
+        return false;
+    }
+    The().progress.emplace_back(achievementId, percent);
+    return true;
+}
+
+bool ReportLeaderboardScore(const std::string& leaderboardId, long long score) {
+    if (!IsSignedIn() || leaderboardId.empty()) {
+        return false;
+    }
+    The().scores.emplace_back(leaderboardId, score);
+    return true;
+}
+
+const std::vector<std::pair<std::string, double>>& ReportedAchievementProgress() {
+    return The().progress;
+}
+
+const std::vector<std::pair<std::string, long long>>& ReportedLeaderboardScores() {
+    return The().scores;
 }
 
 } // namespace Engine::GameServicePlatform

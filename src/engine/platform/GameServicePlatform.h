@@ -5,6 +5,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine::GameServicePlatform {
 
@@ -53,5 +55,13 @@ void OpenAchievements();
 int SignInRequests();
 int DialoguesShown();
 int AchievementsOpened();
+
+// Progress (0 to 100) of a platform achievement and a score on a platform leaderboard; false
+// (nothing kept) while not signed in or without an id.
+bool ReportAchievementProgress(const std::string& achievementId, double percent);
+bool ReportLeaderboardScore(const std::string& leaderboardId, long long score);
+// What was reported, in order.
+const std::vector<std::pair<std::string, double>>& ReportedAchievementProgress();
+const std::vector<std::pair<std::string, long long>>& ReportedLeaderboardScores();
 
 } // namespace Engine::GameServicePlatform

@@ -1,6 +1,192 @@
 #include "events/missions/MissionDataDataManager.h"
 
+#include <string>
+#include <utility>
+
+#include "core/RJUtils.h"
+#include "core/data/DataTables.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/TableInstance.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Format.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "session/economy/RewardEntry.h"
+#include "tutorial/TutorialController.h"
 
 template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;
 template class OrvCore::DataManager<MissionDataDataManager, MissionData>;
+
+namespace {
+
+const Engine::Json::Value* Member(const Engine::Json::Object& o, std::string_view key) {
+    return o.if_contains(key);
+}
+
+std::optional<long long> WholeOf(const Engine::Json::Value* v) {
+    if (!v) {
+        return std::nullopt;
+    }
+    if (v->is_int64()) {
+        return v->as_int64();
+    }
+    if (v->is_uint64()) {
+        return static_cast<long long>(v->as_uint64());
+    }
+    if (v->is_double()) {
+        return static_cast<long long>(v->as_double());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MissionType MissionData::TypeOfCondition(const std::string& word) {
+    static const std::pair<const char*, MissionType> kWords[] = {
+        {"win", MissionType::Victory},           {"levelSS", MissionType::SS_Levelup},
+        {"gacha", MissionType::Loot},            {"item", MissionType::UseItem},
+        {"evo", MissionType::Enhance},           {"levelAbility", MissionType::Moves},
+        {"ability", MissionType::Moves_Levelup}, {"poster", MissionType::Posters},
+        {"factionJoin", MissionType::FactionJoin}, {"factionBeg", MissionType::FactionBeg},
+        {"factionHelp", MissionType::FactionHelp},
+    };
+    for (const auto& [known, type] : kWords) {
+        if (word == known) {
+            return type;
+        }
+    }
+    if (!word.empty()) {
+        Engine::Debug::LogWarning("db_Missions.json: the condition \"" + word + "\" is no known word; counted as a victory");
+    }
+    return MissionType::Victory;
+}
+
+void MissionData::Populate(const Engine::Json::Object* row) {
+    using OrvCore::DataTables::RowInt;
+    using OrvCore::DataTables::RowText;
+    SetID(RowText(row, "ID"));
+    Title = OrvCore::OrvLocalization::Get(RowText(row, "Title"));
+    Description = OrvCore::OrvLocalization::Get(RowText(row, "Description"));
+    Reward.clear();
+    Rewards.clear();
+    if (const std::string cell = RowText(row, "Reward"); !cell.empty()) {
+        Reward = OrvCore::DataTables::SplitList(cell, ',', false);
+        for (const std::string& part : Reward) {
+            if (auto entry = MissionInfo::ParseReward(part)) {
+                Rewards.push_back(std::move(entry));
+            }
+        }
+    }
+    Category = RowText(row, "Category");
+    const std::string number = RowText(row, "Number");
+    Number = 0;
+    if (!number.empty() && !Engine::TryParseInt(number, Number)) {
+        Number = 2147483647;
+    }
+    Condition = RowText(row, "CompletionCondition");
+    X = RowText(row, "X");
+    Y = RowText(row, "Y");
+    Z = RowText(row, "Z");
+    MinLevel = RowInt(row, "MinLevel", INT_MIN);
+    MaxLevel = RowInt(row, "MaxLevel", INT_MAX);
+    Duration = 0;
+    Type = TypeOfCondition(Condition);
+}
+
+std::shared_ptr<RewardEntry> MissionInfo::ParseReward(const std::string& reward) {
+    const std::size_t colon = reward.find(':');
+    if (colon == std::string::npos) {
+        return nullptr;
+    }
+    int amount = 0;
+    if (!Engine::TryParseInt(std::string_view(reward).substr(colon + 1), amount)) {
+        amount = 0;
+    }
+    try {
+        return std::make_shared<RewardEntry>(std::string_view(reward).substr(0, colon), amount, 0, -1,
+                                             PosterUsageType::None, 0);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<RewardEntry> MissionInfo::rewardEntry() const {
+    return Data && !Data->Rewards.empty() ? Data->Rewards.front() : nullptr;
+}
+
+std::shared_ptr<MissionInfo> MissionInfo::GetMissionInfo(const std::string& id, const Engine::Json::Object& progress) {
+    MissionData* row = MissionDataDataManager::Instance().IsLoaded()
+                           ? MissionDataDataManager::Instance().GetData(id, true)
+                           : nullptr;
+    if (!row) {
+        Engine::Debug::LogWarning("Invalid Mission ID received: [" + id + "]");
+        return nullptr;
+    }
+    auto info = std::make_shared<MissionInfo>();
+    info->ID = id;
+    info->Data = row;
+    const Engine::Json::Value* lte = Member(progress, "is_LTE");
+    info->IsLimitedTime = lte && lte->is_bool() && lte->as_bool();
+    if (const Engine::Json::Value* end = Member(progress, "cool_down_end"); end && end->is_string() &&
+                                                                           !end->as_string().empty()) {
+        if (const auto when = Engine::DateTime::TryParse(std::string_view(end->as_string()),
+                                                         Engine::CultureInfo::Invariant())) {
+            const long long at = OrvCore::RJUtils::EpochTime(*when);
+            const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+            info->DumpTimer = at - now < 1 ? 0u : static_cast<unsigned>(at);
+        }
+    }
+    const Engine::Json::Value* data = Member(progress, "progress_data");
+    if (!data || !data->is_object()) {
+        return nullptr;
+    }
+    const Engine::Json::Object& values = data->as_object();
+    info->Progress = static_cast<int>(WholeOf(Member(values, "progress")).value_or(0));
+    info->Target = 2147483647;
+    if (const Engine::Json::Value* total = Member(values, "total")) {
+        if (const auto whole = WholeOf(total)) {
+            info->Target = static_cast<int>(*whole);
+        } else {
+            int parsed = 0;
+            info->Target = total->is_string() && Engine::TryParseInt(std::string_view(total->as_string()), parsed)
+                               ? parsed
+                               : 0;
+        }
+    }
+    info->TimeLimit = static_cast<unsigned>(WholeOf(Member(values, "lte_timer")).value_or(0));
+    info->SpeedupCost = 50;
+    info->CanClaim = info->Progress >= info->Target;
+    info->Title = row->Title;
+    info->Description = row->Description;
+    info->Reward = row->Reward;
+    info->Type = row->Type;
+    return info;
+}
+
+MissionManager& MissionManager::Instance() {
+    static MissionManager manager;
+    return manager;
+}
+
+void MissionManager::SetCurrentMissionInfo(std::shared_ptr<MissionRewardInfo> info) {
+    current_ = std::move(info);
+    if (!OnRewardUpdate.Empty()) {
+        OnRewardUpdate.Invoke(current_);
+    }
+}
+
+bool MissionManager::StartFTUMissionTutorial() {
+    if (TutorialController::IsBlockComplete("MissionStart")) {
+        return false;
+    }
+    TutorialController::StartTutorialBlock("MissionStart", false);
+    return true;
+}
+
+bool MissionManager::StartFTUMissionEndTutorial() {
+    if (TutorialController::IsBlockComplete("FTUEMissionEnd")) {
+        return false;
+    }
+    TutorialController::StartTutorialBlock("FTUEMissionEnd", false);
+    return true;
+}

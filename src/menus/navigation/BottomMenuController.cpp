@@ -161,6 +161,7 @@ void BottomMenuController::CollectMenus() {
 }
 
 void BottomMenuController::Start() {
+    SubscribeBadges();
     if (UIManager* screens = Screens()) {
         Engine::Ref<BottomMenuController> self(this);
         postUpdateToken_ = screens->onScreenPostUpdate.Subscribe([self](UIScreen* screen) {
@@ -178,6 +179,7 @@ void BottomMenuController::OnDisable() {
 }
 
 void BottomMenuController::OnDestroy() {
+    UnsubscribeBadges();
     if (UIManager* screens = Screens()) {
         screens->onScreenPostUpdate.Unsubscribe(postUpdateToken_);
         screens->onScreenPopped.Unsubscribe(popCompleteToken_);
@@ -711,4 +713,5 @@ void BottomMenuController::CheckActivatedMenuActivity() {
 
 void BottomMenuController::Update() {
     CheckActivatedMenuActivity();
+    UpdateLootStackCount(Engine::Time::deltaTime());
 }

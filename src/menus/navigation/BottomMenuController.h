@@ -4,7 +4,7 @@
 // tutorial ask for. A change either shows a panel inside the home screen or pushes the screen its
 // menu type maps to, first popping back to the home root. It also drives the bottom bar, the title
 // strip that takes its place away from the hubs, and the fly icons that carry collected currency
-// into the bar's counter.
+// into the bar's counter, and keeps the badges of its buttons current from the badge counts.
 //
 // A scene-placed singleton; main thread only. Requests are serialised by the input lock and two
 // flags: at most one menu change routine runs at a time (mMenuChangeInProgress), and no panel
@@ -12,8 +12,11 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -22,6 +25,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Text.h"
 #include "menus/navigation/MenuBaseScript.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "core/features/MenuType.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "ui/tweens/UITweenController.h"
@@ -176,6 +180,46 @@ public:
     void RevealCityCam(bool show);
     void DelayBrightenGlobalBG();
 
+    // --- badges and the chat entry --------------------------------------------------------------------
+    // Each menu button's badge spawner (set by the layout); the first of a menu type is kept.
+    std::vector<std::pair<MenuType, Engine::Ref<StackBubbleSpawner>>> stackSpawners;
+    std::map<MenuType, Engine::Ref<StackBubbleSpawner>> stackSpawnerDict;
+    Engine::Ref<StackBubbleSpawner> missionStackSpawner_1, missionStackSpawner_2;
+    Engine::Ref<Engine::TextLabel> ChatStack, helpNotificationCountBadgeLabel, MiniChatText;
+    Engine::Ref<Engine::GameObject> helpNotificationCountBadge, ChatButton, MiniChatRoot;
+    int lastKnownLTEcount = 0;
+    int lastKnownPVPcount = 0;
+    float timeTillUpdateLootStackCount = 0;
+    static constexpr float kLootStackRefreshSeconds = 60.0f;
+
+    void InitStackSpawnerDict();
+    StackBubbleSpawner* GetStackIndexFromMenuType(MenuType type) const;
+    void UpdateStackCount(MenuType type, int count);
+    // The count a menu's badge was last given; none before the first.
+    std::optional<int> ShownStackCount(MenuType type) const;
+    void OnRosterStackCountChanged(int count);
+    void OnLootStackCountChanged(int count);
+    void OnPVPStackCountChanged(int count);
+    void OnBattleStackCountChanged(int count);
+    void UpdateBattleStackCount(int limitedTimeCount, int pvpCount);
+    void OnEventsStackCountChanged(int count);
+    void OnStoreOfferStackCountChanged(int count);
+    void OnFormationStackChanged(int count);
+    void OnAllianceStackCountChanged(int count);
+    void OnGlobalChatStackCountChanged(int count);
+    void OnMissionStackCountChanged(int count);
+    void UpdateLootStackCount(float deltaSeconds);
+    // The faction help count: without a faction chat channel there are no help requests, so the
+    // count is 0 and its badge hidden.
+    void UpdateAllianceHelpRemaining();
+    // The chat button. No chat channel exists yet: the entry stays hidden and a tap is refused
+    // with a log line; the chat feature shows it and opens its screen.
+    void ShowChatMenu();
+    void ShowChatMenu(bool hideBottomOnClose, ChatTab tab);
+    // Shows the mini chat and the chat button (the chat feature calls it once its channel runs).
+    void SetChatEntryShown(bool shown);
+    bool IsChatEntryShown() const { return chatEntryShown_; }
+
     // --- lifecycle --------------------------------------------------------------------------------------
     void Awake() override;
     void Start() override;
@@ -209,4 +253,10 @@ private:
     Engine::RoutineHandle RevealCityCamCo;
     Engine::SubscriptionToken popCompleteToken_ = 0;
     Engine::SubscriptionToken postUpdateToken_ = 0;
+
+    void SubscribeBadges();
+    void UnsubscribeBadges();
+    std::vector<std::pair<int, Engine::SubscriptionToken>> badgeTokens_;
+    std::map<MenuType, int> shownCounts_;
+    bool chatEntryShown_ = false;
 };

@@ -43,6 +43,11 @@ namespace {
     Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
     Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
+    Register<MainMenuController>("OnClickMissions", &MainMenuController::OnClickMissions);
+    Engine::Methods::Register<BottomMenuController>("ShowChatMenu",
+                                                    static_cast<void (BottomMenuController::*)()>(
+                                                        &BottomMenuController::ShowChatMenu));
+    Register<MainMenuController>("OnClickDailyReward", &MainMenuController::OnClickDailyReward);
     return true;
 }();
 
@@ -133,6 +138,11 @@ void BuildHomeMenu() {
     Engine::Button* cityButton = MakeButton("City", cityHolder->transform(), {0, 0}, {220, 100}, "City");
     cityButton->onClick.AddPersistentListener(city, "OnClickCity");
     city->button.Reset(cityButton->gameObject());
+    // The missions and the login calendar.
+    KeyButton("Missions", side->transform(), {-420, 180}, {220, 100}, "!!BUTTON_MISSIONS", controller,
+              "OnClickMissions");
+    KeyButton("DailyReward", side->transform(), {-420, 60}, {220, 100}, "!!BUTTON_DAILY_REWARD", controller,
+              "OnClickDailyReward");
     home->SetActive(true);
 }
 
@@ -147,6 +157,25 @@ void BuildBottomMenu() {
     SectionButton(bar->transform(), 216, MenuType::Gacha, "!!BUTTON_GACHA", nullptr);
     SectionButton(bar->transform(), 432, MenuType::Alliance, "!!BUTTON_ALLIANCE",
                   &menu->ButtonSelectedRoots[3]);
+    // A badge over each section button, and the two missions badges (the title strip's missions
+    // button and the home's).
+    const std::pair<MenuType, float> badged[] = {
+        {MenuType::Roster, -216}, {MenuType::Store, 0}, {MenuType::Gacha, 216}, {MenuType::Alliance, 432}};
+    for (const auto& [type, x] : badged) {
+        Engine::GameObject* badge = Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 70, 50}, {40, 40});
+        menu->stackSpawners.emplace_back(type, Engine::Ref<StackBubbleSpawner>(badge->AddComponent<StackBubbleSpawner>()));
+    }
+    menu->missionStackSpawner_1.Reset(
+        Box("MissionsBadge", root->transform(), {-470, -700}, {40, 40})->AddComponent<StackBubbleSpawner>());
+    // The chat entry: hidden until a chat channel runs.
+    Engine::Button* chat = KeyButton("Chat", root->transform(), {-430, -740}, {180, 80}, "!!BUTTON_CHAT", menu,
+                                     "ShowChatMenu");
+    chat->gameObject()->SetActive(false);
+    menu->ChatButton.Reset(chat->gameObject());
+    Engine::GameObject* miniChat = Box("MiniChat", root->transform(), {100, -740}, {640, 70});
+    menu->MiniChatText.Reset(Label(miniChat, "", 26));
+    miniChat->SetActive(false);
+    menu->MiniChatRoot.Reset(miniChat);
     menu->PVEResourceBar.Reset(Counter("PVEEnergy", bar->transform(), {-300, 130}));
     menu->PVPResourceBar.Reset(Counter("PVPEnergy", bar->transform(), {300, 130}));
     menu->PVEResourceBar->startingCurrencyID = "EnergyCurrency_PVE";

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
@@ -52,34 +53,44 @@ void SetXP(const std::string& type, MessageCursor payload) {
     CheckRankUp(type, payload.Current(), false);
 }
 
-// 3080: the day, then one reward text per reward ("<currency>" or "<currency>:<amount>").
+// 3080: the day, then one reward text per reward ("<currency>" or "<currency>:<amount>"). The
+// server has granted the day already; the reply only tells the home to show the day's calendar,
+// so a day makes one notice whatever number of rewards it lists (each notice would run the new
+// day's resets again). A reply that does not read makes none.
 void DailyRewards(const std::string& type, MessageCursor payload) {
     const Engine::Json::Value* item = payload.Current();
     const Engine::Json::Array* list = item && item->is_array() ? &item->as_array() : nullptr;
     const std::optional<int> day = list && !list->empty() ? Economy::ToInt32(list->front()) : std::nullopt;
-    if (!day) {
+    if (!day || *day < 0) {
         Malformed(type, item);
         return;
     }
     for (std::size_t i = 1; i < list->size(); ++i) {
         const Engine::Json::Value& reward = (*list)[i];
-        if (!reward.is_string()) {
-            Malformed(type, &reward);
-            return; // the notices made so far stay
-        }
-        const std::string text(reward.as_string());
-        int amount = 1;
-        if (const auto colon = text.find(':'); colon != std::string::npos) {
+        const std::string_view text = reward.is_string() ? std::string_view(reward.as_string()) : std::string_view();
+        bool reads = !text.empty() && text.front() != ':';
+        if (const auto colon = text.find(':'); reads && colon != std::string_view::npos) {
+            int amount = 0;
             const char* first = text.data() + colon + 1;
             const char* last = text.data() + text.size();
             const auto [end, error] = std::from_chars(first, last, amount);
-            if (error != std::errc() || end != last) {
-                Malformed(type, &reward);
-                return;
-            }
+            reads = error == std::errc() && end == last && first != last;
         }
-        DailyRewardNoticeNode::CreateDailyRewardNotice(*day, text, amount);
+        if (!reads) {
+            Malformed(type, &reward);
+            return;
+        }
     }
+    if (list->size() > 1) {
+        DailyRewardNoticeNode::CreateDailyRewardNotice(*day, std::string(list->at(1).as_string()), 1);
+    }
+    int notices = 0;
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        for (const auto& notice : PlayerInfoScript::Instance()->SaveData.PlayerData->Notices) {
+            notices += dynamic_cast<DailyRewardNoticeNode*>(notice.get()) ? 1 : 0;
+        }
+    }
+    Engine::Journey::Log("daily reward day " + std::to_string(*day) + " notices " + std::to_string(notices));
 }
 
 } // namespace

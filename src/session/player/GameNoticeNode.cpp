@@ -29,7 +29,57 @@ void SaveNotice(std::shared_ptr<GameNoticeNode> notice, int id, const char* memb
 } // namespace
 
 void DailyRewardNoticeNode::CreateDailyRewardNotice(int day, const std::string&, int) {
+    // A day already waiting keeps its one notice.
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        for (const auto& notice : PlayerInfoScript::Instance()->SaveData.PlayerData->Notices) {
+            if (dynamic_cast<DailyRewardNoticeNode*>(notice.get()) && notice->ID == std::to_string(day)) {
+                return;
+            }
+        }
+    }
     SaveNotice(std::make_shared<DailyRewardNoticeNode>(), day, "DailyReward_DayCount");
+}
+
+int DailyRewardNoticeNode::DayCount() const {
+    const Engine::Json::Value* day = mDataDict.if_contains(kDayKey);
+    if (!day) {
+        return 0;
+    }
+    if (day->is_int64()) {
+        return static_cast<int>(day->as_int64());
+    }
+    if (day->is_uint64()) {
+        return static_cast<int>(day->as_uint64());
+    }
+    return day->is_double() ? static_cast<int>(day->as_double()) : 0;
+}
+
+void DailyRewardNoticeNode::PopulateAndStart() {
+    mActive = true;
+    SessionHooks::EnsureInstalled();
+    if (!ShowCalendar || !ShowCalendar(*this)) {
+        mActive = false;
+        return;
+    }
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->DailyRewardAdvertViewed = false;
+    }
+}
+
+void DailyRewardNoticeNode::GiveReward() {
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+        player.DailyRewardNotificationProgress = DayCount();
+        for (const auto& notice : player.Notices) {
+            if (notice.get() == this) {
+                // Held while it is removed: the list may own the last reference.
+                const std::shared_ptr<GameNoticeNode> self = notice;
+                player.RemoveNotice(self);
+                break;
+            }
+        }
+    }
+    mActive = false;
 }
 
 void RankupRewardNoticeNode::CreateRankupRewardNotice(int rank) {

@@ -2,6 +2,7 @@
 // reward, a rank-up reward; the activate/promote kind is the roster's). Notices are kept in the "PlayerData" section as objects of "ID",
 // "Type" (the kind's name) and the kind's own members.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,11 +44,27 @@ protected:
 
 class DailyRewardNoticeNode : public GameNoticeNode {
 public:
+    static constexpr const char* kDayKey = "DailyReward_DayCount";
+
     std::string MyType() const override { return "DailyRewardNoticeNode"; }
 
     // Saves the notice of a reward day (keyed by the day, "DailyReward_DayCount" = the day); what
-    // the day grants is the server's, so the reward and its amount are not kept.
+    // the day grants is the server's, so the reward and its amount are not kept. A day that has a
+    // notice waiting already keeps that one.
     static void CreateDailyRewardNotice(int day, const std::string& reward, int amount);
+
+    // The notice's day; 0 when its data lacks it.
+    int DayCount() const;
+    // Opens the day's calendar (a new day's video becomes available). A day the calendar has no
+    // row for leaves the notice inactive and saved.
+    void PopulateAndStart() override;
+    // The calendar has shown the day: it becomes the last day shown, and the notice is removed
+    // and ends.
+    void GiveReward();
+
+    // Filled by the calendar: opens its popup for the notice; false when it has no row for the
+    // day or cannot open now.
+    static inline std::function<bool(DailyRewardNoticeNode&)> ShowCalendar;
 };
 
 class RankupRewardNoticeNode : public GameNoticeNode {

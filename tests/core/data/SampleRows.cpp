@@ -184,7 +184,7 @@ std::vector<SampleRow> SampleRows() {
          &Found<PVPMilestoneRewardDataManager>},
         {&PVPScheduleDataManager::Instance(), "PVPSchedule_1", &Found<PVPScheduleDataManager>},
         {&TutorialDataManager::Instance(), "Race1_LoadBattleScene", &Found<TutorialDataManager>},
-        {&DailyRewardDataManager::Instance(), "DailyReward_1", &Found<DailyRewardDataManager>},
+        {&DailyRewardDataManager::Instance(), "0", &Found<DailyRewardDataManager>},
         {&PlayerRankRewardsDataManager::Instance(), "1", &Found<PlayerRankRewardsDataManager>},
         {&WrestlerLinksDataManager::Instance(), "WrestlerLinks_1", &Found<WrestlerLinksDataManager>},
         {&EventCarouselDataManager::Instance(), "EventCarousel_1", &Found<EventCarouselDataManager>},

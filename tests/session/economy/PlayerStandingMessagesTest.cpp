@@ -127,20 +127,33 @@ TEST_F(PlayerStanding, TheLevelUpCheckNeedsARankGained) {
     EXPECT_EQ(Player().GetPlayerRank(), 1);
 }
 
-TEST_F(PlayerStanding, DailyRewardsSaveOneNoticeOfTheDayPerReward) {
+// The day's rewards are the server's: one notice a day, whatever number of rewards it lists or of
+// replies that name it (each notice would run the new day's resets again).
+TEST_F(PlayerStanding, DailyRewardsSaveOneNoticeADay) {
     Dispatch(R"([[3080,0,[3,"gold:100","gems"]]])");
+    EXPECT_EQ(Notices("DailyReward_DayCount"), (Texts{"DailyRewardNoticeNode 3 3"}));
+    Dispatch(R"([[3080,0,[3,"gold:100","gems"]]])");
+    Dispatch(R"([[3080,0,[3]]])");
+    EXPECT_EQ(Notices("DailyReward_DayCount"), (Texts{"DailyRewardNoticeNode 3 3"})) << "the same day again";
+    Dispatch(R"([[3080,0,[4,"gold"]]])");
     EXPECT_EQ(Notices("DailyReward_DayCount"),
-              (Texts{"DailyRewardNoticeNode 3 3", "DailyRewardNoticeNode 3 3"}));
-    const char* bad[] = {R"([[3080,0,[]]])", R"([[3080,0,["x","gold"]]])", R"([[3080,-1,[4,"gold"]]])",
-                         R"([[3080,0,"[4,\"gold\"]"]])"};
+              (Texts{"DailyRewardNoticeNode 3 3", "DailyRewardNoticeNode 4 4"}));
+    // A reply that does not read makes no notice: no day, a negative day, a refusal, a reward
+    // that is no "<item>[:<amount>]", or a payload that is no list.
+    const char* bad[] = {R"([[3080,0,[]]])",
+                         R"([[3080,0,["x","gold"]]])",
+                         R"([[3080,0,[-2,"gold"]]])",
+                         R"([[3080,-1,[5,"gold"]]])",
+                         R"([[3080,0,[5,"gold:2","gems:x","oil"]]])",
+                         R"([[3080,0,[5,":4"]]])",
+                         R"([[3080,0,[5,"gold:"]]])",
+                         R"([[3080,0,[5,7]]])",
+                         R"([[3080,0,"[5,\"gold\"]"]])"};
     for (const char* message : bad) {
         Player().Notices.clear();
         Dispatch(message);
         EXPECT_TRUE(Player().Notices.empty()) << message;
     }
-    // A reward that does not read stops there; the notices before it stay.
-    Dispatch(R"([[3080,0,[5,"gold:2","gems:x","oil"]]])");
-    EXPECT_EQ(Notices("DailyReward_DayCount"), (Texts{"DailyRewardNoticeNode 5 5"}));
 }
 
 TEST_F(PlayerStanding, OffersReplaceTheTableAndARepeatedIdKeepsTheFirst) {

@@ -1,0 +1,129 @@
+// The template of the missions screen and of its mission tile: the three tab buttons, the counter
+// and header, the list of tiles, the claim-all control with its claiming and refusal labels; a tile
+// with its title, objective, points, fill bar, two reward holders and the Claim, Show Me and Go
+// controls.
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "events/missions/MissionMainController.h"
+#include "events/missions/MissionTileController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using namespace ScreenLayout;
+using Screen = MissionMainController;
+using Tile = MissionTileController;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<Screen>("OnClickTab_Missions", &Screen::OnClickTab_Missions);
+    Register<Screen>("OnClickTab_Achievements", &Screen::OnClickTab_Achievements);
+    Register<Screen>("OnClickTab_RBE", &Screen::OnClickTab_RBE);
+    Register<Screen>("OnClickClaimAll", &Screen::OnClickClaimAll);
+    Register<Tile>("OnClickClaim", &Tile::OnClickClaim);
+    Register<Tile>("OnClickShowMe", &Tile::OnClickShowMe);
+    Register<Tile>("OnClickGo", &Tile::OnClickGo);
+    return true;
+}();
+
+Engine::GameObject* Holder(const char* name, Engine::Transform* parent, Engine::Vector2 at, const char* key,
+                           Tile* tile, const char* method) {
+    Engine::GameObject* holder = Box(name, parent, at, {200, 80});
+    KeyButton("Button", holder->transform(), {0, 0}, {200, 80}, key, tile, method);
+    holder->SetActive(false);
+    return holder;
+}
+
+Engine::GameObject* BuildTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("MissionTile", parent, {0, 0}, {980, 170});
+    Paint(root, Engine::Color(0.13f, 0.15f, 0.22f));
+    auto* tile = root->AddComponent<Tile>();
+    Engine::Transform* t = root->transform();
+    tile->title.Reset(Label(Box("Title", t, {-170, 55}, {600, 44}), "", 32));
+    tile->description.Reset(Label(Box("Description", t, {-170, 10}, {600, 40}), "", 24));
+    tile->progress.Reset(Label(Box("Progress", t, {-170, -35}, {600, 36}), "", 26));
+    Engine::GameObject* bar = Box("FillBar", t, {-170, -65}, {600, 14});
+    Paint(bar, Engine::Color(0.06f, 0.06f, 0.1f))->raycastTarget = false;
+    Engine::GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {600, 14});
+    Paint(fill, Engine::Color(0.3f, 0.75f, 0.4f))->raycastTarget = false;
+    auto* fillRect = dynamic_cast<Engine::RectTransform*>(fill->transform());
+    tile->progressFillRect.Reset(fillRect);
+    tile->progressFillWidth = 600;
+    for (int i = 0; i < 2; ++i) {
+        Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {200.0f + 90.0f * float(i), 30}, {80, 80});
+        reward->SetActive(false);
+        tile->RewardHolders.emplace_back(reward);
+    }
+    tile->ClaimButtonHolder.Reset(Holder("Claim", t, {370, -40}, "!!BUTTON_CLAIM", tile, "OnClickClaim"));
+    tile->ShowMeButtonHolder.Reset(Holder("ShowMe", t, {370, -40}, "!!MISSION_SHOW_ME", tile, "OnClickShowMe"));
+    tile->GoButtonHolder.Reset(Holder("Go", t, {370, -40}, "!!MISSION_GO", tile, "OnClickGo"));
+    Engine::GameObject* newLabel = Box("New", t, {-440, 60}, {80, 36});
+    KeyLabel(newLabel, "!!NEW", 22);
+    newLabel->SetActive(false);
+    tile->NewLabel.Reset(newLabel);
+    return root;
+}
+
+Engine::GameObject* BuildScreen() {
+    Engine::GameObject* root = ScreenRoot("MissionMain", 20);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
+    auto* screen = root->AddComponent<Screen>();
+    Engine::Transform* top = root->transform();
+    KeyButton("TabMissions", top, {-340, 500}, {320, 90}, "!!MISSION_TYPE_MISSIONS", screen, "OnClickTab_Missions");
+    KeyButton("TabAchievements", top, {0, 500}, {320, 90}, "!!MISSION_TYPE_ACHIEVEMENTS", screen,
+              "OnClickTab_Achievements");
+    KeyButton("TabRBEs", top, {340, 500}, {320, 90}, "!!MISSION_TYPE_RBES", screen, "OnClickTab_RBE");
+
+    Engine::GameObject* timer = Box("Timer", top, {0, 400}, {1000, 60});
+    screen->timerRoot.Reset(timer);
+    screen->val_TopCounterDesc.Reset(Label(Box("CounterDesc", timer->transform(), {-200, 0}, {560, 56}), "", 28));
+    screen->val_TopCounter.Reset(Label(Box("Counter", timer->transform(), {300, 0}, {360, 56}), "", 32));
+    screen->missionsText.Reset(Label(Box("Header", top, {0, 330}, {1000, 50}), "", 26));
+
+    Engine::GameObject* list = Box("Missions", top, {0, -60}, {1000, 700});
+    auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->SetSpacing(14);
+    screen->listRoot.Reset(list);
+    Engine::GameObject* tile = BuildTile(top);
+    tile->SetActive(false);
+    screen->tilePrefab.Reset(tile);
+
+    Engine::GameObject* claimAll = Box("ClaimAllHolder", top, {0, -500}, {420, 100});
+    Engine::Button* claimAllButton =
+        KeyButton("ClaimAll", claimAll->transform(), {0, 0}, {420, 100}, "!!MAIL_CLAIM_ALL", screen, "OnClickClaimAll");
+    screen->claimAllButton.Reset(claimAllButton);
+    claimAll->SetActive(false);
+    screen->claimAllButtonHolder.Reset(claimAll);
+    Engine::GameObject* claiming = Box("Claiming", top, {0, -500}, {420, 60});
+    KeyLabel(claiming, "!!MISSION_CLAIMING", 28);
+    claiming->SetActive(false);
+    screen->claimingLabel.Reset(claiming);
+    Engine::GameObject* unable = Box("UnableToClaim", top, {0, -440}, {800, 60});
+    KeyLabel(unable, "!!MISSION_UNABLE_TO_CLAIM", 28);
+    unable->SetActive(false);
+    screen->unableClaimLabel.Reset(unable);
+    Engine::GameObject* group = Box("ClaimAllRewards", top, {0, -300}, {900, 200});
+    Paint(group, Engine::Color(0, 0, 0, 0.75f));
+    group->AddComponent<Engine::HorizontalLayoutGroup>();
+    group->SetActive(false);
+    screen->claimAllRewardsGroup.Reset(group);
+    screen->claimAllRewardLayoutGrid.Reset(group);
+    return root;
+}
+
+} // namespace
+
+void MissionMainController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildScreen);
+    }
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}

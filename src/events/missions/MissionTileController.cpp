@@ -1,0 +1,315 @@
+#include "events/missions/MissionTileController.h"
+
+#include <algorithm>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/missions/MissionDataDataManager.h"
+#include "events/missions/MissionMainController.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEManager.h"
+#include "events/rbe/RBEMilestoneDataManager.h"
+#include "events/rbe/RBEUser.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+MissionMainController* TopMissionsScreen() {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    return ui ? dynamic_cast<MissionMainController*>(ui->TopScreen()) : nullptr;
+}
+
+MissionMainController* OpenMissionsScreen() {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    return ui ? dynamic_cast<MissionMainController*>(ui->GetScreen(MissionMainController::PREFAB_NAME)) : nullptr;
+}
+
+int ClaimRefusalCode() {
+    const auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    const auto* response =
+        bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD) : nullptr;
+    return response ? response->errorCode : 0;
+}
+
+Engine::GameObject* FirstButtonIn(const Engine::Ref<Engine::GameObject>& holder) {
+    if (!holder) {
+        return nullptr;
+    }
+    auto* button = holder->GetComponentInChildren<Engine::Button>(true);
+    return button ? button->gameObject() : nullptr;
+}
+
+} // namespace
+
+std::string MissionTileController::GoLink(const std::string& condition, const std::string& completionType1,
+                                          const std::string& pointType) {
+    static const std::string kRoot = "quillfen://dat.Action.";
+    if (condition == "win" || condition == "factionXP" || condition == "obtainItem" || condition == "playerXP") {
+        return kRoot + "fight";
+    }
+    if (condition == "battle") {
+        return kRoot + (completionType1 == "pvp" ? "rivalries" : "fight");
+    }
+    if (condition == "fameUp") {
+        return kRoot + "rivalries";
+    }
+    if (condition == "levelSS" || condition == "gear" || condition == "Rarity" || condition == "levelAbility" ||
+        condition == "Talent") {
+        return kRoot + "roster";
+    }
+    if (condition == "entityImprove") {
+        return pointType == "Mission_LevelWeapon" || pointType == "Achieve_LevelWeapon" ? kRoot + "rosterweapons"
+                                                                                       : std::string();
+    }
+    if (condition == "recruit") {
+        return kRoot + "gachamain";
+    }
+    if (condition == "gacha") {
+        return completionType1.empty() ? kRoot + "gachamain" : kRoot + "gacha/" + completionType1;
+    }
+    if (condition == "factionHelp") {
+        return kRoot + "alliance";
+    }
+    if (condition == "addWarscore") {
+        return kRoot + "factionwar";
+    }
+    return {};
+}
+
+void MissionTileController::SetCurrState(MissionTileState state) {
+    m_CurrState = state;
+    UIUtils::SetShown(ShowMeButtonHolder, false);
+    switch (state) {
+    case MissionTileState::PROGRESS:
+        UIUtils::SetShown(ClaimButtonHolder, false);
+        if (hasCell && Cell.Event && Cell.Event->EventType == RBEEventType::FTUE_Achievement) {
+            UIUtils::SetShown(ShowMeButtonHolder, !Cell.Event->EventTutorialBlockID.empty());
+        }
+        break;
+    case MissionTileState::COMPLETED:
+        UIUtils::SetShown(ClaimButtonHolder, true);
+        break;
+    case MissionTileState::TIMEOUT:
+    case MissionTileState::COLLECTED:
+        UIUtils::SetShown(ClaimButtonHolder, false);
+        break;
+    }
+    UIUtils::SetShown(GoButtonHolder, false);
+}
+
+void MissionTileController::ShowFill(int value, int of) {
+    const float fill = of > 0 ? std::clamp(float(value) / float(of), 0.0f, 1.0f) : 0.0f;
+    if (progressFillRect) {
+        const Engine::Vector2 size = progressFillRect->sizeDelta();
+        progressFillRect->SetSizeDelta({progressFillWidth * fill, size.y});
+    }
+}
+
+void MissionTileController::Populate(const MissionTileCell& entry) {
+    Cell = entry;
+    hasCell = true;
+    m_Mission.reset();
+    MissionTileState state = MissionTileState::PROGRESS;
+    if (Cell.point >= Cell.target) {
+        state = Cell.MSClaimableEntry ? MissionTileState::COMPLETED : MissionTileState::COLLECTED;
+    }
+    SetCurrState(state);
+    const int shown = std::min(Cell.point, Cell.target);
+    UIUtils::SetText(progress, std::to_string(shown) + "/" + std::to_string(Cell.target));
+    ShowFill(shown, Cell.target);
+    UIUtils::SetText(title, Cell.Event ? OrvCore::OrvLocalization::Get(Cell.Event->EventName) : std::string());
+    if (const RBEPointMethodData* method = Cell.PointMethod) {
+        UIUtils::SetText(description,
+                         Engine::Format(OrvCore::OrvLocalization::Get(method->PointTypeDescription),
+                                        method->CompletionConditionDisplay(), std::to_string(method->CompletionCount),
+                                        method->CompletionTypeDisplay1(), method->CompletionTypeDisplay2()));
+    }
+    // The rung's rewards, one holder each.
+    const auto* rewards = Cell.MSEntry ? &Cell.MSEntry->RewardEntries : nullptr;
+    if (rewards) {
+        const int count = static_cast<int>(rewards->size());
+        if (count != rewardCount) {
+            for (auto& holder : RewardHolders) {
+                UIUtils::DestroyChildren(holder);
+                UIUtils::SetShown(holder, false);
+            }
+        }
+        for (int i = 0; i < count && i < static_cast<int>(RewardHolders.size()); ++i) {
+            Engine::GameObject* holder = RewardHolders[std::size_t(i)].Get();
+            if (!holder) {
+                continue;
+            }
+            ItemTileScript* tile = holder->GetComponentInChildren<ItemTileScript>(true);
+            if (!tile) {
+                tile = ItemTileScript::CreateItemTile(holder->transform());
+            }
+            holder->SetActive(true);
+            if (tile) {
+                tile->Populate((*rewards)[std::size_t(i)], ItemNumberOrientation::RewardFrame, -1, nullptr, false,
+                               false, -1, true);
+            }
+        }
+        rewardCount = count;
+    } else {
+        rewardCount = 0;
+    }
+    UIUtils::SetShown(NewLabel, false);
+    if (state == MissionTileState::COLLECTED) {
+        UIUtils::SetText(description, OrvCore::OrvLocalization::Get("!!COLLECTED"));
+        if (progressFillRect) {
+            progressFillRect->SetSizeDelta({0, progressFillRect->sizeDelta().y});
+        }
+        UIUtils::SetText(progress, "");
+    }
+}
+
+void MissionTileController::Populate(std::shared_ptr<MissionInfo> mission) {
+    m_Mission = std::move(mission);
+    hasCell = false;
+    if (!m_Mission) {
+        return;
+    }
+    MissionTileState state = MissionTileState::PROGRESS;
+    if (m_Mission->CanClaim) {
+        state = MissionTileState::COMPLETED;
+    } else if (m_Mission->IsCollected) {
+        state = MissionTileState::COLLECTED;
+    } else if (m_Mission->DumpTimer != 0) {
+        state = MissionTileState::TIMEOUT;
+    }
+    SetCurrState(state);
+    UIUtils::SetShown(title, false);
+    UIUtils::SetText(description, state == MissionTileState::COLLECTED ? OrvCore::OrvLocalization::Get("!!COLLECTED")
+                                                                      : m_Mission->Description);
+    UIUtils::SetText(progress, std::to_string(m_Mission->Progress) + "/" + std::to_string(m_Mission->Target));
+    ShowFill(m_Mission->Progress, m_Mission->Target);
+    for (auto& holder : RewardHolders) {
+        UIUtils::DestroyChildren(holder);
+        UIUtils::SetShown(holder, false);
+    }
+    for (std::size_t i = 0; i < m_Mission->Reward.size() && i < RewardHolders.size(); ++i) {
+        Engine::GameObject* holder = RewardHolders[i].Get();
+        auto entry = MissionInfo::ParseReward(m_Mission->Reward[i]);
+        if (!holder || !entry) {
+            continue;
+        }
+        holder->SetActive(true);
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(holder->transform())) {
+            tile->Populate(entry, ItemNumberOrientation::RewardFrame);
+        }
+    }
+}
+
+void MissionTileController::OnClickClaim() {
+    if (!hasCell || !Cell.Progress) {
+        return;
+    }
+    // Held until the presentation ends, or let go here when there is none.
+    auto hold = std::make_shared<InputLock::Scope>();
+    const std::string eventId = Cell.Progress->EventID;
+    Engine::Ref<MissionTileController> self(this);
+    Cell.Progress->OnClickClaim([self, hold, eventId](bool success, const Engine::Json::Object*) {
+        if (success) {
+            Engine::Journey::Log("missions claim " + eventId + " ok");
+            if (self) {
+                self->Cell.TrackProgress("Claimed");
+            }
+        } else {
+            const int code = ClaimRefusalCode();
+            Engine::Debug::LogError("the mission claim of " + eventId + " was refused: code " + std::to_string(code));
+            Engine::Journey::Log("missions claim " + eventId + " failed " + std::to_string(code));
+        }
+        RBEManager::Instance().SaveRBEProgressionToPlayerPref("");
+        MissionMainController* screen = TopMissionsScreen();
+        if (self) {
+            self->Cell.MSClaimableEntry = nullptr;
+        }
+        if (self && screen) {
+            screen->StartCollectionSequence(self.Get(), std::move(*hold));
+            return;
+        }
+        // Another screen is on top (or the tile is gone): nothing presents the claim.
+        hold->Release();
+        if (MissionMainController* under = OpenMissionsScreen()) {
+            under->RefreshTab();
+        }
+    });
+}
+
+void MissionTileController::OnClickShowMe() {
+    if (!hasCell || !Cell.Event || TutorialController::IsAnyTutorialActive()) {
+        return;
+    }
+    const std::string block = Cell.Event->EventTutorialBlockID;
+    if (!block.empty()) {
+        TutorialController::ResetTutorialBlockProgress(block);
+        TutorialController::StartTutorialBlock(block, true);
+    }
+}
+
+void MissionTileController::OnClickRushRefresh() {
+    // A rush sends no request: the tile is not marked as waiting, so the completion-reward track
+    // is not held back for an answer that never comes.
+    if (m_IsWaitingForServerCallback || !m_Mission) {
+        return;
+    }
+    Engine::Debug::Log("mission rush: no request to send for " + m_Mission->ID);
+}
+
+bool MissionTileController::IsTrashable() const {
+    if (!m_Mission) {
+        return false;
+    }
+    if (m_Mission->IsLimitedTime) {
+        return false;
+    }
+    return !(m_Mission->Data && m_Mission->Data->Category == "base");
+}
+
+bool MissionTileController::ReadyForServerCall() {
+    if (m_IsWaitingForServerCallback) {
+        return false;
+    }
+    m_IsWaitingForServerCallback = true;
+    return true;
+}
+
+void MissionTileController::OnMissionCallback(bool success) {
+    m_IsWaitingForServerCallback = false;
+    if (success) {
+        OnRemoved.Invoke(this);
+    } else {
+        Engine::Debug::LogError("Mission call failed");
+    }
+    if (MissionMainController* screen = OpenMissionsScreen()) {
+        screen->Refresh();
+    }
+}
+
+std::string MissionTileController::GetCondition() const {
+    return hasCell && Cell.PointMethod ? Cell.PointMethod->CompletionCondition : std::string();
+}
+
+Engine::GameObject* MissionTileController::GetClaimButton() const {
+    return FirstButtonIn(ClaimButtonHolder);
+}
+Engine::GameObject* MissionTileController::GetShowMeButton() const {
+    return FirstButtonIn(ShowMeButtonHolder);
+}
+Engine::GameObject* MissionTileController::GetGoButton() const {
+    return FirstButtonIn(GoButtonHolder);
+}

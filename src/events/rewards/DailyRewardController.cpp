@@ -1,0 +1,244 @@
+#include "events/rewards/DailyRewardController.h"
+
+#include <utility>
+
+#include "core/ScenicExtensions.h"
+#include "core/analytics/AnalyticsKeySet.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/rewards/DailyRewardDataManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/loading/LoadingScreenController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/player/GameNoticeNode.h"
+#include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "core/data/OrvLocalization.h"
+
+namespace {
+
+QFPlayerData* Player() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+// A day id as a number; none for an id that is no integer.
+std::optional<int> DayNumber(const DailyRewardData* reward) {
+    int day = 0;
+    return reward && Engine::TryParseInt(reward->ID(), day) ? std::optional<int>(day) : std::nullopt;
+}
+
+bool OpenForNotice(DailyRewardNoticeNode& node) {
+    const int day = node.DayCount();
+    DailyRewardData* reward = DailyRewardDataManager::Instance().GetRewardData(day);
+    if (!reward) {
+        Engine::Debug::LogError("daily reward: the calendar has no day " + std::to_string(day));
+        return false;
+    }
+    // A start-up or a jump would cover the popup: the notice stays for the next home visit.
+    if (LoadingScreenController::HasInstance() ||
+        (DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive)) {
+        return false;
+    }
+    std::shared_ptr<GameNoticeNode> owned;
+    if (QFPlayerData* player = Player()) {
+        for (const auto& notice : player->Notices) {
+            if (notice.get() == &node) {
+                owned = notice;
+            }
+        }
+    }
+    if (!UIManager::HasInstance()) {
+        return false;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>(3);
+    info->Add(DailyRewardController::INFO_REWARD, reward);
+    info->Add(DailyRewardController::INFO_NOTICE, owned);
+    info->Add(DailyRewardController::INFO_CLAIM, true);
+    UIManager::Instance()->QueuePush(DailyRewardController::PREFAB_NAME, std::move(info));
+    return true;
+}
+
+} // namespace
+
+// ---- the day tile -------------------------------------------------------------------------------
+
+void DailyRewardTileScript::Populate(DailyRewardData* reward, bool today) {
+    mReward = reward;
+    UIUtils::SetText(mTextDay, std::to_string(DayNumber(reward).value_or(0) + 1));
+    if (!reward) {
+        return;
+    }
+    for (const DailyRewardEntry& entry : reward->DailyRewardEntries) {
+        for (const auto& rewardEntry : entry.RewardEntries) {
+            if (!rewardEntry) {
+                continue;
+            }
+            UIUtils::SetText(mTextTitle, rewardEntry->GetItemName());
+            if (mTextDay) {
+                mTextDay->SetColor(today ? HighlightDayColor : DefaultDayColor);
+            }
+            if (mTextTitle) {
+                mTextTitle->SetColor(today ? HighlightTextColor : DefaultTextColor);
+            }
+            UIUtils::SetShown(HighlightBG, today);
+            UIUtils::SetShown(DefaultBG, !today);
+            UIUtils::DestroyChildren(mNodeRoot);
+            if (mNodeRoot) {
+                if (ItemTileScript* tile = ItemTileScript::CreateItemTile(mNodeRoot->transform())) {
+                    tile->Populate(rewardEntry, ItemNumberOrientation::RewardFrame);
+                    itemScript.Reset(tile);
+                }
+            }
+        }
+    }
+}
+
+void DailyRewardTileScript::OnClickTile() {
+    if (itemScript) {
+        itemScript->OnClickItem();
+    }
+}
+
+// ---- the popup ----------------------------------------------------------------------------------
+
+void DailyRewardController::RegisterNoticeHook() {
+    DailyRewardNoticeNode::ShowCalendar = &OpenForNotice;
+}
+
+void DailyRewardController::Show(int dayCount) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>(1);
+    if (dayCount >= 0) {
+        info->Add(INFO_REWARD, DailyRewardDataManager::Instance().GetRewardData(dayCount));
+    }
+    UIManager::Instance()->QueuePush(PREFAB_NAME, std::move(info));
+}
+
+Engine::Routine DailyRewardController::PushRoutine(InfoPtr info) {
+    if (info) {
+        if (info->KeyExists("debugTest")) {
+            Engine::Debug::LogWarning("daily reward popup: debugTest");
+        }
+        DailyRewardData* reward = info->TryGet<DailyRewardData*>(INFO_REWARD);
+        std::shared_ptr<GameNoticeNode> notice = info->TryGet<std::shared_ptr<GameNoticeNode>>(INFO_NOTICE);
+        const bool claim = info->KeyExists(INFO_CLAIM);
+        showCloseButton = !claim;
+        UIUtils::SetShown(claimCloseButton, claim);
+        ShowReward(std::move(notice), reward, nullptr);
+    } else {
+        QFPlayerData* player = Player();
+        ShowReward(player ? player->DailyRewardNotificationProgress : 0, nullptr);
+    }
+    QFPlayerData* player = Player();
+    const bool viewed = !player || player->DailyRewardAdvertViewed;
+    SetAdButtonUsed(viewed);
+    if (!viewed) {
+        UIUtils::SetText(watchAdText, "x ");
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackAdSurfaced("Daily", QFAdsPlacementType::Daily, OrvCore::AnalyticsKeySet());
+        }
+    }
+    titleString = "!!DAILY_REWARD";
+    Engine::Journey::Log("popup \"" + OrvCore::OrvLocalization::Get(titleString) + "\"");
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void DailyRewardController::SetAdButtonUsed(bool used) {
+    UIUtils::SetInteractable(adButton, !used);
+    if (adButton && adButton->targetGraphic()) {
+        adButton->targetGraphic()->SetColor(used ? disabledButton : Engine::Color(0.25f, 0.55f, 0.35f));
+    }
+    UIUtils::SetShown(adButtonVFX, !used);
+}
+
+void DailyRewardController::ShowReward(std::shared_ptr<GameNoticeNode> node, DailyRewardData* reward,
+                                       std::function<void()> callback) {
+    mNoticeNode = std::move(node);
+    mReward = reward;
+    mCallback = std::move(callback);
+    if (auto* daily = dynamic_cast<DailyRewardNoticeNode*>(mNoticeNode.get())) {
+        daily->GiveReward();
+    }
+    PopulatePanel(DayNumber(reward).value_or(0));
+}
+
+void DailyRewardController::ShowReward(int dayCount, std::function<void()> callback) {
+    mNoticeNode.reset();
+    mCallback = std::move(callback);
+    PopulatePanel(dayCount);
+}
+
+void DailyRewardController::PopulatePanel(int day) {
+    UIUtils::DestroyChildren(mTileNodeRoot);
+    firstTile.Reset(nullptr);
+    DailyRewardDataManager& table = DailyRewardDataManager::Instance();
+    for (int i = 0; i < kMaxDays && mTileNodeRoot && mRewardTilePrefab; ++i) {
+        DailyRewardData* data = table.GetRewardData(day + i);
+        if (!data) {
+            break;
+        }
+        Engine::GameObject* tileObject = ScenicExtensions::InstantiateAsChild(mTileNodeRoot.Get(), mRewardTilePrefab.Get());
+        if (!tileObject) {
+            break;
+        }
+        tileObject->SetActive(true);
+        auto* tile = tileObject->GetComponent<DailyRewardTileScript>();
+        if (!tile) {
+            continue;
+        }
+        if (i == 0) {
+            firstTile.Reset(tile);
+        }
+        tile->Populate(data, i == 0);
+    }
+    mActive = true;
+}
+
+int DailyRewardController::TileCount() const {
+    return mTileNodeRoot ? mTileNodeRoot->transform()->childCount() : 0;
+}
+
+void DailyRewardController::OnClickClaim() {
+    if (mIsClaiming) {
+        return;
+    }
+    mIsClaiming = true;
+    mActive = false;
+    if (mCallback) {
+        mCallback();
+    }
+    CloseScreen();
+}
+
+void DailyRewardController::Back() {
+    OnClickClaim();
+}
+
+void DailyRewardController::OnClickWatchAd() {
+    if (!RequestRewardedVideo) {
+        Engine::Debug::Log("daily reward: no rewarded video can be shown");
+        return;
+    }
+    RequestRewardedVideo(QFAdsPlacementType::Daily);
+}
+
+void DailyRewardController::OnAdShown() {
+    SetAdButtonUsed(true);
+    if (QFPlayerData* player = Player()) {
+        player->DailyRewardAdvertViewed = true;
+    }
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+}

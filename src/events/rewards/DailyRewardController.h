@@ -1,0 +1,88 @@
+// The login calendar popup "frontEnd_daily_reward": the day the server named and the days after
+// it (30 at most) from the calendar table, today's highlighted, a button for the day's rewarded
+// video and the claim button, which only closes it (the server granted the day already).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/analytics/QFAdsPlacementType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class TextLabel;
+} // namespace Engine
+
+class DailyRewardData;
+class DailyRewardNoticeNode;
+class GameNoticeNode;
+class ItemTileScript;
+
+class DailyRewardTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> mTextDay, mTextTitle;
+    Engine::Ref<Engine::GameObject> mNodeRoot, DefaultBG, HighlightBG;
+    Engine::Color DefaultDayColor{0.8f, 0.82f, 0.9f}, HighlightDayColor{1.0f, 0.85f, 0.3f};
+    Engine::Color DefaultTextColor{0.85f, 0.85f, 0.85f}, HighlightTextColor{1.0f, 1.0f, 1.0f};
+    Engine::Ref<ItemTileScript> itemScript;
+    DailyRewardData* mReward = nullptr;
+    bool mEquip = false;
+
+    // Shows the day (its id plus one; 1 for an id that is no number) and the day's last reward.
+    void Populate(DailyRewardData* reward, bool today);
+    void OnClickTile();
+};
+
+class DailyRewardController : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_daily_reward";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/DailyReward";
+    static constexpr const char* kTileTemplatePath = "UI/FrontEnd/DailyRewardTile";
+    static constexpr const char* INFO_REWARD = "reward";
+    static constexpr const char* INFO_NOTICE = "notice";
+    static constexpr const char* INFO_CLAIM = "claim";
+    static constexpr int kMaxDays = 30;
+
+    static void RegisterTemplate();
+    // Lets the daily notice open the popup.
+    static void RegisterNoticeHook();
+    // Opens the popup at a day (the menus' and the redirects' calendar); none below 0.
+    static void Show(int dayCount);
+
+    // The rewarded video of the day. The ads manager fills it; until then the tap is refused with a
+    // log line.
+    static inline std::function<void(QFAdsPlacementType)> RequestRewardedVideo;
+
+    Engine::Ref<Engine::GameObject> mTileNodeRoot, mRewardTilePrefab, adButtonVFX, adRewardBackground,
+        adRewardHolder;
+    Engine::Ref<Engine::Button> claimCloseButton, adButton;
+    Engine::Ref<Engine::TextLabel> watchAdText;
+    Engine::Color disabledButton{0.3f, 0.3f, 0.32f};
+
+    std::shared_ptr<GameNoticeNode> mNoticeNode;
+    DailyRewardData* mReward = nullptr;
+    bool mActive = false;
+    std::function<void()> mCallback;
+    bool mIsClaiming = false;
+    Engine::Ref<DailyRewardTileScript> firstTile;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void ShowReward(std::shared_ptr<GameNoticeNode> node, DailyRewardData* reward, std::function<void()> callback);
+    void ShowReward(int dayCount, std::function<void()> callback);
+    void PopulatePanel(int day);
+
+    void OnClickClaim();
+    void Back() override;
+    void OnClickWatchAd();
+    // The advert manager's advert-finished event.
+    void OnAdShown();
+    int TileCount() const;
+
+private:
+    void SetAdButtonUsed(bool used);
+};

@@ -1,0 +1,189 @@
+// The bottom menu's badges and chat entry: the badge counts it listens to, mapped onto its
+// buttons' badge spawners, the battle mark from the PVP and limited-time counts, the loot badge
+// refreshed every minute, the faction help count, and the chat entry in its least form.
+#include <string>
+
+#include "core/StackCountManager.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/rbe/RBEManager.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
+#include "ui/lists/UIUtils.h"
+
+namespace {
+
+using S = StackCountType;
+
+} // namespace
+
+void BottomMenuController::InitStackSpawnerDict() {
+    stackSpawnerDict.clear();
+    for (const auto& [type, spawner] : stackSpawners) {
+        stackSpawnerDict.try_emplace(type, spawner);
+    }
+}
+
+StackBubbleSpawner* BottomMenuController::GetStackIndexFromMenuType(MenuType type) const {
+    const auto it = stackSpawnerDict.find(type);
+    return it == stackSpawnerDict.end() ? nullptr : it->second.Get();
+}
+
+std::optional<int> BottomMenuController::ShownStackCount(MenuType type) const {
+    const auto it = shownCounts_.find(type);
+    return it == shownCounts_.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
+void BottomMenuController::UpdateStackCount(MenuType type, int count) {
+    StackBubbleSpawner* spawner = GetStackIndexFromMenuType(type);
+    if (!spawner) {
+        return;
+    }
+    spawner->SetCount(count, false);
+    const auto [it, added] = shownCounts_.try_emplace(type, count);
+    if (added || it->second != count) {
+        it->second = count;
+        Engine::Journey::Log("badge menu " + MenuTypes::Name(type) + " " + std::to_string(count));
+    }
+}
+
+void BottomMenuController::OnRosterStackCountChanged(int) {
+    UpdateStackCount(MenuType::Roster, StackCountManager::Instance().Get(S::Stack_Roster));
+}
+
+void BottomMenuController::OnLootStackCountChanged(int count) {
+    UpdateStackCount(MenuType::Gacha, count);
+}
+
+void BottomMenuController::OnPVPStackCountChanged(int count) {
+    UpdateBattleStackCount(-1, count);
+}
+
+void BottomMenuController::OnBattleStackCountChanged(int count) {
+    UpdateBattleStackCount(count, -1);
+}
+
+void BottomMenuController::UpdateBattleStackCount(int limitedTimeCount, int pvpCount) {
+    if (limitedTimeCount != -1) {
+        lastKnownLTEcount = limitedTimeCount;
+    }
+    if (pvpCount != -1) {
+        lastKnownPVPcount = pvpCount;
+    }
+    UpdateStackCount(MenuType::FightModal, lastKnownLTEcount + lastKnownPVPcount > 0 ? -1 : 0);
+}
+
+void BottomMenuController::OnEventsStackCountChanged(int count) {
+    UpdateStackCount(MenuType::PVECircuitSelect_Missions, count > 0 ? -1 : 0);
+}
+
+void BottomMenuController::OnStoreOfferStackCountChanged(int count) {
+    UpdateStackCount(MenuType::Store, count >= 1 ? -1 : count);
+}
+
+void BottomMenuController::OnFormationStackChanged(int count) {
+    UpdateStackCount(MenuType::Formation, count != 0 ? -1 : 0);
+}
+
+void BottomMenuController::OnAllianceStackCountChanged(int count) {
+    // No faction feud runs yet, so no feud start is ever pending.
+    UpdateStackCount(MenuType::Alliance, count);
+}
+
+void BottomMenuController::OnGlobalChatStackCountChanged(int count) {
+    if (ChatStack) {
+        ChatStack->gameObject()->SetActive(true);
+        ChatStack->SetText(std::to_string(count));
+    }
+}
+
+void BottomMenuController::OnMissionStackCountChanged(int count) {
+    int sum = 0;
+    if (IsMenuUnlocked(MenuType::Missions)) {
+        sum = count + RBEManager::Instance().GetCurrentRBEStackCount();
+        if (missionStackSpawner_1) {
+            missionStackSpawner_1->SetCount(sum, false);
+        }
+    } else if (missionStackSpawner_1) {
+        missionStackSpawner_1->SetCount(0, false);
+    }
+    if (missionStackSpawner_2) {
+        missionStackSpawner_2->SetCount(sum, false);
+    }
+    const auto [it, added] = shownCounts_.try_emplace(MenuType::Missions, sum);
+    if (added || it->second != sum) {
+        it->second = sum;
+        Engine::Journey::Log("badge menu " + MenuTypes::Name(MenuType::Missions) + " " + std::to_string(sum));
+    }
+}
+
+void BottomMenuController::UpdateLootStackCount(float deltaSeconds) {
+    if (!IsMenuUnlocked(MenuType::Gacha) || !PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    timeTillUpdateLootStackCount -= deltaSeconds;
+    if (timeTillUpdateLootStackCount > 0) {
+        return;
+    }
+    timeTillUpdateLootStackCount = kLootStackRefreshSeconds;
+    StackCountManager::Instance().Set(S::Stack_Loot,
+                                      PlayerInfoScript::Instance()->SaveData.ResourceData.GetGachaTokenCount());
+}
+
+void BottomMenuController::UpdateAllianceHelpRemaining() {
+    const int count = 0;
+    StackCountManager::Instance().Set(S::Stack_AllianceHelp, count);
+    UIUtils::SetShown(helpNotificationCountBadge, count > 0);
+}
+
+void BottomMenuController::ShowChatMenu() {
+    if (!chatEntryShown_) {
+        Engine::Debug::Log("chat: no chat channel is open; the chat button does nothing");
+        return;
+    }
+    ShowChatMenu(false, ChatTab::Global);
+}
+
+void BottomMenuController::ShowChatMenu(bool, ChatTab) {
+    Engine::Debug::Log("chat: the chat screen is not built; nothing opens");
+}
+
+void BottomMenuController::SetChatEntryShown(bool shown) {
+    chatEntryShown_ = shown;
+    UIUtils::SetShown(ChatButton, shown);
+    UIUtils::SetShown(MiniChatRoot, shown);
+}
+
+void BottomMenuController::SubscribeBadges() {
+    InitStackSpawnerDict();
+    StackCountManager& badges = StackCountManager::Instance();
+    Engine::Ref<BottomMenuController> self(this);
+    const auto listen = [&](int types, void (BottomMenuController::*method)(int)) {
+        badgeTokens_.emplace_back(types, badges.SubscribeToChanged(types, [self, method](int count) {
+            if (self) {
+                (self.Get()->*method)(count);
+            }
+        }));
+    };
+    listen(int(S::Stack_AllianceHelp) | int(S::Stack_AllianceChat), &BottomMenuController::OnAllianceStackCountChanged);
+    listen(int(S::stack_GlobalChat), &BottomMenuController::OnGlobalChatStackCountChanged);
+    listen(int(S::Stack_Roster), &BottomMenuController::OnRosterStackCountChanged);
+    listen(int(S::Stack_Loot), &BottomMenuController::OnLootStackCountChanged);
+    listen(int(S::Stack_PVP), &BottomMenuController::OnPVPStackCountChanged);
+    listen(int(S::Stack_StoreOffer), &BottomMenuController::OnStoreOfferStackCountChanged);
+    listen(int(S::Stack_Battle), &BottomMenuController::OnBattleStackCountChanged);
+    listen(int(S::Stack_WarGame) | int(S::Stack_Invasion) | int(S::Stack_LTPVE),
+           &BottomMenuController::OnEventsStackCountChanged);
+    listen(int(S::Stack_Formations), &BottomMenuController::OnFormationStackChanged);
+    listen(int(S::Stack_Missions), &BottomMenuController::OnMissionStackCountChanged);
+    SetChatEntryShown(chatEntryShown_);
+}
+
+void BottomMenuController::UnsubscribeBadges() {
+    StackCountManager& badges = StackCountManager::Instance();
+    for (const auto& [types, token] : badgeTokens_) {
+        badges.UnsubscribeFromChanged(types, token);
+    }
+    badgeTokens_.clear();
+}

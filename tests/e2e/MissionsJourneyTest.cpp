@@ -1,0 +1,100 @@
+// A returning player against a devserver whose clock starts at a chosen time and is moved a day
+// past the first run: the first start of the server day saves the day's calendar notice and shows
+// the calendar; the home's missions button lists the daily mission, which a won campaign race
+// makes claimable; its claim is granted once by the server. A second start on that day shows no
+// calendar and grants nothing; a day later the calendar's next day shows and the daily mission is
+// back at its start.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "devserver/Clock.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+using namespace std::chrono;
+
+long long Stored(Testing::TestDevserver& server, const std::string& player, const char* currency) {
+    const Engine::Json::Value holdings =
+        Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
+    const Engine::Json::Value* all = holdings.as_object().if_contains("currency");
+    const Engine::Json::Value* amount = all && all->is_object() ? all->as_object().if_contains(currency) : nullptr;
+    return amount ? amount->to_number<long long>() : 0;
+}
+
+// What the run's races gave of the currency.
+long long RaceRewards(const std::vector<std::string>& lines, const std::string& currency) {
+    long long sum = 0;
+    for (std::size_t at : E2e::IndicesOf(lines, "finish reward " + currency + " ")) {
+        sum += std::stoll(E2e::Words(lines[at]).at(3));
+    }
+    return sum;
+}
+
+bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    const auto moved =
+        client.Post("/dev/clock", "advance=" + std::to_string(seconds), "application/x-www-form-urlencoded");
+    return moved && moved->status == 200;
+}
+
+TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
+    E2e::JourneyRun run("quillfen-missions", 400);
+    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+    Testing::TestDevserver server(run.options);
+    const std::string player = run.FirstRun(server.Url());
+    if (player.empty()) {
+        return;
+    }
+    // The first run's own race counted on its day; the script's day starts the mission over.
+    ASSERT_TRUE(AdvanceClock(server, 86400));
+    const long long hardBefore = Stored(server, player, "HardCurrency");
+    const long long softBefore = Stored(server, player, "SoftCurrency");
+
+    const E2e::RunResult first = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("missions.txt"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    const auto lines = Testing::SplitLines(first.out);
+    EXPECT_EQ(E2e::CountOf(lines, "daily reward day 1 notices 1"), 1u) << first.out;
+    EXPECT_EQ(E2e::CountOf(lines, "popup \"Daily Reward\""), 1u) << first.out;
+    EXPECT_EQ(Stored(server, player, "HardCurrency"), hardBefore + RaceRewards(lines, "HardCurrency") + 5)
+        << "day 1 of the calendar, granted once";
+    const std::size_t claim = E2e::IndexOf(lines, "missions claim MIS_DailyWin ");
+    ASSERT_LT(claim, lines.size()) << first.out;
+    EXPECT_EQ(lines[claim], "missions claim MIS_DailyWin ok");
+    EXPECT_LT(E2e::IndexOf(lines, "race result win "), claim);
+    // The race's own coins and the rung's 50, nothing more.
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50);
+    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main"});
+
+    const long long softAfterClaim = Stored(server, player, "SoftCurrency");
+    const long long hardAfterClaim = Stored(server, player, "HardCurrency");
+    const E2e::RunResult again = run.Play(server.Url(), E2e::JourneyRun::Script("missions-same-day.txt"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    const auto sameDay = Testing::SplitLines(again.out);
+    EXPECT_EQ(E2e::CountOf(sameDay, "screen push frontEnd_daily_reward"), 0u) << again.out;
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), softAfterClaim);
+    EXPECT_EQ(Stored(server, player, "HardCurrency"), hardAfterClaim);
+
+    ASSERT_TRUE(AdvanceClock(server, 86400));
+    const E2e::RunResult next = run.Play(server.Url(), E2e::JourneyRun::Script("missions-next-day.txt"));
+    ASSERT_EQ(next.status, 0) << next.out;
+    const auto nextDay = Testing::SplitLines(next.out);
+    EXPECT_EQ(E2e::CountOf(nextDay, "daily reward day 2 notices 1"), 1u) << next.out;
+    EXPECT_EQ(Stored(server, player, "HardCurrency"), hardAfterClaim + 10) << "day 2 of the calendar";
+    // The daily mission's record starts the new day at no points.
+    const Engine::Json::Value record =
+        Engine::Json::Parse(server.Store().Get("rbe/" + player + "/MIS_DailyWin").value_or("{}"));
+    const Engine::Json::Value* points = record.as_object().if_contains("points");
+    ASSERT_TRUE(points && points->is_object()) << server.Store().Get("rbe/" + player + "/MIS_DailyWin").value_or("");
+    EXPECT_TRUE(points->as_object().empty());
+}
+
+} // namespace

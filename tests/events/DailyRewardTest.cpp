@@ -1,0 +1,159 @@
+// The login calendar: the table's days (a "^" row adds to the day before), the day's notice that
+// opens the popup from its day and ends when shown, the menus' calendar from the last day shown,
+// the closing that happens once, and the new day's resets run once however often its notice
+// comes up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "game/ServerHooks.h"
+#include "server/bus/KQMultiplayer.h"
+#include "events/missions/GameAchievementDataDataManager.h"
+#include "events/rewards/DailyRewardController.h"
+#include "events/rewards/DailyRewardDataManager.h"
+#include "menus/MenusFixture.h"
+#include "session/economy/RewardEntry.h"
+#include "session/player/GameNoticeNode.h"
+#include "social/GameNoticeManager.h"
+
+namespace {
+
+class DailyRewards : public MenusTest::MenusFixture {
+protected:
+    void SetUp() override {
+        MenusTest::MenusFixture::SetUp();
+        std::string rows = "[";
+        for (int day = 0; day < 10; ++day) {
+            rows += std::string(day ? "," : "") + R"({"ID": ")" + std::to_string(day) +
+                    R"(", "Reward1": "SoftCurrency:)" + std::to_string(100 + day) + R"("})";
+        }
+        Reload(DailyRewardDataManager::Instance(), rows + "]");
+    }
+    void TearDown() override {
+        DailyRewardDataManager::Instance().Unload();
+        GameAchievementDataDataManager::Instance().Unload();
+        MenusTest::MenusFixture::TearDown();
+    }
+    DailyRewardController* Popup() { return dynamic_cast<DailyRewardController*>(manager->TopScreen()); }
+    std::shared_ptr<GameNoticeNode> SavedDaily() {
+        for (const auto& notice : Player().Notices) {
+            if (dynamic_cast<DailyRewardNoticeNode*>(notice.get())) {
+                return notice;
+            }
+        }
+        return nullptr;
+    }
+    void Dispatch(const std::string& messages) {
+        const Engine::Json::Value value = Engine::Json::Parse(messages);
+        bus->UpdateMessagesHandler(&value, 0.0);
+    }
+    OrvCore::KQMultiplayer* bus = nullptr;
+    static std::string DayText(DailyRewardTileScript* tile) { return tile && tile->mTextDay ? tile->mTextDay->text() : ""; }
+};
+
+TEST_F(DailyRewards, TheTableGroupsARowOfCaretWithTheDayBeforeAndSkipsRewardsThatNameNothing) {
+    Engine::LogCapture log;
+    Reload(DailyRewardDataManager::Instance(), R"([
+        {"ID": "0", "Reward1": "SoftCurrency:100"},
+        {"ID": "^", "Reward1": "HardCurrency", "Reward2": "SoftCurrency:lots", "Featured": true},
+        {"ID": "1", "Reward1": "Nothing:5", "Reward2": "HardCurrency:3"}])");
+    DailyRewardDataManager& table = DailyRewardDataManager::Instance();
+    const DailyRewardData* first = table.GetRewardData(0);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->DailyRewardEntries.size(), 2u);
+    EXPECT_FALSE(first->DailyRewardEntries[0].Featured);
+    EXPECT_TRUE(first->DailyRewardEntries[1].Featured);
+    const auto& second = first->DailyRewardEntries[1].RewardEntries;
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0]->Amount, 1) << "no colon: one";
+    EXPECT_EQ(second[1]->Amount, 0) << "an amount that is no number: 0";
+    const DailyRewardData* next = table.GetRewardData(1);
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->DailyRewardEntries.at(0).RewardEntries.size(), 1u);
+    EXPECT_TRUE(log.Contains("DATA ERROR")) << "the reward naming nothing is logged";
+
+    EXPECT_FALSE(table.GetRewardData(2));
+    table.Unload();
+    EXPECT_FALSE(table.GetRewardData(0)) << "a table not loaded has no day";
+}
+
+TEST_F(DailyRewards, TheDaysNoticeOpensThePopupAtItsDayAndEndsWhenShown) {
+    DailyRewardNoticeNode::CreateDailyRewardNotice(5, "SoftCurrency:105", 105);
+    DailyRewardNoticeNode::CreateDailyRewardNotice(5, "SoftCurrency:105", 105);
+    ASSERT_EQ(Player().Notices.size(), 1u) << "one notice a day";
+    Player().DailyRewardAdvertViewed = true;
+    std::shared_ptr<GameNoticeNode> notice = SavedDaily();
+    notice->PopulateAndStart();
+    EXPECT_TRUE(notice->IsActive());
+    Settle();
+    DailyRewardController* popup = Popup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->TileCount(), 5) << "days 5 to 9";
+    ASSERT_TRUE(popup->firstTile);
+    EXPECT_EQ(DayText(popup->firstTile.Get()), "6");
+    EXPECT_TRUE(popup->firstTile->HighlightBG->activeSelf());
+    EXPECT_EQ(Player().DailyRewardNotificationProgress, 5);
+    EXPECT_FALSE(SavedDaily()) << "the shown notice is removed";
+    EXPECT_FALSE(notice->IsActive());
+    EXPECT_FALSE(Player().DailyRewardAdvertViewed) << "a new day's video";
+    EXPECT_TRUE(popup->adButton->interactable());
+    EXPECT_TRUE(popup->claimCloseButton->gameObject()->activeSelf());
+
+    // The claim only closes, once however often it is pressed.
+    popup->OnClickClaim();
+    popup->Back();
+    Settle();
+    EXPECT_NE(manager->TopScreen(), popup);
+}
+
+TEST_F(DailyRewards, TheMenusCalendarStartsAtTheLastDayShownAndADayWithoutARowStaysSaved) {
+    DailyRewardController::Show(8);
+    Settle();
+    ASSERT_TRUE(Popup());
+    EXPECT_EQ(Popup()->TileCount(), 2) << "days 8 and 9";
+    EXPECT_FALSE(Popup()->adButton->interactable()) << "the day's video was watched (fresh state)";
+    Popup()->OnClickClaim();
+    Settle();
+
+    Engine::LogCapture log;
+    DailyRewardNoticeNode::CreateDailyRewardNotice(42, "SoftCurrency:1", 1);
+    std::shared_ptr<GameNoticeNode> notice = SavedDaily();
+    notice->PopulateAndStart();
+    Settle();
+    EXPECT_FALSE(notice->IsActive());
+    EXPECT_FALSE(Popup());
+    EXPECT_TRUE(SavedDaily()) << "kept for a calendar that has the day";
+    EXPECT_TRUE(log.Contains("no day 42"));
+}
+
+TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
+    Reload(GameAchievementDataDataManager::Instance(), R"([
+        {"ID": "DailyWin", "ConditionCount": "2", "Condition": "Daily_Win_PVE", "ResetType": "Daily"},
+        {"ID": "Login", "ConditionCount": "1", "Condition": "Login", "ResetType": "Daily"}])");
+    auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    OrvCore::InstallServerHooks();
+    bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    Dispatch(R"([[3080,0,[42,"SoftCurrency:100","HardCurrency:5"]]])");
+    Dispatch(R"([[3080,0,[42,"SoftCurrency:100","HardCurrency:5"]]])");
+    ASSERT_EQ(Player().Notices.size(), 1u) << "two rewards, two replies: one notice";
+    Player().SetExperience("Daily_Win_PVE", 1);
+    notices->ProcessNotices();
+    Frames(3);
+    int value = 0;
+    EXPECT_FALSE(Player().GetExperience("Daily_Win_PVE", value)) << "cleared";
+    EXPECT_TRUE(Player().GetExperience("Login", value));
+    EXPECT_EQ(value, 1);
+    // The day has no row: its notice stays and comes up again, without a second reset.
+    Player().SetExperience("Daily_Win_PVE", 1);
+    notices->ProcessNotices();
+    Frames(3);
+    EXPECT_TRUE(Player().GetExperience("Daily_Win_PVE", value)) << "not cleared again";
+    EXPECT_TRUE(Player().GetExperience("Login", value));
+    EXPECT_EQ(value, 1) << "the login counted once";
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The missions screen: its tabs list the mission cells and count what waits; a claim holds the
+// input until its presentation ends, lets go itself when the claim lands under another screen,
+// and a refresh that stops the presentation lets go of that presentation's hold only.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "events/missions/MissionDataDataManager.h"
+#include "events/missions/MissionMainController.h"
+#include "events/missions/MissionTileController.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEManager.h"
+#include "events/rbe/RBEMilestoneDataManager.h"
+#include "events/rbe/RBEPointMethodDataManager.h"
+#include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rewards/DailyRewardController.h"
+#include "events/rewards/DailyRewardDataManager.h"
+#include "menus/MenusFixture.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+// The journey lines logged while it lives.
+class JourneyLines {
+public:
+    JourneyLines() {
+        token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines_.push_back(line); });
+    }
+    ~JourneyLines() { Engine::Journey::lineLogged().Unsubscribe(token_); }
+    bool Contains(const std::string& start) const {
+        for (const std::string& line : lines_) {
+            if (line.starts_with(start)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    Engine::SubscriptionToken token_ = 0;
+};
+
+class MissionScreen : public MenusTest::MenusFixture {
+protected:
+    void SetUp() override {
+        MenusTest::MenusFixture::SetUp();
+        RBEManager::Reset();
+        InputLock::ForceUnlock();
+        Reload(RBEPointMethodDataManager::Instance(), R"([
+            {"PointType": "Win", "PointTypeDescription": "Win a race", "CompletionCondition": "win", "Score": "1"}])");
+        Reload(RBEPointMethodGroupDataManager::Instance(), R"([{"PointMethodGroup": "G", "PointType": "Win"}])");
+        Reload(RBEPointMethodGroupDataBonusManager::Instance(), "[]");
+        Reload(RBEMilestoneDataManager::Instance(), R"([
+            {"RBEMilestoneID": "One", "ID": "1", "MilestonePoints": 1, "MilestoneRewards": "SoftCurrency:50"},
+            {"RBEMilestoneID": "Three", "ID": "11", "MilestonePoints": 1, "MilestoneRewards": "SoftCurrency:20"},
+            {"RBEMilestoneID": "Three", "ID": "12", "MilestonePoints": 3, "MilestoneRewards": "HardCurrency:2"}])");
+        Reload(RBELeaderboardDataManager::Instance(), "[]");
+        Reload(RBESegmentDataManager::Instance(), R"([
+            {"SegmentGroup": "SOne", "SegmentsID": "S1", "Milestone": "One"},
+            {"SegmentGroup": "SThree", "SegmentsID": "S1", "Milestone": "Three"}])");
+        Reload(DailyRewardDataManager::Instance(), R"([{"ID": "0", "Reward1": "SoftCurrency:100"}])");
+        const char* events = R"([
+            {"EventID": "Daily", "EventType": "Mission", "PointMethodGroup": "G", "RBESegmentGroup": "SOne"},
+            {"EventID": "Trophy", "EventType": "Achievement", "PointMethodGroup": "G", "RBESegmentGroup": "SThree"},
+            {"EventID": "Rally", "EventType": "Individual", "PointMethodGroup": "G", "RBESegmentGroup": "SThree"}])";
+        Reload(RBEEventDataManager::Instance(), events);
+        RBEManager::Instance().ParseRBEEvents(Engine::Json::Parse(events).as_array());
+        RBEManager::Instance().ParseRBEProgress(Engine::Json::Parse(R"([
+            {"eventID": "Daily", "segment": "S1", "score": 1, "claimable_milestones": [1]},
+            {"eventID": "Trophy", "segment": "S1", "score": 1}])")
+                                                    .as_array(),
+                                                false);
+    }
+    void TearDown() override {
+        InputLock::ForceUnlock();
+        RBEManager::Reset();
+        RBEEventDataManager::Instance().Unload();
+        DailyRewardDataManager::Instance().Unload();
+        MenusTest::MenusFixture::TearDown();
+    }
+    MissionMainController* Open() {
+        Push(MissionMainController::PREFAB_NAME);
+        return dynamic_cast<MissionMainController*>(manager->TopScreen());
+    }
+    static MissionTileController* FirstTile(MissionMainController* screen) {
+        return screen && screen->listRoot ? screen->listRoot->GetComponentInChildren<MissionTileController>() : nullptr;
+    }
+};
+
+TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
+    JourneyLines journey;
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Missions);
+    EXPECT_EQ(screen->TileCount(), 1);
+    EXPECT_TRUE(screen->claimAllButtonHolder->activeSelf()) << "a rung waits";
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->currState(), MissionTileController::MissionTileState::COMPLETED);
+    EXPECT_TRUE(tile->ClaimButtonHolder->activeSelf());
+    EXPECT_FALSE(tile->GoButtonHolder->activeSelf());
+    EXPECT_EQ(tile->progress->text(), "1/1");
+
+    screen->OnClickTab_Achievements();
+    EXPECT_EQ(screen->val_TopCounter->text(), "1 / 2");
+    EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
+    EXPECT_EQ(FirstTile(screen)->progress->text(), "1/3");
+    screen->OnClickTab_RBE();
+    Frames(1);
+    EXPECT_EQ(screen->TileCount(), 0);
+    EXPECT_TRUE(journey.Contains("missions tab Missions cells 1 claimable 1"));
+    EXPECT_TRUE(journey.Contains("missions tab Achievements cells 1 claimable 0"));
+    EXPECT_TRUE(journey.Contains("missions tab RBEs cells 1 "));
+}
+
+TEST_F(MissionScreen, AClaimThatLandsUnderAnotherScreenLetsGoOfItsHold) {
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    DailyRewardController::Show(0);
+    Settle();
+    ASSERT_NE(manager->TopScreen(), screen);
+    JourneyLines journey;
+    tile->OnClickClaim(); // no server: refused at once
+    EXPECT_TRUE(journey.Contains("missions claim Daily failed"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(MissionScreen, ThePresentationHoldsUntilItEndsAndARefreshDropsOnlyItsOwnHold) {
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    tile->OnClickClaim();
+    EXPECT_EQ(InputLock::lockInputCount(), 1) << "the presentation holds the tile's count";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "and lets it go at its end";
+
+    tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    tile->OnClickClaim();
+    InputLock::Lock(); // someone else's hold
+    ASSERT_EQ(InputLock::lockInputCount(), 2);
+    screen->RefreshTab();
+    EXPECT_EQ(InputLock::lockInputCount(), 1) << "the other holder keeps its count";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    InputLock::Unlock();
+}
+
+} // namespace
+
+namespace {
+
+// A rush sends no request: the tile must not wait for an answer that never comes, which would
+// hold back the completion-reward track for good.
+TEST_F(MissionScreen, ATableDrivenMissionsRushLeavesItsTileFreeForARequest) {
+    Reload(MissionDataDataManager::Instance(), R"([
+        {"ID": "base", "Category": "base", "CompletionCondition": "win"},
+        {"ID": "extra", "CompletionCondition": "win"}])");
+    auto progress = [](const char* text) { return Engine::Json::Parse(text).as_object(); };
+    auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<MissionTileController>();
+    tile->Populate(MissionInfo::GetMissionInfo("extra", progress(R"({"progress_data": {"progress": 1, "total": 3}})")));
+    tile->OnClickRushRefresh();
+    EXPECT_FALSE(tile->m_IsWaitingForServerCallback);
+    EXPECT_TRUE(tile->ReadyForServerCall());
+    EXPECT_FALSE(tile->ReadyForServerCall()) << "one request at a time";
+    tile->OnMissionCallback(false);
+    EXPECT_FALSE(tile->m_IsWaitingForServerCallback) << "the answer frees it";
+
+    const struct {
+        const char* id;
+        const char* data;
+        bool trashable;
+    } cases[] = {
+        {"extra", R"({"progress_data": {}})", true},
+        {"base", R"({"progress_data": {}})", false},
+        {"extra", R"({"is_LTE": true, "progress_data": {}})", false},
+    };
+    for (const auto& c : cases) {
+        tile->Populate(MissionInfo::GetMissionInfo(c.id, progress(c.data)));
+        EXPECT_EQ(tile->IsTrashable(), c.trashable) << c.id << " " << c.data;
+    }
+    MissionDataDataManager::Instance().Unload();
+}
+
+} // namespace
