@@ -6,6 +6,7 @@
 
 #include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
@@ -14,7 +15,6 @@ class Transform;
 } // namespace Engine
 class OffersData;
 class RewardEntry;
-class UITweenController;
 
 class SalesOfferTileScript : public Engine::Behaviour {
 public:

@@ -15,12 +15,12 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "engine/util/JsonFwd.h"
+#include "store/StoreOfferTile.h"
 #include "store/StoreTiles.h"
 #include "ui/screens/UIScreen.h"
 
 class OffersData;
 class StoreData;
-class StoreOfferTile;
 class UITabManager;
 
 class StoreMain : public UIScreen {

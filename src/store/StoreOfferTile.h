@@ -9,10 +9,10 @@
 
 #include "engine/util/DateTime.h"
 #include "store/StoreTiles.h"
+#include "ui/tweens/UITweenController.h"
 
 class GrabBagInfo;
 class OffersData;
-class UITweenController;
 
 class StoreOfferTile : public StoreTile {
 public:

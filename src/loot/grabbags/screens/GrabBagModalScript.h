@@ -14,7 +14,11 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/screens/GrabBagModalTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
 class GameObject;
@@ -22,12 +26,9 @@ class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
-class GrabBagModalTileScript;
 class GrabBagOpenData;
 class QFAnalyticsTransaction;
 class RewardEntry;
-class UIButtonArt;
-class UITweenController;
 
 class GrabBagModalScript : public PopupContentScreen {
 public:
