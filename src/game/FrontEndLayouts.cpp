@@ -15,6 +15,7 @@
 #include "events/rbe/RBEEventDetailsController.h"
 #include "loot/gacha/screens/GachaLayouts.h"
 #include "loot/reveal/GachaRevealLayout.h"
+#include "loot/grabbags/screens/GrabBagLayout.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -149,6 +150,7 @@ void RegisterTemplates() {
     GachaRevealLayout::RegisterTemplates();
     DailyRewardController::RegisterTemplate();
     MissionMainController::RegisterTemplate();
+    GrabBagLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
