@@ -44,6 +44,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "services/AdsPermissionsSoftController.h"
 
 using namespace ScreenLayout;
 
@@ -143,6 +144,7 @@ void RegisterTemplates() {
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();
+    AdsPermissionsSoftController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -14,6 +14,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "engine/util/JsonFwd.h"
+#include "store/StoreAdTiles.h"
 #include "store/StoreTiles.h"
 #include "ui/screens/UIScreen.h"
 
@@ -37,6 +38,10 @@ public:
     std::array<Engine::Ref<Engine::Transform>, kTabCount> contentRoots;
     Engine::Ref<StoreCashTile> CashTilePrefab;
     Engine::Ref<StoreGoldTile> GoldTilePrefab;
+    // The Cash tab's advert tiles, under VideoOffersContainer when set, else the tab's list.
+    Engine::Ref<StoreVideoTile> VideoOffersPrefab;
+    Engine::Ref<StoreCompleteOfferTile> CompleteOffersPrefab;
+    Engine::Ref<Engine::Transform> VideoOffersContainer;
 
     // --- static entry points -------------------------------------------------------------------------
     // The store screen is on top.
@@ -97,6 +102,7 @@ public:
     void PostTween() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    void OnDestroy() override;
 
 private:
     void SetupTab(bool selectCashTabIfEmpty, bool resetListToTop);
@@ -108,6 +114,9 @@ private:
     void DestroyTabTiles(int index);
     int AddCurrencyConversionItems(int index);
     int AddCurrencyPackItems(int index, bool featuredOnly);
+    // The video and offer-wall tiles, when the segment has the Store placement active.
+    void AddAdvertTiles(int index);
+    void StopListeningForRewards();
     void OnCurrencyConversionCompleted(bool success, const Engine::Json::Object* data, std::string packageId,
                                        std::string currencyTo, int balanceBefore);
 
@@ -124,6 +133,7 @@ private:
     std::array<std::vector<StoreTile*>, kTabCount> tiles;
     Engine::RoutineHandle setupRoutine;
     Engine::RoutineHandle lockRoutine;
+    Engine::SubscriptionToken rewardsToken_{};
 };
 
 template <> struct Engine::EnumTraits<StoreMain::TabType> {
