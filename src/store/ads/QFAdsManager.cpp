@@ -121,23 +121,16 @@ void QFAdsManager::Start() {
         Init();
         return;
     }
-    // Without the age rules no age is ever asked, so there is no answer to wait for: start once
-    // the segment's gates are known.
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    if (segmentation.IsReady) {
-        InitWithoutAgeRules();
-        return;
-    }
-    Engine::Ref<QFAdsManager> self(this);
-    segmentationReadyToken_ = segmentation.OnReady.Subscribe([self] {
-        if (self) {
-            self.Get()->InitWithoutAgeRules();
-        }
-    });
+    StartRoutine(InitWithoutAgeRules());
 }
 
-void QFAdsManager::InitWithoutAgeRules() {
-    if (FeatureGateManager::IsReady() && !FeatureGateManager::IsFeatureActive(FeatureGate::age_gate)) {
+Engine::Routine QFAdsManager::InitWithoutAgeRules() {
+    // Without the age rules no age is ever asked, so there is no answer to wait for: start once
+    // the segment's gates are known. With them, the age gate's answer starts the manager.
+    while (!isInitialized && !FeatureGateManager::IsReady()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!isInitialized && !FeatureGateManager::IsFeatureActive(FeatureGate::age_gate)) {
         Init();
     }
 }
@@ -147,10 +140,6 @@ void QFAdsManager::OnDestroy() {
         OrvSceneManager::Instance()->levelLoadedCallback.Unsubscribe(levelLoadedToken_);
     }
     levelLoadedToken_ = {};
-    if (segmentationReadyToken_ && GameSegmentationManager::HasInstance()) {
-        GameSegmentationManager::Instance().OnReady.Unsubscribe(segmentationReadyToken_);
-    }
-    segmentationReadyToken_ = {};
     UnsubscribeProvider();
     OrvSingleton<QFAdsManager>::OnDestroy();
 }

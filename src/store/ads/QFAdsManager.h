@@ -145,10 +145,9 @@ private:
     void JourneyLoad(QFAdsPlacementType placement, const char* result);
     void JourneyShowEnded(const char* result);
 
-    void InitWithoutAgeRules();
+    Engine::Routine InitWithoutAgeRules();
 
     Engine::SubscriptionToken levelLoadedToken_{};
-    Engine::SubscriptionToken segmentationReadyToken_{};
     std::vector<std::uint64_t> providerTokens_;
     Engine::Ref<OrvCore::OrvAdsProvider> subscribedProvider_;
     // The video being shown: its placement, and what the provider has reported of it.
