@@ -19,6 +19,8 @@
 #include "session/economy/AdRewardMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "store/ads/QFAdsManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ public:
         auto* root = Engine::GameObject::Create("Ads");
         root->AddComponent<OrvCore::MainThread>();
         music = root->AddComponent<OrvCore::OrvMusicController>();
+        spinner = root->AddComponent<KQWaitIndicator>();
         provider = root->AddComponent<FakeProvider>();
         ads = root->AddComponent<QFAdsManager>();
         world.Step();
@@ -103,6 +106,7 @@ public:
 
     Engine::Testing::World world;
     OrvCore::OrvMusicController* music = nullptr;
+    KQWaitIndicator* spinner = nullptr;
     FakeProvider* provider = nullptr;
     QFAdsManager* ads = nullptr;
     std::vector<bool> showings;
@@ -209,7 +213,9 @@ TEST_F(AdsManager, EveryWayAShowEndsRestoresTheAudioWithoutTouchingTheSettings) 
         ads->ShowRewardedVideo(Type::Store);
         EXPECT_TRUE(Muted());
         EXPECT_TRUE(SettingsKept()) << "muting writes no setting";
+        EXPECT_EQ(spinner->Shown(), c.start == Start::NotLoaded) << "the spinner only while the show waits for its load";
         c.play(*this);
+        EXPECT_FALSE(spinner->Shown());
         EXPECT_EQ(journey, c.lines);
         EXPECT_EQ(showings, c.showings);
         EXPECT_EQ(earned, c.earned);
