@@ -86,6 +86,17 @@ public:
         raise();
         world.Step();
     }
+    // The provider reports a video played to its end, rewarded or not, and closed.
+    void PlayToTheEnd(bool rewarded) {
+        Raise([&] {
+            provider->RaiseOnRewardedVideoShown();
+            provider->RaiseOnRewardedVideoFinished();
+            if (rewarded) {
+                provider->RaiseOnRewardedVideoRewarded();
+            }
+            provider->RaiseOnRewardedVideoClosed();
+        });
+    }
     void LoadVideo() {
         ads->LoadRewardedVideo();
         Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
@@ -155,34 +166,20 @@ TEST_F(AdsManager, EveryWayAShowEndsRestoresTheAudioWithoutTouchingTheSettings) 
     } cases[] = {
         {"watched and granted", Start::Loaded,
          [](AdsManager& t) {
-             t.Raise([&] {
-                 t.provider->RaiseOnRewardedVideoShown();
-                 t.provider->RaiseOnRewardedVideoFinished();
-                 t.provider->RaiseOnRewardedVideoRewarded();
-                 t.provider->RaiseOnRewardedVideoClosed();
-             });
+             t.PlayToTheEnd(true);
              AdRewardMessages::GrantVideoRewardCallback(true);
          },
          {"ad load Store ok", "ad show Store rewarded", "ad reward Store granted"}, {true, false}, 1, State::LOADING},
         {"refused by the server", Start::Loaded,
          [](AdsManager& t) {
-             t.Raise([&] {
-                 t.provider->RaiseOnRewardedVideoShown();
-                 t.provider->RaiseOnRewardedVideoFinished();
-                 t.provider->RaiseOnRewardedVideoRewarded();
-                 t.provider->RaiseOnRewardedVideoClosed();
-             });
+             t.PlayToTheEnd(true);
              AdRewardMessages::GrantVideoRewardCallback(false);
              t.world.StepSeconds(6);
          },
          {"ad load Store ok", "ad show Store rewarded", "ad reward Store refused"}, {true, false}, 0, State::FAILED},
         {"watched, no reward", Start::Loaded,
          [](AdsManager& t) {
-             t.Raise([&] {
-                 t.provider->RaiseOnRewardedVideoShown();
-                 t.provider->RaiseOnRewardedVideoFinished();
-                 t.provider->RaiseOnRewardedVideoClosed();
-             });
+             t.PlayToTheEnd(false);
              t.world.StepSeconds(6);
          },
          {"ad load Store ok", "ad show Store unrewarded", "ad reward Store refused"}, {true, false}, 0, State::FAILED},
