@@ -48,6 +48,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "services/AdsPermissionsSoftController.h"
 
 using namespace ScreenLayout;
 
@@ -151,6 +152,7 @@ void RegisterTemplates() {
     DailyRewardController::RegisterTemplate();
     MissionMainController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
+    AdsPermissionsSoftController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

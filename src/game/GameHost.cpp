@@ -14,6 +14,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Find.h"
 #include "game/ToastOpenActions.h"
+#include "game/AdvertHooks.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
@@ -69,6 +70,7 @@ public:
         // The memory manager gets an object of its own, outside the shared singleton parent.
         OrvMemoryManager::GetInstance(true, false);
         QFLocalNotificationManager::GetInstance(true, true);
+        GameAdverts::InstallAdvertHooks();
         if (OrvRuntimeLODManager* lod = OrvRuntimeLODManager::Instance()) {
             lod->SetQualityLevelVRN();
             if (OrvLODConfigManager* config = OrvLODConfigManager::Entity()) {

@@ -28,6 +28,10 @@
 #include "session/player/PlayerAccountMessages.h"
 #include "session/player/SavedStateMessages.h"
 #include "social/PubNubManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/PubSub.h"
+#include "server/HXSettings.h"
 #include "store/offers/OfferMessages.h"
 #include "teams/MatchMessages.h"
 #include "tutorial/TutorialController.h"
@@ -44,7 +48,22 @@ public:
             return false;
         }
         SessionManager* manager = SessionManager::Instance();
-        if (!manager || !manager->IsReady() || !PubNubManager::HasInstance()) {
+        if (!manager || !manager->IsReady()) {
+            return false;
+        }
+        if (!PubNubManager::HasInstance() && !OrvCore::KQMultiplayer::sessionToken.empty()) {
+            // The player channel reads the game server's own push service, with the session's
+            // token; the channel lives as long as the run.
+            Engine::GameObject* go = Engine::GameObject::Create("PubNubManager");
+            Engine::DontDestroyOnLoad(go);
+            std::string base = HXSettings::serverUrl();
+            while (!base.empty() && base.back() == '/') {
+                base.pop_back();
+            }
+            go->AddComponent<PubNubManager>()->InitPubNub(
+                std::make_unique<Engine::PubSub::LongPollService>(base, OrvCore::KQMultiplayer::sessionToken));
+        }
+        if (!PubNubManager::HasInstance()) {
             return false;
         }
         PubNubManager* pubnub = PubNubManager::Instance();

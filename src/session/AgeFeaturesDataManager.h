@@ -21,6 +21,9 @@ public:
     static bool PlayerAgeStatusSetYet();
     // The stored answer marks the player under age (no answer counts as not).
     static bool IsPlayerUnderage();
+    // Not under age, and consent recorded unless none is required (the segment says whether).
+    static bool PlayerAllowedToSeeAds(bool consentRequired);
+    static bool PlayerHasConsentedToAds(bool consentRequired);
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_AgeFeatures.json"); }

@@ -1,5 +1,6 @@
 #include "store/CurrencyPurchaseScreen.h"
 
+#include "store/AdTileButton.h"
 #include <algorithm>
 #include <any>
 #include <cctype>
@@ -21,6 +22,8 @@
 #include "store/StoreDataManager.h"
 #include "store/StoreTiles.h"
 #include "store/UpsellUtils.h"
+#include "store/ads/QFAdsManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -132,7 +135,146 @@ std::string CurrencyPurchaseContents::ConversionCurrencyName(const std::string& 
     return OrvCore::OrvLocalization::Get("!!CURRENCY_" + key);
 }
 
+// ---- advert tiles --------------------------------------------------------------------------------
+
+void CurrencyPurchaseAdTile::Setup() {
+    AdTileButton::Find(gameObject(), button, canvasGroup);
+}
+
+void CurrencyPurchaseAdTile::EnableButton(bool b) {
+    AdTileButton::Enable(button, canvasGroup, b);
+}
+
+namespace {
+
+// The Store placement offers adverts to this player (segment, age, consent, limits).
+bool StoreAdvertsAllowed() {
+    return GameSegmentationManager::Instance().IsAdvertPlacementActive(QFAdsPlacementType::Store);
+}
+
+template <class Tile>
+Engine::SubscriptionToken FollowLoadState(Tile* tile, void (Tile::*refresh)()) {
+    QFAdsManager* ads = QFAdsManager::Instance();
+    if (!ads) {
+        return {};
+    }
+    Engine::Ref<Tile> self(tile);
+    return ads->OnLoadStateChange.Subscribe([self, refresh] {
+        if (self) {
+            (self.Get()->*refresh)();
+        }
+    });
+}
+
+void StopFollowing(Engine::SubscriptionToken& token) {
+    if (token) {
+        if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
+            ads->OnLoadStateChange.Unsubscribe(token);
+        }
+        token = {};
+    }
+}
+
+} // namespace
+
+void CurrencyPurchaseVideoTile::Setup() {
+    CurrencyPurchaseAdTile::Setup();
+    if (QFAdsManager* ads = QFAdsManager::Instance()) {
+        ads->LoadRewardedVideo();
+    }
+    UpdateVideoButton();
+}
+
+void CurrencyPurchaseVideoTile::UpdateVideoButton() {
+    QFAdsManager* ads = QFAdsManager::GetInstance(false, false);
+    // The gates again at the tap's moment: an answer at the age gate or a reward since the fill
+    // may have closed them; the server's cooldown is checked before the player is shown a video.
+    EnableButton(ads && ads->isVideoLoaded() && StoreAdvertsAllowed() && QFAdsManager::GetAdvertAvailableRewardTime() < 1);
+}
+
+void CurrencyPurchaseVideoTile::Update() {
+    UpdateVideoButton();
+}
+
+void CurrencyPurchaseVideoTile::TileClicked() {
+    if (!StoreAdvertsAllowed() || QFAdsManager::GetAdvertAvailableRewardTime() >= 1) {
+        UpdateVideoButton();
+        return;
+    }
+    if (QFAdsManager* ads = QFAdsManager::Instance()) {
+        ads->ShowRewardedVideo(QFAdsPlacementType::Store);
+    }
+}
+
+void CurrencyPurchaseVideoTile::OnEnable() {
+    if (!loadStateToken_) {
+        loadStateToken_ = FollowLoadState(this, &CurrencyPurchaseVideoTile::UpdateVideoButton);
+    }
+}
+
+void CurrencyPurchaseVideoTile::OnDisable() {
+    StopFollowing(loadStateToken_);
+}
+
+void CurrencyPurchaseOfferTile::Setup() {
+    CurrencyPurchaseAdTile::Setup();
+    if (QFAdsManager* ads = QFAdsManager::Instance()) {
+        ads->LoadOfferWall();
+    }
+    UpdateOfferButton();
+}
+
+void CurrencyPurchaseOfferTile::UpdateOfferButton() {
+    QFAdsManager* ads = QFAdsManager::GetInstance(false, false);
+    if (!ads) {
+        return;
+    }
+    EnableButton(ads->isOfferLoaded() && StoreAdvertsAllowed());
+}
+
+void CurrencyPurchaseOfferTile::TileClicked() {
+    if (!StoreAdvertsAllowed()) {
+        UpdateOfferButton();
+        return;
+    }
+    if (QFAdsManager* ads = QFAdsManager::Instance()) {
+        ads->ShowOfferWall(QFAdsPlacementType::Store);
+    }
+}
+
+void CurrencyPurchaseOfferTile::OnEnable() {
+    if (!loadStateToken_) {
+        loadStateToken_ = FollowLoadState(this, &CurrencyPurchaseOfferTile::UpdateOfferButton);
+    }
+}
+
+void CurrencyPurchaseOfferTile::OnDisable() {
+    StopFollowing(loadStateToken_);
+}
+
+// ---- contents ------------------------------------------------------------------------------------
+
+CurrencyPurchaseContents::~CurrencyPurchaseContents() {
+    if (rewardsToken_) {
+        if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
+            ads->OnRewardsEarned.Unsubscribe(rewardsToken_);
+        }
+    }
+}
+
 void CurrencyPurchaseContents::FillContents(CurrencyPurchaseScreen* panel, CurrencyPurchaseScreenTVW* stacked) {
+    // A granted video reward refreshes the balances; one listener per screen.
+    if (QFAdsManager* ads = QFAdsManager::Instance()) {
+        if (rewardsToken_) {
+            ads->OnRewardsEarned.Unsubscribe(rewardsToken_);
+        }
+        Engine::Ref<Engine::Object> owner(Owner());
+        rewardsToken_ = ads->OnRewardsEarned.Subscribe([this, owner] {
+            if (owner) {
+                SetupUIElements();
+            }
+        });
+    }
     for (const auto& tile : tiles) {
         if (tile) {
             Engine::Object::Destroy(tile->gameObject());
@@ -140,7 +282,19 @@ void CurrencyPurchaseContents::FillContents(CurrencyPurchaseScreen* panel, Curre
     }
     tiles.clear();
     SetupUIElements();
-    // Advert tiles, when they come, are made first and counted in the first conversion's index.
+    // The advert tiles only where the placement, age and consent allow adverts at all.
+    if (StoreAdvertsAllowed() && offerItemListRoot) {
+        if (videoItemPrefab) {
+            CurrencyPurchaseVideoTile* video = Engine::Instantiate(videoItemPrefab.Get(), offerItemListRoot.Get());
+            video->gameObject()->SetActive(true);
+            tiles.emplace_back(video);
+        }
+        if (offerItemPrefab) {
+            CurrencyPurchaseOfferTile* offer = Engine::Instantiate(offerItemPrefab.Get(), offerItemListRoot.Get());
+            offer->gameObject()->SetActive(true);
+            tiles.emplace_back(offer);
+        }
+    }
     int index = int(tiles.size());
     if (StoreDataManager::HasInstance()) {
         for (StoreData* row : StoreDataManager::Instance().GetDatabase()) {

@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -58,11 +59,52 @@ private:
               const std::string& fromCurrencyID, float bonus, const std::string& toCurrencyID);
 };
 
+// The video and offer-wall tiles of the Store placement. The button is live while the advert is
+// loaded and, for the video, once the server's reward cooldown has passed.
+class CurrencyPurchaseAdTile : public CurrencyPurchaseTile {
+public:
+    Engine::Ref<Engine::CanvasGroup> canvasGroup;
+    Engine::Ref<Engine::Button> button;
+
+    // The template's button calls it (by name).
+    virtual void TileClicked() {}
+    virtual void Setup();
+    void EnableButton(bool b);
+    void Start() override { Setup(); }
+};
+
+class CurrencyPurchaseVideoTile : public CurrencyPurchaseAdTile {
+public:
+    void TileClicked() override;
+    void Setup() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void UpdateVideoButton();
+
+private:
+    Engine::SubscriptionToken loadStateToken_{};
+};
+
+class CurrencyPurchaseOfferTile : public CurrencyPurchaseAdTile {
+public:
+    void TileClicked() override;
+    void Setup() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void UpdateOfferButton();
+
+private:
+    Engine::SubscriptionToken loadStateToken_{};
+};
+
 // What both forms hold and do: the balances, the tiles and the conversion tap.
 class CurrencyPurchaseContents {
 public:
     Engine::Ref<Engine::TextLabel> titleLabel, softCurrencyLabel, hardCurrencyLabel;
     Engine::Ref<CurrencyPurchaseStoreTile> conversionItemPrefab;
+    Engine::Ref<CurrencyPurchaseVideoTile> videoItemPrefab;
+    Engine::Ref<CurrencyPurchaseOfferTile> offerItemPrefab;
     Engine::Ref<Engine::Transform> storeItemListRoot, offerItemListRoot;
     Engine::Ref<UITweenController> showTween, hideTween;
     Engine::Ref<Engine::GameObject> backButton_FrontEnd, backButton_BattleScene, RootObject;
@@ -72,7 +114,7 @@ public:
     bool destroyWhenHidden = false;
     std::function<void()> doneCallback;
 
-    virtual ~CurrencyPurchaseContents() = default;
+    virtual ~CurrencyPurchaseContents();
 
     virtual void Show() = 0;
     virtual void Hide() = 0;
@@ -104,6 +146,9 @@ protected:
     bool RunDoneCallback();
     // The object the screen lives on, to guard callbacks.
     virtual Engine::Object* Owner() = 0;
+
+private:
+    Engine::SubscriptionToken rewardsToken_{};
 };
 
 class CurrencyPurchaseScreen : public OrvCore::Singleton<CurrencyPurchaseScreen>, public CurrencyPurchaseContents {

@@ -36,6 +36,8 @@ namespace {
     Register<StoreMain>("OnClickCashTab", &StoreMain::OnClickCashTab);
     Register<StoreSaleTile>("OnBuyButtonClicked", &StoreSaleTile::OnBuyButtonClicked);
     Register<StoreOfferTile>("OnBuyButtonClicked", &StoreOfferTile::OnBuyButtonClicked);
+    Register<StoreAdTile>("TileClicked", &StoreAdTile::TileClicked);
+    Register<CurrencyPurchaseAdTile>("TileClicked", &CurrencyPurchaseAdTile::TileClicked);
     Register<StoreConfirmModals>("OnClickGoldBuy", &StoreConfirmModals::OnClickGoldBuy);
     Register<StoreConfirmModals>("OnClickGoldClose", &StoreConfirmModals::OnClickGoldClose);
     Register<StoreConfirmModals>("OnClickOffersClose", &StoreConfirmModals::OnClickOffersClose);
@@ -180,6 +182,24 @@ StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
     tile->PriceText.Reset(price);
     tile->CurrencyIcon.Reset(Picture("CurrencyIcon", buy->transform(), {-80, 0}, {44, 44}));
     tile->RemoveTileTween.Reset(Fade(root, t, "Remove", false, 0.2f, false));
+    root->SetActive(false);
+    return tile;
+}
+
+// An advert tile: a caption and the button that starts the advert (the tile enables it).
+template <class T>
+T* BuildAdTile(const char* name, Engine::Transform* parent, const std::string& caption, const std::string& action,
+               float width = 1000) {
+    Engine::GameObject* root = Box(name, parent, {0, 0}, {width, kTileHeight});
+    HeightOf(root, kTileHeight);
+    Paint(root, kCard);
+    auto* tile = root->AddComponent<T>();
+    Engine::Transform* t = root->transform();
+    Text("Caption", t, {-width * 0.19f, 0}, {width * 0.56f, 80}, 36)->SetText(caption);
+    Engine::Button* button = MakeButton("WatchButton", t, {width * 0.33f, 0}, {width * 0.26f, 110}, action);
+    button->onClick.AddPersistentListener(tile, "TileClicked");
+    tile->button.Reset(button);
+    tile->canvasGroup.Reset(root->AddComponent<Engine::CanvasGroup>());
     root->SetActive(false);
     return tile;
 }
@@ -347,7 +367,15 @@ Engine::GameObject* BuildCurrencyPurchase() {
     screen->titleLabel.Reset(KeyLabel(Box("Title", c, {0, 500}, {900, 80}), "!!CURRENCY_PURCHASE_TITLE", 44));
     screen->softCurrencyLabel.Reset(Text("SoftCurrency", c, {-260, 410}, {400, 60}, 36));
     screen->hardCurrencyLabel.Reset(Text("HardCurrency", c, {260, 410}, {400, 60}, 36));
-    Engine::GameObject* list = Box("ConversionList", c, {0, -60}, {1040, 840});
+    Engine::GameObject* adverts = Box("AdvertList", c, {0, 280}, {1040, kTileHeight});
+    auto* row = adverts->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetSpacing(20);
+    screen->offerItemListRoot.Reset(adverts->transform());
+    screen->videoItemPrefab.Reset(BuildAdTile<CurrencyPurchaseVideoTile>("VideoTile", c, "Free gems", "WATCH", 510));
+    screen->offerItemPrefab.Reset(BuildAdTile<CurrencyPurchaseOfferTile>("OfferTile", c, "Offers", "OFFERS", 510));
+    Engine::GameObject* list = Box("ConversionList", c, {0, -160}, {1040, 640});
     auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
@@ -439,6 +467,9 @@ Engine::GameObject* BuildStore() {
     Engine::Transform* cash = TabList(screen, pages->transform(), 2, "CashTab");
     screen->GoldTilePrefab.Reset(BuildGoldTile(gold->parent()));
     screen->CashTilePrefab.Reset(BuildCashTile(cash->parent()));
+    screen->VideoOffersPrefab.Reset(BuildAdTile<StoreVideoTile>("VideoTile", cash->parent(), "Free gems", "WATCH"));
+    screen->CompleteOffersPrefab.Reset(
+        BuildAdTile<StoreCompleteOfferTile>("CompleteOffersTile", cash->parent(), "Complete offers", "OFFERS"));
 
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;

@@ -32,6 +32,8 @@
 #include "store/offers/OffersDataManager.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
+#include "store/ads/QFAdsManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -205,7 +207,10 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
         int listed = 0;
         switch (tab) {
         case TabType::Gold: listed = AddCurrencyConversionItems(index); break;
-        case TabType::Cash: listed = AddCurrencyPackItems(index, false); break;
+        case TabType::Cash:
+            listed = AddCurrencyPackItems(index, false);
+            AddAdvertTiles(index);
+            break;
         default: break; // The offers and grab bags come with their own tables.
         }
         (void)listed;
@@ -823,6 +828,16 @@ Engine::Routine StoreMain::PushRoutine(InfoPtr info) {
 
 Engine::Routine StoreMain::InitRoutine() {
     initialized = false;
+    // A granted video reward sets the tab up again; one subscription per screen.
+    StopListeningForRewards();
+    if (QFAdsManager* ads = QFAdsManager::Instance()) {
+        Engine::Ref<StoreMain> self(this);
+        rewardsToken_ = ads->OnRewardsEarned.Subscribe([self] {
+            if (self) {
+                self.Get()->SetupTab(false, false);
+            }
+        });
+    }
     co_await Engine::WaitUntil{[this] { return screenShown; }};
     if (!initialized) {
         SetupUIElements(true);
@@ -851,6 +866,43 @@ void StoreMain::PostTween() {
 }
 
 void StoreMain::OnFocus() { UIScreen::OnFocus(); }
+
+void StoreMain::StopListeningForRewards() {
+    if (rewardsToken_) {
+        if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
+            ads->OnRewardsEarned.Unsubscribe(rewardsToken_);
+        }
+        rewardsToken_ = {};
+    }
+}
+
+void StoreMain::OnDestroy() {
+    StopListeningForRewards();
+    UIScreen::OnDestroy();
+}
+
+void StoreMain::AddAdvertTiles(int index) {
+    if (!GameSegmentationManager::Instance().IsAdvertPlacementActive(QFAdsPlacementType::Store)) {
+        return;
+    }
+    Engine::Transform* root = VideoOffersContainer ? VideoOffersContainer.Get() : contentRoots[std::size_t(index)].Get();
+    if (!root) {
+        return;
+    }
+    auto& list = tiles[std::size_t(index)];
+    if (VideoOffersPrefab) {
+        StoreVideoTile* tile = Engine::Instantiate(VideoOffersPrefab.Get(), root);
+        tile->gameObject()->SetActive(true);
+        tile->Setup(nullptr, int(list.size()));
+        list.push_back(tile);
+    }
+    if (CompleteOffersPrefab) {
+        StoreCompleteOfferTile* tile = Engine::Instantiate(CompleteOffersPrefab.Get(), root);
+        tile->gameObject()->SetActive(true);
+        tile->Setup(nullptr, int(list.size()));
+        list.push_back(tile);
+    }
+}
 
 void StoreMain::OnLostFocus() {
     rePopulateOffers = false;

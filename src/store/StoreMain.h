@@ -16,6 +16,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/JsonFwd.h"
 #include "store/StoreOfferTile.h"
+#include "store/StoreAdTiles.h"
 #include "store/StoreTiles.h"
 #include "ui/screens/UIScreen.h"
 
@@ -44,6 +45,10 @@ public:
     Engine::Ref<StoreOfferTile> OffersTilePrefab;
     // The bag popup opened from a bag tile shows a local result instead of asking the server.
     bool grabBagTest = false;
+    // The Cash tab's advert tiles, under VideoOffersContainer when set, else the tab's list.
+    Engine::Ref<StoreVideoTile> VideoOffersPrefab;
+    Engine::Ref<StoreCompleteOfferTile> CompleteOffersPrefab;
+    Engine::Ref<Engine::Transform> VideoOffersContainer;
 
     // --- static entry points -------------------------------------------------------------------------
     // The store screen is on top.
@@ -122,6 +127,7 @@ public:
     void PostTween() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    void OnDestroy() override;
 
 private:
     void SetupTab(bool selectCashTabIfEmpty, bool resetListToTop);
@@ -133,6 +139,9 @@ private:
     void DestroyTabTiles(int index);
     int AddCurrencyConversionItems(int index);
     int AddCurrencyPackItems(int index, bool featuredOnly);
+    // The video and offer-wall tiles, when the segment has the Store placement active.
+    void AddAdvertTiles(int index);
+    void StopListeningForRewards();
     void OnCurrencyConversionCompleted(bool success, const Engine::Json::Object* data, std::string packageId,
                                        std::string currencyTo, int balanceBefore);
 
@@ -161,6 +170,7 @@ private:
     std::array<std::vector<StoreTile*>, kTabCount> tiles;
     Engine::RoutineHandle setupRoutine;
     Engine::RoutineHandle lockRoutine;
+    Engine::SubscriptionToken rewardsToken_{};
 };
 
 template <> struct Engine::EnumTraits<StoreMain::TabType> {

@@ -103,21 +103,27 @@ TEST_F(LootMessages, TheVideoRewardTimeIsTheServersAndTheAdsAreToldEvenOfARefusa
     holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     QFPlayerData& player = *holder->SaveData.PlayerData;
     int told = 0;
-    AdRewardMessages::GrantVideoRewardCallback = [&told] { ++told; };
+    bool lastGranted = false;
+    AdRewardMessages::GrantVideoRewardCallback = [&](bool granted) {
+        ++told;
+        lastGranted = granted;
+    };
     const struct Case {
         const char* reply;
         std::uint32_t time;
         int told;
+        bool granted;
     } cases[] = {
-        {R"([[97, 0, "ignored", 1700000000]])", 1700000000, 1},
-        {R"([[97, -34, "ignored", 1800000000]])", 1700000000, 2},
-        {R"([[3087, 0, 1700000500]])", 1700000500, 2},
-        {R"([[3087, -1, 1900000000]])", 1700000500, 2},
+        {R"([[97, 0, "ignored", 1700000000]])", 1700000000, 1, true},
+        {R"([[97, -34, "ignored", 1800000000]])", 1700000000, 2, false},
+        {R"([[3087, 0, 1700000500]])", 1700000500, 2, false},
+        {R"([[3087, -1, 1900000000]])", 1700000500, 2, false},
     };
     for (const Case& c : cases) {
         Dispatch(c.reply);
         EXPECT_EQ(player.AdvertLastRewardedTime, c.time) << c.reply;
         EXPECT_EQ(told, c.told) << c.reply;
+        EXPECT_EQ(lastGranted, c.granted) << c.reply;
     }
     Engine::LogCapture log;
     Dispatch(R"([[97, 0, "only item 0"]])");

@@ -294,7 +294,7 @@ TEST_F(LoadingScreen, InterstitialOnlyOnTheWayBackFromAMatchWithTheGateOn) {
             c.gate ? std::vector<std::string>{"gate_interstitial_ads"} : std::vector<std::string>{};
         segmentation.AdvertPlacements.clear();
         if (c.placement) {
-            segmentation.AdvertPlacements.push_back(int(QFAdsPlacementType::Interstitial));
+            segmentation.AdvertPlacements[QFAdsPlacementType::Interstitial] = {};
         }
         DuringNextFrame([&] { Flow().LoadScene(Flow().GetSceneFromName(c.leaving), true, false); });
         world.Step(2);

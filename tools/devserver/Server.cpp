@@ -1,4 +1,5 @@
 #include "devserver/Server.h"
+#include "devserver/AdvertRoutes.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/ProgressionRoutes.h"
 #include "devserver/MoveRoutes.h"
@@ -172,6 +173,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddCityRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
+    AddAdvertRoutes(http, options_, *store_, push_);
 }
 
 void Server::Start() {

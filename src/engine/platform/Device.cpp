@@ -1,5 +1,6 @@
 #include "engine/platform/Device.h"
 
+#include "engine/platform/AdServiceKit.h"
 #include "engine/platform/GameServicePlatform.h"
 #include "engine/platform/SocialKit.h"
 #include "engine/platform/Application.h"
@@ -107,6 +108,54 @@ SocialKit::Config ReadSocial(const Json::Object* o) {
     return c;
 }
 
+// "ads": {"<placement>": {"load": "ok", "show": "rewarded", "count": 2}, ...}.
+AdServiceKit::Config ReadAds(const Json::Object* o) {
+    AdServiceKit::Config c;
+    if (!o) {
+        return c;
+    }
+    using AdServiceKit::LoadAnswer;
+    using AdServiceKit::ShowEnd;
+    static constexpr std::pair<const char*, LoadAnswer> kLoads[] = {
+        {"ok", LoadAnswer::Ok}, {"fails", LoadAnswer::Fails}, {"never", LoadAnswer::Never}, {"sync", LoadAnswer::Sync}};
+    static constexpr std::pair<const char*, ShowEnd> kShows[] = {{"rewarded", ShowEnd::Rewarded},
+                                                                 {"unrewarded", ShowEnd::Unrewarded},
+                                                                 {"fails", ShowEnd::Fails},
+                                                                 {"closed", ShowEnd::Closed}};
+    for (const auto& member : *o) {
+        const std::string name(member.key());
+        const Json::Object* entry = Section(*o, name);
+        AdServiceKit::PlacementScript script;
+        std::string load = "ok";
+        std::string show = "rewarded";
+        ReadMember(*entry, "load", load);
+        ReadMember(*entry, "show", show);
+        const auto* l = std::find_if(std::begin(kLoads), std::end(kLoads), [&](const auto& x) { return load == x.first; });
+        if (l == std::end(kLoads)) {
+            throw std::invalid_argument("ads." + name + ".load is not ok, fails, never or sync");
+        }
+        const auto* e = std::find_if(std::begin(kShows), std::end(kShows), [&](const auto& x) { return show == x.first; });
+        if (e == std::end(kShows)) {
+            throw std::invalid_argument("ads." + name + ".show is not rewarded, unrewarded, fails or closed");
+        }
+        script.load = l->second;
+        script.show = e->second;
+        if (entry->if_contains("count")) {
+            int count = 0;
+            ReadMember(*entry, "count", count);
+            if (count < 0) {
+                throw std::invalid_argument("ads." + name + ".count is below 0");
+            }
+            script.count = count;
+        }
+        if (!c.placements.contains(name)) {
+            c.order.push_back(name);
+        }
+        c.placements[name] = script;
+    }
+    return c;
+}
+
 } // namespace
 
 const DeviceProfile& Current() {
@@ -143,7 +192,9 @@ bool LoadProfile(const std::string& path) {
         ReadMember(o, "uniqueIdentifier", p.uniqueIdentifier);
         const GameServicePlatform::Config gameService = ReadGameService(Section(o, "gameService"));
         const SocialKit::Config social = ReadSocial(Section(o, "social"));
+        const AdServiceKit::Config ads = ReadAds(Section(o, "ads"));
         Profile() = p;
+        AdServiceKit::Configure(ads);
         GameServicePlatform::Configure(gameService);
         SocialKit::Configure(social);
         return true;

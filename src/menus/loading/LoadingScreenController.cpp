@@ -327,7 +327,7 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
     if (leaving == Scene::Battle && target == Scene::FrontEnd &&
         FeatureGateManager::IsFeatureActive(FeatureGate::gate_interstitial_ads) &&
         GameSegmentationManager::Instance().IsAdvertPlacementActive(int(QFAdsPlacementType::Interstitial))) {
-        QFAdsManager::ShowInterstitial(QFAdsPlacementType::Interstitial);
+        QFAdsManager::RequestInterstitial(QFAdsPlacementType::Interstitial);
     }
 
     const std::string targetName = flow->GetNameFromScene(target).value_or("");

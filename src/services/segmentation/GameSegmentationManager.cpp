@@ -10,6 +10,9 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
+#include "core/RJUtilsClock.h"
+#include "session/AgeFeaturesDataManager.h"
+#include "session/PlayerInfoScript.h"
 
 namespace {
 
@@ -111,8 +114,69 @@ bool GameSegmentationManager::IsOfferActive(std::string_view offerId) const {
     });
 }
 
-bool GameSegmentationManager::IsAdvertPlacementActive(int placement) const {
-    return std::find(AdvertPlacements.begin(), AdvertPlacements.end(), placement) != AdvertPlacements.end();
+bool GameSegmentationManager::IsAdvertPlacementActive(QFAdsPlacementType placement) const {
+    const auto found = AdvertPlacements.find(placement);
+    if (found == AdvertPlacements.end()) {
+        return false;
+    }
+    if (!AgeFeaturesDataManager::PlayerAllowedToSeeAds(AdsConsentRequired)) {
+        return false;
+    }
+    int today = 0;
+    int lifetime = 0;
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+        // Today's count starts again once its day has ended; a count without an end (or an end
+        // without a count) is no count at all.
+        const long long now = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+        const bool countSet = player.AdvertCountToday >= 1;
+        const bool endSet = player.AdvertCountTodayEnd >= 1;
+        if (countSet != endSet || (countSet && now >= player.AdvertCountTodayEnd)) {
+            Engine::Debug::Log("resetting ads watched today count");
+            player.AdvertCountToday = 0;
+            player.AdvertCountTodayEnd = 0;
+        }
+        today = player.AdvertCountToday;
+        lifetime = player.AdvertCountLifetime;
+    }
+    return found->second.isAllowed(today, lifetime);
+}
+
+bool GameSegmentationManager::SetAdvertPlacements(AdvertPlacementMap placements, bool isOverride) {
+    IsOverridingAdvertPlacements = isOverride;
+    const bool same = placements == AdvertPlacements;
+    AdvertPlacements = std::move(placements);
+    if (same) {
+        return false;
+    }
+    OnUpdateAdvertPlacements.Invoke();
+    return true;
+}
+
+GameSegmentationManager::AdvertPlacementMap
+GameSegmentationManager::ParseAdvertPlacements(const std::optional<std::string>& raw) {
+    AdvertPlacementMap out;
+    for (const std::string& entry : ParseCommaDelimited(raw, DEFAULT_ADVERT_PLACEMENTS)) {
+        QFAdsPlacementInfo info;
+        const QFAdsPlacementType type = info.parse(entry);
+        if (type != QFAdsPlacementType::Invalid) {
+            out.emplace(type, info);
+        }
+    }
+    return out;
+}
+
+void GameSegmentationManager::UpdateAgeGate() {
+    // The trimmed view needs a text that outlives it.
+    const std::string ageText = AgeGateRaw().value_or("");
+    const std::string_view age = Engine::Trim(ageText);
+    int parsed = 0;
+    const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), parsed);
+    AgeGate = error == std::errc() && end == age.data() + age.size() && !age.empty() ? parsed : 0;
+}
+
+void GameSegmentationManager::UpdateConsent() {
+    AdsConsentRequired = Engine::EqualsIgnoreCase(Engine::Trim(AdsConsentRequiredRaw().value_or("")), "true");
 }
 
 std::vector<std::string> GameSegmentationManager::GetAllOfferIds() const {
@@ -165,6 +229,9 @@ std::optional<std::string> GameSegmentationManager::OfferGroupsRaw() const {
 }
 std::optional<std::string> GameSegmentationManager::FeatureGatesRaw() const {
     return Variable(VAR_FEATURE_GATES);
+}
+std::optional<std::string> GameSegmentationManager::AdvertPlacementsRaw() const {
+    return Variable(VAR_ADVERT_PLACEMENTS);
 }
 std::optional<std::string> GameSegmentationManager::AgeGateRaw() const {
     return Variable(VAR_AGE_GATE);
@@ -392,14 +459,9 @@ void GameSegmentationManager::OnVariablesUpdated() {
     }
 
     const std::optional<std::string> ageRaw = AgeGateRaw();
-    // The trimmed view needs a text that outlives it.
-    const std::string ageText = ageRaw.value_or("");
-    const std::string_view age = Engine::Trim(ageText);
-    int parsed = 0;
-    const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), parsed);
-    AgeGate = error == std::errc() && end == age.data() + age.size() && !age.empty() ? parsed : 0;
+    UpdateAgeGate();
     const std::optional<std::string> consentRaw = AdsConsentRequiredRaw();
-    AdsConsentRequired = Engine::EqualsIgnoreCase(Engine::Trim(consentRaw.value_or("")), "true");
+    UpdateConsent();
 
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackSegmentationVarsEvent(
@@ -412,6 +474,9 @@ void GameSegmentationManager::OnVariablesUpdated() {
                                   {"age_gate_parsed", static_cast<long long>(AgeGate)},
                                   {"ads_consent_info", consentRaw.value_or("")},
                                   {"ads_consent_required", AdsConsentRequired}});
+    }
+    if (!IsOverridingAdvertPlacements) {
+        SetAdvertPlacements(ParseAdvertPlacements(AdvertPlacementsRaw()), false);
     }
     if (!IsOverridingCSLabels) {
         SetCSLabels(CSLabelsRaw(), false);

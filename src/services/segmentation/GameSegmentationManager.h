@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "services/ads/QFAdsPlacementInfo.h"
 #include "engine/objects/Event.h"
 
 class GameSegmentationData;
@@ -77,14 +78,17 @@ public:
     // The rows to refresh after each game event.
     std::map<std::string, std::set<const GameSegmentationData*>> EventIndex;
 
-    // The advert placements of the player's segment (values of QFAdsPlacementType).
-    std::vector<int> AdvertPlacements;
+    // The advert placements of the player's segment, with their limits.
+    using AdvertPlacementMap = std::map<QFAdsPlacementType, QFAdsPlacementInfo>;
+    AdvertPlacementMap AdvertPlacements;
+    bool IsOverridingAdvertPlacements = false;
 
     Engine::Event<> OnReady;
     Engine::Event<> OnUpdateOffers;
     Engine::Event<> OnUpdateFeatureGates;
     Engine::Event<> OnUpdateBlueprintVariants;
     Engine::Event<> OnUpdateCSLabels;
+    Engine::Event<> OnUpdateAdvertPlacements;
 
     // The first call marks the manager initialised (and initialises the segmentation layer when
     // nobody has); later calls reload.
@@ -96,8 +100,12 @@ public:
     // Whether FeatureGates holds exactly this text; false, with an error, before any update.
     bool IsFeatureActive(std::string_view gate);
     bool IsOfferActive(std::string_view offerId) const;
-    // Whether the player's segment has the placement.
-    bool IsAdvertPlacementActive(int placement) const;
+    // Whether the player's segment has the placement, the player may see ads (age and consent)
+    // and the placement's limits allow one more today and in all.
+    bool IsAdvertPlacementActive(QFAdsPlacementType placement) const;
+    bool IsAdvertPlacementActive(int placement) const {
+        return IsAdvertPlacementActive(static_cast<QFAdsPlacementType>(placement));
+    }
     // The offer ids of all groups, each once, in the order first met.
     std::vector<std::string> GetAllOfferIds() const;
     bool EventRequiresRefresh(const std::string& eventName) const;
@@ -115,10 +123,15 @@ public:
     bool SetBlueprintVariants(const std::string& variantsRaw, bool isOverride);
     bool SetFeatureGates(std::vector<std::string> gates, bool isOverride);
     bool SetCSLabels(const std::optional<std::string>& csLabelsRaw, bool isOverride);
+    // False (the map stored all the same) when it holds the same placements with the same limits.
+    bool SetAdvertPlacements(AdvertPlacementMap placements, bool isOverride);
+    void UpdateAgeGate();
+    void UpdateConsent();
     void UpdateBlueprintVariantsRaw();
 
     std::optional<std::string> OfferGroupsRaw() const;
     std::optional<std::string> FeatureGatesRaw() const;
+    std::optional<std::string> AdvertPlacementsRaw() const;
     std::optional<std::string> AgeGateRaw() const;
     std::optional<std::string> AdsConsentRequiredRaw() const;
     std::optional<std::string> CSLabelsRaw() const;
@@ -133,6 +146,9 @@ public:
     // Each group the raw list names, with the offers of the group's own variable (declared with
     // "None" when nobody declared it).
     static OfferStrings ParseOfferGroups(const std::optional<std::string>& offerGroupIdsRaw);
+    // Every "Placement[:daily[:lifetime]]" of the comma list; entries naming no placement are
+    // left out with a log line. A placement named twice keeps its first entry.
+    static AdvertPlacementMap ParseAdvertPlacements(const std::optional<std::string>& raw);
     // A "segmentvars" event of the type with one more key, the name in lower case.
     static void EmitEvent(const std::string& sType, const std::string& sName, const std::string& sValue);
 

@@ -41,7 +41,8 @@ void SetLastRewardedTime(std::uint32_t time) {
 }
 
 void GrantVideoReward(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
-    if (CodeOf(bus, type) == 0) {
+    const bool granted = CodeOf(bus, type) == 0;
+    if (granted) {
         if (payload.MoveNext() && payload.Current() && !payload.Current()->is_null()) {
             if (auto time = TimeOf(payload.Current())) {
                 SetLastRewardedTime(*time);
@@ -54,7 +55,7 @@ void GrantVideoReward(KQMultiplayer& bus, const std::string& type, MessageCursor
         bus.IsRefused(type);
     }
     if (GrantVideoRewardCallback) {
-        GrantVideoRewardCallback();
+        GrantVideoRewardCallback(granted);
     }
 }
 

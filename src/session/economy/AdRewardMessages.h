@@ -9,8 +9,9 @@ class KQMultiplayer;
 
 namespace AdRewardMessages {
 
-// Told of every video reward message, refused or not: the ads manager fills it.
-inline std::function<void()> GrantVideoRewardCallback;
+// Told of every video reward message, with whether it granted (false: refused with an error
+// code): the ads manager fills it.
+inline std::function<void(bool granted)> GrantVideoRewardCallback;
 
 void RegisterMessageHandlers(OrvCore::KQMultiplayer& bus);
 

@@ -1,0 +1,81 @@
+// The advert network's reward call: the server grants the configured reward once per cooldown on
+// its own clock, pushing the inventory update and then the grant on the player's channel; a call
+// within the cooldown is refused and pushes nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "DevserverTestUtil.h"
+#include "devserver/Clock.h"
+#include "devserver/PushHub.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+using namespace std::chrono;
+
+class AdvertRoutes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+        options.logRequests = false;
+        options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+        clock = options.clock;
+        server.emplace(options);
+    }
+    // The route's answer: granted or not.
+    bool Reward(const std::string& player) {
+        auto res = DevserverTest::Client(server->Port())
+                       .Post("/dev/advert_reward", "user=" + player + "&placement=Store",
+                             "application/x-www-form-urlencoded");
+        EXPECT_TRUE(res && res->status == 200);
+        return res && Engine::Json::Parse(res->body).at("granted").as_bool();
+    }
+    std::vector<Devserver::PushHub::Entry> Pushes(const std::string& player) {
+        // Everything since the first token (a read from 0 only connects).
+        return server->Server().GetPush().Read({"user_" + player}, 1, milliseconds(0)).first;
+    }
+    std::shared_ptr<Devserver::Clock> clock;
+    std::optional<Testing::TestDevserver> server;
+};
+
+TEST_F(AdvertRoutes, GrantsOncePerCooldownAndPushesTheUpdateBeforeTheGrant) {
+    ASSERT_TRUE(Reward("p1"));
+    auto pushes = Pushes("p1");
+    ASSERT_EQ(pushes.size(), 1u);
+    const Engine::Json::Value messages = Engine::Json::Parse(pushes[0].text);
+    ASSERT_EQ(messages.as_array().size(), 2u);
+    EXPECT_EQ(messages.at(0).at(0).as_int64(), 9000);
+    const long long firstBalance = messages.at(0).at(2).at("Currency").at("HardCurrency").as_int64();
+    EXPECT_EQ(messages.at(1).at(0).as_int64(), 97);
+    EXPECT_EQ(messages.at(1).at(1).as_int64(), 0);
+    EXPECT_EQ(messages.at(1).at(3).as_int64(), clock->NowUnixSeconds());
+
+    // Within the 30 minutes of the sample data: refused, nothing pushed, nothing granted.
+    ASSERT_TRUE(clock->Advance(29min));
+    EXPECT_FALSE(Reward("p1"));
+    EXPECT_EQ(Pushes("p1").size(), 1u);
+    // Another player has a cooldown of its own.
+    EXPECT_TRUE(Reward("p2"));
+
+    ASSERT_TRUE(clock->Advance(1min));
+    ASSERT_TRUE(Reward("p1"));
+    pushes = Pushes("p1");
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(Engine::Json::Parse(pushes[1].text).at(0).at(2).at("Currency").at("HardCurrency").as_int64(),
+              firstBalance + 5);
+}
+
+TEST_F(AdvertRoutes, RefusesWhatIsNoPlayer) {
+    for (const char* form : {"placement=Store", "user=&placement=Store", "user=a%2Fb"}) {
+        SCOPED_TRACE(form);
+        auto res = DevserverTest::Client(server->Port())
+                       .Post("/dev/advert_reward", form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400);
+    }
+}
+
+} // namespace

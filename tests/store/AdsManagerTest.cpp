@@ -1,0 +1,286 @@
+// The advert manager: load states with their waiting callers, the show of a rewarded video from
+// its request to the server's grant, the load and reward time-outs, and the audio it mutes while a
+// video plays, which comes back on every way a show can end without the player's setting changing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/audio/OrvMusicController.h"
+#include "core/MainThread.h"
+#include "core/OrvSceneManager.h"
+#include "core/RJUtilsClock.h"
+#include "engine/components/AudioMixer.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/AdRewardMessages.h"
+#include "session/player/QFPlayerData.h"
+#include "store/ads/QFAdsManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
+
+namespace {
+
+using State = QFAdsManager::LoadingState;
+using Type = QFAdsPlacementType;
+
+// A provider that records what it is asked and raises what the test says.
+class FakeProvider : public OrvCore::OrvAdsProvider {
+public:
+    int videoLoads = 0, wallLoads = 0;
+    std::vector<std::string> videoShows;
+    void Initialize(const std::string&) override {}
+    void LoadRewardedVideo() override { ++videoLoads; }
+    bool IsRewardedVideoAvailable() override { return true; }
+    void ShowRewardedVideo(const std::string& placement) override { videoShows.push_back(placement); }
+    void LoadOfferwall() override { ++wallLoads; }
+    bool IsOfferwallAvailable() override { return true; }
+    void ShowOfferwall(const std::string&) override {}
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() override { return false; }
+    void ShowInterstitial(const std::string&) override {}
+
+    using OrvAdsProvider::RaiseOnOfferWallLoaded;
+    using OrvAdsProvider::RaiseOnRewardedVideoClosed;
+    using OrvAdsProvider::RaiseOnRewardedVideoFinished;
+    using OrvAdsProvider::RaiseOnRewardedVideoLoaded;
+    using OrvAdsProvider::RaiseOnRewardedVideoLoadFailed;
+    using OrvAdsProvider::RaiseOnRewardedVideoRewarded;
+    using OrvAdsProvider::RaiseOnRewardedVideoShowFailed;
+    using OrvAdsProvider::RaiseOnRewardedVideoShown;
+};
+
+class AdsManager : public ::testing::Test {
+public:
+    // Public: the cases of a table act on the fixture through a reference.
+    void SetUp() override {
+        Engine::SettingsStore::SetFloat(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY, 0.7f);
+        Engine::SettingsStore::SetFloat("SFX_Volume", 0.4f);
+        auto* root = Engine::GameObject::Create("Ads");
+        root->AddComponent<OrvCore::MainThread>();
+        music = root->AddComponent<OrvCore::OrvMusicController>();
+        spinner = root->AddComponent<KQWaitIndicator>();
+        provider = root->AddComponent<FakeProvider>();
+        ads = root->AddComponent<QFAdsManager>();
+        world.Step();
+        ads->Init();
+        ads->OnAdvertShowing.Subscribe([this](bool showing) { showings.push_back(showing); });
+        ads->OnRewardsEarned.Subscribe([this] { ++earned; });
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.starts_with("ad ")) {
+                journey.push_back(line);
+            }
+        });
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        AdRewardMessages::GrantVideoRewardCallback = nullptr;
+        Engine::SettingsStore::DeleteKey(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY);
+        Engine::SettingsStore::DeleteKey("SFX_Volume");
+    }
+    // A raise is heard on the next frame.
+    template <class F> void Raise(F raise) {
+        raise();
+        world.Step();
+    }
+    // The provider reports a video played to its end, rewarded or not, and closed.
+    void PlayToTheEnd(bool rewarded) {
+        Raise([&] {
+            provider->RaiseOnRewardedVideoShown();
+            provider->RaiseOnRewardedVideoFinished();
+            if (rewarded) {
+                provider->RaiseOnRewardedVideoRewarded();
+            }
+            provider->RaiseOnRewardedVideoClosed();
+        });
+    }
+    void LoadVideo() {
+        ads->LoadRewardedVideo();
+        Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
+        ASSERT_TRUE(ads->isVideoLoaded());
+    }
+    // The mixer's music level, and whether the player's own settings are as they were.
+    float MusicDb() const { return *Engine::AudioMixer::Master().GetFloat("musicVol"); }
+    float SfxDb() const { return *Engine::AudioMixer::Master().GetFloat("sfxVol"); }
+    bool SettingsKept() const {
+        return Engine::SettingsStore::GetFloat(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY, -1) == 0.7f &&
+               Engine::SettingsStore::GetFloat("SFX_Volume", -1) == 0.4f;
+    }
+    bool AudioBack() const {
+        return MusicDb() == Engine::AudioMixer::LinearToDecibel(0.7f) &&
+               SfxDb() == Engine::AudioMixer::LinearToDecibel(0.4f);
+    }
+    bool Muted() const { return MusicDb() == Engine::AudioMixer::LinearToDecibel(0.0f); }
+
+    Engine::Testing::World world;
+    OrvCore::OrvMusicController* music = nullptr;
+    KQWaitIndicator* spinner = nullptr;
+    FakeProvider* provider = nullptr;
+    QFAdsManager* ads = nullptr;
+    std::vector<bool> showings;
+    int earned = 0;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken token = 0;
+};
+
+TEST_F(AdsManager, LoadsAnswerTheirWaitingCallersOnceAndUnaskedEventsFollowTheRules) {
+    // A video loaded before any load was asked is ignored; the wall takes it.
+    Raise([&] {
+        provider->RaiseOnRewardedVideoLoaded();
+        provider->RaiseOnOfferWallLoaded();
+    });
+    EXPECT_EQ(ads->videoLoadState, State::NONE);
+    EXPECT_EQ(ads->offerLoadState, State::LOADED);
+
+    int called = 0;
+    const QFAdsManager::LoadCallback callback{"caller", [&] { ++called; }};
+    ads->LoadRewardedVideo(callback);
+    ads->LoadRewardedVideo(callback); // the same caller again, and a second load while loading
+    EXPECT_EQ(provider->videoLoads, 1);
+    EXPECT_EQ(ads->videoLoadState, State::LOADING);
+    Raise([&] {
+        provider->RaiseOnRewardedVideoLoaded();
+        provider->RaiseOnRewardedVideoLoaded();
+    });
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(ads->didLastVideoLoadSucceed);
+    ads->LoadRewardedVideo(callback);
+    EXPECT_EQ(called, 2) << "while loaded a caller is answered at once";
+    EXPECT_EQ(provider->videoLoads, 1);
+    EXPECT_TRUE(ads->isVideoExpectedToLoad());
+}
+
+TEST_F(AdsManager, EveryWayAShowEndsRestoresTheAudioWithoutTouchingTheSettings) {
+    enum class Start { Loaded, NotLoaded };
+    const struct Case {
+        const char* what;
+        Start start;
+        std::function<void(AdsManager&)> play;
+        std::vector<std::string> lines;
+        std::vector<bool> showings;
+        int earned;
+        State state;
+    } cases[] = {
+        {"watched and granted", Start::Loaded,
+         [](AdsManager& t) {
+             t.PlayToTheEnd(true);
+             AdRewardMessages::GrantVideoRewardCallback(true);
+         },
+         {"ad load Store ok", "ad show Store rewarded", "ad reward Store granted"}, {true, false}, 1, State::LOADING},
+        {"refused by the server", Start::Loaded,
+         [](AdsManager& t) {
+             t.PlayToTheEnd(true);
+             AdRewardMessages::GrantVideoRewardCallback(false);
+             t.world.StepSeconds(6);
+         },
+         {"ad load Store ok", "ad show Store rewarded", "ad reward Store refused"}, {true, false}, 0, State::FAILED},
+        {"watched, no reward", Start::Loaded,
+         [](AdsManager& t) {
+             t.PlayToTheEnd(false);
+             t.world.StepSeconds(6);
+         },
+         {"ad load Store ok", "ad show Store unrewarded", "ad reward Store refused"}, {true, false}, 0, State::FAILED},
+        {"show failed", Start::Loaded,
+         [](AdsManager& t) { t.Raise([&] { t.provider->RaiseOnRewardedVideoShowFailed("busy"); }); },
+         {"ad load Store ok", "ad show Store failed"}, {false}, 0, State::LOADING},
+        {"load failed", Start::NotLoaded,
+         [](AdsManager& t) { t.Raise([&] { t.provider->RaiseOnRewardedVideoLoadFailed(""); }); },
+         {"ad load Store failed"}, {}, 0, State::FAILED},
+        {"load never answered", Start::NotLoaded, [](AdsManager& t) { t.world.StepSeconds(5.5f); },
+         {"ad load Store timeout"}, {}, 0, State::FAILED},
+        {"load never answered across a scene load", Start::NotLoaded,
+         [](AdsManager& t) {
+             t.world.StepSeconds(2);
+             OrvSceneManager::Instance()->levelLoadedCallback.Invoke();
+             t.world.StepSeconds(3.5f);
+         },
+         {"ad load Store timeout"}, {}, 0, State::FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.start == Start::Loaded) {
+            LoadVideo();
+        }
+        journey.clear();
+        showings.clear();
+        earned = 0;
+        ads->ShowRewardedVideo(Type::Store);
+        EXPECT_TRUE(Muted());
+        EXPECT_TRUE(SettingsKept()) << "muting writes no setting";
+        EXPECT_EQ(spinner->Shown(), c.start == Start::NotLoaded) << "the spinner only while the show waits for its load";
+        c.play(*this);
+        EXPECT_FALSE(spinner->Shown());
+        EXPECT_EQ(journey, c.lines);
+        EXPECT_EQ(showings, c.showings);
+        EXPECT_EQ(earned, c.earned);
+        EXPECT_EQ(ads->videoLoadState, c.state);
+        EXPECT_TRUE(AudioBack());
+        EXPECT_TRUE(SettingsKept());
+        EXPECT_FALSE(ads->WaitingForVideoReward.IsRunning());
+        // Back to a known start: whatever load the case left running ends.
+        Raise([&] { provider->RaiseOnRewardedVideoLoadFailed(""); });
+        ads->loadingVideoSource = Type::Invalid;
+    }
+}
+
+TEST_F(AdsManager, AShowWaitingForItsLoadIsShownOnceForTheLastPlacementAsked) {
+    ads->ShowRewardedVideo(Type::Store);
+    ads->ShowRewardedVideo(Type::PreRace);
+    EXPECT_EQ(provider->videoLoads, 1);
+    EXPECT_EQ(ads->loadRewardedCallbacks.size(), 1u) << "the same done step waits once";
+    Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
+    EXPECT_EQ(provider->videoShows, (std::vector<std::string>{"PreRace"}));
+    EXPECT_EQ(ads->lastVideoType, Type::PreRace);
+    EXPECT_EQ(ads->loadingVideoSource, Type::Invalid);
+    Raise([&] { provider->RaiseOnRewardedVideoClosed(); });
+    EXPECT_TRUE(AudioBack()) << "two mutes, one restore: the volumes from before the first";
+
+    // A failed load keeps the placement that waited for it.
+    ads->ShowRewardedVideo(Type::Daily);
+    Raise([&] { provider->RaiseOnRewardedVideoLoadFailed("no fill"); });
+    EXPECT_EQ(ads->loadingVideoSource, Type::Daily);
+    EXPECT_EQ(provider->videoShows.size(), 1u);
+}
+
+TEST_F(AdsManager, AGrantAfterTheRewardTimedOutIsStillHandledButReportsTheEndOnce) {
+    LoadVideo();
+    ads->ShowRewardedVideo(Type::Store);
+    Raise([&] {
+        provider->RaiseOnRewardedVideoShown();
+        provider->RaiseOnRewardedVideoFinished();
+    });
+    OrvSceneManager::Instance()->levelLoadedCallback.Invoke();
+    EXPECT_EQ(showings, (std::vector<bool>{true, false})) << "a scene load ends the reward wait";
+    AdRewardMessages::GrantVideoRewardCallback(true);
+    EXPECT_EQ(showings, (std::vector<bool>{true, false}));
+    EXPECT_EQ(earned, 1);
+}
+
+TEST(AdsManagerNoFill, TheNoFillWindowLastsFourMinutes) {
+    Engine::Testing::World world;
+    auto* root = Engine::GameObject::Create("Ads");
+    auto* info = root->AddComponent<PlayerInfoScript>();
+    info->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    root->AddComponent<FakeProvider>();
+    auto* ads = root->AddComponent<QFAdsManager>();
+    const long long now = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    EXPECT_TRUE(ads->isVideoRequiringPreload()) << "no load has succeeded yet";
+    ads->didLastVideoLoadSucceed = true;
+    const struct {
+        long long seen;
+        bool requiring;
+    } cases[] = {{now - 239, true}, {now - 240, false}, {0, false}};
+    for (const auto& c : cases) {
+        info->SaveData.PlayerData->AdvertNoFillSeenTime = c.seen;
+        EXPECT_EQ(ads->isVideoRequiringPreload(), c.requiring) << now - c.seen;
+        EXPECT_EQ(ads->isVideoExpectedToLoad(), !c.requiring);
+    }
+    info->SaveData.PlayerData->AdvertNoFillSeenTime = now - 10;
+    ads->videoLoadState = State::LOADED;
+    EXPECT_TRUE(ads->isVideoExpectedToLoad()) << "a loaded video is expected whatever the window says";
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The advert tiles of the store's Cash tab and of the currency purchase screen: listed only where
+// the segment has the Store placement and the player may see adverts (age and consent), their
+// button live while the video is loaded and, on the purchase screen, once the reward cooldown has
+// passed; and the soft ads-permission prompt's two answers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "core/RJUtilsClock.h"
+#include "core/data/MiscParams.h"
+#include "engine/platform/SettingsStore.h"
+#include "services/AdsPermissionsSoftController.h"
+#include "services/QFAdjustManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/AgeFeaturesDataManager.h"
+#include "session/player/QFPlayerData.h"
+#include "store/CurrencyPurchaseScreen.h"
+#include "store/StoreAdTiles.h"
+#include "store/ads/QFAdsManager.h"
+
+namespace {
+
+const char* kRows = R"([
+  {"PackageID": "Conv_A", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500},
+  {"PackageID": "Pack_A", "ShowInCurrencyStore": true, "Convert_Currency_From": "USD",
+   "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1000}
+])";
+
+class StoreAdTiles : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return kRows; }
+    void SetUp() override {
+        StoreFixture::SetUp();
+        GameSegmentationManager::Instance().AdvertPlacements = {{QFAdsPlacementType::Store, {}}};
+        if (!player->SaveData.PlayerData) {
+            player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        }
+        MiscParams::SetAdvertVideoCooldownMinutes(30);
+    }
+    void TearDown() override {
+        GameSegmentationManager::Instance().AdvertPlacements.clear();
+        Engine::SettingsStore::DeleteKey(AgeFeaturesDataManager::UNDERAGE_PLAY_PREF_KEY);
+        MiscParams::SetAdvertVideoCooldownMinutes(0);
+        StoreFixture::TearDown();
+    }
+    template <class Tile> static std::vector<Tile*> OfKind(const std::vector<StoreTile*>& tiles) {
+        std::vector<Tile*> out;
+        for (StoreTile* t : tiles) {
+            if (auto* tile = dynamic_cast<Tile*>(t)) {
+                out.push_back(tile);
+            }
+        }
+        return out;
+    }
+    CurrencyPurchaseScreenTVW* PushPurchase() {
+        manager->QueuePush(CurrencyPurchaseScreenTVW::kShortName, nullptr);
+        Step();
+        return manager->TryGetScreen<CurrencyPurchaseScreenTVW>();
+    }
+    static CurrencyPurchaseVideoTile* VideoOf(const CurrencyPurchaseScreenTVW& screen) {
+        for (const auto& tile : screen.tiles) {
+            if (auto* video = dynamic_cast<CurrencyPurchaseVideoTile*>(tile.Get())) {
+                return video;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(StoreAdTiles, TheCashTabListsTheAdvertTilesAfterThePacksAndTheButtonFollowsTheLoad) {
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    const auto& cash = store->TabTiles(StoreMain::TabType::Cash);
+    ASSERT_EQ(cash.size(), 3u);
+    EXPECT_TRUE(dynamic_cast<StoreCashTile*>(cash[0]));
+    auto* video = dynamic_cast<StoreVideoTile*>(cash[1]);
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(dynamic_cast<StoreCompleteOfferTile*>(cash[2]));
+    EXPECT_EQ(video->itemIndex, 1);
+    ASSERT_TRUE(video->button);
+    EXPECT_FALSE(video->button->interactable()) << "no video loaded yet";
+
+    QFAdsManager::Instance()->videoLoadState = QFAdsManager::LoadingState::LOADED;
+    Frames(2);
+    EXPECT_TRUE(video->button->interactable());
+    EXPECT_EQ(video->canvasGroup->alpha(), 1.0f);
+    QFAdsManager::Instance()->videoLoadState = QFAdsManager::LoadingState::NONE;
+}
+
+TEST_F(StoreAdTiles, NoAdvertTilesForAnUnderAgePlayerOrOutsideTheSegment) {
+    const struct {
+        const char* what;
+        bool underAge;
+        bool inSegment;
+    } cases[] = {{"under age", true, true}, {"not in the segment", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::SettingsStore::SetInt(AgeFeaturesDataManager::UNDERAGE_PLAY_PREF_KEY, c.underAge ? 1 : 0);
+        if (!c.inSegment) {
+            GameSegmentationManager::Instance().AdvertPlacements.clear();
+        }
+        StoreMain* store = Open(StoreMain::TabType::Cash);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(OfKind<StoreAdTile>(store->TabTiles(StoreMain::TabType::Cash)).empty());
+        Home();
+
+        CurrencyPurchaseScreenTVW* purchase = PushPurchase();
+        ASSERT_TRUE(purchase);
+        EXPECT_EQ(VideoOf(*purchase), nullptr);
+        EXPECT_EQ(purchase->tiles.size(), 1u) << "the conversion only";
+        purchase->OnClickBack();
+        Step();
+    }
+}
+
+TEST_F(StoreAdTiles, ThePurchaseScreensVideoWaitsForTheLoadAndTheRewardCooldown) {
+    CurrencyPurchaseScreenTVW* purchase = PushPurchase();
+    ASSERT_TRUE(purchase);
+    CurrencyPurchaseVideoTile* video = VideoOf(*purchase);
+    ASSERT_TRUE(video);
+    ASSERT_TRUE(video->button);
+    QFAdsManager* ads = QFAdsManager::Instance();
+    const long long now = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    const struct {
+        const char* what;
+        bool loaded;
+        long long lastReward;
+        bool live;
+    } cases[] = {
+        {"not loaded", false, 0, false},
+        {"loaded", true, 0, true},
+        {"loaded, rewarded a minute ago", true, now - 60, false},
+        {"loaded, rewarded half an hour ago", true, now - 1800, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads->videoLoadState = c.loaded ? QFAdsManager::LoadingState::LOADED : QFAdsManager::LoadingState::NONE;
+        player->SaveData.PlayerData->AdvertLastRewardedTime = std::uint32_t(c.lastReward);
+        Frames(2);
+        EXPECT_EQ(video->button->interactable(), c.live);
+    }
+    // A tap during the cooldown starts nothing.
+    player->SaveData.PlayerData->AdvertLastRewardedTime = std::uint32_t(now);
+    ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
+    video->TileClicked();
+    EXPECT_TRUE(ads->isVideoLoaded()) << "no video was handed to the provider";
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+}
+
+TEST_F(StoreAdTiles, ThePermissionPromptReportsEachAnswerAndClosesOnceThePlatformHasAnswered) {
+    int done = 0;
+    ASSERT_TRUE(AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(false, [&done] { ++done; }));
+    Step();
+    auto* prompt = manager->TryGetScreen<AdsPermissionsSoftController>();
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(Logged("ad permission prompt"));
+    prompt->OnTapAccept();
+    Step();
+    EXPECT_EQ(manager->TryGetScreen<AdsPermissionsSoftController>(), prompt) << "no attribution manager: it stays";
+    EXPECT_FALSE(Logged("ad permission accept"));
+
+    auto* adjust = Engine::GameObject::Create("Attribution")->AddComponent<QFAdjustManager>();
+    adjust->statusAfterRequest = -1;
+    prompt->OnTapAccept();
+    EXPECT_TRUE(Logged("ad permission accept"));
+    Step();
+    EXPECT_EQ(manager->TryGetScreen<AdsPermissionsSoftController>(), nullptr);
+    EXPECT_EQ(done, 1);
+
+    ASSERT_TRUE(AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(true, nullptr));
+    Step();
+    prompt = manager->TryGetScreen<AdsPermissionsSoftController>();
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->updata);
+    prompt->OnTapReject();
+    Step();
+    EXPECT_TRUE(Logged("ad permission reject"));
+    EXPECT_EQ(manager->TryGetScreen<AdsPermissionsSoftController>(), nullptr);
+    EXPECT_EQ(done, 1);
+}

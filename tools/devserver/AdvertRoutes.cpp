@@ -1,0 +1,134 @@
+#include "devserver/AdvertRoutes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <mutex>
+
+#include "devserver/Clock.h"
+#include "devserver/EconomyRoutes.h"
+#include "devserver/JsonValues.h"
+#include "devserver/PushHub.h"
+#include "devserver/Server.h"
+#include "engine/util/Json.h"
+#include "server/bus/WireVocabulary.h"
+
+namespace Devserver {
+
+namespace {
+
+using JObject = Engine::Json::Object;
+using JArray = Engine::Json::Array;
+using OrvCore::KQMPMessageType;
+
+bool FromLoopback(const httplib::Request& req) {
+    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1" || req.remote_addr.starts_with("127.");
+}
+
+std::optional<Engine::Json::Value> MiscParam(const ServerOptions& options, std::string_view name) {
+    const auto file = ReadJsonFile(options.dataDir / "blueprints" / "db_MiscParams.json");
+    if (file && file->is_array()) {
+        for (const auto& row : file->as_array()) {
+            if (row.is_object() && TextOf(row.as_object(), "Parameter") == name) {
+                if (const auto* v = row.as_object().if_contains("Value")) {
+                    return *v;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// "id:amount" (a bare id is one); none for a text that is not one.
+std::optional<std::pair<std::string, long long>> RewardOf(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    std::string id = text.substr(0, colon);
+    long long amount = 1;
+    if (colon != std::string::npos) {
+        const std::string a = text.substr(colon + 1);
+        const auto [end, error] = std::from_chars(a.data(), a.data() + a.size(), amount);
+        if (error != std::errc() || end != a.data() + a.size() || amount < 0) {
+            return std::nullopt;
+        }
+    }
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    return std::pair{id, amount};
+}
+
+void Answer(httplib::Response& res, bool granted, const std::string& why) {
+    JObject body;
+    body["granted"] = granted;
+    if (!why.empty()) {
+        body["reason"] = why;
+    }
+    res.set_content(Engine::Json::Write(Engine::Json::Value(std::move(body))), "application/json");
+}
+
+} // namespace
+
+void AddAdvertRoutes(httplib::Server& http, const ServerOptions& options, Store& store, PushHub& push) {
+    http.Post("/dev/advert_reward", [&options, &store, &push](const httplib::Request& req, httplib::Response& res) {
+        if (!FromLoopback(req)) {
+            res.status = 403;
+            res.set_content("the advert reward answers loopback callers only\n", "text/plain");
+            return;
+        }
+        const std::string player = req.get_param_value("user");
+        if (player.empty() || player.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos) {
+            res.status = 400;
+            res.set_content("give user=<player id>\n", "text/plain");
+            return;
+        }
+        const auto rewardText = MiscParam(options, "AdvertVideoReward");
+        const auto reward = rewardText && rewardText->is_string() ? RewardOf(std::string(rewardText->as_string()))
+                                                                  : std::nullopt;
+        if (!reward) {
+            std::fprintf(stderr, "devserver: no usable AdvertVideoReward in db_MiscParams.json\n");
+            Answer(res, false, "no reward configured");
+            return;
+        }
+        const auto cooldownValue = MiscParam(options, "AdvertVideoCooldownMinutes");
+        const long long cooldown = cooldownValue ? std::max<long long>(0, IntOf(&*cooldownValue)) : 0;
+
+        std::string text;
+        {
+            std::lock_guard lock(HoldingsLock());
+            JObject holdings = LoadHoldings(store, options, player);
+            JObject& record = Member(holdings, "advert");
+            const long long now = options.clock->NowUnixSeconds();
+            const long long last = IntOf(record.if_contains("last_reward_time"));
+            if (last > 0 && now - last < cooldown * 60) {
+                Answer(res, false, "cooldown");
+                return;
+            }
+            JObject& currency = Member(holdings, "currency");
+            const long long balance =
+                std::clamp<long long>(IntOf(currency.if_contains(reward->first)) + reward->second, 0, INT_MAX);
+            currency[reward->first] = balance;
+            record["last_reward_time"] = now;
+            SaveHoldings(store, player, holdings);
+
+            JObject values;
+            values[reward->first] = balance;
+            JObject update;
+            update["Currency"] = std::move(values);
+            JArray inventory{OrvCore::Number(KQMPMessageType::INVENTORY_UPDATE_PARTIAL), 0};
+            inventory.emplace_back(std::move(update));
+            JArray grant{OrvCore::Number(KQMPMessageType::GRANT_VIDEO_REWARD), 0};
+            grant.emplace_back(*rewardText);
+            grant.emplace_back(now);
+            JArray messages;
+            messages.emplace_back(std::move(inventory));
+            messages.emplace_back(std::move(grant));
+            text = Engine::Json::Write(Engine::Json::Value(std::move(messages)));
+        }
+        push.Publish("user_" + player, text);
+        Answer(res, true, "");
+    });
+}
+
+} // namespace Devserver
