@@ -122,6 +122,7 @@ void LongPollService::Poll() {
     request.url = base_ + "/dev/push?channels=" + Escape(list) + "&tt=" + token_ + "&uuid=" + Escape(userId_) +
                   "&auth=" + Escape(auth_);
     request.timeoutSeconds = 60;
+    request.holdsRealTime = false;
     inFlight_ = true;
     std::weak_ptr<LongPollService*> owner = alive_;
     request_ = Http::SendAsync(std::move(request), [owner](const Http::Response& r) {

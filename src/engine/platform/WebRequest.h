@@ -50,6 +50,9 @@ struct Request {
     std::vector<std::string> privateHeaders;
     // Filled while the reply arrives, when given.
     std::shared_ptr<TransferProgress> progress;
+    // False for a request that waits on the server by design (a long poll): a virtual clock does
+    // not wait for it, or every frame would wait as long as the server holds the reply.
+    bool holdsRealTime = true;
 };
 
 // Why no reply arrived.
@@ -101,12 +104,12 @@ void Cancel(RequestId id);
 // Runs the completions that have arrived, in arrival order; main thread only. The frame loop does
 // this by itself; tests without a runtime call it while they wait.
 void DeliverCompletions();
-// Transfers started and not yet delivered.
+// Transfers started and not yet delivered (those that hold real time and those that do not).
 int PendingCount();
 // Blocks the calling thread until a completion is ready to deliver or maxSeconds of real time
 // have passed; true when one is ready.
 bool WaitForCompletion(double maxSeconds);
-// A transfer is in flight or something holds the clock's real time (Time::HoldRealTime): a loop
+// A transfer that holds real time is in flight or something holds the clock's real time (Time::HoldRealTime): a loop
 // on a virtual clock must not run game time ahead of real time now.
 bool RealTimeHeld();
 

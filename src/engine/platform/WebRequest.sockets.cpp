@@ -822,6 +822,9 @@ public:
         t->id = ++lastId_;
         const RequestId id = t->id;
         live_.insert(id);
+        if (!t->request.holdsRealTime) {
+            quiet_.insert(id);
+        }
         incoming_.push_back(std::move(t));
         if (!thread_.joinable()) {
             stopping_ = false;
@@ -834,6 +837,7 @@ public:
 
     void Cancel(RequestId id) {
         std::lock_guard lock(mutex_);
+        quiet_.erase(id);
         if (live_.erase(id)) {
             cancels_.push_back(id);
             if (waker_) {
@@ -847,6 +851,7 @@ public:
         while (!ready_.empty()) {
             out = std::move(ready_.front());
             ready_.pop_front();
+            quiet_.erase(out.id);
             if (live_.erase(out.id)) {
                 return true;
             }
@@ -863,6 +868,11 @@ public:
     int Pending() {
         std::lock_guard lock(mutex_);
         return int(live_.size());
+    }
+
+    int Holding() {
+        std::lock_guard lock(mutex_);
+        return int(live_.size() - quiet_.size());
     }
 
     bool WaitReady(double seconds) {
@@ -889,6 +899,7 @@ public:
         cancels_.clear();
         ready_.clear();
         live_.clear();
+        quiet_.clear();
         waker_.reset();
         jar_.Clear(); // the jar lives as long as the worker, as a device's session does
     }
@@ -964,6 +975,7 @@ private:
     std::vector<RequestId> cancels_;
     std::deque<Delivery> ready_;
     std::unordered_set<RequestId> live_;
+    std::unordered_set<RequestId> quiet_; // the live ones that do not hold real time
     RequestId lastId_ = 0;
     bool stopping_ = false;
     std::shared_ptr<Waker> waker_;
@@ -1057,7 +1069,7 @@ std::optional<std::string> CookieValue(const std::string& url, const std::string
 }
 
 bool RealTimeHeld() {
-    return Time::realTimeHeld() || PendingCount() > 0;
+    return Time::realTimeHeld() || TheEngine().Holding() > 0;
 }
 
 Headers Redacted(const Headers& headers) {

@@ -282,3 +282,42 @@ TEST_F(WebRequest, TheBlockingFetchFollowsRedirects) {
 }
 
 } // namespace
+
+namespace {
+
+// A long poll the server holds leaves a virtual clock free; an ordinary request holds it until it
+// ends, however it ends.
+TEST_F(WebRequest, OnlyRequestsThatHoldRealTimeHoldTheClock) {
+    // A listener that never accepts: the connection waits in its backlog and no reply comes.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    socklen_t size = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/poll";
+
+    Engine::Http::Request poll;
+    poll.method = "GET";
+    poll.url = url;
+    poll.timeoutSeconds = 5;
+    poll.holdsRealTime = false;
+    const auto polling = Engine::Http::SendAsync(poll, [](const Engine::Http::Response&) {});
+    EXPECT_EQ(Engine::Http::PendingCount(), 1);
+    EXPECT_FALSE(Engine::Http::RealTimeHeld());
+
+    Engine::Http::Request ordinary = poll;
+    ordinary.holdsRealTime = true;
+    const auto waiting = Engine::Http::SendAsync(ordinary, [](const Engine::Http::Response&) {});
+    EXPECT_TRUE(Engine::Http::RealTimeHeld());
+    Engine::Http::Cancel(waiting);
+    EXPECT_FALSE(Engine::Http::RealTimeHeld());
+    EXPECT_EQ(Engine::Http::PendingCount(), 1);
+    Engine::Http::Cancel(polling);
+    EXPECT_EQ(Engine::Http::PendingCount(), 0);
+    ::close(listener);
+}
+
+} // namespace
