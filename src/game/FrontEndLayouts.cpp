@@ -44,6 +44,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "menus/rankup/PlayerRankupController.h"
 
 using namespace ScreenLayout;
 
@@ -143,6 +144,7 @@ void RegisterTemplates() {
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();
+    PlayerRankupController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

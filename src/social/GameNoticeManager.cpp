@@ -176,3 +176,16 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
     }
     return nullptr;
 }
+
+bool GameNoticeManager::CheckForBlackedListedLevel(int rank) {
+    QFPlayerData* player = ProfileData();
+    if (!player) {
+        return true;
+    }
+    if (rank <= player->HighestRankUpShown) {
+        return true;
+    }
+    player->HighestRankUpShown = rank;
+    PlayerInfoScript::Instance()->SaveQF();
+    return false;
+}

@@ -1,5 +1,6 @@
 #include "session/player/GameNoticeNode.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,8 +33,48 @@ void DailyRewardNoticeNode::CreateDailyRewardNotice(int day, const std::string&,
     SaveNotice(std::make_shared<DailyRewardNoticeNode>(), day, "DailyReward_DayCount");
 }
 
-void RankupRewardNoticeNode::CreateRankupRewardNotice(int rank) {
-    SaveNotice(std::make_shared<RankupRewardNoticeNode>(), rank, "RankupReward_Level");
+void RankupRewardNoticeNode::CreateRankupRewardNotice(int rank, float waitSec) {
+    auto notice = std::make_shared<RankupRewardNoticeNode>();
+    notice->WaitSec = waitSec;
+    SaveNotice(std::move(notice), rank, kLevelKey);
+}
+
+int RankupRewardNoticeNode::Level() const {
+    const Engine::Json::Value* level = mDataDict.if_contains(kLevelKey);
+    return level && level->is_int64() ? static_cast<int>(level->as_int64()) : 0;
+}
+
+void RankupRewardNoticeNode::PopulateAndStart() {
+    SessionHooks::EnsureInstalled();
+    if (!presenter) {
+        return;
+    }
+    mActive = true;
+    presenter(*this);
+}
+
+void RankupRewardNoticeNode::GiveReward() {
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->RemoveNotice(ID);
+    }
+    mActive = false;
+}
+
+void RankupRewardNoticeNode::Deserialize(const Engine::Json::Object& data) {
+    const Engine::Json::Value* level = data.if_contains(kLevelKey);
+    long long rank = 0;
+    if (level && level->is_int64()) {
+        rank = level->as_int64();
+    } else if (level && level->is_uint64()) {
+        rank = static_cast<long long>(level->as_uint64());
+    } else if (level && level->is_double()) {
+        rank = static_cast<long long>(level->as_double());
+    }
+    if (rank < INT32_MIN || rank > INT32_MAX) {
+        rank = 0;
+    }
+    mDataDict.clear();
+    mDataDict[kLevelKey] = rank;
 }
 
 void GameNoticeNode::Deserialize(const Engine::Json::Object& data) {

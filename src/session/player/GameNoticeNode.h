@@ -2,6 +2,7 @@
 // reward, a rank-up reward; the activate/promote kind is the roster's). Notices are kept in the "PlayerData" section as objects of "ID",
 // "Type" (the kind's name) and the kind's own members.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,8 +53,26 @@ public:
 
 class RankupRewardNoticeNode : public GameNoticeNode {
 public:
+    static constexpr const char* kLevelKey = "RankupReward_Level";
+
     std::string MyType() const override { return "RankupRewardNoticeNode"; }
 
     // Saves the notice of a rank reached (keyed by the rank, "RankupReward_Level" = the rank).
-    static void CreateRankupRewardNotice(int rank);
+    static void CreateRankupRewardNotice(int rank, float waitSec = 0.0f);
+
+    // Seconds to wait before the notice shows, as given when it was made.
+    float WaitSec = 0.0f;
+    // The rank it presents; 0 when the saved notice has none.
+    int Level() const;
+
+    // Marks the notice active and hands it to the presenter (the rank-up popup), which clears the
+    // mark when it shows nothing; without a presenter the notice stays inactive.
+    void PopulateAndStart() override;
+    // Leaves the player's saved notices and stops being active. Presenting a rank grants nothing.
+    void GiveReward();
+    // Keeps only the rank, read as an integer.
+    void Deserialize(const Engine::Json::Object& data) override;
+
+    // Filled by the composition root with the popup's Show.
+    static inline std::function<void(RankupRewardNoticeNode&)> presenter;
 };
