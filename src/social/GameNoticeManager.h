@@ -75,6 +75,7 @@ public:
 private:
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
+    Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);
     void ProcessNoticeStatus();
     void StartServerOp();
     void Enqueue(std::shared_ptr<OrvCore::RJServerOp> op);

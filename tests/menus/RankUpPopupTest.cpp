@@ -91,7 +91,7 @@ TEST_F(RankUp, ARowsRewardsComeRewardThenTokenPerSlotAndBadPiecesAreLeftOutAlone
     EXPECT_EQ(table.GetRewardData(3), nullptr) << "no row while the table is not loaded";
 }
 
-TEST_F(RankUp, TheSavedNoticeKeepsOnlyItsRankAsAnInteger) {
+TEST_F(RankUp, TheSavedNoticesRankIsReadAsAnIntegerAndTheNoticeIsWrittenBackAsRead) {
     struct Case {
         const char* saved;
         int rank;
@@ -99,18 +99,24 @@ TEST_F(RankUp, TheSavedNoticeKeepsOnlyItsRankAsAnInteger) {
     for (const Case& c : std::vector<Case>{{R"({"ID":"7","RankupReward_Level":7,"Extra":"x"})", 7},
                                            {R"({"ID":"7"})", 0},
                                            {R"({"ID":"7","RankupReward_Level":"7"})", 0},
-                                           {R"({"ID":"7","RankupReward_Level":7.0})", 7}}) {
+                                           {R"({"ID":"7","RankupReward_Level":7.0})", 7},
+                                           {R"({"ID":"7","RankupReward_Level":4294967296})", 0}}) {
         SCOPED_TRACE(c.saved);
         auto node = GameNoticeNode::Create("RankupRewardNoticeNode");
         ASSERT_NE(node, nullptr);
+        node->ID = "7"; // the player section reads the ID itself
         node->Deserialize(Engine::Json::Parse(c.saved).as_object());
         auto* rankUp = dynamic_cast<RankupRewardNoticeNode*>(node.get());
         ASSERT_NE(rankUp, nullptr);
         EXPECT_EQ(rankUp->Level(), c.rank);
         Engine::Json::Object written;
         node->SaveToDict(written);
-        EXPECT_EQ(written.size(), 3u) << "ID, Type and the rank";
-        EXPECT_EQ(written.at("RankupReward_Level").as_int64(), c.rank);
+        Engine::Json::Object read = Engine::Json::Parse(c.saved).as_object();
+        read["Type"] = "RankupRewardNoticeNode";
+        EXPECT_EQ(written.size(), read.size());
+        for (const auto& member : read) {
+            EXPECT_EQ(written.at(member.key()), member.value()) << member.key();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "session/player/GameNoticeNode.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,7 +42,15 @@ void RankupRewardNoticeNode::CreateRankupRewardNotice(int rank, float waitSec) {
 
 int RankupRewardNoticeNode::Level() const {
     const Engine::Json::Value* level = mDataDict.if_contains(kLevelKey);
-    return level && level->is_int64() ? static_cast<int>(level->as_int64()) : 0;
+    long long rank = 0;
+    if (level && level->is_int64()) {
+        rank = level->as_int64();
+    } else if (level && level->is_uint64()) {
+        rank = level->as_uint64() > std::uint64_t(INT32_MAX) ? 0 : static_cast<long long>(level->as_uint64());
+    } else if (level && level->is_double() && std::isfinite(level->as_double())) {
+        rank = static_cast<long long>(level->as_double());
+    }
+    return rank < INT32_MIN || rank > INT32_MAX ? 0 : static_cast<int>(rank);
 }
 
 void RankupRewardNoticeNode::PopulateAndStart() {
@@ -58,23 +67,6 @@ void RankupRewardNoticeNode::GiveReward() {
         PlayerInfoScript::Instance()->SaveData.PlayerData->RemoveNotice(ID);
     }
     mActive = false;
-}
-
-void RankupRewardNoticeNode::Deserialize(const Engine::Json::Object& data) {
-    const Engine::Json::Value* level = data.if_contains(kLevelKey);
-    long long rank = 0;
-    if (level && level->is_int64()) {
-        rank = level->as_int64();
-    } else if (level && level->is_uint64()) {
-        rank = static_cast<long long>(level->as_uint64());
-    } else if (level && level->is_double()) {
-        rank = static_cast<long long>(level->as_double());
-    }
-    if (rank < INT32_MIN || rank > INT32_MAX) {
-        rank = 0;
-    }
-    mDataDict.clear();
-    mDataDict[kLevelKey] = rank;
 }
 
 void GameNoticeNode::Deserialize(const Engine::Json::Object& data) {

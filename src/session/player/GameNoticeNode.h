@@ -62,7 +62,8 @@ public:
 
     // Seconds to wait before the notice shows, as given when it was made.
     float WaitSec = 0.0f;
-    // The rank it presents; 0 when the saved notice has none.
+    // The rank it presents, read as an integer; 0 when the saved notice has none. The notice
+    // keeps its other members as read, so a write-back loses nothing.
     int Level() const;
 
     // Marks the notice active and hands it to the presenter (the rank-up popup), which clears the
@@ -70,8 +71,6 @@ public:
     void PopulateAndStart() override;
     // Leaves the player's saved notices and stops being active. Presenting a rank grants nothing.
     void GiveReward();
-    // Keeps only the rank, read as an integer.
-    void Deserialize(const Engine::Json::Object& data) override;
 
     // Filled by the composition root with the popup's Show.
     static inline std::function<void(RankupRewardNoticeNode&)> presenter;

@@ -145,11 +145,12 @@ void RacingGameVehicleSound::PlayClipBasedOnPlayer(const std::shared_ptr<Engine:
     }
     bool played = false;
     if (mSoundMode == SoundMode::Opponent) {
-        played = OrvCore::OrvSoundPlayer::PlaySound(GetAudioSource(), clip, true, false, false, 1.0f, 1.0f) != nullptr;
+        // The source takes the clip and plays it once, so its playing state tells when it is free.
+        played = OrvCore::OrvSoundPlayer::PlaySound(GetAudioSource(), clip, false, false, false, 1.0f, 1.0f) != nullptr;
     } else {
         // Without a placed player the sound is only recorded, and no source comes back.
         const int before = OrvCore::OrvSoundPlayer::playCount();
-        OrvCore::OrvSoundPlayer::PlaySound(clip, true, false, false, 1.0f, kPlayerMaxInstances, 1.0f);
+        OrvCore::OrvSoundPlayer::PlaySound(clip, false, false, false, 1.0f, kPlayerMaxInstances, 1.0f);
         played = OrvCore::OrvSoundPlayer::playCount() > before;
     }
     if (played) {
