@@ -49,6 +49,7 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "services/AdsPermissionsSoftController.h"
+#include "menus/rankup/PlayerRankupController.h"
 
 using namespace ScreenLayout;
 
@@ -153,6 +154,7 @@ void RegisterTemplates() {
     MissionMainController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
     AdsPermissionsSoftController::RegisterTemplate();
+    PlayerRankupController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

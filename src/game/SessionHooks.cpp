@@ -10,6 +10,7 @@
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
 #include "loot/gacha/GachaPoolDataManager.h"
+#include "menus/rankup/PlayerRankupController.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/SessionServices.h"
@@ -26,6 +27,7 @@ void SessionHooks::Install() {
     FormationDataManager::RegisterRewardKind();
     // The notice kinds the features own.
     ActivatePromoteNoticeNode::RegisterKind();
+    RankupRewardNoticeNode::presenter = [](RankupRewardNoticeNode& notice) { PlayerRankupController::Show(notice); };
     // The presentations that follow an activation or a promotion.
     EvoSequenceController::RegisterEconomyHooks();
     // The player section's feature members.

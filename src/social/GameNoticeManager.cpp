@@ -216,10 +216,36 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
     for (const auto& node : player->Notices) {
         if (node && node->MyType() == typeName) {
             std::shared_ptr<GameNoticeNode> shown = node;
-            shown->PopulateAndStart();
+            if (JumpRunning()) {
+                // A jump about to push its screens would bury the notice under them: it shows
+                // once the jump is over.
+                StartRoutine(ShowAfterJump(shown), "ShowAfterJump");
+            } else {
+                shown->PopulateAndStart();
+            }
             player->RemoveNotice(shown);
             return shown;
         }
     }
     return nullptr;
+}
+
+Engine::Routine GameNoticeManager::ShowAfterJump(std::shared_ptr<GameNoticeNode> node) {
+    while (JumpRunning()) {
+        co_await Engine::NextFrame{};
+    }
+    node->PopulateAndStart();
+}
+
+bool GameNoticeManager::CheckForBlackedListedLevel(int rank) {
+    QFPlayerData* player = ProfileData();
+    if (!player) {
+        return true;
+    }
+    if (rank <= player->HighestRankUpShown) {
+        return true;
+    }
+    player->HighestRankUpShown = rank;
+    PlayerInfoScript::Instance()->SaveQF();
+    return false;
 }

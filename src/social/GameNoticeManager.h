@@ -60,6 +60,11 @@ public:
     // the home may not show one now.
     std::shared_ptr<GameNoticeNode> ShowNoticeIfSameType(std::string_view typeName);
 
+    // Whether the rank was presented before: true when it is not above the highest rank-up shown;
+    // otherwise the rank becomes the highest shown, the saved state is written back, and false.
+    // Without a player every rank counts as presented (nothing could record it).
+    static bool CheckForBlackedListedLevel(int rank);
+
     // Seconds until a failed head fetch is tried again; 0 when none waits.
     float RetryDelay() const { return retryIn_; }
 
@@ -77,6 +82,7 @@ public:
 private:
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
+    Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);
     void ProcessNoticeStatus();
     void StartServerOp();
     void Enqueue(std::shared_ptr<OrvCore::RJServerOp> op);

@@ -112,6 +112,12 @@ TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWit
     const E2e::RunResult second = PlaySteps(R"(until "session READY" 90
 until "scene FrontEndScene" 60
 until "home ready" 30
+until "rank up 1->2" 10
+until "screen push all_player_levelup" 10
+wait 1
+unlocked
+back
+until "screen pop all_player_levelup" 10
 unlocked
 tap "PVP"
 until "Type your name" 5

@@ -184,6 +184,13 @@ until "scene FrontEndScene" 60
 until "deeplink start MainMenu" 20
 until "campaign league B1_CH1" 5
 until "deeplink end" 20
+# The replay's win reached rank 2: its popup shows once the jump is over.
+until "rank up 1->2" 10
+until "screen push all_player_levelup" 10
+wait 1
+unlocked
+back
+until "screen pop all_player_levelup" 10
 wait 1
 unlocked
 tap "Start race"

@@ -1,5 +1,7 @@
 #include "content/audio/OrvMusicController.h"
 
+#include "engine/components/AudioSource.h"
+
 #include <cmath>
 #include <utility>
 
@@ -71,6 +73,13 @@ void OrvMusicController::StartPlayListMusic(int playListIndex, bool rotatePlayli
     RotatePlaylist = rotatePlaylist;
     mMusicPlaying = true;
     Record({"playlist", playlist.ID, fadeMode, fadeTime < 0 ? defaultMusicFadeTime : fadeTime});
+}
+
+void OrvMusicController::PlayMusic(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (clip) {
+        mMusicPlaying = true;
+        Record({"clip", clip->name, FadeMode::None, 0.0f});
+    }
 }
 
 void OrvMusicController::StopMusic(bool immediate) {

@@ -3,10 +3,16 @@
 // the volume as the mixer's decibel value) and records each piece of music it would start, so
 // that code and tests can tell what would have played. Main thread only.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
+
+namespace Engine {
+class AudioSource;
+struct AudioClip;
+} // namespace Engine
 
 namespace OrvCore {
 
@@ -88,6 +94,14 @@ public:
     // The start-up music that plays before the controller's own (none here).
     virtual bool IsFirstMusicPlaying() const { return false; }
     virtual void StopFirstMusic() {}
+    // Plays one clip as the music ("clip" and its name in the record).
+    void PlayMusic(const std::shared_ptr<Engine::AudioClip>& clip);
+    // The sound player reports every sound it starts, so the music can duck under listed sounds
+    // (no sound ducks it yet).
+    virtual void OnSoundPlayed(Engine::AudioSource* audioSource, const std::shared_ptr<Engine::AudioClip>& audioClip) {
+        (void)audioSource;
+        (void)audioClip;
+    }
 
 protected:
     // Records a piece that starts playing; it ends the start-up music.

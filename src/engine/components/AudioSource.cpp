@@ -42,6 +42,17 @@ void AudioSource::Stop() {
     playing_ = false;
 }
 
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& voice) {
+    if (voice) {
+        ++oneShotCount_;
+        lastOneShot_ = voice;
+    }
+}
+
+float AudioSource::time() const {
+    return isPlaying() ? float(Time::realtimeSinceStartupAsDouble() - startedAt_) : 0.0f;
+}
+
 bool AudioSource::isPlaying() const {
     if (!playing_ || !clip) {
         return false;

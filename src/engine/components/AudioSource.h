@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/objects/Component.h"
+#include "engine/util/AnimationCurve.h"
 
 namespace Engine {
 
@@ -44,10 +45,23 @@ public:
     float maxDistance = 500.0f;
     // The mixer group's name; empty plays straight to the output.
     std::string outputAudioMixerGroup;
+    // Custom curves over distance: roll-off, spatial blend, spread and reverb-zone mix.
+    AnimationCurve rolloffCustomCurve;
+    AnimationCurve spatialBlendCurve;
+    AnimationCurve spreadCurve;
+    AnimationCurve reverbZoneMixCurve;
 
     // Starts the clip from its beginning (a source without a clip counts the request only).
     void Play();
     void Stop();
+    // Starts a voice of any clip that runs to its end on its own: the source's own clip, playing
+    // state and playback time do not change.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& voice);
+    // Seconds the own clip has played since Play; 0 when it does not play.
+    float time() const;
+    // Voices started and the last one's clip, for tests.
+    int oneShotCount() const { return oneShotCount_; }
+    const std::shared_ptr<AudioClip>& lastOneShot() const { return lastOneShot_; }
     // True from Play until the clip has run its length in real time (or until Stop when looping).
     bool isPlaying() const;
     // How often Play was asked, for tests.
@@ -59,6 +73,8 @@ private:
     bool playing_ = false;
     double startedAt_ = 0.0;
     int playCount_ = 0;
+    int oneShotCount_ = 0;
+    std::shared_ptr<AudioClip> lastOneShot_;
 };
 
 } // namespace Engine

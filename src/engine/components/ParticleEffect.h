@@ -2,6 +2,7 @@
 // started. Nothing is simulated; game code switches them and tests read them back.
 #pragma once
 #include "engine/objects/Component.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 
@@ -15,6 +16,14 @@ public:
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
     int playCount() const { return playCount_; }
+
+    // Whether it makes new particles while it plays.
+    bool emissionEnabled = true;
+    // The main settings' multipliers of each particle's start speed and size.
+    float startSpeedMultiplier = 1.0f;
+    float startSizeMultiplier = 1.0f;
+    // The constant colour each particle starts with.
+    Color startColor = Color::white();
 
 private:
     bool playing_ = false;

@@ -196,8 +196,40 @@ private:
 };
 
 // What draws an object: enabled state, sorting, materials and a world-space box.
+// Per-renderer overrides of material properties, so one shared material can look different on
+// each renderer without a copy.
+class MaterialPropertyBlock {
+public:
+    void SetColor(const std::string& property, Color value) { colors_[property] = value; }
+    void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+    bool HasColor(const std::string& property) const { return colors_.count(property) > 0; }
+    bool HasFloat(const std::string& property) const { return floats_.count(property) > 0; }
+    // A property never set reads as transparent black or 0.
+    Color GetColor(const std::string& property) const {
+        const auto it = colors_.find(property);
+        return it == colors_.end() ? Color(0, 0, 0, 0) : it->second;
+    }
+    float GetFloat(const std::string& property) const {
+        const auto it = floats_.find(property);
+        return it == floats_.end() ? 0.0f : it->second;
+    }
+    void Clear() {
+        colors_.clear();
+        floats_.clear();
+    }
+    bool isEmpty() const { return colors_.empty() && floats_.empty(); }
+
+private:
+    std::map<std::string, Color> colors_;
+    std::map<std::string, float> floats_;
+};
+
 class Renderer : public Component {
 public:
+    // Copies the renderer's overrides into block / replaces them by block's.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value) { enabled_ = value; }
 
@@ -219,6 +251,7 @@ public:
 private:
     bool enabled_ = true;
     int sortingLayerID_ = 0;
+    MaterialPropertyBlock propertyBlock_;
 };
 
 // Draws the mesh of the object's MeshFilter.

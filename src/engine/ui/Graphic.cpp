@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 
@@ -465,6 +466,19 @@ std::vector<DrawItem> CollectGraphics(const Canvas* rootCanvas) {
         items[i].depth = int(i);
     }
     return items;
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+Material* Graphic::GetMaterialCopy() {
+    if (!materialCopy_) {
+        const std::shared_ptr<Material> shared = Material::Shared(material.empty() ? "Default UI Material" : material);
+        materialCopy_ = std::make_shared<Material>(*shared);
+        materialCopy_->name = shared->name + " (Instance)";
+    }
+    return materialCopy_.get();
 }
 
 } // namespace Engine

@@ -43,6 +43,7 @@ struct UIVertex {
 };
 
 class Graphic;
+class Material;
 
 // Changes a graphic's mesh after the graphic has made it (outlines, slants, gradients).
 class BaseMeshEffect : public Behaviour {
@@ -63,6 +64,10 @@ public:
     Vector4 raycastPadding;
     // The material's name; empty means the default UI material.
     std::string material;
+    // This graphic's own copy of its material, made on first use, so that properties set on it
+    // leave the shared material of the name as it is.
+    Material* GetMaterialCopy();
+    Material* materialCopy() const { return materialCopy_.get(); }
 
     RectTransform* rectTransform() const;
     // The nearest enabled canvas on this object or above it.
@@ -105,6 +110,7 @@ private:
     Color color_ = Color::white();
     Color tint_ = Color::white();
     int verticesDirtyCount_ = 0;
+    std::shared_ptr<Material> materialCopy_;
 };
 
 class Image : public Graphic, public ILayoutElement {

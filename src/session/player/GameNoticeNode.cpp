@@ -1,5 +1,7 @@
 #include "session/player/GameNoticeNode.h"
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,18 +42,26 @@ void DailyRewardNoticeNode::CreateDailyRewardNotice(int day, const std::string&,
     SaveNotice(std::make_shared<DailyRewardNoticeNode>(), day, "DailyReward_DayCount");
 }
 
+namespace {
+
+// A saved number as an int; 0 when absent, not a number, or out of range.
+int WholeNumberOf(const Engine::Json::Value* value) {
+    long long n = 0;
+    if (value && value->is_int64()) {
+        n = value->as_int64();
+    } else if (value && value->is_uint64()) {
+        n = value->as_uint64() > std::uint64_t(INT32_MAX) ? 0 : static_cast<long long>(value->as_uint64());
+    } else if (value && value->is_double() && std::isfinite(value->as_double())) {
+        const double d = value->as_double();
+        n = d < double(INT32_MIN) || d > double(INT32_MAX) ? 0 : static_cast<long long>(d);
+    }
+    return n < INT32_MIN || n > INT32_MAX ? 0 : static_cast<int>(n);
+}
+
+} // namespace
+
 int DailyRewardNoticeNode::DayCount() const {
-    const Engine::Json::Value* day = mDataDict.if_contains(kDayKey);
-    if (!day) {
-        return 0;
-    }
-    if (day->is_int64()) {
-        return static_cast<int>(day->as_int64());
-    }
-    if (day->is_uint64()) {
-        return static_cast<int>(day->as_uint64());
-    }
-    return day->is_double() ? static_cast<int>(day->as_double()) : 0;
+    return WholeNumberOf(mDataDict.if_contains(kDayKey));
 }
 
 void DailyRewardNoticeNode::PopulateAndStart() {
@@ -82,8 +92,30 @@ void DailyRewardNoticeNode::GiveReward() {
     mActive = false;
 }
 
-void RankupRewardNoticeNode::CreateRankupRewardNotice(int rank) {
-    SaveNotice(std::make_shared<RankupRewardNoticeNode>(), rank, "RankupReward_Level");
+void RankupRewardNoticeNode::CreateRankupRewardNotice(int rank, float waitSec) {
+    auto notice = std::make_shared<RankupRewardNoticeNode>();
+    notice->WaitSec = waitSec;
+    SaveNotice(std::move(notice), rank, kLevelKey);
+}
+
+int RankupRewardNoticeNode::Level() const {
+    return WholeNumberOf(mDataDict.if_contains(kLevelKey));
+}
+
+void RankupRewardNoticeNode::PopulateAndStart() {
+    SessionHooks::EnsureInstalled();
+    if (!presenter) {
+        return;
+    }
+    mActive = true;
+    presenter(*this);
+}
+
+void RankupRewardNoticeNode::GiveReward() {
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->RemoveNotice(ID);
+    }
+    mActive = false;
 }
 
 void GameNoticeNode::Deserialize(const Engine::Json::Object& data) {

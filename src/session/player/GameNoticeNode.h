@@ -69,8 +69,25 @@ public:
 
 class RankupRewardNoticeNode : public GameNoticeNode {
 public:
+    static constexpr const char* kLevelKey = "RankupReward_Level";
+
     std::string MyType() const override { return "RankupRewardNoticeNode"; }
 
     // Saves the notice of a rank reached (keyed by the rank, "RankupReward_Level" = the rank).
-    static void CreateRankupRewardNotice(int rank);
+    static void CreateRankupRewardNotice(int rank, float waitSec = 0.0f);
+
+    // Seconds to wait before the notice shows, as given when it was made.
+    float WaitSec = 0.0f;
+    // The rank it presents, read as an integer; 0 when the saved notice has none. The notice
+    // keeps its other members as read, so a write-back loses nothing.
+    int Level() const;
+
+    // Marks the notice active and hands it to the presenter (the rank-up popup), which clears the
+    // mark when it shows nothing; without a presenter the notice stays inactive.
+    void PopulateAndStart() override;
+    // Leaves the player's saved notices and stops being active. Presenting a rank grants nothing.
+    void GiveReward();
+
+    // Filled by the composition root with the popup's Show.
+    static inline std::function<void(RankupRewardNoticeNode&)> presenter;
 };

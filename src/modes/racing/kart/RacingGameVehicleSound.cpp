@@ -145,9 +145,13 @@ void RacingGameVehicleSound::PlayClipBasedOnPlayer(const std::shared_ptr<Engine:
     }
     bool played = false;
     if (mSoundMode == SoundMode::Opponent) {
-        played = OrvCore::OrvSoundPlayer::PlaySound(GetAudioSource(), clip, true, false, false, 1.0f, 1.0f);
+        // The source takes the clip and plays it once, so its playing state tells when it is free.
+        played = OrvCore::OrvSoundPlayer::PlaySound(GetAudioSource(), clip, false, false, false, 1.0f, 1.0f) != nullptr;
     } else {
-        played = OrvCore::OrvSoundPlayer::PlaySound(clip, true, false, false, 1.0f, kPlayerMaxInstances, 1.0f);
+        // Without a placed player the sound is only recorded, and no source comes back.
+        const int before = OrvCore::OrvSoundPlayer::playCount();
+        OrvCore::OrvSoundPlayer::PlaySound(clip, false, false, false, 1.0f, kPlayerMaxInstances, 1.0f);
+        played = OrvCore::OrvSoundPlayer::playCount() > before;
     }
     if (played) {
         ++mSoundsStarted;
@@ -177,7 +181,7 @@ void RacingGameVehicleSound::StartEngineLoop() {
             return;
         }
         Engine::AudioSource* source = GetAudioSource();
-        if (OrvCore::OrvSoundPlayer::PlaySound(source, clip, false, true, false, 1.0f, 1.0f)) {
+        if (OrvCore::OrvSoundPlayer::PlaySound(source, clip, false, true, false, 1.0f, 1.0f) != nullptr) {
             mEngineLoop.Reset(source);
             ++mSoundsStarted;
         }
