@@ -35,6 +35,7 @@
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
+#include "store/offers/CashContractLayout.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
@@ -143,6 +144,7 @@ void RegisterTemplates() {
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();
+    CashContractLayout::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

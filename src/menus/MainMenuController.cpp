@@ -137,6 +137,7 @@ void MainMenuController::Update() {
         PopulateIfReady();
     }
     CheckOnFocus();
+    UpdateCashContractButton();
 }
 
 void MainMenuController::MenuShowFunc() {

@@ -2,8 +2,8 @@
 // time the home gains focus (the home waits for it to drain before it fills itself), and the
 // display, one at a time, of the notices other features saved in the player's profile.
 //
-// So far the chain holds the rules-based event fetches; the notification, daily-reward, contract
-// and mailbox fetches join it with their features. A failed fetch stays at the head and is tried
+// So far the chain holds the contract check and the rules-based event fetches; the notification,
+// daily-reward and mailbox fetches join it with their features. A failed fetch stays at the head and is tried
 // again after a growing pause, not at once: an error reply must not turn into a request per frame.
 #pragma once
 #include <deque>
@@ -51,6 +51,8 @@ public:
 
     // Rebuilds the fetch chain, dropping what the previous one had not finished.
     void RefreshQue();
+    // With gate_hc_contract on and a home: appends the home's contract check to the chain.
+    void ForceRefreshCashContract();
     bool IsGameNoticeReceiveDone() const { return GameNoticeReceiveDone; }
     // Shows the first saved daily-reward or activate/promote notice.
     void ProcessNotices();

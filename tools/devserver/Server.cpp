@@ -11,6 +11,7 @@
 #include "devserver/AnalyticsRoutes.h"
 #include "devserver/ClockRoutes.h"
 #include "devserver/CampaignRoutes.h"
+#include "devserver/CashContractRoutes.h"
 #include "devserver/CityRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
@@ -158,6 +159,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
     AddGachaRoutes(http, options_, *store_, *replay_);
+    AddCashContractRoutes(http, options_, *store_, *replay_, push_);
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_);
     // Before the session's scripted load steps, whose pattern also covers the offers.

@@ -43,6 +43,7 @@ namespace {
     Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
     Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
+    Register<MainMenuController>("OnClickContractBag", &MainMenuController::OnClickContractBag);
     return true;
 }();
 
@@ -133,6 +134,13 @@ void BuildHomeMenu() {
     Engine::Button* cityButton = MakeButton("City", cityHolder->transform(), {0, 0}, {220, 100}, "City");
     cityButton->onClick.AddPersistentListener(city, "OnClickCity");
     city->button.Reset(cityButton->gameObject());
+    // The cash contract's button, shown while there is a contract or a proposal.
+    Engine::GameObject* contract =
+        KeyButton("Contract", side->transform(), {-420, 180}, {220, 100}, "!!BUTTON_CONTRACT", controller,
+                  "OnClickContractBag")
+            ->gameObject();
+    contract->SetActive(false);
+    controller->contractBagButton.Reset(contract);
     home->SetActive(true);
 }
 
