@@ -106,8 +106,11 @@ Engine::Routine CashContractDetailsController::PushRoutine(InfoPtr info) {
             mOffer = Parameter<OffersData*>(*info, infOfferData);
         }
         mOnClick = Parameter<OnClick>(*info, infOnClick);
-        if (info->KeyExists(infOnClickParam)) {
-            mOnClickParam = Parameter<std::any>(*info, infOnClickParam);
+        mOnClickParam.reset();
+        for (const auto& [key, value] : info->dict) {
+            if (key == infOnClickParam) {
+                mOnClickParam = value;
+            }
         }
     }
     if (const CashContractData* contract = Shown()) {
