@@ -12,6 +12,7 @@
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEEventDetailsController.h"
 #include "loot/gacha/screens/GachaLayouts.h"
+#include "loot/grabbags/screens/GrabBagLayout.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -144,6 +145,7 @@ void RegisterTemplates() {
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();
+    GrabBagLayout::RegisterTemplates();
     CashContractLayout::RegisterTemplate();
 }
 

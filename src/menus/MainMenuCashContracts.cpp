@@ -165,8 +165,11 @@ void MainMenuController::OnClickContractBag() {
     }
     const CashContracts::Contract* contract = RunningContract();
     if (contract && !CashContracts::IsFinished(*contract)) {
-        // The due drop is claimed from the screen of the running contract.
-        CashContractDetailsController::ShowActive(false);
+        if (CashContracts::IsDropReady(*contract, QFCashContractOffers::Now())) {
+            CashContracts::OpenDropBag();
+        } else {
+            CashContractDetailsController::ShowActive(false);
+        }
         return;
     }
     if (const QFCashContractOffers::ContractOffer* offer = QFCashContractOffers::ForPlayer().FindAnyValidOffer()) {

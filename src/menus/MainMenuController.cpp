@@ -1,5 +1,7 @@
 #include "menus/MainMenuController.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -618,4 +620,13 @@ void MainMenuController::OnClickRBE() {
     } else {
         ui->QueuePush("frontEnd_rbe_event_list", std::make_shared<UIScreen::ScreenInfo>());
     }
+}
+
+void MainMenuController::RemoveEventAdvertisement(const std::string& eventID) {
+    const auto it = std::find(mEventList.begin(), mEventList.end(), eventID);
+    if (eventID.empty() || it == mEventList.end()) {
+        return;
+    }
+    mEventList.erase(it);
+    RefreshEventAdvertisement();
 }

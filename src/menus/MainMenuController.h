@@ -60,6 +60,12 @@ public:
 
     bool isPopulated() const { return mPopulated; }
 
+    // The event carousel's entries, by the id of their carousel row, in the order shown.
+    std::vector<std::string> mEventList;
+    // Takes the first entry of that event off the carousel; nothing when none matches.
+    void RemoveEventAdvertisement(const std::string& eventID);
+    void RefreshEventAdvertisement() {}
+
     void Start() override;
     void Update() override;
     void OnDisable() override { mFocused = false; }

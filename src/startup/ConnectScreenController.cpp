@@ -29,6 +29,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "startup/CompanyLogoTweenController.h"
+#include "store/offers/OffersManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/UIManager.h"
 
@@ -47,6 +48,7 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         add("PlayerInfoScript")->AddComponent<PlayerInfoScript>();
         add("CurrencyManager")->AddComponent<CurrencyManager>();
         add("UserSuspensionManager")->AddComponent<UserSuspensionManager>();
+        add("OffersManager")->AddComponent<OffersManager>();
         auto* manager = add("SessionManager");
         manager->tag = "SessionMgr";
         manager->AddComponent<SessionManager>()->runsStartUp = true;

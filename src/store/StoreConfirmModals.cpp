@@ -9,7 +9,15 @@
 #include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
+#include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
+#include "store/offers/OffersDataManager.h"
+#include "city/InventoryModalsScript.h"
+#include "content/OrvResourceManager.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -52,8 +60,31 @@ std::string StoreConfirmModals::GetCurrencyConversionDescriptionText(const Store
     return text;
 }
 
+void StoreConfirmModals::Show(StoreMain::TabType tabType, Callback cb, StoreTile* cbParam) {
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoMode, StoreConfirmMode::OFFER);
+    info->Add(infoCallback, std::move(cb));
+    info->Add(infoCallbackParams, Engine::Ref<Engine::Object>(cbParam));
+    info->Add(infoTabType, tabType);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(kShortName, info);
+    }
+}
+
+void StoreConfirmModals::Show(StoreMain::TabType tabType, Callback cb, OffersData* offer) {
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoMode, StoreConfirmMode::OFFER);
+    info->Add(infoCallback, std::move(cb));
+    info->Add(infoOfferData, offer);
+    info->Add(infoTabType, tabType);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(kShortName, info);
+    }
+}
+
 Engine::Routine StoreConfirmModals::PushRoutine(InfoPtr info) {
     StoreConfirmMode mode = StoreConfirmMode::CONVERSION;
+    OffersData* offer = nullptr;
     Callback cb;
     Engine::Ref<Engine::Object> param;
     StoreData* row = nullptr;
@@ -73,9 +104,16 @@ Engine::Routine StoreConfirmModals::PushRoutine(InfoPtr info) {
             amount = Read<int>(*info, infoToAmount);
         }
         texts = Read<GetHCPurhcaseTexts>(*info, infoHCPurhcaseTexts);
+        offer = Read<OffersData*>(*info, infoOfferData);
     }
+    mode_ = mode;
     if (mode == StoreConfirmMode::CONVERSION) {
         FillConversion(std::move(cb), param.Get(), row, amount, std::move(texts));
+    } else if (mode == StoreConfirmMode::OFFER) {
+        if (offer) {
+            OffersDataManager::Instance().OfferInteracted(offer);
+        }
+        FillOffer(std::move(cb), param.Get(), offer);
     }
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
@@ -102,7 +140,192 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
 
 void StoreConfirmModals::PostTween() {
     PopupContentScreen::PostTween();
-    UIUtils::SetShown(contentRootGold, true);
+    UIUtils::SetShown(mode_ == StoreConfirmMode::OFFER ? contentRootOffers : contentRootGold, true);
+}
+
+// --- the offer panel ----------------------------------------------------------------------------------
+
+void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersData* offer) {
+    callback = std::move(cb);
+    callbackParam.Reset(cbParam);
+    decided = false;
+    auto* tile = dynamic_cast<StoreOfferTile*>(cbParam);
+    if (!offer && tile) {
+        offer = tile->offersData;
+    }
+    if (!offer) {
+        return;
+    }
+    offersData = offer;
+    storeData = offer->hardCurrencyPackageID.empty()
+                    ? nullptr
+                    : StoreDataManager::Instance().GetData(offer->hardCurrencyPackageID, true);
+    offerStartDate = tile ? tile->startDate : std::nullopt;
+    offerEndDate = tile ? tile->endDate : std::nullopt;
+    const bool stockLine = offer->ShouldShowStock();
+    UIUtils::SetShown(OfferLimitText, stockLine);
+    if (stockLine) {
+        UIUtils::SetText(OfferLimitText, offer->stock == 1
+                                             ? OrvCore::OrvLocalization::Get("!!STORE_ONE_TIME")
+                                             : Engine::Format(OrvCore::OrvLocalization::Get("!!STORE_STOCK_AVAILABLE"),
+                                                              std::max(0, offer->stock), offer->stockMax));
+    }
+    UIUtils::SetText(OfferTitleText, offer->StoreItemName);
+    UIUtils::SetText(OfferTaglineText, offer->StoreItemTagline);
+    UIUtils::SetText(OfferDescriptionText, offer->StoreItemDescription);
+    for (auto* label : {OfferFeatItem1Desc.Get(), OfferFeatItem2Desc.Get()}) {
+        if (label) {
+            label->SetText("");
+        }
+    }
+    for (auto* image : {OfferFeatItem1Image.Get(), OfferFeatItem2Image.Get()}) {
+        if (image) {
+            image->SetEnabled(false);
+        }
+    }
+    for (auto* label : {OfferFeatItem1Count.Get(), OfferFeatItem2Count.Get()}) {
+        if (label) {
+            label->SetEnabled(false);
+        }
+    }
+    for (const auto& old : bonusTiles) {
+        if (old) {
+            Engine::Object::Destroy(old->gameObject());
+        }
+    }
+    bonusTiles.clear();
+    UIUtils::SetShown(includesBonusContent, offer->bonuses.size() > 2);
+    RewardsForFeaturedSlots = {};
+    const bool package = storeData && storeData->CurrencyCountTo > 0;
+    std::size_t slot = 0;
+    if (package) {
+        UIUtils::SetText(OfferFeatItem1Desc, storeData->GetBenefitCurrencyName().value_or(std::string()));
+        const bool image = OfferFeatItem1Image && !storeData->PackageImage.empty();
+        if (image) {
+            OfferFeatItem1Image->SetEnabled(true);
+            if (OrvCore::OrvResourceManager::HasInstance()) {
+                OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                    storeData->PackageImage, OfferFeatItem1Image.Get(), {}, {}, false, true, {}, 0.25f);
+            }
+        }
+        if (OfferFeatItem1Count) {
+            OfferFeatItem1Count->SetEnabled(true);
+            OfferFeatItem1Count->SetText("x" + OrvCore::OrvLocalization::GetFormattedNumber(storeData->CurrencyCountTo));
+        }
+        if (image && OfferFeatItem1Count) {
+            try {
+                RewardsForFeaturedSlots[0] = std::make_shared<RewardEntry>(
+                    storeData->CurrencyConvertTo, storeData->CurrencyCountTo, 0, 0, PosterUsageType::None);
+            } catch (const std::exception&) {
+                RewardsForFeaturedSlots[0].reset();
+            }
+            slot = 1;
+        }
+    }
+    UIUtils::SetShown(bonusItem1Root, offer->bonuses.size() > (package ? 0u : 1u));
+    int pair = package ? 1 : 0;
+    const auto addGridTile = [this](const std::shared_ptr<RewardEntry>& entry, bool gift) {
+        if (!BonusItemPrefab || !BonusItemGrid) {
+            return;
+        }
+        StoreOfferBonusTile* bonusTile = Engine::Instantiate(BonusItemPrefab.Get(), BonusItemGrid.Get());
+        bonusTile->gameObject()->SetActive(true);
+        bonusTile->Populate(entry);
+        if (gift) {
+            bonusTile->SetFactionBonusLabel(true);
+        }
+        bonusTiles.emplace_back(bonusTile);
+    };
+    for (const auto& bonus : offer->bonuses) {
+        if (slot < RewardsForFeaturedSlots.size()) {
+            RewardsForFeaturedSlots[slot++] = bonus;
+        }
+        if (pair < 2) {
+            ShowFeatured(pair++, bonus);
+        } else {
+            addGridTile(bonus, false);
+        }
+    }
+    for (const auto& gift : offer->gifts) {
+        addGridTile(gift, true);
+    }
+    UpdateOfferTimerText();
+    UIUtils::SetShown(GoldModalObject, false);
+    UIUtils::SetShown(OffersModalObject, true);
+    titleShown = IsBlankTitle(offer->StoreItemName) ? OrvCore::OrvLocalization::Get("!!BUY") : offer->StoreItemName;
+    SetTitle(titleShown, false, titleWidth, true);
+    Engine::Journey::Log("offer modal " + offer->ID + " bonuses " + std::to_string(offer->bonuses.size()));
+}
+
+void StoreConfirmModals::ShowFeatured(int pair, const std::shared_ptr<RewardEntry>& entry) {
+    Engine::TextLabel* desc = pair == 0 ? OfferFeatItem1Desc.Get() : OfferFeatItem2Desc.Get();
+    Engine::Image* image = pair == 0 ? OfferFeatItem1Image.Get() : OfferFeatItem2Image.Get();
+    Engine::TextLabel* count = pair == 0 ? OfferFeatItem1Count.Get() : OfferFeatItem2Count.Get();
+    if (!entry) {
+        return;
+    }
+    if (desc) {
+        desc->SetText(OrvCore::OrvLocalization::Get(entry->GetItemName()));
+    }
+    if (image && entry->ItemRewarded) {
+        image->SetEnabled(false);
+        StoreMain::LoadSpriteToImage(
+            image,
+            [entry](Engine::Image* target, std::function<void()> done) {
+                entry->LoadItemTextureToImage(target, [target, done](const std::string&, const auto&, const std::any&) {
+                    target->SetEnabled(true);
+                    done();
+                });
+            },
+            &originalImageSizes);
+    }
+    if (count) {
+        count->SetEnabled(entry->Amount > 1);
+        const bool boost = entry->ItemRewarded && entry->ItemRewarded->ItemType == InventoryItemType::Boost;
+        count->SetText(boost ? PlayerInfoScript::BuildSeasonDaysString(entry->Amount)
+                             : StoreOfferBonusTile::CountText(entry->Amount));
+    }
+}
+
+void StoreConfirmModals::Update() {
+    if (mode_ == StoreConfirmMode::OFFER && offersData) {
+        UpdateOfferTimerText();
+    }
+}
+
+void StoreConfirmModals::UpdateOfferTimerText() {
+    if (!OfferTimerText) {
+        return;
+    }
+    if (!offerEndDate) {
+        UIUtils::SetShown(offerTimerRoot, false);
+        return;
+    }
+    const std::optional<Engine::DateTime> end = offersData ? offersData->GetExpirationTime() : offerEndDate;
+    int days = 0, hours = 0, minutes = 0, seconds = 0;
+    if (!end || !StoreMain::GetTimeLeft(*end, days, hours, minutes, seconds)) {
+        OnClickOffersClose();
+        return;
+    }
+    UIUtils::SetText(OfferTimerText,
+                     PlayerInfoScript::BuildSeasonDaysString(((days * 24 + hours) * 60 + minutes) * 60 + seconds));
+    UIUtils::SetShown(offerTimerRoot, true);
+}
+
+void StoreConfirmModals::OnTap(int slotIndex) {
+    if (slotIndex >= 0 && slotIndex < 2 && RewardsForFeaturedSlots[std::size_t(slotIndex)]) {
+        InventoryModalsScript::ShowReward(RewardsForFeaturedSlots[std::size_t(slotIndex)], true);
+    }
+}
+
+void StoreConfirmModals::OnClickOffersClose() {
+    if (!decided) {
+        decided = true;
+        if (Callback cb = callback) {
+            cb(false, callbackParam.Get());
+        }
+    }
+    CloseScreen();
 }
 
 StoreTile* StoreConfirmModals::CurrentTile() const {

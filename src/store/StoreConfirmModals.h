@@ -1,15 +1,27 @@
 // The store's detail popup "frontEnd_store_detail". Its conversion panel shows what a conversion
 // gives and what it costs; "BUY" hands the decision back to the caller, which asks the server.
 // A player short of the source currency is led to the packs instead, and the modal stays open.
+// Its offer panel shows an offer's texts, stock and countdown (closing the modal when the offer
+// runs out), its package and first bonuses as two featured pairs, and the rest in a bonus grid.
 #pragma once
+#include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Object.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "store/StoreMain.h"
 #include "ui/popups/PopupContentScreen.h"
 
+class OffersData;
+class RewardEntry;
 class StoreData;
+class StoreOfferBonusTile;
 class StoreTile;
 
 class StoreConfirmModals : public PopupContentScreen {
@@ -21,6 +33,8 @@ public:
     static constexpr const char* infoStoreData = "storeData";
     static constexpr const char* infoToAmount = "toAmount";
     static constexpr const char* infoHCPurhcaseTexts = "HCPurhcaseTexts";
+    static constexpr const char* infoOfferData = "offerData";
+    static constexpr const char* infoTabType = "tabType";
 
     enum class StoreConfirmMode { OFFER = 0, CONVERSION = 1, LOOT = 2 };
     using Callback = std::function<void(bool confirmed, Engine::Object* param)>;
@@ -29,6 +43,19 @@ public:
 
     Engine::Ref<Engine::GameObject> GoldModalObject, contentRootGold;
     Engine::Ref<Engine::TextLabel> GoldDescriptionText, val_GoldAmount, goldPriceText;
+    // The offer panel.
+    Engine::Ref<Engine::GameObject> OffersModalObject, contentRootOffers, offerTimerRoot, includesBonusContent,
+        bonusItem1Root;
+    Engine::Ref<Engine::TextLabel> OfferTimerText, OfferTitleText, OfferTaglineText, OfferDescriptionText,
+        OfferLimitText;
+    Engine::Ref<Engine::TextLabel> OfferFeatItem1Desc, OfferFeatItem1Count, OfferFeatItem2Desc, OfferFeatItem2Count;
+    Engine::Ref<Engine::Image> OfferFeatItem1Image, OfferFeatItem2Image;
+    Engine::Ref<Engine::Transform> BonusItemGrid;
+    Engine::Ref<StoreOfferBonusTile> BonusItemPrefab;
+
+    // The offer modal for an offer tile (its dates give the countdown), or for an offer alone.
+    static void Show(StoreMain::TabType tabType, Callback cb, StoreTile* cbParam);
+    static void Show(StoreMain::TabType tabType, Callback cb, OffersData* offer);
 
     static void ShowSingleConvertConfirmModal(Callback cb, Engine::Object* cbParam, StoreData* data, int toAmount,
                                               GetHCPurhcaseTexts getHCPurchaseTexts);
@@ -37,6 +64,13 @@ public:
 
     void OnClickGoldBuy();
     void OnClickGoldClose();
+    void OnClickOffersClose();
+    void OnTap(int slotIndex);
+    void OnTapSlot0() { OnTap(0); }
+    void OnTapSlot1() { OnTap(1); }
+    OffersData* ShownOffer() const { return offersData; }
+    const std::array<std::shared_ptr<RewardEntry>, 2>& FeaturedSlots() const { return RewardsForFeaturedSlots; }
+    const std::vector<Engine::Ref<StoreOfferBonusTile>>& BonusTiles() const { return bonusTiles; }
     int ConvertFromCost() const { return convertFromCost; }
     const std::string& TitleShown() const { return titleShown; }
     // The tile the modal was opened for, or null.
@@ -44,9 +78,13 @@ public:
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostTween() override;
+    void Update() override;
 
 private:
     void FillConversion(Callback cb, Engine::Object* cbParam, StoreData* row, int amount, GetHCPurhcaseTexts texts);
+    void FillOffer(Callback cb, Engine::Object* cbParam, OffersData* offer);
+    void ShowFeatured(int pair, const std::shared_ptr<RewardEntry>& entry);
+    void UpdateOfferTimerText();
 
     Callback callback;
     Engine::Ref<Engine::Object> callbackParam;
@@ -55,4 +93,11 @@ private:
     GetHCPurhcaseTexts getHCPurchaseTexts;
     std::string titleShown;
     bool decided = false;
+    StoreConfirmMode mode_ = StoreConfirmMode::CONVERSION;
+    OffersData* offersData = nullptr;
+    std::optional<Engine::DateTime> offerStartDate;
+    std::optional<Engine::DateTime> offerEndDate;
+    std::array<std::shared_ptr<RewardEntry>, 2> RewardsForFeaturedSlots;
+    std::vector<Engine::Ref<StoreOfferBonusTile>> bonusTiles;
+    StoreTile::ImageSizes originalImageSizes;
 };

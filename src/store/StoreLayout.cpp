@@ -15,6 +15,8 @@
 #include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
+#include "store/SalesOfferPopupController.h"
+#include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
 #include "ui/screens/ScreenLayout.h"
@@ -33,8 +35,14 @@ namespace {
     Register<StoreMain>("OnClickGoldTab", &StoreMain::OnClickGoldTab);
     Register<StoreMain>("OnClickCashTab", &StoreMain::OnClickCashTab);
     Register<StoreSaleTile>("OnBuyButtonClicked", &StoreSaleTile::OnBuyButtonClicked);
+    Register<StoreOfferTile>("OnBuyButtonClicked", &StoreOfferTile::OnBuyButtonClicked);
     Register<StoreConfirmModals>("OnClickGoldBuy", &StoreConfirmModals::OnClickGoldBuy);
     Register<StoreConfirmModals>("OnClickGoldClose", &StoreConfirmModals::OnClickGoldClose);
+    Register<StoreConfirmModals>("OnClickOffersClose", &StoreConfirmModals::OnClickOffersClose);
+    Register<StoreConfirmModals>("OnTapSlot0", &StoreConfirmModals::OnTapSlot0);
+    Register<StoreConfirmModals>("OnTapSlot1", &StoreConfirmModals::OnTapSlot1);
+    Register<StoreOfferBonusTile>("OnClick", &StoreOfferBonusTile::OnClick);
+    Register<SalesOfferPopupController>("OnClickClose", &SalesOfferPopupController::OnClickClose);
     Register<StorePackOfferPopup>("OnClickViewHCPacks", &StorePackOfferPopup::OnClickViewHCPacks);
     Register<StorePackOfferPopup>("CloseScreen", &StorePackOfferPopup::CloseScreen);
     Register<FindItemController>("OnClickConvert", &FindItemController::OnClickConvert);
@@ -142,6 +150,40 @@ StoreCashTile* BuildCashTile(Engine::Transform* parent) {
     return tile;
 }
 
+// The tile of an offer or a grab bag: the whole tile is its main button.
+StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("OfferTile", parent, {0, 0}, {1000, kTileHeight});
+    HeightOf(root, kTileHeight);
+    auto* tile = root->AddComponent<StoreOfferTile>();
+    Engine::Transform* t = root->transform();
+    tile->BGImage.Reset(Paint(Fill("Background", t), kCard));
+    auto* main = root->AddComponent<Engine::Button>();
+    main->onClick.AddPersistentListener(tile, "OnBuyButtonClicked");
+    tile->MainButton.Reset(main);
+    tile->MainBGImage.Reset(Picture("MainBG", t, {0, 0}, {1000, kTileHeight}));
+    tile->GrabbagImage.Reset(Picture("GrabbagImage", t, {-430, 0}, {130, 130}));
+    tile->OfferTitle.Reset(Text("OfferTitle", t, {-120, 40}, {440, 60}, 36));
+    tile->OfferDescription.Reset(Text("OfferDescription", t, {-120, -20}, {440, 50}, 26));
+    tile->LimitCountText.Reset(Text("LimitCount", t, {-120, -65}, {440, 36}, 24));
+    Engine::GameObject* timer = Box("TimerRoot", t, {380, 60}, {220, 36});
+    timer->SetActive(false);
+    tile->timerRoot.Reset(timer);
+    tile->CountdownText.Reset(Text("Countdown", timer->transform(), {0, 0}, {220, 36}, 22));
+    Engine::GameObject* badge = Box("NewStack", t, {-490, 70}, {40, 40});
+    Paint(badge, Engine::Color(0.85f, 0.2f, 0.2f))->raycastTarget = false;
+    badge->SetActive(false);
+    tile->NewStack.Reset(badge);
+    Engine::TextLabel* price = nullptr;
+    Engine::Button* buy = MakeButton("BuyButton", t, {380, -15}, {220, 90}, "", &price);
+    buy->onClick.AddPersistentListener(tile, "OnBuyButtonClicked");
+    tile->ButtonBuyOffer.Reset(buy);
+    tile->PriceText.Reset(price);
+    tile->CurrencyIcon.Reset(Picture("CurrencyIcon", buy->transform(), {-80, 0}, {44, 44}));
+    tile->RemoveTileTween.Reset(Fade(root, t, "Remove", false, 0.2f, false));
+    root->SetActive(false);
+    return tile;
+}
+
 Engine::Transform* TabList(StoreMain* screen, Engine::Transform* pages, int index, const char* name) {
     Engine::GameObject* page = Box(name, pages, {0, 0}, {1040, 1100});
     page->SetActive(false);
@@ -173,6 +215,59 @@ Engine::GameObject* BuildDetail() {
     screen->goldPriceText.Reset(Text("Price", g, {0, -110}, {300, 60}, 40));
     KeyButton("Buy", g, {0, -230}, {360, 110}, "!!BUY", screen, "OnClickGoldBuy");
     MakeButton("Close", g, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickGoldClose");
+
+    // The offer panel.
+    Engine::GameObject* offer = Box("OffersModal", content->transform(), {0, 0}, {860, 700});
+    offer->SetActive(false);
+    screen->OffersModalObject.Reset(offer);
+    screen->contentRootOffers.Reset(offer);
+    Engine::Transform* o = offer->transform();
+    screen->OfferTitleText.Reset(Text("OfferTitle", o, {0, 290}, {700, 60}, 40));
+    screen->OfferTaglineText.Reset(Text("OfferTagline", o, {0, 235}, {760, 44}, 28));
+    screen->OfferDescriptionText.Reset(Text("OfferDescription", o, {0, 190}, {760, 44}, 24));
+    screen->OfferLimitText.Reset(Text("OfferLimit", o, {-250, 145}, {340, 36}, 24));
+    Engine::GameObject* timer = Box("OfferTimerRoot", o, {250, 145}, {340, 36});
+    timer->SetActive(false);
+    screen->offerTimerRoot.Reset(timer);
+    screen->OfferTimerText.Reset(Text("OfferTimer", timer->transform(), {0, 0}, {340, 36}, 24));
+    const char* slots[] = {"OnTapSlot0", "OnTapSlot1"};
+    for (int i = 0; i < 2; ++i) {
+        Engine::GameObject* pair = Box(std::string("FeatItem") + std::to_string(i + 1), o, {-200.0f + 400.0f * float(i), 30},
+                                       {360, 170});
+        Paint(pair, kCard);
+        pair->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, slots[i]);
+        Engine::Image* image = Picture("Image", pair->transform(), {-110, 0}, {120, 120});
+        Engine::TextLabel* desc = Text("Desc", pair->transform(), {60, 25}, {220, 50}, 26);
+        Engine::TextLabel* count = Text("Count", pair->transform(), {60, -35}, {220, 44}, 28);
+        (i == 0 ? screen->OfferFeatItem1Image : screen->OfferFeatItem2Image).Reset(image);
+        (i == 0 ? screen->OfferFeatItem1Desc : screen->OfferFeatItem2Desc).Reset(desc);
+        (i == 0 ? screen->OfferFeatItem1Count : screen->OfferFeatItem2Count).Reset(count);
+        if (i == 1) {
+            screen->bonusItem1Root.Reset(pair);
+        }
+    }
+    Engine::GameObject* includes = Box("IncludesBonus", o, {0, -75}, {760, 36});
+    includes->SetActive(false);
+    KeyLabel(includes, "!!OFFERS_PLUS_FOLLOWING_BONUSES", 24);
+    screen->includesBonusContent.Reset(includes);
+    Engine::GameObject* grid = Box("BonusGrid", o, {0, -200}, {800, 200});
+    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
+    layout->SetCellSize({180, 180});
+    layout->SetSpacing({16, 16});
+    screen->BonusItemGrid.Reset(grid->transform());
+    Engine::GameObject* bonus = Box("BonusTile", o, {0, 0}, {180, 180});
+    Paint(bonus, kCard);
+    auto* bonusTile = bonus->AddComponent<StoreOfferBonusTile>();
+    bonus->AddComponent<Engine::Button>()->onClick.AddPersistentListener(bonusTile, "OnClick");
+    bonusTile->ItemImage.Reset(Picture("ItemImage", bonus->transform(), {0, 25}, {100, 100}));
+    bonusTile->ItemDescription.Reset(Text("ItemDescription", bonus->transform(), {0, -55}, {170, 40}, 22));
+    bonusTile->ItemCount.Reset(Text("ItemCount", bonus->transform(), {50, 60}, {80, 36}, 24));
+    Engine::GameObject* faction = Box("FactionBonus", bonus->transform(), {0, 80}, {170, 24});
+    faction->SetActive(false);
+    bonusTile->lblFactionBonus.Reset(faction);
+    bonus->SetActive(false);
+    screen->BonusItemPrefab.Reset(bonusTile);
+    MakeButton("Close", o, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickOffersClose");
     return root;
 }
 
@@ -268,6 +363,42 @@ Engine::GameObject* BuildCurrencyPurchase() {
     return root;
 }
 
+SalesOfferTileScript* BuildSalesTile(Engine::Transform* parent, bool single) {
+    const Engine::Vector2 size = single ? Engine::Vector2{360, 300} : Engine::Vector2{200, 220};
+    Engine::GameObject* root = Box(single ? "SingleTile" : "Tile", parent, {0, 0}, size);
+    Paint(root, kCard)->raycastTarget = false;
+    auto* tile = root->AddComponent<SalesOfferTileScript>();
+    tile->isSingle = single;
+    tile->RewardTileSpawnPoint.Reset(Box("Spawn", root->transform(), {0, 30}, {size.x - 40, size.y - 100})->transform());
+    tile->ItemNameNoDesc.Reset(Text("ItemName", root->transform(), {0, -size.y / 2 + 35}, {size.x - 20, 50}, 26));
+    root->SetActive(false);
+    return tile;
+}
+
+Engine::GameObject* BuildSalesPopup() {
+    Engine::GameObject* root = ScreenRoot("SalesOffer", 10);
+    Paint(Fill("Dim", root->transform()), Engine::Color(0, 0, 0, 0.6f));
+    auto* screen = root->AddComponent<SalesOfferPopupController>();
+    screen->NoTitleBarTrigger = true;
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -80}, {900, 1100});
+    Paint(content, kPanel);
+    Engine::Transform* c = content->transform();
+    screen->OfferName.Reset(Text("OfferName", c, {0, 480}, {800, 70}, 44));
+    screen->OfferDescription.Reset(Text("OfferDescription", c, {0, 380}, {820, 110}, 28));
+    screen->HardCurrencyAmountLabel.Reset(Text("HardCurrencyAmount", c, {0, 290}, {400, 60}, 40));
+    screen->SingleTileSlot.Reset(Box("SingleTileSlot", c, {0, 90}, {360, 300})->transform());
+    Engine::GameObject* grid = Box("TileGrid", c, {0, -250}, {860, 240});
+    auto* layout = grid->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetSpacing(16);
+    screen->TileGrid.Reset(grid->transform());
+    screen->TilePrefab.Reset(BuildSalesTile(c, false));
+    screen->SingleTilePrefab.Reset(BuildSalesTile(c, true));
+    KeyButton("Close", c, {0, -460}, {360, 110}, "!!BUTTON_CLOSE", screen, "OnClickClose");
+    return root;
+}
+
 void RegisterOne(const char* shortName, const char* path, Engine::GameObject* (*builder)()) {
     if (!Engine::Resources::HasTemplate(path)) {
         Engine::Resources::RegisterTemplate(path, builder);
@@ -301,7 +432,9 @@ Engine::GameObject* BuildStore() {
     }
 
     Engine::GameObject* pages = Box("TabPages", content->transform(), {0, -40}, {1040, 1100});
-    TabList(screen, pages->transform(), 0, "OffersTab");
+    Engine::Transform* offers = TabList(screen, pages->transform(), 0, "OffersTab");
+    screen->GrabBagPrefab.Reset(BuildOfferTile(offers->parent()));
+    screen->OffersTilePrefab.Reset(BuildOfferTile(offers->parent()));
     Engine::Transform* gold = TabList(screen, pages->transform(), 1, "GoldTab");
     Engine::Transform* cash = TabList(screen, pages->transform(), 2, "CashTab");
     screen->GoldTilePrefab.Reset(BuildGoldTile(gold->parent()));
@@ -322,6 +455,7 @@ void RegisterTemplates() {
     RegisterOne(StorePackOfferPopup::kShortName, kPackPopupPath, BuildPackPopup);
     RegisterOne(CurrencyPurchaseScreenTVW::kShortName, kCurrencyPurchasePath, BuildCurrencyPurchase);
     RegisterOne(FindItemController::kShortName, kFindItemPath, BuildFindItem);
+    RegisterOne(SalesOfferPopupController::kShortName, kSalesOfferPath, BuildSalesPopup);
 }
 
 } // namespace StoreLayout

@@ -1,5 +1,6 @@
 // The code-built templates of the store: the store screen with its tabs and tiles, the detail
-// modal, the pack popup, the currency purchase screen and the find-item dialogue.
+// modal, the pack popup, the currency purchase screen, the find-item dialogue and the sales offer
+// popup.
 #pragma once
 
 namespace Engine {
@@ -11,6 +12,7 @@ constexpr const char* kDetailPath = "UI/FrontEnd/Store/Detail";
 constexpr const char* kPackPopupPath = "UI/FrontEnd/Store/PackPopup";
 constexpr const char* kCurrencyPurchasePath = "UI/FrontEnd/Store/CurrencyPurchase";
 constexpr const char* kFindItemPath = "UI/FrontEnd/Store/FindItem";
+constexpr const char* kSalesOfferPath = "UI/FrontEnd/Store/SalesOffer";
 
 // The store screen's template (registered by the bottom menu's sections).
 Engine::GameObject* BuildStore();

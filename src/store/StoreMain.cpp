@@ -14,6 +14,13 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
@@ -21,6 +28,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreOfferTile.h"
 #include "store/offers/OffersDataManager.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
@@ -202,7 +210,21 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
         }
         (void)listed;
     }
-    Engine::Journey::Log("store tab " + TabName(tab) + " tiles " + std::to_string(list.size()));
+    if (tab == TabType::Offers) {
+        // The bags bought with a currency, as the server chooses them for the store; the answer is
+        // used only while the Offers tab is still the one shown, whatever its success.
+        auto answered = std::make_shared<bool>(false);
+        GrabBagManager::Instance().RequestPurchasableBags(
+            GrabBagManager::Currency, [answered](bool) { *answered = true; }, true);
+        co_await Engine::WaitUntil{[answered] { return *answered; }};
+        if (currentTabType != TabType::Offers) {
+            co_return;
+        }
+        RefreshGrabBagTiles(false, false);
+        FillOffers(index);
+    }
+    const std::size_t shown = list.size() + (tab == TabType::Offers ? mGrabBagTiles.size() : 0);
+    Engine::Journey::Log("store tab " + TabName(tab) + " tiles " + std::to_string(shown));
     if (tabManager) {
         tabManager->switchTabButtons(index, true, true);
     }
@@ -332,6 +354,249 @@ int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
             });
     }
     return listed;
+}
+
+// --- grab bags ---------------------------------------------------------------------------------------------
+
+void StoreMain::RefreshGrabBagTiles(bool foreceRepopulate, bool removeOnly) {
+    if (foreceRepopulate) {
+        rePopulateOffers = true;
+    }
+    if (currentTabType != TabType::Offers || !rePopulateOffers) {
+        return;
+    }
+    rePopulateOffers = false;
+    GrabBagManager& manager = GrabBagManager::Instance();
+    std::vector<std::shared_ptr<GrabBagInfo>> views;
+    for (const auto& [id, bag] : manager.purchaseableGrabBags) {
+        auto view = std::make_shared<GrabBagInfo>();
+        view->SetAvailableGrabBag(bag);
+        views.push_back(std::move(view));
+    }
+    Engine::Transform* root = contentRoots[std::size_t(IndexOf(TabType::Offers))].Get();
+    if (!root || !GrabBagPrefab) {
+        return;
+    }
+    Engine::Ref<StoreMain> self(this);
+    const StoreTile::OnProcess onTap = [self](StoreTile* tile) {
+        if (self) {
+            self->OnProcessGrabBagTile(tile);
+        }
+    };
+    const auto out = [](const GrabBagInfo& view) { return !view.hasAvailableStock() || !view.hasAvailableTime(); };
+    for (const auto& tile : mGrabBagTiles) {
+        if (!tile) {
+            continue;
+        }
+        const GrabBagData* row = tile->grabBagInfo ? tile->grabBagInfo->data() : nullptr;
+        auto view = std::find_if(views.begin(), views.end(), [row](const std::shared_ptr<GrabBagInfo>& v) {
+            return row && v->data() && v->data()->ID() == row->ID();
+        });
+        if (view == views.end()) {
+            QueueGrabBagRemoval(tile.Get());
+            continue;
+        }
+        tile->SetupGrabBag(onTap, 0, *view);
+        const bool gone = out(**view);
+        views.erase(view);
+        if (gone) {
+            QueueGrabBagRemoval(tile.Get());
+        }
+    }
+    if (!removeOnly) {
+        for (const auto& view : views) {
+            StoreOfferTile* tile = Engine::Instantiate(GrabBagPrefab.Get(), root);
+            tile->gameObject()->SetActive(true);
+            tile->SetupGrabBag(onTap, 0, view);
+            mGrabBagTiles.emplace_back(tile);
+            Engine::Journey::Log("grabbag stock " + view->data()->ID() + " " + std::to_string(view->availableCount()));
+            if (out(*view)) {
+                QueueGrabBagRemoval(tile);
+            }
+        }
+        std::stable_sort(mGrabBagTiles.begin(), mGrabBagTiles.end(),
+                         [](const Engine::Ref<StoreOfferTile>& a, const Engine::Ref<StoreOfferTile>& b) {
+                             if (!a || !b) {
+                                 return bool(a) && !b;
+                             }
+                             return Engine::Unicode::CollationCompare(a->grabBagID, b->grabBagID) < 0;
+                         });
+        if (sortType == OfferSortType::WeaponFirst) {
+            for (const auto& tile : mGrabBagTiles) {
+                if (!tile || !tile->grabBagInfo) {
+                    continue;
+                }
+                for (const auto& group : tile->grabBagInfo->GeneratePool(-1)) {
+                    for (const auto& item : group.items) {
+                        if (item.weapon) {
+                            tile->weaponPower = std::max(tile->weaponPower, item.weapon->MaxTalent);
+                        }
+                    }
+                }
+            }
+            std::stable_sort(mGrabBagTiles.begin(), mGrabBagTiles.end(),
+                             [](const Engine::Ref<StoreOfferTile>& a, const Engine::Ref<StoreOfferTile>& b) {
+                                 return (a ? a->weaponPower : -1) > (b ? b->weaponPower : -1);
+                             });
+        }
+        for (std::size_t i = 0; i < mGrabBagTiles.size(); ++i) {
+            if (mGrabBagTiles[i]) {
+                mGrabBagTiles[i]->transform()->SetSiblingIndex(int(i));
+            }
+        }
+    }
+    if (!mGrabBagRemoves.empty()) {
+        for (const auto& tile : mGrabBagRemoves) {
+            const GrabBagData* row = tile && tile->grabBagInfo ? tile->grabBagInfo->data() : nullptr;
+            if (row && !row->EventCarouselID.empty() && MainMenuController::HasInstance()) {
+                MainMenuController::Instance()->RemoveEventAdvertisement(row->EventCarouselID);
+            }
+        }
+        StopRoutine(mGrabBagRemoveRout);
+        mGrabBagRemoveRout = StartRoutine(GrabBagRemoveRoutine(), "GrabBagRemove");
+    }
+}
+
+void StoreMain::QueueGrabBagRemoval(StoreOfferTile* tile) {
+    const bool queued = std::any_of(mGrabBagRemoves.begin(), mGrabBagRemoves.end(),
+                                    [tile](const Engine::Ref<StoreOfferTile>& t) { return t.Get() == tile; });
+    if (!queued) {
+        mGrabBagRemoves.emplace_back(tile);
+    }
+}
+
+Engine::Routine StoreMain::GrabBagRemoveRoutine() {
+    while (!mGrabBagRemoves.empty()) {
+        co_await Engine::NextFrame{};
+        if (mGrabBagRemoves.empty()) {
+            break;
+        }
+        Engine::Ref<StoreOfferTile> tile = mGrabBagRemoves.back();
+        mGrabBagRemoves.pop_back();
+        mGrabBagTiles.erase(std::remove(mGrabBagTiles.begin(), mGrabBagTiles.end(), tile), mGrabBagTiles.end());
+        if (tile) {
+            Engine::Journey::Log("grabbag removed " + tile->grabBagID);
+            tile->Remove(nullptr);
+        }
+    }
+}
+
+void StoreMain::DestroyGrabBagTiles() {
+    StopRoutine(mGrabBagRemoveRout);
+    for (const auto& list : {mGrabBagTiles, mGrabBagRemoves}) {
+        for (const auto& tile : list) {
+            if (tile) {
+                Engine::Object::Destroy(tile->gameObject());
+            }
+        }
+    }
+    mGrabBagTiles.clear();
+    mGrabBagRemoves.clear();
+}
+
+// --- offers --------------------------------------------------------------------------------------------
+
+void StoreMain::FillOffers(int index) {
+    activeOffers.clear();
+    activeHCOffers.clear();
+    OffersDataManager& offers = OffersDataManager::Instance();
+    bool qualified = false;
+    for (OffersData* offer : offers.GetOfferList(0, OffersDataManager::GetHooks().segmentOfferIds())) {
+        if (!offer || !offer->ShowInStore) {
+            continue;
+        }
+        // Only a contract offer can be invalid for the player's contracts, and none is sold yet.
+        const bool validForContracts = offer->OfferType != OfferTypeEnum::CashContract;
+        if (!offer->IsActive() || !validForContracts || offer->hardCurrencyPackageID.empty() ||
+            !StoreDataManager::Instance().GetData(offer->hardCurrencyPackageID, true) || !offer->HasAvailableStock()) {
+            continue;
+        }
+        qualified = true;
+        ActiveOfferInfo info{offer, offer->StartDate, offer->EndDate};
+        if (offer->OfferType == OfferTypeEnum::HardCurrency) {
+            activeHCOffers.push_back(info);
+            if (offer->featured) {
+                activeOffers.push_back(info);
+            }
+        } else {
+            activeOffers.push_back(info);
+        }
+    }
+    if (!qualified) {
+        return;
+    }
+    auto& list = tiles[std::size_t(index)];
+    for (StoreTile* tile : list) {
+        if (auto* offerTile = dynamic_cast<StoreOfferTile*>(tile); offerTile && offerTile->offersData) {
+            Engine::Object::Destroy(offerTile->gameObject());
+        }
+    }
+    list.clear();
+    for (std::size_t p = 0; p < activeOffers.size(); ++p) {
+        OffersData* offer = activeOffers[p].offersData;
+        offer->UpdateSchedule();
+        AddOffersTile(offer, offer->StartDate, offer->EndDate, int(p), index);
+    }
+    if (activeOffers.empty() && mGrabBagTiles.empty()) {
+        // Nothing of the Offers tab's own to show: the featured packs stand in.
+        AddCurrencyPackItems(index, true);
+    }
+}
+
+void StoreMain::AddOffersTile(OffersData* offer, std::optional<Engine::DateTime> startDate,
+                              std::optional<Engine::DateTime> endDate, int offerPlace, int index) {
+    Engine::Transform* root = contentRoots[std::size_t(index)].Get();
+    if (!offer || !offer->HasAvailableStock() || !root || !OffersTilePrefab) {
+        return;
+    }
+    auto& list = tiles[std::size_t(index)];
+    StoreOfferTile* tile = Engine::Instantiate(OffersTilePrefab.Get(), root);
+    tile->gameObject()->SetActive(true);
+    Engine::Ref<StoreMain> self(this);
+    tile->Setup(
+        [self](StoreTile* t) {
+            if (self) {
+                self->OnProcessOfferTile(t);
+            }
+        },
+        offer, int(list.size()), startDate, endDate);
+    list.push_back(tile);
+    tile->transform()->SetSiblingIndex(offerPlace);
+    Engine::Journey::Log("offer tile " + offer->ID + " stock " + std::to_string(std::max(0, offer->stock)));
+}
+
+void StoreMain::OnProcessOfferTile(StoreTile* tile) {
+    auto* offerTile = dynamic_cast<StoreOfferTile*>(tile);
+    if (!screenShown || !offerTile || !offerTile->offersData) {
+        return;
+    }
+    // A contract offer opens the contract screen, whose start leads to the confirmation modal;
+    // every other offer the confirmation modal at once.
+    if (offerTile->offersData->OfferType == OfferTypeEnum::CashContract) {
+        Engine::Ref<StoreMain> self(this);
+        Engine::Ref<StoreOfferTile> offered(offerTile);
+        MainMenuController::OpenContractBuyScreen(
+            *offerTile->offersData,
+            [self, offered](const std::any&) {
+                if (self && offered) {
+                    StoreConfirmModals::Show(self->currentTab(), nullptr, offered.Get());
+                }
+            },
+            offerTile->offersData);
+        return;
+    }
+    StoreConfirmModals::Show(currentTabType, nullptr, offerTile);
+}
+
+void StoreMain::OnProcessGrabBagTile(StoreTile* tile) {
+    auto* bagTile = dynamic_cast<StoreOfferTile*>(tile);
+    if (!bagTile || !bagTile->grabBagInfo || !Screens()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBag, bagTile->grabBagInfo);
+    info->Add(GrabBagModalScript::infoIsTest, grabBagTest);
+    Screens()->QueuePush(GrabBagModalScript::kShortName, info);
 }
 
 // --- conversions -----------------------------------------------------------------------------------------
@@ -606,6 +871,7 @@ Engine::Routine StoreMain::PopRoutine() {
     StopRoutine(setupRoutine);
     StopRoutine(lockRoutine);
     currentTabType = TabType::None;
+    DestroyGrabBagTiles();
     showingNoProductMessage = false;
     screenShown = false;
     settingUpTab = false;

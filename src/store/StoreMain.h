@@ -5,6 +5,7 @@
 // conversion tile opens the confirm modal; the server converts, and its answer rebuilds the tab.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "engine/util/JsonFwd.h"
+#include "store/StoreOfferTile.h"
 #include "store/StoreTiles.h"
 #include "ui/screens/UIScreen.h"
 
+class OffersData;
 class StoreData;
 class UITabManager;
 
@@ -37,6 +40,10 @@ public:
     std::array<Engine::Ref<Engine::Transform>, kTabCount> contentRoots;
     Engine::Ref<StoreCashTile> CashTilePrefab;
     Engine::Ref<StoreGoldTile> GoldTilePrefab;
+    Engine::Ref<StoreOfferTile> GrabBagPrefab;
+    Engine::Ref<StoreOfferTile> OffersTilePrefab;
+    // The bag popup opened from a bag tile shows a local result instead of asking the server.
+    bool grabBagTest = false;
 
     // --- static entry points -------------------------------------------------------------------------
     // The store screen is on top.
@@ -80,6 +87,24 @@ public:
     bool IsSettingUpTab() const { return settingUpTab; }
     const std::vector<StoreTile*>& TabTiles(TabType tab) const;
 
+    // --- grab bags ---------------------------------------------------------------------------------------
+    // Brings the bag tiles of the Offers tab in line with the bags on offer; removeOnly takes
+    // tiles away without making new ones.
+    void RefreshGrabBagTiles(bool foreceRepopulate, bool removeOnly);
+    const std::vector<Engine::Ref<StoreOfferTile>>& GrabBagTiles() const { return mGrabBagTiles; }
+    void OnProcessGrabBagTile(StoreTile* tile);
+
+    // --- offers -------------------------------------------------------------------------------------------
+    // An offer row with the dates it had when it qualified.
+    struct ActiveOfferInfo {
+        OffersData* offersData = nullptr;
+        std::optional<Engine::DateTime> startDate;
+        std::optional<Engine::DateTime> endDate;
+    };
+    const std::vector<ActiveOfferInfo>& ActiveOffers() const { return activeOffers; }
+    const std::vector<ActiveOfferInfo>& ActiveHCOffers() const { return activeHCOffers; }
+    void OnProcessOfferTile(StoreTile* tile);
+
     // --- conversions -------------------------------------------------------------------------------------
     void OnCurrencyConvertTileClicked(StoreTile* tile);
     void CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Object* param);
@@ -111,6 +136,18 @@ private:
     void OnCurrencyConversionCompleted(bool success, const Engine::Json::Object* data, std::string packageId,
                                        std::string currencyTo, int balanceBefore);
 
+    void FillOffers(int index);
+    void AddOffersTile(OffersData* offer, std::optional<Engine::DateTime> startDate,
+                       std::optional<Engine::DateTime> endDate, int offerPlace, int index);
+    void QueueGrabBagRemoval(StoreOfferTile* tile);
+    Engine::Routine GrabBagRemoveRoutine();
+    void DestroyGrabBagTiles();
+
+    std::vector<ActiveOfferInfo> activeOffers;
+    std::vector<ActiveOfferInfo> activeHCOffers;
+    std::vector<Engine::Ref<StoreOfferTile>> mGrabBagTiles;
+    std::vector<Engine::Ref<StoreOfferTile>> mGrabBagRemoves;
+    Engine::RoutineHandle mGrabBagRemoveRout;
     TabType currentTabType = TabType::None;
     TabType setupTabType = TabType::None;
     bool initialized = false;

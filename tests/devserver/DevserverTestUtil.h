@@ -103,6 +103,16 @@ inline std::map<std::string, std::string> FirstRaceWonEndForm(const std::string&
             {"battle_id", "b1"}};
 }
 
+// The type and code of each message of a reply, "type code;" one after the other.
+inline std::string Codes(const Engine::Json::Array& reply) {
+    std::string codes;
+    for (const auto& m : reply) {
+        codes += std::to_string(m.as_array().at(0).as_int64()) + " " + std::to_string(m.as_array().at(1).as_int64()) +
+                 ";";
+    }
+    return codes;
+}
+
 // A test devserver with player p1 logged in (the cookie names the nonce the server issued to
 // it), and signed posts of that session.
 class SignedSession : public ::testing::Test {
@@ -141,6 +151,14 @@ protected:
         EXPECT_TRUE(res && res->status == 200);
         auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
         return reply && reply->is_object() ? reply->as_object().at("data").as_array() : Engine::Json::Array();
+    }
+
+    // Posts a signed form and tells whether any reply came back (a cut reply is none).
+    bool Delivered(const std::string& path, std::map<std::string, std::string> form) {
+        form["signature"] = Devserver::FormSignature(form, "N1", secret);
+        httplib::Headers headers{{"Cookie", "qf_session=N1"}};
+        auto res = Client(server->Port()).Post(path.c_str(), headers, Encode(form), "application/x-www-form-urlencoded");
+        return static_cast<bool>(res);
     }
 
     Devserver::ServerOptions options;

@@ -62,28 +62,12 @@ protected:
         }
         return rewards;
     }
-    // Posts a signed form and tells whether any reply came back.
-    bool Delivered(const std::string& path, Form form) {
-        form["signature"] = Devserver::FormSignature(form, "N1", secret);
-        httplib::Headers headers{{"Cookie", "qf_session=N1"}};
-        auto res = DevserverTest::Client(server->Port())
-                       .Post(path.c_str(), headers, DevserverTest::Encode(form), "application/x-www-form-urlencoded");
-        return static_cast<bool>(res);
-    }
-    static std::string Codes(const Engine::Json::Array& reply) {
-        std::string codes;
-        for (const auto& m : reply) {
-            codes += std::to_string(m.as_array().at(0).as_int64()) + " " +
-                     std::to_string(m.as_array().at(1).as_int64()) + ";";
-        }
-        return codes;
-    }
 };
 
 TEST_F(GachaRoutes, APackIsChargedAsTheButtonShowsOnceAndPaysTenDrawsBeforeItsReply) {
     SetBalance("HardCurrency", 1000);
     const auto reply = Post("/qf_gacha/r7/open_gacha/", Pull("r-1"));
-    ASSERT_EQ(Codes(reply), "9000 0;6000 0;");
+    ASSERT_EQ(DevserverTest::Codes(reply), "9000 0;6000 0;");
     // The payment and every grant reach the client in the inventory update first.
     const auto& update = reply[0].as_array().at(2).as_object();
     EXPECT_EQ(update.at("Currency").as_object().at("HardCurrency"), 730);
@@ -103,7 +87,7 @@ TEST_F(GachaRoutes, APackIsChargedAsTheButtonShowsOnceAndPaysTenDrawsBeforeItsRe
 TEST_F(GachaRoutes, ARepeatedRequestIdIsAnsweredFromStorageAndChargesNothing) {
     SetBalance("HardCurrency", 1000);
     const auto first = Post("/qf_gacha/r7/open_gacha/", Pull("r-2"));
-    ASSERT_EQ(Codes(first), "9000 0;6000 0;");
+    ASSERT_EQ(DevserverTest::Codes(first), "9000 0;6000 0;");
     const long long after = Balance("HardCurrency");
     // The same request again, even under a fresh nonce (the id is outside the signature).
     Form again = Pull("r-2");
@@ -122,7 +106,7 @@ TEST_F(GachaRoutes, ALostReplyIsResentWhenTheSameFormComesAgain) {
     // The served request's reply is lost; its retry is the same form.
     EXPECT_FALSE(Delivered("/qf_gacha/r7/open_gacha/", form));
     const auto retried = Post("/qf_gacha/r7/open_gacha/", form);
-    ASSERT_EQ(Codes(retried), "9000 0;6000 0;");
+    ASSERT_EQ(DevserverTest::Codes(retried), "9000 0;6000 0;");
     EXPECT_EQ(Counts("GachaEvents_1").at("opens"), 1);
     EXPECT_EQ(Counts("GachaEvents_1").at("spent").as_object().at("HardCurrency"), 270);
 }
@@ -142,16 +126,16 @@ TEST_F(GachaRoutes, RefusalsAnswerTheOpenMessageAndChangeNothing) {
     };
     for (const Case& c : cases) {
         const auto reply = Post("/qf_gacha/r7/open_gacha/", c.form);
-        EXPECT_EQ(Codes(reply), "6000 " + std::to_string(c.code) + ";") << c.form.at("request_id");
+        EXPECT_EQ(DevserverTest::Codes(reply), "6000 " + std::to_string(c.code) + ";") << c.form.at("request_id");
     }
     EXPECT_EQ(Balance("HardCurrency"), 100);
     EXPECT_TRUE(Counts("GachaEvents_1").empty());
     // The winter box is sold only in its window.
     options.clock->Set(*Devserver::ParseUtcTime("2027-03-02T00:00:00Z"));
     SetBalance("HardCurrency", 1000);
-    EXPECT_EQ(Codes(Post("/qf_gacha/r7/open_gacha/", Pull("x-7", "1", "1", "0", "GachaEvents_2"))), "6000 -2060;");
+    EXPECT_EQ(DevserverTest::Codes(Post("/qf_gacha/r7/open_gacha/", Pull("x-7", "1", "1", "0", "GachaEvents_2"))), "6000 -2060;");
     options.clock->Set(*Devserver::ParseUtcTime("2027-01-15T00:00:00Z"));
-    EXPECT_EQ(Codes(Post("/qf_gacha/r7/open_gacha/", Pull("x-8", "1", "1", "0", "GachaEvents_2"))),
+    EXPECT_EQ(DevserverTest::Codes(Post("/qf_gacha/r7/open_gacha/", Pull("x-8", "1", "1", "0", "GachaEvents_2"))),
               "9000 0;6000 0;");
     EXPECT_EQ(Balance("HardCurrency") >= 950, true);
 }
@@ -163,7 +147,7 @@ TEST_F(GachaRoutes, APosterHeldIsADuplicateTurnedIntoItsShards) {
     }
     SetBalance("GachaToken_1", 40);
     const auto reply = Post("/qf_gacha/r7/open_gacha/", Pull("d-1", "40", "1", "0"));
-    ASSERT_EQ(Codes(reply), "9000 0;6000 0;");
+    ASSERT_EQ(DevserverTest::Codes(reply), "9000 0;6000 0;");
     int posters = 0;
     for (const auto& r : Rewards(reply)) {
         const std::string item(r.at("item_id").as_string());
@@ -184,7 +168,7 @@ TEST_F(GachaRoutes, ANewPosterIsNewOnceAndTheBonusIsGrantedOnceAtItsCount) {
     std::map<std::string, int> newOnes;
     for (int i = 0; i < 3; ++i) {
         const auto reply = Post("/qf_gacha/r7/open_gacha/", Pull("b-" + std::to_string(i)));
-        ASSERT_EQ(Codes(reply), "9000 0;6000 0;");
+        ASSERT_EQ(DevserverTest::Codes(reply), "9000 0;6000 0;");
         for (const auto& r : Rewards(reply)) {
             if (r.at("poster_usage") == 0) {
                 ++newOnes[std::string(r.at("item_id").as_string())];
@@ -207,7 +191,7 @@ TEST_F(GachaRoutes, ANewPosterIsNewOnceAndTheBonusIsGrantedOnceAtItsCount) {
 
 TEST_F(GachaRoutes, TheDetailsStartNewAndAvailable) {
     const auto details = Post("/qf_gacha/r7/get_gacha_details/", {});
-    ASSERT_EQ(Codes(details), "6005 0;");
+    ASSERT_EQ(DevserverTest::Codes(details), "6005 0;");
     const auto& list = details[0].as_array().at(2).as_array();
     ASSERT_EQ(list.size(), 2u);
     const auto& first = list.at(0).as_object();
@@ -242,13 +226,13 @@ TEST_F(GachaRoutes, TheSameSeedDrawsTheSameOnAFreshServer) {
 
 TEST_F(GachaRoutes, TheDailyTokenComesOnceADayOfTheServerClock) {
     const auto first = Post("/qf_userdata/get_daily_gacha_token/", {{"unique_nonce", "t-1"}});
-    ASSERT_EQ(Codes(first), "9000 0;3081 0;");
+    ASSERT_EQ(DevserverTest::Codes(first), "9000 0;3081 0;");
     EXPECT_EQ(first[0].as_array().at(2).as_object().at("Currency").as_object().at("GachaToken_1"), 1);
     const long long granted = first[1].as_array().at(2).as_int64();
     EXPECT_EQ(granted, options.clock->NowUnixSeconds());
-    EXPECT_EQ(Codes(Post("/qf_userdata/get_daily_gacha_token/", {{"unique_nonce", "t-2"}})), "3081 -2903;");
+    EXPECT_EQ(DevserverTest::Codes(Post("/qf_userdata/get_daily_gacha_token/", {{"unique_nonce", "t-2"}})), "3081 -2903;");
     options.clock->Advance(std::chrono::hours(24));
-    EXPECT_EQ(Codes(Post("/qf_userdata/get_daily_gacha_token/", {{"unique_nonce", "t-3"}})), "9000 0;3081 0;");
+    EXPECT_EQ(DevserverTest::Codes(Post("/qf_userdata/get_daily_gacha_token/", {{"unique_nonce", "t-3"}})), "9000 0;3081 0;");
     EXPECT_EQ(Balance("GachaToken_1"), 2);
 }
 

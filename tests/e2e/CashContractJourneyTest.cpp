@@ -1,9 +1,9 @@
 // A returning player who holds a contract token against the devserver
 // (scripts/journeys/cash-contract.txt, then scripts/journeys/cash-contract-later.txt): the home's
-// contract check starts the contract with the token, the first drop is claimed at once with its
-// bag revealed, a second claim at once is refused as not due, and once the server's clock has moved
-// a day the second drop comes. The bag items and the first drop's bonus reach the balances once,
-// and the token is spent once.
+// contract check starts the contract with the token, the first drop's bag opens in the bag popup's
+// contract mode and is claimed at once with its bag revealed, a second claim at once is refused as
+// not due, and once the server's clock has moved a day the second drop comes. The bag items and
+// the first drop's bonus reach the balances once, and the token is spent once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,7 +60,12 @@ TEST(CashContractJourney, AHeldTokenStartsAContractWhoseDropsComeOnePerIntervalO
     EXPECT_EQ(E2e::CountOf(lines, "contract claim CashContract_1 drop 1/7"), 1u);
     EXPECT_EQ(E2e::CountOf(lines, "contract claim CashContract_1 refused -2903"), 1u);
     EXPECT_LT(E2e::IndexOf(lines, "contract bag "), E2e::IndexOf(lines, "contract claim CashContract_1 refused"));
-    E2e::ExpectPictured(run.pictures, {"frontEnd_cash_contract_details"});
+    // The bag popup opened on the drop in its contract mode, revealed what the claim brought, and
+    // its close showed the running contract.
+    EXPECT_EQ(E2e::CountOf(lines, "grabbag GB_Token mode CashContractBag"), 2u);
+    EXPECT_EQ(E2e::CountOf(lines, "grabbag item "), E2e::CountOf(lines, "contract bag "));
+    EXPECT_LT(E2e::IndexOf(lines, "grabbag results "), E2e::IndexOf(lines, "contract screen active CashContract_1"));
+    E2e::ExpectPictured(run.pictures, {"frontEnd_cash_contract_details", "frontEnd_grabBag"});
 
     const Engine::Json::Object afterFirst = Devserver::LoadHoldings(server.Store(), run.options, player);
     EXPECT_EQ(Amount(afterFirst, kToken), 0) << "the token is spent once";

@@ -23,23 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kPackPrice = 270;
 
-// The sample data with 1,000 gems for a new player.
-void GiveNewPlayersGems(const fs::path& data) {
-    const fs::path file = data / "devserver" / "economy" / "new_player.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    Engine::Json::Value player = Engine::Json::Parse(text.str());
-    player.as_object()["currency"].as_object()["HardCurrency"] = 1000;
-    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(player);
-}
-
-long long Amount(const Engine::Json::Value& holdings, const char* currency) {
-    const auto* balances = holdings.as_object().if_contains("currency");
-    const auto* value = balances ? balances->as_object().if_contains(currency) : nullptr;
-    return value ? value->to_number<long long>() : 0;
-}
-
 struct Played {
     std::vector<std::string> lines;
     std::vector<std::string> rewards;
@@ -57,7 +40,7 @@ Played Play(const std::string& prefix, bool pictured) {
     }
     const fs::path data = journey.scratch.path() / "data";
     fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
-    GiveNewPlayersGems(data);
+    E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000);
     journey.options.dataDir = data;
     {
         Testing::TestDevserver server(journey.options);
@@ -66,7 +49,8 @@ Played Play(const std::string& prefix, bool pictured) {
             return played;
         }
         played.gemsBefore =
-            Amount(Engine::Json::Parse(server.Store().Get("holdings:" + played.player).value_or("{}")), "HardCurrency");
+            E2e::HoldingsAmount(Engine::Json::Parse(server.Store().Get("holdings:" + played.player).value_or("{}")),
+                                "HardCurrency");
         const fs::path script = E2e::JourneyRun::Script("gacha.txt");
         const E2e::RunResult run = pictured ? journey.PlayPictured(server.Url(), script) : journey.Play(server.Url(), script);
         EXPECT_EQ(run.status, 0) << run.out;
@@ -166,7 +150,7 @@ TEST(GachaJourney, TenPullsForGemsAreDrawnByTheServerChargedOnceAndDrawnAgainAli
     EXPECT_EQ(first.gemsBefore, 1000);
     EXPECT_EQ(gemsAfter, 730) << "the sample box gives no gems back";
     EXPECT_EQ(E2e::CountOf(lines, "balance changed HardCurrency " + std::to_string(gemsAfter)), 1u);
-    EXPECT_EQ(Amount(first.after, "HardCurrency"), gemsAfter);
+    EXPECT_EQ(E2e::HoldingsAmount(first.after, "HardCurrency"), gemsAfter);
     const auto& record = first.after.as_object().at("gacha").as_object().at("events").as_object().at("GachaEvents_1").as_object();
     EXPECT_EQ(record.at("opens").to_number<long long>(), 1);
     EXPECT_EQ(record.at("pulls").to_number<long long>(), 10);

@@ -103,6 +103,25 @@ inline void ExpectPictured(const std::filesystem::path& pictures, const std::vec
     }
 }
 
+// A copy of the sample data in which a new player starts with amount of the currency.
+inline void SetNewPlayerCurrency(const std::filesystem::path& data, const char* currency, long long amount) {
+    const std::filesystem::path file = data / "devserver" / "economy" / "new_player.json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    Engine::Json::Value player = Engine::Json::Parse(text.str());
+    player.as_object()["currency"].as_object()[currency] = amount;
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(player);
+}
+
+// A player's balance of a currency in the holdings the devserver keeps; 0 when there is none.
+inline long long HoldingsAmount(const Engine::Json::Value& holdings, const char* currency) {
+    const auto* balances = holdings.is_object() ? holdings.as_object().if_contains("currency") : nullptr;
+    const auto* value = balances && balances->is_object() ? balances->as_object().if_contains(currency) : nullptr;
+    return value ? value->to_number<long long>() : 0;
+}
+
 // The scratch folder of one journey test and the runs of the client in it, on one device folder,
 // in fast mode with a fixed seed. Each server the test starts from options keeps the same database.
 class JourneyRun {

@@ -170,7 +170,7 @@ TEST_F(CashContractScreen, TheEveryDropSectionTellsAGroupsValueOrItsRange) {
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->currencyAmountText.size(), 2u);
     EXPECT_EQ(TextOf(screen->currencyAmountText[0]), "500") << "the same first and last value";
-    EXPECT_EQ(TextOf(screen->currencyAmountText[1]), "50-150");
+    EXPECT_EQ(TextOf(screen->currencyAmountText[1]), "50 - 150");
     EXPECT_EQ(TextOf(screen->totalBagsCountText), "x 7");
     EXPECT_EQ(TextOf(screen->lastBagFeatItemAmountText), "500");
     // The token, each group's first item, the first drop's bonus, the last drop's.

@@ -57,25 +57,6 @@ JArray Message(T type, JArray payload = {}) {
 
 // ---- the server's copies of the tables --------------------------------------------------------
 
-// A date of a table row: "MM/DD/YYYY HH:MM:SS" (the time may be left out) or an ISO time; UTC.
-std::optional<long long> UnixOfRowDate(const std::string& text) {
-    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &month, &day, &year, &hour, &minute, &second) >= 3) {
-        std::tm tm{};
-        tm.tm_year = year - 1900;
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_hour = hour;
-        tm.tm_min = minute;
-        tm.tm_sec = second;
-        return static_cast<long long>(timegm(&tm));
-    }
-    if (auto when = ParseUtcTime(text)) {
-        return std::chrono::duration_cast<std::chrono::seconds>(when->time_since_epoch()).count();
-    }
-    return std::nullopt;
-}
-
 // Whether the event runs now: a row without a start and an end runs for ever.
 bool EventRunning(const JObject& row, long long now) {
     const auto start = UnixOfRowDate(TextOf(row, "Start"));
@@ -102,7 +83,9 @@ std::optional<long long> WeightOf(const Engine::Json::Value& v) {
     return std::nullopt;
 }
 
-GachaItemKind KindOf(const ServerOptions& options, const std::string& id) {
+} // namespace
+
+GachaItemKind GachaKindOf(const ServerOptions& options, const std::string& id) {
     if (TableRow(options, "db_Poster.json", "PosterID", id)) {
         return GachaItemKind::Poster;
     }
@@ -114,6 +97,8 @@ GachaItemKind KindOf(const ServerOptions& options, const std::string& id) {
     }
     return GachaItemKind::None;
 }
+
+namespace {
 
 // A pool's drops, every row of that id together: a poster (else a skin) at its weight, one each.
 std::vector<GachaDrop> PoolDrops(const ServerOptions& options, const std::string& poolId) {
@@ -139,7 +124,7 @@ std::vector<GachaDrop> PoolDrops(const ServerOptions& options, const std::string
                 item = TextOf(d.as_object(), "Skin");
             }
             const long long weight = IntOf(d.as_object().if_contains("weight"));
-            const GachaItemKind kind = item.empty() ? GachaItemKind::None : KindOf(options, item);
+            const GachaItemKind kind = item.empty() ? GachaItemKind::None : GachaKindOf(options, item);
             if (weight >= 1 && kind != GachaItemKind::None) {
                 drops.push_back({item, kind, 1, weight, 1});
             }
@@ -151,6 +136,24 @@ std::vector<GachaDrop> PoolDrops(const ServerOptions& options, const std::string
 // What a weight table can give, as the client lists it: the table's own items in file order,
 // then each named pool's drops once, at the pool's own weights.
 } // namespace
+
+std::optional<long long> UnixOfRowDate(const std::string& text) {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &month, &day, &year, &hour, &minute, &second) >= 3) {
+        std::tm tm{};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        tm.tm_sec = second;
+        return static_cast<long long>(timegm(&tm));
+    }
+    if (auto when = ParseUtcTime(text)) {
+        return std::chrono::duration_cast<std::chrono::seconds>(when->time_since_epoch()).count();
+    }
+    return std::nullopt;
+}
 
 std::vector<GachaDrop> GachaTableDrops(const ServerOptions& options, const std::string& tableId) {
     std::vector<GachaDrop> own;
@@ -170,7 +173,7 @@ std::vector<GachaDrop> GachaTableDrops(const ServerOptions& options, const std::
             continue;
         }
         const std::string item = TextOf(r, "ItemID");
-        const GachaItemKind kind = item.empty() ? GachaItemKind::None : KindOf(options, item);
+        const GachaItemKind kind = item.empty() ? GachaItemKind::None : GachaKindOf(options, item);
         if (kind != GachaItemKind::None) {
             own.push_back({item, kind, IntOf(r.if_contains("Amount")), *weight,
                            r.contains("DropLevel") ? IntOf(r.if_contains("DropLevel")) : -1});
@@ -252,38 +255,34 @@ long long AddClamped(long long have, long long more) {
     return std::clamp<long long>(have + more, 0, INT_MAX);
 }
 
-// The grants of one reply, by inventory category, with their new values.
-struct Grants {
-    JObject currency;
-    JObject posters;
-    JObject skins;
+} // namespace
 
-    void Merge(const JObject& update) {
-        for (const auto& [category, target] : {std::pair{"Currency", &currency}, std::pair{"Skins", &skins}}) {
-            if (const auto* values = update.if_contains(category); values && values->is_object()) {
-                for (const auto& v : values->as_object()) {
-                    (*target)[v.key()] = v.value();
-                }
+void GachaGrants::Merge(const JObject& update) {
+    for (const auto& [category, target] : {std::pair{"Currency", &currency}, std::pair{"Skins", &skins}}) {
+        if (const auto* values = update.if_contains(category); values && values->is_object()) {
+            for (const auto& v : values->as_object()) {
+                (*target)[v.key()] = v.value();
             }
         }
     }
-    JObject Update() const {
-        JObject update;
-        if (!currency.empty()) {
-            update["Currency"] = currency;
-        }
-        if (!posters.empty()) {
-            update["Poster"] = posters;
-        }
-        if (!skins.empty()) {
-            update["Skins"] = skins;
-        }
-        return update;
+}
+
+JObject GachaGrants::Update() const {
+    JObject update;
+    if (!currency.empty()) {
+        update["Currency"] = currency;
     }
-};
+    if (!posters.empty()) {
+        update["Poster"] = posters;
+    }
+    if (!skins.empty()) {
+        update["Skins"] = skins;
+    }
+    return update;
+}
 
 // Gives one drawn item and answers its reward record.
-JObject Grant(const ServerOptions& options, JObject& h, const GachaDrop& drop, Grants& grants) {
+JObject GachaGrant(const ServerOptions& options, JObject& h, const GachaDrop& drop, GachaGrants& grants) {
     JObject reward;
     reward["item_id"] = Text(drop.item);
     reward["amount"] = drop.amount;
@@ -352,6 +351,8 @@ JObject Grant(const ServerOptions& options, JObject& h, const GachaDrop& drop, G
     }
     return reward;
 }
+
+namespace {
 
 // The price of a pull: the currency and the amount, or none for a pull the event does not sell.
 struct Charge {
@@ -438,7 +439,7 @@ std::string OpenGacha(const ServerOptions& options, JObject& h, const Form& form
     if (have < charge->cost) {
         return Refusal(T::OPEN_GACHA, QuillfenErrorCode::INSUFFICIENTFUNDS);
     }
-    Grants grants;
+    GachaGrants grants;
     currency[charge->currency] = have - charge->cost;
     grants.currency[charge->currency] = currency[charge->currency];
 
@@ -453,7 +454,7 @@ std::string OpenGacha(const ServerOptions& options, JObject& h, const Form& form
         const GachaDrop& drop = fromGuaranteed ? GachaDraw(guaranteedDrops, options.seed, position)
                                           : GachaDraw(drops, options.seed, position);
         ++position;
-        rewards.emplace_back(Text(Engine::Json::Write(Grant(options, h, drop, grants))));
+        rewards.emplace_back(Text(Engine::Json::Write(GachaGrant(options, h, drop, grants))));
     }
     Record(h)["draws"] = static_cast<long long>(position);
 
@@ -473,9 +474,9 @@ std::string OpenGacha(const ServerOptions& options, JObject& h, const Form& form
     }
     if (bonusDue) {
         for (const auto& [id, n] : BonusItems(*event)) {
-            const GachaItemKind kind = KindOf(options, id);
+            const GachaItemKind kind = GachaKindOf(options, id);
             if (kind != GachaItemKind::None) {
-                Grant(options, h, GachaDrop{id, kind, n, 0, 0}, grants);
+                GachaGrant(options, h, GachaDrop{id, kind, n, 0, 0}, grants);
             }
         }
     }

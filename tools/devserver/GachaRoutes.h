@@ -10,10 +10,11 @@
 // kept only to answer a retried draw) gets the stored reply and charges and draws nothing.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/util/JsonFwd.h"
+#include "engine/util/Json.h"
 
 namespace httplib {
 class Server;
@@ -28,6 +29,9 @@ struct ServerOptions;
 void AddGachaRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
 
 enum class GachaItemKind { Poster, Currency, Skin, None };
+
+// What an item id names in the server's tables: a poster, a currency or a skin.
+GachaItemKind GachaKindOf(const ServerOptions& options, const std::string& id);
 
 // One item a weight table can give, at its weight in the draw.
 struct GachaDrop {
@@ -48,6 +52,25 @@ const GachaDrop& GachaDraw(const std::vector<GachaDrop>& drops, std::uint64_t se
 // The player's loot record as the store keeps it: {"draws": n, "events": {id: {"opens": n,
 // "pulls": n, "bonus_claimed": bool, "spent": {currency: amount}}}, "daily_token_time": unix}.
 Engine::Json::Object GachaRecord(Store& store, const ServerOptions& options, const std::string& player);
+
+// The grants of one reply, by inventory category, with their new values.
+struct GachaGrants {
+    Engine::Json::Object currency;
+    Engine::Json::Object posters;
+    Engine::Json::Object skins;
+
+    void Merge(const Engine::Json::Object& update);
+    // The inventory update holding every category that changed.
+    Engine::Json::Object Update() const;
+};
+
+// Gives one drawn item (a duplicate poster or skin turns into what it converts to) and answers
+// its reward record: "item_id", "amount", "poster_usage", "balance", "converted_to", ...
+Engine::Json::Object GachaGrant(const ServerOptions& options, Engine::Json::Object& holdings, const GachaDrop& drop,
+                                GachaGrants& grants);
+
+// A date of a table row: "MM/DD/YYYY HH:MM:SS" (the time may be left out) or an ISO time; UTC.
+std::optional<long long> UnixOfRowDate(const std::string& text);
 
 // The draw at a position of the sequence a seed gives: a number below total, spread evenly.
 std::uint64_t DrawAt(std::uint64_t seed, std::uint64_t position, std::uint64_t total);

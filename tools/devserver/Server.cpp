@@ -21,6 +21,7 @@
 #include "devserver/FormBody.h"
 #include "devserver/NameRoutes.h"
 #include "devserver/OfferRoutes.h"
+#include "devserver/GrabBagRoutes.h"
 #include "devserver/TeamRoutes.h"
 #include "devserver/SessionRoutes.h"
 #include "devserver/StaticFiles.h"
@@ -164,6 +165,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddMatchRoutes(http, options_, *store_, *replay_);
     // Before the session's scripted load steps, whose pattern also covers the offers.
     AddOfferRoutes(http, options_, *store_, *replay_);
+    AddGrabBagRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     AddNameRoutes(http, options_, *store_, *replay_);
     AddTeamRoutes(http, options_, *store_, *replay_);

@@ -10,6 +10,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "session/CurrencyDataManager.h"
 
@@ -132,4 +133,79 @@ std::vector<GrabBagInfo::PoolGroup> GrabBagInfo::GeneratePool(const GrabBagData*
         g.SortItemsByWorth();
     }
     return groups;
+}
+
+std::string GrabBagInfo::PoolItemTypeName(PoolItemType type) {
+    switch (type) {
+    case PoolItemType::PosterWrestler: return "PosterWrestler";
+    case PoolItemType::PosterWrestlerAcrobat: return "PosterWrestlerAcrobat";
+    case PoolItemType::PosterWrestlerPowerhouse: return "PosterWrestlerPowerhouse";
+    case PoolItemType::PosterWrestlerShowboat: return "PosterWrestlerShowboat";
+    case PoolItemType::PosterWrestlerStriker: return "PosterWrestlerStriker";
+    case PoolItemType::PosterWrestlerTechnician: return "PosterWrestlerTechnician";
+    case PoolItemType::PosterWrestlerTrickster: return "PosterWrestlerTrickster";
+    case PoolItemType::Token: return "Token";
+    case PoolItemType::Currency: return "Currency";
+    case PoolItemType::CurrencySoft: return "CurrencySoft";
+    case PoolItemType::CurrencyHard: return "CurrencyHard";
+    case PoolItemType::Skin: return "Skin";
+    case PoolItemType::Weapon: return "Weapon";
+    case PoolItemType::Invalid: break;
+    }
+    return {};
+}
+
+std::shared_ptr<GrabBagMysteryData> GrabBagInfo::PoolGroup::MysteryData() const {
+    if (items.empty()) {
+        return nullptr;
+    }
+    const PoolItemData& first = items.front();
+    if (type() == PoolItemType::Weapon && first.weapon) {
+        auto card = std::make_shared<GrabBagMysteryData>();
+        card->TextureName = first.weapon->IconPath;
+        card->Title = first.weapon->Name;
+        card->Description = first.weapon->Description;
+        return card;
+    }
+    if (type() == PoolItemType::Currency && first.currency) {
+        auto card = std::make_shared<GrabBagMysteryData>();
+        card->TextureName = first.currency->IconTexture();
+        card->Title = first.currency->CurrencyName();
+        card->Description = first.currency->Description();
+        return card;
+    }
+    std::string id;
+    if (type() == PoolItemType::Token) {
+        id = "Token" + first.tokenTier;
+    } else {
+        id = GrabBagInfo::PoolItemTypeName(type());
+    }
+    GrabBagMysteryData* row = id.empty() ? nullptr : GrabBagMysteryDataManager::Instance().GetData(id, true);
+    // A copy: a card the popup fills in never changes the table's row.
+    return row ? std::make_shared<GrabBagMysteryData>(*row) : nullptr;
+}
+
+bool GrabBagInfo::useToken() const { return Bag() && Bag()->useToken; }
+
+bool GrabBagInfo::hasAvailableStock() const { return mAvailableGrabBag && mAvailableGrabBag->HasAvailableStock(); }
+
+int GrabBagInfo::availableCount() const { return mAvailableGrabBag ? mAvailableGrabBag->StockRemaining : 0; }
+
+int GrabBagInfo::unclaimedCount() const { return mUnclaimedGrabBag ? mUnclaimedGrabBag->StockRemaining : 0; }
+
+int GrabBagInfo::maxCount() const { return data() ? data()->StockLimit : 0; }
+
+bool GrabBagInfo::hasAvailableTime() const {
+    if (!mAvailableGrabBag) {
+        return false;
+    }
+    return (mAvailableGrabBag->Data && mAvailableGrabBag->Data->IsPerpetual()) || mAvailableGrabBag->TimeLeft() > 0;
+}
+
+int GrabBagInfo::timeLeft() const { return mAvailableGrabBag ? mAvailableGrabBag->TimeLeft() : 0; }
+
+void GrabBagInfo::Refresh() {
+    if (const GrabBagData* row = data()) {
+        mAvailableGrabBag = GrabBagManager::Instance().GetPurchasableShared(row->ID());
+    }
 }

@@ -1,6 +1,7 @@
 // The view of a bag that screens pass around: the bag the server offers and/or one the player holds,
 // and the display groups of what its pools may give.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ class CurrencyData;
 class PosterData;
 class SkinData;
 class WeaponData;
+class GrabBagMysteryData;
 
 class GrabBagInfo {
 public:
@@ -30,6 +32,9 @@ public:
         Skin = 11,
         Weapon = 12,
     };
+
+    // The type's name, which is also the id of its mystery row; empty for Invalid.
+    static std::string PoolItemTypeName(PoolItemType type);
 
     // One item of a pool as shown; the item is the first of the poster, currency, skin and weapon
     // tables that holds the row's item id.
@@ -54,24 +59,38 @@ public:
         std::vector<PoolItemData> items;
         PoolItemType type() const { return items.empty() ? PoolItemType::Invalid : items.front().type; }
         bool IsItemClickable() const;
+        // The card shown for the group: a weapon's or a currency's own, else the mystery row of
+        // the group's type; none when there is neither.
+        std::shared_ptr<GrabBagMysteryData> MysteryData() const;
         // From the least to the most worth, then by item id.
         void SortItemsByWorth();
     };
 
-    // The bags are the owner's (the manager's offer list, or the inventory's): the view follows
-    // their stock.
-    GrabBag* AvailableGrabBag() const { return mAvailableGrabBag; }
-    void SetAvailableGrabBag(GrabBag* bag) { mAvailableGrabBag = bag; }
-    void SetUnclaimedGrabBag(GrabBag* bag) { mUnclaimedGrabBag = bag; }
+    // The view shares its bags with their owner (the manager's offer list, or the inventory): it
+    // follows their stock, and keeps them after the owner let them go until Refresh().
+    GrabBag* AvailableGrabBag() const { return mAvailableGrabBag.get(); }
+    GrabBag* UnclaimedGrabBag() const { return mUnclaimedGrabBag.get(); }
+    void SetAvailableGrabBag(std::shared_ptr<GrabBag> bag) { mAvailableGrabBag = std::move(bag); }
+    void SetUnclaimedGrabBag(std::shared_ptr<GrabBag> bag) { mUnclaimedGrabBag = std::move(bag); }
     GrabBagData* data() const;
+    bool useToken() const;
+    bool hasAvailableStock() const;
+    int availableCount() const;
+    int unclaimedCount() const;
+    int maxCount() const;
+    // A perpetual bag, or one with time left.
+    bool hasAvailableTime() const;
+    int timeLeft() const;
+    // The available bag becomes the manager's listed bag of the row, or none when it is not listed.
+    void Refresh();
 
     // The groups of the first limitedPools pools of the bag (-1: all of them).
     std::vector<PoolGroup> GeneratePool(int limitedPools) const;
     static std::vector<PoolGroup> GeneratePool(const GrabBagData* row, int limitedPools);
 
 private:
-    GrabBag* Bag() const { return mAvailableGrabBag ? mAvailableGrabBag : mUnclaimedGrabBag; }
+    GrabBag* Bag() const { return mAvailableGrabBag ? mAvailableGrabBag.get() : mUnclaimedGrabBag.get(); }
 
-    GrabBag* mAvailableGrabBag = nullptr;
-    GrabBag* mUnclaimedGrabBag = nullptr;
+    std::shared_ptr<GrabBag> mAvailableGrabBag;
+    std::shared_ptr<GrabBag> mUnclaimedGrabBag;
 };

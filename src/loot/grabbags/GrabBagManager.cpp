@@ -1,12 +1,14 @@
 #include "loot/grabbags/GrabBagManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <set>
 #include <tuple>
 
 #include "core/RJUtils.h"
 #include "core/features/MenuType.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
@@ -61,6 +63,15 @@ void GrabBag::AddOrRemoveStock(int delta) { StockRemaining = std::max(0, StockRe
 void GrabBag::SetStock(int stock) { StockRemaining = std::max(0, stock); }
 
 bool GrabBag::HasAvailableStock() const { return StockRemaining >= 1 || (Data && Data->HasUnlimitedStock()); }
+
+int GrabBag::TimeLeft() const {
+    if (!Data || !Data->EndTime) {
+        return 0;
+    }
+    const auto seconds = [](const Engine::DateTime& t) { return t.Ticks() / Engine::TimeSpan::TicksPerSecond; };
+    const long long left = seconds(*Data->EndTime) - seconds(OrvCore::RJUtils::ServerTimeUtc());
+    return left > 0 ? static_cast<int>(std::min<long long>(left, INT_MAX)) : 0;
+}
 
 GrabBagManager& GrabBagManager::Instance() {
     static GrabBagManager instance;
@@ -171,13 +182,13 @@ void GrabBagManager::OnRequestBagsComplete(const std::vector<std::shared_ptr<Gra
             continue;
         }
         // A reply naming a bag twice keeps its first entry.
-        auto [it, added] = purchaseableGrabBags.emplace(bag.Data->ID(), bag);
+        auto [it, added] = purchaseableGrabBags.emplace(bag.Data->ID(), std::make_shared<GrabBag>(bag));
         if (!added) {
             Engine::Debug::LogWarning("Bag listed twice: " + entry->bagID);
             continue;
         }
         if (bag.useToken && bag.Data->Curency) {
-            tokenGrabBags[bag.Data->Curency->ID()].push_back(&it->second);
+            tokenGrabBags[bag.Data->Curency->ID()].push_back(it->second);
         }
     }
 }
@@ -193,6 +204,7 @@ void GrabBagManager::OnRequestBagOpenComplete(const std::vector<std::shared_ptr<
         return;
     }
     UpdateGrabBag(last.bagID, last.remainingStock);
+    Engine::Journey::Log("grabbag stock " + last.bagID + " " + std::to_string(std::max(0, last.remainingStock)));
 }
 
 void GrabBagManager::UpdateGrabBag(const std::string& bagID, int stockRemaining) {
@@ -200,14 +212,10 @@ void GrabBagManager::UpdateGrabBag(const std::string& bagID, int stockRemaining)
     if (it == purchaseableGrabBags.end()) {
         return;
     }
-    GrabBag& bag = it->second;
+    GrabBag& bag = *it->second;
     bag.SetStock(stockRemaining);
     if (bag.StockRemaining < 1 && bag.Data && bag.Data->StockLimit > 0) {
-        // Token lists point at the bag itself: drop it there only from the offer list's view.
-        for (auto& [currency, list] : tokenGrabBags) {
-            std::replace(list.begin(), list.end(), &bag, static_cast<GrabBag*>(nullptr));
-            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        }
+        // It stays in the token lists (and in the views that hold it).
         purchaseableGrabBags.erase(it);
     }
 }
@@ -239,15 +247,17 @@ void GrabBagManager::InitiateTest() {
     purchaseableGrabBags.clear();
     tokenGrabBags.clear();
     for (GrabBagData* row : GetCurrentGrabBagsLocal()) {
-        GrabBag bag;
-        bag.Populate(row->ID(), row, row->StockLimit);
-        purchaseableGrabBags.emplace(row->ID(), bag);
+        auto bag = std::make_shared<GrabBag>();
+        bag->Populate(row->ID(), row, row->StockLimit);
+        purchaseableGrabBags.emplace(row->ID(), std::move(bag));
     }
 }
 
-GrabBag* GrabBagManager::GetPurchasable(std::string_view bagID) {
+GrabBag* GrabBagManager::GetPurchasable(std::string_view bagID) { return GetPurchasableShared(bagID).get(); }
+
+std::shared_ptr<GrabBag> GrabBagManager::GetPurchasableShared(std::string_view bagID) const {
     auto it = purchaseableGrabBags.find(std::string(bagID));
-    return it == purchaseableGrabBags.end() ? nullptr : &it->second;
+    return it == purchaseableGrabBags.end() ? nullptr : it->second;
 }
 
 int GrabBagManager::CurrencyAmount(const std::string& currencyId) const {

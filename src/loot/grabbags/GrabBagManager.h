@@ -29,6 +29,8 @@ public:
     void AddOrRemoveStock(int delta);
     void SetStock(int stock);
     bool HasAvailableStock() const;
+    // Whole seconds to the row's end on the server clock; 0 when none are left or it has no end.
+    int TimeLeft() const;
 
     std::string ID;
     GrabBagData* Data = nullptr;
@@ -68,10 +70,13 @@ public:
 
     bool IsPurchasable(std::string_view bagID) const { return purchaseableGrabBags.count(std::string(bagID)) > 0; }
     GrabBag* GetPurchasable(std::string_view bagID);
+    std::shared_ptr<GrabBag> GetPurchasableShared(std::string_view bagID) const;
     int CurrencyAmount(const std::string& currencyId) const;
 
-    std::map<std::string, GrabBag> purchaseableGrabBags;
-    std::map<std::string, std::vector<GrabBag*>> tokenGrabBags;
+    // Shared with the bag views screens hold: a view keeps its bag until it refreshes, even after a
+    // reply replaced the list.
+    std::map<std::string, std::shared_ptr<GrabBag>> purchaseableGrabBags;
+    std::map<std::string, std::vector<std::shared_ptr<GrabBag>>> tokenGrabBags;
     RequestBagsFilter mCurFilter = RequestBagsFilter(Currency | Token);
     bool grabBagRequestsEnabled = true;
     // The bag of the latest open request: a reply's stock for another bag is not taken.

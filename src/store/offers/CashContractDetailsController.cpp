@@ -295,11 +295,7 @@ void CashContractDetailsController::OnClickStart() {
 }
 
 void CashContractDetailsController::OnClickClaim() {
-    Engine::Ref<CashContractDetailsController> self(this);
-    CashContracts::ClaimDrop([self](const CashContracts::ClaimedDrop&) {
-        if (self) {
-            self->Populate();
-            self->RefreshDisplay();
-        }
-    });
+    // The next drop's bag, whose open asks the server; the server decides whether it is due.
+    CloseScreen();
+    CashContracts::OpenDropBag();
 }

@@ -5,7 +5,10 @@
 
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagReplies.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -14,6 +17,7 @@
 #include "session/SessionManager.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
+#include "ui/screens/UIManager.h"
 
 namespace CashContracts {
 
@@ -113,6 +117,31 @@ void ClaimDrop(std::function<void(const ClaimedDrop&)> done) {
         });
     bus->BlockTillMessage(KQMPMessageType::CLAIM_CASH_CONTRACT_REWARDS, nullptr, op);
     op->Execute();
+}
+
+bool OpenDropBag() {
+    std::optional<Contract>* contract = PlayerContract();
+    const CashContractData* row = contract && *contract ? RowOf(**contract) : nullptr;
+    if (!row) {
+        return false;
+    }
+    const int next = (*contract)->BagCountAlreadyClaimed;
+    const auto& schedule = row->RewardsSchedule();
+    GrabBagData* bag = next >= 0 && next < static_cast<int>(schedule.size()) ? schedule[next].BaseBagData : nullptr;
+    if (!bag) {
+        Engine::Debug::LogError("NO bag Data to display! " + row->ID() + " for (" + std::to_string(next) + ") th bag");
+        return false;
+    }
+    auto view = std::make_shared<GrabBagInfo>();
+    view->SetAvailableGrabBag(std::make_shared<GrabBag>(bag, false));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBag, view);
+    info->Add(GrabBagModalScript::infoIsTest, false);
+    info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::CashContractBag);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+    }
+    return true;
 }
 
 void StartContract(const std::string& currencyId, std::function<void(bool success)> done) {

@@ -1,0 +1,91 @@
+#include "store/SalesOfferPopupController.h"
+
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Text.h"
+#include "roster/tiles/ItemManager.h"
+#include "session/economy/RewardEntry.h"
+#include "store/StoreDataManager.h"
+#include "store/StorePackOfferPopup.h"
+#include "store/offers/OffersDataManager.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+using OrvCore::OrvLocalization;
+
+std::string SalesOfferTileScript::NameShown(const RewardEntry& entry, bool isSingle) {
+    if (isSingle && entry.Amount > 1) {
+        return {};
+    }
+    return entry.nameOverride().empty() ? entry.DisplayName().value_or(std::string()) : entry.nameOverride();
+}
+
+void SalesOfferTileScript::Populate(const std::shared_ptr<RewardEntry>& entry) {
+    if (!entry) {
+        return;
+    }
+    if (RewardTileSpawnPoint && ItemManager::HasInstance()) {
+        ItemManager::Instance()->PopulateItemPanel(RewardTileSpawnPoint.Get(), entry, PosterTileMode::DisplayOnly,
+                                                   CurrencyTileScript::TileMode::WithAmount, false, false);
+    }
+    UIUtils::SetText(ItemNameNoDesc, NameShown(*entry, isSingle));
+}
+
+std::string SalesOfferPopupController::DescriptionOf(const std::string& offerDescription, int currencyAmount) {
+    std::string text = "[[offer_desc]] " + OrvLocalization::Get("!!GET") + " [[currency_type]] x [[currency_amount]] " +
+                       OrvLocalization::Get("!!OFFERS_PLUS_FOLLOWING_BONUSES") + ":";
+    Engine::ReplaceAll(text, "[[offer_desc]]", offerDescription);
+    Engine::ReplaceAll(text, "[[currency_type]]", OrvLocalization::Get("!!CURRENCY_HARD"));
+    Engine::ReplaceAll(text, "[[currency_amount]]", std::to_string(currencyAmount));
+    return text;
+}
+
+Engine::Routine SalesOfferPopupController::PushRoutine(InfoPtr info) {
+    if (info && info->KeyExists(infoOffer)) {
+        Populate(StorePackOfferPopup::ReadParameter<OffersData*>(*info, infoOffer));
+    }
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void SalesOfferPopupController::Populate(OffersData* offer) {
+    mOffer = offer;
+    UIUtils::DestroyChildren(TileGrid);
+    UIUtils::DestroyChildren(SingleTileSlot);
+    if (!offer) {
+        return;
+    }
+    const std::shared_ptr<RewardEntry> first = offer->bonuses.empty() ? nullptr : offer->bonuses.front();
+    for (const auto& bonus : offer->bonuses) {
+        const bool single = first && bonus && *bonus == *first;
+        SalesOfferTileScript* prefab = single ? SingleTilePrefab.Get() : TilePrefab.Get();
+        Engine::Transform* parent = single ? SingleTileSlot.Get() : TileGrid.Get();
+        if (!prefab || !parent || !bonus) {
+            continue;
+        }
+        SalesOfferTileScript* tile = Engine::Instantiate(prefab, parent);
+        tile->gameObject()->SetActive(true);
+        tile->Populate(bonus);
+    }
+    const StoreData* package = offer->hardCurrencyPackageID.empty()
+                                   ? nullptr
+                                   : StoreDataManager::Instance().GetData(offer->hardCurrencyPackageID, true);
+    const int amount = package ? package->CurrencyCountTo : 0;
+    UIUtils::SetText(OfferName, OrvLocalization::Get(offer->Title()));
+    UIUtils::SetText(OfferDescription, DescriptionOf(OrvLocalization::Get(offer->Description()), amount));
+    UIUtils::SetText(HardCurrencyAmountLabel, std::to_string(amount));
+}
+
+void SalesOfferPopupController::Hide() {
+    const auto pop = [] {
+        if (UIManager::HasInstance()) {
+            UIManager::Instance()->QueuePop();
+        }
+    };
+    if (HideTween) {
+        HideTween->PlayWithCallback(pop, true);
+    } else {
+        pop();
+    }
+}

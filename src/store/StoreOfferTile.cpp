@@ -1,0 +1,246 @@
+#include "store/StoreOfferTile.h"
+
+#include <algorithm>
+
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Format.h"
+#include "engine/util/Unicode.h"
+#include "city/InventoryModalsScript.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "roster/posters/PosterManagementController.h"
+#include "session/economy/RewardEntry.h"
+#include "session/PlayerInfoScript.h"
+#include "store/StoreMain.h"
+#include "store/offers/OffersDataManager.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+using OrvCore::OrvLocalization;
+
+void StoreOfferTile::Setup(OnProcess process, OffersData* data, int idx, std::optional<Engine::DateTime> startdate,
+                           std::optional<Engine::DateTime> enddate) {
+    StoreTile::Setup(std::move(process), idx);
+    offersData = data;
+    grabBagInfo.reset();
+    startDate = startdate;
+    endDate = enddate;
+    UIUtils::SetText(OfferTitle, data ? OrvLocalization::Get(data->Title()) : std::string());
+    UIUtils::SetText(OfferDescription, data ? OrvLocalization::Get(data->Description()) : std::string());
+    if (data && !data->StoreItemImage.empty()) {
+        LoadPicture(MainBGImage.Get(), data->StoreItemImage);
+    }
+    const bool stockLine = data && data->ShouldShowStock();
+    UIUtils::SetShown(LimitCountText, stockLine);
+    if (stockLine) {
+        if (data->stock == 1) {
+            UIUtils::SetText(LimitCountText, OrvLocalization::Get("!!STORE_ONE_TIME"));
+        } else {
+            // Never a negative stock on a tile.
+            UIUtils::SetText(LimitCountText, Engine::Format(OrvLocalization::Get("!!STORE_STOCK_AVAILABLE"),
+                                                            std::max(0, data->stock), data->stockMax));
+        }
+    }
+    UpdateCountdownText();
+    UpdateNewOfferStack();
+}
+
+void StoreOfferTile::SetupGrabBag(OnProcess process, int idx, std::shared_ptr<GrabBagInfo> aGrabBagInfo) {
+    StoreTile::Setup(std::move(process), idx);
+    offersData = nullptr;
+    grabBagInfo = std::move(aGrabBagInfo);
+    const GrabBagData* row = grabBagInfo ? grabBagInfo->data() : nullptr;
+    if (!row) {
+        return;
+    }
+    grabBagID = row->ID();
+    if (!row->BackgroundTexture.empty()) {
+        LoadPicture(MainBGImage.Get(), row->BackgroundTexture);
+    }
+    if (!row->BagTextureStore.empty()) {
+        LoadPicture(GrabbagImage.Get(), row->BagTextureStore);
+    }
+    UIUtils::SetText(OfferTitle, row->DisplayName.empty() ? std::string()
+                                                          : Engine::Unicode::ToUpper(OrvLocalization::Get(row->DisplayName)));
+    UIUtils::SetShown(OfferDescription, true);
+    UIUtils::SetText(OfferDescription,
+                     row->DescriptionStore.empty() ? std::string() : OrvLocalization::Get(row->DescriptionStore));
+    UIUtils::SetText(PriceText, std::to_string(row->Cost));
+    if (grabBagInfo->unclaimedCount() < 1) {
+        startDate = row->StartTime;
+        endDate = row->EndTime;
+    } else {
+        startDate.reset();
+        endDate.reset();
+    }
+    const bool limited = !row->HasUnlimitedStock();
+    UIUtils::SetShown(LimitCountText, limited);
+    if (limited) {
+        UIUtils::SetText(LimitCountText,
+                         OrvLocalization::Get("!!STORE_LIMIT") + " " + std::to_string(grabBagInfo->availableCount()));
+    }
+    if (CurrencyIcon && row->Curency && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(row->Curency->IconTexture(),
+                                                                                 CurrencyIcon.Get(), {}, {}, false,
+                                                                                 true, {}, 0.15f);
+    }
+    UpdateNewOfferStack();
+}
+
+void StoreOfferTile::Update() {
+    if (!bHideTimer) {
+        UpdateCountdownText();
+    }
+}
+
+void StoreOfferTile::UpdateCountdownText() {
+    if (!CountdownText) {
+        return;
+    }
+    if (endDate) {
+        int seconds = 0;
+        if (!GetTimeLeft(seconds)) {
+            Engine::Object::Destroy(gameObject());
+            return;
+        }
+        UIUtils::SetText(CountdownText, PlayerInfoScript::BuildSeasonDaysString(seconds));
+        UIUtils::SetShown(timerRoot, true);
+    } else {
+        UIUtils::SetShown(timerRoot, false);
+    }
+}
+
+bool StoreOfferTile::GetTimeLeft(int& seconds) const {
+    if (offersData) {
+        seconds = static_cast<int>(offersData->GetTimeLeftInSec());
+        return seconds >= 0;
+    }
+    if (endDate) {
+        int days = 0, hours = 0, minutes = 0, secs = 0;
+        const bool left = StoreMain::GetTimeLeft(*endDate, days, hours, minutes, secs);
+        seconds = ((days * 24 + hours) * 60 + minutes) * 60 + secs;
+        return left;
+    }
+    seconds = 0;
+    return true;
+}
+
+void StoreOfferTile::HideTimer() {
+    bHideTimer = true;
+    UIUtils::SetShown(timerRoot, false);
+}
+
+void StoreOfferTile::UpdateNewOfferStack() {
+    if (!NewStack) {
+        return;
+    }
+    if (offersData) {
+        UIUtils::SetShown(NewStack, offersData->NewOffer);
+    } else if (grabBagInfo) {
+        const GrabBagData* row = grabBagInfo->data();
+        UIUtils::SetShown(NewStack, row && row->IsClaimable());
+    }
+}
+
+void StoreOfferTile::OnBuyButtonClicked() {
+    if (offersData) {
+        OffersDataManager::Instance().OfferInteracted(offersData);
+    }
+    UpdateNewOfferStack();
+    if (StoreMain* store = StoreMain::GetStoreScreen()) {
+        store->UpdateNewOfferStack();
+    }
+    OnClick();
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
+void StoreOfferTile::Remove(std::function<void()> finishCallback) {
+    Engine::Ref<Engine::GameObject> self(gameObject());
+    auto finish = [self, finishCallback = std::move(finishCallback)] {
+        if (finishCallback) {
+            finishCallback();
+        }
+        if (self) {
+            Engine::Object::Destroy(self.Get());
+        }
+    };
+    if (RemoveTileTween) {
+        RemoveTileTween->PlayWithCallback(std::move(finish), true);
+    } else {
+        finish();
+    }
+}
+
+// --- bonus tile -------------------------------------------------------------------------------------------
+
+std::string StoreOfferBonusTile::CountText(int amount) {
+    return amount > 1 ? "x" + OrvLocalization::GetFormattedNumber(amount) : std::string();
+}
+
+void StoreOfferBonusTile::Populate(std::shared_ptr<RewardEntry> entry) {
+    mEntry = std::move(entry);
+    UIUtils::SetText(ItemDescription, mEntry ? mEntry->GetItemName() : std::string());
+    if (ItemImage) {
+        ItemImage->SetEnabled(false);
+        if (mEntry && mEntry->ItemRewarded) {
+            const std::shared_ptr<RewardEntry> shown = mEntry;
+            StoreMain::LoadSpriteToImage(
+                ItemImage.Get(),
+                [shown](Engine::Image* image, std::function<void()> done) {
+                    shown->LoadItemTextureToImage(image, [image, done](const std::string&, const auto&, const std::any&) {
+                        image->SetEnabled(true);
+                        done();
+                    });
+                },
+                &originalImageSizes);
+        }
+    }
+    const int amount = mEntry ? mEntry->Amount : 0;
+    UIUtils::SetShown(ItemCount, amount > 1);
+    UIUtils::SetText(ItemCount, CountText(amount));
+}
+
+void StoreOfferBonusTile::SetFactionBonusLabel(bool tf) {
+    bFactionBonus = tf;
+    UIUtils::SetShown(lblFactionBonus, tf);
+}
+
+void StoreOfferBonusTile::OnClick() {
+    const InventoryItem* item = mEntry ? mEntry->ItemRewarded.get() : nullptr;
+    if (!item) {
+        return;
+    }
+    const std::string description = OrvLocalization::Get("!!OFFER_FACTION_BONUS_DESC");
+    if (item->ItemType == InventoryItemType::Poster && item->Poster) {
+        PosterManagementController::ShowPosterDetailsPopup(item->Poster);
+        return;
+    }
+    if (item->ItemType != InventoryItemType::Currency || !item->Currency) {
+        return;
+    }
+    GrabBagData* row = item->Currency->CurrencyCategory() == CurrencyCategoryEnum::BagToken
+                           ? GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(item->Currency->ID(), std::nullopt)
+                           : nullptr;
+    if (!row) {
+        InventoryModalsScript::ShowLoot(item->Currency, mEntry->Amount, false, bFactionBonus, description);
+        return;
+    }
+    auto bag = std::make_shared<GrabBag>(nullptr, false);
+    bag->Populate(row->ID(), row, 1);
+    auto view = std::make_shared<GrabBagInfo>();
+    view->SetAvailableGrabBag(bag);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::InfoView);
+    info->Add("grabbag_progress_description", std::string());
+    info->Add(GrabBagModalScript::infoGrabBagRewardAvailable, false);
+    info->Add(GrabBagModalScript::infoCustomDescOnBottom, description);
+    info->Add(GrabBagModalScript::infoGrabBag, view);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+    }
+}

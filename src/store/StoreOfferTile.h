@@ -1,0 +1,81 @@
+// The tile of an offer or of a grab bag on the store's Offers tab (and in a bag's sell panel): its
+// title, description, price, stock line and countdown; an offer or bag whose time runs out takes
+// its own tile away. A tap marks an offer as interacted with and hands the tile to its owner.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/util/DateTime.h"
+#include "store/StoreTiles.h"
+
+class GrabBagInfo;
+class OffersData;
+class UITweenController;
+
+class StoreOfferTile : public StoreTile {
+public:
+    // --- template ---------------------------------------------------------------------------------
+    Engine::Ref<Engine::TextLabel> OfferTitle;
+    Engine::Ref<Engine::TextLabel> OfferDescription;
+    Engine::Ref<Engine::TextLabel> CountdownText;
+    Engine::Ref<Engine::TextLabel> PriceText;
+    Engine::Ref<Engine::TextLabel> LimitCountText;
+    Engine::Ref<Engine::Image> MainBGImage;
+    Engine::Ref<Engine::Image> GrabbagImage;
+    Engine::Ref<Engine::Image> CurrencyIcon;
+    Engine::Ref<Engine::GameObject> timerRoot;
+    Engine::Ref<Engine::GameObject> NewStack;
+    Engine::Ref<Engine::Button> ButtonBuyOffer;
+    Engine::Ref<Engine::Button> MainButton;
+    Engine::Ref<UITweenController> RemoveTileTween;
+
+    // --- state ------------------------------------------------------------------------------------
+    OffersData* offersData = nullptr;
+    std::optional<Engine::DateTime> startDate;
+    std::optional<Engine::DateTime> endDate;
+    std::shared_ptr<GrabBagInfo> grabBagInfo;
+    std::string grabBagID;
+    int weaponPower = 0;
+    bool bHideTimer = false;
+
+    void Setup(OnProcess process, OffersData* data, int idx, std::optional<Engine::DateTime> startdate,
+               std::optional<Engine::DateTime> enddate);
+    void SetupGrabBag(OnProcess process, int idx, std::shared_ptr<GrabBagInfo> aGrabBagInfo);
+    using StoreTile::Setup;
+    // Animates the tile away; then finishCallback and the tile's object is destroyed.
+    void Remove(std::function<void()> finishCallback);
+    void UpdateNewOfferStack();
+    void HideTimer();
+    // The seconds left; false once an offer or dated bag has run out.
+    bool GetTimeLeft(int& seconds) const;
+    void OnBuyButtonClicked();
+
+    void Update() override;
+
+private:
+    void UpdateCountdownText();
+};
+
+class RewardEntry;
+
+// One reward of an offer in the confirmation modal's bonus grid: its name, icon and count; a tap
+// shows the item's detail (a bag token: the contents of its bag).
+class StoreOfferBonusTile : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> ItemDescription;
+    Engine::Ref<Engine::TextLabel> ItemCount;
+    Engine::Ref<Engine::Image> ItemImage;
+    Engine::Ref<Engine::GameObject> lblFactionBonus;
+
+    std::shared_ptr<RewardEntry> mEntry;
+    bool bFactionBonus = false;
+    StoreTile::ImageSizes originalImageSizes;
+
+    void Populate(std::shared_ptr<RewardEntry> entry);
+    void SetFactionBonusLabel(bool tf);
+    void OnClick();
+    // "x" and the amount with group separators, for an amount above 1; empty otherwise.
+    static std::string CountText(int amount);
+};

@@ -1,0 +1,125 @@
+// Grab bags in the store: the Offers tab's bag tiles with their stock, the popup a tile opens, its
+// buying (a local result in the test mode) and its reveal merged per item, the way back to the bag
+// while bags are left and the close after the last, whose tile the store then takes away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "engine/objects/GameObject.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "store/StoreMain.h"
+#include "store/StoreOfferTile.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
+
+namespace {
+
+class GrabBagStore : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return "[]"; }
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Reload(GrabBagPoolDataManager::Instance(), R"([
+          {"ItemID": "SoftCurrency:100", "P_Coins": 1}, {"ItemID": "HardCurrency:5", "P_Gems": 1}])");
+        Reload(GrabBagDataManager::Instance(), R"([
+          {"BagID": "GB_Test", "DisplayName": "!!GRABBAG_GEMS_NAME", "BagCost": "HardCurrency:100", "BagStock": "2",
+           "ShowInStore": "true", "PullCount_1": "2", "BagPool_1": "P_Coins", "BagPool_2": "P_Gems"},
+          {"BagID": "GB_Hidden", "BagCost": "HardCurrency:10", "ShowInStore": "false", "BagPool_1": "P_Coins"}])");
+        GrabBagManager::Instance() = GrabBagManager();
+        GrabBagManager::Instance().InitiateTest();
+    }
+    void TearDown() override {
+        GrabBagManager::Instance() = GrabBagManager();
+        GrabBagDataManager::Instance().Unload();
+        GrabBagPoolDataManager::Instance().Unload();
+        StoreFixture::TearDown();
+    }
+    int Count(const std::string& prefix) const {
+        return int(std::count_if(journey.begin(), journey.end(),
+                                 [&prefix](const std::string& l) { return l.starts_with(prefix); }));
+    }
+    GrabBagModalScript* Popup() { return manager->TryGetScreen<GrabBagModalScript>(); }
+    void WaitFor(const std::string& line) {
+        world.StepUntil([this, &line] { return Logged(line); }, 600);
+    }
+};
+
+TEST_F(GrabBagStore, TheOffersTabListsEachBagOnOfferWithItsStockAndATapOpensItsPopup) {
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 1u) << "a bag the store does not show gets no tile";
+    EXPECT_TRUE(Logged("grabbag stock GB_Test 2"));
+    EXPECT_TRUE(Logged("store tab Offers tiles 1"));
+    StoreOfferTile* tile = store->GrabBagTiles().front().Get();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->grabBagID, "GB_Test");
+    EXPECT_EQ(tile->PriceText->text(), "100");
+    tile->OnBuyButtonClicked();
+    Step();
+    ASSERT_TRUE(Popup());
+    EXPECT_TRUE(Logged("grabbag GB_Test mode Store"));
+    EXPECT_EQ(Popup()->mGrabBagPools.size(), 2u) << "one group per currency";
+}
+
+TEST_F(GrabBagStore, ATestBuyRevealsMergedItemsReturnsToTheBagAndTheLastBagClosesThePopupAndLeavesTheStore) {
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    store->grabBagTest = true;
+    ASSERT_EQ(store->GrabBagTiles().size(), 1u);
+    store->GrabBagTiles().front()->OnBuyButtonClicked();
+    Step();
+    GrabBagModalScript* popup = Popup();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->offerButtonArt);
+    EXPECT_TRUE(popup->offerButtonArt->gameObject()->activeSelf());
+
+    popup->OnClickBuy();
+    WaitFor("grabbag results 2");
+    EXPECT_TRUE(Logged("grabbag item SoftCurrency 100"));
+    EXPECT_TRUE(Logged("grabbag item HardCurrency 5"));
+    EXPECT_TRUE(popup->resultsRoot->activeSelf());
+    ASSERT_TRUE(GrabBagManager::Instance().GetPurchasable("GB_Test"));
+    EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test")->StockRemaining, 1);
+    // One bag left: back to the bag.
+    popup->OnClickResultsBack();
+    Step();
+    ASSERT_EQ(Popup(), popup);
+    EXPECT_FALSE(popup->resultsRoot->activeSelf());
+    EXPECT_TRUE(popup->mainRoot->activeSelf());
+
+    journey.clear();
+    popup->OnClickBuy();
+    WaitFor("grabbag results 2");
+    EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test"), nullptr) << "the last bag leaves the offer list";
+    popup->OnClickResultsBack();
+    Step();
+    Step();
+    EXPECT_EQ(Popup(), nullptr) << "the last bag closes the popup";
+    EXPECT_EQ(Count("grabbag removed GB_Test"), 1);
+    EXPECT_TRUE(store->GrabBagTiles().empty());
+}
+
+TEST_F(GrabBagStore, AShortfallOfGemsOffersThePacksAndSendsNothing) {
+    SetBalance("HardCurrency", 80);
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 1u);
+    store->GrabBagTiles().front()->OnBuyButtonClicked();
+    Step();
+    ASSERT_TRUE(Popup());
+    Popup()->OnClickBuy();
+    Step();
+    EXPECT_TRUE(Logged("grabbag short HardCurrency 20"));
+    EXPECT_TRUE(Logged("store upsell 20"));
+    EXPECT_EQ(Count("grabbag open "), 0);
+    EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test")->StockRemaining, 2);
+}
+
+} // namespace
