@@ -171,30 +171,30 @@ TEST_F(CashContractRoutes, BadStartsAndClaimsAreRefusedAndKeepTheToken) {
     EXPECT_EQ(Codes(Claim("CashContract_2")), "3302 -2901;") << "another contract's claim";
 }
 
-TEST_F(CashContractRoutes, TheSameSeedDrawsTheSameBags) {
-    std::vector<Devserver::BagItem> first;
+TEST_F(CashContractRoutes, AFreshServerWithTheSameSeedDrawsTheSameDrops) {
+    std::vector<std::string> first;
     for (int run = 0; run < 2; ++run) {
-        std::uint64_t position = 0;
-        std::vector<Devserver::BagItem> items;
-        for (int bag = 0; bag < 5; ++bag) {
-            for (auto& item : Devserver::DrawBag(options, "GB_Gems", 7, position)) {
-                items.push_back(item);
+        Serve();
+        SetBalance("CashContractToken_1", 1);
+        ASSERT_EQ(Codes(Start()), "9000 0;3301 0;");
+        std::vector<std::string> items;
+        for (int drop = 0; drop < 3; ++drop) {
+            if (drop > 0) {
+                ASSERT_TRUE(options.clock->Advance(24h));
+            }
+            const auto reply = Claim();
+            ASSERT_EQ(Codes(reply), "9000 0;6500 0;3302 0;");
+            for (const auto& item : reply[1].as_array().at(2).as_array()) {
+                items.push_back(Engine::Json::Write(item));
             }
         }
         ASSERT_FALSE(items.empty());
         if (run == 0) {
             first = items;
-            continue;
-        }
-        ASSERT_EQ(items.size(), first.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            EXPECT_EQ(items[i].item, first[i].item);
-            EXPECT_EQ(items[i].amount, first[i].amount);
+        } else {
+            EXPECT_EQ(items, first);
         }
     }
-    std::uint64_t position = 0;
-    EXPECT_TRUE(Devserver::DrawBag(options, "NoSuchBag", 7, position).empty());
-    EXPECT_EQ(position, 0u);
 }
 
 TEST_F(CashContractRoutes, TestHooksMoveTheContractAndPushTheirMessages) {

@@ -4,6 +4,7 @@
 #include "devserver/EconomyPost.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/GachaRoutes.h"
+#include "devserver/GrabBagRoutes.h"
 #include "devserver/JsonValues.h"
 #include "devserver/PushHub.h"
 #include "devserver/Server.h"
@@ -28,6 +29,12 @@ using JArray = Engine::Json::Array;
 using Form = std::map<std::string, std::string>;
 using OrvCore::QuillfenErrorCode;
 using T = OrvCore::KQMPMessageType;
+
+// An item of a reward text and its amount.
+struct BagItem {
+    std::string item;
+    long long amount = 1;
+};
 
 Engine::Json::Value Text(const std::string& text) {
     return Engine::Json::String(text.data(), text.size());
@@ -229,27 +236,23 @@ std::string Start(const ServerOptions& options, JObject& h, const Form& form, bo
     return UpdateThen("Currency", std::move(values), T::START_CASH_CONTRACT, std::move(payload));
 }
 
-// Gives one item; its new balance, or none for an id that is neither a currency nor a poster.
-std::optional<long long> Give(const ServerOptions& options, JObject& h, const BagItem& item, JObject& currencies,
-                              JObject& posters) {
-    const char* member = nullptr;
-    JObject* update = nullptr;
+// A bonus item as a drop the loot rules grant: a currency, a poster or a skin; none for an id
+// that no table names.
+std::optional<GachaDrop> BonusDrop(const ServerOptions& options, const BagItem& item) {
+    GachaItemKind kind = GachaItemKind::None;
     if (TableRow(options, "db_Currency.json", "CurrencyID", item.item)) {
-        member = "currency";
-        update = &currencies;
+        kind = GachaItemKind::Currency;
     } else if (TableRow(options, "db_Poster.json", "PosterID", item.item)) {
-        member = "posters";
-        update = &posters;
-    } else {
+        kind = GachaItemKind::Poster;
+    } else if (TableRow(options, "db_Skins.json", "SkinID", item.item)) {
+        kind = GachaItemKind::Skin;
+    }
+    if (kind == GachaItemKind::None) {
         std::fprintf(stderr, "devserver: a contract drop gives [%s], which no table names; skipped\n",
                      item.item.c_str());
         return std::nullopt;
     }
-    JObject& held = Member(h, member);
-    const long long now = std::clamp<long long>(IntOf(held.if_contains(item.item)) + item.amount, 0, INT_MAX);
-    held[item.item] = now;
-    (*update)[item.item] = now;
-    return now;
+    return GachaDrop{item.item, kind, item.amount, 0, 0};
 }
 
 std::string Claim(const ServerOptions& options, JObject& h, const Form& form, bool& changed) {
@@ -278,28 +281,26 @@ std::string Claim(const ServerOptions& options, JObject& h, const Form& form, bo
     const std::string bagCurrency = Trimmed(pieces.front().substr(0, pieces.front().find(':')));
     const auto bag = BagOfCurrency(options, bagCurrency);
     const std::string bagId = bag ? TextOf(*bag, "BagID") : std::string();
-    JObject& record = Record(h);
-    std::uint64_t position = static_cast<std::uint64_t>(std::max<long long>(0, IntOf(record.if_contains("draws"))));
-    JObject currencies;
-    JObject posters;
+    std::uint64_t position =
+        static_cast<std::uint64_t>(std::max<long long>(0, IntOf(Record(h).if_contains("draws"))));
+    GachaGrants grants;
     JArray opened;
-    for (const BagItem& item : bag ? DrawBag(options, bagId, options.seed, position) : std::vector<BagItem>()) {
-        const auto balance = Give(options, h, item, currencies, posters);
-        if (!balance) {
-            continue;
+    // The bag draws as an opened bag does: its pull count, then each pull from its pools together.
+    const std::vector<GachaDrop> drops = bag ? GrabBagDrops(options, *bag) : std::vector<GachaDrop>();
+    if (GachaTotalWeight(drops) > 0) {
+        const long long pulls = GrabBagPullCount(*bag, options.seed, position++);
+        for (long long i = 0; i < pulls; ++i) {
+            JObject item = GachaGrant(options, h, GachaDraw(drops, options.seed, position++), grants);
+            item["bag_id"] = Text(bagId);
+            item["remaining_stock"] = 0;
+            item["is_token"] = true;
+            opened.emplace_back(std::move(item));
         }
-        JObject open;
-        open["bag_id"] = Text(bagId);
-        open["item_id"] = Text(item.item);
-        open["amount"] = item.amount;
-        open["balance"] = *balance;
-        open["is_token"] = true;
-        open["remaining_stock"] = 0;
-        opened.emplace_back(std::move(open));
     }
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-        if (const auto bonus = ItemOf(pieces[i])) {
-            Give(options, h, *bonus, currencies, posters);
+        const auto bonus = ItemOf(pieces[i]);
+        if (const auto drop = bonus ? BonusDrop(options, *bonus) : std::nullopt) {
+            GachaGrant(options, h, *drop, grants);
         }
     }
     // Looked up afresh: the grants may have added members to the holdings.
@@ -310,15 +311,8 @@ std::string Claim(const ServerOptions& options, JObject& h, const Form& form, bo
     contract["time"] = now;
     changed = true;
 
-    JObject update;
-    if (!currencies.empty()) {
-        update["Currency"] = std::move(currencies);
-    }
-    if (!posters.empty()) {
-        update["Poster"] = std::move(posters);
-    }
     JArray inventory;
-    inventory.emplace_back(std::move(update));
+    inventory.emplace_back(grants.Update());
     JArray openPayload;
     openPayload.emplace_back(std::move(opened));
     JArray claimPayload;
@@ -367,80 +361,6 @@ std::optional<JArray> Hook(const ServerOptions& options, JObject& h, const std::
 }
 
 } // namespace
-
-std::vector<BagItem> DrawBag(const ServerOptions& options, const std::string& bagId, std::uint64_t seed,
-                             std::uint64_t& position) {
-    std::vector<BagItem> items;
-    const auto bag = TableRow(options, "db_GrabBags.json", "BagID", bagId);
-    const auto pools = TableFile(options, "db_BagPools.json");
-    if (!bag || !pools) {
-        return items;
-    }
-    // The pull count.
-    std::vector<std::pair<long long, long long>> counts;
-    for (int n = 1; n <= 3; ++n) {
-        const long long count = IntOf(bag->if_contains("PullCount_" + std::to_string(n)));
-        const std::string weightKey = (n == 1 ? "" : "_") + std::string("PullCountWeight_") + std::to_string(n);
-        const long long weight = std::max<long long>(0, IntOf(bag->if_contains(weightKey)));
-        if (count >= 1) {
-            counts.emplace_back(count, weight);
-        }
-    }
-    long long pulls = counts.empty() ? 1 : counts.front().first;
-    long long totalWeight = 0;
-    for (const auto& [count, weight] : counts) {
-        totalWeight += weight;
-    }
-    if (totalWeight > 0) {
-        std::uint64_t at = DrawAt(seed, position++, static_cast<std::uint64_t>(totalWeight));
-        for (const auto& [count, weight] : counts) {
-            if (at < static_cast<std::uint64_t>(weight)) {
-                pulls = count;
-                break;
-            }
-            at -= static_cast<std::uint64_t>(weight);
-        }
-    }
-    // The bag's pools in key order.
-    std::vector<std::string> poolIds;
-    for (const auto& member : *bag) {
-        const std::string_view key = member.key();
-        if (key.starts_with("BagPool_") && member.value().is_string() && !member.value().as_string().empty()) {
-            poolIds.emplace_back(member.value().as_string());
-        }
-    }
-    if (poolIds.empty()) {
-        return items;
-    }
-    for (long long pull = 0; pull < pulls; ++pull) {
-        const std::string& poolId = poolIds[static_cast<std::size_t>(pull) % poolIds.size()];
-        std::vector<std::pair<BagItem, long long>> drops;
-        long long total = 0;
-        for (const auto& row : *pools) {
-            if (!row.is_object()) {
-                continue;
-            }
-            const long long weight = IntOf(row.as_object().if_contains(poolId));
-            const auto item = ItemOf(TextOf(row.as_object(), "ItemID"));
-            if (weight >= 1 && item) {
-                drops.emplace_back(*item, weight);
-                total += weight;
-            }
-        }
-        if (total < 1) {
-            continue;
-        }
-        std::uint64_t at = DrawAt(seed, position++, static_cast<std::uint64_t>(total));
-        for (const auto& [item, weight] : drops) {
-            if (at < static_cast<std::uint64_t>(weight)) {
-                items.push_back(item);
-                break;
-            }
-            at -= static_cast<std::uint64_t>(weight);
-        }
-    }
-    return items;
-}
 
 void AddCashContractRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
                            PushHub& push) {
