@@ -269,15 +269,7 @@ void StoreConfirmModals::ShowFeatured(int pair, const std::shared_ptr<RewardEntr
     }
     if (image && entry->ItemRewarded) {
         image->SetEnabled(false);
-        StoreMain::LoadSpriteToImage(
-            image,
-            [entry](Engine::Image* target, std::function<void()> done) {
-                entry->LoadItemTextureToImage(target, [target, done](const std::string&, const auto&, const std::any&) {
-                    target->SetEnabled(true);
-                    done();
-                });
-            },
-            &originalImageSizes);
+        StoreOfferBonusTile::LoadRewardIcon(image, entry, &originalImageSizes);
     }
     if (count) {
         count->SetEnabled(entry->Amount > 1);

@@ -6,7 +6,6 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
-#include "engine/util/Unicode.h"
 #include "city/InventoryModalsScript.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
@@ -65,8 +64,8 @@ void StoreOfferTile::SetupGrabBag(OnProcess process, int idx, std::shared_ptr<Gr
     if (!row->BagTextureStore.empty()) {
         LoadPicture(GrabbagImage.Get(), row->BagTextureStore);
     }
-    UIUtils::SetText(OfferTitle, row->DisplayName.empty() ? std::string()
-                                                          : Engine::Unicode::ToUpper(OrvLocalization::Get(row->DisplayName)));
+    // The bag's name as the table gives it: the player (and a script) finds the tile by it.
+    UIUtils::SetText(OfferTitle, row->DisplayName.empty() ? std::string() : OrvLocalization::Get(row->DisplayName));
     UIUtils::SetShown(OfferDescription, true);
     UIUtils::SetText(OfferDescription,
                      row->DescriptionStore.empty() ? std::string() : OrvLocalization::Get(row->DescriptionStore));
@@ -182,22 +181,29 @@ std::string StoreOfferBonusTile::CountText(int amount) {
     return amount > 1 ? "x" + OrvLocalization::GetFormattedNumber(amount) : std::string();
 }
 
+void StoreOfferBonusTile::LoadRewardIcon(Engine::Image* image, std::shared_ptr<RewardEntry> entry,
+                                         StoreTile::ImageSizes* originalImageSizes) {
+    if (!image || !entry) {
+        return;
+    }
+    StoreMain::LoadSpriteToImage(
+        image,
+        [entry](Engine::Image* target, std::function<void()> done) {
+            entry->LoadItemTextureToImage(target, [target, done](const std::string&, const auto&, const std::any&) {
+                target->SetEnabled(true);
+                done();
+            });
+        },
+        originalImageSizes);
+}
+
 void StoreOfferBonusTile::Populate(std::shared_ptr<RewardEntry> entry) {
     mEntry = std::move(entry);
     UIUtils::SetText(ItemDescription, mEntry ? mEntry->GetItemName() : std::string());
     if (ItemImage) {
         ItemImage->SetEnabled(false);
         if (mEntry && mEntry->ItemRewarded) {
-            const std::shared_ptr<RewardEntry> shown = mEntry;
-            StoreMain::LoadSpriteToImage(
-                ItemImage.Get(),
-                [shown](Engine::Image* image, std::function<void()> done) {
-                    shown->LoadItemTextureToImage(image, [image, done](const std::string&, const auto&, const std::any&) {
-                        image->SetEnabled(true);
-                        done();
-                    });
-                },
-                &originalImageSizes);
+            LoadRewardIcon(ItemImage.Get(), mEntry, &originalImageSizes);
         }
     }
     const int amount = mEntry ? mEntry->Amount : 0;

@@ -78,4 +78,7 @@ public:
     void OnClick();
     // "x" and the amount with group separators, for an amount above 1; empty otherwise.
     static std::string CountText(int amount);
+    // The entry's icon into the image, which shows once the art has come, fitted to its box.
+    static void LoadRewardIcon(Engine::Image* image, std::shared_ptr<RewardEntry> entry,
+                               StoreTile::ImageSizes* originalImageSizes);
 };

@@ -9,6 +9,7 @@
 
 #include "StoreFixture.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/UiTesting.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
@@ -61,6 +62,8 @@ TEST_F(GrabBagStore, TheOffersTabListsEachBagOnOfferWithItsStockAndATapOpensItsP
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->grabBagID, "GB_Test");
     EXPECT_EQ(tile->PriceText->text(), "100");
+    EXPECT_EQ(tile->OfferTitle->text(), "Gem Bag") << "the tile is tapped by the bag's name";
+    EXPECT_FALSE(Engine::Testing::FindTappablesByLabel("Gem Bag").empty());
     tile->OnBuyButtonClicked();
     Step();
     ASSERT_TRUE(Popup());
@@ -79,12 +82,14 @@ TEST_F(GrabBagStore, ATestBuyRevealsMergedItemsReturnsToTheBagAndTheLastBagClose
     ASSERT_TRUE(popup);
     ASSERT_TRUE(popup->offerButtonArt);
     EXPECT_TRUE(popup->offerButtonArt->gameObject()->activeSelf());
+    EXPECT_FALSE(Engine::Testing::FindTappablesByLabel("BUY").empty());
 
     popup->OnClickBuy();
     WaitFor("grabbag results 2");
     EXPECT_TRUE(Logged("grabbag item SoftCurrency 100"));
     EXPECT_TRUE(Logged("grabbag item HardCurrency 5"));
     EXPECT_TRUE(popup->resultsRoot->activeSelf());
+    EXPECT_FALSE(Engine::Testing::FindTappablesByLabel("CONTINUE").empty());
     ASSERT_TRUE(GrabBagManager::Instance().GetPurchasable("GB_Test"));
     EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test")->StockRemaining, 1);
     // One bag left: back to the bag.

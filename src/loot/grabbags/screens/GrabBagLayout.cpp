@@ -53,7 +53,7 @@ UIButtonArt* ArtButton(const std::string& name, Engine::Transform* parent, Engin
                        Engine::Vector2 size, const std::string& key, GrabBagModalScript* screen, const char* method) {
     Engine::Button* button = KeyButton(name, parent, center, size, key, screen, method);
     auto* art = button->gameObject()->AddComponent<UIButtonArt>();
-    art->val_ButtonName.Reset(button->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>());
+    art->val_ButtonName.Reset(button->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
     art->val_PurchaseCost.Reset(KeyLabel(Box("Price", button->transform(), {0, -40}, {size.x, 32}), "", 26));
     art->parentButton.Reset(button);
     return art;

@@ -622,7 +622,7 @@ void GrabBagModalScript::OnRequestBagOpenComplete(const std::vector<std::shared_
     const bool warn = !storageLimitIds.empty();
     UIUtils::SetShown(resultsWarningRoot, warn);
     UIUtils::SetShown(resultsWarningButtonBGRoot, warn);
-    Name(resultsContinueButton, warn ? "!!BUTTON_BACK" : "!!BUTTON_CONTINUE");
+    mResultsButtonName = warn ? "!!BUTTON_BACK" : "!!BUTTON_CONTINUE";
     RefreshDisplay();
 }
 
@@ -638,6 +638,7 @@ void GrabBagModalScript::TestReveal() {
         return;
     }
     std::vector<std::shared_ptr<RewardEntry>> rewards;
+    mResultsButtonName = "!!BUTTON_CONTINUE";
     for (const GrabBagInfo::PoolGroup& group : mGrabBagPools) {
         if (group.items.empty()) {
             continue;
@@ -674,6 +675,9 @@ Engine::Routine GrabBagModalScript::DoReveal(std::vector<std::shared_ptr<RewardE
     UIUtils::SetText(resultsTitle, Engine::Unicode::ToUpper(OrvLocalization::Get("!!GACHA_RESULTS_FROM_PULLS")));
     UIUtils::DestroyChildren(RewardTileRoot);
     UIUtils::SetShown(resultsRoot, true);
+    // Named once shown: the button's label reads its own key when it first wakes.
+    co_await Engine::NextFrame{};
+    Name(resultsContinueButton, mResultsButtonName);
     const auto merged = MergeRewards(rewards);
     for (const auto& reward : merged) {
         Engine::Journey::Log("grabbag item " + reward->GetItemID() + " " + std::to_string(reward->Amount));

@@ -163,6 +163,8 @@ private:
     void Unsubscribe();
     int Held() const;
 
+    // The results button's name: back when a storage is full.
+    std::string mResultsButtonName = "!!BUTTON_CONTINUE";
     Engine::SubscriptionToken mOpenSubscription = 0;
     bool mSubscribed = false;
     Engine::RoutineHandle mTimerUpdateRout;
