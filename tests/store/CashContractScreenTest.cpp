@@ -2,7 +2,8 @@
 // renewal countdown show only for a contract with a discount, and "START" hands the offer to the
 // opener; in ShowActiveContract mode the drops received, the coming drop, the collected bonuses and
 // the end of the contract show from the player's running contract. The every-drop section tells a
-// content group's single value or its range.
+// content group's single value or its range. The due drop opens in the bag popup's contract mode,
+// whose close shows the running contract only after a granted claim.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,10 +13,12 @@
 #include "StoreFixture.h"
 #include "characters/tables/PosterDataManager.h"
 #include "core/CountdownText.h"
+#include "engine/util/Log.h"
 #include "crew/skins/SkinDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "session/economy/RewardEntry.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContractDetailsController.h"
@@ -177,6 +180,41 @@ TEST_F(CashContractScreen, TheEveryDropSectionTellsAGroupsValueOrItsRange) {
     ASSERT_EQ(screen->rewards().size(), 5u);
     EXPECT_EQ(screen->rewards().front()->GetItemID(), "Token_1");
     EXPECT_EQ(screen->rewards().back()->Amount, 500);
+}
+
+TEST_F(CashContractScreen, TheDueDropOpensInTheBagPopupWhoseCloseShowsTheContractOnlyAfterAGrantedClaim) {
+    CashContracts::Contract running(*Contract());
+    running.CashContractID = "C_1";
+    player->SaveData.PlayerData->CashContract = running;
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted);
+        ASSERT_TRUE(CashContracts::OpenDropBag());
+        Step();
+        auto* popup = manager->TryGetScreen<GrabBagModalScript>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->mMode, GrabBagModalScript::GrabBagMode::CashContractBag);
+        EXPECT_TRUE(Logged("grabbag GB_Token mode CashContractBag"));
+        // Without a server the claim is not sent, and nothing is revealed.
+        popup->OnClickOpen();
+        Step();
+        EXPECT_FALSE(popup->mContractRevealed);
+        popup->mContractRevealed = granted;
+        popup->Back();
+        Step();
+        EXPECT_EQ(manager->TryGetScreen<GrabBagModalScript>(), nullptr);
+        auto* screen = manager->TryGetScreen<CashContractDetailsController>();
+        EXPECT_EQ(screen != nullptr, granted);
+        if (screen) {
+            EXPECT_EQ(screen->mode(), ContractDetailPanelMode::ShowActiveContract);
+            Close(screen);
+        }
+    }
+    // A drop whose currency pays no bag has nothing to show.
+    Reload(CashContractDataManager::Instance(), R"([{"ContractID": "C_1", "Rewards": ["SoftCurrency:1"]}])");
+    player->SaveData.PlayerData->CashContract = CashContracts::Contract(*Contract());
+    Engine::LogCapture capture;
+    EXPECT_FALSE(CashContracts::OpenDropBag());
+    EXPECT_TRUE(capture.Contains("NO bag Data to display! C_1 for (0) th bag"));
 }
 
 } // namespace
