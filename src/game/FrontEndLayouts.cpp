@@ -39,6 +39,7 @@
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
+#include "store/offers/CashContractLayout.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
@@ -155,6 +156,7 @@ void RegisterTemplates() {
     GrabBagLayout::RegisterTemplates();
     AdsPermissionsSoftController::RegisterTemplate();
     PlayerRankupController::RegisterTemplate();
+    CashContractLayout::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

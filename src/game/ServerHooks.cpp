@@ -12,6 +12,7 @@
 #include "content/OrvLODManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/grabbags/GrabBagMessages.h"
+#include "menus/MainMenuController.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
 #include "factions/FactionProfileMessages.h"
@@ -33,6 +34,7 @@
 #include "engine/platform/PubSub.h"
 #include "server/HXSettings.h"
 #include "store/offers/OfferMessages.h"
+#include "store/offers/CashContracts.h"
 #include "teams/MatchMessages.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -102,6 +104,15 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&GachaManager::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&GrabBagMessages::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&AdRewardMessages::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&CashContracts::RegisterMessageHandlers);
+
+    // A claim that finishes the contract checks it again; changed proposals show on the home.
+    CashContracts::onContractFinished = &MainMenuController::RefreshCashContractInfo;
+    QFCashContractOffers::onOffersChanged = [] {
+        if (MainMenuController::HasInstance()) {
+            MainMenuController::Instance()->UpdateCashContractButton();
+        }
+    };
 
     Multiplayer::Multiplayer::startingCharacters = &MatchMessages::StartingCharacters;
     Multiplayer::Multiplayer::expectAbilityUpgrade = &MatchMessages::ExpectAbilityUpgrade;

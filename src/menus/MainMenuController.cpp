@@ -141,6 +141,7 @@ void MainMenuController::Update() {
         PopulateIfReady();
     }
     CheckOnFocus();
+    UpdateCashContractButton();
 }
 
 void MainMenuController::MenuShowFunc() {

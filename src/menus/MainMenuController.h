@@ -5,6 +5,8 @@
 // racer on the stand, cycles the background colours while the home is on top, and computes the
 // star progress of the campaign's circuit tiles.
 #pragma once
+#include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +16,15 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "server/ServerCallbacks.h"
+#include "store/offers/CashContracts.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 namespace OrvCore {
 class RJServerOp;
 }
+class CashContractData;
 class CharacterItem;
+class OffersData;
 class CircuitTileCell;
 class QuestData;
 class UITweenController;
@@ -114,6 +119,32 @@ public:
     // The login calendar from the last day shown; nothing before the first day was shown or while
     // a tutorial runs.
     void OnClickDailyReward();
+
+    // ---- cash contracts (MainMenuCashContracts.cpp), while gate_hc_contract is on ---------------
+    // The contract check: the request for the player's contracts, built and not executed; on
+    // success a held token starts its contract; the callback runs once when all of it is done. A
+    // second check replaces the stored callback.
+    std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()> callback);
+    void CashContractCheckMessageCallback(bool success);
+    void CashContractTryAutoConsumeToken();
+    void ConsumeCashContractToken(const std::string& contractCurrencyId);
+    void ConsumeCashContractTokenMessageCallback(bool success);
+    void TriggerCashContractCheckFinishedCallback();
+    // With the home on top: the notice manager checks the contract again.
+    static void RefreshCashContractInfo();
+    // The contract screen in Buy mode for a proposal's active offer (or an offer's proposal).
+    static void OpenContractBuyScreen(const QFCashContractOffers::ContractOffer& contractOffer,
+                                      std::function<void(const std::any&)> callback, std::any callbackParam);
+    static void OpenContractBuyScreen(OffersData& offer, std::function<void(const std::any&)> callback,
+                                      std::any callbackParam);
+    static void OpenContractBuyScreen(OffersData* offerData, const CashContractData* contractData,
+                                      std::function<void(const std::any&)> callback, std::any callbackParam);
+    // The contract button: the due drop, else the running contract, else a proposal.
+    void OnClickContractBag();
+    // Shows the contract button while the gate is on and there is a contract or a proposal.
+    void UpdateCashContractButton();
+    Engine::Ref<Engine::GameObject> contractBagButton;
+    std::function<void()> CashContractCheckCallback;
 
 private:
     Engine::Routine StartUp();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SceneFlowManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "events/missions/GameAchievementDataDataManager.h"
@@ -81,8 +82,25 @@ void GameNoticeManager::RefreshQue() {
         }));
     }
     MainMenuController* home = MainMenuController::Instance();
+    if (TutorialController::IsFTUEComplete()) {
+        ForceRefreshCashContract();
+    }
     Enqueue(home->GetRBEEvents(done));
     Enqueue(home->GetRBEEventProgress(done));
+}
+
+void GameNoticeManager::ForceRefreshCashContract() {
+    if (!FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract) || !MainMenuController::HasInstance()) {
+        return;
+    }
+    Engine::Ref<GameNoticeManager> self(this);
+    const unsigned generation = generation_;
+    // The check reports success whatever its requests answered: its own completion has dealt with them.
+    Enqueue(MainMenuController::Instance()->CashContractCheck([self, generation] {
+        if (self && self->generation_ == generation) {
+            self->ServerOpDone(true);
+        }
+    }));
 }
 
 void GameNoticeManager::Update() {

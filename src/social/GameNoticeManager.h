@@ -3,8 +3,8 @@
 // display, one at a time, of the notices other features saved in the player's profile.
 //
 // So far the chain holds the calendar fetch (once the first-run tutorial is done and no tutorial
-// runs) and the rules-based event fetches; the notification, contract and mailbox fetches join it
-// with their features. A failed fetch stays at the head and is tried
+// runs), the contract check and the rules-based event fetches; the notification and mailbox
+// fetches join it with their features. A failed fetch stays at the head and is tried
 // again after a growing pause, not at once: an error reply must not turn into a request per frame.
 #pragma once
 #include <deque>
@@ -53,6 +53,8 @@ public:
 
     // Rebuilds the fetch chain, dropping what the previous one had not finished.
     void RefreshQue();
+    // With gate_hc_contract on and a home: appends the home's contract check to the chain.
+    void ForceRefreshCashContract();
     bool IsGameNoticeReceiveDone() const { return GameNoticeReceiveDone; }
     // Shows the first saved daily-reward or activate/promote notice.
     void ProcessNotices();

@@ -575,9 +575,19 @@ void StoreMain::OnProcessOfferTile(StoreTile* tile) {
     if (!screenShown || !offerTile || !offerTile->offersData) {
         return;
     }
-    // A contract offer opens the contract screen once contracts are sold; every other offer the
-    // confirmation modal.
+    // A contract offer opens the contract screen, whose start leads to the confirmation modal;
+    // every other offer the confirmation modal at once.
     if (offerTile->offersData->OfferType == OfferTypeEnum::CashContract) {
+        Engine::Ref<StoreMain> self(this);
+        Engine::Ref<StoreOfferTile> offered(offerTile);
+        MainMenuController::OpenContractBuyScreen(
+            *offerTile->offersData,
+            [self, offered](const std::any&) {
+                if (self && offered) {
+                    StoreConfirmModals::Show(self->currentTab(), nullptr, offered.Get());
+                }
+            },
+            offerTile->offersData);
         return;
     }
     StoreConfirmModals::Show(currentTabType, nullptr, offerTile);

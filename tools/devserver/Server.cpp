@@ -12,6 +12,7 @@
 #include "devserver/AnalyticsRoutes.h"
 #include "devserver/ClockRoutes.h"
 #include "devserver/CampaignRoutes.h"
+#include "devserver/CashContractRoutes.h"
 #include "devserver/CityRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
@@ -162,6 +163,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddEventRoutes(http, options_, *store_, *replay_);
     AddDailyRewardRoutes(http, options_, *store_, *replay_);
     AddGachaRoutes(http, options_, *store_, *replay_);
+    AddCashContractRoutes(http, options_, *store_, *replay_, push_);
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_);
     // Before the session's scripted load steps, whose pattern also covers the offers.

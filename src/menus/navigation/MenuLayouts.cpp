@@ -48,6 +48,7 @@ namespace {
                                                     static_cast<void (BottomMenuController::*)()>(
                                                         &BottomMenuController::ShowChatMenu));
     Register<MainMenuController>("OnClickDailyReward", &MainMenuController::OnClickDailyReward);
+    Register<MainMenuController>("OnClickContractBag", &MainMenuController::OnClickContractBag);
     return true;
 }();
 
@@ -143,6 +144,13 @@ void BuildHomeMenu() {
               "OnClickMissions");
     KeyButton("DailyReward", side->transform(), {-420, 60}, {220, 100}, "!!BUTTON_DAILY_REWARD", controller,
               "OnClickDailyReward");
+    // The cash contract's button, shown while there is a contract or a proposal.
+    Engine::GameObject* contract =
+        KeyButton("Contract", side->transform(), {-420, -60}, {220, 100}, "!!BUTTON_CONTRACT", controller,
+                  "OnClickContractBag")
+            ->gameObject();
+    contract->SetActive(false);
+    controller->contractBagButton.Reset(contract);
     home->SetActive(true);
 }
 

@@ -218,6 +218,17 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> OpenLockedLootBox(ServerSession& session, int lootBoxIndex,
                                                                   int totalOpponentTalent,
                                                                   OrvCore::MessageCallback callback);
+    // The player's cash contracts and proposals (GET_PLAYER_CASH_CONTRACT_INFO); a contract started
+    // with a held token (START_CASH_CONTRACT); the running contract's ready drop
+    // (CLAIM_CASH_CONTRACT_REWARDS). The start and the claim name their token or contract as the
+    // transaction's sub-type.
+    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerCashContracts(ServerSession& session,
+                                                                       OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> StartCashContract(ServerSession& session, const std::string& currencyId,
+                                                                  OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> ClaimCashContractRewards(ServerSession& session,
+                                                                         const std::string& contractId,
+                                                                         OrvCore::MessageCallback callback);
 
     // ---- gear and car parts (MultiplayerWeapons.cpp) --------------------------------------------
     // A character's gear: one slot (GEAR_EQUIP), several slots (GEAR_MULTI_EQUIP) or the next

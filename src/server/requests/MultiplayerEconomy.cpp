@@ -284,4 +284,27 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::OpenLockedLootBox(ServerSessio
     return Build(session, "qf_match/match/open_locked_loot_box/", std::move(form), std::move(callback));
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerCashContracts(ServerSession& session,
+                                                                         OrvCore::MessageCallback callback) {
+    return Build(session, "qf_cashcontract/get_player_contract_info/", Engine::Json::Object{}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StartCashContract(ServerSession& session,
+                                                                    const std::string& currencyId,
+                                                                    OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = currencyId;
+    Engine::Json::Object form;
+    form["currency_id"] = currencyId;
+    return Build(session, "qf_cashcontract/start_contract/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClaimCashContractRewards(ServerSession& session,
+                                                                           const std::string& contractId,
+                                                                           OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = contractId;
+    Engine::Json::Object form;
+    form["contract_id"] = contractId;
+    return Build(session, "qf_cashcontract/claim_contract_rewards/", std::move(form), std::move(callback));
+}
+
 } // namespace Multiplayer

@@ -24,6 +24,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreDataManager.h"
+#include "store/offers/CashContracts.h"
 
 namespace {
 
@@ -358,8 +359,8 @@ bool OffersData::IsFullyActive() {
     if (MagnetOffer) {
         return IsActive();
     }
-    // Only contract offers can be invalid for the player, and no contract offer is sold yet.
-    const bool validForContracts = OfferType != OfferTypeEnum::CashContract;
+    // Only contract offers can be invalid for the player: one needs a proposal with time left.
+    const bool validForContracts = QFCashContractOffers::ForPlayer().IsOfferValid(*this);
     return IsActive() && validForContracts && HookStore().inSegmentGroup(ID);
 }
 
@@ -478,7 +479,7 @@ bool OffersDataManager::Listable(OffersData* row, std::vector<std::string>& used
         RejectLine(row->ID, "Stock Count is 0.");
         return false;
     }
-    if (row->OfferType == OfferTypeEnum::CashContract) {
+    if (!QFCashContractOffers::ForPlayer().IsOfferValid(*row)) {
         RejectLine(row->ID, "this is cash contract, and not valid.");
         return false;
     }

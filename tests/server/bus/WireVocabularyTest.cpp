@@ -119,6 +119,12 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::OPEN_LOCKED_LOOT_BOX, 8005},
     {KQMPMessageType::GRANT_VIDEO_REWARD, 97},
     {KQMPMessageType::RESET_ADVERT_REWARD_TIME, 3087},
+    {KQMPMessageType::GET_PLAYER_CASH_CONTRACT_INFO, 3300},
+    {KQMPMessageType::START_CASH_CONTRACT, 3301},
+    {KQMPMessageType::CLAIM_CASH_CONTRACT_REWARDS, 3302},
+    {KQMPMessageType::EXPEDITE_CASH_CONTRACT_TIME, 3303},
+    {KQMPMessageType::DELETE_CASH_CONTRACTS, 3304},
+    {KQMPMessageType::FINISH_CASH_CONTRACTS, 3305},
 };
 
 constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {

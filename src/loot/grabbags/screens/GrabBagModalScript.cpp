@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <utility>
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -26,6 +27,8 @@
 #include "store/FindItemController.h"
 #include "store/StoreMain.h"
 #include "store/StorePackOfferPopup.h"
+#include "store/offers/CashContractDetailsController.h"
+#include "store/offers/CashContracts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
@@ -226,6 +229,7 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
         mSubscribed = true;
     }
     mMode = Mode::Store;
+    mContractRevealed = false;
     MissionReward_AutoClaim = false;
     if (info) {
         mGrabBag = Read<std::shared_ptr<GrabBagInfo>>(*info, infoGrabBag);
@@ -543,8 +547,12 @@ void GrabBagModalScript::DoConfirmBuyAll() {
 }
 
 void GrabBagModalScript::OnClickOpen() {
-    // The advert and contract modes open through their own roads here.
+    // The advert mode opens through its own road here.
     fire_analytics = false;
+    if (mMode == Mode::CashContractBag && !mIsTest) {
+        ClaimContractBag();
+        return;
+    }
     GetAndOpenFunction(false, 1);
 }
 
@@ -688,7 +696,26 @@ Engine::Routine GrabBagModalScript::DoReveal(std::vector<std::shared_ptr<RewardE
     mIsOpening = false;
 }
 
+void GrabBagModalScript::ClaimContractBag() {
+    if (mIsOpening || mContractRevealed) {
+        return;
+    }
+    // The claim's reply carries the drop's bag (the bag-open message), which this popup reveals as
+    // it reveals any open; nothing changes here before the server answers.
+    Engine::Ref<GrabBagModalScript> self(this);
+    CashContracts::ClaimDrop([self](const CashContracts::ClaimedDrop& drop) {
+        if (self && drop.succeeded) {
+            self->mContractRevealed = true;
+        }
+    });
+}
+
 void GrabBagModalScript::OnClickResultsBack() {
+    if (mMode == Mode::CashContractBag) {
+        // One drop per claim: the popup closes, and its pop shows the running contract.
+        Back();
+        return;
+    }
     if (!mGrabBag) {
         Back();
         return;
@@ -745,6 +772,9 @@ void GrabBagModalScript::Unsubscribe() {
 
 Engine::Routine GrabBagModalScript::PopRoutine() {
     Unsubscribe();
+    if (mMode == Mode::CashContractBag && std::exchange(mContractRevealed, false)) {
+        CashContractDetailsController::ShowActive(true);
+    }
     if (mIsToastLocked && OrvCore::ToastController::HasInstance()) {
         OrvCore::ToastController::Instance()->block = false;
     }

@@ -96,6 +96,8 @@ public:
     bool mIsToastLocked = false;
     std::string mCustomDescriptionBottom;
     bool mIsOpening = false;
+    // In the contract mode: the server granted the claimed drop, whose bag the reveal shows.
+    bool mContractRevealed = false;
     int buyAllAmount = 1;
     int numBagsToOpenAll = 1;
     // Per watched currency, the most one bag can give of it.
@@ -111,6 +113,8 @@ public:
     void OnClickOpen();
     void OnClickOpenAll();
     void OnClickResultsBack();
+    // The contract mode's open: the claim of the running contract's due drop.
+    void ClaimContractBag();
 
     // --- display ------------------------------------------------------------------------------------
     void RefreshDisplay();

@@ -1,0 +1,188 @@
+// The home's cash-contract operations: the contract check the notice chain runs (the player's
+// contracts, then a held token starts its contract), the contract button, and the buy screen for a
+// proposal.
+#include <utility>
+
+#include "core/SceneFlowManager.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "menus/MainMenuController.h"
+#include "menus/MainMenuStackRoot.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "social/GameNoticeManager.h"
+#include "store/offers/CashContractDataManager.h"
+#include "store/offers/CashContractDetailsController.h"
+#include "store/offers/CashContracts.h"
+#include "store/offers/OffersDataManager.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+bool GateOn() { return FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract); }
+
+ServerSession* CurrentSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+const CashContracts::Contract* RunningContract() {
+    std::optional<CashContracts::Contract>* contract = CashContracts::PlayerContract();
+    return contract && *contract ? &**contract : nullptr;
+}
+
+std::string Describe(const OffersData& offer) { return offer.ID; }
+
+} // namespace
+
+std::shared_ptr<OrvCore::RJServerOp> MainMenuController::CashContractCheck(std::function<void()> callback) {
+    ServerSession* session = CurrentSession();
+    if (!session) {
+        return nullptr;
+    }
+    CashContractCheckCallback = callback;
+    Engine::Ref<MainMenuController> self(this);
+    // Each check finishes with its own callback: a check queued behind another must not leave the
+    // first one's callback uncalled (the notice chain would wait for it for ever).
+    return Multiplayer::Multiplayer::GetPlayerCashContracts(
+        *session, [self, callback = std::move(callback)](bool success, const Engine::Json::Object*) {
+            if (self) {
+                self->CashContractCheckCallback = callback;
+                self->CashContractCheckMessageCallback(success);
+            }
+        });
+}
+
+void MainMenuController::CashContractCheckMessageCallback(bool success) {
+    if (success) {
+        CashContractTryAutoConsumeToken();
+    } else {
+        TriggerCashContractCheckFinishedCallback();
+    }
+}
+
+void MainMenuController::CashContractTryAutoConsumeToken() {
+    if (const CashContracts::Contract* contract = RunningContract(); contract && !CashContracts::IsFinished(*contract)) {
+        TriggerCashContractCheckFinishedCallback();
+        return;
+    }
+    std::string orphan;
+    if (PlayerInfoScript::HasInstance() && CurrencyDataManager::Instance().IsLoaded()) {
+        const QFResourceData& balances = PlayerInfoScript::Instance()->SaveData.ResourceData;
+        for (const CurrencyData* currency : CurrencyDataManager::Instance().GetDatabase()) {
+            if (!currency || currency->CurrencyCategory() != CurrencyCategoryEnum::CashContractToken ||
+                balances.GetCurrencyAmount(currency->ID()) < 1) {
+                continue;
+            }
+            if (CashContractDataManager::Instance().IsLoaded() &&
+                CashContractDataManager::Instance().GetFromCurrencyId(currency->ID())) {
+                ConsumeCashContractToken(currency->ID());
+                return;
+            }
+            if (orphan.empty()) {
+                orphan = currency->ID();
+            }
+        }
+    }
+    if (!orphan.empty()) {
+        // The server decides: it keeps a token that no contract names.
+        Engine::Debug::LogWarning("trying to start a contract for a token with no corresponding contract data: " +
+                                  orphan);
+        ConsumeCashContractToken(orphan);
+        return;
+    }
+    TriggerCashContractCheckFinishedCallback();
+}
+
+void MainMenuController::ConsumeCashContractToken(const std::string& contractCurrencyId) {
+    Engine::Ref<MainMenuController> self(this);
+    CashContracts::StartContract(contractCurrencyId, [self](bool success) {
+        if (self) {
+            self->ConsumeCashContractTokenMessageCallback(success);
+        }
+    });
+}
+
+void MainMenuController::ConsumeCashContractTokenMessageCallback(bool success) {
+    const CashContracts::Contract* contract = RunningContract();
+    if (success && contract && OrvCore::SimplePopupController::HasInstance()) {
+        const CashContractData* row = CashContracts::RowOf(*contract);
+        std::string body = OrvCore::OrvLocalization::Get("!!CASH_CONTRACT_NEW_BODY");
+        Engine::ReplaceAll(body, "<contract_name>", row ? OrvCore::OrvLocalization::Get(row->ContractName()) : std::string());
+        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvCore::OrvLocalization::Get("!!CASH_CONTRACT_NEW_TITLE"),
+                                                                body);
+    }
+    TriggerCashContractCheckFinishedCallback();
+}
+
+void MainMenuController::TriggerCashContractCheckFinishedCallback() {
+    if (std::function<void()> callback = std::exchange(CashContractCheckCallback, nullptr)) {
+        callback();
+    }
+}
+
+void MainMenuController::RefreshCashContractInfo() {
+    const bool inFrontEnd = OrvCore::SceneFlowManager::HasInstance() && OrvCore::SceneFlowManager::Instance()->InFrontEnd();
+    if (inFrontEnd && MainMenuStackRoot::isTop() && GameNoticeManager::HasInstance()) {
+        GameNoticeManager::Instance()->ForceRefreshCashContract();
+    }
+}
+
+void MainMenuController::OpenContractBuyScreen(const QFCashContractOffers::ContractOffer& contractOffer,
+                                               std::function<void(const std::any&)> callback, std::any callbackParam) {
+    OffersData* offer = contractOffer.findActiveOfferData();
+    if (!offer) {
+        Engine::Debug::LogError("cash contract offer is missing or inactive: " + contractOffer.contractId + ", ");
+        return;
+    }
+    OpenContractBuyScreen(offer, contractOffer.contractData, std::move(callback), std::move(callbackParam));
+}
+
+void MainMenuController::OpenContractBuyScreen(OffersData& offer, std::function<void(const std::any&)> callback,
+                                               std::any callbackParam) {
+    const QFCashContractOffers::ContractOffer* proposal = QFCashContractOffers::ForPlayer().GetOffer(offer);
+    if (!proposal) {
+        Engine::Debug::LogError("cannot find player cash contract offer for offer data: " + Describe(offer));
+        return;
+    }
+    OpenContractBuyScreen(*proposal, std::move(callback), std::move(callbackParam));
+}
+
+void MainMenuController::OpenContractBuyScreen(OffersData* offerData, const CashContractData* contractData,
+                                               std::function<void(const std::any&)> callback, std::any callbackParam) {
+    CashContractDetailsController::ShowBuy(offerData, contractData, std::move(callback), std::move(callbackParam));
+}
+
+void MainMenuController::OnClickContractBag() {
+    if (!GateOn()) {
+        return;
+    }
+    const CashContracts::Contract* contract = RunningContract();
+    if (contract && !CashContracts::IsFinished(*contract)) {
+        if (CashContracts::IsDropReady(*contract, QFCashContractOffers::Now())) {
+            CashContracts::OpenDropBag();
+        } else {
+            CashContractDetailsController::ShowActive(false);
+        }
+        return;
+    }
+    if (const QFCashContractOffers::ContractOffer* offer = QFCashContractOffers::ForPlayer().FindAnyValidOffer()) {
+        OpenContractBuyScreen(*offer, nullptr, {});
+    }
+}
+
+void MainMenuController::UpdateCashContractButton() {
+    if (!contractBagButton) {
+        return;
+    }
+    const CashContracts::Contract* contract = RunningContract();
+    const bool shown = GateOn() && ((contract && !CashContracts::IsFinished(*contract)) ||
+                                    QFCashContractOffers::ForPlayer().FindAnyValidOffer());
+    UIUtils::SetShown(contractBagButton, shown);
+}

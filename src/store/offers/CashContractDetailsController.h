@@ -1,0 +1,98 @@
+// The framed popup "frontEnd_cash_contract_details" that presents one cash contract: the bag every
+// drop brings, the bonuses of the first and last drops, the number of drops and a timer. In Buy
+// mode it shows the contract as a proposal with its discount and the renewal countdown, and its
+// "START" button hands the screen's offer to the opener's callback; in ShowActiveContract mode it
+// shows the player's running contract (drops received, time to the next drop, the bonuses
+// collected), and its "CLAIM" button asks the server for the drop that is due.
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/PopupContentScreen.h"
+
+class CashContractData;
+class OffersData;
+class RewardEntry;
+
+enum class ContractDetailPanelMode : int { Buy = 0, ShowActiveContract = 1 };
+
+class CashContractDetailsController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_cash_contract_details";
+    static constexpr const char* infPanelMode = "panel_mode";
+    static constexpr const char* infFromGBModal = "fromGBModal";
+    static constexpr const char* infContractData = "contract_data";
+    static constexpr const char* infOfferData = "offer_data";
+    static constexpr const char* infOnClick = "onclick";
+    static constexpr const char* infOnClickParam = "onclick_param";
+    using OnClick = std::function<void(const std::any& param)>;
+
+    // ---- display elements, placed by the template ------------------------------------------------
+    Engine::Ref<Engine::Image> hostIcon;
+    Engine::Ref<Engine::GameObject> timerObject;
+    Engine::Ref<Engine::TextLabel> timerText;
+    Engine::Ref<Engine::TextLabel> mainDescriptionText;
+    Engine::Ref<Engine::Image> detailsBagImage;
+    std::vector<Engine::Ref<Engine::Image>> currencyImages;
+    std::vector<Engine::Ref<Engine::TextLabel>> currencyAmountText;
+    Engine::Ref<Engine::TextLabel> everyBagTitleText;
+    Engine::Ref<Engine::TextLabel> everyBagPropositionText;
+    Engine::Ref<Engine::TextLabel> totalBagsCountText;
+    std::vector<Engine::Ref<Engine::Image>> firstBagFeatItemImages;
+    std::vector<Engine::Ref<Engine::TextLabel>> firstBagFeatItemAmountsText;
+    Engine::Ref<Engine::TextLabel> firstBagTitleText;
+    Engine::Ref<Engine::TextLabel> firstBagDescriptionText;
+    Engine::Ref<Engine::GameObject> firstBagEarnedBanner;
+    Engine::Ref<Engine::Image> lastBagFeatItemImage;
+    Engine::Ref<Engine::TextLabel> lastBagFeatItemAmountText;
+    Engine::Ref<Engine::TextLabel> lastBagTitleText;
+    Engine::Ref<Engine::TextLabel> lastBagDescriptionText;
+    Engine::Ref<Engine::GameObject> lastBagEarnedBanner;
+    Engine::Ref<Engine::GameObject> lastRewardPosterFX;
+    Engine::Ref<Engine::GameObject> discountTag;
+    Engine::Ref<Engine::TextLabel> discountText;
+    Engine::Ref<Engine::TextLabel> bagsOpenedText;
+    Engine::Ref<Engine::GameObject> startButton;
+    Engine::Ref<Engine::GameObject> claimButton;
+
+    // Pushes the screen for a proposal's offer and contract row (Buy mode).
+    static void ShowBuy(OffersData* offer, const CashContractData* contract, OnClick onClick, std::any onClickParam);
+    // Pushes the screen on the player's running contract.
+    static void ShowActive(bool fromGrabBagPopup);
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    std::string GetAnalyticsProdID() override;
+    void ManagedUpdate() override;
+
+    void Populate();
+    void RefreshDisplay();
+    void OnTapRewardItem(int n);
+    void OnClickLastReward();
+    void OnClickStart();
+    void OnClickClaim();
+
+    ContractDetailPanelMode mode() const { return mPanelMode; }
+    bool isDiscount() const { return mIsDiscount; }
+    const std::vector<std::shared_ptr<RewardEntry>>& rewards() const { return listRewardEntry; }
+
+private:
+    const CashContractData* Shown() const;
+    std::string TimerTextNow() const;
+
+    ContractDetailPanelMode mPanelMode = ContractDetailPanelMode::Buy;
+    bool mEnteredFromGrabBags = false;
+    const CashContractData* mCurrentDisplayingContract = nullptr;
+    OffersData* mOffer = nullptr;
+    bool mIsDiscount = false;
+    OnClick mOnClick;
+    std::any mOnClickParam;
+    std::vector<std::shared_ptr<RewardEntry>> listRewardEntry;
+};

@@ -1,0 +1,100 @@
+// A returning player who holds a contract token against the devserver
+// (scripts/journeys/cash-contract.txt, then scripts/journeys/cash-contract-later.txt): the home's
+// contract check starts the contract with the token, the first drop's bag opens in the bag popup's
+// contract mode and is claimed at once with its bag revealed, a second claim at once is refused as
+// not due, and once the server's clock has moved a day the second drop comes. The bag items and
+// the first drop's bonus reach the balances once, and the token is spent once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "devserver/Clock.h"
+#include "devserver/EconomyRoutes.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr const char* kToken = "CashContractToken_1";
+
+long long Amount(const Engine::Json::Object& holdings, const std::string& currency) {
+    const auto* balances = holdings.if_contains("currency");
+    const auto* value = balances && balances->is_object() ? balances->as_object().if_contains(currency) : nullptr;
+    return value ? value->to_number<long long>() : 0;
+}
+
+// The bag items the run revealed, by currency.
+std::map<std::string, long long> Revealed(const std::vector<std::string>& lines) {
+    std::map<std::string, long long> items;
+    for (std::size_t at : E2e::IndicesOf(lines, "contract bag ")) {
+        const std::vector<std::string> words = E2e::Words(lines[at]);
+        items[words.at(2)] += std::stoll(words.at(3).substr(1));
+    }
+    return items;
+}
+
+TEST(CashContractJourney, AHeldTokenStartsAContractWhoseDropsComeOnePerIntervalOfTheServersClock) {
+    E2e::JourneyRun run("quillfen-cash-contract", 400);
+    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+    Testing::TestDevserver server(run.options);
+    const std::string player = run.FirstRun(server.Url());
+    if (player.empty()) {
+        return;
+    }
+    // The token, given once the first run is over.
+    Engine::Json::Object before = Devserver::LoadHoldings(server.Store(), run.options, player);
+    before["currency"].as_object()[kToken] = 1;
+    Devserver::SaveHoldings(server.Store(), player, before);
+
+    const E2e::RunResult first = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("cash-contract.txt"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    const auto lines = Testing::SplitLines(first.out);
+    EXPECT_EQ(E2e::CountOf(lines, "request qf_cashcontract/start_contract/"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "contract start CashContract_1"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "contract claim CashContract_1 drop 1/7"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "contract claim CashContract_1 refused -2903"), 1u);
+    EXPECT_LT(E2e::IndexOf(lines, "contract bag "), E2e::IndexOf(lines, "contract claim CashContract_1 refused"));
+    // The bag popup opened on the drop in its contract mode, revealed what the claim brought, and
+    // its close showed the running contract.
+    EXPECT_EQ(E2e::CountOf(lines, "grabbag GB_Token mode CashContractBag"), 2u);
+    EXPECT_EQ(E2e::CountOf(lines, "grabbag item "), E2e::CountOf(lines, "contract bag "));
+    EXPECT_LT(E2e::IndexOf(lines, "grabbag results "), E2e::IndexOf(lines, "contract screen active CashContract_1"));
+    E2e::ExpectPictured(run.pictures, {"frontEnd_cash_contract_details", "frontEnd_grabBag"});
+
+    const Engine::Json::Object afterFirst = Devserver::LoadHoldings(server.Store(), run.options, player);
+    EXPECT_EQ(Amount(afterFirst, kToken), 0) << "the token is spent once";
+    const std::map<std::string, long long> firstBag = Revealed(lines);
+    ASSERT_FALSE(firstBag.empty()) << first.out;
+    for (const auto& [item, amount] : firstBag) {
+        // The first drop's bonus is 100 gems on top of its bag.
+        const long long bonus = item == "HardCurrency" ? 100 : 0;
+        EXPECT_EQ(Amount(afterFirst, item), Amount(before, item) + amount + bonus) << item;
+    }
+    if (!firstBag.contains("HardCurrency")) {
+        EXPECT_EQ(Amount(afterFirst, "HardCurrency"), Amount(before, "HardCurrency") + 100);
+    }
+
+    // A day later on the server's clock, the second drop.
+    ASSERT_TRUE(run.options.clock->Advance(24h));
+    const E2e::RunResult later = run.Play(server.Url(), E2e::JourneyRun::Script("cash-contract-later.txt"));
+    ASSERT_EQ(later.status, 0) << later.out;
+    const auto laterLines = Testing::SplitLines(later.out);
+    EXPECT_EQ(E2e::CountOf(laterLines, "contract claim CashContract_1 drop 2/7"), 1u);
+    EXPECT_EQ(E2e::CountOf(laterLines, "request qf_cashcontract/start_contract/"), 0u)
+        << "a running contract starts nothing";
+    const Engine::Json::Object afterSecond = Devserver::LoadHoldings(server.Store(), run.options, player);
+    for (const auto& [item, amount] : Revealed(laterLines)) {
+        EXPECT_EQ(Amount(afterSecond, item), Amount(afterFirst, item) + amount) << item;
+    }
+    const auto* record = afterSecond.if_contains("cashcontract");
+    ASSERT_TRUE(record && record->is_object());
+    EXPECT_EQ(record->as_object().at("running").as_object().at("claims"), 2);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The contract screen "frontEnd_cash_contract_details": in Buy mode the discount tag and the
+// renewal countdown show only for a contract with a discount, and "START" hands the offer to the
+// opener; in ShowActiveContract mode the drops received, the coming drop, the collected bonuses and
+// the end of the contract show from the player's running contract. The every-drop section tells a
+// content group's single value or its range. The due drop opens in the bag popup's contract mode,
+// whose close shows the running contract only after a granted claim.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <climits>
+#include <string>
+
+#include "StoreFixture.h"
+#include "characters/tables/PosterDataManager.h"
+#include "core/CountdownText.h"
+#include "engine/util/Log.h"
+#include "crew/skins/SkinDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "session/economy/RewardEntry.h"
+#include "store/offers/CashContractDataManager.h"
+#include "store/offers/CashContractDetailsController.h"
+#include "store/offers/CashContracts.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+constexpr long long kNow = 1'800'000'000;
+
+std::string Row(const char* discount) {
+    return std::string(R"({"ContractID": "C_1", "ContractName": "!!CASH_CONTRACT_1_NAME", "DropIntervalInHours": 24,
+        "Currency": "Token_1", "DiscountText": ")") +
+           discount + R"(", "DropReceivedText": "!!CASH_CONTRACT_DROPS_RECEIVED",
+        "TotalBagCountText": "!!CASH_CONTRACT_TOTAL_BAGS", "SpeechTextDropComing": "!!CASH_CONTRACT_1_DROP_COMING",
+        "SpeechTextFinal": "!!CASH_CONTRACT_1_FINAL", "DescriptionFirstDrop": "!!CASH_CONTRACT_1_FIRST_DESC",
+        "DescriptionLastDrop": "!!CASH_CONTRACT_1_LAST_DESC",
+        "Rewards": ["Bag_1:1,HardCurrency:100", "Bag_1", "Bag_1", "Bag_1", "Bag_1", "Bag_1", "Bag_1:1,HardCurrency:500"]})";
+}
+
+class CashContractScreen : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return "[]"; }
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "Bag_1", "CurrencyCategory": "BagToken"},
+            {"CurrencyID": "Token_1", "CurrencyCategory": "CashContractToken"}])");
+        Reload(PosterDataManager::Instance(), "[]");
+        Reload(SkinDataManager::Instance(), "[]");
+        Reload(WeaponDataManager::Instance(), "[]");
+        Reload(GrabBagPoolDataManager::Instance(), R"([
+            {"ItemID": "SoftCurrency:500", "P_Same": 10},
+            {"ItemID": "HardCurrency:50", "P_Range": 5},
+            {"ItemID": "HardCurrency:150", "P_Range": 5}])");
+        Reload(GrabBagDataManager::Instance(), R"([{"BagID": "GB_Token", "BagCost": "Bag_1",
+            "BagPool_1": "P_Same", "BagPool_2": "P_Range"}])");
+        LoadContract("50%");
+        CashContractDataManager::RegisterPlayerLookup();
+        if (!player->SaveData.PlayerData) {
+            player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        }
+        QFCashContractOffers::clock = [] { return kNow; };
+    }
+    void TearDown() override {
+        QFCashContractOffers::ForPlayer().ClearOffers();
+        QFCashContractOffers::clock = nullptr;
+        CashContractDataManager::Instance().Unload();
+        GrabBagDataManager::Instance().Unload();
+        GrabBagPoolDataManager::Instance().Unload();
+        StoreFixture::TearDown();
+    }
+    void LoadContract(const char* discount) { Reload(CashContractDataManager::Instance(), "[" + Row(discount) + "]"); }
+    const CashContractData* Contract() { return CashContractDataManager::Instance().GetData("C_1", true); }
+
+    CashContractDetailsController* Shown() {
+        Step();
+        return manager->TryGetScreen<CashContractDetailsController>();
+    }
+    void Close(CashContractDetailsController* screen) {
+        screen->CloseScreen();
+        Step();
+    }
+    static bool Visible(const Engine::Ref<Engine::GameObject>& go) { return go && go->activeSelf(); }
+    static std::string TextOf(const Engine::Ref<Engine::TextLabel>& label) { return label ? label->text() : "(none)"; }
+};
+
+TEST_F(CashContractScreen, BuyModeShowsTheDiscountAndTheRenewalCountdownOnlyForADiscountedContract) {
+    const struct Case {
+        const char* discount;
+        const char* renewal; // the proposals, as the server sends them
+        bool tag;
+        bool timer;
+        std::string timerText;
+    } cases[] = {
+        {"50%", R"({"C_1": {"renewal": true}})", true, true, OrvCore::BuildSeasonDaysString(INT_MAX)},
+        {"50%", R"({"C_1": {"renewal": true, "expires": 1800003600}})", true, true,
+         OrvCore::BuildSeasonDaysString(3600)},
+        {"50%", R"({"C_1": {}})", true, false, ""},
+        {"0%", R"({"C_1": {"renewal": true}})", false, false, ""},
+        {"", R"({"C_1": {"renewal": true}})", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.discount) + " " + c.renewal);
+        LoadContract(c.discount);
+        QFCashContractOffers::ForPlayer().SyncData(Engine::Json::Parse(c.renewal).as_object());
+        std::any given;
+        int starts = 0;
+        CashContractDetailsController::ShowBuy(nullptr, Contract(), [&](const std::any& p) { ++starts, given = p; },
+                                               std::string("offer param"));
+        CashContractDetailsController* screen = Shown();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->mode(), ContractDetailPanelMode::Buy);
+        EXPECT_EQ(Visible(screen->discountTag), c.tag);
+        EXPECT_EQ(Visible(screen->timerObject), c.timer);
+        if (c.timer) {
+            EXPECT_EQ(TextOf(screen->timerText), c.timerText);
+        }
+        EXPECT_EQ(TextOf(screen->bagsOpenedText), "7 bags in all");
+        EXPECT_TRUE(Visible(screen->startButton));
+        EXPECT_FALSE(Visible(screen->claimButton));
+        screen->OnClickStart();
+        Step();
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(std::any_cast<std::string>(given), "offer param");
+        EXPECT_EQ(manager->TryGetScreen<CashContractDetailsController>(), nullptr) << "START closes the screen";
+    }
+}
+
+TEST_F(CashContractScreen, TheRunningContractShowsItsDropsCollectedBonusesAndEnd) {
+    const struct Case {
+        int claims;
+        std::string drops, speech;
+        bool timer, firstEarned, lastEarned, claim;
+    } cases[] = {
+        {0, "0/7 drops received", "Drop 1 is on its way!", true, false, false, true},
+        {1, "1/7 drops received", "Drop 2 is on its way!", true, true, false, true},
+        {7, "7/7 drops received", "Every drop delivered. See you next season!", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.claims);
+        CashContracts::Contract running(*Contract());
+        running.CashContractID = "C_1";
+        running.BagCountAlreadyClaimed = c.claims;
+        running.ContractStartTime = kNow - 100;
+        running.LastTimeClaimed = c.claims > 0 ? kNow - 100 : 0;
+        player->SaveData.PlayerData->CashContract = running;
+        CashContractDetailsController::ShowActive(true);
+        CashContractDetailsController* screen = Shown();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->mode(), ContractDetailPanelMode::ShowActiveContract);
+        EXPECT_EQ(TextOf(screen->bagsOpenedText), c.drops);
+        EXPECT_EQ(TextOf(screen->mainDescriptionText), c.speech);
+        EXPECT_FALSE(Visible(screen->discountTag));
+        EXPECT_EQ(Visible(screen->timerObject), c.timer);
+        if (c.claims == 1) {
+            EXPECT_EQ(TextOf(screen->timerText), OrvCore::BuildSeasonDaysString(24 * 3600 - 100));
+        }
+        EXPECT_EQ(Visible(screen->firstBagEarnedBanner), c.firstEarned);
+        EXPECT_EQ(TextOf(screen->firstBagDescriptionText).empty(), c.firstEarned);
+        EXPECT_EQ(Visible(screen->lastBagEarnedBanner), c.lastEarned);
+        EXPECT_EQ(TextOf(screen->lastBagDescriptionText).empty(), c.lastEarned);
+        EXPECT_EQ(Visible(screen->claimButton), c.claim);
+        EXPECT_FALSE(Visible(screen->startButton));
+        Close(screen);
+    }
+}
+
+TEST_F(CashContractScreen, TheEveryDropSectionTellsAGroupsValueOrItsRange) {
+    CashContractDetailsController::ShowBuy(nullptr, Contract(), nullptr, {});
+    CashContractDetailsController* screen = Shown();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->currencyAmountText.size(), 2u);
+    EXPECT_EQ(TextOf(screen->currencyAmountText[0]), "500") << "the same first and last value";
+    EXPECT_EQ(TextOf(screen->currencyAmountText[1]), "50 - 150");
+    EXPECT_EQ(TextOf(screen->totalBagsCountText), "x 7");
+    EXPECT_EQ(TextOf(screen->lastBagFeatItemAmountText), "500");
+    // The token, each group's first item, the first drop's bonus, the last drop's.
+    ASSERT_EQ(screen->rewards().size(), 5u);
+    EXPECT_EQ(screen->rewards().front()->GetItemID(), "Token_1");
+    EXPECT_EQ(screen->rewards().back()->Amount, 500);
+}
+
+TEST_F(CashContractScreen, TheDueDropOpensInTheBagPopupWhoseCloseShowsTheContractOnlyAfterAGrantedClaim) {
+    CashContracts::Contract running(*Contract());
+    running.CashContractID = "C_1";
+    player->SaveData.PlayerData->CashContract = running;
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted);
+        ASSERT_TRUE(CashContracts::OpenDropBag());
+        Step();
+        auto* popup = manager->TryGetScreen<GrabBagModalScript>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->mMode, GrabBagModalScript::GrabBagMode::CashContractBag);
+        EXPECT_TRUE(Logged("grabbag GB_Token mode CashContractBag"));
+        // Without a server the claim is not sent, and nothing is revealed.
+        popup->OnClickOpen();
+        Step();
+        EXPECT_FALSE(popup->mContractRevealed);
+        popup->mContractRevealed = granted;
+        popup->Back();
+        Step();
+        EXPECT_EQ(manager->TryGetScreen<GrabBagModalScript>(), nullptr);
+        auto* screen = manager->TryGetScreen<CashContractDetailsController>();
+        EXPECT_EQ(screen != nullptr, granted);
+        if (screen) {
+            EXPECT_EQ(screen->mode(), ContractDetailPanelMode::ShowActiveContract);
+            Close(screen);
+        }
+    }
+    // A drop whose currency pays no bag has nothing to show.
+    Reload(CashContractDataManager::Instance(), R"([{"ContractID": "C_1", "Rewards": ["SoftCurrency:1"]}])");
+    player->SaveData.PlayerData->CashContract = CashContracts::Contract(*Contract());
+    Engine::LogCapture capture;
+    EXPECT_FALSE(CashContracts::OpenDropBag());
+    EXPECT_TRUE(capture.Contains("NO bag Data to display! C_1 for (0) th bag"));
+}
+
+} // namespace
