@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ namespace {
 using namespace std::chrono;
 
 constexpr const char* kToken = "CashContractToken_1";
+
+// The gems the sample calendar grants on the day a run's first home shows (days 1 and 2 give 5 and
+// 10), so that the balances below count the contract's drops alone.
+long long CalendarGems(const std::vector<std::string>& lines) {
+    for (const auto& [day, gems] : {std::pair{"daily reward day 1 ", 5LL}, std::pair{"daily reward day 2 ", 10LL}}) {
+        if (E2e::CountOf(lines, day) > 0) {
+            return gems;
+        }
+    }
+    return 0;
+}
 
 long long Amount(const Engine::Json::Object& holdings, const std::string& currency) {
     const auto* balances = holdings.if_contains("currency");
@@ -73,11 +85,11 @@ TEST(CashContractJourney, AHeldTokenStartsAContractWhoseDropsComeOnePerIntervalO
     ASSERT_FALSE(firstBag.empty()) << first.out;
     for (const auto& [item, amount] : firstBag) {
         // The first drop's bonus is 100 gems on top of its bag.
-        const long long bonus = item == "HardCurrency" ? 100 : 0;
+        const long long bonus = item == "HardCurrency" ? 100 + CalendarGems(lines) : 0;
         EXPECT_EQ(Amount(afterFirst, item), Amount(before, item) + amount + bonus) << item;
     }
     if (!firstBag.contains("HardCurrency")) {
-        EXPECT_EQ(Amount(afterFirst, "HardCurrency"), Amount(before, "HardCurrency") + 100);
+        EXPECT_EQ(Amount(afterFirst, "HardCurrency"), Amount(before, "HardCurrency") + 100 + CalendarGems(lines));
     }
 
     // A day later on the server's clock, the second drop.
@@ -89,8 +101,10 @@ TEST(CashContractJourney, AHeldTokenStartsAContractWhoseDropsComeOnePerIntervalO
     EXPECT_EQ(E2e::CountOf(laterLines, "request qf_cashcontract/start_contract/"), 0u)
         << "a running contract starts nothing";
     const Engine::Json::Object afterSecond = Devserver::LoadHoldings(server.Store(), run.options, player);
-    for (const auto& [item, amount] : Revealed(laterLines)) {
-        EXPECT_EQ(Amount(afterSecond, item), Amount(afterFirst, item) + amount) << item;
+    const std::map<std::string, long long> secondBag = Revealed(laterLines);
+    for (const auto& [item, amount] : secondBag) {
+        const long long calendar = item == "HardCurrency" ? CalendarGems(laterLines) : 0;
+        EXPECT_EQ(Amount(afterSecond, item), Amount(afterFirst, item) + amount + calendar) << item;
     }
     const auto* record = afterSecond.if_contains("cashcontract");
     ASSERT_TRUE(record && record->is_object());
