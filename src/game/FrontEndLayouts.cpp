@@ -43,6 +43,8 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "social/BlockedUsers.h"
+#include "social/ChatScreen.h"
 #include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
@@ -143,6 +145,8 @@ void RegisterTemplates() {
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();
+    ChatStackController::RegisterTemplate();
+    BlockedUserStackController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

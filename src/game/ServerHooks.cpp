@@ -20,6 +20,8 @@
 #include "server/bus/PlayerChannelHost.h"
 #include "server/requests/Multiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "server/HXSettings.h"
+#include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/economy/AdRewardMessages.h"
 #include "session/economy/EconomyMessages.h"
@@ -27,6 +29,7 @@
 #include "session/economy/WeaponMessages.h"
 #include "session/player/PlayerAccountMessages.h"
 #include "session/player/SavedStateMessages.h"
+#include "social/ChatChannel.h"
 #include "social/PubNubManager.h"
 #include "store/offers/OfferMessages.h"
 #include "teams/MatchMessages.h"
@@ -83,6 +86,7 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&GachaManager::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&GrabBagMessages::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&AdRewardMessages::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&ChatChannelManager::RegisterMessageHandlers);
 
     Multiplayer::Multiplayer::startingCharacters = &MatchMessages::StartingCharacters;
     Multiplayer::Multiplayer::expectAbilityUpgrade = &MatchMessages::ExpectAbilityUpgrade;
@@ -100,6 +104,15 @@ void InstallServerHooks() {
     };
     static GamePlayerChannelHost channelHost;
     KQMultiplayer::playerChannelHost = &channelHost;
+    // The realtime client signs in with the login's session token, once the settings are in.
+    PubNubManager::connect = []() -> std::unique_ptr<Engine::PubSub::Service> {
+        if (!SessionManager::HasInstance() || !SessionManager::Instance()->session ||
+            !SessionManager::Instance()->session->IsServerSettingsLoaded() || KQMultiplayer::sessionToken.empty() ||
+            HXSettings::SERVER_URL.empty()) {
+            return nullptr;
+        }
+        return std::make_unique<Engine::PubSub::LongPollService>(HXSettings::SERVER_URL, KQMultiplayer::sessionToken);
+    };
 
     HXAuth::loginExtras = [] {
         const GameSegmentationManager& segmentation = GameSegmentationManager::Instance();

@@ -28,6 +28,8 @@
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "social/PubNubManager.h"
 #include "startup/CompanyLogoTweenController.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/UIManager.h"
@@ -47,6 +49,12 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         add("PlayerInfoScript")->AddComponent<PlayerInfoScript>();
         add("CurrencyManager")->AddComponent<CurrencyManager>();
         add("UserSuspensionManager")->AddComponent<UserSuspensionManager>();
+        if (!PubNubManager::HasInstance()) {
+            add("PubNubManager")->AddComponent<PubNubManager>();
+        }
+        if (!ChatChannelManager::HasInstance()) {
+            add("ChatChannelManager")->AddComponent<ChatChannelManager>();
+        }
         auto* manager = add("SessionManager");
         manager->tag = "SessionMgr";
         manager->AddComponent<SessionManager>()->runsStartUp = true;

@@ -175,6 +175,8 @@ public:
     void OnScreenPostUpdateProcess(UIScreen* screen);
     void RevealCityCam(bool show);
     void DelayBrightenGlobalBG();
+    // The chat screen "frontEnd_chat" with its two push parameters (built with the chat).
+    void ShowChatMenu(bool hideBottomOnClose, ChatTab tab);
 
     // --- lifecycle --------------------------------------------------------------------------------------
     void Awake() override;

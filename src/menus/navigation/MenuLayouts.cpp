@@ -14,6 +14,7 @@
 #include "city/views/CityScreens.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "social/ChatScreen.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "menus/navigation/TopMenuController.h"
@@ -133,6 +134,10 @@ void BuildHomeMenu() {
     Engine::Button* cityButton = MakeButton("City", cityHolder->transform(), {0, 0}, {220, 100}, "City");
     cityButton->onClick.AddPersistentListener(city, "OnClickCity");
     city->button.Reset(cityButton->gameObject());
+    // The chat's entry.
+    Engine::GameObject* chatHolder = Box("ChatButtonHolder", side->transform(), {-420, 180}, {220, 100});
+    auto* chat = chatHolder->AddComponent<ChatHomeButton>();
+    KeyButton("Chat", chatHolder->transform(), {0, 0}, {220, 100}, "!!CHAT", chat, "OnClickChat");
     home->SetActive(true);
 }
 

@@ -111,6 +111,12 @@ enum class KQMPMessageType : int {
     OPEN_LOCKED_LOOT_BOX = 8005,
     GRANT_VIDEO_REWARD = 97,
     RESET_ADVERT_REWARD_TIME = 3087,
+    CHAT_HISTORY_GLOBAL = 14001,
+    CHAT_MESSAGE_GLOBAL = 14002,
+    CHAT_HISTORY_FACTION = 14003,
+    CHAT_MESSAGE_FACTION = 14004,
+    CHAT_HISTORY_FFEUD = 14005,
+    CHAT_MESSAGE_FFEUD = 14006,
 };
 
 // The error code of a message: 0 for success, a negative code for a refusal.
@@ -345,6 +351,12 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"OPEN_LOCKED_LOOT_BOX", OrvCore::KQMPMessageType::OPEN_LOCKED_LOOT_BOX},
         {"GRANT_VIDEO_REWARD", OrvCore::KQMPMessageType::GRANT_VIDEO_REWARD},
         {"RESET_ADVERT_REWARD_TIME", OrvCore::KQMPMessageType::RESET_ADVERT_REWARD_TIME},
+        {"CHAT_HISTORY_GLOBAL", OrvCore::KQMPMessageType::CHAT_HISTORY_GLOBAL},
+        {"CHAT_MESSAGE_GLOBAL", OrvCore::KQMPMessageType::CHAT_MESSAGE_GLOBAL},
+        {"CHAT_HISTORY_FACTION", OrvCore::KQMPMessageType::CHAT_HISTORY_FACTION},
+        {"CHAT_MESSAGE_FACTION", OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION},
+        {"CHAT_HISTORY_FFEUD", OrvCore::KQMPMessageType::CHAT_HISTORY_FFEUD},
+        {"CHAT_MESSAGE_FFEUD", OrvCore::KQMPMessageType::CHAT_MESSAGE_FFEUD},
     };
 };
 
