@@ -28,21 +28,6 @@ constexpr const char* kPath = "UI/Popups/BlockedUsers";
     return true;
 }();
 
-QFPlayerData* ChatPlayer() {
-    if (!PlayerInfoScript::HasInstance()) {
-        return nullptr;
-    }
-    QFPlayerData* player = PlayerInfoScript::Instance()->SaveData.PlayerData.get();
-    return player && player->PlayerDataLoaded ? player : nullptr;
-}
-
-std::string Filled(std::string text, const std::string& value) {
-    for (auto at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size())) {
-        text.replace(at, 3, value);
-    }
-    return text;
-}
-
 Engine::GameObject* Build() {
     Engine::GameObject* root = ScreenRoot("BlockedUsers", 12);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
@@ -85,8 +70,8 @@ void QLUIBlockedUserItem::OnClicked() {
     }
     const std::string uuid = UUID;
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
-        Filled(OrvCore::OrvLocalization::Get("!!USER_BLOCK_UNBLOCK_PROMPT_TITLE"), Name),
-        Filled(OrvCore::OrvLocalization::Get("!!USER_BLOCK_UNBLOCK_PROMPT_MESSAGE"), Name),
+        ChatActions::FillName(OrvCore::OrvLocalization::Get("!!USER_BLOCK_UNBLOCK_PROMPT_TITLE"), Name),
+        ChatActions::FillName(OrvCore::OrvLocalization::Get("!!USER_BLOCK_UNBLOCK_PROMPT_MESSAGE"), Name),
         [uuid] {
             ChatActions::Unblock(uuid);
             if (PlayerInfoScript::HasInstance()) {
@@ -100,7 +85,7 @@ void QLUIBlockedUserItem::OnClicked() {
 }
 
 void BlockedUserListController::Open() {
-    if (QFPlayerData* player = ChatPlayer(); player && !listening_) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer(); player && !listening_) {
         blockToken_ = player->onBlockUser.Subscribe([this](const std::string& udid) { OnBlockUser(udid); });
         unblockToken_ = player->onUnblockUser.Subscribe([this](const std::string& udid) { OnUnblockUser(udid); });
         listening_ = true;
@@ -109,7 +94,7 @@ void BlockedUserListController::Open() {
 }
 
 void BlockedUserListController::Close() {
-    if (QFPlayerData* player = ChatPlayer(); player && listening_) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer(); player && listening_) {
         player->onBlockUser.Unsubscribe(blockToken_);
         player->onUnblockUser.Unsubscribe(unblockToken_);
     }
@@ -118,7 +103,7 @@ void BlockedUserListController::Close() {
 
 void BlockedUserListController::Fill() {
     UIUtils::DestroyChildren(ScrollView);
-    if (QFPlayerData* player = ChatPlayer()) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
         for (const auto& [uuid, name] : player->BlockedUsers) {
             AddRow(uuid, name);
         }
@@ -136,7 +121,7 @@ void BlockedUserListController::AddRow(const std::string& uuid, const std::strin
 
 void BlockedUserListController::OnBlockUser(const std::string& udid) {
     std::string name;
-    if (QFPlayerData* player = ChatPlayer(); player && player->FindBlockedUserName(udid, name)) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer(); player && player->FindBlockedUserName(udid, name)) {
         AddRow(udid, name);
     }
 }

@@ -31,34 +31,6 @@ PubNubManager* Client() {
     return PubNubManager::HasInstance() ? PubNubManager::Instance() : nullptr;
 }
 
-QFPlayerData* LoadedPlayer() {
-    if (!PlayerInfoScript::HasInstance()) {
-        return nullptr;
-    }
-    QFPlayerData* player = PlayerInfoScript::Instance()->SaveData.PlayerData.get();
-    return player && player->PlayerDataLoaded ? player : nullptr;
-}
-
-std::int64_t ReadToken(const Engine::Json::Value* v) {
-    if (!v) {
-        return 0;
-    }
-    if (v->is_int64()) {
-        return v->as_int64();
-    }
-    if (v->is_uint64()) {
-        return std::int64_t(v->as_uint64());
-    }
-    if (v->is_string()) {
-        try {
-            return std::stoll(std::string(v->as_string()));
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 // ---- ChatChannel ---------------------------------------------------------------------------------
@@ -209,7 +181,7 @@ bool ChatChannel::MessageHandler(const std::string& message, double) {
     if (value->is_object() && value->as_object().contains("timetoken")) {
         // A history item {"message": m, "timetoken": t}: the record is m, carrying t.
         auto& item = value->as_object();
-        const std::int64_t token = ReadToken(item.if_contains("timetoken"));
+        const std::int64_t token = ChatEntryInfo::ReadLong(item.if_contains("timetoken"));
         Engine::Json::Value inner = item.contains("message") ? item["message"] : Engine::Json::Value();
         if (inner.is_string()) {
             auto parsed = Engine::Json::TryParse(inner.as_string());
@@ -377,7 +349,7 @@ int GlobalChatChannel::loadMoreMessageCount() const {
 }
 
 void GlobalChatChannel::UpdateStackCount(std::int64_t time, bool isUser, ChatEntryInfo::EType, bool isBlocked) {
-    QFPlayerData* player = LoadedPlayer();
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
     if (!player || !player->IsFeatureUnlocked(MenuType::Chat) || time <= player->ChatLastReceivedAt) {
         return;
     }
@@ -445,7 +417,7 @@ void ChatChannelManager::Update() {
         return;
     }
     PubNubManager* client = Client();
-    QFPlayerData* player = LoadedPlayer();
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
     if (!client || !client->Initialized() || !player) {
         return;
     }

@@ -30,28 +30,6 @@ std::string Text(const Engine::Json::Object& o, const char* key) {
     return v && v->is_string() ? std::string(v->as_string()) : std::string();
 }
 
-std::int64_t Long(const Engine::Json::Value* v) {
-    if (!v) {
-        return 0;
-    }
-    if (v->is_int64()) {
-        return v->as_int64();
-    }
-    if (v->is_uint64()) {
-        return std::int64_t(v->as_uint64());
-    }
-    if (v->is_double()) {
-        return std::int64_t(v->as_double());
-    }
-    if (v->is_string()) {
-        std::int64_t out = 0;
-        const std::string s(v->as_string());
-        std::from_chars(s.data(), s.data() + s.size(), out);
-        return out;
-    }
-    return 0;
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
@@ -112,6 +90,36 @@ bool ChatEntryInfo::IsUserBlocked(const std::string& udid) {
     return player && player->IsUserBlocked(udid);
 }
 
+QFPlayerData* ChatEntryInfo::LoadedPlayer() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return nullptr;
+    }
+    QFPlayerData* player = PlayerInfoScript::Instance()->SaveData.PlayerData.get();
+    return player && player->PlayerDataLoaded ? player : nullptr;
+}
+
+std::int64_t ChatEntryInfo::ReadLong(const Engine::Json::Value* v) {
+    if (!v) {
+        return 0;
+    }
+    if (v->is_int64()) {
+        return v->as_int64();
+    }
+    if (v->is_uint64()) {
+        return std::int64_t(v->as_uint64());
+    }
+    if (v->is_double()) {
+        return std::int64_t(v->as_double());
+    }
+    if (v->is_string()) {
+        std::int64_t out = 0;
+        const std::string s(v->as_string());
+        std::from_chars(s.data(), s.data() + s.size(), out);
+        return out;
+    }
+    return 0;
+}
+
 ChatEntryInfo::ChatEntryInfo()
     : TimeOfSubmission(OrvCore::RJClockUtils::ServerTimeUtc()),
       TimestampSubmissionMS(OrvCore::RJClockUtils::EpochTimeMillis()) {}
@@ -147,7 +155,7 @@ bool ChatEntryInfo::Deserialize(const std::string& input) {
 
 ChatEntryInfo& ChatEntryInfo::Deserialize(const Engine::Json::Object& o) {
     if (const auto* t = o.if_contains("timetoken")) {
-        timeToken = Long(t);
+        timeToken = ChatEntryInfo::ReadLong(t);
     }
     UDID = Text(o, "UDID");
     isUser = !UDID.empty() && UDID == LocalPlayerId();
@@ -156,7 +164,7 @@ ChatEntryInfo& ChatEntryInfo::Deserialize(const Engine::Json::Object& o) {
     TargetAlliance = Text(o, "TargetAlliance");
     AllianceId = Text(o, "AllianceId");
     TeamID = Text(o, "TeamID");
-    TimestampSubmissionMS = Long(o.if_contains("TimestampSubmissionMS"));
+    TimestampSubmissionMS = ChatEntryInfo::ReadLong(o.if_contains("TimestampSubmissionMS"));
     TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC(TimestampSubmissionMS);
 
     const auto* typeValue = o.if_contains("Type");
@@ -205,7 +213,7 @@ void ChatEntryInfo::MakeSystemMessage(const Engine::Json::Object* customData) {
         text = OrvCore::OrvLocalization::Get(key);
         std::int64_t level = 1;
         if (customData) {
-            level = Long(customData->if_contains("faction_level"));
+            level = ChatEntryInfo::ReadLong(customData->if_contains("faction_level"));
         }
         ReplaceAll(text, "<faction_name>", TargetAlliance);
         ReplaceAll(text, "<faction_level>", std::to_string(level));

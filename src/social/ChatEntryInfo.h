@@ -12,6 +12,8 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/JsonFwd.h"
 
+class QFPlayerData;
+
 class ChatEntryInfo {
 public:
     enum class EType {
@@ -49,6 +51,10 @@ public:
     static inline std::function<bool(const std::string& udid)> isUserBlocked;
     static std::string LocalPlayerId();
     static bool IsUserBlocked(const std::string& udid);
+    // The saved player data once the server's copy is read in; null before.
+    static QFPlayerData* LoadedPlayer();
+    // A record's whole number: an integer, a double cut to one, or a numeric text; else 0.
+    static std::int64_t ReadLong(const Engine::Json::Value* v);
 
     // A new entry is dated server time now.
     ChatEntryInfo();

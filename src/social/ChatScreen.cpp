@@ -46,14 +46,6 @@ constexpr float kPopupDelaySeconds = 0.5f;
     return true;
 }();
 
-QFPlayerData* ChatPlayer() {
-    if (!PlayerInfoScript::HasInstance()) {
-        return nullptr;
-    }
-    QFPlayerData* player = PlayerInfoScript::Instance()->SaveData.PlayerData.get();
-    return player && player->PlayerDataLoaded ? player : nullptr;
-}
-
 ChatChannel* Global() {
     return ChatChannelManager::HasInstance() ? ChatChannelManager::Instance()->GetChannel(ChatChannelType::GLOBAL)
                                              : nullptr;
@@ -63,12 +55,6 @@ std::string Localized(const char* key) {
     return OrvCore::OrvLocalization::Get(key);
 }
 
-std::string Filled(std::string text, const std::string& value) {
-    for (auto at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size())) {
-        text.replace(at, 3, value);
-    }
-    return text;
-}
 
 // Half a second after a block or report: input back and the popup.
 class ChatPopupDelay : public Engine::Behaviour {
@@ -214,7 +200,7 @@ char32_t QLUIChatController::ValidateChar(const std::string&, int, char32_t adde
 
 void QLUIChatController::Start() {
     instance_.Reset(this);
-    if (QFPlayerData* player = ChatPlayer()) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
         blockToken_ = player->onBlockUser.Subscribe([this](const std::string& udid) { OnBlockUser(udid); });
         unblockToken_ = player->onUnblockUser.Subscribe([this](const std::string& udid) { OnUnblockUser(udid); });
     }
@@ -243,7 +229,7 @@ void QLUIChatController::StopListening() {
 
 void QLUIChatController::Destroy() {
     StopListening();
-    if (QFPlayerData* player = ChatPlayer()) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
         player->onBlockUser.Unsubscribe(blockToken_);
         player->onUnblockUser.Unsubscribe(unblockToken_);
     }
@@ -403,7 +389,7 @@ void QLUIChatController::SubmitGlobalChatEntry() {
     }
     ChatEntryInfo entry;
     entry.UDID = ChatEntryInfo::LocalPlayerId();
-    if (QFPlayerData* player = ChatPlayer()) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
         entry.UserName = player->MultiplayerPlayerName;
     }
     entry.Message = text;
@@ -460,26 +446,26 @@ void ChatHomeButton::OnClickChat() {
 namespace ChatActions {
 
 void Block(const std::shared_ptr<ChatEntryInfo>& entry) {
-    QFPlayerData* player = ChatPlayer();
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
     if (!entry || !player) {
         return;
     }
     InputLock::Lock();
     player->BlockUser(entry->UDID, entry->UserName);
     Engine::Journey::Log("chat blocked " + entry->UDID);
-    ChatPopupDelay::After(Filled(Localized("!!USER_BLOCK_ONBLOCKED_TITLE"), entry->UserName),
+    ChatPopupDelay::After(ChatActions::FillName(Localized("!!USER_BLOCK_ONBLOCKED_TITLE"), entry->UserName),
                           Localized("!!USER_BLOCK_ONBLOCKED_MESSAGE"));
 }
 
 void Unblock(const std::string& udid) {
-    if (QFPlayerData* player = ChatPlayer()) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
         player->UnblockUser(udid);
         Engine::Journey::Log("chat unblocked " + udid);
     }
 }
 
 void Report(const std::shared_ptr<ChatEntryInfo>& entry) {
-    QFPlayerData* player = ChatPlayer();
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
     if (!entry || !player) {
         return;
     }
@@ -499,12 +485,19 @@ void Report(const std::shared_ptr<ChatEntryInfo>& entry) {
     }
     Engine::Journey::Log("chat report " + entry->UDID);
     ChatPopupDelay::After(Localized("!!USER_BLOCK_ONREPORT_TITLE"),
-                          Filled(Localized("!!USER_BLOCK_ONREPORT_MESSAGE"), entry->UserName));
+                          ChatActions::FillName(Localized("!!USER_BLOCK_ONREPORT_MESSAGE"), entry->UserName));
+}
+
+std::string FillName(std::string text, const std::string& name) {
+    for (auto at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + name.size())) {
+        text.replace(at, 3, name);
+    }
+    return text;
 }
 
 void ResetChatStackCounter() {
     StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 0);
-    if (QFPlayerData* player = ChatPlayer()) {
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
         player->ChatLastReceivedAt = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
     }
 }

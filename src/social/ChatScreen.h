@@ -117,6 +117,8 @@ void Unblock(const std::string& udid);
 void Report(const std::shared_ptr<ChatEntryInfo>& entry);
 // The chat badge to 0 and ChatLastReceivedAt to now.
 void ResetChatStackCounter();
+// A localised text with its "{0}" filled.
+std::string FillName(std::string text, const std::string& name);
 } // namespace ChatActions
 
 // The small popup of buttons for another player: the caller's extra buttons (profile and faction

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -214,6 +216,29 @@ std::string GlobalRoom(const std::string& locale) {
 
 constexpr std::size_t kServerHistory = 50;
 
+using SessionAnswer =
+    std::function<std::string(const std::string& player, const std::map<std::string, std::string>& form)>;
+
+// A signed form of a logged-in player, answered once per nonce.
+void AddSessionPost(httplib::Server& http, const char* path, const ServerOptions& options, Store& store,
+                    ReplayCache& replay, SessionAnswer answer) {
+    http.Post(path, [&options, &store, &replay, answer](const httplib::Request& req, httplib::Response& res,
+                                                        const httplib::ContentReader& reader) {
+        std::map<std::string, std::string> form;
+        if (!SignedForm(req, res, reader, options, store, form)) {
+            return;
+        }
+        const std::string player = SessionPlayer(req, store);
+        if (player.empty()) {
+            return Answer(res, 403, "no session");
+        }
+        res.set_content(replay.ReplyTo(
+                            form, player, req.path, [&] { return answer(player, form); },
+                            [] { return std::string(R"({"success": false, "error": "nonce already used"})"); }),
+                        "application/json");
+    });
+}
+
 } // namespace
 
 void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
@@ -299,66 +324,35 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                   });
 
     // The global room the player joins; any room id of the chat table's form is taken.
-    http.Post("/account/update_chat/", [&options, &store, &replay](const httplib::Request& req,
-                                                                   httplib::Response& res,
-                                                                   const httplib::ContentReader& reader) {
-        std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, reader, options, store, form)) {
-            return;
-        }
-        const std::string player = SessionPlayer(req, store);
-        if (player.empty()) {
-            return Answer(res, 403, "no session");
-        }
-        res.set_content(replay.ReplyTo(
-                            form, player, req.path,
-                            [&] {
-                                const std::string room = FormText(form, "global_chat_id");
-                                if (room.empty()) {
-                                    return std::string(R"({"success": false, "error": "no room"})");
-                                }
-                                store.Put("global_chat_of_player/" + player, room);
-                                return std::string(R"({"success": true})");
-                            },
-                            [] { return std::string(R"({"success": false, "error": "nonce already used"})"); }),
-                        "application/json");
-    });
+    AddSessionPost(http, "/account/update_chat/", options, store, replay,
+                   [&store](const std::string& player, const std::map<std::string, std::string>& form) {
+                       const std::string room = FormText(form, "global_chat_id");
+                       if (room.empty()) {
+                           return std::string(R"({"success": false, "error": "no room"})");
+                       }
+                       store.Put("global_chat_of_player/" + player, room);
+                       return std::string(R"({"success": true})");
+                   });
 
     // A report is kept whole, with its reporter, for the moderators.
-    http.Post("/kq_multiplayer/report_chat/", [&options, &store, &replay](const httplib::Request& req,
-                                                                          httplib::Response& res,
-                                                                          const httplib::ContentReader& reader) {
-        std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, reader, options, store, form)) {
-            return;
-        }
-        const std::string player = SessionPlayer(req, store);
-        if (player.empty()) {
-            return Answer(res, 403, "no session");
-        }
-        res.set_content(
-            replay.ReplyTo(
-                form, player, req.path,
-                [&] {
-                    if (FormText(form, "chatter_uuid").empty()) {
-                        return std::string(R"({"success": false, "error": "no chatter"})");
-                    }
-                    Engine::Json::Object report;
-                    report["reporter"] = player;
-                    for (const char* key : {"chatter_uuid", "chatter_username", "chatroom", "timestamp",
-                                            "chat_content", "reporter_username"}) {
-                        report[key] = FormText(form, key);
-                    }
-                    const std::string key = "chat_reports";
-                    auto list = Engine::Json::TryParse(store.Get(key).value_or("[]"));
-                    Engine::Json::Array reports = list && list->is_array() ? list->as_array() : Engine::Json::Array();
-                    reports.emplace_back(std::move(report));
-                    store.Put(key, Engine::Json::Write(Engine::Json::Value(std::move(reports))));
-                    return std::string(R"({"success": true})");
-                },
-                [] { return std::string(R"({"success": false, "error": "nonce already used"})"); }),
-            "application/json");
-    });
+    AddSessionPost(http, "/kq_multiplayer/report_chat/", options, store, replay,
+                   [&store](const std::string& player, const std::map<std::string, std::string>& form) {
+                       if (FormText(form, "chatter_uuid").empty()) {
+                           return std::string(R"({"success": false, "error": "no chatter"})");
+                       }
+                       Engine::Json::Object report;
+                       report["reporter"] = player;
+                       for (const char* key : {"chatter_uuid", "chatter_username", "chatroom", "timestamp",
+                                               "chat_content", "reporter_username"}) {
+                           report[key] = FormText(form, key);
+                       }
+                       auto list = Engine::Json::TryParse(store.Get("chat_reports").value_or("[]"));
+                       Engine::Json::Array reports =
+                           list && list->is_array() ? list->as_array() : Engine::Json::Array();
+                       reports.emplace_back(std::move(report));
+                       store.Put("chat_reports", Engine::Json::Write(Engine::Json::Value(std::move(reports))));
+                       return std::string(R"({"success": true})");
+                   });
 }
 
 } // namespace Devserver
