@@ -119,6 +119,12 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::OPEN_LOCKED_LOOT_BOX, 8005},
     {KQMPMessageType::GRANT_VIDEO_REWARD, 97},
     {KQMPMessageType::RESET_ADVERT_REWARD_TIME, 3087},
+    {KQMPMessageType::CHAT_HISTORY_GLOBAL, 14001},
+    {KQMPMessageType::CHAT_MESSAGE_GLOBAL, 14002},
+    {KQMPMessageType::CHAT_HISTORY_FACTION, 14003},
+    {KQMPMessageType::CHAT_MESSAGE_FACTION, 14004},
+    {KQMPMessageType::CHAT_HISTORY_FFEUD, 14005},
+    {KQMPMessageType::CHAT_MESSAGE_FFEUD, 14006},
 };
 
 constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {
