@@ -208,6 +208,10 @@ void QLUIChatController::Start() {
         ChatInput->onValidateInput = &QLUIChatController::ValidateChar;
     }
     ShowGlobalChat();
+    // A window opened on a room already joined tells it, as the join itself does.
+    if (ChatChannel* channel = Global(); channel && !channel->channelName.empty()) {
+        Engine::Journey::Log("chat subscribed " + channel->channelName);
+    }
     UIUtils::SetShown(GlobalScrollObject, true);
     UIUtils::SetShown(FactionTab_RootNode, false);
 }
@@ -330,7 +334,9 @@ void QLUIChatController::Redraw() {
     }
     UIUtils::DestroyChildren(RowRoot);
     const std::size_t first = mScrollerData.size() > std::size_t(kVisibleRows) ? mScrollerData.size() - kVisibleRows : 0;
-    std::vector<std::string> lines;
+    // Each row the player has not seen in this form yet: a line logged once per entry and text.
+    std::vector<std::pair<const ChatEntryInfo*, std::string>> lines;
+    const std::string channel = Global() ? Global()->channelName : std::string();
     for (std::size_t i = first; i < mScrollerData.size(); ++i) {
         const auto& entry = mScrollerData[i];
         if (entry->Type != ChatEntryInfo::EType::Chat) {
@@ -339,13 +345,9 @@ void QLUIChatController::Redraw() {
         auto* row = ScenicExtensions::InstantiateAsChild(RowRoot.Get(), RowTemplate.Get());
         row->gameObject()->SetActive(true);
         row->Draw(entry);
-        lines.push_back(entry->UDID + " " + (entry->isUser ? entry->Message : entry->GetMessageWithPlayerBlocking()));
-    }
-    // Each row the player has not seen in this form yet.
-    const std::string channel = Global() ? Global()->channelName : std::string();
-    for (const auto& line : lines) {
-        if (std::find(shownLines_.begin(), shownLines_.end(), line) == shownLines_.end()) {
-            Engine::Journey::Log("chat line " + channel + " " + line);
+        lines.emplace_back(entry.get(), entry->isUser ? entry->Message : entry->GetMessageWithPlayerBlocking());
+        if (std::find(shownLines_.begin(), shownLines_.end(), lines.back()) == shownLines_.end()) {
+            Engine::Journey::Log("chat line " + channel + " " + entry->UDID + " " + lines.back().second);
         }
     }
     shownLines_ = std::move(lines);
@@ -451,16 +453,20 @@ void Block(const std::shared_ptr<ChatEntryInfo>& entry) {
         return;
     }
     InputLock::Lock();
+    if (!player->IsUserBlocked(entry->UDID)) {
+        Engine::Journey::Log("chat blocked " + entry->UDID);
+    }
     player->BlockUser(entry->UDID, entry->UserName);
-    Engine::Journey::Log("chat blocked " + entry->UDID);
     ChatPopupDelay::After(ChatActions::FillName(Localized("!!USER_BLOCK_ONBLOCKED_TITLE"), entry->UserName),
                           Localized("!!USER_BLOCK_ONBLOCKED_MESSAGE"));
 }
 
 void Unblock(const std::string& udid) {
-    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
-        player->UnblockUser(udid);
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
+    if (player && player->IsUserBlocked(udid)) {
+        // Told before the lines it brings back show.
         Engine::Journey::Log("chat unblocked " + udid);
+        player->UnblockUser(udid);
     }
 }
 

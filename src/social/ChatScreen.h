@@ -82,7 +82,7 @@ private:
     Engine::SubscriptionToken addToken_ = 0, removeToken_ = 0, clearToken_ = 0;
     Engine::SubscriptionToken blockToken_ = 0, unblockToken_ = 0;
     bool listening_ = false;
-    std::vector<std::string> shownLines_;
+    std::vector<std::pair<const ChatEntryInfo*, std::string>> shownLines_;
 };
 
 // The screen shell pushed as "frontEnd_chat".
