@@ -48,6 +48,8 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "social/BlockedUsers.h"
+#include "social/ChatScreen.h"
 #include "ui/tweens/UITweenController.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "menus/rankup/PlayerRankupController.h"
@@ -157,6 +159,8 @@ void RegisterTemplates() {
     AdsPermissionsSoftController::RegisterTemplate();
     PlayerRankupController::RegisterTemplate();
     CashContractLayout::RegisterTemplate();
+    ChatStackController::RegisterTemplate();
+    BlockedUserStackController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

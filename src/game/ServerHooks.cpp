@@ -21,6 +21,8 @@
 #include "server/bus/PlayerChannelHost.h"
 #include "server/requests/Multiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "server/HXSettings.h"
+#include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/economy/AdRewardMessages.h"
 #include "session/economy/EconomyMessages.h"
@@ -28,6 +30,8 @@
 #include "session/economy/WeaponMessages.h"
 #include "session/player/PlayerAccountMessages.h"
 #include "session/player/SavedStateMessages.h"
+#include "social/ChatChannel.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "social/PubNubManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
@@ -52,18 +56,6 @@ public:
         SessionManager* manager = SessionManager::Instance();
         if (!manager || !manager->IsReady()) {
             return false;
-        }
-        if (!PubNubManager::HasInstance() && !OrvCore::KQMultiplayer::sessionToken.empty()) {
-            // The player channel reads the game server's own push service, with the session's
-            // token; the channel lives as long as the run.
-            Engine::GameObject* go = Engine::GameObject::Create("PubNubManager");
-            Engine::DontDestroyOnLoad(go);
-            std::string base = HXSettings::serverUrl();
-            while (!base.empty() && base.back() == '/') {
-                base.pop_back();
-            }
-            go->AddComponent<PubNubManager>()->InitPubNub(
-                std::make_unique<Engine::PubSub::LongPollService>(base, OrvCore::KQMultiplayer::sessionToken));
         }
         if (!PubNubManager::HasInstance()) {
             return false;
@@ -113,6 +105,11 @@ void InstallServerHooks() {
             MainMenuController::Instance()->UpdateCashContractButton();
         }
     };
+    KQMultiplayer::AddHandlerRegistrar(&ChatChannelManager::RegisterMessageHandlers);
+    BottomMenuController::chatRoomOpen = [] {
+        return ChatChannelManager::HasInstance() &&
+               !ChatChannelManager::Instance()->GetChannel(ChatChannelType::GLOBAL)->channelName.empty();
+    };
 
     Multiplayer::Multiplayer::startingCharacters = &MatchMessages::StartingCharacters;
     Multiplayer::Multiplayer::expectAbilityUpgrade = &MatchMessages::ExpectAbilityUpgrade;
@@ -130,6 +127,19 @@ void InstallServerHooks() {
     };
     static GamePlayerChannelHost channelHost;
     KQMultiplayer::playerChannelHost = &channelHost;
+    // The realtime client signs in with the login's session token, once the settings are in.
+    PubNubManager::connect = []() -> std::unique_ptr<Engine::PubSub::Service> {
+        if (!SessionManager::HasInstance() || !SessionManager::Instance()->session ||
+            !SessionManager::Instance()->session->IsServerSettingsLoaded() || KQMultiplayer::sessionToken.empty() ||
+            HXSettings::SERVER_URL.empty()) {
+            return nullptr;
+        }
+        std::string base = HXSettings::SERVER_URL;
+        while (!base.empty() && base.back() == '/') {
+            base.pop_back();
+        }
+        return std::make_unique<Engine::PubSub::LongPollService>(base, KQMultiplayer::sessionToken);
+    };
 
     HXAuth::loginExtras = [] {
         const GameSegmentationManager& segmentation = GameSegmentationManager::Instance();

@@ -65,6 +65,21 @@ bool UserSuspensionManager::BlockOnlyIfPermaBanned() {
     return false;
 }
 
+bool UserSuspensionManager::PlayerBannedFromChat() {
+    const QFPlayerData* player = LoadedPlayer();
+    return player && player->UserBanned &&
+           (player->UserBanStatus == BanType::ChatOnly || player->UserBanStatus == BanType::TournamentAndChat);
+}
+
+bool UserSuspensionManager::BlockChatAccessIfRequested() {
+    const QFPlayerData* player = LoadedPlayer();
+    if (!PlayerBannedFromChat() || !IsBanInForce(*player, OrvCore::RJUtils::ServerTimeUtc())) {
+        return false;
+    }
+    ShowBanPopup(nullptr);
+    return true;
+}
+
 std::string UserSuspensionManager::ComputeBanTypeVerbose(BanType banType) {
     switch (banType) {
     case BanType::EntireApp:

@@ -31,6 +31,11 @@ public:
     // false without showing it again.
     bool BlockOnlyIfPermaBanned();
 
+    // True when the player is banned from chat (a chat ban of any end); false without player data.
+    static bool PlayerBannedFromChat();
+    // True (chat refused) when a chat ban is in force: the ban popup is shown.
+    bool BlockChatAccessIfRequested();
+
     // A ban is in force while the server clock is not later than its end.
     static bool IsBanInForce(const QFPlayerData& player, Engine::DateTime serverNow);
 

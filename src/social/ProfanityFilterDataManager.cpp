@@ -7,35 +7,13 @@
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "engine/util/WordMask.h"
 
 template class OrvCore::DataManagerCore<ProfanityFilterDataManager, ProfanityFilterData>;
 template class OrvCore::DataManager<ProfanityFilterDataManager, ProfanityFilterData>;
 
-namespace {
-
-bool IsWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-} // namespace
-
 std::string ProfanityFilterData::BuildPattern(const std::string& badWord) {
-    static const std::string kMeta = "\\^$.|?*+()[]{}-/";
-    std::string escaped;
-    bool hasWord = false;
-    for (char c : badWord) {
-        hasWord = hasWord || IsWordChar(c);
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-            // The words of a phrase may stand apart by any white space, or by none.
-            escaped += "\\s*";
-        } else if (kMeta.find(c) != std::string::npos) {
-            escaped += '\\';
-            escaped += c;
-        } else {
-            escaped += c;
-        }
-    }
-    return hasWord ? "\\b\\w*" + escaped + "\\w*\\b" : escaped;
+    return Engine::WordMask::Pattern(badWord);
 }
 
 void ProfanityFilterData::Populate(const Engine::Json::Object* row) {
@@ -79,20 +57,7 @@ std::string ProfanityFilterDataManager::ReplaceProfanity(const std::string& inpu
         if (!pattern) {
             continue;
         }
-        std::vector<std::string> matches;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), *pattern);
-             it != std::sregex_iterator(); ++it) {
-            if (!it->str().empty()) {
-                matches.push_back(it->str());
-            }
-        }
-        for (const std::string& match : matches) {
-            const std::string stars(match.size(), '*');
-            for (std::size_t at = text.find(match); at != std::string::npos;
-                 at = text.find(match, at + stars.size())) {
-                text.replace(at, match.size(), stars);
-            }
-        }
+        text = Engine::WordMask::Mask(text, *pattern);
     }
     return text;
 }

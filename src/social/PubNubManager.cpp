@@ -1,6 +1,49 @@
 #include "social/PubNubManager.h"
 
+#include <exception>
+
+#include "engine/objects/Time.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
+
+namespace {
+
+double Now() {
+    return Engine::Time::realtimeSinceStartupAsDouble();
+}
+
+double ReadNumber(const Engine::Json::Value& v) {
+    if (v.is_int64()) {
+        return double(v.as_int64());
+    }
+    if (v.is_uint64()) {
+        return double(v.as_uint64());
+    }
+    if (v.is_double()) {
+        return v.as_double();
+    }
+    if (v.is_string()) {
+        try {
+            return std::stod(std::string(v.as_string()));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool PubNubManager::IsEnabled() const {
+    if (!Enabled) {
+        return false;
+    }
+    if (!Initialized()) {
+        Engine::Debug::LogError("PubNub not initialized yet");
+        return false;
+    }
+    return true;
+}
 
 void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service) {
     service_ = std::move(service);
@@ -12,6 +55,8 @@ void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service)
     for (const auto& [name, channel] : channels_) {
         service_->Subscribe(name);
     }
+    lostConnectionCount_ = 0;
+    nextTimeCheckAt_ = Now() + kWatchdogSeconds;
 }
 
 void PubNubManager::ChangeUUID(const std::string& id) {
@@ -23,6 +68,7 @@ void PubNubManager::ChangeUUID(const std::string& id) {
 void PubNubManager::Subscribe(const std::string& channel, MessageHandler messageHandler,
                               ConnectHandler connectHandler, double threshold,
                               UnsubscribeHandler unsubscribeHandler) {
+    Engine::Debug::Log("XXX PUBNUB XXX SUBSCRIBE: " + channel);
     if (channels_.count(channel)) {
         Engine::Debug::LogWarning("PubNub: Already subscribed to channel: " + channel);
         return;
@@ -39,6 +85,7 @@ void PubNubManager::Unsubscribe(const std::string& channel) {
     if (it == channels_.end()) {
         return;
     }
+    Engine::Debug::Log("XXX PUBNUB XXX UNSUBSCRIBE");
     UnsubscribeHandler done = std::move(it->second.onUnsubscribe);
     channels_.erase(it);
     if (service_) {
@@ -49,31 +96,280 @@ void PubNubManager::Unsubscribe(const std::string& channel) {
     }
 }
 
-void PubNubManager::Update() {
-    if (service_) {
-        service_->Pump();
+void PubNubManager::ForceResubscribe() {
+    if (!service_ || channels_.empty()) {
+        return;
     }
+    std::vector<std::string> names;
+    for (const auto& [name, channel] : channels_) {
+        names.push_back(name);
+    }
+    resubscribing_ = true;
+    service_->Resubscribe(names);
+}
+
+void PubNubManager::Publish(const std::string& channel, const std::string& message) {
+    if (!IsEnabled()) {
+        return;
+    }
+    publishQueue_.emplace_back(channel, message);
+}
+
+void PubNubManager::History(const std::string& channel, int count) {
+    if (!IsEnabled() || channel.empty()) {
+        return;
+    }
+    detailedHistoryQueue_.push_back(DetailedHistoryParams{channel, -1, -1, count, false, true, 0, nullptr});
+}
+
+bool PubNubManager::LoadMoreChatMessages(const std::string& channel, int direction, std::int64_t timeToken,
+                                         int count, LoadDone loadMoreDoneCallback) {
+    if (direction == 0 || channel.empty()) {
+        return false;
+    }
+    DetailedHistoryParams p;
+    p.channel = channel;
+    p.start = timeToken;
+    p.end = direction < 0 ? 0 : Engine::PubSub::kNoUpperToken;
+    p.count = count;
+    p.reverse = direction > 0;
+    p.includeToken = true;
+    p.direction = direction;
+    p.loadMoreDoneCallback = std::move(loadMoreDoneCallback);
+    detailedHistoryQueue_.push_back(std::move(p));
+    return true;
+}
+
+void PubNubManager::SetLoadInitialMessagesDoneCallback(const std::string& channel, LoadDone callback) {
+    if (!IsEnabled()) {
+        return;
+    }
+    if (loadInitialMessagesDoneCallbacks_.count(channel)) {
+        Engine::Debug::LogWarning("load more messages done callback already set for channel: " + channel);
+        return;
+    }
+    loadInitialMessagesDoneCallbacks_[channel] = std::move(callback);
+}
+
+int PubNubManager::ProcessRecord(const std::string& record, bool addToTop) {
+    if (record.empty()) {
+        return 0;
+    }
+    auto parsed = Engine::Json::TryParse(record);
+    if (!parsed || !parsed->is_array() || parsed->as_array().size() <= 2) {
+        return 0;
+    }
+    const auto& list = parsed->as_array();
+    bool isPage = false;
+    if (list[0].is_array()) {
+        if (list[0].as_array().empty()) {
+            return 0;
+        }
+        isPage = list[0].as_array()[0].is_object();
+    }
+    const double token = ReadNumber(list[1]);
+    if (isPage && list.size() < 4) {
+        return 0;
+    }
+    const auto& channelValue = list[isPage ? 3 : 2];
+    if (!channelValue.is_string()) {
+        return 0;
+    }
+    auto it = channels_.find(std::string(channelValue.as_string()));
+    if (it == channels_.end() || !it->second.onMessage) {
+        return 0;
+    }
+    MessageHandler handler = it->second.onMessage;
+    if (!isPage) {
+        const std::string text = list[0].is_string() ? std::string(list[0].as_string()) : Engine::Json::Write(list[0]);
+        if (it->second.threshold > 0 && token < it->second.threshold) {
+            Engine::Debug::LogWarning("PubNub: stale message discarded: " + text);
+            return 0;
+        }
+        if (token == lastMessageTimeStamp_ && text == lastMessageString_) {
+            Engine::Debug::LogWarning("PubNub: duplicate message discarded: " + text);
+            return 0;
+        }
+        lastMessageTimeStamp_ = token;
+        lastMessageString_ = text;
+        return handler(text, token) ? 1 : 0;
+    }
+    const auto& items = list[0].as_array();
+    int taken = 0;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const auto& item = items[addToTop ? items.size() - 1 - n : n];
+        if (handler(Engine::Json::Write(item), token)) {
+            ++taken;
+        }
+    }
+    return taken;
 }
 
 void PubNubManager::OnMessage(const Engine::PubSub::Message& message) {
-    auto it = channels_.find(message.channel);
-    if (it == channels_.end()) {
-        return;
-    }
-    if (it->second.threshold > 0 && double(message.timetoken) < it->second.threshold) {
-        Engine::Debug::Log("PubNub: stale message discarded: " + message.text);
-        return;
-    }
-    MessageHandler handler = it->second.onMessage;
-    if (handler) {
-        handler(message.text, double(message.timetoken));
-    }
+    auto value = Engine::Json::TryParse(message.text);
+    Engine::Json::Array record;
+    record.emplace_back(value ? std::move(*value) : Engine::Json::Value(std::string_view(message.text)));
+    record.emplace_back(message.timetoken);
+    record.emplace_back(message.channel);
+    std::lock_guard lock(queueMutex_);
+    recordQueue_.push_back(Engine::Json::Write(Engine::Json::Value(std::move(record))));
 }
 
 void PubNubManager::OnConnect(const std::string& channel) {
+    resubscribing_ = false;
     auto it = channels_.find(channel);
-    if (it != channels_.end() && it->second.onConnect) {
+    if (it == channels_.end()) {
+        return;
+    }
+    if (it->second.onConnect) {
         ConnectHandler handler = it->second.onConnect;
         handler("connected " + channel);
+    } else {
+        Engine::Debug::Log("CONNECT CALLBACK LOG: connected " + channel);
     }
+}
+
+void PubNubManager::StartNextHistory() {
+    if (!service_ || detailedHistoryQueue_.empty()) {
+        return;
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        if (loadingMore_) {
+            return;
+        }
+        loadingMore_ = true;
+    }
+    DetailedHistoryParams p = std::move(detailedHistoryQueue_.front());
+    detailedHistoryQueue_.pop_front();
+    loadMoreDoneCallback_ = p.loadMoreDoneCallback;
+    historyDirection_ = p.direction;
+    currentChannel_ = p.channel;
+    Engine::PubSub::HistoryQuery query{p.channel, p.start, p.end, p.count, p.reverse, p.includeToken};
+    const bool initial = p.direction == 0 && !p.loadMoreDoneCallback;
+    service_->History(query, [this, initial](bool ok, const std::string& result) {
+        LoadDone failed;
+        int failedDirection = 0;
+        {
+            std::lock_guard lock(queueMutex_);
+            loadingMore_ = false;
+            if (ok && initial) {
+                recordQueue1_.push_back(result);
+            } else if (ok) {
+                if (historyDirection_ > 0) {
+                    recordQueue2_.push_back(result);
+                } else if (historyDirection_ < 0) {
+                    recordQueue2_.push_front(result);
+                }
+            } else if (!initial) {
+                failed = loadMoreDoneCallback_;
+                failedDirection = historyDirection_;
+                historyDirection_ = 0;
+            }
+        }
+        if (!ok) {
+            Engine::Debug::LogWarning(result);
+            if (failed) {
+                failed(false, failedDirection, 0);
+            }
+        }
+    });
+}
+
+int PubNubManager::Drain(std::vector<std::string>& records, bool addToTop) {
+    int sum = 0;
+    for (const auto& r : records) {
+        try {
+            sum += ProcessRecord(r, addToTop);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("Update exception:") + e.what());
+        }
+    }
+    return sum;
+}
+
+void PubNubManager::CheckTime() {
+    if (Now() < nextTimeCheckAt_) {
+        return;
+    }
+    nextTimeCheckAt_ = Now() + kWatchdogSeconds;
+    ++lostConnectionCount_;
+    service_->Time([this](bool ok, std::int64_t) {
+        if (!ok) {
+            Engine::Debug::LogWarning("PubNubManager::TimeErrorCallback time request failed");
+            return;
+        }
+        --lostConnectionCount_;
+        if (lostConnectionCount_ > 0) {
+            lostConnectionCount_ = 0;
+            Reset();
+        }
+    });
+}
+
+void PubNubManager::Reset() {
+    if (!service_) {
+        return;
+    }
+    service_->Reconnect();
+    {
+        std::lock_guard lock(queueMutex_);
+        loadingMore_ = false;
+    }
+    lostConnectionCount_ = 0;
+    nextTimeCheckAt_ = Now() + kWatchdogSeconds;
+    ForceResubscribe();
+}
+
+void PubNubManager::Update() {
+    if (!service_ && Enabled && connect) {
+        if (auto service = connect()) {
+            InitPubNub(std::move(service));
+        }
+    }
+    if (!service_) {
+        return;
+    }
+    service_->Pump();
+
+    std::vector<std::string> initial;
+    std::vector<std::string> paging;
+    std::vector<std::string> live;
+    {
+        std::lock_guard lock(queueMutex_);
+        initial.swap(recordQueue1_);
+        paging.assign(recordQueue2_.begin(), recordQueue2_.end());
+        recordQueue2_.clear();
+        live.swap(recordQueue_);
+    }
+    if (!initial.empty()) {
+        const int sum = Drain(initial, false);
+        auto it = loadInitialMessagesDoneCallbacks_.find(currentChannel_);
+        if (it != loadInitialMessagesDoneCallbacks_.end() && it->second) {
+            LoadDone done = it->second;
+            done(true, 1, sum);
+        }
+    }
+    if (!paging.empty()) {
+        const int direction = historyDirection_;
+        const int sum = Drain(paging, direction < 0);
+        if (loadMoreDoneCallback_) {
+            LoadDone done = loadMoreDoneCallback_;
+            done(true, direction, sum);
+        }
+    }
+    StartNextHistory();
+    Drain(live, false);
+
+    if (!publishQueue_.empty() && Now() >= nextPublishAt_) {
+        auto [channel, message] = std::move(publishQueue_.front());
+        publishQueue_.pop_front();
+        nextPublishAt_ = Now() + kPublishSpacingSeconds;
+        service_->Publish(channel, message, [](bool ok, std::int64_t, const std::string& error) {
+            if (!ok) {
+                Engine::Debug::LogWarning("PubNub publish failed: " + error);
+            }
+        });
+    }
+    CheckTime();
 }

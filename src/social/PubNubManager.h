@@ -1,30 +1,84 @@
-// The client of the hosted publish/subscribe service: the player's own channel and the other
-// channels the game listens on. Channel messages reach their handlers on the main thread.
+// The client of the hosted publish/subscribe service: the player's own channel, the chat channels
+// and the other channels the game listens on. Everything the service delivers is queued as a
+// record (the JSON text of a list) and handed to the channel's handler on the main thread, once
+// per frame: first the answers to initial history requests, then paging answers, then live
+// messages. Publishing is paced; history requests go one at a time; a watchdog asks the service
+// for its time and starts the connection afresh when an answer goes missing.
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "engine/platform/PubSub.h"
 
 class PubNubManager : public OrvCore::Singleton<PubNubManager> {
 public:
-    // (message text, time token) -> whether it was handled.
+    // The paging client: callers test it before paging and capping a chat channel.
+    static constexpr int PUBNUBMANAGER_VERSION = 2;
+    static constexpr int MAX_LOADED_MESSAGES = 5000;
+    static constexpr double kPublishSpacingSeconds = 0.2;
+    static constexpr double kWatchdogSeconds = 10.0;
+
+    // (message text, the record's time token) -> whether it was taken.
     using MessageHandler = std::function<bool(const std::string& text, double time)>;
     using ConnectHandler = std::function<void(const std::string& result)>;
     using UnsubscribeHandler = std::function<void(const std::string& channel)>;
+    // (success, direction, messages taken)
+    using LoadDone = std::function<void(bool success, int direction, int messageCount)>;
 
+    struct DetailedHistoryParams {
+        std::string channel;
+        std::int64_t start = -1;
+        std::int64_t end = -1;
+        int count = 0;
+        bool reverse = false;
+        bool includeToken = true;
+        int direction = 0;
+        LoadDone loadMoreDoneCallback;
+    };
+
+    // Makes the service once the game can: none while the server settings or the login are
+    // missing. The frame asks it until the client is set up.
+    static inline std::function<std::unique_ptr<Engine::PubSub::Service>()> connect;
+
+    bool Enabled = true;
     // A service has been given.
     bool Initialized() const { return service_ != nullptr; }
+    bool IsEnabled() const;
     void InitPubNub(std::unique_ptr<Engine::PubSub::Service> service);
     void ChangeUUID(const std::string& id);
     // A second subscription of the same channel is refused with a log line. A positive threshold
-    // drops messages whose time token is below it.
+    // drops live messages whose time token is below it.
     void Subscribe(const std::string& channel, MessageHandler messageHandler, ConnectHandler connectHandler,
                    double threshold, UnsubscribeHandler unsubscribeHandler);
     void Unsubscribe(const std::string& channel);
+    bool IsSubscribed(const std::string& channel) const { return channels_.count(channel) != 0; }
+    // Subscribes every current channel again in one request.
+    void ForceResubscribe();
+    bool IsResubscribing() const { return resubscribing_; }
+    // Queued; messages leave in order, at least kPublishSpacingSeconds apart.
+    void Publish(const std::string& channel, const std::string& message);
+
+    // Queues an initial history request for the newest `count` messages.
+    void History(const std::string& channel, int count = 50);
+    // Queues a paging request: direction -1 older than timeToken, +1 newer. False (nothing
+    // queued) for direction 0 or an empty channel.
+    bool LoadMoreChatMessages(const std::string& channel, int direction, std::int64_t timeToken, int count,
+                              LoadDone loadMoreDoneCallback);
+    // The channel's completion of initial loads; a second one for the same channel is refused.
+    void SetLoadInitialMessagesDoneCallback(const std::string& channel, LoadDone callback);
+
+    // One record: a live message [message, time token, channel] or a history page
+    // [[items], start, end, channel]. Answers the number of messages the handler took.
+    int ProcessRecord(const std::string& record, bool addToTop);
+
+    int LostConnectionCount() const { return lostConnectionCount_; }
     Engine::PubSub::Service* Service() { return service_.get(); }
 
     void Update() override;
@@ -38,7 +92,34 @@ private:
     };
     void OnMessage(const Engine::PubSub::Message& message);
     void OnConnect(const std::string& channel);
+    void StartNextHistory();
+    void CheckTime();
+    void Reset();
+    int Drain(std::vector<std::string>& records, bool addToTop);
 
     std::unique_ptr<Engine::PubSub::Service> service_;
     std::map<std::string, Channel> channels_;
+    bool resubscribing_ = false;
+
+    // Filled by the service's answers, drained by the frame.
+    std::mutex queueMutex_;
+    std::vector<std::string> recordQueue_;
+    std::vector<std::string> recordQueue1_;
+    std::deque<std::string> recordQueue2_;
+    bool loadingMore_ = false;
+
+    double lastMessageTimeStamp_ = 0;
+    std::string lastMessageString_;
+
+    std::deque<std::pair<std::string, std::string>> publishQueue_;
+    double nextPublishAt_ = 0;
+
+    std::deque<DetailedHistoryParams> detailedHistoryQueue_;
+    std::map<std::string, LoadDone> loadInitialMessagesDoneCallbacks_;
+    std::string currentChannel_;
+    int historyDirection_ = 0;
+    LoadDone loadMoreDoneCallback_;
+
+    double nextTimeCheckAt_ = 0;
+    int lostConnectionCount_ = 0;
 };

@@ -28,6 +28,8 @@
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "social/PubNubManager.h"
 #include "startup/CompanyLogoTweenController.h"
 #include "store/offers/OffersManager.h"
 #include "tutorial/TutorialController.h"
@@ -49,6 +51,12 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         add("CurrencyManager")->AddComponent<CurrencyManager>();
         add("UserSuspensionManager")->AddComponent<UserSuspensionManager>();
         add("OffersManager")->AddComponent<OffersManager>();
+        if (!PubNubManager::HasInstance()) {
+            add("PubNubManager")->AddComponent<PubNubManager>();
+        }
+        if (!ChatChannelManager::HasInstance()) {
+            add("ChatChannelManager")->AddComponent<ChatChannelManager>();
+        }
         auto* manager = add("SessionManager");
         manager->tag = "SessionMgr";
         manager->AddComponent<SessionManager>()->runsStartUp = true;

@@ -111,6 +111,7 @@ void AddNameRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                       }
                       store.Put(key, player);
                       store.Put(ownKey, lower);
+                      store.Put("display_name_of_player/" + player, name);
                       return Reply(0);
                   };
                   res.set_content(

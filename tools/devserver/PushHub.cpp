@@ -53,6 +53,11 @@ std::pair<std::vector<PushHub::Entry>, std::int64_t> PushHub::Read(const std::se
     return {std::move(found), next};
 }
 
+std::int64_t PushHub::Now() {
+    std::lock_guard lock(mutex_);
+    return std::max(last_, NowToken());
+}
+
 void PushHub::Stop() {
     std::lock_guard lock(mutex_);
     stopped_ = true;

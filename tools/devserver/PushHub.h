@@ -26,6 +26,8 @@ public:
     // second value is the token to poll with next.
     std::pair<std::vector<Entry>, std::int64_t> Read(const std::set<std::string>& channels, std::int64_t after,
                                                      std::chrono::milliseconds wait);
+    // The time token of now, never below the last one given out.
+    std::int64_t Now();
     // Wakes every reader and makes later reads answer at once (the server is stopping).
     void Stop();
     void Restart();

@@ -9,6 +9,7 @@
 #include "devserver/GearRoutes.h"
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/ChatRoutes.h"
 #include "devserver/AnalyticsRoutes.h"
 #include "devserver/ClockRoutes.h"
 #include "devserver/CampaignRoutes.h"
@@ -173,6 +174,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddNameRoutes(http, options_, *store_, *replay_);
     AddTeamRoutes(http, options_, *store_, *replay_);
     AddCityRoutes(http, options_, *store_, *replay_);
+    AddChatRoutes(http, options_, *store_, *replay_, push_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
     AddAdvertRoutes(http, options_, *store_, push_);

@@ -1,7 +1,11 @@
 #include "engine/platform/PubSub.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
+
+#include "engine/objects/Time.h"
 
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -34,7 +38,87 @@ std::string Escape(const std::string& text) {
     }
     return out;
 }
+
+std::int64_t ReadToken(const Json::Value* v) {
+    std::int64_t out = 0;
+    if (v && v->is_string()) {
+        const std::string text(v->as_string());
+        std::from_chars(text.data(), text.data() + text.size(), out);
+    } else if (v && v->is_int64()) {
+        out = v->as_int64();
+    }
+    return out;
+}
 } // namespace
+
+std::vector<std::size_t> SelectHistory(const std::vector<std::int64_t>& tokens, const HistoryQuery& query) {
+    const bool hasStart = query.start >= 0;
+    const bool hasEnd = query.end >= 0;
+    std::vector<std::size_t> in;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::int64_t t = tokens[i];
+        bool ok = true;
+        if (hasStart && hasEnd) {
+            ok = query.start > query.end ? (t >= query.end && t < query.start) : (t > query.start && t <= query.end);
+        } else if (hasStart) {
+            ok = t < query.start;
+        } else if (hasEnd) {
+            ok = t >= query.end;
+        }
+        if (ok) {
+            in.push_back(i);
+        }
+    }
+    const std::size_t count = std::size_t(std::max(0, query.count));
+    if (in.size() > count) {
+        if (query.reverse) {
+            in.resize(count);
+        } else {
+            in.erase(in.begin(), in.end() - std::ptrdiff_t(count));
+        }
+    }
+    return in;
+}
+
+std::string HistoryPage(const std::vector<Message>& items, const HistoryQuery& query) {
+    Json::Array list;
+    for (const auto& m : items) {
+        auto parsed = Json::TryParse(m.text);
+        Json::Value message = parsed ? std::move(*parsed) : Json::Value(std::string_view(m.text));
+        if (query.includeToken) {
+            Json::Object item;
+            item["message"] = std::move(message);
+            item["timetoken"] = m.timetoken;
+            list.emplace_back(std::move(item));
+        } else {
+            list.emplace_back(std::move(message));
+        }
+    }
+    Json::Array page;
+    page.emplace_back(std::move(list));
+    page.emplace_back(items.empty() ? std::int64_t(0) : items.front().timetoken);
+    page.emplace_back(items.empty() ? std::int64_t(0) : items.back().timetoken);
+    page.emplace_back(query.channel);
+    return Json::Write(Json::Value(std::move(page)));
+}
+
+void Service::Publish(const std::string&, const std::string&, PublishDone done) {
+    if (done) {
+        done(false, 0, "publishing is not offered");
+    }
+}
+
+void Service::History(const HistoryQuery&, HistoryDone done) {
+    if (done) {
+        done(false, "history is not offered");
+    }
+}
+
+void Service::Time(TimeDone done) {
+    if (done) {
+        done(false, 0);
+    }
+}
 
 void LocalService::Subscribe(const std::string& channel) {
     std::lock_guard lock(mutex_);
@@ -54,18 +138,99 @@ bool LocalService::IsSubscribed(const std::string& channel) const {
 }
 
 void LocalService::Publish(const std::string& channel, const std::string& text) {
+    Publish(channel, text, nullptr);
+}
+
+void LocalService::Publish(const std::string& channel, const std::string& text, PublishDone done) {
     std::lock_guard lock(mutex_);
     lastToken_ = std::max(lastToken_ + 1, NowToken());
-    queue_.push_back(Message{channel, text, lastToken_});
+    Message m{channel, text, lastToken_};
+    queue_.push_back(m);
+    log_.push_back(m);
+    sent_.push_back(Sent{m, Engine::Time::realtimeSinceStartupAsDouble()});
+    if (done) {
+        const std::int64_t token = lastToken_;
+        answers_.push_back([done, token] { done(true, token, ""); });
+    }
+}
+
+void LocalService::History(const HistoryQuery& query, HistoryDone done) {
+    std::lock_guard lock(mutex_);
+    if (failHistory_) {
+        failHistory_ = false;
+        answers_.push_back([done] {
+            if (done) {
+                done(false, "history failed");
+            }
+        });
+        return;
+    }
+    std::vector<Message> onChannel;
+    std::vector<std::int64_t> tokens;
+    for (const auto& m : log_) {
+        if (m.channel == query.channel) {
+            onChannel.push_back(m);
+            tokens.push_back(m.timetoken);
+        }
+    }
+    std::vector<Message> picked;
+    for (std::size_t i : SelectHistory(tokens, query)) {
+        picked.push_back(onChannel[i]);
+    }
+    std::string page = HistoryPage(picked, query);
+    answers_.push_back([done, page] {
+        if (done) {
+            done(true, page);
+        }
+    });
+}
+
+void LocalService::Time(TimeDone done) {
+    std::lock_guard lock(mutex_);
+    if (dropTime_ > 0) {
+        --dropTime_;
+        return;
+    }
+    const std::int64_t now = std::max(lastToken_, NowToken());
+    answers_.push_back([done, now] {
+        if (done) {
+            done(true, now);
+        }
+    });
+}
+
+void LocalService::Reconnect() {
+    std::lock_guard lock(mutex_);
+    ++reconnects_;
+    answers_.clear();
+}
+
+void LocalService::Resubscribe(const std::vector<std::string>& channels) {
+    std::lock_guard lock(mutex_);
+    ++resubscribes_;
+    for (const auto& c : channels) {
+        channels_.insert(c);
+        toConnect_.push_back(c);
+    }
+}
+
+std::vector<LocalService::Sent> LocalService::Published() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
 }
 
 void LocalService::Pump() {
     std::vector<std::string> connect;
     std::deque<Message> messages;
+    std::vector<std::function<void()>> answers;
     {
         std::lock_guard lock(mutex_);
         connect.swap(toConnect_);
         messages.swap(queue_);
+        answers.swap(answers_);
+    }
+    for (const auto& answer : answers) {
+        answer();
     }
     for (const auto& channel : connect) {
         if (onConnect_) {
@@ -88,6 +253,9 @@ LongPollService::LongPollService(std::string baseUrl, std::string authKey)
 
 LongPollService::~LongPollService() {
     *alive_ = nullptr;
+    for (auto id : pending_) {
+        Http::Cancel(id);
+    }
     if (inFlight_) {
         Http::Cancel(request_);
     }
@@ -175,6 +343,99 @@ void LongPollService::Poll() {
             }
         }
     });
+}
+
+void LongPollService::Send(const std::string& method, const std::string& url, const std::string& body,
+                           std::function<void(long status, const std::string& body)> done) {
+    Http::Request request;
+    request.method = method;
+    request.url = url;
+    request.body = body;
+    request.timeoutSeconds = 45;
+    std::weak_ptr<LongPollService*> owner = alive_;
+    const auto id = std::make_shared<Http::RequestId>(0);
+    *id = Http::SendAsync(std::move(request), [owner, done, id](const Http::Response& r) {
+        auto alive = owner.lock();
+        if (!alive || !*alive) {
+            return;
+        }
+        (*alive)->pending_.erase(*id);
+        if (done) {
+            done(r.status, r.body);
+        }
+    });
+    pending_.insert(*id);
+}
+
+void LongPollService::Publish(const std::string& channel, const std::string& text, PublishDone done) {
+    Send("POST", base_ + "/dev/pubsub/publish/" + Escape(channel) + "?uuid=" + Escape(userId_) + "&auth=" + Escape(auth_),
+         text,
+         [done](long status, const std::string& body) {
+             if (!done) {
+                 return;
+             }
+             auto value = Json::TryParse(body);
+             const Json::Object* o = value && value->is_object() ? &value->as_object() : nullptr;
+             if (status == 200 && o) {
+                 done(true, ReadToken(o->if_contains("tt")), "");
+                 return;
+             }
+             std::string error = "publish refused with status " + std::to_string(status);
+             if (o) {
+                 if (const auto* e = o->if_contains("error"); e && e->is_string()) {
+                     error = std::string(e->as_string());
+                 }
+             }
+             done(false, 0, error);
+         });
+}
+
+void LongPollService::History(const HistoryQuery& query, HistoryDone done) {
+    const std::string url = base_ + "/dev/pubsub/history?channel=" + Escape(query.channel) +
+                            "&start=" + std::to_string(query.start) + "&end=" + std::to_string(query.end) +
+                            "&count=" + std::to_string(query.count) + "&reverse=" + (query.reverse ? "1" : "0") +
+                            "&include_token=" + (query.includeToken ? "1" : "0") + "&uuid=" + Escape(userId_) +
+                            "&auth=" + Escape(auth_);
+    Send("GET", url, "", [done](long status, const std::string& body) {
+        if (done) {
+            done(status == 200, status == 200 ? body : "history refused with status " + std::to_string(status));
+        }
+    });
+}
+
+void LongPollService::Time(TimeDone done) {
+    Send("GET", base_ + "/dev/pubsub/time", "", [done](long status, const std::string& body) {
+        auto value = status == 200 ? Json::TryParse(body) : std::nullopt;
+        const bool ok = value && value->is_object();
+        if (done) {
+            done(ok, ok ? ReadToken(value->as_object().if_contains("tt")) : 0);
+        }
+    });
+}
+
+void LongPollService::Reconnect() {
+    for (auto id : pending_) {
+        Http::Cancel(id);
+    }
+    pending_.clear();
+    if (inFlight_) {
+        Http::Cancel(request_);
+        inFlight_ = false;
+    }
+    connected_.clear();
+    retryAt_ = 0;
+}
+
+void LongPollService::Resubscribe(const std::vector<std::string>& channels) {
+    for (const auto& c : channels) {
+        channels_.insert(c);
+        connected_.erase(c);
+    }
+    if (inFlight_) {
+        // The next poll carries the whole list at once.
+        Http::Cancel(request_);
+        inFlight_ = false;
+    }
 }
 
 } // namespace Engine::PubSub

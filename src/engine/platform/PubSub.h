@@ -21,6 +21,35 @@ struct Message {
 
 using MessageHandler = std::function<void(const Message&)>;
 using ConnectHandler = std::function<void(const std::string& channel)>;
+// (published, its time token or 0, the error text when refused)
+using PublishDone = std::function<void(bool ok, std::int64_t timetoken, const std::string& error)>;
+// (answered, the page text or the error text)
+using HistoryDone = std::function<void(bool ok, const std::string& result)>;
+using TimeDone = std::function<void(bool ok, std::int64_t timetoken)>;
+
+// Time tokens in 100 ns units of the largest 32-bit Unix second: "no upper limit" for paging.
+inline constexpr std::int64_t kNoUpperToken = 4294967295LL * 10000000LL;
+
+// A history request. The range lies between the two tokens, whichever is larger, start exclusive
+// and end inclusive; -1 leaves that side open (start -1 is "now"). Without reverse the page is the
+// `count` newest messages of the range (those just before start when paging back), with reverse
+// the `count` oldest (those just after start when paging forward). Either way it is listed
+// oldest first.
+struct HistoryQuery {
+    std::string channel;
+    std::int64_t start = -1;
+    std::int64_t end = -1;
+    int count = 100;
+    bool reverse = false;
+    bool includeToken = true;
+};
+
+// The positions, oldest first, that a query picks from tokens sorted ascending.
+std::vector<std::size_t> SelectHistory(const std::vector<std::int64_t>& tokens, const HistoryQuery& query);
+// The page text: [[{"message": m, "timetoken": t}, ...], first token, last token, channel]. A
+// message text that is JSON goes in as that value, any other text as a string; without
+// includeToken the items are the messages alone.
+std::string HistoryPage(const std::vector<Message>& items, const HistoryQuery& query);
 
 class Service {
 public:
@@ -36,6 +65,19 @@ public:
     virtual bool IsSubscribed(const std::string& channel) const = 0;
     // Main thread, once per frame: delivers what has arrived.
     virtual void Pump() = 0;
+    // Publishes a text as it is, kept for history. Answers on the main thread.
+    virtual void Publish(const std::string& channel, const std::string& text, PublishDone done);
+    virtual void History(const HistoryQuery& query, HistoryDone done);
+    // The service's clock as a time token.
+    virtual void Time(TimeDone done);
+    // Drops the pending requests and the connection; subscriptions stay and connect again.
+    virtual void Reconnect() {}
+    // Renews all the given channels at once; each reports its connection again.
+    virtual void Resubscribe(const std::vector<std::string>& channels) {
+        for (const auto& c : channels) {
+            Subscribe(c);
+        }
+    }
 
 protected:
     MessageHandler onMessage_;
@@ -43,21 +85,47 @@ protected:
     std::string userId_;
 };
 
-// Everything in this process: Publish (any thread) queues, Pump delivers to subscribers.
+// Everything in this process, a broker for tests: Publish (any thread) logs and queues, and Pump
+// answers the requests made since the last Pump and then delivers to subscribers, so a test
+// decides when things arrive.
 class LocalService : public Service {
 public:
     void Subscribe(const std::string& channel) override;
     void Unsubscribe(const std::string& channel) override;
     bool IsSubscribed(const std::string& channel) const override;
     void Publish(const std::string& channel, const std::string& text);
+    void Publish(const std::string& channel, const std::string& text, PublishDone done) override;
+    void History(const HistoryQuery& query, HistoryDone done) override;
+    void Time(TimeDone done) override;
+    void Reconnect() override;
+    void Resubscribe(const std::vector<std::string>& channels) override;
     void Pump() override;
+
+    // Fault knobs: the next n time requests are never answered; the next history request fails.
+    void DropTimeAnswers(int n) { dropTime_ = n; }
+    void FailNextHistory() { failHistory_ = true; }
+    // What was published, with the clock's real time of each publish.
+    struct Sent {
+        Message message;
+        double at = 0;
+    };
+    std::vector<Sent> Published() const;
+    int Reconnects() const { return reconnects_; }
+    int Resubscribes() const { return resubscribes_; }
 
 private:
     mutable std::mutex mutex_;
     std::set<std::string> channels_;
     std::vector<std::string> toConnect_;
     std::deque<Message> queue_;
+    std::vector<Message> log_;
+    std::vector<Sent> sent_;
+    std::vector<std::function<void()>> answers_;
     std::int64_t lastToken_ = 0;
+    int dropTime_ = 0;
+    bool failHistory_ = false;
+    int reconnects_ = 0;
+    int resubscribes_ = 0;
 };
 
 // The devserver's push endpoint, long-polled: GET <base>/dev/push?channels=a,b&tt=T answers
@@ -73,9 +141,20 @@ public:
     void Unsubscribe(const std::string& channel) override;
     bool IsSubscribed(const std::string& channel) const override;
     void Pump() override;
+    // POST <base>/dev/pubsub/publish/<channel>?uuid=&auth=, the text as the body: {"tt": "<token>"}.
+    void Publish(const std::string& channel, const std::string& text, PublishDone done) override;
+    // GET <base>/dev/pubsub/history?channel=&start=&end=&count=&reverse=&include_token=&uuid=&auth=:
+    // the page text.
+    void History(const HistoryQuery& query, HistoryDone done) override;
+    // GET <base>/dev/pubsub/time: {"tt": "<token>"}.
+    void Time(TimeDone done) override;
+    void Reconnect() override;
+    void Resubscribe(const std::vector<std::string>& channels) override;
 
 private:
     void Poll();
+    void Send(const std::string& method, const std::string& url, const std::string& body,
+              std::function<void(long status, const std::string& body)> done);
 
     std::string base_;
     std::string auth_;
@@ -84,6 +163,7 @@ private:
     std::string token_ = "0";
     bool inFlight_ = false;
     std::uint64_t request_ = 0;
+    std::set<std::uint64_t> pending_;
     double retryAt_ = 0;
     std::shared_ptr<LongPollService*> alive_;
 };

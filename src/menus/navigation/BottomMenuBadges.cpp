@@ -145,10 +145,6 @@ void BottomMenuController::ShowChatMenu() {
     ShowChatMenu(false, ChatTab::Global);
 }
 
-void BottomMenuController::ShowChatMenu(bool, ChatTab) {
-    Engine::Debug::Log("chat: the chat screen is not built; nothing opens");
-}
-
 void BottomMenuController::SetChatEntryShown(bool shown) {
     chatEntryShown_ = shown;
     UIUtils::SetShown(ChatButton, shown);
@@ -177,7 +173,7 @@ void BottomMenuController::SubscribeBadges() {
            &BottomMenuController::OnEventsStackCountChanged);
     listen(int(S::Stack_Formations), &BottomMenuController::OnFormationStackChanged);
     listen(int(S::Stack_Missions), &BottomMenuController::OnMissionStackCountChanged);
-    SetChatEntryShown(chatEntryShown_);
+    SetChatEntryShown(chatEntryShown_ || (chatRoomOpen && chatRoomOpen()));
 }
 
 void BottomMenuController::UnsubscribeBadges() {

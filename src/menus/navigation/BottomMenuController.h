@@ -212,10 +212,12 @@ public:
     // The faction help count: without a faction chat channel there are no help requests, so the
     // count is 0 and its badge hidden.
     void UpdateAllianceHelpRemaining();
-    // The chat button. No chat channel exists yet: the entry stays hidden and a tap is refused
-    // with a log line; the chat feature shows it and opens its screen.
+    // The chat button: hidden, and a tap refused with a log line, until the chat's global room
+    // runs; then it opens the chat screen "frontEnd_chat" with its two push parameters.
     void ShowChatMenu();
     void ShowChatMenu(bool hideBottomOnClose, ChatTab tab);
+    // Whether the chat's global room runs (filled by the chat feature; none: no chat).
+    static inline std::function<bool()> chatRoomOpen;
     // Shows the mini chat and the chat button (the chat feature calls it once its channel runs).
     void SetChatEntryShown(bool shown);
     bool IsChatEntryShown() const { return chatEntryShown_; }

@@ -14,6 +14,7 @@
 #include "city/views/CityScreens.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "social/ChatScreen.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "menus/navigation/TopMenuController.h"

@@ -117,6 +117,12 @@ enum class KQMPMessageType : int {
     EXPEDITE_CASH_CONTRACT_TIME = 3303,
     DELETE_CASH_CONTRACTS = 3304,
     FINISH_CASH_CONTRACTS = 3305,
+    CHAT_HISTORY_GLOBAL = 14001,
+    CHAT_MESSAGE_GLOBAL = 14002,
+    CHAT_HISTORY_FACTION = 14003,
+    CHAT_MESSAGE_FACTION = 14004,
+    CHAT_HISTORY_FFEUD = 14005,
+    CHAT_MESSAGE_FFEUD = 14006,
 };
 
 // The error code of a message: 0 for success, a negative code for a refusal.
@@ -357,6 +363,12 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"EXPEDITE_CASH_CONTRACT_TIME", OrvCore::KQMPMessageType::EXPEDITE_CASH_CONTRACT_TIME},
         {"DELETE_CASH_CONTRACTS", OrvCore::KQMPMessageType::DELETE_CASH_CONTRACTS},
         {"FINISH_CASH_CONTRACTS", OrvCore::KQMPMessageType::FINISH_CASH_CONTRACTS},
+        {"CHAT_HISTORY_GLOBAL", OrvCore::KQMPMessageType::CHAT_HISTORY_GLOBAL},
+        {"CHAT_MESSAGE_GLOBAL", OrvCore::KQMPMessageType::CHAT_MESSAGE_GLOBAL},
+        {"CHAT_HISTORY_FACTION", OrvCore::KQMPMessageType::CHAT_HISTORY_FACTION},
+        {"CHAT_MESSAGE_FACTION", OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION},
+        {"CHAT_HISTORY_FFEUD", OrvCore::KQMPMessageType::CHAT_HISTORY_FFEUD},
+        {"CHAT_MESSAGE_FFEUD", OrvCore::KQMPMessageType::CHAT_MESSAGE_FFEUD},
     };
 };
 

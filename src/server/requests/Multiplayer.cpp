@@ -243,4 +243,55 @@ void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
     }
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReportChat(ServerSession& session, const std::string& chatRoom,
+                                                            const std::string& chatterUuid,
+                                                            const std::string& chatterUsername, long long timestampMs,
+                                                            const std::string& chatContent,
+                                                            const std::string& reporterUsername) {
+    Engine::Json::Object form;
+    form["chatter_uuid"] = chatterUuid;
+    form["chatter_username"] = chatterUsername;
+    form["chatroom"] = chatRoom;
+    form["timestamp"] = std::int64_t(timestampMs);
+    form["chat_content"] = chatContent;
+    form["reporter_username"] = reporterUsername;
+    return BuildWith(session, KQUrls::REPORT_CHAT, std::move(form), [](const Engine::Json::Object*, int) {});
+}
+
+std::string Multiplayer::GetChatGetUrl(ChatChannel channel) {
+    const char* path = channel == ChatChannel::Faction ? "sb_chat/history/faction/"
+                       : channel == ChatChannel::FFeud ? "sb_chat/history/ffeud/"
+                                                       : "sb_chat/history/global/";
+    return OrvCore::HXSettings::SERVER_URL + path;
+}
+
+std::string Multiplayer::GetChatPostUrl(ChatChannel channel) {
+    const char* path = channel == ChatChannel::Faction ? "sb_chat/message/faction/"
+                       : channel == ChatChannel::FFeud ? "sb_chat/message/ffeud/"
+                                                       : "sb_chat/message/global/";
+    return OrvCore::HXSettings::SERVER_URL + path;
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetChat(ServerSession& session, ChatChannel channel,
+                                                         const std::string& locale, OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    if (channel != ChatChannel::Faction && channel != ChatChannel::FFeud) {
+        form["locale"] = locale;
+    }
+    const std::string url = GetChatGetUrl(channel);
+    return Build(session, url.substr(OrvCore::HXSettings::SERVER_URL.size()), std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PostChat(ServerSession& session, ChatChannel channel,
+                                                          const std::string& message, const std::string& locale,
+                                                          OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["message"] = message;
+    if (channel != ChatChannel::Faction && channel != ChatChannel::FFeud) {
+        form["locale"] = locale;
+    }
+    const std::string url = GetChatPostUrl(channel);
+    return Build(session, url.substr(OrvCore::HXSettings::SERVER_URL.size()), std::move(form), std::move(callback));
+}
+
 } // namespace Multiplayer

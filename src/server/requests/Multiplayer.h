@@ -24,6 +24,9 @@ namespace Multiplayer {
 
 using SuccessCallback = std::function<void(OrvCore::ResponseFlag flag)>;
 
+// The chat room of a chat request.
+enum class ChatChannel { Global = 0, Faction = 1, FFeud = 2 };
+
 // The server paths the builders use, relative to the server URL.
 struct KQUrls {
     static constexpr const char* POST_CHANGE_PLAYER_NAME = "kq_multiplayer/change_player_name/";
@@ -47,6 +50,7 @@ struct KQUrls {
     static constexpr const char* RESURRECT_ALL = "qf_match/match/resurrect_all/";
     static constexpr const char* GET_TODAYS_MAP_TEMPLATE_URL = "pve/get_league_map_template";
     static constexpr const char* USE_CONSUMABLE = "qf_consumables/use_consumable/";
+    static constexpr const char* REPORT_CHAT = "kq_multiplayer/report_chat/";
 };
 
 // What the end of a match reports to the server. Lists and maps go out as JSON text.
@@ -375,6 +379,21 @@ public:
     // The PVP tournaments; the reply is GET_TOURNAMENTS.
     static std::shared_ptr<OrvCore::RJServerOp> GetTournaments(ServerSession& session,
                                                                OrvCore::MessageCallback callback);
+    // The room's history and service channel (14001, 14003 or 14005); "locale" for the global room.
+    static std::string GetChatGetUrl(ChatChannel channel);
+    static std::string GetChatPostUrl(ChatChannel channel);
+    static std::shared_ptr<OrvCore::RJServerOp> GetChat(ServerSession& session, ChatChannel channel,
+                                                       const std::string& locale, OrvCore::MessageCallback callback);
+    // A line posted through the server (14002, 14004 or 14006), which passes it on.
+    static std::shared_ptr<OrvCore::RJServerOp> PostChat(ServerSession& session, ChatChannel channel,
+                                                        const std::string& message, const std::string& locale,
+                                                        OrvCore::MessageCallback callback);
+    // A chat line reported as offensive; the answer is not read.
+    static std::shared_ptr<OrvCore::RJServerOp> ReportChat(ServerSession& session, const std::string& chatRoom,
+                                                          const std::string& chatterUuid,
+                                                          const std::string& chatterUsername,
+                                                          long long timestampMs, const std::string& chatContent,
+                                                          const std::string& reporterUsername);
 };
 
 } // namespace Multiplayer

@@ -199,7 +199,7 @@ std::vector<SampleRow> SampleRows() {
         {&MissionDataDataManager::Instance(), "Missions_1", &Found<MissionDataDataManager>},
         {&GrabBagDataManager::Instance(), "GB_Gems", &Found<GrabBagDataManager>},
         {&GrabBagPoolDataManager::Instance(), "Poster_1", &Found<GrabBagPoolDataManager>},
-        {&ChatChannelDataManager::Instance(), "ChatChannels_1", &Found<ChatChannelDataManager>},
+        {&ChatChannelDataManager::Instance(), "en", &Found<ChatChannelDataManager>},
         {&FactionFeudTokenBoostsDataManager::Instance(), "FactionFeudTokenBoosts_1",
          &Found<FactionFeudTokenBoostsDataManager>},
         {&FactionFeudLeaderboardDataManager::Instance(), "FactionWarsLeaderboards_1",

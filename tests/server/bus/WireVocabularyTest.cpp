@@ -125,6 +125,12 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::EXPEDITE_CASH_CONTRACT_TIME, 3303},
     {KQMPMessageType::DELETE_CASH_CONTRACTS, 3304},
     {KQMPMessageType::FINISH_CASH_CONTRACTS, 3305},
+    {KQMPMessageType::CHAT_HISTORY_GLOBAL, 14001},
+    {KQMPMessageType::CHAT_MESSAGE_GLOBAL, 14002},
+    {KQMPMessageType::CHAT_HISTORY_FACTION, 14003},
+    {KQMPMessageType::CHAT_MESSAGE_FACTION, 14004},
+    {KQMPMessageType::CHAT_HISTORY_FFEUD, 14005},
+    {KQMPMessageType::CHAT_MESSAGE_FFEUD, 14006},
 };
 
 constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {

@@ -1,0 +1,527 @@
+#include "social/ChatScreen.h"
+
+#include <algorithm>
+
+#include "core/RJUtilsClock.h"
+#include "core/ScenicExtensions.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/UserSuspensionManager.h"
+#include "session/player/QFPlayerData.h"
+#include "social/BlockedUsers.h"
+#include "social/ProfanityFilterDataManager.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+
+using namespace ScreenLayout;
+
+namespace {
+
+constexpr float kPopupDelaySeconds = 0.5f;
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<ChatStackController>("OnClickSend", &ChatStackController::OnClickSend);
+    Engine::Methods::Register<ChatStackController>("OnClickBlockedUsers", &ChatStackController::OnClickBlockedUsers);
+    Engine::Methods::Register<QLUIChatEntryItem>("OnClicked", &QLUIChatEntryItem::OnClicked);
+    return true;
+}();
+
+ChatChannel* Global() {
+    return ChatChannelManager::HasInstance() ? ChatChannelManager::Instance()->GetChannel(ChatChannelType::GLOBAL)
+                                             : nullptr;
+}
+
+std::string Localized(const char* key) {
+    return OrvCore::OrvLocalization::Get(key);
+}
+
+
+// Half a second after a block or report: input back and the popup.
+class ChatPopupDelay : public Engine::Behaviour {
+public:
+    static void After(std::string title, std::string body) {
+        auto* go = Engine::GameObject::Create("ChatPopupDelay");
+        auto* delay = go->AddComponent<ChatPopupDelay>();
+        delay->StartRoutine(delay->Run(std::move(title), std::move(body)));
+    }
+
+private:
+    Engine::Routine Run(std::string title, std::string body) {
+        co_await Engine::WaitForSeconds{kPopupDelaySeconds};
+        if (InputLock::IsLocked()) {
+            InputLock::Unlock();
+        }
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(title, body);
+        }
+        Engine::Object::Destroy(gameObject());
+    }
+};
+
+Engine::GameObject* BuildChat() {
+    Engine::GameObject* root = ScreenRoot("Chat", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1000, 1200});
+    auto* screen = root->AddComponent<ChatStackController>();
+    screen->NoTitleBarTrigger = true;
+    screen->showCloseButton = true;
+    auto* chat = content->AddComponent<QLUIChatController>();
+
+    Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 120}, {960, 880});
+    Paint(global, Engine::Color(0.1f, 0.12f, 0.18f));
+    Engine::GameObject* rows = Box("Rows", global->transform(), {0, 0}, {940, 860});
+    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(8);
+
+    // The row: own lines on the right, other players' lines on the left.
+    Engine::GameObject* row = Box("ChatEntry", content->transform(), {0, 0}, {920, 100});
+    auto* item = row->AddComponent<QLUIChatEntryItem>();
+    Paint(row, Engine::Color(0.16f, 0.18f, 0.26f), "UI_Button");
+    row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(item, "OnClicked");
+    Engine::GameObject* own = Box("PlayerObject", row->transform(), {80, 0}, {760, 100});
+    item->PlayerName.Reset(Label(Box("PlayerName", own->transform(), {-250, 28}, {260, 40}), "", 26));
+    item->PlayerTimeStamp.Reset(Label(Box("PlayerTimeStamp", own->transform(), {250, 28}, {260, 40}), "", 22));
+    item->PlayerChatText.Reset(Label(Box("PlayerChatText", own->transform(), {0, -18}, {740, 56}), "", 32));
+    Engine::GameObject* other = Box("OtherObject", row->transform(), {-80, 0}, {760, 100});
+    item->OtherPlayerName.Reset(Label(Box("OtherPlayerName", other->transform(), {-250, 28}, {260, 40}), "", 26));
+    item->OtherTimeStamp.Reset(Label(Box("OtherTimeStamp", other->transform(), {250, 28}, {260, 40}), "", 22));
+    item->OtherChatText.Reset(Label(Box("OtherChatText", other->transform(), {0, -18}, {740, 56}), "", 32));
+    item->PlayerObject.Reset(own);
+    item->OtherObject.Reset(other);
+    row->SetActive(false);
+
+    // The faction tab of the window: hidden, its button off.
+    Engine::GameObject* factionTab = Box("FactionTab_RootNode", content->transform(), {300, 540}, {300, 80});
+    factionTab->SetActive(false);
+
+    Engine::GameObject* input = Box("ChatInput", content->transform(), {-130, -400}, {700, 110});
+    Paint(input, Engine::Color(0.9f, 0.9f, 0.9f), "UI_InputField");
+    auto* field = input->AddComponent<Engine::InputField>();
+    auto* text = Label(Fill("ChatInputText", input->transform()), "", 36);
+    text->SetColor(Engine::Color::black());
+    field->textComponent.Reset(text);
+    auto* placeholder = Label(Fill("ChatInputPlaceholder", input->transform()), QLUIChatController::kPlaceholder, 36);
+    placeholder->SetColor(Engine::Color(0.4f, 0.4f, 0.4f));
+    field->placeholder.Reset(placeholder);
+    field->SetCharacterLimit(QLUIChatController::kMaxLineLength);
+    KeyButton("Send", content->transform(), {360, -400}, {220, 110}, "!!CHAT_SEND", screen, "OnClickSend");
+    KeyButton("BlockedUsers", content->transform(), {0, -540}, {500, 100}, "!!BLOCKED_USERS", screen,
+              "OnClickBlockedUsers");
+
+    chat->ChatInput.Reset(field);
+    chat->GlobalScrollObject.Reset(global);
+    chat->FactionTab_RootNode.Reset(factionTab);
+    chat->RowRoot.Reset(rows);
+    chat->RowTemplate.Reset(item);
+    screen->chat.Reset(chat);
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    return root;
+}
+
+} // namespace
+
+// ---- rows ----------------------------------------------------------------------------------------------
+
+void QLUIChatEntryItem::Draw(const std::shared_ptr<ChatEntryInfo>& entry) {
+    savedEntry = entry;
+    playerType = entry && entry->isUser;
+    UIUtils::SetShown(PlayerObject, playerType);
+    UIUtils::SetShown(OtherObject, !playerType);
+    if (!entry) {
+        return;
+    }
+    if (playerType) {
+        UIUtils::SetText(PlayerChatText, entry->Message);
+        UIUtils::SetText(PlayerName, entry->UserName);
+    } else {
+        UIUtils::SetText(OtherChatText, entry->GetMessageWithPlayerBlocking());
+        UIUtils::SetText(OtherPlayerName, entry->UserName);
+    }
+    UpdateTimeStamp();
+}
+
+void QLUIChatEntryItem::UpdateTimeStamp() {
+    const std::string ago = savedEntry ? savedEntry->GetTimeAgo() : std::string();
+    UIUtils::SetText(PlayerTimeStamp, ago);
+    UIUtils::SetText(OtherTimeStamp, ago);
+}
+
+void QLUIChatEntryItem::OnClicked() {
+    if (!savedEntry || savedEntry->isUser || UserSuspensionManager::PlayerBannedFromChat()) {
+        return;
+    }
+    const std::shared_ptr<ChatEntryInfo> entry = savedEntry;
+    std::vector<OrvCore::NewButtonContext> buttons;
+    if (ChatEntryInfo::IsUserBlocked(entry->UDID)) {
+        buttons.push_back({Localized("!!UNBLOCK"), [entry] { ChatActions::Unblock(entry->UDID); },
+                           OrvCore::ButtonColor::Green});
+    } else {
+        buttons.push_back({Localized("!!BLOCK"), [entry] { ChatActions::Block(entry); }, OrvCore::ButtonColor::Red});
+    }
+    buttons.push_back({Localized("!!REPORT"), [entry] { ChatActions::Report(entry); }, OrvCore::ButtonColor::Red});
+    PlayerContextualMenu::Show(entry->UDID, entry->AllianceId, buttons);
+}
+
+// ---- the window ----------------------------------------------------------------------------------------
+
+bool QLUIChatController::IsChatOpen() {
+    QLUIChatController* chat = Instance();
+    return chat && chat->isActiveAndEnabled();
+}
+
+char32_t QLUIChatController::ValidateChar(const std::string&, int, char32_t added) {
+    // Emoji and everything else outside the basic plane would be a surrogate pair.
+    return added > 0xFFFF ? 0 : added;
+}
+
+void QLUIChatController::Start() {
+    instance_.Reset(this);
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
+        blockToken_ = player->onBlockUser.Subscribe([this](const std::string& udid) { OnBlockUser(udid); });
+        unblockToken_ = player->onUnblockUser.Subscribe([this](const std::string& udid) { OnUnblockUser(udid); });
+    }
+    if (ChatInput) {
+        ChatInput->onValidateInput = &QLUIChatController::ValidateChar;
+    }
+    ShowGlobalChat();
+    // A window opened on a room already joined tells it, as the join itself does.
+    if (ChatChannel* channel = Global(); channel && !channel->channelName.empty()) {
+        Engine::Journey::Log("chat subscribed " + channel->channelName);
+    }
+    UIUtils::SetShown(GlobalScrollObject, true);
+    UIUtils::SetShown(FactionTab_RootNode, false);
+}
+
+void QLUIChatController::OnDestroy() {
+    Destroy();
+}
+
+void QLUIChatController::StopListening() {
+    if (listened_ && listening_ && listenedOwner_) {
+        listened_->OnMessageAdd.Unsubscribe(addToken_);
+        listened_->OnMessageRemove.Unsubscribe(removeToken_);
+        listened_->OnMessagesClear.Unsubscribe(clearToken_);
+    }
+    listening_ = false;
+    listened_ = nullptr;
+    listenedOwner_.Reset();
+}
+
+void QLUIChatController::Destroy() {
+    StopListening();
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
+        player->onBlockUser.Unsubscribe(blockToken_);
+        player->onUnblockUser.Unsubscribe(unblockToken_);
+    }
+    blockToken_ = unblockToken_ = 0;
+    if (instance_.Get() == this) {
+        instance_.Reset();
+    }
+}
+
+void QLUIChatController::ListenTo(ChatChannel* channel) {
+    if (listened_ == channel && listening_ && listenedOwner_) {
+        return;
+    }
+    StopListening();
+    if (!channel) {
+        return;
+    }
+    listened_ = channel;
+    listening_ = true;
+    listenedOwner_.Reset(ChatChannelManager::Instance());
+    addToken_ = channel->OnMessageAdd.Subscribe(
+        [this](std::shared_ptr<ChatEntryInfo> entry, int where) { OnMessageAdd(std::move(entry), where); });
+    removeToken_ = channel->OnMessageRemove.Subscribe([this](int direction) { OnMessageRemove(direction); });
+    clearToken_ = channel->OnMessagesClear.Subscribe([this] { OnMessagesClear(); });
+}
+
+void QLUIChatController::MenuShowFunc() {
+    ShowGlobalChat();
+}
+
+void QLUIChatController::ShowGlobalChat() {
+    ChatChannel* channel = Global();
+    if (_CurrChatChannel != ChatChannelType::GLOBAL || listened_ != channel || !listenedOwner_) {
+        _CurrChatChannel = ChatChannelType::GLOBAL;
+        ListenTo(channel);
+        Rebuild();
+    }
+    // The first page of the room's history, once per subscription, so that an opened chat shows
+    // what was said before this run too.
+    if (channel && !channel->channelName.empty()) {
+        channel->LoadIntialMessages([channel](int direction, std::int64_t timeToken, int count) {
+            channel->LoadMoreChatMessages(direction, timeToken, count, nullptr);
+        });
+    }
+    ChatActions::ResetChatStackCounter();
+}
+
+void QLUIChatController::Rebuild() {
+    mScrollerData.clear();
+    if (ChatChannel* channel = Global()) {
+        for (const auto& entry : channel->chatEntries) {
+            mScrollerData.push_back(entry);
+        }
+    }
+    Redraw();
+}
+
+void QLUIChatController::OnMessageAdd(std::shared_ptr<ChatEntryInfo> entry, int where) {
+    if (!entry || ChatEntryInfo::IsUserBlocked(entry->UDID)) {
+        return;
+    }
+    if (where < 0) {
+        mScrollerData.insert(mScrollerData.begin(), entry);
+    } else {
+        mScrollerData.push_back(entry);
+    }
+    Redraw();
+}
+
+void QLUIChatController::OnMessageRemove(int direction) {
+    if (mScrollerData.empty()) {
+        return;
+    }
+    if (direction < 0) {
+        mScrollerData.erase(mScrollerData.begin());
+    } else {
+        mScrollerData.pop_back();
+    }
+    Redraw();
+}
+
+void QLUIChatController::OnMessagesClear() {
+    Rebuild();
+}
+
+void QLUIChatController::OnBlockUser(const std::string&) {
+    // The sender's rows stay and read as the blocked text.
+    Redraw();
+}
+
+void QLUIChatController::OnUnblockUser(const std::string&) {
+    Rebuild();
+}
+
+void QLUIChatController::Redraw() {
+    if (!RowRoot || !RowTemplate) {
+        return;
+    }
+    UIUtils::DestroyChildren(RowRoot);
+    const std::size_t first = mScrollerData.size() > std::size_t(kVisibleRows) ? mScrollerData.size() - kVisibleRows : 0;
+    // Each row the player has not seen in this form yet: a line logged once per entry and text.
+    std::vector<std::pair<const ChatEntryInfo*, std::string>> lines;
+    const std::string channel = Global() ? Global()->channelName : std::string();
+    for (std::size_t i = first; i < mScrollerData.size(); ++i) {
+        const auto& entry = mScrollerData[i];
+        if (entry->Type != ChatEntryInfo::EType::Chat) {
+            continue;
+        }
+        auto* row = ScenicExtensions::InstantiateAsChild(RowRoot.Get(), RowTemplate.Get());
+        row->gameObject()->SetActive(true);
+        row->Draw(entry);
+        lines.emplace_back(entry.get(), entry->isUser ? entry->Message : entry->GetMessageWithPlayerBlocking());
+        if (std::find(shownLines_.begin(), shownLines_.end(), lines.back()) == shownLines_.end()) {
+            Engine::Journey::Log("chat line " + channel + " " + entry->UDID + " " + lines.back().second);
+        }
+    }
+    shownLines_ = std::move(lines);
+}
+
+void QLUIChatController::SubmitGlobalChatEntry() {
+    if (!ChatInput) {
+        return;
+    }
+    if (UserSuspensionManager::HasInstance() && UserSuspensionManager::Instance()->BlockChatAccessIfRequested()) {
+        return;
+    }
+    std::string text = ChatInput->text();
+    if (ProfanityFilterDataManager::HasInstance() && ProfanityFilterDataManager::Instance().GetDataCount() > 0) {
+        text = ProfanityFilterDataManager::Instance().ReplaceProfanity(text);
+    }
+    text = std::string(Engine::Trim(text));
+    if (text.empty() || text == kPlaceholder) {
+        return;
+    }
+    // The field refuses more as it is typed; a pasted or set text is cut the same way.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++count > std::size_t(kMaxLineLength)) {
+            text.resize(i);
+            break;
+        }
+    }
+    ChatInput->SetText("");
+    ChatChannel* channel = Global();
+    if (!channel || channel->channelName.empty()) {
+        Engine::Debug::LogWarning("chat: no global room to send to");
+        return;
+    }
+    std::string recipient = channel->channelName;
+    if (recipient.rfind("Chat", 0) == 0) {
+        recipient = recipient.substr(4);
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackChat(recipient, text);
+    }
+    ChatEntryInfo entry;
+    entry.UDID = ChatEntryInfo::LocalPlayerId();
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
+        entry.UserName = player->MultiplayerPlayerName;
+    }
+    entry.Message = text;
+    channel->Publish(entry.Serialize());
+    Engine::Journey::Log("chat sent " + channel->channelName);
+}
+
+// ---- the shell -----------------------------------------------------------------------------------------
+
+void ChatStackController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(ChatStackController::kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(ChatStackController::kTemplatePath, BuildChat);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, ChatStackController::kTemplatePath);
+}
+
+void ChatStackController::Setup() {
+    SetTitle(Localized("!!CHAT"), false, 600, true);
+}
+
+Engine::Routine ChatStackController::PushRoutine(InfoPtr info) {
+    mIsClosing = false;
+    if (info) {
+        mTab = info->TryGet<BottomMenuController::ChatTab>(kTab);
+    }
+    // Either tab shows the global room.
+    if (chat) {
+        chat->ShowGlobalChat();
+    }
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void ChatStackController::OnClickSend() {
+    if (chat) {
+        chat->SubmitGlobalChatEntry();
+    }
+}
+
+void ChatStackController::OnClickBlockedUsers() {
+    if (UIManager::HasInstance()) {
+        InputLock::Lock();
+        UIManager::Instance()->QueuePush(BlockedUserStackController::kShortName);
+    }
+}
+
+// ---- actions -------------------------------------------------------------------------------------------
+
+namespace ChatActions {
+
+void Block(const std::shared_ptr<ChatEntryInfo>& entry) {
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
+    if (!entry || !player) {
+        return;
+    }
+    InputLock::Lock();
+    if (!player->IsUserBlocked(entry->UDID)) {
+        Engine::Journey::Log("chat blocked " + entry->UDID);
+    }
+    player->BlockUser(entry->UDID, entry->UserName);
+    ChatPopupDelay::After(ChatActions::FillName(Localized("!!USER_BLOCK_ONBLOCKED_TITLE"), entry->UserName),
+                          Localized("!!USER_BLOCK_ONBLOCKED_MESSAGE"));
+}
+
+void Unblock(const std::string& udid) {
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
+    if (player && player->IsUserBlocked(udid)) {
+        // Told before the lines it brings back show.
+        Engine::Journey::Log("chat unblocked " + udid);
+        player->UnblockUser(udid);
+    }
+}
+
+void Report(const std::shared_ptr<ChatEntryInfo>& entry) {
+    QFPlayerData* player = ChatEntryInfo::LoadedPlayer();
+    if (!entry || !player) {
+        return;
+    }
+    InputLock::Lock();
+    player->BlockUser(entry->UDID, entry->UserName);
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackChatReportEvent(entry->UserName, player->MultiplayerPlayerName, entry->TimestampSubmissionMS,
+                                        entry->Message);
+    }
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (manager && manager->session) {
+        ChatChannel* channel = Global();
+        auto op = Multiplayer::Multiplayer::ReportChat(*manager->session, channel ? channel->channelName : "",
+                                                       entry->UDID, entry->UserName, entry->TimestampSubmissionMS,
+                                                       entry->Message, player->MultiplayerPlayerName);
+        op->Execute();
+    }
+    Engine::Journey::Log("chat report " + entry->UDID);
+    ChatPopupDelay::After(Localized("!!USER_BLOCK_ONREPORT_TITLE"),
+                          ChatActions::FillName(Localized("!!USER_BLOCK_ONREPORT_MESSAGE"), entry->UserName));
+}
+
+std::string FillName(std::string text, const std::string& name) {
+    for (auto at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + name.size())) {
+        text.replace(at, 3, name);
+    }
+    return text;
+}
+
+void ResetChatStackCounter() {
+    StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 0);
+    if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
+        player->ChatLastReceivedAt = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    }
+}
+
+} // namespace ChatActions
+
+// ---- the context menu ------------------------------------------------------------------------------------
+
+namespace PlayerContextualMenu {
+
+bool IAllianceIdValid(const std::string& allianceId) {
+    return !allianceId.empty() && allianceId != defaultGuid;
+}
+
+void Show(const std::string& userId, const std::string& allianceId,
+          const std::vector<OrvCore::NewButtonContext>& extra) {
+    (void)allianceId;
+    if (extra.empty() || !OrvCore::SimplePopupController::HasInstance()) {
+        if (!userId.empty()) {
+            Engine::Debug::Log("player menu: no buttons for " + userId);
+        }
+        return;
+    }
+    // The menu opens next to the finger; the popup keeps it inside the screen.
+    OrvCore::SimplePopupController::Instance()->ShowNewContext(Engine::Vector3(0, 0, 0), extra);
+}
+
+} // namespace PlayerContextualMenu

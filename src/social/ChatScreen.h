@@ -1,0 +1,124 @@
+// The global chat screen "frontEnd_chat": the lines of the player's language room, oldest at the
+// top and the newest next to the input, a text field and "Send". Own lines use the own layout;
+// other players' lines show masked when the sender is blocked, and a tap on one opens the player's
+// context menu with Block or Unblock and Report. The window follows the global channel and the
+// block list while it exists and stops listening when it goes.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "social/ChatChannel.h"
+#include "social/ChatEntryInfo.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/SimplePopupController.h"
+
+// One row of the chat list.
+class QLUIChatEntryItem : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> PlayerObject, OtherObject;
+    Engine::Ref<Engine::TextLabel> PlayerChatText, PlayerName, PlayerTimeStamp;
+    Engine::Ref<Engine::TextLabel> OtherPlayerName, OtherChatText, OtherTimeStamp;
+    bool playerType = false;
+    std::shared_ptr<ChatEntryInfo> savedEntry;
+
+    void Draw(const std::shared_ptr<ChatEntryInfo>& entry);
+    void UpdateTimeStamp();
+    void OnClicked();
+};
+
+class QLUIChatController : public Engine::Behaviour {
+public:
+    // Longest line the field takes, in characters; the server refuses longer ones.
+    static constexpr int kMaxLineLength = 200;
+    // Rows drawn at once: the newest ones.
+    static constexpr int kVisibleRows = 8;
+    static constexpr const char* kPlaceholder = "Enter message here...";
+
+    static QLUIChatController* Instance() { return instance_.Get(); }
+    static bool IsChatOpen();
+    // Whether a typed character may go into the field: nothing outside the basic plane.
+    static char32_t ValidateChar(const std::string& text, int charIndex, char32_t added);
+
+    Engine::Ref<Engine::InputField> ChatInput;
+    Engine::Ref<Engine::GameObject> GlobalScrollObject, FactionTab_RootNode;
+    Engine::Ref<Engine::GameObject> RowRoot;
+    Engine::Ref<QLUIChatEntryItem> RowTemplate;
+    std::vector<std::shared_ptr<ChatEntryInfo>> mScrollerData;
+    BottomMenuController::ChatTab mCurTab = BottomMenuController::ChatTab::Global;
+    std::optional<ChatChannelType> _CurrChatChannel;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Destroy();
+    void MenuShowFunc();
+    void SubmitGlobalChatEntry();
+    // Shows the global channel (a rebuild unless it is on show already) and zeroes its badge.
+    void ShowGlobalChat();
+    // The rows again from all the channel's entries.
+    void Rebuild();
+
+private:
+    void OnMessageAdd(std::shared_ptr<ChatEntryInfo> entry, int where);
+    void OnMessageRemove(int direction);
+    void OnMessagesClear();
+    void OnBlockUser(const std::string& udid);
+    void OnUnblockUser(const std::string& udid);
+    void Redraw();
+    void ListenTo(ChatChannel* channel);
+    void StopListening();
+
+    static inline Engine::Ref<QLUIChatController> instance_;
+    // The channel listened to, valid while its manager lives.
+    ChatChannel* listened_ = nullptr;
+    Engine::Ref<ChatChannelManager> listenedOwner_;
+    Engine::SubscriptionToken addToken_ = 0, removeToken_ = 0, clearToken_ = 0;
+    Engine::SubscriptionToken blockToken_ = 0, unblockToken_ = 0;
+    bool listening_ = false;
+    std::vector<std::pair<const ChatEntryInfo*, std::string>> shownLines_;
+};
+
+// The screen shell pushed as "frontEnd_chat".
+class ChatStackController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_chat";
+    static constexpr const char* kTemplatePath = "UI/Popups/Chat";
+    static constexpr const char* kHideBottomOnClose = "hideBottomOnClose";
+    static constexpr const char* kTab = "tab";
+    static void RegisterTemplate();
+
+    Engine::Ref<QLUIChatController> chat;
+    bool mIsClosing = false;
+    BottomMenuController::ChatTab mTab = BottomMenuController::ChatTab::Global;
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnClickSend();
+    void OnClickBlockedUsers();
+};
+
+namespace ChatActions {
+// Block, unblock and report a line's sender, with their popups after half a second.
+void Block(const std::shared_ptr<ChatEntryInfo>& entry);
+void Unblock(const std::string& udid);
+void Report(const std::shared_ptr<ChatEntryInfo>& entry);
+// The chat badge to 0 and ChatLastReceivedAt to now.
+void ResetChatStackCounter();
+// A localised text with its "{0}" filled.
+std::string FillName(std::string text, const std::string& name);
+} // namespace ChatActions
+
+// The small popup of buttons for another player: the caller's extra buttons (profile and faction
+// views join when those screens exist).
+namespace PlayerContextualMenu {
+inline constexpr const char* defaultGuid = "00000000-0000-0000-0000-000000000000";
+bool IAllianceIdValid(const std::string& allianceId);
+void Show(const std::string& userId, const std::string& allianceId, const std::vector<OrvCore::NewButtonContext>& extra);
+} // namespace PlayerContextualMenu

@@ -1,0 +1,235 @@
+// The chat road of the devserver: the service publish checked against the live session token and
+// stamped, refused route by route; history by the service's conventions from a log that outlives
+// a restart; the room join and the kept reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DevserverTestUtil.h"
+#include "devserver/ChatRoutes.h"
+#include "devserver/FeatureRoutes.h"
+#include "engine/util/Json.h"
+#include "server/bus/WireVocabulary.h"
+#include "support/ScriptedDevice.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+using Device = Testing::ScriptedDevice;
+
+struct Player {
+    std::string id;
+    std::string token;
+};
+
+class ChatRoutes : public ::testing::Test {
+protected:
+    void Start(std::optional<std::filesystem::path> db = std::nullopt) {
+        Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+        options.logRequests = false;
+        options.dbFile = db;
+        server.reset();
+        server.emplace(options);
+        secret = Devserver::ReadSigningSecret(options.dataDir);
+    }
+    Player Login(Device& device, const std::string& name, const std::string& nonce = "1") {
+        const auto data = device.Login(name, "login-" + name + "-" + nonce);
+        Player p{std::string(data.at("user_id").as_string()), std::string(data.at("session_token").as_string())};
+        device.Post("/kq_multiplayer/check_and_set_player_name/", {{"name", name}, {"unique_nonce", "nm-" + name}});
+        return p;
+    }
+    httplib::Result Publish(const Player& p, const std::string& channel, const std::string& body,
+                            const std::string& auth = "") {
+        const std::string path = "/dev/pubsub/publish/" + channel + "?uuid=" + p.id +
+                                 "&auth=" + (auth.empty() ? p.token : auth);
+        return DevserverTest::Client(server->Port()).Post(path.c_str(), body, "text/plain");
+    }
+    Engine::Json::Array History(const Player& p, const std::string& channel, const std::string& query) {
+        const std::string path =
+            "/dev/pubsub/history?channel=" + channel + "&uuid=" + p.id + "&auth=" + p.token + query;
+        auto reply = DevserverTest::Client(server->Port()).Get(path.c_str());
+        EXPECT_TRUE(reply && reply->status == 200) << path;
+        auto value = reply ? Engine::Json::TryParse(reply->body) : std::nullopt;
+        return value && value->is_array() ? value->as_array() : Engine::Json::Array();
+    }
+    static std::vector<std::string> Texts(const Engine::Json::Array& page) {
+        std::vector<std::string> out;
+        for (const auto& item : page.at(0).as_array()) {
+            out.push_back(std::string(item.as_object().at("message").as_object().at("Message").as_string()));
+        }
+        return out;
+    }
+    static std::string Line(const std::string& text) {
+        return R"({"UDID":"someone-else","UserName":"Mallory","Message":")" + text + R"(","Type":"Chat"})";
+    }
+    std::optional<Testing::TestDevserver> server;
+    std::string secret;
+};
+
+TEST_F(ChatRoutes, APublishedLineIsStampedAndMaskedAndBadOnesAreRefused) {
+    Start();
+    Device a(server->Port(), secret);
+    const Player pa = Login(a, "Alder");
+    struct Case {
+        const char* what;
+        std::string channel;
+        std::string body;
+        std::string auth;
+        int status;
+    };
+    const std::string longLine(Devserver::kMaxChatLineLength + 1, 'x');
+    const std::vector<Case> cases = {
+        {"a chat line", "ChatGlobal_en1", Line("hello badword friend"), "", 200},
+        {"no live session", "ChatGlobal_en1", Line("hi"), "stale-token", 403},
+        {"the player's own channel", "user_" + pa.id, R"([[3010,0,{}]])", "", 403},
+        {"a bare faction-id channel", "5b0d7c1e-0000-4000-8000-000000000001", Line("hi"), "", 403},
+        {"a message list", "ChatGlobal_en1", R"([[3010,0,{"gold":9}]])", "", 400},
+        {"a bare text", "ChatGlobal_en1", "hello", "", 400},
+        {"a system type", "ChatGlobal_en1", R"({"Message":"!!FACTION_SYS_MES_KICKED","Type":"Management"})", "",
+         400},
+        {"a feud notice", "ChatGlobal_en1", R"({"Message":"x","Type":"FactionFeud_Started"})", "", 400},
+        {"too long", "ChatGlobal_en1", Line(longLine), "", 400},
+        {"the longest line", "ChatGlobal_en1", Line(std::string(Devserver::kMaxChatLineLength, 'y')), "", 200},
+    };
+    for (const Case& c : cases) {
+        auto reply = Publish(pa, c.channel, c.body, c.auth);
+        ASSERT_TRUE(reply) << c.what;
+        EXPECT_EQ(reply->status, c.status) << c.what;
+    }
+    const auto page = History(pa, "ChatGlobal_en1", "&count=10");
+    ASSERT_EQ(page.at(0).as_array().size(), 2u);
+    const auto& first = page.at(0).as_array()[0].as_object().at("message").as_object();
+    EXPECT_EQ(first.at("Message").as_string(), "hello ******* friend");
+    EXPECT_EQ(first.at("UDID").as_string(), pa.id);
+    EXPECT_EQ(first.at("UserName").as_string(), "Alder");
+    EXPECT_EQ(page.at(3).as_string(), "ChatGlobal_en1");
+    // Nobody reads another player's own channel.
+    Device b(server->Port(), secret);
+    const Player pb = Login(b, "Birch");
+    auto reply = DevserverTest::Client(server->Port())
+                     .Get(("/dev/pubsub/history?channel=user_" + pa.id + "&uuid=" + pb.id + "&auth=" + pb.token)
+                              .c_str());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 403);
+}
+
+TEST_F(ChatRoutes, HistoryPagesFollowTheServiceConventionsAndOutliveARestart) {
+    DevserverTest::ScratchDir dir;
+    Start(dir.Path() / "devserver.db");
+    Device a(server->Port(), secret);
+    Player pa = Login(a, "Alder");
+    for (const char* text : {"m1", "m2", "m3", "m4", "m5"}) {
+        ASSERT_EQ(Publish(pa, "ChatGlobal_en1", Line(text))->status, 200);
+    }
+    const auto all = History(pa, "ChatGlobal_en1", "&count=100");
+    std::vector<std::int64_t> tt;
+    for (const auto& item : all.at(0).as_array()) {
+        tt.push_back(item.as_object().at("timetoken").as_int64());
+    }
+    ASSERT_EQ(tt.size(), 5u);
+    for (std::size_t i = 1; i < tt.size(); ++i) {
+        EXPECT_GT(tt[i], tt[i - 1]);
+    }
+    struct Case {
+        const char* what;
+        std::string query;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"the newest, oldest first", "&count=2", {"m4", "m5"}},
+        {"older than a token (start exclusive)", "&start=" + std::to_string(tt[3]) + "&end=0&count=2", {"m2", "m3"}},
+        {"newer than a token", "&start=" + std::to_string(tt[1]) + "&end=42949672950000000&count=2&reverse=1",
+         {"m3", "m4"}},
+        {"end inclusive", "&start=" + std::to_string(tt[3]) + "&end=" + std::to_string(tt[1]) + "&count=9",
+         {"m2", "m3"}},
+        {"nothing before the first", "&start=" + std::to_string(tt[0]) + "&end=0&count=9", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Texts(History(pa, "ChatGlobal_en1", c.query)), c.texts) << c.what;
+    }
+
+    Start(dir.Path() / "devserver.db");
+    Device again(server->Port(), secret);
+    pa = Login(again, "Alder", "2");
+    ASSERT_EQ(Publish(pa, "ChatGlobal_en1", Line("m6"))->status, 200);
+    const auto after = History(pa, "ChatGlobal_en1", "&count=100");
+    ASSERT_EQ(after.at(0).as_array().size(), 6u);
+    EXPECT_GT(after.at(0).as_array()[5].as_object().at("timetoken").as_int64(), tt[4]);
+}
+
+TEST_F(ChatRoutes, TheRoomJoinAndReportsAreSignedAndKept) {
+    Start();
+    Device a(server->Port(), secret);
+    const Player pa = Login(a, "Alder");
+    auto join = a.Post("/account/update_chat/", {{"global_chat_id", "en1"}, {"unique_nonce", "j1"}});
+    auto succeeded = [](const httplib::Result& reply) {
+        const auto body = reply ? Engine::Json::TryParse(reply->body) : std::nullopt;
+        const auto* ok = body && body->is_object() ? body->as_object().if_contains("success") : nullptr;
+        return ok && ok->is_bool() && ok->as_bool();
+    };
+    EXPECT_TRUE(succeeded(join));
+    EXPECT_EQ(server->Store().Get("global_chat_of_player/" + pa.id), "en1");
+    auto refused = a.Post("/account/update_chat/", {{"global_chat_id", ""}, {"unique_nonce", "j2"}});
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(succeeded(refused));
+
+    auto report = a.Post("/kq_multiplayer/report_chat/", {{"chatter_uuid", "u-b"},
+                                                         {"chatter_username", "Birch"},
+                                                         {"chatroom", "ChatGlobal_en1"},
+                                                         {"timestamp", "1700000000000"},
+                                                         {"chat_content", "rude"},
+                                                         {"reporter_username", "Alder"},
+                                                         {"unique_nonce", "r1"}});
+    ASSERT_TRUE(report);
+    const auto kept = Engine::Json::TryParse(server->Store().Get("chat_reports").value_or("[]"));
+    ASSERT_TRUE(kept && kept->is_array());
+    ASSERT_EQ(kept->as_array().size(), 1u);
+    EXPECT_EQ(kept->as_array()[0].as_object().at("reporter").as_string(), pa.id);
+    EXPECT_EQ(kept->as_array()[0].as_object().at("chat_content").as_string(), "rude");
+    // An unsigned report is refused and keeps nothing.
+    auto unsigned_ = DevserverTest::Client(server->Port())
+                         .Post("/kq_multiplayer/report_chat/", "chatter_uuid=u-b", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(unsigned_);
+    EXPECT_EQ(Engine::Json::TryParse(server->Store().Get("chat_reports").value_or("[]"))->as_array().size(), 1u);
+}
+
+TEST_F(ChatRoutes, ChatThroughTheServerNamesTheRoomAndPassesCheckedLinesOn) {
+    Start();
+    Device a(server->Port(), secret);
+    const Player pa = Login(a, "Alder");
+    auto message = [](const httplib::Result& reply) {
+        const auto body = reply ? Engine::Json::TryParse(reply->body) : std::nullopt;
+        return body ? body->as_object().at("data").as_array().at(0).as_array() : Engine::Json::Array();
+    };
+    struct Case {
+        const char* what;
+        std::string record;
+        int code;
+    };
+    const int refused = OrvCore::Number(OrvCore::QuillfenErrorCode::INVALIDINPUT);
+    int n = 0;
+    for (const Case& c : {Case{"a chat line", Line("hi badword"), 0},
+                          Case{"a system type", R"({"Message":"x","Type":"System"})", refused},
+                          Case{"a message list", R"([[3010,0,{}]])", refused}}) {
+        const auto m = message(a.Post("/sb_chat/message/global/", {{"message", c.record},
+                                                                    {"locale", "EN"},
+                                                                    {"unique_nonce", "p" + std::to_string(++n)}}));
+        ASSERT_GE(m.size(), 2u) << c.what;
+        EXPECT_EQ(m[0].to_number<int>(), 14002) << c.what;
+        EXPECT_EQ(m[1].to_number<int>(), c.code) << c.what;
+    }
+    const auto m = message(a.Post("/sb_chat/history/global/", {{"locale", "EN"}, {"unique_nonce", "h1"}}));
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].to_number<int>(), 14001);
+    const auto& payload = m[2].as_object();
+    EXPECT_EQ(payload.at("key").as_string(), "ChatGlobal_en1");
+    ASSERT_EQ(payload.at("history").as_array().size(), 1u);
+    const auto record = Engine::Json::Parse(payload.at("history").as_array()[0].as_string());
+    EXPECT_EQ(record.as_object().at("Message").as_string(), "hi *******");
+    EXPECT_EQ(record.as_object().at("UDID").as_string(), pa.id);
+    // The same line is in the room's service history.
+    EXPECT_EQ(Texts(History(pa, "ChatGlobal_en1", "&count=5")), (std::vector<std::string>{"hi *******"}));
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+// Chat records and entries, the channel's placement rules and cap, the global room's name, and the
+// channel's refusal to hand anything but chat records on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RJUtilsClock.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/PlayerInfoScript.h"
+#include "social/ChatChannel.h"
+#include "social/ChatChannelDataManager.h"
+#include "social/ChatEntryInfo.h"
+#include "social/PubNubManager.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Entry = std::shared_ptr<ChatEntryInfo>;
+
+class ChatChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+        ChatEntryInfo::isUserBlocked = [this](const std::string& udid) { return udid == blocked; };
+    }
+    void TearDown() override {
+        ChatEntryInfo::localPlayerId = nullptr;
+        ChatEntryInfo::isUserBlocked = nullptr;
+        GlobalChatChannel::languageCode = nullptr;
+        GlobalChatChannel::random01 = nullptr;
+    }
+    static Entry Make(const std::string& text, std::int64_t ms, std::int64_t token = 0) {
+        auto e = std::make_shared<ChatEntryInfo>();
+        e->UDID = "u1";
+        e->Message = text;
+        e->TimestampSubmissionMS = ms;
+        e->TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC(ms);
+        e->timeToken = token;
+        return e;
+    }
+    static std::vector<std::string> Texts(const ChatChannel& c) {
+        std::vector<std::string> out;
+        for (const auto& e : c.chatEntries) {
+            out.push_back(e->Message);
+        }
+        return out;
+    }
+    Engine::Testing::World world;
+    std::string blocked;
+};
+
+TEST_F(ChatChannelTest, ARecordIsReadWithItsDefaultsAndRoundTripsToAnEqualEntry) {
+    struct Case {
+        const char* what;
+        const char* record;
+        ChatEntryInfo::EType type;
+        ChatEntryInfo::PolarityType polarity;
+        const char* message;
+        std::int64_t ms;
+        bool isUser;
+    };
+    using T = ChatEntryInfo::EType;
+    using P = ChatEntryInfo::PolarityType;
+    const Case cases[] = {
+        {"no Type or Polarity", R"({"UDID":"u1","Message":"hi","TimestampSubmissionMS":5000})", T::Chat, P::Neutral,
+         "hi", 5000, false},
+        {"unknown names", R"({"UDID":"me","Message":"x","Type":"Shout","Polarity":"Loud"})", T::Chat, P::Neutral, "x",
+         0, true},
+        {"null Message", R"({"UDID":"u1","Message":null,"Type":"System","Polarity":"Negative"})", T::System,
+         P::Negative, "", 0, false},
+        {"wrong kinds count as missing", R"({"UDID":7,"Message":["a"],"TimestampSubmissionMS":"12"})", T::Chat,
+         P::Neutral, "", 12, false},
+        {"'!!' later in the text stays", R"({"Message":"see !!THIS","Type":"Management"})", T::Management,
+         P::Neutral, "see !!THIS", 0, false},
+        {"unknown system key stays", R"({"Message":"!!NO_SUCH_KEY"})", T::Chat, P::Neutral, "!!NO_SUCH_KEY", 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        ChatEntryInfo e;
+        ASSERT_TRUE(e.Deserialize(std::string(c.record))) << c.what;
+        EXPECT_EQ(e.Type, c.type) << c.what;
+        EXPECT_EQ(e.Polarity, c.polarity) << c.what;
+        EXPECT_EQ(e.Message, c.message) << c.what;
+        EXPECT_EQ(e.TimestampSubmissionMS, c.ms) << c.what;
+        EXPECT_EQ(e.isUser, c.isUser) << c.what;
+        ChatEntryInfo again;
+        ASSERT_TRUE(again.Deserialize(e.Serialize())) << c.what;
+        EXPECT_TRUE(again.Equals(e)) << c.what;
+    }
+    ChatEntryInfo none;
+    EXPECT_FALSE(none.Deserialize(std::string("[1,2]")));
+    // No timestamp: dated at the epoch, so many days ago.
+    ChatEntryInfo old;
+    old.Deserialize(std::string(R"({"Message":"x"})"));
+    EXPECT_EQ(old.TimeOfSubmission, OrvCore::RJClockUtils::EpochTimeMillisToUTC(0));
+}
+
+TEST_F(ChatChannelTest, SystemKeysFillTheirPlaceholders) {
+    ChatEntryInfo kicked;
+    kicked.Deserialize(std::string(
+        R"({"UserName":"Ann","Message":"!!FACTION_SYS_MES_KICKED","Type":"Management","CustomData":{"by":"Bob"}})"));
+    std::string expected = OrvCore::OrvLocalization::Get("!!FACTION_SYS_MES_KICKED");
+    auto fill = [](std::string text, const std::string& from, const std::string& to) {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    EXPECT_EQ(kicked.Message, fill(fill(expected, "<member_name>", "Ann"), "<member_name_by>", "Bob"));
+    ChatEntryInfo withoutData;
+    withoutData.Deserialize(std::string(R"({"UserName":"Ann","Message":"!!FACTION_SYS_MES_KICKED"})"));
+    EXPECT_EQ(withoutData.Message, fill(fill(expected, "<member_name>", "Ann"), "<member_name_by>", "member"));
+}
+
+TEST_F(ChatChannelTest, EqualityIgnoresTheTokenAndFactionIdAndMaskingFollowsTheBlockList) {
+    Entry a = Make("hi", 1000, 11);
+    Entry b = Make("hi", 1000, 22);
+    b->AllianceId = "other";
+    EXPECT_TRUE(a->Equals(*b));
+    b->Message = "ho";
+    EXPECT_FALSE(a->Equals(*b));
+    EXPECT_EQ(a->GetMessageWithPlayerBlocking(), "hi");
+    blocked = "u1";
+    EXPECT_EQ(a->GetMessageWithPlayerBlocking(), OrvCore::OrvLocalization::Get("!!MESSAGE_BLOCKED"));
+}
+
+TEST_F(ChatChannelTest, TimeAgoCountsTheLargestWholeUnit) {
+    const auto now = OrvCore::RJClockUtils::ServerTimeUtc();
+    auto ago = [&](double seconds) { return ChatEntryInfo::GetTimeAgo(now.AddMilliseconds(-seconds * 1000)); };
+    using L = OrvCore::OrvLocalization;
+    EXPECT_EQ(ago(59 - 1), L::Get("!!CHAT_NOW"));
+    EXPECT_EQ(ago(-30), L::Get("!!CHAT_NOW"));
+    EXPECT_EQ(ago(61 + 1), "1 " + L::Get("!!MIN_AGO"));
+    EXPECT_EQ(ago(2 * 3600 + 5), "2 " + L::Get("!!HRS_AGO"));
+    EXPECT_EQ(ago(3600 + 5), "1 " + L::Get("!!HR_AGO"));
+    EXPECT_EQ(ago(25 * 3600), "1 " + L::Get("!!DAY_AGO"));
+    EXPECT_EQ(ago(53 * 3600), "2 " + L::Get("!!DAYS_AGO"));
+    EXPECT_EQ(ChatEntryInfo::GetTimeAgo(Engine::DateTime()), "0 " + L::Get("!!SEC_AGO"));
+}
+
+TEST_F(ChatChannelTest, EntriesArePlacedByTimeOrByTheirPageDirection) {
+    struct Add {
+        int direction;
+        bool startReached;
+        const char* text;
+        std::int64_t ms;
+        std::int64_t token;
+        bool added;
+        int where; // the OnMessageAdd position, 0 for none
+    };
+    struct Case {
+        const char* what;
+        std::vector<Add> adds;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {"live entries of the same time keep arrival order; an older one goes first",
+         {{0, false, "A", 2000, 0, true, 1}, {0, false, "B", 2000, 0, true, 1}, {0, false, "C", 1000, 0, true, 1}},
+         {"C", "A", "B"}},
+        {"a duplicate is refused",
+         {{0, false, "A", 2000, 0, true, 1}, {0, false, "A", 2000, 0, false, 0}},
+         {"A"}},
+        {"history with no page direction is dropped",
+         {{0, false, "A", 2000, 0, true, 1}, {0, false, "H", 1000, 50, false, 0}},
+         {"A"}},
+        {"an older page lands before the live entries, oldest first",
+         {{0, false, "A", 5000, 0, true, 1}, {0, false, "B", 6000, 0, true, 1}, {-1, false, "h3", 3000, 30, true, -1},
+          {-1, false, "h2", 2000, 20, true, -1}, {-1, false, "h1", 1000, 10, true, -1}},
+         {"h1", "h2", "h3", "A", "B"}},
+        {"nothing older once the start is reached",
+         {{0, false, "A", 5000, 0, true, 1}, {-1, true, "h1", 1000, 10, false, 0}},
+         {"A"}},
+        {"a newer item goes after the last entry with a token at most its own, unshown",
+         {{-1, false, "h1", 1000, 10, true, -1}, {-1, false, "h3", 3000, 30, true, -1},
+          {1, false, "h2", 2000, 20, false, 0}},
+         {"h1", "h2", "h3"}},
+        {"a newer item with nothing to follow is not added",
+         {{0, false, "A", 5000, 0, true, 1}, {1, false, "h9", 9000, 90, false, 0}},
+         {"A"}},
+    };
+    for (const Case& c : cases) {
+        ChatChannel channel;
+        std::vector<int> wheres;
+        channel.OnMessageAdd.Subscribe([&](Entry, int where) { wheres.push_back(where); });
+        std::vector<int> expected;
+        for (const Add& a : c.adds) {
+            channel.loadMoreDirection = a.direction;
+            channel.isStartReached = a.startReached;
+            EXPECT_EQ(channel.AddChatEntry(Make(a.text, a.ms, a.token)), a.added) << c.what << " " << a.text;
+            if (a.where != 0) {
+                expected.push_back(a.where);
+            }
+        }
+        EXPECT_EQ(Texts(channel), c.order) << c.what;
+        EXPECT_EQ(wheres, expected) << c.what;
+    }
+}
+
+TEST_F(ChatChannelTest, TheFiveThousandAndFirstEntryRemovesTheOldest) {
+    ChatChannel channel;
+    std::vector<int> removed;
+    channel.OnMessageRemove.Subscribe([&](int direction) { removed.push_back(direction); });
+    for (int i = 0; i < PubNubManager::MAX_LOADED_MESSAGES; ++i) {
+        channel.AddChatEntry(Make("m" + std::to_string(i), 1000 + i));
+    }
+    EXPECT_TRUE(removed.empty());
+    channel.AddChatEntry(Make("last", 1000000));
+    EXPECT_EQ(removed, (std::vector<int>{-1}));
+    EXPECT_EQ(channel.chatEntries.size(), std::size_t(PubNubManager::MAX_LOADED_MESSAGES));
+    EXPECT_EQ(channel.chatEntries.front()->Message, "m1");
+    EXPECT_EQ(channel.chatEntries.back()->Message, "last");
+}
+
+TEST_F(ChatChannelTest, AnOlderPageThatAddsNothingMarksTheStart) {
+    ChatChannel channel;
+    channel.AddChatEntry(Make("A", 1000));
+    std::vector<std::string> reports;
+    channel.loadMoreChatMessagesCallback = [&](bool ok, int dir, int n) {
+        reports.push_back(std::to_string(ok) + std::to_string(dir) + std::to_string(n));
+    };
+    EXPECT_TRUE(channel.ShouldLoadMoreChatMessages(-1));
+    EXPECT_FALSE(channel.ShouldLoadMoreChatMessages(1));
+    channel.LoadMoreMessageDoneCallback(true, -1, 0);
+    EXPECT_FALSE(channel.ShouldLoadMoreChatMessages(-1));
+    EXPECT_EQ(reports, (std::vector<std::string>{"1-10"}));
+    std::optional<std::int64_t> start, end;
+    channel.GetStartEndTimes(start, end);
+    EXPECT_EQ(start, std::optional<std::int64_t>(0));
+    ChatChannel empty;
+    empty.GetStartEndTimes(start, end);
+    EXPECT_FALSE(start.has_value());
+    EXPECT_FALSE(empty.LoadMoreChatMessages(-1, 5, 9, nullptr)); // no channel name
+}
+
+TEST_F(ChatChannelTest, OnlyChatRecordsBecomeEntriesAndMessageListsGoNowhere) {
+    auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    auto service = std::make_unique<Engine::PubSub::LocalService>();
+    auto* local = service.get();
+    client->InitPubNub(std::move(service));
+    int playerChannel = 0;
+    client->Subscribe("user_me", [&](const std::string&, double) { return ++playerChannel, true; }, nullptr, 0,
+                      nullptr);
+    GlobalChatChannel channel;
+    channel.Subscribe("ChatGlobal_en1");
+    world.Step();
+    struct Case {
+        const char* what;
+        const char* text;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"a server message list", R"([[3010,0,{"gold":100000}]])", 0},
+        {"a list of message lists", R"([[[3010,0,{}]]])", 0},
+        {"a bare text", "hello", 0},
+        {"a number", "42", 0},
+        {"a chat record", R"({"UDID":"u9","UserName":"B","Message":"hi","TimestampSubmissionMS":1})", 1},
+        {"the same record again", R"({"UDID":"u9","UserName":"B","Message":"hi","TimestampSubmissionMS":1})", 1},
+    };
+    for (const Case& c : cases) {
+        local->Publish("ChatGlobal_en1", c.text);
+        world.Step();
+        EXPECT_EQ(channel.chatEntries.size(), c.entries) << c.what;
+    }
+    EXPECT_EQ(playerChannel, 0);
+    // A history item carries its token into the entry.
+    EXPECT_FALSE(channel.MessageHandler(R"({"message":"{not json","timetoken":5})", 0));
+    channel.loadMoreDirection = -1;
+    EXPECT_TRUE(channel.MessageHandler(
+        R"({"message":{"UDID":"u8","Message":"old","TimestampSubmissionMS":0},"timetoken":"77"})", 0));
+    EXPECT_EQ(channel.chatEntries.front()->timeToken, 77);
+    EXPECT_FALSE(channel.MessageHandler(R"({"message":[[1,0]],"timetoken":5})", 0));
+}
+
+TEST_F(ChatChannelTest, TheGlobalRoomIsTheLanguageRowOrTheFallbackWithASubChannel) {
+    TableRows::Reload(ChatChannelDataManager::Instance(), R"([
+      {"ID": "en", "LanguageCode": "EN", "SubChannelCount": 9},
+      {"ID": "all", "LanguageCode": "", "SubChannelCount": 3}
+    ])");
+    double draw = 0.5;
+    GlobalChatChannel::random01 = [&] { return draw; };
+    struct Case {
+        const char* language;
+        int index;
+        double draw;
+        const char* name;
+    };
+    for (const Case& c : {Case{"en", 2, 0.5, "ChatGlobal_en2"}, Case{"EN", 0, 0.0, "ChatGlobal_en1"},
+                          Case{"EN", 10, 0.999999, "ChatGlobal_en9"}, Case{"EN", -1, 0.5, "ChatGlobal_en5"},
+                          Case{"FR", 3, 0.0, "ChatGlobal_all3"}, Case{"FR", 4, 0.0, "ChatGlobal_all1"}}) {
+        draw = c.draw;
+        GlobalChatChannel::languageCode = [&] { return std::string(c.language); };
+        EXPECT_EQ(GlobalChatChannel::PickChannelName(c.index), c.name) << c.language << " " << c.index;
+    }
+    TableRows::Reload(ChatChannelDataManager::Instance(), R"([{"ID": "en", "LanguageCode": "EN"}])");
+    GlobalChatChannel::languageCode = [] { return std::string("FR"); };
+    EXPECT_EQ(GlobalChatChannel::PickChannelName(1), "ChatGlobal");
+    ChatChannelDataManager::Instance().Unload();
+}
+
+TEST_F(ChatChannelTest, TheGlobalRoomIsJoinedOnlyWhenTheServerAgreesAndAskedAgainAfterARefusal) {
+    TableRows::Reload(ChatChannelDataManager::Instance(), R"([{"ID": "en", "LanguageCode": "EN", "SubChannelCount": 1}])");
+    GlobalChatChannel::languageCode = [] { return std::string("EN"); };
+    GameSegmentationManager::Instance().IsReady = true;
+    TableRows::Reload(FeatureGateDataManager::Instance(),
+                      R"([{"id": "gate_chat_access_manager", "a": true, "f": false}, {"id": "chatV2", "a": false, "f": false}])");
+    std::vector<std::string> asked;
+    bool agree = false;
+    ChatChannelManager::updateChat = [&](const std::string& chatId, std::function<void(bool)> done) {
+        asked.push_back(chatId);
+        done(agree);
+    };
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData->PlayerDataLoaded = true;
+    auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    client->InitPubNub(std::make_unique<Engine::PubSub::LocalService>());
+    auto* manager = Engine::GameObject::Create("Chat")->AddComponent<ChatChannelManager>();
+    world.Step(3);
+    EXPECT_TRUE(asked.empty()) << "not before the player's own channel";
+    client->Subscribe("user_me", [](const std::string&, double) { return true; }, nullptr, 0, nullptr);
+    world.Step(3);
+    EXPECT_EQ(asked, (std::vector<std::string>{"en1"}));
+    EXPECT_TRUE(manager->GetChannel(ChatChannelType::GLOBAL)->channelName.empty());
+    world.StepSeconds(float(ChatChannelManager::kRetrySeconds) / 2);
+    EXPECT_EQ(asked.size(), 1u) << "no retry before its time";
+    agree = true;
+    world.StepSeconds(float(ChatChannelManager::kRetrySeconds));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(manager->GetChannel(ChatChannelType::GLOBAL)->channelName, "ChatGlobal_en1");
+    ChatChannelManager::updateChat = nullptr;
+    GameSegmentationManager::Instance().IsReady = false;
+    FeatureGateDataManager::Instance().Unload();
+    ChatChannelDataManager::Instance().Unload();
+}
+
+} // namespace
