@@ -58,20 +58,6 @@ const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
 const Engine::Color kCard(0.18f, 0.2f, 0.3f);
 constexpr float kTileHeight = 170;
 
-Engine::TextLabel* Text(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                        Engine::Vector2 size, int fontSize) {
-    return Label(Box(name, parent, center, size), "", fontSize);
-}
-
-// An image that shows nothing until its art is loaded into it.
-Engine::Image* Picture(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                       Engine::Vector2 size) {
-    auto* image = Box(name, parent, center, size)->AddComponent<Engine::Image>();
-    image->raycastTarget = false;
-    image->SetEnabled(false);
-    return image;
-}
-
 void HeightOf(Engine::GameObject* go, float height) {
     auto* layout = go->AddComponent<Engine::LayoutElement>();
     layout->SetMinHeight(height);
@@ -82,26 +68,26 @@ void HeightOf(Engine::GameObject* go, float height) {
 void BuildSaleParts(StoreSaleTile* tile, Engine::Transform* t) {
     tile->BGImage.Reset(Paint(Fill("Background", t), kCard));
     tile->BGImage->raycastTarget = false;
-    tile->ProductName.Reset(Text("ProductName", t, {-190, 45}, {380, 60}, 36));
+    tile->ProductName.Reset(BlankText("ProductName", t, {-190, 45}, {380, 60}, 36));
     Engine::GameObject* sale = Box("SaleRoot", t, {-190, -55}, {380, 50});
     sale->SetActive(false);
     tile->saleRoot.Reset(sale);
-    tile->currencyCountLabel_Sale.Reset(Text("SaleCount", sale->transform(), {-150, 0}, {80, 50}, 28));
-    tile->currencyCountLabel_Bonus.Reset(Text("Bonus", sale->transform(), {-75, 0}, {70, 50}, 28));
+    tile->currencyCountLabel_Sale.Reset(BlankText("SaleCount", sale->transform(), {-150, 0}, {80, 50}, 28));
+    tile->currencyCountLabel_Bonus.Reset(BlankText("Bonus", sale->transform(), {-75, 0}, {70, 50}, 28));
     tile->freeLabel.Reset(KeyLabel(Box("Free", sale->transform(), {-5, 0}, {70, 50}), "!!FREE", 24));
     Engine::GameObject* timer = Box("SaleTimerRoot", sale->transform(), {110, 0}, {160, 50});
     tile->saleTimerRoot.Reset(timer);
-    tile->saleTimerLabel.Reset(Text("SaleTimer", timer->transform(), {0, 0}, {160, 50}, 20));
+    tile->saleTimerLabel.Reset(BlankText("SaleTimer", timer->transform(), {0, 0}, {160, 50}, 20));
     Engine::GameObject* discount = Box("DiscountRoot", t, {150, 55}, {240, 40});
     discount->SetActive(false);
     tile->discountRoot.Reset(discount);
     Engine::GameObject* discountTimer = Box("DiscountTimerRoot", discount->transform(), {0, 0}, {240, 40});
     tile->discountTimerRoot.Reset(discountTimer);
-    tile->discountSaleTimerLabel.Reset(Text("DiscountTimer", discountTimer->transform(), {0, 0}, {240, 40}, 22));
+    tile->discountSaleTimerLabel.Reset(BlankText("DiscountTimer", discountTimer->transform(), {0, 0}, {240, 40}, 22));
     Engine::GameObject* bonus = Box("BonusRoot", t, {150, -55}, {240, 40});
     bonus->SetActive(false);
     tile->bonusRoot.Reset(bonus);
-    tile->bonusLabel.Reset(Text("BonusLabel", bonus->transform(), {0, 0}, {240, 40}, 24));
+    tile->bonusLabel.Reset(BlankText("BonusLabel", bonus->transform(), {0, 0}, {240, 40}, 24));
     Engine::GameObject* popular = Box("PopularChoiceRoot", t, {-430, 60}, {100, 30});
     popular->SetActive(false);
     tile->popularChoiceRoot.Reset(popular);
@@ -114,12 +100,12 @@ StoreGoldTile* BuildGoldTile(Engine::Transform* parent) {
     Engine::Transform* t = root->transform();
     BuildSaleParts(tile, t);
     // The plate lies over the background and under everything else.
-    tile->img_BG_Plate.Reset(Picture("BGPlate", t, {0, 0}, {1000, kTileHeight}));
+    tile->img_BG_Plate.Reset(ArtImage("BGPlate", t, {0, 0}, {1000, kTileHeight}));
     tile->img_BG_Plate->gameObject()->transform()->SetSiblingIndex(1);
-    tile->GoldImage.Reset(Picture("GoldImage", t, {-430, 0}, {120, 120}));
-    tile->RewardLabel.Reset(Text("RewardLabel", t, {-190, -10}, {380, 50}, 32));
-    tile->RewardName.Reset(Text("RewardName", t, {120, 0}, {200, 50}, 28));
-    tile->CurrencyImage.Reset(Picture("CurrencyImage", t, {250, -10}, {50, 50}));
+    tile->GoldImage.Reset(ArtImage("GoldImage", t, {-430, 0}, {120, 120}));
+    tile->RewardLabel.Reset(BlankText("RewardLabel", t, {-190, -10}, {380, 50}, 32));
+    tile->RewardName.Reset(BlankText("RewardName", t, {120, 0}, {200, 50}, 28));
+    tile->CurrencyImage.Reset(ArtImage("CurrencyImage", t, {250, -10}, {50, 50}));
     Engine::GameObject* full = Box("FullParent", t, {380, 60}, {200, 36});
     full->SetActive(false);
     tile->FullParent.Reset(full);
@@ -139,15 +125,15 @@ StoreCashTile* BuildCashTile(Engine::Transform* parent) {
     auto* tile = root->AddComponent<StoreCashTile>();
     Engine::Transform* t = root->transform();
     BuildSaleParts(tile, t);
-    tile->ProductImage.Reset(Picture("ProductImage", t, {-430, 0}, {120, 120}));
-    tile->img_ODL_GoldPlate.Reset(Picture("GoldPlate", t, {380, -10}, {200, 60}));
-    tile->ProductDescription.Reset(Text("ProductDescription", t, {-190, -10}, {380, 50}, 32));
+    tile->ProductImage.Reset(ArtImage("ProductImage", t, {-430, 0}, {120, 120}));
+    tile->img_ODL_GoldPlate.Reset(ArtImage("GoldPlate", t, {380, -10}, {200, 60}));
+    tile->ProductDescription.Reset(BlankText("ProductDescription", t, {-190, -10}, {380, 50}, 32));
     Engine::GameObject* upsell = Box("UpsellRoot", t, {380, 55}, {200, 40});
     upsell->SetActive(false);
     tile->upsellRoot.Reset(upsell);
-    tile->UpsellText.Reset(Text("UpsellText", upsell->transform(), {0, 0}, {200, 40}, 22));
+    tile->UpsellText.Reset(BlankText("UpsellText", upsell->transform(), {0, 0}, {200, 40}, 22));
     // Packs are bought with real money, which this client does not sell: the price is shown only.
-    tile->CostLabel.Reset(Text("Cost", t, {380, -10}, {200, 60}, 30));
+    tile->CostLabel.Reset(BlankText("Cost", t, {380, -10}, {200, 60}, 30));
     root->SetActive(false);
     return tile;
 }
@@ -162,15 +148,15 @@ StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
     auto* main = root->AddComponent<Engine::Button>();
     main->onClick.AddPersistentListener(tile, "OnBuyButtonClicked");
     tile->MainButton.Reset(main);
-    tile->MainBGImage.Reset(Picture("MainBG", t, {0, 0}, {1000, kTileHeight}));
-    tile->GrabbagImage.Reset(Picture("GrabbagImage", t, {-430, 0}, {130, 130}));
-    tile->OfferTitle.Reset(Text("OfferTitle", t, {-120, 40}, {440, 60}, 36));
-    tile->OfferDescription.Reset(Text("OfferDescription", t, {-120, -20}, {440, 50}, 26));
-    tile->LimitCountText.Reset(Text("LimitCount", t, {-120, -65}, {440, 36}, 24));
+    tile->MainBGImage.Reset(ArtImage("MainBG", t, {0, 0}, {1000, kTileHeight}));
+    tile->GrabbagImage.Reset(ArtImage("GrabbagImage", t, {-430, 0}, {130, 130}));
+    tile->OfferTitle.Reset(BlankText("OfferTitle", t, {-120, 40}, {440, 60}, 36));
+    tile->OfferDescription.Reset(BlankText("OfferDescription", t, {-120, -20}, {440, 50}, 26));
+    tile->LimitCountText.Reset(BlankText("LimitCount", t, {-120, -65}, {440, 36}, 24));
     Engine::GameObject* timer = Box("TimerRoot", t, {380, 60}, {220, 36});
     timer->SetActive(false);
     tile->timerRoot.Reset(timer);
-    tile->CountdownText.Reset(Text("Countdown", timer->transform(), {0, 0}, {220, 36}, 22));
+    tile->CountdownText.Reset(BlankText("Countdown", timer->transform(), {0, 0}, {220, 36}, 22));
     Engine::GameObject* badge = Box("NewStack", t, {-490, 70}, {40, 40});
     Paint(badge, Engine::Color(0.85f, 0.2f, 0.2f))->raycastTarget = false;
     badge->SetActive(false);
@@ -180,7 +166,7 @@ StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
     buy->onClick.AddPersistentListener(tile, "OnBuyButtonClicked");
     tile->ButtonBuyOffer.Reset(buy);
     tile->PriceText.Reset(price);
-    tile->CurrencyIcon.Reset(Picture("CurrencyIcon", buy->transform(), {-80, 0}, {44, 44}));
+    tile->CurrencyIcon.Reset(ArtImage("CurrencyIcon", buy->transform(), {-80, 0}, {44, 44}));
     tile->RemoveTileTween.Reset(Fade(root, t, "Remove", false, 0.2f, false));
     root->SetActive(false);
     return tile;
@@ -195,7 +181,7 @@ T* BuildAdTile(const char* name, Engine::Transform* parent, const std::string& c
     Paint(root, kCard);
     auto* tile = root->AddComponent<T>();
     Engine::Transform* t = root->transform();
-    Text("Caption", t, {-width * 0.19f, 0}, {width * 0.56f, 80}, 36)->SetText(caption);
+    BlankText("Caption", t, {-width * 0.19f, 0}, {width * 0.56f, 80}, 36)->SetText(caption);
     Engine::Button* button = MakeButton("WatchButton", t, {width * 0.33f, 0}, {width * 0.26f, 110}, action);
     button->onClick.AddPersistentListener(tile, "TileClicked");
     tile->button.Reset(button);
@@ -230,9 +216,9 @@ Engine::GameObject* BuildDetail() {
     screen->GoldModalObject.Reset(gold);
     screen->contentRootGold.Reset(gold);
     Engine::Transform* g = gold->transform();
-    screen->val_GoldAmount.Reset(Text("GoldAmount", g, {0, 200}, {700, 90}, 56));
-    screen->GoldDescriptionText.Reset(Text("Description", g, {0, 50}, {760, 160}, 32));
-    screen->goldPriceText.Reset(Text("Price", g, {0, -110}, {300, 60}, 40));
+    screen->val_GoldAmount.Reset(BlankText("GoldAmount", g, {0, 200}, {700, 90}, 56));
+    screen->GoldDescriptionText.Reset(BlankText("Description", g, {0, 50}, {760, 160}, 32));
+    screen->goldPriceText.Reset(BlankText("Price", g, {0, -110}, {300, 60}, 40));
     KeyButton("Buy", g, {0, -230}, {360, 110}, "!!BUY", screen, "OnClickGoldBuy");
     MakeButton("Close", g, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickGoldClose");
 
@@ -242,23 +228,23 @@ Engine::GameObject* BuildDetail() {
     screen->OffersModalObject.Reset(offer);
     screen->contentRootOffers.Reset(offer);
     Engine::Transform* o = offer->transform();
-    screen->OfferTitleText.Reset(Text("OfferTitle", o, {0, 290}, {700, 60}, 40));
-    screen->OfferTaglineText.Reset(Text("OfferTagline", o, {0, 235}, {760, 44}, 28));
-    screen->OfferDescriptionText.Reset(Text("OfferDescription", o, {0, 190}, {760, 44}, 24));
-    screen->OfferLimitText.Reset(Text("OfferLimit", o, {-250, 145}, {340, 36}, 24));
+    screen->OfferTitleText.Reset(BlankText("OfferTitle", o, {0, 290}, {700, 60}, 40));
+    screen->OfferTaglineText.Reset(BlankText("OfferTagline", o, {0, 235}, {760, 44}, 28));
+    screen->OfferDescriptionText.Reset(BlankText("OfferDescription", o, {0, 190}, {760, 44}, 24));
+    screen->OfferLimitText.Reset(BlankText("OfferLimit", o, {-250, 145}, {340, 36}, 24));
     Engine::GameObject* timer = Box("OfferTimerRoot", o, {250, 145}, {340, 36});
     timer->SetActive(false);
     screen->offerTimerRoot.Reset(timer);
-    screen->OfferTimerText.Reset(Text("OfferTimer", timer->transform(), {0, 0}, {340, 36}, 24));
+    screen->OfferTimerText.Reset(BlankText("OfferTimer", timer->transform(), {0, 0}, {340, 36}, 24));
     const char* slots[] = {"OnTapSlot0", "OnTapSlot1"};
     for (int i = 0; i < 2; ++i) {
         Engine::GameObject* pair = Box(std::string("FeatItem") + std::to_string(i + 1), o, {-200.0f + 400.0f * float(i), 30},
                                        {360, 170});
         Paint(pair, kCard);
         pair->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, slots[i]);
-        Engine::Image* image = Picture("Image", pair->transform(), {-110, 0}, {120, 120});
-        Engine::TextLabel* desc = Text("Desc", pair->transform(), {60, 25}, {220, 50}, 26);
-        Engine::TextLabel* count = Text("Count", pair->transform(), {60, -35}, {220, 44}, 28);
+        Engine::Image* image = ArtImage("Image", pair->transform(), {-110, 0}, {120, 120});
+        Engine::TextLabel* desc = BlankText("Desc", pair->transform(), {60, 25}, {220, 50}, 26);
+        Engine::TextLabel* count = BlankText("Count", pair->transform(), {60, -35}, {220, 44}, 28);
         (i == 0 ? screen->OfferFeatItem1Image : screen->OfferFeatItem2Image).Reset(image);
         (i == 0 ? screen->OfferFeatItem1Desc : screen->OfferFeatItem2Desc).Reset(desc);
         (i == 0 ? screen->OfferFeatItem1Count : screen->OfferFeatItem2Count).Reset(count);
@@ -279,9 +265,9 @@ Engine::GameObject* BuildDetail() {
     Paint(bonus, kCard);
     auto* bonusTile = bonus->AddComponent<StoreOfferBonusTile>();
     bonus->AddComponent<Engine::Button>()->onClick.AddPersistentListener(bonusTile, "OnClick");
-    bonusTile->ItemImage.Reset(Picture("ItemImage", bonus->transform(), {0, 25}, {100, 100}));
-    bonusTile->ItemDescription.Reset(Text("ItemDescription", bonus->transform(), {0, -55}, {170, 40}, 22));
-    bonusTile->ItemCount.Reset(Text("ItemCount", bonus->transform(), {50, 60}, {80, 36}, 24));
+    bonusTile->ItemImage.Reset(ArtImage("ItemImage", bonus->transform(), {0, 25}, {100, 100}));
+    bonusTile->ItemDescription.Reset(BlankText("ItemDescription", bonus->transform(), {0, -55}, {170, 40}, 22));
+    bonusTile->ItemCount.Reset(BlankText("ItemCount", bonus->transform(), {50, 60}, {80, 36}, 24));
     Engine::GameObject* faction = Box("FactionBonus", bonus->transform(), {0, 80}, {170, 24});
     faction->SetActive(false);
     bonusTile->lblFactionBonus.Reset(faction);
@@ -299,7 +285,7 @@ Engine::GameObject* BuildPackPopup() {
     screen->NoTitleBarTrigger = true;
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
-    screen->descLabel.Reset(Text("Detail", content->transform(), {0, 80}, {760, 220}, 34));
+    screen->descLabel.Reset(BlankText("Detail", content->transform(), {0, 80}, {760, 220}, 34));
     Engine::Button* packs =
         KeyButton("ViewMorePacks", content->transform(), {0, -170}, {420, 110}, "!!GET_GEMS", screen, "OnClickViewHCPacks");
     screen->viewMorePacksButton.Reset(packs->gameObject());
@@ -316,12 +302,12 @@ Engine::GameObject* BuildFindItem() {
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
-    screen->val_ItemName.Reset(Text("ItemName", c, {-60, 230}, {620, 70}, 44));
-    screen->val_OwnCount.Reset(Text("OwnCount", c, {300, 230}, {160, 70}, 36));
+    screen->val_ItemName.Reset(BlankText("ItemName", c, {-60, 230}, {620, 70}, 44));
+    screen->val_OwnCount.Reset(BlankText("OwnCount", c, {300, 230}, {160, 70}, 36));
     Engine::GameObject* convert = Box("ConvertRoot", c, {0, -60}, {800, 400});
     convert->SetActive(false);
     screen->Convert_Root.Reset(convert);
-    screen->ConvertDescription.Reset(Text("ConvertDescription", convert->transform(), {0, 90}, {760, 140}, 32));
+    screen->ConvertDescription.Reset(BlankText("ConvertDescription", convert->transform(), {0, 90}, {760, 140}, 32));
     Engine::TextLabel* price = nullptr;
     MakeButton("ConvertButton", convert->transform(), {0, -90}, {360, 110}, "", &price)
         ->onClick.AddPersistentListener(screen, "OnClickConvert");
@@ -336,12 +322,12 @@ CurrencyPurchaseStoreTile* BuildCurrencyPurchaseTile(Engine::Transform* parent) 
     auto* tile = root->AddComponent<CurrencyPurchaseStoreTile>();
     Engine::Transform* t = root->transform();
     Paint(Fill("Background", t), kCard)->raycastTarget = false;
-    tile->packageImage.Reset(Picture("PackageImage", t, {-420, 0}, {130, 130}));
-    tile->currencyCountLabel.Reset(Text("CurrencyCount", t, {-120, 20}, {440, 60}, 36));
+    tile->packageImage.Reset(ArtImage("PackageImage", t, {-420, 0}, {130, 130}));
+    tile->currencyCountLabel.Reset(BlankText("CurrencyCount", t, {-120, 20}, {440, 60}, 36));
     Engine::GameObject* bonus = Box("BonusRoot", t, {-120, -45}, {440, 40});
     bonus->SetActive(false);
     tile->bonusRoot.Reset(bonus);
-    tile->bonusLabel.Reset(Text("BonusLabel", bonus->transform(), {0, 0}, {440, 40}, 24));
+    tile->bonusLabel.Reset(BlankText("BonusLabel", bonus->transform(), {0, 0}, {440, 40}, 24));
     // A conversion has no sale, discount or popular mark; the tile hides them.
     const std::pair<const char*, Engine::Ref<Engine::GameObject>*> marks[] = {
         {"SaleRoot", &tile->saleRoot}, {"DiscountRoot", &tile->discountRoot}, {"PopularChoiceRoot", &tile->popularChoiceRoot}};
@@ -365,8 +351,8 @@ Engine::GameObject* BuildCurrencyPurchase() {
     screen->RootObject.Reset(content);
     Engine::Transform* c = content->transform();
     screen->titleLabel.Reset(KeyLabel(Box("Title", c, {0, 500}, {900, 80}), "!!CURRENCY_PURCHASE_TITLE", 44));
-    screen->softCurrencyLabel.Reset(Text("SoftCurrency", c, {-260, 410}, {400, 60}, 36));
-    screen->hardCurrencyLabel.Reset(Text("HardCurrency", c, {260, 410}, {400, 60}, 36));
+    screen->softCurrencyLabel.Reset(BlankText("SoftCurrency", c, {-260, 410}, {400, 60}, 36));
+    screen->hardCurrencyLabel.Reset(BlankText("HardCurrency", c, {260, 410}, {400, 60}, 36));
     Engine::GameObject* adverts = Box("AdvertList", c, {0, 280}, {1040, kTileHeight});
     auto* row = adverts->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetChildControlWidth(false);
@@ -398,7 +384,7 @@ SalesOfferTileScript* BuildSalesTile(Engine::Transform* parent, bool single) {
     auto* tile = root->AddComponent<SalesOfferTileScript>();
     tile->isSingle = single;
     tile->RewardTileSpawnPoint.Reset(Box("Spawn", root->transform(), {0, 30}, {size.x - 40, size.y - 100})->transform());
-    tile->ItemNameNoDesc.Reset(Text("ItemName", root->transform(), {0, -size.y / 2 + 35}, {size.x - 20, 50}, 26));
+    tile->ItemNameNoDesc.Reset(BlankText("ItemName", root->transform(), {0, -size.y / 2 + 35}, {size.x - 20, 50}, 26));
     root->SetActive(false);
     return tile;
 }
@@ -411,9 +397,9 @@ Engine::GameObject* BuildSalesPopup() {
     Engine::GameObject* content = Box("Content", root->transform(), {0, -80}, {900, 1100});
     Paint(content, kPanel);
     Engine::Transform* c = content->transform();
-    screen->OfferName.Reset(Text("OfferName", c, {0, 480}, {800, 70}, 44));
-    screen->OfferDescription.Reset(Text("OfferDescription", c, {0, 380}, {820, 110}, 28));
-    screen->HardCurrencyAmountLabel.Reset(Text("HardCurrencyAmount", c, {0, 290}, {400, 60}, 40));
+    screen->OfferName.Reset(BlankText("OfferName", c, {0, 480}, {800, 70}, 44));
+    screen->OfferDescription.Reset(BlankText("OfferDescription", c, {0, 380}, {820, 110}, 28));
+    screen->HardCurrencyAmountLabel.Reset(BlankText("HardCurrencyAmount", c, {0, 290}, {400, 60}, 40));
     screen->SingleTileSlot.Reset(Box("SingleTileSlot", c, {0, 90}, {360, 300})->transform());
     Engine::GameObject* grid = Box("TileGrid", c, {0, -250}, {860, 240});
     auto* layout = grid->AddComponent<Engine::HorizontalLayoutGroup>();

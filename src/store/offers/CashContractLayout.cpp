@@ -33,20 +33,6 @@ const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
 const Engine::Color kCard(0.18f, 0.2f, 0.3f);
 const Engine::Color kEarned(0.2f, 0.6f, 0.3f);
 
-Engine::TextLabel* Text(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                        Engine::Vector2 size, int fontSize) {
-    return Label(Box(name, parent, center, size), "", fontSize);
-}
-
-// An image that shows nothing until its art is loaded into it.
-Engine::Image* Picture(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                       Engine::Vector2 size) {
-    auto* image = Box(name, parent, center, size)->AddComponent<Engine::Image>();
-    image->raycastTarget = false;
-    image->SetEnabled(false);
-    return image;
-}
-
 Engine::GameObject* Hidden(Engine::GameObject* go) {
     go->SetActive(false);
     return go;
@@ -64,41 +50,41 @@ Engine::GameObject* Build() {
     Engine::Transform* c = content->transform();
 
     // The host and what they say, the timer and the discount.
-    screen->hostIcon.Reset(Picture("HostIcon", c, {-400, 470}, {120, 120}));
-    screen->mainDescriptionText.Reset(Text("MainDescription", c, {20, 470}, {640, 110}, 30));
+    screen->hostIcon.Reset(ArtImage("HostIcon", c, {-400, 470}, {120, 120}));
+    screen->mainDescriptionText.Reset(BlankText("MainDescription", c, {20, 470}, {640, 110}, 30));
     Engine::GameObject* discount = Hidden(Box("DiscountTag", c, {400, 470}, {160, 80}));
     Paint(discount, Engine::Color(0.85f, 0.25f, 0.2f))->raycastTarget = false;
     screen->discountTag.Reset(discount);
-    screen->discountText.Reset(Text("DiscountText", discount->transform(), {0, 0}, {160, 80}, 30));
+    screen->discountText.Reset(BlankText("DiscountText", discount->transform(), {0, 0}, {160, 80}, 30));
     Engine::GameObject* timer = Hidden(Box("Timer", c, {300, 380}, {340, 60}));
     screen->timerObject.Reset(timer);
-    screen->timerText.Reset(Text("TimerText", timer->transform(), {0, 0}, {340, 60}, 28));
+    screen->timerText.Reset(BlankText("TimerText", timer->transform(), {0, 0}, {340, 60}, 28));
 
     // Every drop's bag and its two content groups.
     Engine::GameObject* every = Box("EveryDrop", c, {0, 200}, {940, 300});
     Paint(every, kCard)->raycastTarget = false;
     Engine::Transform* e = every->transform();
-    screen->everyBagTitleText.Reset(Text("EveryTitle", e, {0, 110}, {900, 60}, 34));
-    screen->detailsBagImage.Reset(Picture("BagImage", e, {-370, 0}, {160, 160}));
+    screen->everyBagTitleText.Reset(BlankText("EveryTitle", e, {0, 110}, {900, 60}, 34));
+    screen->detailsBagImage.Reset(ArtImage("BagImage", e, {-370, 0}, {160, 160}));
     for (int i = 0; i < 2; ++i) {
         const float x = -120.0f + 220.0f * float(i);
-        screen->currencyImages.emplace_back(Picture("ContentImage" + std::to_string(i), e, {x, 20}, {90, 90}));
-        screen->currencyAmountText.emplace_back(Text("ContentAmount" + std::to_string(i), e, {x, -45}, {200, 40}, 26));
+        screen->currencyImages.emplace_back(ArtImage("ContentImage" + std::to_string(i), e, {x, 20}, {90, 90}));
+        screen->currencyAmountText.emplace_back(BlankText("ContentAmount" + std::to_string(i), e, {x, -45}, {200, 40}, 26));
     }
-    screen->totalBagsCountText.Reset(Text("TotalBags", e, {380, 10}, {140, 60}, 36));
-    screen->everyBagPropositionText.Reset(Text("EveryDescription", e, {0, -105}, {900, 70}, 26));
+    screen->totalBagsCountText.Reset(BlankText("TotalBags", e, {380, 10}, {140, 60}, 36));
+    screen->everyBagPropositionText.Reset(BlankText("EveryDescription", e, {0, -105}, {900, 70}, 26));
 
     // The first drop's bonuses and the last drop's.
     Engine::GameObject* firstDrop = Box("FirstDrop", c, {-240, -110}, {460, 280});
     Paint(firstDrop, kCard)->raycastTarget = false;
     Engine::Transform* f = firstDrop->transform();
-    screen->firstBagTitleText.Reset(Text("FirstTitle", f, {0, 105}, {440, 50}, 30));
-    screen->firstBagDescriptionText.Reset(Text("FirstDescription", f, {0, 50}, {440, 60}, 24));
+    screen->firstBagTitleText.Reset(BlankText("FirstTitle", f, {0, 105}, {440, 50}, 30));
+    screen->firstBagDescriptionText.Reset(BlankText("FirstDescription", f, {0, 50}, {440, 60}, 24));
     for (int i = 0; i < 2; ++i) {
         const float x = -100.0f + 200.0f * float(i);
-        screen->firstBagFeatItemImages.emplace_back(Picture("FirstImage" + std::to_string(i), f, {x, -30}, {80, 80}));
+        screen->firstBagFeatItemImages.emplace_back(ArtImage("FirstImage" + std::to_string(i), f, {x, -30}, {80, 80}));
         screen->firstBagFeatItemAmountsText.emplace_back(
-            Text("FirstAmount" + std::to_string(i), f, {x, -95}, {180, 40}, 26));
+            BlankText("FirstAmount" + std::to_string(i), f, {x, -95}, {180, 40}, 26));
     }
     Engine::GameObject* firstEarned = Hidden(Box("FirstEarned", f, {0, 50}, {300, 50}));
     Paint(firstEarned, kEarned)->raycastTarget = false;
@@ -108,10 +94,10 @@ Engine::GameObject* Build() {
     Engine::GameObject* lastDrop = Box("LastDrop", c, {240, -110}, {460, 280});
     Paint(lastDrop, kCard)->raycastTarget = false;
     Engine::Transform* l = lastDrop->transform();
-    screen->lastBagTitleText.Reset(Text("LastTitle", l, {0, 105}, {440, 50}, 30));
-    screen->lastBagDescriptionText.Reset(Text("LastDescription", l, {0, 50}, {440, 60}, 24));
-    screen->lastBagFeatItemImage.Reset(Picture("LastImage", l, {-80, -40}, {90, 90}));
-    screen->lastBagFeatItemAmountText.Reset(Text("LastAmount", l, {80, -40}, {180, 50}, 30));
+    screen->lastBagTitleText.Reset(BlankText("LastTitle", l, {0, 105}, {440, 50}, 30));
+    screen->lastBagDescriptionText.Reset(BlankText("LastDescription", l, {0, 50}, {440, 60}, 24));
+    screen->lastBagFeatItemImage.Reset(ArtImage("LastImage", l, {-80, -40}, {90, 90}));
+    screen->lastBagFeatItemAmountText.Reset(BlankText("LastAmount", l, {80, -40}, {180, 50}, 30));
     MakeButton("LastReward", l, {0, -105}, {200, 50}, "?")->onClick.AddPersistentListener(screen, "OnClickLastReward");
     Engine::GameObject* lastEarned = Hidden(Box("LastEarned", l, {0, 50}, {300, 50}));
     Paint(lastEarned, kEarned)->raycastTarget = false;
@@ -120,7 +106,7 @@ Engine::GameObject* Build() {
     screen->lastRewardPosterFX.Reset(Hidden(Box("PosterFX", l, {-80, -40}, {100, 100})));
 
     // How many drops, and the mode's button.
-    screen->bagsOpenedText.Reset(Text("BagsOpened", c, {0, -300}, {900, 60}, 32));
+    screen->bagsOpenedText.Reset(BlankText("BagsOpened", c, {0, -300}, {900, 60}, 32));
     screen->startButton.Reset(
         Hidden(KeyButton("Start", c, {0, -420}, {360, 110}, "!!CASH_CONTRACT_START", screen, "OnClickStart")
                    ->gameObject()));

@@ -51,6 +51,19 @@ Engine::TextLabel* Label(Engine::GameObject* go, const std::string& text, int fo
     return label;
 }
 
+Engine::TextLabel* BlankText(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                             Engine::Vector2 size, int fontSize) {
+    return Label(Box(name, parent, center, size), "", fontSize);
+}
+
+Engine::Image* ArtImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                        Engine::Vector2 size) {
+    auto* image = Box(name, parent, center, size)->AddComponent<Engine::Image>();
+    image->raycastTarget = false;
+    image->SetEnabled(false);
+    return image;
+}
+
 Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                            Engine::Vector2 size, const std::string& label, Engine::TextLabel** labelOut) {
     Engine::GameObject* go = Box(name, parent, center, size);

@@ -29,6 +29,12 @@ Engine::GameObject* Fill(const std::string& name, Engine::Transform* parent);
 Engine::Image* Paint(Engine::GameObject* go, Engine::Color color, const std::string& spriteName = {});
 // A label that fills its object.
 Engine::TextLabel* Label(Engine::GameObject* go, const std::string& text, int fontSize = 40);
+// An empty label on a box of its own, for text filled in later.
+Engine::TextLabel* BlankText(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                             Engine::Vector2 size, int fontSize);
+// An image that shows nothing until its art is loaded into it.
+Engine::Image* ArtImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                        Engine::Vector2 size);
 // A painted button with a label over it.
 Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                            Engine::Vector2 size, const std::string& label,
