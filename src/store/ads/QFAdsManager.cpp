@@ -12,6 +12,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/AdServiceKit.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
@@ -617,13 +618,27 @@ void QFAdsManager::WaitForVideoReward(bool startOrStop) {
     }
 }
 
+namespace {
+// The network and the server answer in real time: while a wait for them runs, a fast run's game
+// time may not outrun real time, or the time-outs would end the waits before any answer could come.
+struct RealTimeHold {
+    const void* holder;
+    explicit RealTimeHold(const void* h) : holder(h) { Engine::Time::HoldRealTime(holder, true); }
+    ~RealTimeHold() { Engine::Time::HoldRealTime(holder, false); }
+    RealTimeHold(const RealTimeHold&) = delete;
+    RealTimeHold& operator=(const RealTimeHold&) = delete;
+};
+} // namespace
+
 Engine::Routine QFAdsManager::TimeoutWaitingForVideoLoad() {
+    RealTimeHold hold(&WaitingForVideoLoad);
     co_await Engine::WaitForSeconds{float(kLoadTimeoutSeconds)};
     WaitingForVideoLoad = {};
     OnRewardedVideoLoadFailed("timeout");
 }
 
 Engine::Routine QFAdsManager::TimeoutWaitingForVideoReward() {
+    RealTimeHold hold(&WaitingForVideoReward);
     co_await Engine::WaitForSeconds{float(kRewardTimeoutSeconds)};
     WaitingForVideoReward = {};
     Engine::Journey::Log("ad reward " + Engine::EnumToString(lastVideoType) + " refused");
