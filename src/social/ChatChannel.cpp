@@ -10,6 +10,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
+#include "engine/util/Random.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -333,7 +334,7 @@ std::string GlobalChatChannel::PickChannelName(int channelIndex) {
     }
     int index = channelIndex;
     if (index < 1 || index > row->SubChannelCount) {
-        const double r = random01 ? random01() : double(std::rand()) / (double(RAND_MAX) + 1.0);
+        const double r = random01 ? random01() : double(Engine::Random::value());
         index = int(std::floor((row->SubChannelCount - 0.001) * r)) + 1;
     }
     return std::string(CHANNEL_PREFIX) + "_" + row->ID() + std::to_string(index);

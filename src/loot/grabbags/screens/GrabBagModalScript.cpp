@@ -7,6 +7,7 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/util/Random.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -643,7 +644,7 @@ void GrabBagModalScript::TestReveal() {
         if (group.items.empty()) {
             continue;
         }
-        const auto& item = group.items[std::size_t(std::rand()) % group.items.size()];
+        const auto& item = group.items[std::size_t(Engine::Random::Range(0, int(group.items.size())))];
         auto reward = std::make_shared<RewardEntry>();
         try {
             reward->Fill(item.ItemID(), item.val, -1, PosterUsageType::New, 0, {}, {}, -1, true);
