@@ -213,6 +213,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
             return !top || ScreenSettled(top->m_PrefabShortName);
         };
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "grabbag results ", &rest)) {
+        // The bag popup's results frame, a panel of the popup, once the screen has settled with it.
+        picture.what = "grabbag-results";
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "race phase ", &rest)) {
         // The race HUD at each phase of the race, with the tutorial's dialog of that moment in
         // or out.
