@@ -52,6 +52,7 @@
 #include "social/ChatScreen.h"
 #include "ui/tweens/UITweenController.h"
 #include "services/AdsPermissionsSoftController.h"
+#include "startup/AgeGateController.h"
 #include "menus/rankup/PlayerRankupController.h"
 
 using namespace ScreenLayout;
@@ -157,6 +158,7 @@ void RegisterTemplates() {
     MissionMainController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
     AdsPermissionsSoftController::RegisterTemplate();
+    AgeGateController::RegisterTemplate();
     PlayerRankupController::RegisterTemplate();
     CashContractLayout::RegisterTemplate();
     ChatStackController::RegisterTemplate();
