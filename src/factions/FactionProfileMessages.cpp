@@ -9,6 +9,7 @@
 
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "server/bus/KQMultiplayer.h"
@@ -86,4 +87,66 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
                           }
                           AllianceManager::Instance().AddAllianceUserData(std::move(member));
                       });
+
+    // Another faction's record joins the list of other factions.
+    bus.AddCommMessageHandlerAction(
+        OrvCore::KQMPMessageType::GET_ALLIANCE, [&bus](const std::string& type, MessageCursor payload) {
+            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+            if (response && response->errorCode != 0) {
+                Engine::Debug::LogError("Alliance retrieval failed!: " + std::to_string(response->errorCode));
+                return;
+            }
+            const Engine::Json::Value* item = payload.Current();
+            const std::optional<Engine::Json::Value> record =
+                item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
+            if (!record || !record->is_object()) {
+                Malformed(type, item);
+                return;
+            }
+            auto alliance = std::make_shared<AllianceData>();
+            try {
+                alliance->LoadFromDict(record->as_object());
+            } catch (const std::exception& e) {
+                Malformed(type, item, e.what());
+                return;
+            }
+            AllianceManager::Instance().OtherAlliances.push_back(std::move(alliance));
+        });
+
+    // The help count: [count, most, rate], or a bare count with the usual most and rate.
+    bus.AddCommMessageHandlerAction(
+        OrvCore::KQMPMessageType::GET_PIP_COUNT, [&bus](const std::string& type, MessageCursor payload) {
+            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+            if (response && response->errorCode != 0) {
+                KQMultiplayer::LogErrorToConsole(*response, type);
+                return;
+            }
+            const Engine::Json::Value* item = payload.Current();
+            auto number = [](const Engine::Json::Value& v) -> std::optional<int> {
+                if (v.is_int64()) {
+                    return int(v.as_int64());
+                }
+                if (v.is_double()) {
+                    return int(v.as_double());
+                }
+                return std::nullopt;
+            };
+            AllianceManager& manager = AllianceManager::Instance();
+            if (item && item->is_array() && item->as_array().size() >= 3) {
+                const auto& list = item->as_array();
+                const auto count = number(list[0]), most = number(list[1]), rate = number(list[2]);
+                if (count && most && rate) {
+                    manager.PIPCount = *count;
+                    manager.PIPCountMax = *most;
+                    manager.PIPCountRate = *rate;
+                    return;
+                }
+            } else if (const auto count = item ? number(*item) : std::nullopt) {
+                manager.PIPCount = *count;
+                manager.PIPCountMax = 5;
+                manager.PIPCountRate = 240;
+                return;
+            }
+            Malformed(type, item);
+        });
 }
