@@ -186,14 +186,16 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
         return v && !v->is_null() ? Text(*v) : std::string();
     };
     ID = text("syndicate_id");
-    Name = record.contains("syndicate_display_name") ? text("syndicate_display_name") : text("syndicate_name");
+    Name =
+        record.contains("syndicate_display_name") ? text("syndicate_display_name") : text("syndicate_name");
     Tag = record.contains("syndicate_tag") ? text("syndicate_tag") : ID;
     Owner = text("owner_id");
     if (const Engine::Json::Value* count = record.if_contains("member_count"); count && count->is_int64()) {
         MemberCount = int(count->as_int64());
     }
     MemberIds = Ids(record, "member_ids");
-    if (const Engine::Json::Value* members = record.if_contains("user_data"); members && members->is_array()) {
+    if (const Engine::Json::Value* members = record.if_contains("user_data");
+        members && members->is_array()) {
         for (const Engine::Json::Value& m : members->as_array()) {
             if (!m.is_object()) {
                 continue;

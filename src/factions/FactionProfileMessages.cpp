@@ -28,12 +28,16 @@ void Malformed(const std::string& type, const Engine::Json::Value* item, const s
                             (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
 }
 
+// A payload item that is JSON text, parsed; none for anything else.
+std::optional<Engine::Json::Value> JsonTextItem(const Engine::Json::Value* item) {
+    return item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
+}
+
 // Item 0: the JSON text of a list whose first element is a player's profile; an empty list
 // changes nothing.
 void FirstProfile(const std::string& type, MessageCursor payload, const ProfileUse& use) {
     const Engine::Json::Value* item = payload.Current();
-    const std::optional<Engine::Json::Value> list =
-        item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
+    const std::optional<Engine::Json::Value> list = JsonTextItem(item);
     if (!list || !list->is_array()) {
         Malformed(type, item);
         return;
@@ -97,8 +101,7 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
                 return;
             }
             const Engine::Json::Value* item = payload.Current();
-            const std::optional<Engine::Json::Value> record =
-                item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
+            const std::optional<Engine::Json::Value> record = JsonTextItem(item);
             if (!record || !record->is_object()) {
                 Malformed(type, item);
                 return;

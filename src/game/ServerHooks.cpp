@@ -144,8 +144,8 @@ void InstallServerHooks() {
         while (!base.empty() && base.back() == '/') {
             base.pop_back();
         }
-        return std::make_unique<Engine::PubSub::LongPollService>(base, KQMultiplayer::sessionToken, client.publishKey,
-                                                                 client.subscribeKey);
+        return std::make_unique<Engine::PubSub::LongPollService>(base, KQMultiplayer::sessionToken,
+                                                                 client.publishKey, client.subscribeKey);
     };
 
     HXAuth::loginExtras = [] {

@@ -142,8 +142,8 @@ public:
 
 private:
     std::array<std::unique_ptr<ChatChannel>, 3> channels_{std::make_unique<GlobalChatChannel>(),
-                                                           std::make_unique<FactionChatChannel>(),
-                                                           std::make_unique<ChatChannel>()};
+                                                          std::make_unique<FactionChatChannel>(),
+                                                          std::make_unique<ChatChannel>()};
     bool subscribing_ = false;
     double retryAt_ = 0;
 };

@@ -100,7 +100,8 @@ Engine::GameObject* BuildChat() {
     auto* scroller = rows->AddComponent<ChatScrollerController>();
 
     // The row: own lines on the right, other players' lines on the left.
-    Engine::GameObject* row = Box("ChatEntry", content->transform(), {0, 0}, {920, QLUIChatController::kRowHeight - 8});
+    Engine::GameObject* row =
+        Box("ChatEntry", content->transform(), {0, 0}, {920, QLUIChatController::kRowHeight - 8});
     auto* item = row->AddComponent<QLUIChatEntryItem>();
     Paint(row, Engine::Color(0.16f, 0.18f, 0.26f), "UI_Button");
     row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(item, "OnClicked");
@@ -696,11 +697,13 @@ std::string CachedFaction(const std::shared_ptr<AllianceUserData>& user) {
 }
 
 // A blocking request of the bus: the spinner and the input lock until its message comes back.
-void Blocking(OrvCore::KQMPMessageType type, const std::function<std::shared_ptr<OrvCore::RJServerOp>(
-                                                  ServerSession&, OrvCore::MessageCallback)>& build,
+void Blocking(OrvCore::KQMPMessageType type,
+              const std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&,
+                                                                       OrvCore::MessageCallback)>& build,
               Done done) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    OrvCore::KQMultiplayer* bus =
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
     if (!manager || !manager->session || !bus) {
         if (done) {
             done();
@@ -723,11 +726,12 @@ void GetPlayerData(const std::string& userId, Done done) {
         getPlayerData(userId, std::move(done));
         return;
     }
-    Blocking(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID,
-             [userId](ServerSession& session, OrvCore::MessageCallback callback) {
-                 return Multiplayer::Multiplayer::GetPlayerProfileById(session, userId, std::move(callback));
-             },
-             std::move(done));
+    Blocking(
+        OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID,
+        [userId](ServerSession& session, OrvCore::MessageCallback callback) {
+            return Multiplayer::Multiplayer::GetPlayerProfileById(session, userId, std::move(callback));
+        },
+        std::move(done));
 }
 
 void GetAlliance(const std::string& allianceId, Done done) {
@@ -735,25 +739,28 @@ void GetAlliance(const std::string& allianceId, Done done) {
         getAlliance(allianceId, std::move(done));
         return;
     }
-    Blocking(OrvCore::KQMPMessageType::GET_ALLIANCE,
-             [allianceId](ServerSession& session, OrvCore::MessageCallback callback) {
-                 return Multiplayer::Multiplayer::GetAlliance(session, allianceId, std::move(callback));
-             },
-             std::move(done));
+    Blocking(
+        OrvCore::KQMPMessageType::GET_ALLIANCE,
+        [allianceId](ServerSession& session, OrvCore::MessageCallback callback) {
+            return Multiplayer::Multiplayer::GetAlliance(session, allianceId, std::move(callback));
+        },
+        std::move(done));
 }
 
 void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra) {
     AllianceManager& factions = AllianceManager::Instance();
     std::vector<OrvCore::NewButtonContext> buttons;
     if (const auto user = factions.GetAllianceUserData(userId)) {
-        buttons.push_back({Localized("!!BUTTON_VIEW"),
-                           [userId] { Engine::Debug::LogWarning("player menu: no profile popup for " + userId); },
-                           OrvCore::ButtonColor::Green});
+        buttons.push_back(
+            {Localized("!!BUTTON_VIEW"),
+             [userId] { Engine::Debug::LogWarning("player menu: no profile popup for " + userId); },
+             OrvCore::ButtonColor::Green});
         if (const auto faction = factions.GetAllianceData(CachedFaction(user))) {
             const std::string id = faction->ID;
-            buttons.push_back({Localized("!!BUTTON_ALLIANCE"),
-                               [id] { Engine::Debug::LogWarning("player menu: no faction details for " + id); },
-                               OrvCore::ButtonColor::Green});
+            buttons.push_back(
+                {Localized("!!BUTTON_ALLIANCE"),
+                 [id] { Engine::Debug::LogWarning("player menu: no faction details for " + id); },
+                 OrvCore::ButtonColor::Green});
         }
     }
     buttons.insert(buttons.end(), extra.begin(), extra.end());
@@ -777,7 +784,8 @@ void Show(const std::string& userId, const std::string& allianceId,
     }
     AllianceManager& factions = AllianceManager::Instance();
     const auto user = factions.GetAllianceUserData(userId);
-    const bool fetch = !user || CachedFaction(user) != faction || (!faction.empty() && !factions.GetAllianceData(faction));
+    const bool fetch =
+        !user || CachedFaction(user) != faction || (!faction.empty() && !factions.GetAllianceData(faction));
     if (!fetch) {
         ShowFromCache(userId, extra);
         return;

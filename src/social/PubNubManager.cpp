@@ -60,11 +60,12 @@ void PubNubManager::Awake() {
     resubscribing_ = false;
     if (sceneLoadedToken_ == 0) {
         // A scene load renews every subscription, unless a renewal is already on its way.
-        sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene*, Engine::LoadSceneMode) {
-            if (!resubscribing_) {
-                ForceResubscribe();
-            }
-        });
+        sceneLoadedToken_ =
+            Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene*, Engine::LoadSceneMode) {
+                if (!resubscribing_) {
+                    ForceResubscribe();
+                }
+            });
     }
 }
 

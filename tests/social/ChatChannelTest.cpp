@@ -136,8 +136,9 @@ TEST_F(ChatChannelTest, APromotionNamesTheRoleByItsPermissionRow) {
     };
     auto read = [](const std::string& rank) {
         ChatEntryInfo e;
-        e.Deserialize(R"({"UserName":"Ann","Message":"!!FACTION_SYS_MES_PROMOTED","CustomData":{"new_rank":")" + rank +
-                      R"(","by":"Bob"}})");
+        e.Deserialize(
+            R"({"UserName":"Ann","Message":"!!FACTION_SYS_MES_PROMOTED","CustomData":{"new_rank":")" + rank +
+            R"(","by":"Bob"}})");
         return e.Message;
     };
     EXPECT_EQ(read("Officer"), promoted(OrvCore::OrvLocalization::Get("!!FACTION_ROLE_OFFICER")));

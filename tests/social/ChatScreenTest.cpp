@@ -196,7 +196,8 @@ TEST_F(ChatScreenTest, APullPastTheTopPagesOlderLinesInAndKeepsTheSeenRowsInPlac
     world.Step(6);
     EXPECT_FALSE(chat->ScrollerController->loadingMore());
     ASSERT_EQ(int(chat->mScrollerData.size()), first + Global()->loadMoreMessageCount());
-    EXPECT_EQ(chat->mScrollerData.front()->Message, "old " + std::to_string(30 - first - Global()->loadMoreMessageCount()));
+    EXPECT_EQ(chat->mScrollerData.front()->Message,
+              "old " + std::to_string(30 - first - Global()->loadMoreMessageCount()));
     int topIndex = 0;
     while (chat->mScrollerData[std::size_t(topIndex)].get() != top) {
         ++topIndex;
@@ -251,16 +252,38 @@ TEST(PlayerContextualMenu, FetchesWhatTheCacheLacksThenShowsWhatItHas) {
     };
     const std::string block = "Block";
     const std::vector<Case> cases = {
-        {"an all-zero faction is none: the profile only", "u1", PlayerContextualMenu::defaultGuid, [] {}, false,
-         {"player u1"}, {view, block}},
+        {"an all-zero faction is none: the profile only",
+         "u1",
+         PlayerContextualMenu::defaultGuid,
+         [] {},
+         false,
+         {"player u1"},
+         {view, block}},
         {"the player's own id is never fetched", "me", guild, [] {}, false, {}, {block}},
-        {"all cached", "u2", guild, [&] {
+        {"all cached",
+         "u2",
+         guild,
+         [&] {
              member("u2", guild);
              cacheFaction(guild);
-         }, false, {}, {view, faction, block}},
-        {"the faction's members bring the player", "u3", guild, [] {}, true, {"alliance " + guild}, {view, faction, block}},
-        {"another cached faction: the faction, then the profile", "u4", guild, [&] { member("u4", "elsewhere"); },
-         false, {"alliance " + guild, "player u4"}, {view, block}},
+         },
+         false,
+         {},
+         {view, faction, block}},
+        {"the faction's members bring the player",
+         "u3",
+         guild,
+         [] {},
+         true,
+         {"alliance " + guild},
+         {view, faction, block}},
+        {"another cached faction: the faction, then the profile",
+         "u4",
+         guild,
+         [&] { member("u4", "elsewhere"); },
+         false,
+         {"alliance " + guild, "player u4"},
+         {view, block}},
         {"no player: only the extra buttons", "", guild, [] {}, false, {}, {block}},
     };
     for (const Case& c : cases) {

@@ -203,11 +203,13 @@ TEST_F(RealtimeChatClientTest, TheSettingsKeysAreDecipheredWithTheSettingsMask) 
         std::string publishKey, subscribeKey;
     };
     const std::vector<Case> cases = {
-        {"both keys", R"({"pnpub": ")" + codec.Encrypt("pub-c-1") + R"(", "pnsub": ")" + codec.Encrypt("sub-c-2") + R"("})",
+        {"both keys",
+         R"({"pnpub": ")" + codec.Encrypt("pub-c-1") + R"(", "pnsub": ")" + codec.Encrypt("sub-c-2") +
+             R"("})",
          "pub-c-1", "sub-c-2"},
         {"no keys", "{}", "", ""},
-        {"a key that is not Base64", R"({"pnpub": "*not base64*", "pnsub": ")" + codec.Encrypt("sub-c-2") + R"("})", "",
-         "sub-c-2"},
+        {"a key that is not Base64",
+         R"({"pnpub": "*not base64*", "pnsub": ")" + codec.Encrypt("sub-c-2") + R"("})", "", "sub-c-2"},
         {"a key of the wrong kind", R"({"pnpub": 7, "pnsub": null})", "", ""},
     };
     for (const Case& c : cases) {

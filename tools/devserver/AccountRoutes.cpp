@@ -254,7 +254,8 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
     http.Post("/account/gcAuth/", login);
 
     http.Get("/kq_multiplayer/settings/", [&options](const httplib::Request&, httplib::Response& res) {
-        std::string text = ScriptedOr(options, "kq_multiplayer/settings.json", R"({"success": true, "data": {}})");
+        std::string text =
+            ScriptedOr(options, "kq_multiplayer/settings.json", R"({"success": true, "data": {}})");
         // The realtime service's keys travel masked, as the client deciphers them.
         auto reply = Engine::Json::TryParse(text);
         const PubSubKeys keys = ReadPubSubKeys(options.dataDir);

@@ -259,7 +259,8 @@ PubSubKeys ReadPubSubKeys(const std::filesystem::path& dataDir) {
 
 std::string MaskedKey(const std::filesystem::path& dataDir, const std::string& key) {
     const auto settings = ReadJsonFile(dataDir / "settings" / "server_settings.json");
-    const std::string mask = settings && settings->is_object() ? TextOf(settings->as_object(), "xor_server_key") : "";
+    const std::string mask =
+        settings && settings->is_object() ? TextOf(settings->as_object(), "xor_server_key") : "";
     std::vector<std::uint8_t> bytes(key.begin(), key.end());
     for (std::size_t i = 0; i < bytes.size() && !mask.empty(); ++i) {
         bytes[i] ^= std::uint8_t(mask[i % mask.size()]);
@@ -357,8 +358,9 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
 
     // The player menu's lookups: another player's profile from the accounts, a faction's record
     // and the help count from the sample faction file (factions are not run here).
-    AddSignedPost(http, "/kq_multiplayer/get_player_profile_by_id/", OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID,
-                  options, store, replay, [&store](const std::string&, const std::map<std::string, std::string>& form) {
+    AddSignedPost(http, "/kq_multiplayer/get_player_profile_by_id/",
+                  OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID, options, store, replay,
+                  [&store](const std::string&, const std::map<std::string, std::string>& form) {
                       const std::string id = FormText(form, "user_id");
                       const auto name = id.empty() ? std::nullopt : store.Get("display_name_of_player/" + id);
                       if (!name && (id.empty() || !store.Get("token:" + id))) {
@@ -370,14 +372,17 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                       profile["name"] = name.value_or("");
                       Engine::Json::Array list;
                       list.emplace_back(std::move(profile));
-                      return MessageReply(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID, 0,
-                                          Engine::Json::Value(Engine::Json::Write(Engine::Json::Value(std::move(list)))));
+                      return MessageReply(
+                          OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID, 0,
+                          Engine::Json::Value(Engine::Json::Write(Engine::Json::Value(std::move(list)))));
                   });
-    AddSignedPost(http, "/kq_syndicate/get_syndicate/", OrvCore::KQMPMessageType::GET_ALLIANCE, options, store, replay,
+    AddSignedPost(http, "/kq_syndicate/get_syndicate/", OrvCore::KQMPMessageType::GET_ALLIANCE, options,
+                  store, replay,
                   [&options](const std::string&, const std::map<std::string, std::string>& form) {
                       const std::string id = FormText(form, "syndicate_id");
                       const auto file = ReadJsonFile(options.dataDir / "devserver" / "factions.json");
-                      const auto* list = file && file->is_object() ? file->as_object().if_contains("factions") : nullptr;
+                      const auto* list =
+                          file && file->is_object() ? file->as_object().if_contains("factions") : nullptr;
                       if (list && list->is_array() && !id.empty()) {
                           for (const auto& faction : list->as_array()) {
                               if (faction.is_object() && TextOf(faction.as_object(), "syndicate_id") == id) {
@@ -389,10 +394,11 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                       return MessageReply(OrvCore::KQMPMessageType::GET_ALLIANCE,
                                           OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATENOTFOUND));
                   });
-    AddSignedPost(http, "/qf_healtask/get_pip_count/", OrvCore::KQMPMessageType::GET_PIP_COUNT, options, store, replay,
-                  [&options](const std::string&, const std::map<std::string, std::string>&) {
+    AddSignedPost(http, "/qf_healtask/get_pip_count/", OrvCore::KQMPMessageType::GET_PIP_COUNT, options,
+                  store, replay, [&options](const std::string&, const std::map<std::string, std::string>&) {
                       const auto file = ReadJsonFile(options.dataDir / "devserver" / "factions.json");
-                      const auto* count = file && file->is_object() ? file->as_object().if_contains("help_count") : nullptr;
+                      const auto* count =
+                          file && file->is_object() ? file->as_object().if_contains("help_count") : nullptr;
                       return MessageReply(OrvCore::KQMPMessageType::GET_PIP_COUNT, 0,
                                           count ? *count : Engine::Json::Value(std::int64_t(0)));
                   });

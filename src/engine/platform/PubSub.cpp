@@ -255,11 +255,8 @@ void LocalService::Pump() {
 
 LongPollService::LongPollService(std::string baseUrl, std::string authKey, std::string publishKey,
                                  std::string subscribeKey)
-    : base_(std::move(baseUrl)),
-      auth_(std::move(authKey)),
-      publishKey_(std::move(publishKey)),
-      subscribeKey_(std::move(subscribeKey)),
-      alive_(std::make_shared<LongPollService*>(this)) {
+    : base_(std::move(baseUrl)), auth_(std::move(authKey)), publishKey_(std::move(publishKey)),
+      subscribeKey_(std::move(subscribeKey)), alive_(std::make_shared<LongPollService*>(this)) {
     while (!base_.empty() && base_.back() == '/') {
         base_.pop_back();
     }
@@ -309,8 +306,8 @@ void LongPollService::Poll() {
     }
     Http::Request request;
     request.method = "GET";
-    request.url = base_ + "/dev/push?channels=" + Escape(list) + "&tt=" + token_ + "&uuid=" + Escape(userId_) +
-                  "&auth=" + Escape(auth_) + KeyQuery(false);
+    request.url = base_ + "/dev/push?channels=" + Escape(list) + "&tt=" + token_ +
+                  "&uuid=" + Escape(userId_) + "&auth=" + Escape(auth_) + KeyQuery(false);
     request.timeoutSeconds = 60;
     request.holdsRealTime = false;
     inFlight_ = true;
@@ -394,10 +391,10 @@ void LongPollService::Send(const std::string& method, const std::string& url, co
 }
 
 void LongPollService::Publish(const std::string& channel, const std::string& text, PublishDone done) {
-    Send("POST", base_ + "/dev/pubsub/publish/" + Escape(channel) + "?uuid=" + Escape(userId_) + "&auth=" + Escape(auth_) +
-             KeyQuery(true),
-         text,
-         [done](long status, const std::string& body) {
+    Send("POST",
+         base_ + "/dev/pubsub/publish/" + Escape(channel) + "?uuid=" + Escape(userId_) +
+             "&auth=" + Escape(auth_) + KeyQuery(true),
+         text, [done](long status, const std::string& body) {
              if (!done) {
                  return;
              }
@@ -420,9 +417,10 @@ void LongPollService::Publish(const std::string& channel, const std::string& tex
 void LongPollService::History(const HistoryQuery& query, HistoryDone done) {
     const std::string url = base_ + "/dev/pubsub/history?channel=" + Escape(query.channel) +
                             "&start=" + std::to_string(query.start) + "&end=" + std::to_string(query.end) +
-                            "&count=" + std::to_string(query.count) + "&reverse=" + (query.reverse ? "1" : "0") +
-                            "&include_token=" + (query.includeToken ? "1" : "0") + "&uuid=" + Escape(userId_) +
-                            "&auth=" + Escape(auth_) + KeyQuery(false);
+                            "&count=" + std::to_string(query.count) +
+                            "&reverse=" + (query.reverse ? "1" : "0") +
+                            "&include_token=" + (query.includeToken ? "1" : "0") +
+                            "&uuid=" + Escape(userId_) + "&auth=" + Escape(auth_) + KeyQuery(false);
     Send("GET", url, "", [done](long status, const std::string& body) {
         if (done) {
             done(status == 200, status == 200 ? body : "history refused with status " + std::to_string(status));

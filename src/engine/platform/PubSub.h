@@ -59,7 +59,9 @@ public:
         onConnect_ = std::move(onConnect);
     }
     // Told, with the error text, when the subscription could not be made or kept.
-    void SetErrorHandler(std::function<void(const std::string& error)> onError) { onError_ = std::move(onError); }
+    void SetErrorHandler(std::function<void(const std::string& error)> onError) {
+        onError_ = std::move(onError);
+    }
     virtual void SetUserId(const std::string& id) { userId_ = id; }
     const std::string& UserId() const { return userId_; }
     virtual void Subscribe(const std::string& channel) = 0;

@@ -258,7 +258,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReportChat(ServerSession& sess
     return BuildWith(session, KQUrls::REPORT_CHAT, std::move(form), [](const Engine::Json::Object*, int) {});
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAlliance(ServerSession& session, const std::string& alliance_id,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAlliance(ServerSession& session,
+                                                              const std::string& alliance_id,
                                                               OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["syndicate_id"] = alliance_id;

@@ -391,8 +391,8 @@ public:
                                                         const std::string& message, const std::string& locale,
                                                         OrvCore::MessageCallback callback);
     // Another faction's record (202).
-    static std::shared_ptr<OrvCore::RJServerOp> GetAlliance(ServerSession& session, const std::string& alliance_id,
-                                                           OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetAlliance(ServerSession& session, const std::string& alliance_id, OrvCore::MessageCallback callback);
     // The faction help count (4002); the bus handler keeps it.
     static std::shared_ptr<OrvCore::RJServerOp> GetPIPCount(ServerSession& session);
     // A chat line reported as offensive; the answer is not read.
