@@ -123,6 +123,8 @@ enum class KQMPMessageType : int {
     CHAT_MESSAGE_FACTION = 14004,
     CHAT_HISTORY_FFEUD = 14005,
     CHAT_MESSAGE_FFEUD = 14006,
+    GET_ALLIANCE = 202,
+    GET_PIP_COUNT = 4002,
 };
 
 // The error code of a message: 0 for success, a negative code for a refusal.
@@ -369,6 +371,8 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"CHAT_MESSAGE_FACTION", OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION},
         {"CHAT_HISTORY_FFEUD", OrvCore::KQMPMessageType::CHAT_HISTORY_FFEUD},
         {"CHAT_MESSAGE_FFEUD", OrvCore::KQMPMessageType::CHAT_MESSAGE_FFEUD},
+        {"GET_ALLIANCE", OrvCore::KQMPMessageType::GET_ALLIANCE},
+        {"GET_PIP_COUNT", OrvCore::KQMPMessageType::GET_PIP_COUNT},
     };
 };
 

@@ -131,6 +131,8 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::CHAT_MESSAGE_FACTION, 14004},
     {KQMPMessageType::CHAT_HISTORY_FFEUD, 14005},
     {KQMPMessageType::CHAT_MESSAGE_FFEUD, 14006},
+    {KQMPMessageType::GET_ALLIANCE, 202},
+    {KQMPMessageType::GET_PIP_COUNT, 4002},
 };
 
 constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {
