@@ -13,12 +13,14 @@
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
+#include "menus/rankup/PlayerRankupController.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "tutorial/TutorialController.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -246,6 +248,34 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
         }
     }
     return nullptr;
+}
+
+bool GameNoticeManager::ShowPlayerRankUpPopup(int rank) {
+    QFPlayerData* player = ProfileData();
+    if (!player || !SessionReady() || !OrvCore::SceneFlowManager::Instance()->InFrontEnd() ||
+        !TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive()) {
+        return false;
+    }
+    if (lastRankUpFrame == Engine::Time::frameCount() ||
+        (UIManager::HasInstance() && UIManager::Instance()->GetScreen(std::string(PlayerRankupController::PREFAB_NAME)))) {
+        return false;
+    }
+    for (const auto& node : player->Notices) {
+        auto* notice = dynamic_cast<RankupRewardNoticeNode*>(node.get());
+        if (!notice || notice->Level() != rank) {
+            continue;
+        }
+        std::shared_ptr<GameNoticeNode> shown = node;
+        if (JumpRunning()) {
+            StartRoutine(ShowAfterJump(shown), "ShowAfterJump");
+        } else {
+            shown->PopulateAndStart();
+        }
+        player->RemoveNotice(shown);
+        lastRankUpFrame = Engine::Time::frameCount();
+        return true;
+    }
+    return false;
 }
 
 Engine::Routine GameNoticeManager::ShowAfterJump(std::shared_ptr<GameNoticeNode> node) {

@@ -61,6 +61,11 @@ public:
     // Shows and removes the first saved notice of exactly that kind; null when there is none or
     // the home may not show one now.
     std::shared_ptr<GameNoticeNode> ShowNoticeIfSameType(std::string_view typeName);
+    // Shows the saved rank-up notice of the rank at once, when the front end shows notices now and
+    // no rank-up popup is up (that one shows the next notice when it closes); false when it waits.
+    bool ShowPlayerRankUpPopup(int rank);
+    // The frame a rank-up popup was last asked for at once: a queued popup is not on the stack yet.
+    long long lastRankUpFrame = -1;
 
     // Whether the rank was presented before: true when it is not above the highest rank-up shown;
     // otherwise the rank becomes the highest shown, the saved state is written back, and false.

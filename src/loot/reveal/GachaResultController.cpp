@@ -432,6 +432,8 @@ void GachaResultController::CloseAndView(std::shared_ptr<CharacterItem> characte
         if (!self) {
             return;
         }
+        // The outro has played: closing must not play it a second time.
+        self->TweenAutomatically = false;
         self->CloseScreen();
         if (UIManager::HasInstance()) {
             auto info = std::make_shared<ScreenInfo>();
@@ -447,6 +449,7 @@ void GachaResultController::CloseAndPromote(GachaReveal::TileMode mode, const st
         if (!self) {
             return;
         }
+        self->TweenAutomatically = false;
         self->CloseScreen();
         ActivatePromoteController::Show(mode, wrestlerID);
     });
