@@ -19,6 +19,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/player/GameNoticeNode.h"
+#include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/UIManager.h"
 
@@ -236,18 +237,25 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
     for (const auto& node : player->Notices) {
         if (node && node->MyType() == typeName) {
             std::shared_ptr<GameNoticeNode> shown = node;
-            if (JumpRunning()) {
-                // A jump about to push its screens would bury the notice under them: it shows
-                // once the jump is over.
-                StartRoutine(ShowAfterJump(shown), "ShowAfterJump");
-            } else {
-                shown->PopulateAndStart();
+            Present(*player, shown);
+            if (dynamic_cast<RankupRewardNoticeNode*>(shown.get())) {
+                lastRankUpFrame = Engine::Time::frameCount();
             }
-            player->RemoveNotice(shown);
             return shown;
         }
     }
     return nullptr;
+}
+
+void GameNoticeManager::Present(QFPlayerData& player, std::shared_ptr<GameNoticeNode> node) {
+    if (JumpRunning()) {
+        // A jump about to push its screens would bury the notice under them: it shows once the
+        // jump is over.
+        StartRoutine(ShowAfterJump(node), "ShowAfterJump");
+    } else {
+        node->PopulateAndStart();
+    }
+    player.RemoveNotice(node);
 }
 
 bool GameNoticeManager::ShowPlayerRankUpPopup(int rank) {
@@ -265,13 +273,7 @@ bool GameNoticeManager::ShowPlayerRankUpPopup(int rank) {
         if (!notice || notice->Level() != rank) {
             continue;
         }
-        std::shared_ptr<GameNoticeNode> shown = node;
-        if (JumpRunning()) {
-            StartRoutine(ShowAfterJump(shown), "ShowAfterJump");
-        } else {
-            shown->PopulateAndStart();
-        }
-        player->RemoveNotice(shown);
+        Present(*player, node);
         lastRankUpFrame = Engine::Time::frameCount();
         return true;
     }

@@ -20,6 +20,8 @@
 
 #include "session/player/GameNoticeNode.h"
 
+class QFPlayerData;
+
 class GameNoticeManager : public OrvCore::Singleton<GameNoticeManager> {
 public:
     // The pause before a failed fetch is tried again: it doubles with each failure in a row, up
@@ -90,6 +92,8 @@ private:
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
     Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);
+    // Shows the notice (after a running jump) and takes it out of the player's saved notices.
+    void Present(QFPlayerData& player, std::shared_ptr<GameNoticeNode> node);
     void ProcessNoticeStatus();
     void StartServerOp();
     void Enqueue(std::shared_ptr<OrvCore::RJServerOp> op);

@@ -233,8 +233,15 @@ TEST(CameraBlits, ASkippingCameraDrawsOnlyEveryFewFramesWorthOfTime) {
     blits->Mode = CameraBlitMode::Skip;
     world.Step(1);
     EXPECT_FALSE(camera->enabled()) << "it no longer draws by itself";
-    world.StepSeconds(1.0f);
-    EXPECT_EQ(blits->rendersAsked, 2) << "20 frames' worth is a third of a second, passed twice in a second";
+    // 20 frames' worth is a third of a second.
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(blits->rendersAsked, 0);
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(blits->rendersAsked, 1);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(blits->rendersAsked, 1) << "the wait starts again from each draw";
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(blits->rendersAsked, 2);
 }
 
 TEST(CinemachineScreenShake, AFailedTapShakesOnce) {

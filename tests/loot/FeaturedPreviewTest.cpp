@@ -56,7 +56,6 @@ protected:
         // The preview starts once its own table has rows.
         Reload(SSPreviewDataManager::Instance(), R"([{"ID": "D1", "WrestlerGroupID": "SSGroup_1"}])");
         BuildFrontEnd();
-        sessions->session.reset();
     }
     void TearDown() override {
         GachaManager::Reset();

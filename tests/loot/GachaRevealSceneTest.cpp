@@ -250,8 +250,8 @@ TEST_F(GachaRevealScene, OtherCanvasesFadeOutAndComeBackButTheExemptOnesStay) {
 // The scene goes away mid-reveal (mid-fade and after it): the screens it faded are back at once,
 // as they were, and take taps again; a group the screen had keeps its own alpha.
 TEST_F(GachaRevealScene, ASceneGoneMidRevealGivesTheFadedScreensBack) {
-    for (const float seconds : {0.4f, 2.0f}) {
-        SCOPED_TRACE(seconds);
+    for (const bool fadedOut : {false, true}) {
+        SCOPED_TRACE(fadedOut ? "faded out" : "mid-fade");
         if (!reveal) {
             reveal = GachaRevealLayout::BuildRevealScene();
             Frames(2);
@@ -262,8 +262,8 @@ TEST_F(GachaRevealScene, ASceneGoneMidRevealGivesTheFadedScreensBack) {
         own->SetAlpha(0.8f);
         Frames(1);
         Start("Box");
-        world.StepSeconds(seconds);
-        ASSERT_LT(Engine::CanvasGroup::EffectiveAlpha(plain), 1.0f);
+        ASSERT_TRUE(world.StepUntil([&] { return Engine::CanvasGroup::EffectiveAlpha(plain) < (fadedOut ? 0.001f : 0.99f); },
+                                    300));
         Engine::Object::Destroy(reveal->gameObject());
         reveal = nullptr;
         Frames(2);

@@ -15,6 +15,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Math.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class Camera;
@@ -22,7 +23,6 @@ class Image;
 class Mask;
 class RectTransform;
 } // namespace Engine
-class UITweenController;
 
 // Drives its light's intensity along a curve from each enable, once or in a loop.
 class FX_LightCurves : public Engine::Behaviour {

@@ -385,18 +385,20 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     }
     auto item = CharacterItem::Create();
     item->Populate(character->ID(), 0);
+    // Read now: a new list given while this load waits frees its rows.
+    const std::string weaponId = row->WeaponID;
+    const SkinData* skin = preview_list.GetSkin(current_index);
     while (!UIManager::HasInstance() || !UIManager::Instance()->TopScreen()) {
         co_await Engine::NextFrame{};
     }
-    if (const SkinData* skin = preview_list.GetSkin(current_index)) {
+    if (skin) {
         if (SkinVisualData* look = skin->FindSkinVisual()) {
             item->EquipedSkinVisual = look;
             item->acquiredSkinIDs = {skin->ID()};
         }
     }
-    if (!row->WeaponID.empty() && WeaponDataManager::HasInstance() &&
-        WeaponDataManager::Instance().GetData(row->WeaponID, true)) {
-        item->UpdateEquippedWeapon(std::make_shared<WeaponItem>(row->WeaponID, 1.0f, -1, false),
+    if (!weaponId.empty() && WeaponDataManager::HasInstance() && WeaponDataManager::Instance().GetData(weaponId, true)) {
+        item->UpdateEquippedWeapon(std::make_shared<WeaponItem>(weaponId, 1.0f, -1, false),
                                    int(WeaponType::Engine));
     }
     OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
@@ -488,12 +490,7 @@ void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterD
         model->SetActive(true);
         current_ss_object.Reset(model);
         UpdatePanelInfo(false);
-        Engine::Ref<SSPreviewController> self(this);
-        UITweenController::PlayThen(enter_controller.Get(), this, [self] {
-            if (self) {
-                self->EnterControllerCallback();
-            }
-        });
+        PlayEnter();
     } else if (multipleChars) {
         next_ss_object.Reset(model);
         next_body_scale = character.SizeScale();
@@ -521,16 +518,17 @@ void SSPreviewController::ExitControllerCallback() {
     next_ss_object.Reset();
     UIUtils::SetShown(current_ss_object, true);
     UpdatePanelInfo(false);
-    if (enter_controller) {
-        Engine::Ref<SSPreviewController> self(this);
-        UITweenController::PlayThen(enter_controller.Get(), this, [self] {
-            if (self) {
-                self->EnterControllerCallback();
-            }
-        });
-    } else {
-        EnterControllerCallback();
-    }
+    PlayEnter();
+}
+
+void SSPreviewController::PlayEnter() {
+    // Without an enter tween the callback runs at once.
+    Engine::Ref<SSPreviewController> self(this);
+    UITweenController::PlayThen(enter_controller.Get(), this, [self] {
+        if (self) {
+            self->EnterControllerCallback();
+        }
+    });
 }
 
 void SSPreviewController::EnterControllerCallback() {
@@ -687,16 +685,7 @@ void SSPreviewController::ProcessPreview2dPortrait() {
             {});
     }
     UpdatePanelInfo(false);
-    if (enter_controller) {
-        Engine::Ref<SSPreviewController> self(this);
-        UITweenController::PlayThen(enter_controller.Get(), this, [self] {
-            if (self) {
-                self->EnterControllerCallback();
-            }
-        });
-    } else {
-        EnterControllerCallback();
-    }
+    PlayEnter();
 }
 
 void SSPreviewController::ActivateClothObject(Engine::Transform* root, bool on) {

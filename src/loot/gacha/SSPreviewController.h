@@ -157,6 +157,7 @@ private:
     Engine::Routine PreviewModelRoutine(bool multipleChars);
     void ExitControllerCallback();
     void EnterControllerCallback();
+    void PlayEnter();
     void UpdatePreviewTimer();
     void SalesDisplayCheck();
     void FillCharacterPanel(const CharacterData& character, bool empty);
