@@ -9,7 +9,6 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
-#include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -41,8 +40,8 @@ protected:
     void SetUp() override {
         MenusFixture::SetUp();
         TutorialController::sFTUEComplete = true;
-        Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "!!SS_NAME_1", "d4": "1"},
-            {"ID": "SSGroup_2", "a0": "!!SS_NAME_2", "d4": "1"}, {"ID": "SSGroup_3", "a0": "!!SS_NAME_3", "d4": "1"}])");
+        Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "Ada", "d4": "1"},
+            {"ID": "SSGroup_2", "a0": "Bo", "d4": "1"}, {"ID": "SSGroup_3", "a0": "Cy", "d4": "1"}])");
         Reload(CharacterDataManager::Instance(), R"([
             {"ID": "Character_1", "a0": "1", "b1": "400", "e8": "SSGroup_1"},
             {"ID": "Character_2", "a0": "2", "b1": "500", "e8": "SSGroup_2"},
@@ -120,7 +119,8 @@ TEST_F(FeaturedPreview, TheFeaturedPosterStandsAsAModelBesideItsPanel) {
     EXPECT_FALSE(preview.mPreviewModelInProcess);
 
     const CharacterData* row = CharacterDataManager::Instance().GetData("Character_1");
-    EXPECT_EQ(preview.current_panel.ss_name->text(), OrvCore::OrvLocalization::Get(row->Name()));
+    EXPECT_EQ(preview.current_panel.ss_name->text(), row->Name());
+    EXPECT_FALSE(row->Name().empty());
     EXPECT_EQ(preview.val_Health->text(), "400");
     EXPECT_TRUE(preview.current_panel.RarityStarsGrid->activeSelf());
     int stars = 0;

@@ -151,4 +151,26 @@ TEST_F(SSPreview, TheFavouriteCardShowsTheStarsOfItsRange) {
     }
 }
 
+// The flat portrait in place of the model: the stand's picture, camera and group go, the portrait
+// shows, and the automatic advance is armed as after an entrance.
+TEST_F(SSPreview, TheFlatPortraitReplacesTheStand) {
+    Engine::GameObject* stand = Engine::GameObject::Create("Stand");
+    SSPreviewPanel& panel = preview->current_panel;
+    panel.texture_object.Reset(Engine::GameObject::Create("Texture", stand->transform()));
+    panel.panel_camera.Reset(Engine::GameObject::Create("Camera", stand->transform()));
+    panel.actor_group.Reset(Engine::GameObject::Create("Group", stand->transform()));
+    panel.spawn_point.Reset(Engine::GameObject::Create("Spawn", stand->transform()));
+    Engine::GameObject* portrait = Engine::GameObject::Create("Portrait", stand->transform());
+    portrait->SetActive(false);
+    panel.character_texture.Reset(portrait->AddComponent<Engine::Image>());
+    const Engine::Ref<Engine::GameObject> texture = panel.texture_object, camera = panel.panel_camera;
+    preview->ProcessPreview2dPortrait();
+    world.Step(1);
+    EXPECT_FALSE(texture);
+    EXPECT_FALSE(camera);
+    EXPECT_FALSE(panel.spawn_point) << "no stand left to place a model on";
+    EXPECT_TRUE(portrait->activeSelf());
+    EXPECT_TRUE(preview->mTimerFlag) << "without an enter tween the advance is armed at once";
+}
+
 } // namespace

@@ -299,6 +299,15 @@ void GachaSequenceController::CanvasFadeOut() {
     }
 }
 
+bool GachaSequenceController::CanvasesFaded() const {
+    for (const auto& fader : CanvasFaders) {
+        if (fader && fader->TargetCanvasGroup && fader->TargetCanvasGroup->alpha() > 0.01f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Engine::Routine GachaSequenceController::CanvasFadeBackIn() {
     for (const auto& fader : CanvasFaders) {
         if (fader) {

@@ -62,8 +62,12 @@ public:
     static GachaSequenceController* Scene();
     // For pictures: the box waits for its tap (or there is none and the tray has begun), and the
     // reward last named by the tray has been turned face up; both hold when no reveal runs.
-    bool BoxSettled() const { return !active_ || mBoxOpening || mTrayRoutine.IsRunning() || mBoxWaiting; }
+    bool BoxSettled() const {
+        return !active_ || mBoxOpening || mTrayRoutine.IsRunning() || (mBoxWaiting && CanvasesFaded());
+    }
     bool ItemSettled() const { return !active_ || mItemPresented; }
+    // Every screen the reveal faded out is out.
+    bool CanvasesFaded() const;
 
     // --- run state ---
     GachaModeEnum GachaMode = GachaModeEnum::None;

@@ -349,7 +349,6 @@ Engine::Routine GachaSequenceController::NewGachaTrayRevealSequence(InputLock::S
                 co_await flip;
             }
         }
-        mItemPresented = true;
         if (item.showNewCharacterDisplay && !item.currentWrestlerData.empty()) {
             co_await FillShardDisplay(item);
         }
@@ -396,6 +395,8 @@ Engine::Routine GachaSequenceController::NewGachaTrayRevealSequence(InputLock::S
                 co_await Engine::NextFrame{};
             }
         }
+        // The reward has shown what it brings: shards counted, a new racer's message up.
+        mItemPresented = true;
         if (item.isSkin && entry->ConvertedToItem) {
             if (bigRef) {
                 bigRef->PlaySkinDuplicateTween();

@@ -589,8 +589,9 @@ void SSPreviewController::UpdatePanelInfo(bool empty) {
 }
 
 void SSPreviewController::FillCharacterPanel(const CharacterData& character, bool empty) {
-    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : Localized(character.Name()));
-    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : Localized(character.Title()));
+    // The row's texts are localised as the table loads.
+    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : character.Name());
+    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : character.Title());
     auto item = CharacterItem::Create();
     item->Populate(character.ID(), 0);
     SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
