@@ -671,10 +671,12 @@ void SSPreviewController::ProcessPreview2dPortrait() {
     current_panel.spawn_point.Reset();
     const SSPreviewData* row = preview_list.Get(current_index);
     const CharacterData* character = row ? GetDataFromWreslterID(row->WrestlerGroupID, 0) : nullptr;
-    if (current_panel.character_texture && character) {
-        Engine::Image* portrait = current_panel.character_texture.Get();
+    if (Engine::Image* portrait = current_panel.character_texture.Get()) {
         portrait->gameObject()->SetActive(true);
         portrait->SetSprite(nullptr);
+    }
+    if (current_panel.character_texture && character) {
+        Engine::Image* portrait = current_panel.character_texture.Get();
         const float started = Engine::Time::realtimeSinceStartup();
         const std::string name = character->PortraitTextureBig();
         UIAssets::Current().LoadLooseTextureToImage(
