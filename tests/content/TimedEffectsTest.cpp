@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "content/fx/CameraComponents.h"
 #include "content/fx/FXTimedComponents.h"
+#include "content/fx/LightmapComponents.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Light.h"
+#include "engine/components/Lightmaps.h"
+#include "engine/components/Render.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -252,6 +256,47 @@ TEST(CinemachineScreenShake, AFailedTapShakesOnce) {
     ASSERT_NE(CinemachineScreenShake::Instance(), nullptr) << "found by the scene search";
     CinemachineScreenShake::Instance()->QTEFailScreenShake();
     EXPECT_EQ(emitter->fired(), 1);
+}
+
+// A template keeps the baked lighting it was authored with; the switcher brings in each
+// environment in turn with its own lightmaps, wrapping to the first.
+TEST(Lightmaps, ATemplateKeepsItsLightingAndTheSwitcherTurnsThroughItsEnvironments) {
+    Engine::Testing::World world;
+    GameObject* stage = GameObject::Create("Stage");
+    GameObject* floor = GameObject::Create("Floor", stage->transform());
+    floor->AddComponent<Engine::MeshRenderer>();
+    auto* baked = floor->AddComponent<Engine::RendererLightmap>();
+    baked->lightmapIndex = 2;
+    baked->lightmapScaleOffset = {0.5f, 0.5f, 0.25f, 0};
+    auto* prefab = stage->AddComponent<LightmapPrefab>();
+    prefab->Setup();
+    ASSERT_EQ(prefab->lightmapParameters.size(), 1u);
+    baked->lightmapIndex = -1; // as a fresh copy would have it
+    world.Step(1);
+    EXPECT_EQ(baked->lightmapIndex, 2);
+    EXPECT_EQ(baked->lightmapScaleOffset.z, 0.25f);
+
+    auto day = std::make_shared<Engine::Texture>();
+    auto night = std::make_shared<Engine::Texture>();
+    GameObject* dayEnv = GameObject::Create("DayEnv");
+    GameObject* nightEnv = GameObject::Create("NightEnv");
+    auto* switcher = GameObject::Create("Switcher")->AddComponent<LightmapSwitcher>();
+    switcher->lightmapSets = {{Engine::Ref<GameObject>(dayEnv), {day}, {nullptr}},
+                              {Engine::Ref<GameObject>(nightEnv), {night}, {nullptr}}};
+    world.Step(1);
+    for (const auto& [texture, name] : {std::pair{day, "DayEnv"}, std::pair{night, "NightEnv"}, std::pair{day, "DayEnv"}}) {
+        SCOPED_TRACE(name);
+        switcher->swapLight = true;
+        world.Step(2);
+        EXPECT_FALSE(switcher->swapLight);
+        ASSERT_EQ(Engine::LightmapSettings::lightmaps().size(), 1u);
+        EXPECT_EQ(Engine::LightmapSettings::lightmaps()[0].lightmapColor, texture);
+        ASSERT_TRUE(switcher->currentEnvObj);
+        EXPECT_EQ(switcher->currentEnvObj->transform()->parent(), switcher->transform());
+        EXPECT_EQ(switcher->transform()->childCount(), 1) << "the environment before it is gone";
+        EXPECT_NE(switcher->currentEnvObj->name.find(name), std::string::npos);
+    }
+    Engine::LightmapSettings::lightmaps().clear();
 }
 
 } // namespace
