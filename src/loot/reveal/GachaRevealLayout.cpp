@@ -225,6 +225,10 @@ GachaSequenceController* BuildRevealScene() {
     reveal->val_ReadyMessage.Reset(Label(Box("ReadyMessage", s, {300, 100}, {300, 60}), "", 40));
     reveal->val_CurrentShardCount.Reset(Label(Box("CurrentShardCount", s, {300, 40}, {300, 50}), "", 30));
     shards->SetActive(false);
+    // It comes in (made ready at once, then faded in) for a new superstar and goes between them.
+    reveal->PrepShardDisplayTween.Reset(Fade(shards, p, "PrepShardDisplayTween", true, 0.01f, false));
+    reveal->ShowShardDisplayTween.Reset(Fade(shards, p, "ShowShardDisplayTween", true, 0.25f, false));
+    reveal->HideShardDisplayTween.Reset(Fade(shards, p, "HideShardDisplayTween", false, 0.25f, true));
 
     // The currency counter of converted skins.
     Engine::GameObject* counter = Box("CurrencyCounter", p, {0, -330}, {400, 80});
