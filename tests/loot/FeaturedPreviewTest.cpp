@@ -131,6 +131,16 @@ TEST_F(FeaturedPreview, TheFeaturedPosterStandsAsAModelBesideItsPanel) {
     ASSERT_TRUE(preview.currentPosterWrestler);
     EXPECT_EQ(preview.currentPosterWrestler->ID, "Character_1");
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+
+    // The next button on the one row loads it again without a swap asked for: the new model
+    // takes the old one's place rather than waiting hidden under it.
+    const Engine::Ref<Engine::GameObject> before = preview.current_ss_object;
+    preview.OnClickNextButton();
+    ASSERT_TRUE(world.StepUntil([&] { return preview.current_ss_object && preview.current_ss_object != before; }, 120));
+    Frames(2);
+    EXPECT_FALSE(before);
+    EXPECT_EQ(preview.current_panel.spawn_point->transform()->childCount(), 1);
+    EXPECT_TRUE(preview.current_ss_object->activeSelf());
 }
 
 TEST_F(FeaturedPreview, AModelThatCannotBeHadIsLoggedAndThePanelStillFills) {

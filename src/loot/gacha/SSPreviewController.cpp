@@ -491,7 +491,14 @@ void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterD
         current_ss_object.Reset(model);
         UpdatePanelInfo(false);
         PlayEnter();
-    } else if (multipleChars) {
+    } else {
+        // A row change without a swap asked for (the buttons, the automatic advance) is shown as
+        // one too, so the model and the panel always show the same row; a model still waiting
+        // for its turn gives way to the newer one.
+        (void)multipleChars;
+        if (next_ss_object) {
+            Destroy(next_ss_object.Get());
+        }
         next_ss_object.Reset(model);
         next_body_scale = character.SizeScale();
         Engine::Ref<SSPreviewController> self(this);
