@@ -10,6 +10,7 @@
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "events/missions/GameAchievementDataDataManager.h"
+#include "loot/gacha/GachaSequenceController.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
@@ -260,8 +261,10 @@ void GameNoticeManager::Present(QFPlayerData& player, std::shared_ptr<GameNotice
 
 bool GameNoticeManager::ShowPlayerRankUpPopup(int rank) {
     QFPlayerData* player = ProfileData();
+    // Not over a race, the first run or a loot reveal: the notice then waits for the home.
     if (!player || !SessionReady() || !OrvCore::SceneFlowManager::Instance()->InFrontEnd() ||
-        !TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive()) {
+        !TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive() ||
+        GachaSequenceController::GachaSequenceActive()) {
         return false;
     }
     if (lastRankUpFrame == Engine::Time::frameCount() ||
