@@ -7,6 +7,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "loot/gacha/GachaSequenceController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -219,6 +220,22 @@ void Schedule::OnJourneyLine(const std::string& line) {
                                      ? UIManager::Instance()->TryGetScreen<NarrativeFullScreenController>()
                                      : nullptr;
             return !screen || screen->Settled();
+        };
+        picture.patience = kPushPatience;
+    } else if (line.starts_with("reveal start ")) {
+        // The loot box in the room, waiting for its tap.
+        picture.what = "reveal-box";
+        picture.settled = [] {
+            const GachaSequenceController* reveal = GachaSequenceController::Scene();
+            return !reveal || (reveal->BoxSettled() && !FadeMoving());
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "reveal item ", &rest)) {
+        // Each reward of the tray once its card has turned.
+        picture.what = "reveal-item-" + rest.substr(0, rest.find(' '));
+        picture.settled = [] {
+            const GachaSequenceController* reveal = GachaSequenceController::Scene();
+            return !reveal || reveal->ItemSettled();
         };
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
