@@ -9,6 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionMainController.h"
+#include "events/missions/NewMissionBannerController.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/rbe/RBERewardsController.h"
@@ -155,6 +156,7 @@ void RegisterTemplates() {
     GachaRevealLayout::RegisterTemplates();
     DailyRewardController::RegisterTemplate();
     MissionMainController::RegisterTemplate();
+    NewMissionBannerController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
     AdsPermissionsSoftController::RegisterTemplate();
     PlayerRankupController::RegisterTemplate();

@@ -112,6 +112,12 @@ bool ScreenSettled(const std::string& shortName) {
            !FadeRunning() && !picturesArriving && ContentShown(*screen);
 }
 
+// The screen on top has settled (or there is none).
+bool TopScreenSettled() {
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    return !top || ScreenSettled(top->m_PrefabShortName);
+}
+
 bool FinishSettled() {
     const ZUUIFinishRace* finish = Engine::FindObjectOfType<ZUUIFinishRace>();
     if (!finish) {
@@ -212,6 +218,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
             const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
             return !top || ScreenSettled(top->m_PrefabShortName);
         };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "missions tab ", &rest)) {
+        // A missions tab once its list is shown and the screen has settled with it.
+        picture.what = "missions-tab-" + rest.substr(0, rest.find(' '));
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "race phase ", &rest)) {
         // The race HUD at each phase of the race, with the tutorial's dialog of that moment in

@@ -9,6 +9,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,8 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     EXPECT_LT(E2e::IndexOf(lines, "race result win "), claim);
     // The race's own coins and the rung's 50, nothing more.
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50);
-    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main"});
+    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main", "missions-tab-Missions",
+                                       "missions-tab-Achievements", "missions-tab-RBEs"});
 
     const long long softAfterClaim = Stored(server, player, "SoftCurrency");
     const long long hardAfterClaim = Stored(server, player, "HardCurrency");
@@ -95,6 +98,33 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     const Engine::Json::Value* points = record.as_object().if_contains("points");
     ASSERT_TRUE(points && points->is_object()) << server.Store().Get("rbe/" + player + "/MIS_DailyWin").value_or("");
     EXPECT_TRUE(points->as_object().empty());
+}
+
+// The calendar's video on a device whose network has it: watched once, its reward granted once by
+// the server beside the day's own; the calendar opened again the same day offers no second one.
+TEST(MissionsJourney, TheCalendarsVideoIsWatchedOnceADayAndItsRewardGrantedOnce) {
+    E2e::JourneyRun run("quillfen-daily-ad", 400);
+    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+    Testing::TestDevserver server(run.options);
+    const std::string player = run.FirstRun(server.Url());
+    if (player.empty()) {
+        return;
+    }
+    ASSERT_TRUE(AdvanceClock(server, 86400));
+    std::ofstream(std::filesystem::path(run.home) / "device.json")
+        << R"({"ads": {"Daily": {"load": "ok", "show": "rewarded"}}})";
+    const long long hardBefore = Stored(server, player, "HardCurrency");
+
+    const E2e::RunResult played = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("daily-reward-ad.txt"));
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto lines = Testing::SplitLines(played.out);
+    EXPECT_EQ(E2e::CountOf(lines, "ad show Daily "), 1u) << played.out;
+    EXPECT_EQ(E2e::CountOf(lines, "daily reward video watched"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "ad reward Daily granted"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "screen push frontEnd_daily_reward"), 2u) << "the notice's and the home's";
+    // Day 1 of the calendar and the sample's advert reward, each once.
+    EXPECT_EQ(Stored(server, player, "HardCurrency"), hardBefore + 5 + 5);
+    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward"});
 }
 
 } // namespace
