@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,31 @@ bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
     return moved && moved->status == 200;
 }
 
+// A devserver on a clock that a first run left a player on, with the clock then moved a day on (the
+// first run's own race counted on its day; the script's day starts the mission over).
+struct NextDay {
+    explicit NextDay(const std::string& prefix) : run(prefix, 400) {
+        run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+        server = std::make_unique<Testing::TestDevserver>(run.options);
+        player = run.FirstRun(server->Url());
+        if (!player.empty() && !AdvanceClock(*server, 86400)) {
+            ADD_FAILURE() << "the clock did not move";
+            player.clear();
+        }
+    }
+    E2e::JourneyRun run;
+    std::unique_ptr<Testing::TestDevserver> server;
+    std::string player;
+};
+
 TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
-    E2e::JourneyRun run("quillfen-missions", 400);
-    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
-    Testing::TestDevserver server(run.options);
-    const std::string player = run.FirstRun(server.Url());
-    if (player.empty()) {
+    NextDay day("quillfen-missions");
+    if (day.player.empty()) {
         return;
     }
-    // The first run's own race counted on its day; the script's day starts the mission over.
-    ASSERT_TRUE(AdvanceClock(server, 86400));
+    E2e::JourneyRun& run = day.run;
+    Testing::TestDevserver& server = *day.server;
+    const std::string& player = day.player;
     const long long hardBefore = Stored(server, player, "HardCurrency");
     const long long softBefore = Stored(server, player, "SoftCurrency");
 
@@ -103,14 +119,13 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
 // The calendar's video on a device whose network has it: watched once, its reward granted once by
 // the server beside the day's own; the calendar opened again the same day offers no second one.
 TEST(MissionsJourney, TheCalendarsVideoIsWatchedOnceADayAndItsRewardGrantedOnce) {
-    E2e::JourneyRun run("quillfen-daily-ad", 400);
-    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
-    Testing::TestDevserver server(run.options);
-    const std::string player = run.FirstRun(server.Url());
-    if (player.empty()) {
+    NextDay day("quillfen-daily-ad");
+    if (day.player.empty()) {
         return;
     }
-    ASSERT_TRUE(AdvanceClock(server, 86400));
+    E2e::JourneyRun& run = day.run;
+    Testing::TestDevserver& server = *day.server;
+    const std::string& player = day.player;
     std::ofstream(std::filesystem::path(run.home) / "device.json")
         << R"({"ads": {"Daily": {"load": "ok", "show": "rewarded"}}})";
     const long long hardBefore = Stored(server, player, "HardCurrency");

@@ -60,6 +60,16 @@ void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
     op->Execute();
 }
 
+// Every event's progress, then the list's tiles again (unless the list has gone meanwhile).
+template <class List> void FetchThenPopulate(List* list) {
+    Engine::Ref<List> self(list);
+    FetchProgress({}, [self](bool, const Engine::Json::Object*) {
+        if (self) {
+            self->Populate();
+        }
+    });
+}
+
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
     return RBEEventListController::BuildEventTile(parent);
 }
@@ -196,13 +206,7 @@ void RBEEventListController::OnFocus() {
 }
 
 void RBEEventListController::RefreshDataAndPopulate() {
-    Engine::Ref<RBEEventListController> self(this);
-    FetchProgress({}, [self](bool, const Engine::Json::Object*) {
-        // The list may have closed meanwhile.
-        if (self) {
-            self->Populate();
-        }
-    });
+    FetchThenPopulate(this);
 }
 
 void RBEEventListController::Populate() {
@@ -257,12 +261,7 @@ void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventDa
 // ---- the nested list ----------------------------------------------------------------------------
 
 void RBEEventListNestedController::RefreshDataAndPopulate() {
-    Engine::Ref<RBEEventListNestedController> self(this);
-    FetchProgress({}, [self](bool, const Engine::Json::Object*) {
-        if (self) {
-            self->Populate();
-        }
-    });
+    FetchThenPopulate(this);
 }
 
 void RBEEventListNestedController::Populate() {

@@ -47,7 +47,11 @@ std::optional<int> DayNumber(const DailyRewardData* reward) {
 // What the day's rewarded video gives, from the advert table's "Daily" row.
 std::vector<RewardEntry> AdRewards() {
     const OrvAdRewardsData* row = OrvAdRewardsDataManager::Instance().GetRewards("Daily");
-    return row ? row->Rewards() : std::vector<RewardEntry>();
+    if (!row) {
+        return {};
+    }
+    // A table row holds its rewards as text; a row made in code holds them made.
+    return row->Rewards().empty() ? OrvAdRewardsData::ParseRewards(row->RewardString()) : row->Rewards();
 }
 
 bool OpenForNotice(DailyRewardNoticeNode& node) {
