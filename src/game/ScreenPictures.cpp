@@ -219,9 +219,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
             return !top || ScreenSettled(top->m_PrefabShortName);
         };
         picture.patience = kPushPatience;
-    } else if (StartsWith(line, "missions tab ", &rest)) {
-        // A missions tab once its list is shown and the screen has settled with it.
-        picture.what = "missions-tab-" + rest.substr(0, rest.find(' '));
+    } else if ((StartsWith(line, "missions tab ", &rest) && !rest.starts_with("RBEs ")) ||
+               (StartsWith(line, "rbe list ", &rest) && UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+                UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_mission_main")) {
+        // A missions tab once its list is shown and the screen has settled with it; the events tab
+        // once its list has come.
+        picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "race phase ", &rest)) {

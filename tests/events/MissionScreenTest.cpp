@@ -14,6 +14,7 @@
 #include "events/missions/MissionTileController.h"
 #include "events/missions/NewMissionBannerController.h"
 #include "events/rbe/RBEEventListController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
@@ -204,9 +205,10 @@ TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace)
     EXPECT_EQ(screen->TabBadge(Tab::Missions), 1) << "the daily mission's rung";
     EXPECT_EQ(screen->TabBadge(Tab::Achievements), 0);
     EXPECT_EQ(screen->TabBadge(Tab::RBEs), RBEManager::Instance().GetCurrentRBEStackCount());
-    for (const auto& badge : screen->tabBadges) {
-        EXPECT_TRUE(badge) << "each tab has its badge";
-    }
+    Frames(2);
+    ASSERT_TRUE(screen->tabBadges[0] && screen->tabBadges[1] && screen->tabBadges[2]);
+    EXPECT_EQ(screen->tabBadges[0]->shownText(), "1") << "the tab's badge shows it";
+    EXPECT_FALSE(screen->tabBadges[1]->IsShown());
     EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf());
     EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
 

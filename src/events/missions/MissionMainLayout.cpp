@@ -103,6 +103,10 @@ Engine::GameObject* BuildScreen() {
 
     Engine::GameObject* list = Box("Missions", top, {0, -60}, {1000, 700});
     auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
+    // Tiles keep their own height, stacked from the top.
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandHeight(false);
     layout->SetSpacing(14);
     screen->listRoot.Reset(list);
     screen->nonRBEScrollerRoot.Reset(list);

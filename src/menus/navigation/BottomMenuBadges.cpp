@@ -13,7 +13,9 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -152,6 +154,31 @@ void BottomMenuController::UpdateAllianceHelpRemaining() {
 void BottomMenuController::ShowChatMenu() {
     if (!chatEntryShown_) {
         Engine::Debug::Log("chat: no chat channel is open; the chat button does nothing");
+        return;
+    }
+    if (UIManager::HasInstance()) {
+        const UIManager* ui = UIManager::Instance();
+        const UIScreen* top = ui->TopScreen();
+        if (ui->isScreenBusy() || ui->QueueCount() > 0 || (top && top->m_PrefabShortName == "frontEnd_chat")) {
+            return;
+        }
+    }
+    if (isExpandLocked) {
+        return;
+    }
+    if (!IsMenuUnlocked(MenuType::Chat)) {
+        HandleOnClickLockedMenu(MenuType::Chat);
+        return;
+    }
+    const QFPlayerData* player = SavedPlayer();
+    if (player && player->MultiplayerPlayerName.empty()) {
+        // A name first: the chat shows who speaks.
+        Engine::Ref<BottomMenuController> self(this);
+        TutorialController::Func_ShowNameEntry(true, "", [self] {
+            if (self) {
+                self->ShowChatMenu();
+            }
+        });
         return;
     }
     ShowChatMenu(false, ChatTab::Global);
