@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,6 +40,13 @@ long long RaceRewards(const std::vector<std::string>& lines, const std::string& 
         sum += std::stoll(E2e::Words(lines[at]).at(3));
     }
     return sum;
+}
+
+// A counter of the player's saved tracker as the client last wrote it back; -1 when absent.
+long long SavedCount(Testing::TestDevserver& server, const std::string& player, const std::string& key) {
+    const std::string saved = server.Store().Get("client_data:" + player).value_or("");
+    const std::size_t at = saved.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atoll(saved.c_str() + at + key.size() + 3);
 }
 
 bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
@@ -76,6 +84,7 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     const std::string& player = day.player;
     const long long hardBefore = Stored(server, player, "HardCurrency");
     const long long softBefore = Stored(server, player, "SoftCurrency");
+    const long long winsBefore = SavedCount(server, player, "Win_PVE");
 
     const E2e::RunResult first = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("missions.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
@@ -90,6 +99,8 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     EXPECT_LT(E2e::IndexOf(lines, "race result win "), claim);
     // The race's own coins and the rung's 50, nothing more.
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50);
+    // The won race counted for the achievements, saved with the player.
+    EXPECT_GT(SavedCount(server, player, "Win_PVE"), winsBefore);
     E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main", "missions-tab-Missions",
                                        "missions-tab-Achievements", "missions-tab-RBEs"});
 

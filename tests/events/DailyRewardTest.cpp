@@ -220,11 +220,14 @@ TEST_F(DailyRewards, TheDaysVideoPlaysOnceAndRevealsItsReward) {
     EXPECT_FALSE(Player().DailyRewardAdvertViewed);
     EXPECT_TRUE(popup->adButton->interactable());
 
-    // Tapped twice before it ends, the video is still told as watched once.
+    // Tapped twice before it ends (its video ready), one video is asked for and told as watched once.
+    network->RaiseOnRewardedVideoLoaded();
+    Frames(2);
     popup->OnClickWatchAd();
     popup->OnClickWatchAd();
     network->PlayRewarded();
     Frames(2);
+    EXPECT_EQ(network->shows.size(), 2u) << "the failed one and this one";
     EXPECT_TRUE(Player().DailyRewardAdvertViewed);
     EXPECT_FALSE(popup->adButton->interactable());
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "daily reward video watched"), 1);

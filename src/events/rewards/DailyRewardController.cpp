@@ -255,11 +255,27 @@ void DailyRewardController::OnClickWatchAd() {
         Engine::Debug::Log("daily reward: no rewarded video can be shown");
         return;
     }
-    // One subscription however often the button is tapped before the video ends.
+    // One video at a time: a second tap before the first ends asks for nothing.
+    if (adRequested_) {
+        return;
+    }
+    adRequested_ = true;
     StopListeningForAdvert();
-    advertFinishedToken_ = ads->OnAdvertFinished.Subscribe([self = Engine::Ref<DailyRewardController>(this)] {
+    Engine::Ref<DailyRewardController> self(this);
+    advertFinishedToken_ = ads->OnAdvertFinished.Subscribe([self] {
         if (self) {
             self->OnAdShown();
+        }
+    });
+    // A show that fails, or a load that fails, ends the request without the video.
+    advertShowingToken_ = ads->OnAdvertShowing.Subscribe([self](bool showing) {
+        if (self && !showing) {
+            self->adRequested_ = false;
+        }
+    });
+    loadStateToken_ = ads->OnLoadStateChange.Subscribe([self, ads] {
+        if (self && ads->videoLoadState == QFAdsManager::LoadingState::FAILED) {
+            self->adRequested_ = false;
         }
     });
     ads->ShowRewardedVideo(QFAdsPlacementType::Daily);
@@ -271,8 +287,10 @@ void DailyRewardController::StopListeningForAdvert() {
     }
     if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
         ads->OnAdvertFinished.Unsubscribe(advertFinishedToken_);
+        ads->OnAdvertShowing.Unsubscribe(advertShowingToken_);
+        ads->OnLoadStateChange.Unsubscribe(loadStateToken_);
     }
-    advertFinishedToken_ = 0;
+    advertFinishedToken_ = advertShowingToken_ = loadStateToken_ = 0;
 }
 
 void DailyRewardController::OnDestroy() {
@@ -282,6 +300,7 @@ void DailyRewardController::OnDestroy() {
 
 void DailyRewardController::OnAdShown() {
     StopListeningForAdvert();
+    adRequested_ = false;
     SetAdButtonUsed(true);
     if (QFPlayerData* player = Player()) {
         player->DailyRewardAdvertViewed = true;

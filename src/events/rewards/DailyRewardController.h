@@ -89,5 +89,7 @@ private:
     void StopListeningForAdvert();
     Engine::Routine RevealAdReward();
 
-    Engine::SubscriptionToken advertFinishedToken_ = 0;
+    Engine::SubscriptionToken advertFinishedToken_ = 0, advertShowingToken_ = 0, loadStateToken_ = 0;
+    // A video was asked for and has not ended: further taps wait for it.
+    bool adRequested_ = false;
 };
