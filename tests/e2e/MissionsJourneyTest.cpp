@@ -42,11 +42,20 @@ long long RaceRewards(const std::vector<std::string>& lines, const std::string& 
     return sum;
 }
 
-// A counter of the player's saved tracker as the client last wrote it back; -1 when absent.
+// A counter of the player's saved tracker ({"KEY": key, "VALUE": n}) as the client last wrote it
+// back; -1 when absent.
 long long SavedCount(Testing::TestDevserver& server, const std::string& player, const std::string& key) {
     const std::string saved = server.Store().Get("client_data:" + player).value_or("");
-    const std::size_t at = saved.find("\"" + key + "\":");
-    return at == std::string::npos ? -1 : std::atoll(saved.c_str() + at + key.size() + 3);
+    const std::size_t at = saved.find("\"KEY\":\"" + key + "\"");
+    const std::size_t value = at == std::string::npos ? at : saved.find("\"VALUE\":", at);
+    if (value == std::string::npos) {
+        return -1;
+    }
+    std::size_t digits = value + 8;
+    while (digits < saved.size() && (saved[digits] == '"' || saved[digits] == ' ')) {
+        ++digits;
+    }
+    return std::atoll(saved.c_str() + digits);
 }
 
 bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {

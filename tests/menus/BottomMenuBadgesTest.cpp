@@ -18,7 +18,6 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
-#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -73,11 +72,6 @@ TEST_F(BottomMenuBadges, TheBattleMarkStandsWhileEitherPVPOrLimitedTimeCountsAnd
     EXPECT_EQ(manager->TopScreen(), before) << "nothing opens";
     bottom->SetChatEntryShown(true);
     EXPECT_TRUE(bottom->ChatButton->activeSelf());
-    // A player without a name is asked for one before the chat opens.
-    Player().MultiplayerPlayerName.clear();
-    const int asked = TutorialController::sNameEntryRequests;
-    bottom->ShowChatMenu();
-    EXPECT_EQ(TutorialController::sNameEntryRequests, asked + 1);
 }
 
 std::shared_ptr<ChatEntryInfo> Line(const char* udid, const char* name, const char* text) {

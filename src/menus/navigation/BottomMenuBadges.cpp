@@ -13,7 +13,6 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
-#include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -168,17 +167,6 @@ void BottomMenuController::ShowChatMenu() {
     }
     if (!IsMenuUnlocked(MenuType::Chat)) {
         HandleOnClickLockedMenu(MenuType::Chat);
-        return;
-    }
-    const QFPlayerData* player = SavedPlayer();
-    if (player && player->MultiplayerPlayerName.empty()) {
-        // A name first: the chat shows who speaks.
-        Engine::Ref<BottomMenuController> self(this);
-        TutorialController::Func_ShowNameEntry(true, "", [self] {
-            if (self) {
-                self->ShowChatMenu();
-            }
-        });
         return;
     }
     ShowChatMenu(false, ChatTab::Global);
