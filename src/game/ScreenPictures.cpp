@@ -7,6 +7,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "events/rewards/DailyRewardController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -118,6 +119,23 @@ bool TopScreenSettled() {
     return !top || ScreenSettled(top->m_PrefabShortName);
 }
 
+// The calendar's video reward shown, its tiles revealed.
+bool VideoRewardShown() {
+    const auto* popup = Engine::FindObjectOfType<DailyRewardController>();
+    if (!popup) {
+        return true;
+    }
+    if (popup->AdRewardTileCount() == 0) {
+        return false;
+    }
+    for (const ItemTileScript* tile : popup->adRewardHolder->GetComponentsInChildren<ItemTileScript>(false)) {
+        if (Playing(tile->RevealRewardFrameTween)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FinishSettled() {
     const ZUUIFinishRace* finish = Engine::FindObjectOfType<ZUUIFinishRace>();
     if (!finish) {
@@ -226,6 +244,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // once its list has come.
         picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (line == "daily reward video watched") {
+        // The calendar with the reward its video brought.
+        picture.what = "daily-reward-video";
+        picture.settled = VideoRewardShown;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "race phase ", &rest)) {
         // The race HUD at each phase of the race, with the tutorial's dialog of that moment in

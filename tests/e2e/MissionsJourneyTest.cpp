@@ -159,7 +159,7 @@ TEST(MissionsJourney, TheCalendarsVideoIsWatchedOnceADayAndItsRewardGrantedOnce)
     EXPECT_EQ(E2e::CountOf(lines, "screen push frontEnd_daily_reward"), 2u) << "the notice's and the home's";
     // Day 1 of the calendar and the sample's advert reward, each once.
     EXPECT_EQ(Stored(server, player, "HardCurrency"), hardBefore + 5 + 5);
-    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward"});
+    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "daily-reward-video"});
 }
 
 } // namespace
