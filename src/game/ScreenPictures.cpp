@@ -129,7 +129,7 @@ bool VideoRewardShown() {
         return false;
     }
     for (const ItemTileScript* tile : popup->adRewardHolder->GetComponentsInChildren<ItemTileScript>(false)) {
-        if (Playing(tile->RevealRewardFrameTween)) {
+        if ((tile->mainRoot && !tile->mainRoot->activeSelf()) || Playing(tile->RevealRewardFrameTween)) {
             return false;
         }
     }

@@ -696,25 +696,25 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     const auto rewards = PresentedClaimAllRewards(RBEManager::Instance().GetLastClaimAllRewards());
     co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
     // Each tile comes in hidden, then they are revealed one after another.
-    std::vector<Engine::Ref<ItemTileScript>> tiles;
+    std::vector<std::pair<Engine::Ref<ItemTileScript>, std::shared_ptr<RewardEntry>>> tiles;
     for (const auto& reward : rewards) {
         if (claimAllRewardLayoutGrid) {
             if (ItemTileScript* tile = ItemTileScript::CreateItemTile(claimAllRewardLayoutGrid->transform())) {
-                tile->Populate(reward, ItemNumberOrientation::RewardFrame);
                 UIUtils::SetShown(tile->mainRoot, false);
-                tiles.emplace_back(tile);
+                tiles.emplace_back(tile, reward);
             }
         }
         co_await Engine::WaitForSeconds{0.25f};
     }
-    for (const auto& tile : tiles) {
+    for (const auto& [tile, reward] : tiles) {
         if (!tile) {
             continue;
         }
+        // Filled once shown, so that its icon loads; the reveal fades it in.
+        UIUtils::SetShown(tile->mainRoot, true);
+        tile->Populate(reward, ItemNumberOrientation::RewardFrame);
         if (tile->RevealRewardFrameTween) {
             tile->RevealRewardFrameTween->Play();
-        } else {
-            UIUtils::SetShown(tile->mainRoot, true);
         }
         co_await Engine::WaitForSeconds{0.3f};
     }

@@ -320,19 +320,22 @@ Engine::Routine DailyRewardController::RevealAdReward() {
         if (!adRewardHolder || !reward.ItemRewarded) {
             continue;
         }
-        ItemTileScript* tile = ItemTileScript::CreateItemTile(adRewardHolder->transform());
+        Engine::Ref<ItemTileScript> tile(ItemTileScript::CreateItemTile(adRewardHolder->transform()));
         if (!tile) {
             continue;
         }
         tile->gameObject()->name = reward.GetItemID();
         tile->transform()->SetLocalScale({1, 1, 1});
-        tile->Populate(std::make_shared<RewardEntry>(reward), ItemNumberOrientation::RewardFrame, reward.Amount);
         UIUtils::SetShown(tile->mainRoot, false);
         co_await Engine::WaitForSeconds(0.15f);
+        if (!tile) {
+            continue;
+        }
+        // Filled once shown, so that its icon loads; the reveal fades it in.
+        UIUtils::SetShown(tile->mainRoot, true);
+        tile->Populate(std::make_shared<RewardEntry>(reward), ItemNumberOrientation::RewardFrame, reward.Amount);
         if (tile->RevealRewardFrameTween) {
             tile->RevealRewardFrameTween->Play();
-        } else {
-            UIUtils::SetShown(tile->mainRoot, true);
         }
     }
     co_await Engine::WaitForSeconds(1.0f);
