@@ -63,7 +63,9 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     tile->progressFillRect.Reset(fillRect);
     tile->progressFillWidth = 600;
     for (int i = 0; i < 2; ++i) {
-        Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {200.0f + 90.0f * float(i), 30}, {80, 80});
+        Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {110.0f + 120.0f * float(i), 0}, {80, 80});
+        // An item tile is made for a larger frame: shown smaller, it stays inside the tile.
+        reward->transform()->SetLocalScale({0.6f, 0.6f, 1});
         reward->SetActive(false);
         tile->RewardHolders.emplace_back(reward);
     }
