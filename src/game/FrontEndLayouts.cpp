@@ -56,6 +56,7 @@
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "services/AdsPermissionsSoftController.h"
+#include "startup/AgeGateController.h"
 #include "menus/rankup/PlayerRankupController.h"
 
 using namespace ScreenLayout;
@@ -180,6 +181,7 @@ void RegisterTemplates() {
     NewMissionBannerController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
     AdsPermissionsSoftController::RegisterTemplate();
+    AgeGateController::RegisterTemplate();
     PlayerRankupController::RegisterTemplate();
     CashContractLayout::RegisterTemplate();
     ChatStackController::RegisterTemplate();

@@ -113,12 +113,6 @@ bool ScreenSettled(const std::string& shortName) {
            !FadeRunning() && !picturesArriving && ContentShown(*screen);
 }
 
-// The screen on top has settled (or there is none).
-bool TopScreenSettled() {
-    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-    return !top || ScreenSettled(top->m_PrefabShortName);
-}
-
 // The calendar's video reward shown, its tiles revealed.
 bool VideoRewardShown() {
     const auto* popup = Engine::FindObjectOfType<DailyRewardController>();
@@ -152,6 +146,14 @@ bool FinishSettled() {
     return true;
 }
 
+namespace {
+// The screen on top has settled, with whatever a panel of it just did.
+bool TopScreenSettled() {
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    return !top || ScreenSettled(top->m_PrefabShortName);
+}
+} // namespace
+
 bool TutorialPopupSettled() {
     const TutorialPanel* panel = TutorialPanel::Current();
     if (!panel) {
@@ -181,61 +183,45 @@ void Schedule::OnJourneyLine(const std::string& line) {
                rest.compare(rest.size() - 5, 5, " open") == 0) {
         // A hub panel once it has slid in.
         picture.what = "flyout-" + rest.substr(0, rest.size() - 5);
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "superstar page ", &rest) && rest.size() > 5 &&
                rest.compare(rest.size() - 5, 5, " open") == 0) {
         // A page of the hub once the screen on top has settled with it.
         picture.what = "page-" + rest.substr(0, rest.size() - 5);
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (line == "screen pop frontEnd_ss_trainers_select") {
         // The trainers page with the choice pending on its slot, once the selection has gone.
         picture.what = "trainer-pending";
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "skin set ", &rest)) {
         // The looks screen with the skin just worn and the boosts it earns.
         picture.what = "skin-set";
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
         // with the screen on top settled again (a panel back in place).
         picture.what = "presented-" + rest;
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "part popup ", &rest) || StartsWith(line, "part cache ", &rest)) {
         // A pane of the parts popup or a mode of the part cache, once the screen on top has
         // settled with it.
         picture.what = (line.starts_with("part popup ") ? "parts-popup-" : "part-cache-") + rest;
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "store tab ", &rest)) {
         // A store tab once its tiles are listed and the screen has settled with them.
         picture.what = "store-tab-" + rest.substr(0, rest.find(' '));
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "grabbag results ", &rest)) {
+        // The bag popup's results frame, a panel of the popup, once the screen has settled with it.
+        picture.what = "grabbag-results";
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if ((StartsWith(line, "missions tab ", &rest) && !rest.starts_with("RBEs ")) ||
                (StartsWith(line, "rbe list ", &rest) && UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
