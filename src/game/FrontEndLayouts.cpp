@@ -7,8 +7,10 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionMainController.h"
+#include "events/missions/NewMissionBannerController.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/rbe/RBERewardsController.h"
@@ -51,6 +53,8 @@
 #include "social/BlockedUsers.h"
 #include "social/ChatScreen.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "startup/AgeGateController.h"
 #include "menus/rankup/PlayerRankupController.h"
@@ -108,11 +112,29 @@ Engine::GameObject* BuildLanguagePopup() {
     screen->TglTemplate.Reset(toggle);
     return root;
 }
+// The badge bubble the badge spawners make: a small red disc with its count; the spawner scales it
+// to its own width (25 units is scale 1).
+Engine::GameObject* BuildStackBubble() {
+    Engine::GameObject* root = Box("StackBubble", nullptr, {0, 0}, {25, 25});
+    Paint(root, Engine::Color(0.85f, 0.18f, 0.16f))->raycastTarget = false;
+    auto* bubble = root->AddComponent<StackBubbleController>();
+    bubble->canvasGroup.Reset(root->AddComponent<Engine::CanvasGroup>());
+    bubble->stackCounter.Reset(KeyLabel(Fill("Count", root->transform()), "", 16));
+    return root;
+}
+
+constexpr const char* kStackBubblePath = "UI/Widgets/StackBubble";
+
 } // namespace
 
 namespace FrontEndLayouts {
 
 void RegisterTemplates() {
+    if (!Engine::Resources::HasTemplate(kStackBubblePath)) {
+        Engine::Resources::RegisterTemplate(kStackBubblePath, BuildStackBubble);
+    }
+    // A part of screens, not a screen: held as a made template rather than listed by path.
+    UIPrefabs::Prefabs[StackBubbleSpawner::kBubbleTemplate].Reset(Engine::Resources::Load(kStackBubblePath));
     if (!Engine::Resources::HasTemplate(kRootPath)) {
         Engine::Resources::RegisterTemplate(kRootPath, BuildRoot);
     }
@@ -156,6 +178,7 @@ void RegisterTemplates() {
     GachaRevealLayout::RegisterTemplates();
     DailyRewardController::RegisterTemplate();
     MissionMainController::RegisterTemplate();
+    NewMissionBannerController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
     AdsPermissionsSoftController::RegisterTemplate();
     AgeGateController::RegisterTemplate();

@@ -8,6 +8,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "loot/gacha/GachaSequenceController.h"
+#include "events/rewards/DailyRewardController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -113,6 +114,23 @@ bool ScreenSettled(const std::string& shortName) {
            !FadeRunning() && !picturesArriving && ContentShown(*screen);
 }
 
+// The calendar's video reward shown, its tiles revealed.
+bool VideoRewardShown() {
+    const auto* popup = Engine::FindObjectOfType<DailyRewardController>();
+    if (!popup) {
+        return true;
+    }
+    if (popup->AdRewardTileCount() == 0) {
+        return false;
+    }
+    for (const ItemTileScript* tile : popup->adRewardHolder->GetComponentsInChildren<ItemTileScript>(false)) {
+        if ((tile->mainRoot && !tile->mainRoot->activeSelf()) || Playing(tile->RevealRewardFrameTween)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FinishSettled() {
     const ZUUIFinishRace* finish = Engine::FindObjectOfType<ZUUIFinishRace>();
     if (!finish) {
@@ -205,6 +223,19 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // The bag popup's results frame, a panel of the popup, once the screen has settled with it.
         picture.what = "grabbag-results";
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if ((StartsWith(line, "missions tab ", &rest) && !rest.starts_with("RBEs ")) ||
+               (StartsWith(line, "rbe list ", &rest) && UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+                UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_mission_main")) {
+        // A missions tab once its list is shown and the screen has settled with it; the events tab
+        // once its list has come.
+        picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (line == "daily reward video watched") {
+        // The calendar with the reward its video brought.
+        picture.what = "daily-reward-video";
+        picture.settled = VideoRewardShown;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "race phase ", &rest)) {
         // The race HUD at each phase of the race, with the tutorial's dialog of that moment in

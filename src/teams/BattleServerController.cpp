@@ -11,6 +11,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "events/missions/MissionDataDataManager.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -152,7 +153,9 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         Engine::Debug::LogError("no session to send the end of the match with");
         return;
     }
-    auto op = Multiplayer::Multiplayer::EndMatch(*session, request, nullptr);
+    // The reply's partial mission progress is reported once the match's end is answered.
+    auto op = Multiplayer::Multiplayer::EndMatch(
+        *session, request, [](bool success, const Engine::Json::Object*) { MissionManager::OnMissionCallback(success); });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::END_MATCH,
         [request](const std::string&) { return EndReplyArrived(request); }, op);

@@ -9,6 +9,10 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,22 @@ long long RaceRewards(const std::vector<std::string>& lines, const std::string& 
     return sum;
 }
 
+// A counter of the player's saved tracker ({"KEY": key, "VALUE": n}) as the client last wrote it
+// back; -1 when absent.
+long long SavedCount(Testing::TestDevserver& server, const std::string& player, const std::string& key) {
+    const std::string saved = server.Store().Get("client_data:" + player).value_or("");
+    const std::size_t at = saved.find("\"KEY\":\"" + key + "\"");
+    const std::size_t value = at == std::string::npos ? at : saved.find("\"VALUE\":", at);
+    if (value == std::string::npos) {
+        return -1;
+    }
+    std::size_t digits = value + 8;
+    while (digits < saved.size() && (saved[digits] == '"' || saved[digits] == ' ')) {
+        ++digits;
+    }
+    return std::atoll(saved.c_str() + digits);
+}
+
 bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
     httplib::Client client("127.0.0.1", server.Port());
     client.set_read_timeout(10, 0);
@@ -46,18 +66,34 @@ bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
     return moved && moved->status == 200;
 }
 
+// A devserver on a clock that a first run left a player on, with the clock then moved a day on (the
+// first run's own race counted on its day; the script's day starts the mission over).
+struct NextDay {
+    explicit NextDay(const std::string& prefix) : run(prefix, 400) {
+        run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+        server = std::make_unique<Testing::TestDevserver>(run.options);
+        player = run.FirstRun(server->Url());
+        if (!player.empty() && !AdvanceClock(*server, 86400)) {
+            ADD_FAILURE() << "the clock did not move";
+            player.clear();
+        }
+    }
+    E2e::JourneyRun run;
+    std::unique_ptr<Testing::TestDevserver> server;
+    std::string player;
+};
+
 TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
-    E2e::JourneyRun run("quillfen-missions", 400);
-    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
-    Testing::TestDevserver server(run.options);
-    const std::string player = run.FirstRun(server.Url());
-    if (player.empty()) {
+    NextDay day("quillfen-missions");
+    if (day.player.empty()) {
         return;
     }
-    // The first run's own race counted on its day; the script's day starts the mission over.
-    ASSERT_TRUE(AdvanceClock(server, 86400));
+    E2e::JourneyRun& run = day.run;
+    Testing::TestDevserver& server = *day.server;
+    const std::string& player = day.player;
     const long long hardBefore = Stored(server, player, "HardCurrency");
     const long long softBefore = Stored(server, player, "SoftCurrency");
+    const long long winsBefore = SavedCount(server, player, "Win_PVE");
 
     const E2e::RunResult first = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("missions.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
@@ -72,7 +108,10 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     EXPECT_LT(E2e::IndexOf(lines, "race result win "), claim);
     // The race's own coins and the rung's 50, nothing more.
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50);
-    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main"});
+    // The won race counted for the achievements, saved with the player.
+    EXPECT_GT(SavedCount(server, player, "Win_PVE"), winsBefore);
+    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main", "missions-tab-Missions",
+                                       "missions-tab-Achievements", "missions-tab-RBEs"});
 
     const long long softAfterClaim = Stored(server, player, "SoftCurrency");
     const long long hardAfterClaim = Stored(server, player, "HardCurrency");
@@ -95,6 +134,32 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     const Engine::Json::Value* points = record.as_object().if_contains("points");
     ASSERT_TRUE(points && points->is_object()) << server.Store().Get("rbe/" + player + "/MIS_DailyWin").value_or("");
     EXPECT_TRUE(points->as_object().empty());
+}
+
+// The calendar's video on a device whose network has it: watched once, its reward granted once by
+// the server beside the day's own; the calendar opened again the same day offers no second one.
+TEST(MissionsJourney, TheCalendarsVideoIsWatchedOnceADayAndItsRewardGrantedOnce) {
+    NextDay day("quillfen-daily-ad");
+    if (day.player.empty()) {
+        return;
+    }
+    E2e::JourneyRun& run = day.run;
+    Testing::TestDevserver& server = *day.server;
+    const std::string& player = day.player;
+    std::ofstream(std::filesystem::path(run.home) / "device.json")
+        << R"({"ads": {"Daily": {"load": "ok", "show": "rewarded"}}})";
+    const long long hardBefore = Stored(server, player, "HardCurrency");
+
+    const E2e::RunResult played = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("daily-reward-ad.txt"));
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto lines = Testing::SplitLines(played.out);
+    EXPECT_EQ(E2e::CountOf(lines, "ad show Daily "), 1u) << played.out;
+    EXPECT_EQ(E2e::CountOf(lines, "daily reward video watched"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "ad reward Daily granted"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "screen push frontEnd_daily_reward"), 2u) << "the notice's and the home's";
+    // Day 1 of the calendar and the sample's advert reward, each once.
+    EXPECT_EQ(Stored(server, player, "HardCurrency"), hardBefore + 5 + 5);
+    E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "daily-reward-video"});
 }
 
 } // namespace

@@ -8,11 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "engine/platform/GameServicePlatform.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "social/MileStoneChatEntry.h"
 
 namespace {
 
@@ -36,9 +40,18 @@ protected:
             {"ID": "Coins1000", "ConditionCount": "1000", "Condition": "Currency:SoftCurrency"},
             {"ID": "Coins5000", "ConditionCount": "5000", "Condition": "Currency:SoftCurrency"},
             {"ID": "Coins10000", "ConditionCount": "10000", "Condition": "Currency:SoftCurrency"},
-            {"ID": "Gems10", "ConditionCount": "10", "Condition": "Currency:HardCurrency"}])");
+            {"ID": "Gems10", "ConditionCount": "10", "Condition": "Currency:HardCurrency"},
+            {"ID": "Roster10", "ConditionCount": "10", "Condition": "Roster_Size", "Texture": "tex10"},
+            {"ID": "Roster20", "ConditionCount": "20", "Condition": "Roster_Size", "Texture": "tex20"},
+            {"ID": "Roster30", "ConditionCount": "30", "Condition": "Roster_Size", "Texture": "tex30"}])");
+        Player().MultiplayerPlayerName = "Ann";
+        GameAchievementDataDataManager::PostToFactionChat = [this](const std::string& record) {
+            posts.push_back(record);
+        };
     }
     void TearDown() override {
+        GameAchievementDataDataManager::PostToFactionChat = nullptr;
+        GameAchievementDataDataManager::PlayerFaction = nullptr;
         Table().Unload();
         Engine::GameServicePlatform::Reset();
         Economy::TearDown();
@@ -49,7 +62,90 @@ protected:
         int value = 0;
         return Player().GetExperience(key, value) ? value : -1;
     }
+    static void JoinFaction(std::string name) {
+        GameAchievementDataDataManager::PlayerFaction = [name] {
+            return std::optional(GameAchievementDataDataManager::FactionStanding{name, "f-7"});
+        };
+    }
+    std::vector<std::string> posts;
 };
+
+TEST_F(Achievements, TheResourcesTellTheCurrencyCounterOfEveryGainAndSpend) {
+    Res().AddCurrencyToInventoryLocal("SoftCurrency", 1200, nullptr);
+    EXPECT_EQ(Counter("Currency:SoftCurrency"), 1200);
+    EXPECT_TRUE(Player().IsExperienced("Coins1000"));
+    Res().ConsumeCurrencyFromInventoryLocal("SoftCurrency", 5000, nullptr);
+    EXPECT_EQ(Counter("Currency:SoftCurrency"), 0) << "only what really went is counted";
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 0, nullptr);
+    EXPECT_EQ(Counter("Currency:SoftCurrency"), 0) << "no change, no count";
+}
+
+TEST_F(Achievements, RosterMilestonesAreMarkedAndTheHighestPostedOnlyInANamedFaction) {
+    Table().CheckRosterSize_FactionMS(25);
+    EXPECT_FALSE(Player().IsExperienced("Roster10")) << "without a faction nothing is marked";
+    JoinFaction("");
+    Table().CheckRosterSize_FactionMS(25);
+    EXPECT_FALSE(Player().IsExperienced("Roster10")) << "a faction without a name is none";
+    EXPECT_TRUE(posts.empty());
+
+    JoinFaction("Gearheads");
+    Table().CheckRosterSize_FactionMS(25);
+    EXPECT_TRUE(Player().IsExperienced("Roster10"));
+    EXPECT_TRUE(Player().IsExperienced("Roster20"));
+    EXPECT_FALSE(Player().IsExperienced("Roster30"));
+    ASSERT_EQ(posts.size(), 1u) << "only the highest reached is told";
+    MileStoneChatEntry read;
+    ASSERT_TRUE(read.Deserialize(posts[0]));
+    EXPECT_EQ(read.Type, ChatEntryInfo::EType::MileStone_RosterSize);
+    EXPECT_EQ(read.RosterSize, 20);
+    EXPECT_EQ(read.TextureName, "tex20");
+    EXPECT_EQ(read.Message, "!!FACTION_SYS_MES_ROSTER_SIZE");
+    EXPECT_EQ(read.UserName, "Ann");
+    EXPECT_EQ(read.TargetAlliance, "Gearheads");
+    EXPECT_EQ(read.AllianceId, "f-7");
+
+    Table().CheckRosterSize_FactionMS(26);
+    EXPECT_EQ(posts.size(), 1u) << "rungs already reached are not told again";
+    // A character joining the roster reports the new size.
+    for (int i = 0; i < 30; ++i) {
+        Res().AddWrestlerLocal(std::make_shared<CharacterItem>(), nullptr);
+    }
+    EXPECT_TRUE(Player().IsExperienced("Roster30"));
+    EXPECT_EQ(posts.size(), 2u);
+}
+
+TEST_F(Achievements, AFactionMilestoneKeyAnswersOnceAndOnlyInAFaction) {
+    EXPECT_FALSE(Table().CheckFactionMileStone("Faction-PVE-L1"));
+    EXPECT_EQ(Counter("Faction-PVE-L1"), -1) << "not set outside a faction";
+    JoinFaction("Gearheads");
+    EXPECT_TRUE(Table().CheckFactionMileStone("Faction-PVE-L1"));
+    EXPECT_FALSE(Table().CheckFactionMileStone("Faction-PVE-L1"));
+    EXPECT_TRUE(Table().CheckFactionMileStone("Faction-PVE-L2"));
+    Table().CheckPVE_FactionMS(nullptr);
+    Table().CheckFC_FactionMS(nullptr, 5, "A_1");
+    EXPECT_TRUE(posts.empty()) << "nothing without a quest or a league";
+}
+
+TEST(MileStoneChatEntries, TheRecordCarriesTheMilestoneAndReadsBackEqual) {
+    MileStoneChatEntry entry = GameAchievementDataDataManager::CreateFactionMileStonePVESystemMessage(
+        "!!FACTION_SYS_MES_PVE_PROGRESS_TOUR_COMPLETE", "B_1", std::vector<std::string>{"B_1", "", "C_1"},
+        std::nullopt, "Harbour Tour", "5");
+    EXPECT_EQ(entry.SSID_list, "B_1,C_1") << "empty ids are skipped";
+    EXPECT_EQ(entry.SSID_list_Player, "");
+    const std::string record = entry.SerializeMileStone();
+    const Engine::Json::Value parsed = Engine::Json::Parse(record);
+    EXPECT_EQ(parsed.as_object().at("Type").as_string(), "MileStone_PVE");
+    EXPECT_EQ(parsed.as_object().at("EventName").as_string(), "Harbour Tour");
+    MileStoneChatEntry read, again;
+    ASSERT_TRUE(read.Deserialize(record));
+    ASSERT_TRUE(again.Deserialize(record));
+    EXPECT_TRUE(read.Equals(again)) << "the same line twice (live and from history) is one";
+    EXPECT_EQ(read.SSIDs, (std::vector<std::string>{"B_1", "C_1"}));
+    EXPECT_EQ(read.LevelName, "5");
+    EXPECT_EQ(read.Message, "!!FACTION_SYS_MES_PVE_PROGRESS_TOUR_COMPLETE") << "no system text is made";
+    again.Score = 3;
+    EXPECT_FALSE(read.Equals(again)) << "the milestone's fields count in equality";
+}
 
 TEST_F(Achievements, ACurrencyLadderCountsTheAmountOnceAndChecksEveryRung) {
     Table().SetCurrencyAchievement("SoftCurrency", 1200);

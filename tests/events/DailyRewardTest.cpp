@@ -4,10 +4,15 @@
 // comes up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/MainThread.h"
+#include "core/analytics/OrvAdsProvider.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "game/ServerHooks.h"
@@ -19,8 +24,36 @@
 #include "session/economy/RewardEntry.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
+#include "store/ads/OrvAdRewardsDataManager.h"
+#include "store/ads/QFAdsManager.h"
 
 namespace {
+
+// An advert network whose videos load and end as the test says.
+class ScriptedAds : public OrvCore::OrvAdsProvider {
+public:
+    std::vector<std::string> shows;
+    void Initialize(const std::string&) override {}
+    void LoadRewardedVideo() override {}
+    bool IsRewardedVideoAvailable() override { return true; }
+    void ShowRewardedVideo(const std::string& placement) override { shows.push_back(placement); }
+    void LoadOfferwall() override {}
+    bool IsOfferwallAvailable() override { return false; }
+    void ShowOfferwall(const std::string&) override {}
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() override { return false; }
+    void ShowInterstitial(const std::string&) override {}
+    // The video loads, plays to its end with its reward and closes.
+    void PlayRewarded() {
+        RaiseOnRewardedVideoLoaded();
+        RaiseOnRewardedVideoShown();
+        RaiseOnRewardedVideoFinished();
+        RaiseOnRewardedVideoRewarded();
+        RaiseOnRewardedVideoClosed();
+    }
+    using OrvAdsProvider::RaiseOnRewardedVideoLoaded;
+    using OrvAdsProvider::RaiseOnRewardedVideoShowFailed;
+};
 
 class DailyRewards : public MenusTest::MenusFixture {
 protected:
@@ -34,6 +67,7 @@ protected:
         Reload(DailyRewardDataManager::Instance(), rows + "]");
     }
     void TearDown() override {
+        OrvAdRewardsDataManager::Instance().Unload();
         DailyRewardDataManager::Instance().Unload();
         GameAchievementDataDataManager::Instance().Unload();
         MenusTest::MenusFixture::TearDown();
@@ -154,6 +188,62 @@ TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
     EXPECT_TRUE(Player().GetExperience("Daily_Win_PVE", value)) << "not cleared again";
     EXPECT_TRUE(Player().GetExperience("Login", value));
     EXPECT_EQ(value, 1) << "the login counted once";
+}
+
+TEST_F(DailyRewards, TheDaysVideoPlaysOnceAndRevealsItsReward) {
+    Reload(OrvAdRewardsDataManager::Instance(), R"([{"Placement": "Daily", "Rewards": "HardCurrency:5"}])");
+    auto* ads = Engine::GameObject::Create("Ads", root->transform());
+    if (!OrvCore::MainThread::HasInstance()) {
+        ads->AddComponent<OrvCore::MainThread>();
+    }
+    auto* network = ads->AddComponent<ScriptedAds>();
+    auto* manager = ads->AddComponent<QFAdsManager>();
+    Settle();
+    manager->Init();
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { lines.push_back(line); });
+
+    DailyRewardNoticeNode::CreateDailyRewardNotice(2, "SoftCurrency:102", 102);
+    SavedDaily()->PopulateAndStart();
+    Settle();
+    DailyRewardController* popup = Popup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->watchAdText->text(), "x 5") << "the advert table's reward for the day";
+
+    // A show that fails never finishes: the day's video stays to be watched.
+    popup->OnClickWatchAd();
+    network->RaiseOnRewardedVideoLoaded();
+    Frames(2);
+    ASSERT_EQ(network->shows, (std::vector<std::string>{"Daily"}));
+    network->RaiseOnRewardedVideoShowFailed("no fill");
+    Frames(2);
+    EXPECT_FALSE(Player().DailyRewardAdvertViewed);
+    EXPECT_TRUE(popup->adButton->interactable());
+
+    // Tapped twice before it ends (its video ready), one video is asked for and told as watched once.
+    network->RaiseOnRewardedVideoLoaded();
+    Frames(2);
+    popup->OnClickWatchAd();
+    popup->OnClickWatchAd();
+    network->PlayRewarded();
+    Frames(2);
+    EXPECT_EQ(network->shows.size(), 2u) << "the failed one and this one";
+    EXPECT_TRUE(Player().DailyRewardAdvertViewed);
+    EXPECT_FALSE(popup->adButton->interactable());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "daily reward video watched"), 1);
+    EXPECT_TRUE(popup->adRewardBackground->activeSelf());
+    Frames(150);
+    EXPECT_EQ(popup->AdRewardTileCount(), 1);
+    EXPECT_EQ(popup->adRewardHolder->transform()->GetChild(0)->gameObject()->name, "HardCurrency");
+    EXPECT_FALSE(popup->adRewardBackground->activeSelf()) << "the reveal ends by itself";
+
+    // Watched: later taps ask for nothing.
+    const std::size_t shows = network->shows.size();
+    popup->OnClickWatchAd();
+    network->RaiseOnRewardedVideoLoaded();
+    Frames(2);
+    EXPECT_EQ(network->shows.size(), shows);
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 } // namespace

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
+#include "events/missions/NewMissionBannerController.h"
+#include "events/rbe/RBEEventListController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
@@ -20,6 +24,8 @@
 #include "events/rewards/DailyRewardController.h"
 #include "events/rewards/DailyRewardDataManager.h"
 #include "menus/MenusFixture.h"
+#include "server/bus/KQMultiplayer.h"
+#include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 
 namespace {
@@ -184,6 +190,128 @@ TEST_F(MissionScreen, ATableDrivenMissionsRushLeavesItsTileFreeForARequest) {
     for (const auto& c : cases) {
         tile->Populate(MissionInfo::GetMissionInfo(c.id, progress(c.data)));
         EXPECT_EQ(tile->IsTrashable(), c.trashable) << c.id << " " << c.data;
+    }
+    MissionDataDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace) {
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    using Tab = MissionMainController::MissionTab;
+    EXPECT_EQ(screen->TabBadge(Tab::Missions), 1) << "the daily mission's rung";
+    EXPECT_EQ(screen->TabBadge(Tab::Achievements), 0);
+    EXPECT_EQ(screen->TabBadge(Tab::RBEs), RBEManager::Instance().GetCurrentRBEStackCount());
+    Frames(2);
+    ASSERT_TRUE(screen->tabBadges[0] && screen->tabBadges[1] && screen->tabBadges[2]);
+    EXPECT_EQ(screen->tabBadges[0]->shownText(), "1") << "the tab's badge shows it";
+    EXPECT_FALSE(screen->tabBadges[1]->IsShown());
+    EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf());
+    EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
+
+    screen->OnClickTab_RBE();
+    EXPECT_FALSE(screen->nonRBEScrollerRoot->activeSelf());
+    EXPECT_TRUE(screen->RBEScrollerRoot->activeSelf()) << "the events' list in place of the missions";
+    ASSERT_TRUE(screen->rbeEventListNestedController);
+    screen->rbeEventListNestedController->Populate();
+    EXPECT_EQ(screen->rbeEventListNestedController->mTiles.size(), 1u) << "the running event Rally";
+    EXPECT_TRUE(screen->rbeEventListNestedController->GetEventTile("Rally"));
+    EXPECT_FALSE(screen->rbeEventListNestedController->noEventsText->activeSelf());
+
+    screen->OnClickTab_Missions();
+    EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf());
+    EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
+}
+
+TEST_F(MissionScreen, TheTutorialFindsAMissionsTileByItsEvent) {
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    MissionTileController* tile = screen->GetMissionTileByID("Daily");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile, FirstTile(screen));
+    EXPECT_FALSE(screen->GetMissionTileByID("Nowhere"));
+    EXPECT_FALSE(screen->GetTrainingMissionShowMeObject("Daily", true)) << "only a scroll is asked for";
+    EXPECT_EQ(screen->GetTrainingMissionShowMeObject("Daily", false), tile->GetShowMeButton());
+    EXPECT_FALSE(screen->GetTrainingMissionShowMeObject("Nowhere", false));
+}
+
+TEST_F(MissionScreen, TheNewMissionBannerHoldsInputWhileItShowsAndGoesByItself) {
+    EXPECT_FALSE(NewMissionBannerController::StartPresentation("Nowhere", 2.0f)) << "no such event";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    JourneyLines journey;
+    Engine::Ref<NewMissionBannerController> banner(NewMissionBannerController::StartPresentation("Daily", 2.0f));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->val_BannerText->text(), "Win a race") << "the event's first point method";
+    EXPECT_TRUE(journey.Contains("mission banner \"Win a race\""));
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    world.StepSeconds(3.5f);
+    EXPECT_FALSE(banner) << "gone after its hide";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The partial progress a match reply named is reported once per known event, and the list emptied
+// however the request ended.
+TEST_F(MissionScreen, TheProgressReportTellsEachKnownEventOnceAndEmptiesTheList) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    const auto missionReports = [&] {
+        std::vector<std::string> ids;
+        for (const auto& event : analytics->TrackedEvents()) {
+            if (event.name == "mission") {
+                ids.push_back(event.parameters.at("mission_id").ToText());
+            }
+        }
+        return ids;
+    };
+    bus->eventsWithProgress = {"Daily", "Unknown", "Trophy"};
+    MissionManager::OnMissionCallback(true);
+    EXPECT_EQ(missionReports(), (std::vector<std::string>{"Daily", "Trophy"})) << "an unknown event is skipped";
+    EXPECT_TRUE(bus->eventsWithProgress.empty());
+    bus->eventsWithProgress = {"Daily"};
+    MissionManager::OnMissionCallback(false);
+    EXPECT_EQ(missionReports().size(), 2u) << "a failed request reports nothing";
+    EXPECT_TRUE(bus->eventsWithProgress.empty());
+}
+
+TEST_F(MissionScreen, TheTableDrivenListFollowsTheMissionsItIsGiven) {
+    Reload(MissionDataDataManager::Instance(), R"([
+        {"ID": "a", "CompletionCondition": "win"}, {"ID": "b", "CompletionCondition": "win"},
+        {"ID": "c", "CompletionCondition": "win"}])");
+    const auto mission = [](const char* id) {
+        return MissionInfo::GetMissionInfo(id, Engine::Json::Parse(R"({"progress_data": {"progress": 1, "total": 2}})").as_object());
+    };
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    screen->StartRoutine(screen->UpdateMissionList({mission("a"), mission("b")}));
+    Frames(2);
+    ASSERT_EQ(screen->tileCtrls.size(), 2u);
+    EXPECT_EQ(screen->FindMissionTileIndex("b"), 1);
+    EXPECT_EQ(screen->FindMissionTileIndex("z"), -1);
+    Engine::Ref<MissionTileController> kept = screen->tileCtrls[1];
+
+    screen->StartRoutine(screen->UpdateMissionList({mission("c"), mission("b")}));
+    Frames(3);
+    ASSERT_EQ(screen->tileCtrls.size(), 2u) << "a went, c came";
+    EXPECT_EQ(screen->FindMissionTileIndex("a"), -1);
+    EXPECT_TRUE(kept) << "a listed mission keeps its tile";
+    EXPECT_EQ(screen->missionListGrid->transform()->childCount(), 2);
+    EXPECT_EQ(screen->missionListGrid->transform()->GetChild(0)->gameObject()->GetComponent<MissionTileController>()->m_Mission->ID, "c")
+        << "a new mission at its place in the list";
+
+    EXPECT_FALSE(screen->IsAnyTileWaitingForServerCallback());
+    kept->m_IsWaitingForServerCallback = true;
+    EXPECT_TRUE(screen->IsAnyTileWaitingForServerCallback());
+    kept->m_IsWaitingForServerCallback = false;
+
+    screen->UpdateCompletionProgress(3);
+    for (std::size_t i = 0; i < screen->progressCheckmarks.size(); ++i) {
+        EXPECT_EQ(screen->progressCheckmarks[i]->activeSelf(), i < 3) << "checkmark " << i;
     }
     MissionDataDataManager::Instance().Unload();
 }

@@ -1,16 +1,23 @@
 // The bottom menu's badges follow the badge counts they listen to, each mapped onto its button's
 // badge (the battle mark from the PVP and limited-time counts, the store's mark for any offer),
-// and the chat entry stays hidden with a tap refused until a chat channel shows it.
+// the chat entry stays hidden with a tap refused until a chat channel shows it, and the mini chat
+// shows the global channel's newest line as the block list allows.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "core/StackCountManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "MenusFixture.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "social/ChatEntryInfo.h"
 
 namespace {
 
@@ -65,6 +72,39 @@ TEST_F(BottomMenuBadges, TheBattleMarkStandsWhileEitherPVPOrLimitedTimeCountsAnd
     EXPECT_EQ(manager->TopScreen(), before) << "nothing opens";
     bottom->SetChatEntryShown(true);
     EXPECT_TRUE(bottom->ChatButton->activeSelf());
+}
+
+std::shared_ptr<ChatEntryInfo> Line(const char* udid, const char* name, const char* text) {
+    auto entry = std::make_shared<ChatEntryInfo>();
+    entry->UDID = udid;
+    entry->UserName = name;
+    entry->Message = text;
+    return entry;
+}
+
+TEST_F(BottomMenuBadges, TheMiniChatShowsTheNewestGlobalLineAndFollowsTheBlockList) {
+    auto* chat = Engine::GameObject::Create("Chat", root->transform())->AddComponent<ChatChannelManager>();
+    ChatChannel* global = chat->GetChannel(ChatChannelType::GLOBAL);
+    global->chatEntries.push_back(Line("u0", "Al", "earlier"));
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom && bottom->MiniChatText);
+    const auto shown = [&] { return bottom->MiniChatText->text(); };
+    EXPECT_EQ(shown(), "Al: earlier") << "the channel's last line at start";
+
+    global->OnMessageAdd.Invoke(Line("u1", "Bo", "hi"), 1);
+    EXPECT_EQ(shown(), "Bo: hi");
+    global->OnMessageAdd.Invoke(Line("u2", "Cy", "old news"), -1);
+    EXPECT_EQ(shown(), "Bo: hi") << "older history paged in is not the newest line";
+
+    Player().BlockUser("u1", "Bo");
+    EXPECT_EQ(shown(), "Bo: Message from a blocked player") << "the shown line is masked at once";
+    global->OnMessageAdd.Invoke(Line("u1", "Bo", "again"), 1);
+    EXPECT_EQ(shown(), "Bo: Message from a blocked player") << "a blocked sender's new line is not shown";
+    Player().UnblockUser("u1");
+    EXPECT_EQ(shown(), "Bo: hi");
+
+    global->OnMessagesClear.Invoke();
+    EXPECT_EQ(shown(), "");
 }
 
 } // namespace

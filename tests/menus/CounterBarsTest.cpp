@@ -278,18 +278,19 @@ TEST_F(CounterBars, ThePlayBadgesCountPVPOnlyOnceItIsOpen) {
     top->pvpButtonStack.Reset(badge("PVP"));
     top->mainPlayButtonStack.Reset(badge("Play"));
     StackCountManager::Instance().Set(StackCountType::Stack_PVP, 3);
+    // What a badge's bubble shows; nothing while it is hidden.
     struct Case {
         int rank;
-        int pvp;
-        int main;
+        const char* pvp;
+        const char* main;
         bool interactable;
     };
-    for (const Case c : {Case{1, 0, 0, false}, Case{2, 3, -1, true}}) {
+    for (const Case c : {Case{1, "", "", false}, Case{2, "3", "!", true}}) {
         SCOPED_TRACE(c.rank);
         Rank() = c.rank;
         Frames();
-        EXPECT_EQ(top->pvpButtonStack->startingCount, c.pvp);
-        EXPECT_EQ(top->mainPlayButtonStack->startingCount, c.main) << "the attention mark while PVP waits";
+        EXPECT_EQ(top->pvpButtonStack->shownText(), c.pvp);
+        EXPECT_EQ(top->mainPlayButtonStack->shownText(), c.main) << "the attention mark while PVP waits";
         EXPECT_EQ(top->pvpButton->GetComponent<Engine::Button>()->interactable(), c.interactable);
     }
 }

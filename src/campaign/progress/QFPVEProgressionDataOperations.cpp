@@ -12,6 +12,7 @@
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
+#include "events/missions/GameAchievementDataDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -62,8 +63,7 @@ QuestData* StartQuest() {
 }
 
 void CheckLeagueProgressAchievements(const LeagueData*) {
-    // The league-progress achievements belong to the missions, which this client does not track
-    // yet.
+    GameAchievementDataDataManager::Instance().CheckLeagueProgressAchievement();
 }
 
 } // namespace

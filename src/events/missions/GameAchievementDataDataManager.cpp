@@ -4,15 +4,23 @@
 #include <set>
 #include <string>
 
+#include "battle/model/GameStateData.h"
+#include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
 #include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
 #include "core/data/TableInstance.h"
 #include "engine/platform/GameServicePlatform.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "social/MileStoneChatEntry.h"
 
 template class OrvCore::DataManagerCore<GameAchievementDataDataManager, GameAchievementData>;
 template class OrvCore::DataManager<GameAchievementDataDataManager, GameAchievementData>;
@@ -42,6 +50,53 @@ bool BoolCell(const Engine::Json::Object* row, const char* key, bool fallback) {
     }
     return Engine::EqualsIgnoreCase(text, "true");
 }
+
+std::optional<GameAchievementDataDataManager::FactionStanding> Faction() {
+    auto& hook = GameAchievementDataDataManager::PlayerFaction;
+    std::optional<GameAchievementDataDataManager::FactionStanding> faction = hook ? hook() : std::nullopt;
+    if (faction && faction->name.empty()) {
+        return std::nullopt;
+    }
+    return faction;
+}
+
+void Post(const MileStoneChatEntry& entry) {
+    const std::string record = entry.SerializeMileStone();
+    if (GameAchievementDataDataManager::PostToFactionChat) {
+        GameAchievementDataDataManager::PostToFactionChat(record);
+        return;
+    }
+    ChatChannel* channel =
+        ChatChannelManager::HasInstance() ? ChatChannelManager::Instance()->GetChannel(ChatChannelType::FACTION) : nullptr;
+    if (!channel) {
+        Engine::Debug::LogWarning("faction milestone not posted: no faction chat");
+        return;
+    }
+    channel->Publish(record);
+}
+
+std::optional<std::vector<std::string>> CharacterIds(const GameStateData::Team& team) {
+    std::vector<std::string> ids;
+    for (const auto& character : team) {
+        if (character && !character->ID.empty()) {
+            ids.push_back(character->ID);
+        }
+    }
+    return ids.empty() ? std::nullopt : std::optional(std::move(ids));
+}
+
+// The achievements hear of the player's balances and roster through the resources' hooks.
+[[maybe_unused]] const bool hooked = [] {
+    QFResourceData::onCurrencyChanged = [](const std::string& currency, int change) {
+        if (change != 0) {
+            GameAchievementDataDataManager::Instance().SetCurrencyAchievement(currency, change);
+        }
+    };
+    QFResourceData::onRosterGrew = [](int size) {
+        GameAchievementDataDataManager::Instance().CheckRosterSize_FactionMS(size);
+    };
+    return true;
+}();
 
 } // namespace
 
@@ -234,4 +289,148 @@ void GameAchievementDataDataManager::UpdatePlatformLeaderboardProgress() {
         Engine::Debug::LogWarning("Reporting leaderboard score Failed: " + TotalTalentLeaderboardID + " - score " +
                                   std::to_string(score));
     }
+}
+
+// ---- faction milestones ---------------------------------------------------------------------------
+
+void GameAchievementDataDataManager::CheckRosterSize_FactionMS(int size) {
+    QFPlayerData* player = Player();
+    if (!player || !Faction()) {
+        return;
+    }
+    GameAchievementData* highest = nullptr;
+    for (GameAchievementData* row : RosterSizeAchievementList) {
+        if (row->Condition != AchievementConditionType::Roster_Size || player->IsExperienced(row->ID()) ||
+            row->ConditionCount > size) {
+            continue;
+        }
+        player->SetExperience(row->ID());
+        if (!highest || row->ConditionCount > highest->ConditionCount) {
+            highest = row;
+        }
+    }
+    if (highest) {
+        Post(CreateFactionMileStoneRosterSizeSystemMessage("!!FACTION_SYS_MES_ROSTER_SIZE", highest->ConditionCount,
+                                                           highest->AchievementTextureName));
+    }
+}
+
+bool GameAchievementDataDataManager::CheckFactionMileStone(const std::string& key) {
+    QFPlayerData* player = Player();
+    if (!player || !Faction() || player->IsExperienced(key)) {
+        return false;
+    }
+    player->SetExperience(key);
+    return true;
+}
+
+void GameAchievementDataDataManager::CheckPVE_FactionMS(const QuestData* quest) {
+    const LeagueData* league = quest ? quest->League() : nullptr;
+    if (!league || league->LimitedTimeLeague()) {
+        return;
+    }
+    std::string key = sFactionBragPVEExpKey;
+    Engine::ReplaceAll(key, "<league_id>", league->ID());
+    if (!CheckFactionMileStone(key)) {
+        return;
+    }
+    // Only the end of a tour is told: the next league of the same book is no milestone.
+    const std::string& nextId = quest->UnlockLeagueID();
+    const LeagueData* next =
+        nextId.empty() || !LeagueDataManager::Instance().IsLoaded() ? nullptr : LeagueDataManager::Instance().GetData(nextId, true);
+    if (!nextId.empty() && (!next || next->BookID == league->BookID || next->BookID.empty() || league->BookID.empty())) {
+        return;
+    }
+    Post(CreateFactionMileStonePVESystemMessage("!!FACTION_SYS_MES_PVE_PROGRESS_TOUR_COMPLETE", GetOpponentWrestlerID(),
+                                                OpponentWrestlerIDs(), PlayerWrestlerIDs(), league->BookName,
+                                                quest->LevelNo()));
+}
+
+void GameAchievementDataDataManager::CheckFC_FactionMS(const LeagueData* league, int point, const std::string& bossSSID) {
+    if (!league) {
+        return;
+    }
+    Post(CreateFactionMileStoneFightCardSystemMessage("!!FACTION_SYS_MES_FC_PROGRESS", bossSSID, league->Name(), point));
+}
+
+std::optional<std::vector<std::string>> GameAchievementDataDataManager::OpponentWrestlerIDs() {
+    return PlayerInfoScript::HasInstance() ? CharacterIds(PlayerInfoScript::Instance()->StateData.OpponentCharacters)
+                                           : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> GameAchievementDataDataManager::PlayerWrestlerIDs() {
+    return PlayerInfoScript::HasInstance() ? CharacterIds(PlayerInfoScript::Instance()->StateData.PlayerCharacters)
+                                           : std::nullopt;
+}
+
+std::string GameAchievementDataDataManager::GetOpponentWrestlerID() {
+    const auto ids = OpponentWrestlerIDs();
+    return ids ? ids->front() : std::string();
+}
+
+std::string GameAchievementDataDataManager::OpponentWrestlersNameStrings() {
+    std::string names;
+    if (!PlayerInfoScript::HasInstance()) {
+        return names;
+    }
+    for (const auto& character : PlayerInfoScript::Instance()->StateData.OpponentCharacters) {
+        if (character && !character->ID.empty()) {
+            names += (names.empty() ? "" : " and ") + character->Name();
+        }
+    }
+    return names;
+}
+
+MileStoneChatEntry GameAchievementDataDataManager::CreateBaseChatEntry() {
+    MileStoneChatEntry entry;
+    entry.UDID = ChatEntryInfo::LocalPlayerId();
+    if (QFPlayerData* player = Player()) {
+        entry.UserName = player->MultiplayerPlayerName;
+    }
+    if (const auto faction = Faction()) {
+        entry.TargetAlliance = faction->name;
+        entry.AllianceId = faction->id;
+    }
+    entry.Polarity = ChatEntryInfo::PolarityType::Neutral;
+    return entry;
+}
+
+MileStoneChatEntry GameAchievementDataDataManager::CreateFactionMileStoneRosterSizeSystemMessage(
+    const std::string& mes, int size, const std::string& texName) {
+    MileStoneChatEntry entry = CreateBaseChatEntry();
+    entry.Message = mes;
+    entry.Type = ChatEntryInfo::EType::MileStone_RosterSize;
+    entry.TextureName = texName;
+    entry.RosterSize = size;
+    return entry;
+}
+
+MileStoneChatEntry GameAchievementDataDataManager::CreateFactionMileStonePVESystemMessage(
+    const std::string& mes, const std::string& ssid, const std::optional<std::vector<std::string>>& ssids,
+    const std::optional<std::vector<std::string>>& ssidsPlayer, const std::string& eventName,
+    const std::string& levelName) {
+    MileStoneChatEntry entry = CreateBaseChatEntry();
+    entry.Message = mes;
+    entry.Type = ChatEntryInfo::EType::MileStone_PVE;
+    entry.SSID = ssid;
+    entry.SSID_list = ssids ? MileStoneChatEntry::JoinIds(*ssids) : std::string();
+    entry.SSID_list_Player = ssidsPlayer ? MileStoneChatEntry::JoinIds(*ssidsPlayer) : std::string();
+    entry.EventName = eventName;
+    entry.LevelName = levelName;
+    return entry;
+}
+
+MileStoneChatEntry GameAchievementDataDataManager::CreateFactionMileStoneFightCardSystemMessage(
+    const std::string& mes, const std::string& ssid, const std::string& eventName, int score) {
+    MileStoneChatEntry entry = CreateBaseChatEntry();
+    entry.Message = mes;
+    entry.Type = ChatEntryInfo::EType::MileStone_FC;
+    entry.SSID = ssid;
+    entry.EventName = eventName;
+    entry.Score = score;
+    return entry;
+}
+
+void GameAchievementDataDataManager::ReportGameCenterAchievementFailure(const std::string& message) {
+    Engine::Debug::LogWarning("Failed to Report Achievement Progress: " + message);
 }

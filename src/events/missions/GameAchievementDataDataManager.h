@@ -4,6 +4,7 @@
 // once achieved. Rows that do not accumulate are reported to the platform's game service when
 // reached; daily rows start again with each day's calendar notice.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ template <> struct Engine::EnumTraits<AchievementResetType> {
     static constexpr Engine::EnumMember<C> members[] = {{"Never", C::Never}, {"Daily", C::Daily}};
 };
 
+class LeagueData;
+class MileStoneChatEntry;
+class QuestData;
+
 class GameAchievementData : public OrvCore::LoadableData {
 public:
     // A condition, category or reset name that is no member fails the row (and the table's load).
@@ -98,6 +103,41 @@ public:
     // The total talent of every owned character, as the platform's leaderboard score.
     void UpdatePlatformLeaderboardProgress();
     static inline std::string TotalTalentLeaderboardID = "Leaderboard_TotalTalent";
+
+    // Faction milestones: marked in the tracker and posted to the faction chat, only while the
+    // player belongs to a named faction.
+    void CheckRosterSize_FactionMS(int size);
+    // A finished tour of the campaign: its league's milestone, once.
+    void CheckPVE_FactionMS(const QuestData* quest);
+    void CheckFC_FactionMS(const LeagueData* league, int point, const std::string& bossSSID);
+    // True, and the key set, only in a named faction and for a key not yet set.
+    bool CheckFactionMileStone(const std::string& key);
+    // The match's opponent and player character ids, empty slots skipped; none when there are none.
+    static std::optional<std::vector<std::string>> OpponentWrestlerIDs();
+    static std::optional<std::vector<std::string>> PlayerWrestlerIDs();
+    static std::string GetOpponentWrestlerID();
+    static std::string OpponentWrestlersNameStrings();
+    // A milestone line with the common fields of the player and the faction filled.
+    static MileStoneChatEntry CreateBaseChatEntry();
+    static MileStoneChatEntry CreateFactionMileStoneRosterSizeSystemMessage(const std::string& mes, int size,
+                                                                           const std::string& texName);
+    static MileStoneChatEntry CreateFactionMileStonePVESystemMessage(
+        const std::string& mes, const std::string& ssid, const std::optional<std::vector<std::string>>& ssids,
+        const std::optional<std::vector<std::string>>& ssidsPlayer, const std::string& eventName,
+        const std::string& levelName);
+    static MileStoneChatEntry CreateFactionMileStoneFightCardSystemMessage(const std::string& mes,
+                                                                          const std::string& ssid,
+                                                                          const std::string& eventName, int score);
+    void ReportGameCenterAchievementFailure(const std::string& message);
+
+    // The player's faction (name and id); none outside a named faction. Empty: no faction.
+    struct FactionStanding {
+        std::string name;
+        std::string id;
+    };
+    static inline std::function<std::optional<FactionStanding>()> PlayerFaction;
+    // Posts a milestone record on the faction chat; empty: the chat manager's faction channel.
+    static inline std::function<void(const std::string& record)> PostToFactionChat;
 
     std::vector<GameAchievementData*> CurrencyAchievementList;
     std::vector<GameAchievementData*> LeagueProgressAchievementList;

@@ -11,6 +11,10 @@
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/missions/MissionTileCell.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEManager.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/economy/RewardEntry.h"
 #include "tutorial/TutorialController.h"
 
@@ -161,6 +165,64 @@ std::shared_ptr<MissionInfo> MissionInfo::GetMissionInfo(const std::string& id, 
     info->Reward = row->Reward;
     info->Type = row->Type;
     return info;
+}
+
+namespace {
+
+std::shared_ptr<RBEEventData> FindEvent(const RBEManager& rbe, const std::string& id) {
+    for (const RBEEventList* list : {&rbe.lastMissions, &rbe.lastAchievements, &rbe.lastFTUE_Achievements, &rbe.lastRBEEvents}) {
+        for (const auto& event : *list) {
+            if (event && event->ID() == id) {
+                return event;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<RBEUser> FindProgress(const RBEUserList& list, const std::string& id) {
+    for (const auto& record : list) {
+        if (record && record->EventID == id) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void MissionManager::OnMissionCallback(bool success) {
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!bus) {
+        return;
+    }
+    if (success) {
+        const RBEManager& rbe = RBEManager::Instance();
+        for (const std::string& id : bus->eventsWithProgress) {
+            std::shared_ptr<RBEEventData> event = FindEvent(rbe, id);
+            if (!event) {
+                continue;
+            }
+            MissionTileCell cell;
+            cell.Event = event;
+            switch (event->EventType) {
+            case RBEEventType::Mission:
+                cell.Progress = FindProgress(rbe.lastMissionsUserData, id);
+                break;
+            case RBEEventType::Achievement:
+                cell.Progress = FindProgress(rbe.lastAchievementsUserData, id);
+                break;
+            case RBEEventType::FTUE_Achievement:
+                cell.Progress = FindProgress(rbe.lastFTUE_AchievementUserData, id);
+                break;
+            default:
+                break;
+            }
+            cell.GetProgress();
+            cell.TrackProgress(cell.point == cell.target ? "Complete" : "Progress");
+        }
+    }
+    bus->eventsWithProgress.clear();
 }
 
 MissionManager& MissionManager::Instance() {

@@ -90,6 +90,10 @@ public:
     // Start the tutorial blocks "MissionStart" and "FTUEMissionEnd" unless complete.
     static bool StartFTUMissionTutorial();
     static bool StartFTUMissionEndTutorial();
+    // The progress report of the missions the last partial update named (the bus's
+    // eventsWithProgress): each known event's cell, "Complete" at its target, else "Progress".
+    // The list is emptied whatever the result.
+    static void OnMissionCallback(bool success);
 
 private:
     std::shared_ptr<MissionRewardInfo> current_;

@@ -12,10 +12,13 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionTileController.h"
+#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -27,6 +30,9 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -141,7 +147,71 @@ void MissionMainController::UpdateMissionProgress_V2() {
     CollectActiveMissions(Missions, rbe.lastMissions, rbe.lastMissionsUserData);
     CollectActiveMissions(Achievements, rbe.lastAchievements, rbe.lastAchievementsUserData);
     CollectActiveMissions(FTUE_Achievements, rbe.lastFTUE_Achievements, rbe.lastFTUE_AchievementUserData);
+    UpdateTabStack();
     std::erase_if(FTUE_Achievements, [](const MissionTileCell& cell) { return !cell.Event || !FtueUnlocked(*cell.Event); });
+}
+
+int MissionMainController::TabBadge(MissionTab tab) const {
+    switch (tab) {
+    case MissionTab::Missions:
+        return GetClaimableCount(Missions);
+    case MissionTab::Achievements:
+        return GetClaimableCount(Achievements);
+    case MissionTab::RBEs:
+        return RBEManager::Instance().GetCurrentRBEStackCount();
+    default:
+        return 0;
+    }
+}
+
+void MissionMainController::UpdateTabStack() {
+    for (int tab = 0; tab < static_cast<int>(tabBadges.size()); ++tab) {
+        if (tabBadges[tab]) {
+            tabBadges[tab]->SetCount(TabBadge(static_cast<MissionTab>(tab)), false);
+        }
+    }
+}
+
+void MissionMainController::OnClickInfo() {
+    if (!UIToolTipController::HasInstance()) {
+        return;
+    }
+    auto config = std::make_shared<UIToolTipController::Config>();
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), config,
+                                          OrvCore::OrvLocalization::Get("!!MISSION_INFO_BUTTON"));
+}
+
+MissionTileController* MissionMainController::GetMissionTileByID(const std::string& rbeId) const {
+    for (MissionTileController* tile : gameObject()->GetComponentsInChildren<MissionTileController>(false)) {
+        if (tile->hasCell && tile->Cell.Event && tile->Cell.Event->ID() == rbeId) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+Engine::GameObject* MissionMainController::GetTrainingMissionShowMeObject(const std::string& rbeId, bool scrollOnly) {
+    if (TileCount() == 0) {
+        PopulateTiles(FTUE_Achievements);
+    }
+    if (scrollOnly) {
+        return nullptr;
+    }
+    MissionTileController* tile = GetMissionTileByID(rbeId);
+    return tile ? tile->GetShowMeButton() : nullptr;
+}
+
+void MissionMainController::OnClickTab_Ftue_Missions() {
+    if (IsFTUEComplete || TutorialController::IsFTUEComplete()) {
+        Engine::Ref<MissionMainController> self(this);
+        SendEventList([self](bool, const Engine::Json::Object*) {
+            if (self) {
+                self->OnMissionsUpdateFinished();
+            }
+        });
+        return;
+    }
+    RefreshTab();
 }
 
 int MissionMainController::GetClaimableCount(const MissionCellList& list) {
@@ -301,7 +371,123 @@ void MissionMainController::OnTapTab(int index) {
 }
 
 void MissionMainController::Refresh() {
+    OnRewardUpdate(MissionManager::Instance().currentMissionInfo());
     RefreshTab();
+}
+
+// ---- table-driven missions --------------------------------------------------------------------------
+
+int MissionMainController::FindMissionTileIndex(const std::string& id) const {
+    for (std::size_t i = 0; i < tileCtrls.size(); ++i) {
+        if (tileCtrls[i] && tileCtrls[i]->m_Mission && tileCtrls[i]->m_Mission->ID == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void MissionMainController::AddMissionTile(std::shared_ptr<MissionInfo> mission, int newPos) {
+    if (!missionListGrid || !missionTilePrefab) {
+        return;
+    }
+    Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(missionListGrid.Get(), missionTilePrefab.Get());
+    if (!copy) {
+        return;
+    }
+    copy->SetActive(true);
+    copy->transform()->SetSiblingIndex(newPos);
+    auto* tile = copy->GetComponent<MissionTileController>();
+    if (!tile) {
+        return;
+    }
+    tileCtrls.emplace_back(tile);
+    tile->OnRemoved.Subscribe(this, &MissionMainController::RemoveMissionTile);
+    tile->Populate(std::move(mission));
+}
+
+void MissionMainController::RemoveMissionTile(MissionTileController* tile) {
+    const auto it = std::find_if(tileCtrls.begin(), tileCtrls.end(),
+                                 [tile](const Engine::Ref<MissionTileController>& t) { return t.Get() == tile; });
+    if (it == tileCtrls.end()) {
+        return;
+    }
+    tileCtrls.erase(it);
+    tile->OnRemoved.Unsubscribe(this, &MissionMainController::RemoveMissionTile);
+    tile->transform()->SetParent(nullptr);
+    Destroy(tile->gameObject());
+}
+
+Engine::Routine MissionMainController::UpdateMissionList(std::vector<std::shared_ptr<MissionInfo>> missions) {
+    std::vector<MissionTileController*> gone;
+    for (const auto& tile : tileCtrls) {
+        const bool listed = tile && tile->m_Mission &&
+                            std::any_of(missions.begin(), missions.end(), [&](const std::shared_ptr<MissionInfo>& m) {
+                                return m && m->ID == tile->m_Mission->ID;
+                            });
+        if (tile && !listed) {
+            gone.push_back(tile.Get());
+        }
+    }
+    for (MissionTileController* tile : gone) {
+        RemoveMissionTile(tile);
+    }
+    // The removed tiles leave the grid at the end of the frame.
+    while (missionListGrid && missionListGrid->transform()->childCount() != static_cast<int>(tileCtrls.size())) {
+        co_await Engine::NextFrame{};
+    }
+    for (std::size_t i = 0; i < missions.size(); ++i) {
+        if (!missions[i]) {
+            continue;
+        }
+        const int at = FindMissionTileIndex(missions[i]->ID);
+        if (at >= 0) {
+            tileCtrls[std::size_t(at)]->Populate(missions[i]);
+        } else {
+            AddMissionTile(missions[i], static_cast<int>(i));
+        }
+    }
+}
+
+bool MissionMainController::IsAnyTileWaitingForServerCallback() const {
+    return std::any_of(tileCtrls.begin(), tileCtrls.end(), [](const Engine::Ref<MissionTileController>& tile) {
+        return tile && tile->m_IsWaitingForServerCallback;
+    });
+}
+
+void MissionMainController::OnRewardUpdate(std::shared_ptr<MissionRewardInfo> e) {
+    if (!e || IsAnyTileWaitingForServerCallback()) {
+        return;
+    }
+    GrabBagDataManager& bags = GrabBagDataManager::Instance();
+    const GrabBagData* bag = bags.IsLoaded() ? bags.GetData(e->RewardID, true) : nullptr;
+    if (!bag) {
+        return;
+    }
+    UIUtils::SetText(rewardNameText, OrvCore::OrvLocalization::Get(bag->DisplayName));
+}
+
+void MissionMainController::UpdateCompletionProgress(int progress) {
+    UIUtils::SetText(completionRewardText, OrvCore::OrvLocalization::Get("!!QUEST_REWARD_COMP"));
+    for (std::size_t i = 0; i < progressCheckmarks.size(); ++i) {
+        UIUtils::SetShown(progressCheckmarks[i], static_cast<int>(i) < progress);
+    }
+    if (progress >= static_cast<int>(progressCheckmarks.size())) {
+        if (showClaimTween) {
+            showClaimTween->Play();
+        }
+    } else if (progressGroup && !progressGroup->activeInHierarchy() && hideClaimTween) {
+        hideClaimTween->Play();
+    }
+}
+
+Engine::Routine MissionMainController::PopRoutine() {
+    for (const auto& tile : tileCtrls) {
+        if (tile) {
+            tile->OnRemoved.Unsubscribe(this, &MissionMainController::RemoveMissionTile);
+        }
+    }
+    tileCtrls.clear();
+    co_await UIScreen::PopRoutine();
 }
 
 void MissionMainController::RefreshTab() {
@@ -352,6 +538,9 @@ void MissionMainController::ShowTab() {
             MissionCellList none;
             PopulateTiles(none);
         }
+        if (rbeEventListNestedController) {
+            rbeEventListNestedController->RefreshDataAndPopulate();
+        }
         cells = static_cast<int>(RBEManager::Instance().lastRBEEvents.size());
         claimable = RBEManager::Instance().GetCurrentRBEStackCount();
         break;
@@ -368,6 +557,9 @@ void MissionMainController::ShowTab() {
         claimable = GetClaimableCount(Missions);
         break;
     }
+    // One list shown at a time: the events' on their tab, the missions' on the others.
+    UIUtils::SetShown(nonRBEScrollerRoot, currentMissionTab != MissionTab::RBEs);
+    UIUtils::SetShown(RBEScrollerRoot, currentMissionTab == MissionTab::RBEs);
     lastKnownMissionTab = currentMissionTab;
     Engine::Journey::Log(std::string("missions tab ") + TabName(currentMissionTab) + " cells " + std::to_string(cells) +
                          " claimable " + std::to_string(claimable));
@@ -473,6 +665,9 @@ void MissionMainController::OnClickClaimAll() {
     UIUtils::SetShown(claimAllButtonHolder, false);
     UIUtils::SetShown(claimAllRewardsGroup, false);
     UIUtils::SetShown(claimingLabel, true);
+    if (showClaimAllTween) {
+        showClaimAllTween->Play();
+    }
     if (const QFPlayerData* player = Player()) {
         preClaimAllPlayerLevel = player->RankXpLevelData.mCurrentLevel;
     }
@@ -500,15 +695,33 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     UIUtils::DestroyChildren(claimAllRewardLayoutGrid);
     const auto rewards = PresentedClaimAllRewards(RBEManager::Instance().GetLastClaimAllRewards());
     co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
+    // Each tile comes in hidden, then they are revealed one after another.
+    std::vector<std::pair<Engine::Ref<ItemTileScript>, std::shared_ptr<RewardEntry>>> tiles;
     for (const auto& reward : rewards) {
         if (claimAllRewardLayoutGrid) {
             if (ItemTileScript* tile = ItemTileScript::CreateItemTile(claimAllRewardLayoutGrid->transform())) {
-                tile->Populate(reward, ItemNumberOrientation::RewardFrame);
+                UIUtils::SetShown(tile->mainRoot, false);
+                tiles.emplace_back(tile, reward);
             }
         }
         co_await Engine::WaitForSeconds{0.25f};
     }
+    for (const auto& [tile, reward] : tiles) {
+        if (!tile) {
+            continue;
+        }
+        // Filled once shown, so that its icon loads; the reveal fades it in.
+        UIUtils::SetShown(tile->mainRoot, true);
+        tile->Populate(reward, ItemNumberOrientation::RewardFrame);
+        if (tile->RevealRewardFrameTween) {
+            tile->RevealRewardFrameTween->Play();
+        }
+        co_await Engine::WaitForSeconds{0.3f};
+    }
     co_await Engine::WaitForSeconds{presentationWait};
+    if (hideClaimAllTween) {
+        hideClaimAllTween->Play();
+    }
     UIUtils::SetShown(claimAllRewardsGroup, false);
     if (currentMissionTab == MissionTab::Missions || currentMissionTab == MissionTab::Achievements) {
         for (const MissionTileCell& cell : currentMissionTab == MissionTab::Missions ? Missions : Achievements) {
@@ -525,6 +738,12 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
 Engine::Routine MissionMainController::OnClaimAllFail(InputLock::Scope hold) {
     UIUtils::SetShown(unableClaimLabel, true);
     co_await Engine::WaitForSeconds{2.0f};
+    if (hideClaimAllTween) {
+        hideClaimAllTween->Play();
+        while (hideClaimAllTween && hideClaimAllTween->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
     UIUtils::SetShown(unableClaimLabel, false);
     UIUtils::SetShown(claimAllButtonHolder, true);
     claimCo = {};

@@ -2,12 +2,14 @@
 // rules-based events in three tabs. The first two list mission cells (claimable, then in progress,
 // then complete, each group by list priority), with a counter at the top (the time to the daily
 // reset, or the achievement rungs reached), a claim-all control and the presentations of claimed
-// rewards. The events tab counts the listed events; their list is the events screen's.
+// rewards. The events tab shows the running events' list inside the screen. Each tab carries the
+// badge of what waits on it.
 //
 // Input holds are owned: the tile's claim and the claim-all each hold one count, handed to the
 // presentation that ends them, and released by it however it ends (stopped by a refresh included).
 // Nothing here drops other holders' counts.
 #pragma once
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +28,13 @@ class GameObject;
 class TextLabel;
 } // namespace Engine
 
+class MissionInfo;
+class MissionRewardInfo;
 class MissionTileController;
+class RBEEventListNestedController;
 class RewardEntry;
+class StackBubbleSpawner;
+class UITweenController;
 
 class MissionMainController : public UIScreen {
 public:
@@ -77,6 +84,12 @@ public:
         unableClaimLabel, claimAllRewardsGroup, claimAllRewardLayoutGrid;
     Engine::Ref<Engine::TextLabel> val_TopCounter, val_TopCounterDesc, missionsText;
     Engine::Ref<Engine::Button> claimAllButton;
+    // The mission list's root and the embedded events list's, one shown at a time.
+    Engine::Ref<Engine::GameObject> nonRBEScrollerRoot, RBEScrollerRoot, toolTipRoot;
+    Engine::Ref<RBEEventListNestedController> rbeEventListNestedController;
+    // The badges of the three tabs, in tab order.
+    std::array<Engine::Ref<StackBubbleSpawner>, 3> tabBadges;
+    Engine::Ref<UITweenController> showClaimAllTween, hideClaimAllTween;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -86,6 +99,18 @@ public:
     void OnClickTab_Achievements();
     void OnClickTab_RBE();
     void OnClickClaimAll();
+    // The first-time achievements' tab control: refreshes from the server once the first run is
+    // complete, else at once; the shown tab stays.
+    void OnClickTab_Ftue_Missions();
+    // The info tool tip at toolTipRoot.
+    void OnClickInfo();
+    // The tab badges: the claimable rungs of the missions and the achievements, the events' badge.
+    void UpdateTabStack();
+    int TabBadge(MissionTab tab) const;
+    // For the tutorial: the Show Me control of a first-time achievement's tile, the list filled with
+    // the first-time achievements when empty; none with scrollOnly or without such a tile.
+    Engine::GameObject* GetTrainingMissionShowMeObject(const std::string& rbeId, bool scrollOnly);
+    MissionTileController* GetMissionTileByID(const std::string& rbeId) const;
     void OnTapTab(int index);
     void Refresh();
     // Stops the running presentation (which lets go of its hold) and refreshes the shown tab.
@@ -97,6 +122,25 @@ public:
 
     Engine::RoutineHandle claimCo;
     Engine::RoutineHandle CoRoutineMissionTimerReset;
+
+    // ---- table-driven missions and their completion reward ------------------------------------
+    std::vector<Engine::Ref<MissionTileController>> tileCtrls;
+    Engine::Ref<Engine::GameObject> missionListGrid, missionTilePrefab, progressGroup;
+    std::vector<Engine::Ref<Engine::GameObject>> progressCheckmarks;
+    Engine::Ref<Engine::TextLabel> completionRewardText, rewardNameText;
+    Engine::Ref<UITweenController> showClaimTween, hideClaimTween;
+    // Brings the tiles to the list: tiles of missions no longer listed go, listed ones are filled
+    // again in place, new ones are added at their position.
+    Engine::Routine UpdateMissionList(std::vector<std::shared_ptr<MissionInfo>> missions);
+    int FindMissionTileIndex(const std::string& id) const;
+    void AddMissionTile(std::shared_ptr<MissionInfo> mission, int newPos);
+    void RemoveMissionTile(MissionTileController* tile);
+    bool IsAnyTileWaitingForServerCallback() const;
+    // The completion reward's name, while no tile waits for the server and the bag exists.
+    void OnRewardUpdate(std::shared_ptr<MissionRewardInfo> e);
+    // Checkmarks below progress are on; all on plays the claim tween.
+    void UpdateCompletionProgress(int progress);
+    Engine::Routine PopRoutine() override;
 
 private:
     Engine::Routine RefreshTabCo();

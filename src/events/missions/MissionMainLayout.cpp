@@ -2,6 +2,8 @@
 // and header, the list of tiles, the claim-all control with its claiming and refusal labels; a tile
 // with its title, objective, points, fill bar, two reward holders and the Claim, Show Me and Go
 // controls.
+#include <string>
+
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -12,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
+#include "events/rbe/RBEEventListController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ using Tile = MissionTileController;
     Register<Screen>("OnClickTab_Missions", &Screen::OnClickTab_Missions);
     Register<Screen>("OnClickTab_Achievements", &Screen::OnClickTab_Achievements);
     Register<Screen>("OnClickTab_RBE", &Screen::OnClickTab_RBE);
+    Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
     Register<Screen>("OnClickClaimAll", &Screen::OnClickClaimAll);
     Register<Tile>("OnClickClaim", &Tile::OnClickClaim);
     Register<Tile>("OnClickShowMe", &Tile::OnClickShowMe);
@@ -58,7 +63,9 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     tile->progressFillRect.Reset(fillRect);
     tile->progressFillWidth = 600;
     for (int i = 0; i < 2; ++i) {
-        Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {200.0f + 90.0f * float(i), 30}, {80, 80});
+        Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {110.0f + 120.0f * float(i), 0}, {80, 80});
+        // An item tile is made for a larger frame: shown smaller, it stays inside the tile.
+        reward->transform()->SetLocalScale({0.6f, 0.6f, 1});
         reward->SetActive(false);
         tile->RewardHolders.emplace_back(reward);
     }
@@ -77,10 +84,18 @@ Engine::GameObject* BuildScreen() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
-    KeyButton("TabMissions", top, {-340, 500}, {320, 90}, "!!MISSION_TYPE_MISSIONS", screen, "OnClickTab_Missions");
-    KeyButton("TabAchievements", top, {0, 500}, {320, 90}, "!!MISSION_TYPE_ACHIEVEMENTS", screen,
-              "OnClickTab_Achievements");
-    KeyButton("TabRBEs", top, {340, 500}, {320, 90}, "!!MISSION_TYPE_RBES", screen, "OnClickTab_RBE");
+    const Engine::Button* tabs[] = {
+        KeyButton("TabMissions", top, {-340, 500}, {320, 90}, "!!MISSION_TYPE_MISSIONS", screen, "OnClickTab_Missions"),
+        KeyButton("TabAchievements", top, {0, 500}, {320, 90}, "!!MISSION_TYPE_ACHIEVEMENTS", screen,
+                  "OnClickTab_Achievements"),
+        KeyButton("TabRBEs", top, {340, 500}, {320, 90}, "!!MISSION_TYPE_RBES", screen, "OnClickTab_RBE")};
+    for (std::size_t i = 0; i < screen->tabBadges.size(); ++i) {
+        Engine::GameObject* badge = Box("Badge", tabs[i]->transform(), {140, 40}, {44, 44});
+        screen->tabBadges[i].Reset(badge->AddComponent<StackBubbleSpawner>());
+    }
+    Engine::Button* info = MakeButton("Info", top, {470, 400}, {70, 60}, "i");
+    info->onClick.AddPersistentListener(screen, "OnClickInfo");
+    screen->toolTipRoot.Reset(info->gameObject());
 
     Engine::GameObject* timer = Box("Timer", top, {0, 400}, {1000, 60});
     screen->timerRoot.Reset(timer);
@@ -90,11 +105,54 @@ Engine::GameObject* BuildScreen() {
 
     Engine::GameObject* list = Box("Missions", top, {0, -60}, {1000, 700});
     auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
+    // Tiles keep their own height, stacked from the top.
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandHeight(false);
     layout->SetSpacing(14);
     screen->listRoot.Reset(list);
+    screen->nonRBEScrollerRoot.Reset(list);
+    // The events tab's list, shown in place of the missions.
+    Engine::GameObject* events = Box("Events", top, {0, -60}, {1000, 700});
+    Engine::GameObject* eventTiles = Box("EventTiles", events->transform(), {0, 0}, {860, 700});
+    auto* column = eventTiles->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(20);
+    auto* nested = events->AddComponent<RBEEventListNestedController>();
+    nested->scrollListContent.Reset(eventTiles);
+    Engine::GameObject* eventTile = RBEEventListController::BuildEventTile(events->transform());
+    eventTile->SetActive(false);
+    nested->scrollListTilePrefab.Reset(eventTile->GetComponent<RBEEventListTileScript>());
+    Engine::GameObject* noEvents = Box("NoEvents", events->transform(), {0, 200}, {900, 60});
+    KeyLabel(noEvents, "!!RBE_NO_EVENTS", 30);
+    noEvents->SetActive(false);
+    nested->noEventsText.Reset(noEvents);
+    events->SetActive(false);
+    screen->RBEScrollerRoot.Reset(events);
+    screen->rbeEventListNestedController.Reset(nested);
     Engine::GameObject* tile = BuildTile(top);
     tile->SetActive(false);
     screen->tilePrefab.Reset(tile);
+    // The table-driven missions' list and their completion reward; shown only with a track.
+    Engine::GameObject* tableList = Box("TableMissions", top, {0, -60}, {1000, 700});
+    tableList->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(14);
+    tableList->SetActive(false);
+    screen->missionListGrid.Reset(tableList);
+    screen->missionTilePrefab.Reset(tile);
+    Engine::GameObject* track = Box("CompletionReward", top, {0, 250}, {1000, 120});
+    screen->completionRewardText.Reset(Label(Box("Text", track->transform(), {-200, 30}, {560, 50}), "", 26));
+    screen->rewardNameText.Reset(Label(Box("Reward", track->transform(), {300, 30}, {360, 50}), "", 26));
+    for (int i = 0; i < 5; ++i) {
+        Engine::GameObject* mark = Box("Check" + std::to_string(i + 1), track->transform(),
+                                       {-240.0f + 120.0f * float(i), -30}, {60, 60});
+        Paint(mark, Engine::Color(0.3f, 0.8f, 0.4f));
+        mark->SetActive(false);
+        screen->progressCheckmarks.emplace_back(mark);
+    }
+    track->SetActive(false);
+    screen->progressGroup.Reset(track);
 
     Engine::GameObject* claimAll = Box("ClaimAllHolder", top, {0, -500}, {420, 100});
     Engine::Button* claimAllButton =
@@ -116,6 +174,8 @@ Engine::GameObject* BuildScreen() {
     group->SetActive(false);
     screen->claimAllRewardsGroup.Reset(group);
     screen->claimAllRewardLayoutGrid.Reset(group);
+    screen->showClaimAllTween.Reset(Fade(group, top, "ShowClaimAll", true, 0.2f, false));
+    screen->hideClaimAllTween.Reset(Fade(group, top, "HideClaimAll", false, 0.2f, false));
     return root;
 }
 

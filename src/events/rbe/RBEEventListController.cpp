@@ -60,7 +60,23 @@ void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
     op->Execute();
 }
 
+// Every event's progress, then the list's tiles again (unless the list has gone meanwhile).
+template <class List> void FetchThenPopulate(List* list) {
+    Engine::Ref<List> self(list);
+    FetchProgress({}, [self](bool, const Engine::Json::Object*) {
+        if (self) {
+            self->Populate();
+        }
+    });
+}
+
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
+    return RBEEventListController::BuildEventTile(parent);
+}
+
+} // namespace
+
+Engine::GameObject* RBEEventListController::BuildEventTile(Engine::Transform* parent) {
     Engine::GameObject* tile = Box("EventTile", parent, {0, 0}, {820, 220});
     Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
     auto* script = tile->AddComponent<RBEEventListTileScript>();
@@ -81,6 +97,8 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     script->stackSpawnerRoot.Reset(badge);
     return tile;
 }
+
+namespace {
 
 Engine::GameObject* BuildPopup() {
     Engine::GameObject* root = ScreenRoot("RBEEventList", 10);
@@ -188,33 +206,37 @@ void RBEEventListController::OnFocus() {
 }
 
 void RBEEventListController::RefreshDataAndPopulate() {
-    Engine::Ref<RBEEventListController> self(this);
-    FetchProgress({}, [self](bool, const Engine::Json::Object*) {
-        // The list may have closed meanwhile.
-        if (self) {
-            self->Populate();
-        }
-    });
+    FetchThenPopulate(this);
 }
 
 void RBEEventListController::Populate() {
-    UIUtils::DestroyChildren(scrollListContent);
-    mTiles.clear();
-    if (!scrollListContent || !scrollListTilePrefab) {
+    PopulateTiles(scrollListContent, scrollListTilePrefab, mTiles);
+}
+
+void RBEEventListController::PopulateTiles(const Engine::Ref<Engine::GameObject>& content,
+                                           const Engine::Ref<RBEEventListTileScript>& prefab,
+                                           std::vector<Engine::Ref<RBEEventListTileScript>>& tiles) {
+    UIUtils::DestroyChildren(content);
+    tiles.clear();
+    if (!content || !prefab) {
         return;
     }
     for (const std::shared_ptr<RBEEventData>& event : RBEManager::Instance().lastRBEEvents) {
-        auto* tile =
-            ScenicExtensions::InstantiateAsChild(scrollListContent.Get(), scrollListTilePrefab.Get());
+        auto* tile = ScenicExtensions::InstantiateAsChild(content.Get(), prefab.Get());
         tile->gameObject()->SetActive(true);
         tile->Populate(event);
-        mTiles.emplace_back(tile);
+        tiles.emplace_back(tile);
     }
-    Engine::Journey::Log("rbe list " + std::to_string(mTiles.size()));
+    Engine::Journey::Log("rbe list " + std::to_string(tiles.size()));
 }
 
 RBEEventListTileScript* RBEEventListController::GetEventTile(const std::string& eventID) const {
-    for (const auto& tile : mTiles) {
+    return FindTile(mTiles, eventID);
+}
+
+RBEEventListTileScript* RBEEventListController::FindTile(const std::vector<Engine::Ref<RBEEventListTileScript>>& tiles,
+                                                         const std::string& eventID) {
+    for (const auto& tile : tiles) {
         if (tile && tile->EventID() == eventID) {
             return tile.Get();
         }
@@ -234,4 +256,19 @@ void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventDa
         info->Set("event", event);
         UIManager::Instance()->QueuePush(kDetailsScreen, info);
     });
+}
+
+// ---- the nested list ----------------------------------------------------------------------------
+
+void RBEEventListNestedController::RefreshDataAndPopulate() {
+    FetchThenPopulate(this);
+}
+
+void RBEEventListNestedController::Populate() {
+    RBEEventListController::PopulateTiles(scrollListContent, scrollListTilePrefab, mTiles);
+    UIUtils::SetShown(noEventsText, mTiles.empty());
+}
+
+RBEEventListTileScript* RBEEventListNestedController::GetEventTile(const std::string& eventID) const {
+    return RBEEventListController::FindTile(mTiles, eventID);
 }

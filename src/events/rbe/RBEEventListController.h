@@ -41,6 +41,14 @@ class RBEEventListController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_rbe_event_list";
     static void RegisterTemplate();
+    // One event tile of the list's look, under parent (the nested lists use it too).
+    static Engine::GameObject* BuildEventTile(Engine::Transform* parent);
+    // Rebuilds tiles under content from the prefab, one per running event.
+    static void PopulateTiles(const Engine::Ref<Engine::GameObject>& content,
+                              const Engine::Ref<RBEEventListTileScript>& prefab,
+                              std::vector<Engine::Ref<RBEEventListTileScript>>& tiles);
+    static RBEEventListTileScript* FindTile(const std::vector<Engine::Ref<RBEEventListTileScript>>& tiles,
+                                            const std::string& eventID);
 
     Engine::Ref<Engine::GameObject> scrollListContent;
     Engine::Ref<RBEEventListTileScript> scrollListTilePrefab;
@@ -54,4 +62,17 @@ public:
     RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
     // Fetches the event's progress, then opens its details.
     static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event);
+};
+
+// The same list inside another screen (the missions screen's events tab); not a screen itself.
+class RBEEventListNestedController : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> scrollListContent, noEventsText;
+    Engine::Ref<RBEEventListTileScript> scrollListTilePrefab;
+    std::vector<Engine::Ref<RBEEventListTileScript>> mTiles;
+
+    // Fetches every event's progress, then rebuilds the tiles.
+    void RefreshDataAndPopulate();
+    void Populate();
+    RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
 };

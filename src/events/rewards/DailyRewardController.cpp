@@ -1,9 +1,14 @@
 #include "events/rewards/DailyRewardController.h"
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/ScenicExtensions.h"
 #include "core/analytics/AnalyticsKeySet.h"
+#include "core/analytics/QFAdsPlacementType.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -20,6 +25,9 @@
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
+#include "store/ads/OrvAdRewardsDataManager.h"
+#include "store/ads/QFAdsManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "core/data/OrvLocalization.h"
@@ -34,6 +42,16 @@ QFPlayerData* Player() {
 std::optional<int> DayNumber(const DailyRewardData* reward) {
     int day = 0;
     return reward && Engine::TryParseInt(reward->ID(), day) ? std::optional<int>(day) : std::nullopt;
+}
+
+// What the day's rewarded video gives, from the advert table's "Daily" row.
+std::vector<RewardEntry> AdRewards() {
+    const OrvAdRewardsData* row = OrvAdRewardsDataManager::Instance().GetRewards("Daily");
+    if (!row) {
+        return {};
+    }
+    // A table row holds its rewards as text; a row made in code holds them made.
+    return row->Rewards().empty() ? OrvAdRewardsData::ParseRewards(row->RewardString()) : row->Rewards();
 }
 
 bool OpenForNotice(DailyRewardNoticeNode& node) {
@@ -144,7 +162,8 @@ Engine::Routine DailyRewardController::PushRoutine(InfoPtr info) {
     const bool viewed = !player || player->DailyRewardAdvertViewed;
     SetAdButtonUsed(viewed);
     if (!viewed) {
-        UIUtils::SetText(watchAdText, "x ");
+        const std::vector<RewardEntry> rewards = AdRewards();
+        UIUtils::SetText(watchAdText, "x " + (rewards.empty() ? std::string() : std::to_string(rewards.front().Amount)));
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->TrackAdSurfaced("Daily", QFAdsPlacementType::Daily, OrvCore::AnalyticsKeySet());
         }
@@ -226,14 +245,62 @@ void DailyRewardController::Back() {
 }
 
 void DailyRewardController::OnClickWatchAd() {
-    if (!RequestRewardedVideo) {
+    QFPlayerData* player = Player();
+    if (!player || player->DailyRewardAdvertViewed) {
+        Engine::Debug::Log("daily reward: the day's video was watched already");
+        return;
+    }
+    QFAdsManager* ads = QFAdsManager::GetInstance(false, false);
+    if (!ads) {
         Engine::Debug::Log("daily reward: no rewarded video can be shown");
         return;
     }
-    RequestRewardedVideo(QFAdsPlacementType::Daily);
+    // One video at a time: a second tap before the first ends asks for nothing.
+    if (adRequested_) {
+        return;
+    }
+    adRequested_ = true;
+    StopListeningForAdvert();
+    Engine::Ref<DailyRewardController> self(this);
+    advertFinishedToken_ = ads->OnAdvertFinished.Subscribe([self] {
+        if (self) {
+            self->OnAdShown();
+        }
+    });
+    // A show that fails, or a load that fails, ends the request without the video.
+    advertShowingToken_ = ads->OnAdvertShowing.Subscribe([self](bool showing) {
+        if (self && !showing) {
+            self->adRequested_ = false;
+        }
+    });
+    loadStateToken_ = ads->OnLoadStateChange.Subscribe([self, ads] {
+        if (self && ads->videoLoadState == QFAdsManager::LoadingState::FAILED) {
+            self->adRequested_ = false;
+        }
+    });
+    ads->ShowRewardedVideo(QFAdsPlacementType::Daily);
+}
+
+void DailyRewardController::StopListeningForAdvert() {
+    if (advertFinishedToken_ == 0) {
+        return;
+    }
+    if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
+        ads->OnAdvertFinished.Unsubscribe(advertFinishedToken_);
+        ads->OnAdvertShowing.Unsubscribe(advertShowingToken_);
+        ads->OnLoadStateChange.Unsubscribe(loadStateToken_);
+    }
+    advertFinishedToken_ = advertShowingToken_ = loadStateToken_ = 0;
+}
+
+void DailyRewardController::OnDestroy() {
+    StopListeningForAdvert();
+    PopupContentScreen::OnDestroy();
 }
 
 void DailyRewardController::OnAdShown() {
+    StopListeningForAdvert();
+    adRequested_ = false;
     SetAdButtonUsed(true);
     if (QFPlayerData* player = Player()) {
         player->DailyRewardAdvertViewed = true;
@@ -241,4 +308,40 @@ void DailyRewardController::OnAdShown() {
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();
     }
+    Engine::Journey::Log("daily reward video watched");
+    StartRoutine(RevealAdReward());
+}
+
+Engine::Routine DailyRewardController::RevealAdReward() {
+    UIUtils::SetShown(adRewardBackground, true);
+    const std::vector<RewardEntry> rewards = AdRewards();
+    co_await Engine::WaitForSeconds(1.0f);
+    for (const RewardEntry& reward : rewards) {
+        if (!adRewardHolder || !reward.ItemRewarded) {
+            continue;
+        }
+        Engine::Ref<ItemTileScript> tile(ItemTileScript::CreateItemTile(adRewardHolder->transform()));
+        if (!tile) {
+            continue;
+        }
+        tile->gameObject()->name = reward.GetItemID();
+        tile->transform()->SetLocalScale({1, 1, 1});
+        UIUtils::SetShown(tile->mainRoot, false);
+        co_await Engine::WaitForSeconds(0.15f);
+        if (!tile) {
+            continue;
+        }
+        // Filled once shown, so that its icon loads; the reveal fades it in.
+        UIUtils::SetShown(tile->mainRoot, true);
+        tile->Populate(std::make_shared<RewardEntry>(reward), ItemNumberOrientation::RewardFrame, reward.Amount);
+        if (tile->RevealRewardFrameTween) {
+            tile->RevealRewardFrameTween->Play();
+        }
+    }
+    co_await Engine::WaitForSeconds(1.0f);
+    UIUtils::SetShown(adRewardBackground, false);
+}
+
+int DailyRewardController::AdRewardTileCount() const {
+    return adRewardHolder ? adRewardHolder->transform()->childCount() : 0;
 }

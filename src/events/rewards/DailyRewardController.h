@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/analytics/QFAdsPlacementType.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "ui/popups/PopupContentScreen.h"
 
@@ -54,10 +54,6 @@ public:
     // Opens the popup at a day (the menus' and the redirects' calendar); none below 0.
     static void Show(int dayCount);
 
-    // The rewarded video of the day. The ads manager fills it; until then the tap is refused with a
-    // log line.
-    static inline std::function<void(QFAdsPlacementType)> RequestRewardedVideo;
-
     Engine::Ref<Engine::GameObject> mTileNodeRoot, mRewardTilePrefab, adButtonVFX, adRewardBackground,
         adRewardHolder;
     Engine::Ref<Engine::Button> claimCloseButton, adButton;
@@ -78,11 +74,22 @@ public:
 
     void OnClickClaim();
     void Back() override;
+    // Asks the ads manager for the day's rewarded video; without one the tap is refused with a log
+    // line. The server grants the video's reward.
     void OnClickWatchAd();
-    // The advert manager's advert-finished event.
+    // The ads manager's advert-finished event: the day's video is used up, and its reward shown.
     void OnAdShown();
+    void OnDestroy() override;
     int TileCount() const;
+    // The ad reward's tiles shown so far (the reveal adds them one by one).
+    int AdRewardTileCount() const;
 
 private:
     void SetAdButtonUsed(bool used);
+    void StopListeningForAdvert();
+    Engine::Routine RevealAdReward();
+
+    Engine::SubscriptionToken advertFinishedToken_ = 0, advertShowingToken_ = 0, loadStateToken_ = 0;
+    // A video was asked for and has not ended: further taps wait for it.
+    bool adRequested_ = false;
 };

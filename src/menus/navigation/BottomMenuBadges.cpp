@@ -9,12 +9,25 @@
 #include "events/rbe/RBEManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
+#include "roster/skins/NewSkinsStackManager.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
 using S = StackCountType;
+
+QFPlayerData* SavedPlayer() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+ChatChannel* GlobalChannel() {
+    return ChatChannelManager::HasInstance() ? ChatChannelManager::Instance()->GetChannel(ChatChannelType::GLOBAL)
+                                             : nullptr;
+}
 
 } // namespace
 
@@ -142,6 +155,20 @@ void BottomMenuController::ShowChatMenu() {
         Engine::Debug::Log("chat: no chat channel is open; the chat button does nothing");
         return;
     }
+    if (UIManager::HasInstance()) {
+        const UIManager* ui = UIManager::Instance();
+        const UIScreen* top = ui->TopScreen();
+        if (ui->isScreenBusy() || ui->QueueCount() > 0 || (top && top->m_PrefabShortName == "frontEnd_chat")) {
+            return;
+        }
+    }
+    if (isExpandLocked) {
+        return;
+    }
+    if (!IsMenuUnlocked(MenuType::Chat)) {
+        HandleOnClickLockedMenu(MenuType::Chat);
+        return;
+    }
     ShowChatMenu(false, ChatTab::Global);
 }
 
@@ -173,6 +200,38 @@ void BottomMenuController::SubscribeBadges() {
            &BottomMenuController::OnEventsStackCountChanged);
     listen(int(S::Stack_Formations), &BottomMenuController::OnFormationStackChanged);
     listen(int(S::Stack_Missions), &BottomMenuController::OnMissionStackCountChanged);
+    if (NewSkinsStackManager::HasInstance()) {
+        newSkinToken_ = NewSkinsStackManager::Instance()->SubscribeToNewSkinCountChanged([self](int count) {
+            if (self) {
+                self->OnRosterStackCountChanged(count);
+            }
+        });
+    }
+    if (ChatChannel* global = GlobalChannel()) {
+        chatClearToken_ = global->OnMessagesClear.Subscribe([self] {
+            if (self) {
+                self->OnGlobalChatClear();
+            }
+        });
+        chatAddToken_ = global->OnMessageAdd.Subscribe([self](ChatChannel::Entry entry, int direction) {
+            if (self) {
+                self->OnGlobalChatAdd(std::move(entry), direction);
+            }
+        });
+        if (!global->chatEntries.empty()) {
+            SetMiniChat(global->chatEntries.back());
+        }
+    }
+    if (QFPlayerData* player = SavedPlayer()) {
+        blockSource_ = player;
+        const auto onBlockChange = [self](const std::string& userId) {
+            if (self) {
+                self->UpdateMiniChatOnBlockChange(userId);
+            }
+        };
+        blockToken_ = player->onBlockUser.Subscribe(onBlockChange);
+        unblockToken_ = player->onUnblockUser.Subscribe(onBlockChange);
+    }
     SetChatEntryShown(chatEntryShown_ || (chatRoomOpen && chatRoomOpen()));
 }
 
@@ -182,4 +241,18 @@ void BottomMenuController::UnsubscribeBadges() {
         badges.UnsubscribeFromChanged(types, token);
     }
     badgeTokens_.clear();
+    if (newSkinToken_ && NewSkinsStackManager::HasInstance()) {
+        NewSkinsStackManager::Instance()->UnsubscribeFromNewSkinCountChanged(newSkinToken_);
+    }
+    if (ChatChannel* global = GlobalChannel()) {
+        global->OnMessagesClear.Unsubscribe(chatClearToken_);
+        global->OnMessageAdd.Unsubscribe(chatAddToken_);
+    }
+    // Only the block list listened to, while it is still the player's.
+    if (QFPlayerData* player = SavedPlayer(); player && player == blockSource_) {
+        player->onBlockUser.Unsubscribe(blockToken_);
+        player->onUnblockUser.Unsubscribe(unblockToken_);
+    }
+    newSkinToken_ = chatClearToken_ = chatAddToken_ = blockToken_ = unblockToken_ = 0;
+    blockSource_ = nullptr;
 }

@@ -1,6 +1,12 @@
-// The bottom menu's way into the chat screen.
-#include "menus/navigation/BottomMenuController.h"
+// The bottom menu's way into the chat screen, and its mini chat: the global channel's newest line.
+#include <memory>
+#include <string>
+#include <utility>
 
+#include "menus/navigation/BottomMenuController.h"
+#include "social/ChatChannel.h"
+#include "social/ChatEntryInfo.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -15,4 +21,30 @@ void BottomMenuController::ShowChatMenu(bool hideBottomOnClose, ChatTab tab) {
     info->Set("hideBottomOnClose", hideBottomOnClose);
     info->Set("tab", tab);
     UIManager::Instance()->QueuePush(kChatScreen, info);
+}
+
+void BottomMenuController::SetMiniChat(std::shared_ptr<ChatEntryInfo> entry) {
+    miniChatEntry = std::move(entry);
+    if (!miniChatEntry) {
+        return;
+    }
+    UIUtils::SetText(MiniChatText, miniChatEntry->UserName + ": " + miniChatEntry->GetMessageWithPlayerBlocking());
+}
+
+void BottomMenuController::OnGlobalChatClear() {
+    UIUtils::SetText(MiniChatText, "");
+}
+
+void BottomMenuController::OnGlobalChatAdd(std::shared_ptr<ChatEntryInfo> entry, int direction) {
+    // Older history paged in at the top is not the newest line.
+    if (direction < 1 || !entry || ChatEntryInfo::IsUserBlocked(entry->UDID)) {
+        return;
+    }
+    SetMiniChat(std::move(entry));
+}
+
+void BottomMenuController::UpdateMiniChatOnBlockChange(const std::string& userId) {
+    if (miniChatEntry && miniChatEntry->UDID == userId) {
+        SetMiniChat(miniChatEntry);
+    }
 }

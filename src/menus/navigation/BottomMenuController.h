@@ -31,6 +31,8 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIScreen.h"
 
+class ChatEntryInfo;
+
 class BottomMenuController : public OrvCore::Singleton<BottomMenuController> {
 public:
     enum class BottomMenuStatus { Show = 0, Hide = 1, HideAll = 2 };
@@ -221,6 +223,13 @@ public:
     // Shows the mini chat and the chat button (the chat feature calls it once its channel runs).
     void SetChatEntryShown(bool shown);
     bool IsChatEntryShown() const { return chatEntryShown_; }
+    // The mini chat: the global channel's newest line, "<sender>: <text>", a blocked sender's text
+    // masked; a line of a sender blocked when it comes is not shown.
+    std::shared_ptr<ChatEntryInfo> miniChatEntry;
+    void SetMiniChat(std::shared_ptr<ChatEntryInfo> entry);
+    void OnGlobalChatClear();
+    void OnGlobalChatAdd(std::shared_ptr<ChatEntryInfo> entry, int direction);
+    void UpdateMiniChatOnBlockChange(const std::string& userId);
 
     // --- lifecycle --------------------------------------------------------------------------------------
     void Awake() override;
@@ -259,6 +268,11 @@ private:
     void SubscribeBadges();
     void UnsubscribeBadges();
     std::vector<std::pair<int, Engine::SubscriptionToken>> badgeTokens_;
+    // The new-skin count, the global chat's clear and add, the block list's block and unblock.
+    Engine::SubscriptionToken newSkinToken_ = 0, chatClearToken_ = 0, chatAddToken_ = 0, blockToken_ = 0,
+                              unblockToken_ = 0;
+    // The player data whose block list is listened to (a new login brings another).
+    const void* blockSource_ = nullptr;
     std::map<MenuType, int> shownCounts_;
     bool chatEntryShown_ = false;
 };

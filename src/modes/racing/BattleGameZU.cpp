@@ -34,6 +34,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
+#include "events/missions/GameAchievementDataDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -89,6 +90,22 @@
 #include "ui/script/ScriptRunner.h"
 
 namespace {
+
+// A won match counts for the achievements: a PVP win, or a campaign win of the day and for good;
+// the last race of a league may be a faction milestone.
+void CountWin(bool pvp, const QuestData* quest) {
+    GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
+    if (pvp) {
+        achievements.SetAchievement(AchievementConditionType::Win_PVP, 1);
+        return;
+    }
+    achievements.SetAchievement(AchievementConditionType::Win_PVE, 1);
+    achievements.SetAchievement(AchievementConditionType::Daily_Win_PVE, 1);
+    const LeagueData* league = quest ? quest->League() : nullptr;
+    if (league && !league->Quests.empty() && league->Quests.back() == quest) {
+        achievements.CheckPVE_FactionMS(quest);
+    }
+}
 
 // The first-playable front end's start button starts a campaign race.
 [[maybe_unused]] const bool startBattleInstalled = [] {
@@ -1302,6 +1319,9 @@ void BattleGameZU::UpdateGameState() {
                              " stars=" + std::to_string(result.starRating) +
                              " score=" + std::to_string(result.finalScore) +
                              " time=" + ZUProto::RaceText::Fixed(raceTime, 3));
+        if (result.won) {
+            CountWin(pvp, currentQuestData);
+        }
         // The match is over: no step acts on it, and a pause or stopped time a step left goes.
         tutorialMatch_.Leave();
         ShowFinishScreen(result);

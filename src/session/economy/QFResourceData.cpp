@@ -363,6 +363,9 @@ void QFResourceData::AddCurrencyToInventoryLocal(std::string_view currencyName, 
         bHangerRefresh = true;
     }
     ReportCurrency(currencyName, balance - before, balance, transaction);
+    if (onCurrencyChanged && balance != before) {
+        onCurrencyChanged(std::string(currencyName), balance - before);
+    }
 }
 
 void QFResourceData::ConsumeCurrencyFromInventoryLocal(std::string_view currencyName, int delta,
@@ -387,6 +390,9 @@ void QFResourceData::ConsumeCurrencyFromInventoryLocal(std::string_view currency
     }
     UpdateInventoryRelatedStackCounts();
     ReportCurrency(currencyName, balance - before, balance, transaction);
+    if (onCurrencyChanged && balance != before) {
+        onCurrencyChanged(std::string(currencyName), balance - before);
+    }
 }
 
 void QFResourceData::AddHealthPackLocal(int count, const QFTransaction& transaction) {
@@ -939,6 +945,9 @@ std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObje
     if (character) {
         Characters.push_back(character);
         CharacterChanged(character.get());
+        if (onRosterGrew) {
+            onRosterGrew(static_cast<int>(Characters.size()));
+        }
     }
     return character;
 }
@@ -1020,6 +1029,9 @@ void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wres
     }
     Characters.push_back(wrestler);
     ReportRecruit(*wrestler, Characters.size(), transaction);
+    if (onRosterGrew) {
+        onRosterGrew(static_cast<int>(Characters.size()));
+    }
 }
 
 namespace {

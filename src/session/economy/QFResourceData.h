@@ -116,6 +116,10 @@ public:
     void AddSkinsLocal(const std::vector<SkinData*>& skins, const QFTransaction& transaction);
     // Told of each skin that AddSkinsLocal makes the player's; the new-skin marks fill it.
     static inline std::function<void(const std::string& skinID)> onSkinObtained;
+    // Told of every local balance change (gained, or spent and negated) and of the roster's size
+    // after a character joins it; the achievements fill them.
+    static inline std::function<void(const std::string& currencyID, int change)> onCurrencyChanged;
+    static inline std::function<void(int rosterSize)> onRosterGrew;
     void RemoveSkinsLocal(const std::vector<std::string>& skinIds, const QFTransaction& transaction);
     void SetWeaponInventorySpace(int limit) { WeaponInventorySpace = limit; }
     // Sets a poster's stored count as the server reports it (an entry is made when absent).
