@@ -39,6 +39,8 @@ public:
     std::vector<Engine::Ref<Engine::SpriteQuad>> ClassColorDarkSprites;
     // The animator whose fidget clips the shown superstar's fidget package overrides.
     Engine::Ref<Engine::Animator> StyleOverrideController;
+    // The rig whose face bones every character model's face offsets are measured against.
+    Engine::Ref<Engine::GameObject> AnimOffsetBaseRig;
 
     // Backgrounds made so far, by package name; they stay and are switched on and off.
     std::map<std::string, Engine::Ref<Engine::GameObject>> rosterBGDict;

@@ -32,15 +32,18 @@ void Collect(Transform& t, std::vector<Transform*>& out) {
 std::vector<std::string> SkinnedMesh::BoneNames() const {
     std::vector<std::string> names;
     names.reserve(bones.size());
-    for (const Ref<Transform>& bone : bones) {
-        const Transform* t = bone.Get();
-        names.push_back(t ? t->gameObject()->name : std::string());
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const Transform* t = bones[i].Get();
+        names.push_back(t                                ? t->gameObject()->name
+                        : i < declaredBoneNames.size() ? declaredBoneNames[i]
+                                                         : std::string());
     }
     return names;
 }
 
 bool SkinnedMesh::BindBonesByName(const std::vector<std::string>& boneNames, Transform& model) {
     const std::string modelName = model.gameObject()->name;
+    declaredBoneNames = boneNames;
     bones.assign(boneNames.size(), Ref<Transform>());
     Transform* puppet = FindPuppet(model);
     if (!puppet) {
