@@ -10,8 +10,10 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "content/OrvRuntimeLODManager.h"
+#include "content/fx/VisualComponents.h"
 #include "core/ScenicExtensions.h"
 #include "engine/components/Camera.h"
+#include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -179,8 +181,10 @@ Engine::Routine RosterWorldController::LoadPlayerModelCo(std::shared_ptr<Charact
                             OrvCore::DataTables::TextOr(visual->Prefab()))
                : nullptr);
     if (Engine::GameObject* model = loadedCharacterModel.Get()) {
+        model->AddComponent<AutoReleaseMaterial>();
         model->AddComponent<RosterSpinWithMouse>();
         loadedCharacterModelScript.Reset(model->AddComponent<CharacterModelScript>());
+        loadedCharacterModelScript->CharacterSetup(*character);
     }
     if (callback) {
         callback();
@@ -238,5 +242,15 @@ void RosterWorldController::UnloadRosterAssets() {
     costumeSetup_ = {};
     if (RosterODBManager* packages = RosterODBManager::GetInstance(false, false)) {
         packages->UnloadRosterAnim();
+    }
+}
+
+void RosterWorldController::LateUpdate() {
+    const CharacterModelScript* script = loadedCharacterModelScript.Get();
+    Engine::Rigidbody* ball = ballRb.Get();
+    const Engine::Transform* hand = script ? script->ThrowCatchNodeR.Get() : nullptr;
+    if (ball && hand) {
+        ball->transform()->SetPosition(hand->position());
+        ball->transform()->SetRotation(hand->rotation());
     }
 }

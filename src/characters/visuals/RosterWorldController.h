@@ -18,6 +18,7 @@
 
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
+#include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
@@ -39,6 +40,8 @@ public:
     std::vector<Engine::Ref<Engine::SpriteQuad>> ClassColorDarkSprites;
     // The animator whose fidget clips the shown superstar's fidget package overrides.
     Engine::Ref<Engine::Animator> StyleOverrideController;
+    // The ball, held in the shown model's right prop bone after each frame's animation.
+    Engine::Ref<Engine::Rigidbody> ballRb;
     // The rig whose face bones every character model's face offsets are measured against.
     Engine::Ref<Engine::GameObject> AnimOffsetBaseRig;
 
@@ -74,6 +77,8 @@ public:
     void UnloadRosterModel();
     // The model goes and the camera is switched off.
     void UnloadRosterAssets();
+
+    void LateUpdate() override;
 
 private:
     void ShowBG(const std::string& name);

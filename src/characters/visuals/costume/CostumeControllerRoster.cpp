@@ -48,7 +48,7 @@ Engine::GameObject* CostumeControllerRoster::StandModel() {
 
 void CostumeControllerRoster::SetupUniformMeshesToPlayers(const CharacterItem* character,
                                                           const CostumeData* overrideCostume, BodyThicknessType build,
-                                                          const std::vector<std::string>& accList) {
+                                                          const std::optional<std::vector<std::string>>& accList) {
     BodyAccSetupShould = 1;
     BodyAccSetupDone = 0;
     Engine::GameObject* model = character && character->Form ? StandModel() : nullptr;
@@ -68,7 +68,7 @@ void CostumeControllerRoster::SetupUniform(const CharacterItem* character, Engin
 
 void CostumeControllerRoster::SetupBodyAndAcc(const CharacterItem* character, Engine::GameObject* model,
                                               const CostumeData*, BodyThicknessType build,
-                                              const std::vector<std::string>& accList) {
+                                              const std::optional<std::vector<std::string>>& accList) {
     if (UniformPackageBundle* package = TeamPackage(0)) {
         SetupAccSingle(character, model, *package, build, accList);
         SetupBodySingle(character, model, *package, build, accList);

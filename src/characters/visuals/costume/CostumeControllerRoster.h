@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,11 @@ public:
                                       BodyThicknessType overrideBodyType, std::vector<std::string> overrideAccList);
 
     void SetupUniformMeshesToPlayers(const CharacterItem* character, const CostumeData* overrideCostume,
-                                     BodyThicknessType build, const std::vector<std::string>& accList);
+                                     BodyThicknessType build, const std::optional<std::vector<std::string>>& accList);
     void SetupUniform(const CharacterItem* character, Engine::GameObject* model, const CostumeData* overrideCostume,
                       BodyThicknessType build);
     void SetupBodyAndAcc(const CharacterItem* character, Engine::GameObject* model, const CostumeData* overrideCostume,
-                         BodyThicknessType build, const std::vector<std::string>& accList);
+                         BodyThicknessType build, const std::optional<std::vector<std::string>>& accList);
     bool isAllBodyDone() const { return BodyAccSetupShould == BodyAccSetupDone; }
     void GenerateDecalTextures(const CharacterItem* character, const CostumeData* overrideCostume);
     void AssignDecalToPlayers(const UniformPackageBundle& package);
