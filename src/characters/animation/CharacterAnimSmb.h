@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "characters/visuals/WrestlerModel.h"
+#include "characters/visuals/components/AnimOffsets.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/Object.h"
 
-class CharacterAnimOffsetScript;
-class WrestlerModel;
 
 class CharacterAnimSmb : public Engine::StateBehaviour<CharacterAnimSmb> {
 public:

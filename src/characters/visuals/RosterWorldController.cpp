@@ -15,6 +15,7 @@
 #include "engine/components/Camera.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
+#include "engine/components/SkinnedMesh.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -219,6 +220,9 @@ Engine::GameObject* RosterWorldController::LoadPrefab(const CharacterItem& chara
 }
 
 void RosterWorldController::UnloadRosterModel() {
+    if (CostumeController* costume = CostumeControllerRoster::Instance(); costume && loadedCharacter) {
+        costume->UnloadUniformRenderSpace(loadedCharacter.get());
+    }
     if (loadedCharacter && loadedCharacter->EquipedSkinVisual) {
         loadedCharacter->EquipedSkinVisual->UnloadODBAssetBundle(OrvCore::ODBPackageType::CHARACTER);
     }
@@ -253,4 +257,17 @@ void RosterWorldController::LateUpdate() {
         ball->transform()->SetPosition(hand->position());
         ball->transform()->SetRotation(hand->rotation());
     }
+}
+
+std::vector<Engine::SkinnedMesh*> RosterWorldController::FindCorrespondingBodyPiece(const std::string& accName) const {
+    std::vector<Engine::SkinnedMesh*> out;
+    if (Engine::GameObject* model = loadedCharacterModel.Get()) {
+        for (Engine::SkinnedMesh* mesh : model->GetComponentsInChildren<Engine::SkinnedMesh>(true)) {
+            const std::string& name = mesh->gameObject()->name;
+            if (name.find("Body") != std::string::npos && name.find(accName) != std::string::npos) {
+                out.push_back(mesh);
+            }
+        }
+    }
+    return out;
 }

@@ -25,6 +25,7 @@
 
 namespace Engine {
 class GameObject;
+class SkinnedMesh;
 } // namespace Engine
 class CharacterItem;
 class CostumeData;
@@ -77,6 +78,8 @@ public:
     void UnloadRosterModel();
     // The model goes and the camera is switched off.
     void UnloadRosterAssets();
+    // The shown model's bare body pieces (inactive ones too) whose names contain accName.
+    std::vector<Engine::SkinnedMesh*> FindCorrespondingBodyPiece(const std::string& accName) const;
 
     void LateUpdate() override;
 

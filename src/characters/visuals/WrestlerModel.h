@@ -10,18 +10,15 @@
 #include "battle/ui/StrikeAnimPackage.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/BattleModelPackages.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Render.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 
-namespace Engine {
-class Animator;
-class GameObject;
-class Material;
-class Renderer;
-class Transform;
-} // namespace Engine
 namespace OrvCore {
 class PlayerType;
 } // namespace OrvCore

@@ -53,7 +53,7 @@ protected:
     void TearDown() override {
         stage.reset();
         CharacterAccessoryDataManager::Instance().Unload();
-        OrvCore::OrvLODConfigManager::Entity()->ForceLODConfig("High");
+        CostumeTesting::UseConfiguration("High");
         CharacterTables::TearDown();
     }
     std::shared_ptr<CharacterItem> Superstar(const char* row) {
@@ -209,8 +209,8 @@ TEST_F(Compositor, MergesByDeviceClassLeaveUniformsApartAndPlaceTheBand) {
     stage->SharedBody();
     UniformPackageBundle& team = stage->Team(0, "Uniform_Home", {"Uniform_Home_Uniform_Normal", "", ""});
     for (const Case& c : cases) {
-        OrvCore::OrvLODConfigManager::Entity()->ForceLODConfig(c.lowRez ? "Low" : "High");
-        CostumeTesting::Device device(c.lowCPU, false);
+        CostumeTesting::UseConfiguration(c.lowRez ? "Low" : "High");
+        CostumeTesting::Device device(c.lowCPU, c.lowRez);
         GameObject* model = ModelTesting::Model("M");
         auto character = Superstar("G_1");
         Dress(model, character.get(), team);
@@ -307,7 +307,7 @@ TEST_F(Compositor, AMissingVariantLeavesTheModelAsItWas) {
 }
 
 TEST_F(Compositor, OutsideTheHighConfigurationTheNearUniformAndClothGo) {
-    OrvCore::OrvLODConfigManager::Entity()->ForceLODConfig("Low");
+    CostumeTesting::UseConfiguration("Low");
     UniformPackageBundle& team = stage->Team(0, "Uniform_Home", {"Uniform_Home_Uniform_Normal", "", ""});
     GameObject* model = ModelTesting::Model("M");
     controller->SetupUniformSingle(Superstar("G_1").get(), model, team, BodyThicknessType::Unknown);

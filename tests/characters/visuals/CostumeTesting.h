@@ -9,6 +9,7 @@
 #include "characters/visuals/costume/CostumeController.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "characters/visuals/costume/UniformRenderSpace.h"
+#include "content/OrvLODConfigManager.h"
 #include "content/OrvLODManager.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Cloth.h"
@@ -120,6 +121,15 @@ public:
 private:
     CostumeController* controller_;
 };
+
+// Makes the named detail configuration current ("High" or "Low"), with the device lists
+// counted as fetched so that the choice holds.
+inline void UseConfiguration(const char* name) {
+    auto* lod = OrvCore::OrvLODConfigManager::Entity();
+    lod->GettingBlackListStarted = true;
+    lod->isDoneGettingBlackList = true;
+    lod->ForceLODConfig(name);
+}
 
 // The device classes: full detail, a CPU that is not high, and the low configuration.
 struct Device {

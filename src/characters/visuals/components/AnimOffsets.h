@@ -10,16 +10,14 @@
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/WrestlerModel.h"
+#include "engine/components/Light.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Transform.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 
-namespace Engine {
-class Light;
-class Transform;
-} // namespace Engine
 
 class WrestlerAnimOffset : public Engine::Behaviour {
 public:

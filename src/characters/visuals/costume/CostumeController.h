@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/costume/UniformRenderSpace.h"
 #include "core/Singleton.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
@@ -29,7 +31,6 @@ class Texture2D;
 class CharacterData;
 class CharacterItem;
 class UniformPackageBundle;
-class UniformRenderSpace;
 
 class CostumeController : public OrvCore::Singleton<CostumeController> {
 public:

@@ -5,17 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/components/Camera.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Transform.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
-namespace Engine {
-class Camera;
-class RenderTexture;
-class TextLabel3D;
-class Texture2D;
-class Transform;
-} // namespace Engine
 class CharacterItem;
 class UniformPackageBundle;
 
