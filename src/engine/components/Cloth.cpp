@@ -19,7 +19,7 @@ GameObject* ClothRig::Attach(const GameObject* partTemplate) {
         copy->AddComponent<ClothPart>();
     }
     for (SkinnedMesh* mesh : copy->GetComponentsInChildren<SkinnedMesh>(true)) {
-        mesh->BindBonesByName(mesh->BoneNames(), *transform());
+        mesh->BindBonesByName(mesh->BindingNames(), *transform());
     }
     parts_.emplace_back(copy);
     return copy;

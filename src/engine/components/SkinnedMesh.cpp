@@ -32,6 +32,16 @@ void Collect(Transform& t, std::vector<Transform*>& out) {
 std::vector<std::string> SkinnedMesh::BoneNames() const {
     std::vector<std::string> names;
     names.reserve(bones.size());
+    for (const Ref<Transform>& bone : bones) {
+        const Transform* t = bone.Get();
+        names.push_back(t ? t->gameObject()->name : std::string());
+    }
+    return names;
+}
+
+std::vector<std::string> SkinnedMesh::BindingNames() const {
+    std::vector<std::string> names;
+    names.reserve(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const Transform* t = bones[i].Get();
         names.push_back(t                                ? t->gameObject()->name

@@ -43,8 +43,10 @@ public:
         return sharedMaterials;
     }
 
-    // The names of the bones in order: a bound bone's name, else its declared name, else "".
+    // The names of the bones in order ("" for an absent bone).
     std::vector<std::string> BoneNames() const;
+    // The names to bind the mesh by: a bound bone's name, else its declared name, else "".
+    std::vector<std::string> BindingNames() const;
     // Follows the skeleton of `model` instead: the first object named "Puppet" below the model
     // (inactive ones included, in hierarchy order) and everything below it. Each name gets the
     // first of those transforms with that name; a name with none stays absent and is logged as a

@@ -88,6 +88,18 @@ protected:
         controller->SetupAccSingle(character, model, team, BodyThicknessType::Unknown, std::nullopt);
     }
 
+    // A model of G_1 dressed with the home package and merged.
+    GameObject* MergedModel() {
+        stage->SharedBody();
+        UniformPackageBundle& team = stage->Team(0, "Uniform_Home", {"Uniform_Home_Uniform_Normal", "", ""});
+        GameObject* model = ModelTesting::Model("M");
+        auto character = Superstar("G_1");
+        Dress(model, character.get(), team);
+        world.Step();
+        controller->CombineMesheSingle(model, &team);
+        return model;
+    }
+
     GameObject* controllerObject = nullptr;
     CostumeController* controller = nullptr;
     std::optional<CostumeTesting::Stage> stage;
@@ -320,13 +332,7 @@ TEST_F(Compositor, OutsideTheHighConfigurationTheNearUniformAndClothGo) {
 
 TEST_F(Compositor, HiddenMeshesAreRemovedAndMergesFinalised) {
     CostumeTesting::Device device(false, false);
-    stage->SharedBody();
-    UniformPackageBundle& team = stage->Team(0, "Uniform_Home", {"Uniform_Home_Uniform_Normal", "", ""});
-    GameObject* model = ModelTesting::Model("M");
-    auto character = Superstar("G_1");
-    Dress(model, character.get(), team);
-    world.Step();
-    controller->CombineMesheSingle(model, &team);
+    GameObject* model = MergedModel();
     CostumeController::RemoveHiddenMeshSingle(model);
     CostumeController::PushToGPU(model);
     world.Step();
@@ -342,13 +348,7 @@ TEST_F(Compositor, HiddenMeshesAreRemovedAndMergesFinalised) {
 
 TEST_F(Compositor, UndoAndUnloadPutTheModelBackToItsHead) {
     CostumeTesting::Device device(false, false);
-    stage->SharedBody();
-    UniformPackageBundle& team = stage->Team(0, "Uniform_Home", {"Uniform_Home_Uniform_Normal", "", ""});
-    GameObject* model = ModelTesting::Model("M");
-    auto character = Superstar("G_1");
-    Dress(model, character.get(), team);
-    world.Step();
-    controller->CombineMesheSingle(model, &team);
+    GameObject* model = MergedModel();
     CostumeController::UndoCombineMeshSingle(model);
     world.Step();
     EXPECT_TRUE(MeshNamed(model, "M_LOD0_Head")->gameObject()->activeInHierarchy());

@@ -293,20 +293,26 @@ void CharacterAnimOffsetScript::ChargeEffect() {
         pointLight.Reset(light);
     }
     pointLight->intensity = 0;
+    FadeLight(0, 50, 0.3f, true);
+}
+
+void CharacterAnimOffsetScript::FadeLight(float from, float to, float seconds, bool thenFinish) {
     Engine::TweenArgs args;
-    args.from = 0.0f;
-    args.to = 50.0f;
-    args.time = 0.3f;
+    args.from = from;
+    args.to = to;
+    args.time = seconds;
     args.onupdate = [self = Engine::Ref<CharacterAnimOffsetScript>(this)](float value) {
         if (self) {
             self->LerpLightIntensity(value);
         }
     };
-    args.oncomplete = [self = Engine::Ref<CharacterAnimOffsetScript>(this)]() {
-        if (self) {
-            self->FinishCharge();
-        }
-    };
+    if (thenFinish) {
+        args.oncomplete = [self = Engine::Ref<CharacterAnimOffsetScript>(this)]() {
+            if (self) {
+                self->FinishCharge();
+            }
+        };
+    }
     Engine::Tween::ValueTo(gameObject(), args);
 }
 
@@ -314,16 +320,7 @@ void CharacterAnimOffsetScript::FinishCharge() {
     if (!pointLight) {
         return;
     }
-    Engine::TweenArgs args;
-    args.from = 50.0f;
-    args.to = 0.0f;
-    args.time = 0.5f;
-    args.onupdate = [self = Engine::Ref<CharacterAnimOffsetScript>(this)](float value) {
-        if (self) {
-            self->LerpLightIntensity(value);
-        }
-    };
-    Engine::Tween::ValueTo(gameObject(), args);
+    FadeLight(50, 0, 0.5f, false);
 }
 
 void CharacterAnimOffsetScript::LerpLightIntensity(float value) {

@@ -99,4 +99,6 @@ public:
 private:
     void Restore();
     bool IsUserSide() const;
+    // Tweens the charge light's intensity; the rise goes on into FinishCharge.
+    void FadeLight(float from, float to, float seconds, bool thenFinish);
 };

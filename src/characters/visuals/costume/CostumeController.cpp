@@ -111,6 +111,11 @@ std::string CostumeController::RandomName() {
     return out;
 }
 
+UniformPackageBundle* CostumeController::TeamPackage(int teamIndex) {
+    CostumeODBManager* manager = CostumeODBManager::HasInstance() ? CostumeODBManager::Instance() : nullptr;
+    return manager ? manager->GetUniformPkgFromTeamIndex(teamIndex) : nullptr;
+}
+
 BodyThicknessType CostumeController::ResolveBuild(const CharacterItem* character, BodyThicknessType build) {
     if (build != BodyThicknessType::Unknown) {
         return build;
@@ -291,7 +296,7 @@ void CostumeController::CopySkin(Engine::GameObject* model, const std::vector<En
         ScenicExtensions::ChangeLayer(copy, model->layer);
         auto* mesh = copy->AddComponent<Engine::SkinnedMesh>();
         mesh->rootBone.Reset(pelvis);
-        const std::vector<std::string> boneNames = source->BoneNames();
+        const std::vector<std::string> boneNames = source->BindingNames();
         mesh->declaredBoneNames = boneNames;
         for (const std::string& boneName : boneNames) {
             Engine::Transform* bone = nullptr;

@@ -15,6 +15,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/costume/UniformRenderSpace.h"
 #include "core/Singleton.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -105,6 +106,19 @@ public:
     static void UnloadUniform(Engine::GameObject* model);
     // Writes the texture under the data folder's "Scenes_Debug".
     static bool saveToPNG(const Engine::Texture& texture, const std::string& name);
+
+protected:
+    // The package cached for the team index; none without one.
+    static UniformPackageBundle* TeamPackage(int teamIndex);
+    // The scene's costume controller as the driver class T, or the first T in the scene.
+    template <class T> static T* InstanceAs() {
+        if (HasInstance()) {
+            if (auto* driver = dynamic_cast<T*>(OrvCore::Singleton<CostumeController>::Instance())) {
+                return driver;
+            }
+        }
+        return Engine::FindObjectOfType<T>();
+    }
 
 private:
     std::vector<std::string> AccessoryListFor(const CharacterItem* character,

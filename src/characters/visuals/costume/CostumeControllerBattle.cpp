@@ -28,21 +28,9 @@ PlayerState* PlayerOf(int team, int teammate) {
 
 CostumeODBManager* Uniforms() { return CostumeODBManager::HasInstance() ? CostumeODBManager::Instance() : nullptr; }
 
-UniformPackageBundle* TeamPackage(int team) {
-    CostumeODBManager* manager = Uniforms();
-    return manager ? manager->GetUniformPkgFromTeamIndex(team) : nullptr;
-}
-
 } // namespace
 
-CostumeControllerBattle* CostumeControllerBattle::Instance() {
-    if (CostumeController::HasInstance()) {
-        if (auto* battle = dynamic_cast<CostumeControllerBattle*>(CostumeController::Instance())) {
-            return battle;
-        }
-    }
-    return Engine::FindObjectOfType<CostumeControllerBattle>();
-}
+CostumeControllerBattle* CostumeControllerBattle::Instance() { return InstanceAs<CostumeControllerBattle>(); }
 
 const CharacterItem* CostumeControllerBattle::CharacterOf(int team, int teammate) {
     const PlayerState* player = PlayerOf(team, teammate);

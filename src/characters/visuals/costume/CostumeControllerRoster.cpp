@@ -12,23 +12,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 
-namespace {
-
-UniformPackageBundle* TeamPackage(int team) {
-    CostumeODBManager* manager = CostumeODBManager::HasInstance() ? CostumeODBManager::Instance() : nullptr;
-    return manager ? manager->GetUniformPkgFromTeamIndex(team) : nullptr;
-}
-
-} // namespace
-
-CostumeControllerRoster* CostumeControllerRoster::Instance() {
-    if (CostumeController::HasInstance()) {
-        if (auto* roster = dynamic_cast<CostumeControllerRoster*>(CostumeController::Instance())) {
-            return roster;
-        }
-    }
-    return Engine::FindObjectOfType<CostumeControllerRoster>();
-}
+CostumeControllerRoster* CostumeControllerRoster::Instance() { return InstanceAs<CostumeControllerRoster>(); }
 
 Engine::Routine CostumeControllerRoster::SetupUniformToAll(std::shared_ptr<CharacterItem>, const CostumeData*,
                                                            BodyThicknessType, std::vector<std::string>) {
