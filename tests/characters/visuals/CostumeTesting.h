@@ -59,7 +59,7 @@ inline Engine::GameObject* Lettering(const std::vector<std::string>& labels) {
 
 class Stage {
 public:
-    explicit Stage(CostumeController* controller) : controller_(controller) {
+    explicit Stage(CostumeController* controller) {
         controller->RenderSpaceBase.Reset(RenderSpaceTemplate());
         manager = CostumeODBManager::Instance();
     }
@@ -117,9 +117,6 @@ public:
     }
 
     CostumeODBManager* manager = nullptr;
-
-private:
-    CostumeController* controller_;
 };
 
 // Makes the named detail configuration current ("High" or "Low"), with the device lists
