@@ -11,7 +11,12 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/visuals/components/AnimOffsets.h"
 #include "characters/visuals/components/BoneOffsets.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/OrvRuntimeLODManager.h"
+#include "core/data/DataTables.h"
+#include "core/data/LoadableData.h"
+#include "engine/platform/Bundle.h"
 #include "content/fx/VisualComponents.h"
 #include "core/ScenicExtensions.h"
 #include "core/SceneFlowManager.h"
@@ -143,6 +148,32 @@ void WrestlerModel::InitForRoster(const CharacterItem&) {
     if (Engine::Transform* parent = transform()->parent()) {
         ScenicExtensions::ChangeLayer(gameObject(), parent->gameObject()->layer);
     }
+}
+
+Engine::Routine WrestlerModel::LoadPropPackageCo() {
+    const CharacterItem* character = Player ? Player->Character().get() : nullptr;
+    SkinVisualData* visual = character ? character->EquipedSkinVisual : nullptr;
+    if (!visual) {
+        co_return;
+    }
+    const std::string name = OrvCore::DataTables::TextOr(visual->TankPropPackage());
+    const std::string path = "Props/" + name + "/" + name;
+    OrvCore::OrvResourceManager::Asset asset;
+    if (OrvCore::OrvResourceManager::Instance()->LoadSSFromODB()) {
+        co_await visual->LoadODBAssetBundleAsync(OrvCore::ODBPackageType::PROP, nullptr, {});
+        if (auto bundle = visual->GetODBPackage(OrvCore::ODBPackageType::PROP)) {
+            asset = OrvCore::OrvResourceManager::LoadResource(bundle, path, OrvCore::AssetBundleType::OnDemandBundle);
+        }
+    } else {
+        asset = OrvCore::OrvResourceManager::_LoadResource(path, Engine::AssetKind::Template, nullptr,
+                                                           OrvCore::AssetBundleType::None);
+    }
+    const auto* prefab = dynamic_cast<const Engine::TemplateAsset*>(asset.get());
+    if (!prefab || !prefab->root) {
+        co_return;
+    }
+    Engine::GameObject* props = Engine::Instantiate(prefab->root.Get(), transform());
+    PropPkg.Reset(props ? props->GetComponent<PropPackage>() : nullptr);
 }
 
 Engine::GameObject* WrestlerModel::GetCommonPropFromPkg(int index) const {

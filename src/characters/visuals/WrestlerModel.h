@@ -89,6 +89,9 @@ public:
     void WeaponAnimInit(const Engine::GameObject* weaponPrefab);
     void ZombieInit(Engine::GameObject* allInOneObj);
     void InitForRoster(const CharacterItem& wrestler);
+    // The effect package of the player's equipped skin, made under the model; none leaves PropPkg
+    // empty.
+    Engine::Routine LoadPropPackageCo();
 
     // Effect templates of the packages; none when the package is absent.
     Engine::GameObject* GetCommonPropFromPkg(int index) const;

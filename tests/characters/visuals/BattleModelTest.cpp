@@ -28,6 +28,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Random.h"
+#include "engine/objects/Resources.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -183,9 +186,9 @@ TEST_F(BattleModel, InitLinesTeammatesUpAcrossAndAlternatelyInDepth) {
 TEST_F(BattleModel, HitCountsAndIntervalsFallBackWhenPackagesOrClipsAreMissing) {
     auto clip = std::make_shared<Engine::AnimationClip>();
     clip->name = "AB1_Clip";
-    clip->AddEvent({0.1f, "GunFire"});
-    clip->AddEvent({0.2f, "GunFire"});
-    clip->AddEvent({0.3f, "GunFireAttack"});
+    clip->AddEvent({0.1f, "GunFire", "", 0, 0});
+    clip->AddEvent({0.2f, "GunFire", "", 0, 0});
+    clip->AddEvent({0.3f, "GunFireAttack", "", 0, 0});
     Engine::AnimationClip::Register(clip);
     auto plain = std::make_shared<Engine::AnimationClip>();
     plain->name = "Quiet_Clip";
@@ -410,6 +413,69 @@ TEST_F(Offsets, OnlyTheOpponentAimsAndItsChargeLightIsMadeOnce) {
         world.Step();
         EXPECT_EQ(aim->pointLight.Get(), light) << "later charges reuse the light";
         (void)model;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BattleModel, ADefeatedModelFadesOnlyOnceItHasFallenAndThenGoes) {
+    GameObject* root = ModelTesting::Model("Fallen", false);
+    auto material = std::make_shared<Engine::Material>(Engine::Shader::Register("Tests/Fade"));
+    material->shader->properties = {"_Alpha", "_Blend", "_TintColor"};
+    material->SetFloat("_Blend", 1);
+    auto* body = ModelTesting::Mesh("Body", root, {}, 2, material);
+    auto* model = root->AddComponent<WrestlerModel>();
+    model->DeathState_ReadyToFade();
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(model->deathState, DeathState::none) << "not fallen yet: only the flag";
+    EXPECT_TRUE(model->deathStateReadyToFade);
+    Engine::Ref<GameObject> held(root);
+    model->deathState = DeathState::fallen;
+    model->DeathState_ReadyToFade();
+    EXPECT_EQ(model->deathState, DeathState::fading);
+    world.Step();
+    const auto own = body->sharedMaterial();
+    EXPECT_NE(own, material) << "the fade writes the mesh's own material";
+    EXPECT_FLOAT_EQ(own->GetFloat("_Blend"), 0);
+    EXPECT_LT(own->GetFloat("_Alpha"), 1.0f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Blend"), 1);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(held) << "gone after a tenth of a second";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BattleModel, ThePropPackageOfTheEquippedSkinIsMadeUnderTheModel) {
+    TableRows::Reload(SkinVisualDataManager::Instance(),
+                      R"([{"a0": "Look_P", "a4": "kit", "a14": "Crate"}, {"a0": "Look_None", "a4": "kit"}])");
+    Engine::Resources::RegisterTemplate("Props/Crate/Crate", [] {
+        auto* root = GameObject::Create("Crate");
+        auto* package = root->AddComponent<PropPackage>();
+        package->DefeatEffectPrefab.Reset(ModelTesting::Node("Poof", root));
+        return root;
+    });
+    for (const char* look : {"Look_P", "Look_None"}) {
+        auto character = Superstar();
+        character->EquipedSkinVisual = SkinVisualDataManager::Instance().GetData(look);
+        auto* model = GameObject::Create("M")->AddComponent<WrestlerModel>();
+        model->Player = &game.Add(1, character);
+        Engine::RoutineHandle load = model->StartRoutine(model->LoadPropPackageCo());
+        world.Step();
+        EXPECT_FALSE(load.IsRunning());
+        if (std::string(look) == "Look_P") {
+            ASSERT_TRUE(model->PropPkg);
+            EXPECT_EQ(model->PropPkg->transform()->parent(), model->transform());
+            EXPECT_NE(model->GetDeathVFX(), nullptr);
+            EXPECT_EQ(model->GetHitVFX(true, false), model->GetDeathVFX());
+        } else {
+            EXPECT_FALSE(model->PropPkg) << "no package: every effect query answers none";
+            EXPECT_EQ(model->GetDeathVFX(), nullptr);
+            EXPECT_EQ(model->GetCommonPropFromPkg(0), nullptr);
+        }
     }
 }
 
