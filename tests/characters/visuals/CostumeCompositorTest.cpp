@@ -3,7 +3,10 @@
 // and their read-back, the decals, and the clean-up steps.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +29,7 @@
 #include "engine/components/SkinnedMeshMerger.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Application.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "support/TableRows.h"
@@ -454,6 +458,25 @@ TEST_F(Compositor, DecalsGoIntoEachUniformsOwnMaterial) {
     EXPECT_EQ(shared->GetTexture("_DecalTex"), nullptr) << "the shared material stays clean";
     EXPECT_EQ(MeshNamed(second, "Uniform_Home_Uniform_Normal_LOD1")->sharedMaterial()->GetTexture("_DecalTex"),
               nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Compositor, DebugPicturesStayInsideTheDebugFolder) {
+    const std::string previous = Engine::Application::persistentDataPath();
+    const auto home = std::filesystem::temp_directory_path() / ("costume_png_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    Engine::Application::SetPersistentDataPath(home.string());
+    Engine::Texture2D texture(4, 2, Engine::TextureFormat::RGBA32, false);
+    EXPECT_TRUE(CostumeController::saveToPNG(texture, "decal_7"));
+    EXPECT_TRUE(CostumeController::saveToPNG(texture, "../../escape"));
+    EXPECT_TRUE(std::filesystem::exists(home / "Scenes_Debug" / "decal_7.png"));
+    EXPECT_TRUE(std::filesystem::exists(home / "Scenes_Debug" / ".._.._escape.png"));
+    EXPECT_FALSE(std::filesystem::exists(home.parent_path() / "escape.png"));
+    Engine::Application::SetPersistentDataPath(previous);
+    std::filesystem::remove_all(home);
 }
 
 } // namespace

@@ -605,5 +605,12 @@ void CostumeController::UnloadUniform(Engine::GameObject* model) {
 }
 
 bool CostumeController::saveToPNG(const Engine::Texture& texture, const std::string& name) {
-    return Engine::WritePng(texture, Engine::Application::persistentDataPath() + "/Scenes_Debug/" + name + ".png");
+    // The name is a file name: separators and parent steps cannot lead out of the debug folder.
+    std::string file = name;
+    std::replace(file.begin(), file.end(), '/', '_');
+    std::replace(file.begin(), file.end(), '\\', '_');
+    if (file.empty() || file == "." || file == "..") {
+        file = "_";
+    }
+    return Engine::WritePng(texture, Engine::Application::persistentDataPath() + "/Scenes_Debug/" + file + ".png");
 }
