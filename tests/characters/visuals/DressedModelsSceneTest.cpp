@@ -274,8 +274,8 @@ TEST_F(DressedModels, TheBattleDriverDressesTenPlayersWithTheirOwnNamesAndNumber
         models->models[&player].Reset(script);
         players.push_back(model);
     }
-    // The sample's second team package lacks a build and turns into the placeholder, which lives
-    // in the main resources; both teams wear the complete one here.
+    // The sample's second team package lacks a build, so its lettering comes from the placeholder
+    // of the main resources, which this test does not load; both teams wear the complete one.
     LoadUniforms("Uniform_Quill", "Uniform_Quill");
     driver->isCharacterODBDone = true;
     Engine::RoutineHandle setup = driver->StartRoutine(driver->SetupUniformToAll());
