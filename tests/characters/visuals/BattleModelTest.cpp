@@ -480,3 +480,43 @@ TEST_F(BattleModel, ThePropPackageOfTheEquippedSkinIsMadeUnderTheModel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BattleModel, TheAttackTintFillsEachCopyInTurnAndEndsOnThePlainShader) {
+    auto plain = Engine::Shader::Register("Orv/Desaturate_Z");
+    auto fill = Engine::Shader::Register("Orv/Desaturate_Fill_Z");
+    GameObject* root = ModelTesting::Model("Tinted", false);
+    ModelTesting::Mesh("Body", root, {}, 2);
+    ModelTesting::Mesh("Gun", root, {}, 2);
+    auto* model = root->AddComponent<WrestlerModel>();
+    model->MaterialInstantiate(root, false);
+    ASSERT_EQ(model->TankDupMats.size(), 2u);
+    Engine::RoutineHandle tint = model->StartRoutine(model->CharacterAtkTintCo(0.2f));
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(model->TankDupMats[0]->shader, fill) << "the first copy fills first";
+    EXPECT_GT(model->TankDupMats[0]->GetFloat("_FillRatio"), 0.0f);
+    EXPECT_NE(model->TankDupMats[1]->shader, fill) << "the second waits its turn";
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(tint.IsRunning());
+    for (const auto& material : model->TankDupMats) {
+        EXPECT_EQ(material->shader, plain);
+        EXPECT_LE(material->GetFloat("_FillRatio"), 0.15f + 1e-5f);
+    }
+}
+
+TEST_F(BattleModel, AnOpponentThatStepsOutComesBackToWhereItStood) {
+    auto* model = GameObject::Create("Enemy")->AddComponent<WrestlerModel>();
+    model->transform()->SetPosition({1, 0, 2});
+    model->transform()->SetLocalEulerAngles({0, 90, 0});
+    model->OpponentAtkBehavior = OpponentAttackBehavior::StepForward;
+    Engine::RoutineHandle jump = model->StartRoutine(model->EnemyJumpToPlayer(0.5f, false));
+    EXPECT_NEAR(model->transform()->localEulerAngles().y, 0.0f, 1e-3f) << "faces straight ahead at once";
+    model->transform()->SetPosition({1, 0, 5});
+    world.StepSeconds(0.8f);
+    EXPECT_NEAR(model->transform()->position().z, 2.0f, 1e-3f);
+    EXPECT_NEAR(model->transform()->localEulerAngles().y, 90.0f, 1e-2f);
+    (void)jump;
+}
+
+} // namespace

@@ -200,6 +200,18 @@ TEST_F(DressedModels, TheStandShowsTheSampleSuperstarDressedForEachDeviceClass) 
         EXPECT_EQ(Decal(model), (std::vector<std::string>{"Player0", "10", "10"}));
         EXPECT_EQ(stand->FindCorrespondingBodyPiece("Arm_L").size(), c.lowCPU ? 1u : 2u)
             << "the covered arm's pieces, ready to be shown again";
+        driver->HidAllAcc(true);
+        world.Step();
+        EXPECT_TRUE(Merged(model).empty()) << "showing pieces again undoes the merges";
+        for (SkinnedMesh* mesh : model->GetComponentsInChildren<SkinnedMesh>(true)) {
+            const std::string& name = mesh->gameObject()->name;
+            if (name.find("Body") != std::string::npos) {
+                EXPECT_TRUE(mesh->gameObject()->activeSelf()) << name << ": covered pieces too";
+            } else if (name.find("Acc") != std::string::npos) {
+                EXPECT_FALSE(mesh->gameObject()->activeSelf()) << name;
+            }
+        }
+        EXPECT_EQ(model->layer, 9) << "on the stand's layer";
 
         // A drag on the model turns it, one beside it does not.
         Engine::Camera* camera = stand->RosterCamera.Get();
