@@ -10,10 +10,14 @@
 #include "characters/animation/DummyClipEventReceiver.h"
 #include "characters/visuals/RosterWorldController.h"
 #include "characters/visuals/VisualComponentTypes.h"
+#include "characters/visuals/components/AnimOffsets.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "core/ScenicExtensions.h"
+#include "content/OrvLODConfigManager.h"
 #include "engine/components/Animator.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Cloth.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/SkinnedMesh.h"
@@ -99,6 +103,7 @@ void CharacterModelScript::CharacterSetup(const CharacterItem& character) {
     RegisterOperations();
     Engine::GameObject* model = gameObject();
     animator.Reset(GetComponent<Engine::Animator>());
+    auto* offsets = model->GetOrAddComponent<WrestlerAnimOffset>();
 
     if (BattleGameVRN::HasInstance()) {
         CharacterClipEventReceiver::RegisterEvents();
@@ -162,6 +167,7 @@ void CharacterModelScript::CharacterSetup(const CharacterItem& character) {
     }
     offsetY = sizeScale - 1;
     NonTLusingCharScale();
+    offsets->handRotOffset = (sizeScale - 1) * -30.0f;
     sweatGroup = Engine::Random::Range(0, 3);
 
     std::string prefix = "Roster";
@@ -444,4 +450,116 @@ CharacterModelScript* CharacterModelScript::FindClosestOffenseGuy() const {
         }
     }
     return closest;
+}
+
+Engine::Routine CharacterModelScript::DelayedInitialRimLightSetup(float delay, bool offenseTurn) {
+    co_await Engine::WaitForSeconds{delay};
+    SetDirectionalRimLight(offenseTurn);
+}
+
+void CharacterModelScript::SetDirectionalRimLight(bool offenseTurn) {
+    BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    const Engine::Camera* camera = world ? world->BattleCamera.Get() : nullptr;
+    if (!world || !camera) {
+        return;
+    }
+    const OrvCore::PlayerType& offense = offenseTurn ? OrvCore::PlayerType::User() : OrvCore::PlayerType::Opponent();
+    const bool onOffense = Player && Player->Type() && *Player->Type() == offense;
+    const Engine::Vector3 from = Pelvis ? Pelvis->position() : transform()->position();
+    const float d = (from - camera->transform()->position()).magnitude();
+    for (Engine::SkinnedMesh* mesh : gameObject()->GetComponentsInChildren<Engine::SkinnedMesh>(true)) {
+        const bool uniform = mesh->gameObject()->name.find("Uniform") != std::string::npos;
+        const RimLightSetting& setting = uniform ? world->UniformRimLight : world->BodyRimLight;
+        const Engine::Vector3 p = onOffense ? setting.RimLightPos_Off : setting.RimLightPos_Def;
+        const Engine::Color c = onOffense ? setting.RimLightColor_Off : setting.RimLightColor_Def;
+        const float s = onOffense ? setting.RimSpread_Off : setting.RimSpread_Def;
+        const Engine::Vector3 w = camera->ScreenToWorldPoint(
+            {p.x * float(camera->pixelWidth()), p.y * float(camera->pixelHeight()), d + p.z});
+        const Engine::Vector3 light = transform()->position() + Engine::Vector3{0, 5, 0} - w;
+        for (const auto& material : mesh->OwnMaterials()) {
+            if (material) {
+                material->SetVector("_LightWrdPos", {light.x, light.y, light.z, 0});
+                material->SetColor("_RimColor", c);
+                material->SetFloat("_RimSpread", s);
+            }
+        }
+    }
+}
+
+void CharacterModelScript::SetRimLightShaderVal(Engine::Vector3 shaderLightPos, Engine::Color rimColor, float rimSpread) {
+    for (Engine::SkinnedMesh* mesh : gameObject()->GetComponentsInChildren<Engine::SkinnedMesh>(true)) {
+        for (const auto& material : mesh->OwnMaterials()) {
+            if (material) {
+                material->SetVector("_LightWrdPos", {shaderLightPos.x, shaderLightPos.y, shaderLightPos.z, 0});
+                material->SetColor("_RimColor", rimColor);
+                material->SetFloat("_RimSpread", rimSpread);
+            }
+        }
+    }
+}
+
+void CharacterModelScript::SetupMeshCloth() {
+    meshCloth.Reset(gameObject()->GetComponentInChildren<Engine::Cloth>(true));
+    if (Engine::Cloth* cloth = meshCloth.Get()) {
+        cloth->distanceCulling = true;
+        cloth->cullDistance = 15;
+        cloth->cullFadeDistance = 5;
+        const Engine::Camera* camera = BattleWorldController::HasInstance()
+                                           ? BattleWorldController::Instance()->BattleCamera.Get()
+                                           : nullptr;
+        if (camera) {
+            cloth->cullCameraPosition = camera->transform()->position();
+        }
+    }
+}
+
+void CharacterModelScript::EnableMeshCloth(bool enable) {
+    if (!OrvCore::OrvLODConfigManager::Entity()->isHighRez() || !meshCloth) {
+        return;
+    }
+    meshCloth->SetEnabled(enable);
+    if (auto* deformer = meshCloth->gameObject()->GetComponent<Engine::ClothDeformer>()) {
+        deformer->SetEnabled(enable);
+    }
+}
+
+void CharacterModelScript::SetClothWeight(float weight) {
+    if (auto* cloth = gameObject()->GetComponentInChildren<Engine::Cloth>(true)) {
+        cloth->blendWeight = weight;
+    }
+}
+
+void CharacterModelScript::ResetCloth() {
+    meshCloth.Reset(gameObject()->GetComponentInChildren<Engine::Cloth>(true));
+    if (Engine::Cloth* cloth = meshCloth.Get()) {
+        cloth->ResetFromPose();
+    }
+}
+
+void CharacterModelScript::DisableCloth(bool disable) {
+    meshCloth.Reset(gameObject()->GetComponentInChildren<Engine::Cloth>(true));
+    if (Engine::Cloth* cloth = meshCloth.Get()) {
+        cloth->SetEnabled(!disable);
+    }
+}
+
+bool CharacterModelScript::isVisibleInCamera() const {
+    const auto* mesh = gameObject()->GetComponentInChildren<Engine::SkinnedMesh>(true);
+    return mesh && Engine::IsVisibleToAnyCamera(*mesh);
+}
+
+Engine::Routine CharacterModelScript::PlayShortNavRun(Engine::Vector3 destPos, Engine::Quaternion destRot) {
+    Engine::Ref<Engine::Animator> a = animator;
+    if (!a) {
+        co_return;
+    }
+    a->SetTrigger("Run");
+    while (a && !(std::abs(a->bodyPosition().x) > destPos.x)) {
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::NextFrame{};
+    if (a) {
+        a->SetTrigger("Run_Stop");
+    }
+    TweenRotToTargetObj(destRot);
 }

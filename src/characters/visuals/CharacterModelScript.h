@@ -9,6 +9,8 @@
 
 #include "characters/visuals/components/CourtZones.h"
 #include "engine/components/Animator.h"
+#include "engine/components/Cloth.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -101,6 +103,26 @@ public:
     // Every skinned mesh below the model whose material has "_SpecBlend" gets 1 from its sweat
     // period on, else 0, in its own material: models that share a material sweat apart.
     void InitSweatValue();
+
+    // After delay seconds, SetDirectionalRimLight.
+    Engine::Routine DelayedInitialRimLightSetup(float delay, bool offenseTurn);
+    // The court's rim light for the model's side, on offense or defense, into every skinned
+    // mesh's own materials.
+    void SetDirectionalRimLight(bool offenseTurn);
+    void SetRimLightShaderVal(Engine::Vector3 shaderLightPos, Engine::Color rimColor, float rimSpread);
+
+    // The cloth of the uniform or body; a model without one ignores these.
+    Engine::Ref<Engine::Cloth> meshCloth;
+    void SetupMeshCloth();
+    // Only on the high level of detail.
+    void EnableMeshCloth(bool enable);
+    void SetClothWeight(float weight);
+    void ResetCloth();
+    void DisableCloth(bool disable);
+    // Whether the first skinned mesh is seen by some camera.
+    bool isVisibleInCamera() const;
+    // Runs until the body passes destPos in x, then stops and turns to destRot.
+    Engine::Routine PlayShortNavRun(Engine::Vector3 destPos, Engine::Quaternion destRot);
 
     void SetIdleState(bool isOffense, bool hasBall, bool isDribbling);
     // "InitialIdle" from the T pose, "Idle" from any other state; nothing mid-transition.

@@ -10,9 +10,12 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "content/OrvRuntimeLODManager.h"
+#include "content/fx/VisualComponents.h"
 #include "core/ScenicExtensions.h"
 #include "engine/components/Camera.h"
+#include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
+#include "engine/components/SkinnedMesh.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -179,8 +182,10 @@ Engine::Routine RosterWorldController::LoadPlayerModelCo(std::shared_ptr<Charact
                             OrvCore::DataTables::TextOr(visual->Prefab()))
                : nullptr);
     if (Engine::GameObject* model = loadedCharacterModel.Get()) {
+        model->AddComponent<AutoReleaseMaterial>();
         model->AddComponent<RosterSpinWithMouse>();
         loadedCharacterModelScript.Reset(model->AddComponent<CharacterModelScript>());
+        loadedCharacterModelScript->CharacterSetup(*character);
     }
     if (callback) {
         callback();
@@ -215,6 +220,9 @@ Engine::GameObject* RosterWorldController::LoadPrefab(const CharacterItem& chara
 }
 
 void RosterWorldController::UnloadRosterModel() {
+    if (CostumeController* costume = CostumeControllerRoster::Instance(); costume && loadedCharacter) {
+        costume->UnloadUniformRenderSpace(loadedCharacter.get());
+    }
     if (loadedCharacter && loadedCharacter->EquipedSkinVisual) {
         loadedCharacter->EquipedSkinVisual->UnloadODBAssetBundle(OrvCore::ODBPackageType::CHARACTER);
     }
@@ -239,4 +247,27 @@ void RosterWorldController::UnloadRosterAssets() {
     if (RosterODBManager* packages = RosterODBManager::GetInstance(false, false)) {
         packages->UnloadRosterAnim();
     }
+}
+
+void RosterWorldController::LateUpdate() {
+    const CharacterModelScript* script = loadedCharacterModelScript.Get();
+    Engine::Rigidbody* ball = ballRb.Get();
+    const Engine::Transform* hand = script ? script->ThrowCatchNodeR.Get() : nullptr;
+    if (ball && hand) {
+        ball->transform()->SetPosition(hand->position());
+        ball->transform()->SetRotation(hand->rotation());
+    }
+}
+
+std::vector<Engine::SkinnedMesh*> RosterWorldController::FindCorrespondingBodyPiece(const std::string& accName) const {
+    std::vector<Engine::SkinnedMesh*> out;
+    if (Engine::GameObject* model = loadedCharacterModel.Get()) {
+        for (Engine::SkinnedMesh* mesh : model->GetComponentsInChildren<Engine::SkinnedMesh>(true)) {
+            const std::string& name = mesh->gameObject()->name;
+            if (name.find("Body") != std::string::npos && name.find(accName) != std::string::npos) {
+                out.push_back(mesh);
+            }
+        }
+    }
+    return out;
 }

@@ -18,12 +18,14 @@
 
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
+#include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
 class GameObject;
+class SkinnedMesh;
 } // namespace Engine
 class CharacterItem;
 class CostumeData;
@@ -39,6 +41,10 @@ public:
     std::vector<Engine::Ref<Engine::SpriteQuad>> ClassColorDarkSprites;
     // The animator whose fidget clips the shown superstar's fidget package overrides.
     Engine::Ref<Engine::Animator> StyleOverrideController;
+    // The ball, held in the shown model's right prop bone after each frame's animation.
+    Engine::Ref<Engine::Rigidbody> ballRb;
+    // The rig whose face bones every character model's face offsets are measured against.
+    Engine::Ref<Engine::GameObject> AnimOffsetBaseRig;
 
     // Backgrounds made so far, by package name; they stay and are switched on and off.
     std::map<std::string, Engine::Ref<Engine::GameObject>> rosterBGDict;
@@ -72,6 +78,10 @@ public:
     void UnloadRosterModel();
     // The model goes and the camera is switched off.
     void UnloadRosterAssets();
+    // The shown model's bare body pieces (inactive ones too) whose names contain accName.
+    std::vector<Engine::SkinnedMesh*> FindCorrespondingBodyPiece(const std::string& accName) const;
+
+    void LateUpdate() override;
 
 private:
     void ShowBG(const std::string& name);

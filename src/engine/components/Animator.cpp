@@ -7,6 +7,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace Engine {
 
@@ -108,6 +109,11 @@ std::vector<StateMachineBehaviour*> Animator::GetBehaviours(const std::string& s
     return out;
 }
 
+Vector3 Animator::bodyPosition() const {
+    const Transform* t = transform();
+    return t ? t->position() : Vector3{};
+}
+
 void Animator::StepStates() {
     StepBehaviours();
     CallIK();
@@ -149,20 +155,24 @@ void Animator::StepBehaviours() {
     }
     if (!entered_ || enteredState_ != currentState_) {
         if (entered_) {
-            for (StateMachineBehaviour* behaviour : GetBehaviours(enteredState_)) {
-                behaviour->OnStateExit(*this, 0);
-            }
+            Notify(enteredState_, &StateMachineBehaviour::OnStateExit);
         }
         enteredState_ = currentState_;
         entered_ = true;
-        for (StateMachineBehaviour* behaviour : GetBehaviours(enteredState_)) {
-            behaviour->OnStateEnter(*this, 0);
-        }
+        Notify(enteredState_, &StateMachineBehaviour::OnStateEnter);
         return;
     }
-    for (StateMachineBehaviour* behaviour : GetBehaviours(currentState_)) {
-        behaviour->OnStateUpdate(*this, 0);
+    Notify(currentState_, &StateMachineBehaviour::OnStateUpdate);
+}
+
+void Animator::Notify(const std::string& stateName, void (StateMachineBehaviour::*call)(Animator&, int)) {
+    // The name is copied: a behaviour may play another state while it is told of this one.
+    const std::string state = stateName;
+    for (StateMachineBehaviour* behaviour : GetBehaviours(state)) {
+        notifiedState_ = state;
+        (behaviour->*call)(*this, 0);
     }
+    notifiedState_.clear();
 }
 
 void Animator::OnEnable() {

@@ -112,6 +112,9 @@ public:
     }
     // The behaviours of a state, in the order they were attached.
     std::vector<StateMachineBehaviour*> GetBehaviours(const std::string& stateName) const;
+    // While a behaviour is told of a state (entered, another frame, left): that state's name;
+    // empty otherwise. A behaviour attached to several states reads which one it is told of.
+    const std::string& notifiedState() const { return notifiedState_; }
 
     // The head's look-at: how much the whole look-at counts and how much the body, head and eyes
     // turn, and how far (0 none .. 1 all) the turn is held back. Only recorded.
@@ -144,6 +147,10 @@ public:
     bool inTransition = false;
     bool IsInTransition(int layerIndex) const { return layerIndex == 0 && inTransition; }
 
+    // Where the animated body's centre is: headless, the object's own position (what root motion
+    // moves).
+    Vector3 bodyPosition() const;
+
     // The animation stage's step of this animator (see above).
     void StepStates();
 
@@ -153,6 +160,7 @@ private:
     std::string currentState_;
     // The state whose behaviours were last told they entered it.
     std::string enteredState_;
+    std::string notifiedState_;
     bool entered_ = false;
     std::vector<std::string> played_;
     std::map<std::string, std::string> clipOverrides_;
@@ -176,6 +184,7 @@ private:
     std::size_t triggersTaken_ = 0;
 
     void StepBehaviours();
+    void Notify(const std::string& stateName, void (StateMachineBehaviour::*call)(Animator&, int));
     void CallIK();
 };
 

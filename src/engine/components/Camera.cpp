@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/components/RenderTexture.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Screen.h"
 
@@ -102,6 +104,25 @@ void Camera::OnEnable() {
 void Camera::OnDisable() {
     auto& list = Enabled();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool IsVisibleToAnyCamera(const Renderer& renderer) {
+    const GameObject* owner = renderer.gameObject();
+    if (!renderer.enabled() || !owner || !owner->activeInHierarchy()) {
+        return false;
+    }
+    const Vector3 centre = renderer.bounds().center;
+    for (Camera* camera : FindObjectsOfType<Camera>(false)) {
+        if (!camera->enabled() || !camera->SeesLayer(owner->layer)) {
+            continue;
+        }
+        const Vector3 view = camera->WorldToViewportPoint(centre);
+        if (view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1 && view.z >= camera->nearClipPlane &&
+            view.z <= camera->farClipPlane) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Engine

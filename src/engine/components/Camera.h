@@ -65,4 +65,9 @@ private:
     Vector3 FromCameraSpace(Vector3 local) const;
 };
 
+class Renderer;
+// Whether an enabled renderer on an active object lies in the view of some enabled camera that
+// sees its layer (the centre of its box inside the viewport, between the clip planes).
+bool IsVisibleToAnyCamera(const Renderer& renderer);
+
 } // namespace Engine

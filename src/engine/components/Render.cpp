@@ -204,7 +204,17 @@ std::shared_ptr<Shader> Shader::Register(const std::string& name) {
 Material::Material(std::shared_ptr<Engine::Shader> shaderIn) : shader(std::move(shaderIn)) {}
 
 bool Material::HasProperty(std::string_view property) const {
-    return (shader && shader->Declares(property)) || colors_.contains(property) || floats_.contains(property) || textures_.contains(property);
+    return (shader && shader->Declares(property)) || colors_.contains(property) || floats_.contains(property) || textures_.contains(property) ||
+           vectors_.contains(property);
+}
+
+void Material::SetVector(std::string_view property, Vector4 value) {
+    vectors_.insert_or_assign(std::string(property), value);
+}
+
+Vector4 Material::GetVector(std::string_view property) const {
+    auto it = vectors_.find(property);
+    return it == vectors_.end() ? Vector4{} : it->second;
 }
 
 void Material::SetColor(std::string_view property, Color value) {

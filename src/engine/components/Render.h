@@ -146,6 +146,9 @@ public:
     float GetFloat(std::string_view property) const;
     void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+    // A property never set reads as (0, 0, 0, 0).
+    void SetVector(std::string_view property, Vector4 value);
+    Vector4 GetVector(std::string_view property) const;
     // Where a texture property's image starts (scrolling textures move it); (0, 0) when never set.
     void SetTextureOffset(std::string_view property, Vector2 offset);
     Vector2 GetTextureOffset(std::string_view property) const;
@@ -163,6 +166,7 @@ private:
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, Vector4, std::less<>> vectors_;
     std::map<std::string, Vector2, std::less<>> offsets_;
     std::set<std::string> keywords_;
 };

@@ -39,8 +39,21 @@ std::vector<std::string> SkinnedMesh::BoneNames() const {
     return names;
 }
 
+std::vector<std::string> SkinnedMesh::BindingNames() const {
+    std::vector<std::string> names;
+    names.reserve(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const Transform* t = bones[i].Get();
+        names.push_back(t                                ? t->gameObject()->name
+                        : i < declaredBoneNames.size() ? declaredBoneNames[i]
+                                                         : std::string());
+    }
+    return names;
+}
+
 bool SkinnedMesh::BindBonesByName(const std::vector<std::string>& boneNames, Transform& model) {
     const std::string modelName = model.gameObject()->name;
+    declaredBoneNames = boneNames;
     bones.assign(boneNames.size(), Ref<Transform>());
     Transform* puppet = FindPuppet(model);
     if (!puppet) {

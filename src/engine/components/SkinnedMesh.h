@@ -16,9 +16,13 @@ public:
     SkinnedMesh() = default;
     // A copy follows the same bones and shares the materials; it makes its own copies when asked.
     SkinnedMesh(const SkinnedMesh& other)
-        : Renderer(other), bones(other.bones), rootBone(other.rootBone), sharedMesh(other.sharedMesh) {}
+        : Renderer(other), bones(other.bones), declaredBoneNames(other.declaredBoneNames), rootBone(other.rootBone),
+          sharedMesh(other.sharedMesh) {}
 
     std::vector<Ref<Transform>> bones;
+    // The bone names the mesh was made with, for bones not bound to a skeleton (a part kept apart
+    // from the model it will dress).
+    std::vector<std::string> declaredBoneNames;
     Ref<Transform> rootBone;
     std::shared_ptr<Mesh> sharedMesh;
 
@@ -41,6 +45,8 @@ public:
 
     // The names of the bones in order ("" for an absent bone).
     std::vector<std::string> BoneNames() const;
+    // The names to bind the mesh by: a bound bone's name, else its declared name, else "".
+    std::vector<std::string> BindingNames() const;
     // Follows the skeleton of `model` instead: the first object named "Puppet" below the model
     // (inactive ones included, in hierarchy order) and everything below it. Each name gets the
     // first of those transforms with that name; a name with none stays absent and is logged as a

@@ -5,6 +5,10 @@
 
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/Cloth.h"
+#include "engine/components/LODGroup.h"
+#include "engine/components/RenderTexture.h"
+#include "engine/components/SkinnedMesh.h"
 #include "engine/objects/Object.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
@@ -251,6 +255,86 @@ void ComponentFactory::EnsureBuiltIns() {
     colliderFields(Register<TriangleListCollider>("Engine.TriangleListCollider"))
         .Field("vertices", &TriangleListCollider::vertices)
         .Field("triangles", &TriangleListCollider::triangles);
+    RegisterRenderingTypes();
+}
+
+// Skinned meshes, detail levels, cloth and 3D lettering, as character and uniform art uses them.
+void ComponentFactory::RegisterRenderingTypes() {
+    using Set = std::function<void(SkinnedMesh&, const Json::Value&)>;
+    Register<SkinnedMesh>("Engine.SkinnedMesh")
+        // The bone names the mesh follows; bound to a skeleton by name when the mesh dresses a model.
+        .Field("bones", Set([](SkinnedMesh& m, const Json::Value& v) {
+                   TemplateFields::Read(v, m.declaredBoneNames);
+                   m.bones.assign(m.declaredBoneNames.size(), Ref<Transform>());
+               }))
+        .Field("rootBone", Set([](SkinnedMesh& m, const Json::Value& v) { TemplateFields::Read(v, m.rootBone); }))
+        // A mesh of that many triangles, as a strip along x (the shape does not matter headless).
+        .Field("triangles", Set([](SkinnedMesh& m, const Json::Value& v) {
+                   int count = 0;
+                   TemplateFields::Read(v, count);
+                   auto mesh = Mesh::Create(m.gameObject()->name);
+                   std::vector<Vector3> vertices;
+                   for (int i = 0; i < count + 2; ++i) {
+                       vertices.push_back({float(i) * 0.01f, float(i % 2) * 0.01f, 0});
+                   }
+                   mesh->SetVertices(std::move(vertices));
+                   for (int i = 0; i < count; ++i) {
+                       mesh->triangles.insert(mesh->triangles.end(), {i, i + 1, i + 2});
+                   }
+                   m.sharedMesh = std::move(mesh);
+               }))
+        // The run's shared material of that name.
+        .Field("material", Set([](SkinnedMesh& m, const Json::Value& v) {
+                   std::string name;
+                   TemplateFields::Read(v, name);
+                   m.SetSharedMaterial(Material::Shared(name));
+               }));
+    Register<LODGroup>("Engine.LODGroup")
+        .Field("levels", std::function<void(LODGroup&, const Json::Value&)>([](LODGroup& group, const Json::Value& v) {
+                   if (!v.is_array()) {
+                       throw std::invalid_argument("expected a list of levels");
+                   }
+                   // The levels are filled as the paths resolve, so they live with the group.
+                   std::vector<LOD> levels(v.as_array().size());
+                   for (std::size_t i = 0; i < levels.size(); ++i) {
+                       const Json::Value& level = v.as_array()[i];
+                       if (!level.is_object()) {
+                           throw std::invalid_argument("expected a level object");
+                       }
+                       if (const Json::Value* height = level.as_object().if_contains("height")) {
+                           TemplateFields::Read(*height, levels[i].screenRelativeTransitionHeight);
+                       }
+                   }
+                   group.SetLODs(levels);
+                   for (std::size_t i = 0; i < levels.size(); ++i) {
+                       const Json::Value* renderers = v.as_array()[i].as_object().if_contains("renderers");
+                       if (!renderers) {
+                           continue;
+                       }
+                       if (!renderers->is_array()) {
+                           throw std::invalid_argument("expected a list of renderer paths");
+                       }
+                       for (const Json::Value& path : renderers->as_array()) {
+                           TemplateFields::ReadReference(path, [ref = Ref<LODGroup>(&group), i](GameObject& go) {
+                               LODGroup* target = ref.Get();
+                               Renderer* renderer = go.GetComponent<Renderer>();
+                               if (!renderer) {
+                                   throw std::invalid_argument("object \"" + go.name + "\" has no renderer");
+                               }
+                               if (target) {
+                                   std::vector<LOD> lods = target->GetLODs();
+                                   lods[i].renderers.emplace_back(renderer);
+                                   target->SetLODs(std::move(lods));
+                               }
+                           });
+                       }
+                   }
+               }));
+    Register<Cloth>("Engine.Cloth");
+    Register<ClothDeformer>("Engine.ClothDeformer");
+    Register<ClothPart>("Engine.ClothPart");
+    Register<TextLabel3D>("Engine.TextLabel3D").Field("text", &TextLabel3D::text);
+    Register<ArcTextLayout>("Engine.ArcTextLayout").Field("arcAngle", &ArcTextLayout::arcAngle);
 }
 
 const ComponentFactory::Type* ComponentFactory::Find(std::string_view name) {

@@ -156,6 +156,7 @@ public:
 private:
     static std::map<std::string, Type, std::less<>>& Types();
     static void EnsureBuiltIns();
+    static void RegisterRenderingTypes();
     static GameObject* BuildNode(const Json::Value& doc, std::string_view templateName, Transform* parent);
 };
 

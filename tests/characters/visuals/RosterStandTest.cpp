@@ -219,7 +219,8 @@ TEST_F(RosterStandShow, TheCompletionHandlersMeetTheNewModelAndTheOldOneIsGone) 
     EXPECT_TRUE(stand->IsRosterCamEnabled());
     EXPECT_EQ(stand->CharacterSpawnPoint->gameObject()->layer, 0) << "hidden while it loads";
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return !seenAtCallback.empty(); }));
-    EXPECT_EQ(seenAtCallback, (std::vector<std::string>{"kit(Clone)"}));
+    EXPECT_EQ(seenAtCallback, (std::vector<std::string>{"Roster_Slot-1[kit(Clone)]C_A"}))
+        << "set up as the superstar's model before the handlers run";
     Engine::Ref<Engine::GameObject> first = stand->loadedCharacterModel;
     EXPECT_EQ(first->transform()->parent(), stand->CharacterSpawnPoint.Get());
     EXPECT_EQ(first->layer, 9) << "shown on the environment's layer once dressed";
@@ -242,7 +243,7 @@ TEST_F(RosterStandShow, TheCompletionHandlersMeetTheNewModelAndTheOldOneIsGone) 
     EXPECT_FALSE(first) << "the model shown before is removed";
     EXPECT_FALSE(Look("Look_A")->GetODBPackage(OrvCore::ODBPackageType::CHARACTER)) << "and its bundle released";
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return seenAtCallback.size() == 2; }));
-    EXPECT_EQ(seenAtCallback.back(), "van(Clone)");
+    EXPECT_EQ(seenAtCallback.back(), "Roster_Slot-1[van(Clone)]C_B");
 }
 
 TEST_F(RosterStandShow, TearingDownKeepsTheSharedFidgetsAndTheBackgrounds) {

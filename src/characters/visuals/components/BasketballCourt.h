@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
@@ -55,6 +56,8 @@ class BattleCharacterController : public OrvCore::Singleton<BattleCharacterContr
 public:
     // Made under every model at set-up; its catch targets become the model's.
     Engine::Ref<Engine::GameObject> CatchTargetPrefab;
+    // The rig the models' face offsets are measured against when no roster stand exists.
+    Engine::Ref<Engine::GameObject> AnimOffsetBaseRig;
     float clothWeight = 0;
     int animVariationCount = 2;
     std::map<const PlayerState*, Engine::Ref<CharacterModelScript>> models;
@@ -68,6 +71,9 @@ public:
 class BattleWorldController : public OrvCore::Singleton<BattleWorldController> {
 public:
     Engine::Ref<Engine::Camera> BattleCamera;
+    // The rim light of uniform meshes and of every other mesh.
+    RimLightSetting UniformRimLight;
+    RimLightSetting BodyRimLight;
     // The controller basketball models run when they come with none.
     Engine::Ref<Engine::Animator> StyleOverrideController;
     // What each side's shots aim at, by side index.

@@ -6,6 +6,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
+#include "ui/input/OrvButton.h"
 
 std::function<void(int, float)>& CharacterClipEventReceiver::IndexedGenericSound() {
     static std::function<void(int, float)> player;
@@ -120,4 +121,33 @@ void CatchTargetsScript::Start() {
 Engine::Transform* CatchTargetsScript::Get(CatchTargetEnum type) const {
     const auto i = std::size_t(type);
     return i < catchTargets.size() ? catchTargets[i].Get() : nullptr;
+}
+
+std::function<bool(bool, Engine::GameObject*)>& CharacterCollisionEventTrigger::ClickRestriction() {
+    static std::function<bool(bool, Engine::GameObject*)> restriction;
+    return restriction;
+}
+
+void CharacterCollisionEventTrigger::OnPointerDown(Engine::PointerEventData& eventData) {
+    if (OrvButton* target = button.Get()) {
+        target->OnPointerDown(eventData);
+    }
+}
+
+void CharacterCollisionEventTrigger::OnPointerUp(Engine::PointerEventData& eventData) {
+    if (OrvButton* target = button.Get()) {
+        target->OnPointerUp(eventData);
+    }
+}
+
+void CharacterCollisionEventTrigger::OnPointerClick(Engine::PointerEventData& eventData) {
+    OrvButton* target = button.Get();
+    if (!target) {
+        return;
+    }
+    const auto& restricted = ClickRestriction();
+    if (restricted && restricted(eventData.dragging, gameObject())) {
+        return;
+    }
+    target->OnPointerClick(eventData);
 }

@@ -8,6 +8,8 @@
 #include "engine/components/AnimationClip.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "ui/input/OrvButton.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
@@ -43,4 +45,23 @@ public:
 private:
     static bool GameExists();
     static bool TimelinePlaying();
+};
+
+
+// Forwards the presses, releases and clicks that land on a character's collider to a button; a
+// click the tutorial restricts on this object is dropped.
+class CharacterCollisionEventTrigger : public Engine::Behaviour,
+                                       public Engine::IPointerDownHandler,
+                                       public Engine::IPointerUpHandler,
+                                       public Engine::IPointerClickHandler {
+public:
+    Engine::Ref<OrvButton> button;
+
+    // Whether the tutorial restricts a click (dragging or not) on the object; none restricts
+    // nothing. Filled by the game.
+    static std::function<bool(bool, Engine::GameObject*)>& ClickRestriction();
+
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
 };
