@@ -123,6 +123,7 @@ public:
 
     // Reads only what a milestone carries: no team, polarity, portrait or system text.
     ChatEntryInfo& Deserialize(const Engine::Json::Object& record) override;
+    using ChatEntryInfo::Deserialize;
     bool Equals(const ChatEntryInfo& other) const override;
 
 protected:

@@ -16,7 +16,7 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
-#include "social/MileStoneChatEntry.h"
+#include "social/ChatEntryInfo.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(MileStoneChatEntries, TheRecordCarriesTheMilestoneAndReadsBackEqual) {
         std::nullopt, "Harbour Tour", "5");
     EXPECT_EQ(entry.SSID_list, "B_1,C_1") << "empty ids are skipped";
     EXPECT_EQ(entry.SSID_list_Player, "");
-    const std::string record = entry.SerializeMileStone();
+    const std::string record = entry.Serialize();
     const Engine::Json::Value parsed = Engine::Json::Parse(record);
     EXPECT_EQ(parsed.as_object().at("Type").as_string(), "MileStone_PVE");
     EXPECT_EQ(parsed.as_object().at("EventName").as_string(), "Harbour Tour");

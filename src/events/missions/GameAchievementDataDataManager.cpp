@@ -20,7 +20,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
-#include "social/MileStoneChatEntry.h"
+#include "social/ChatEntryInfo.h"
 
 template class OrvCore::DataManagerCore<GameAchievementDataDataManager, GameAchievementData>;
 template class OrvCore::DataManager<GameAchievementDataDataManager, GameAchievementData>;
@@ -61,7 +61,7 @@ std::optional<GameAchievementDataDataManager::FactionStanding> Faction() {
 }
 
 void Post(const MileStoneChatEntry& entry) {
-    const std::string record = entry.SerializeMileStone();
+    const std::string record = entry.Serialize();
     if (GameAchievementDataDataManager::PostToFactionChat) {
         GameAchievementDataDataManager::PostToFactionChat(record);
         return;
