@@ -9,6 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionMainController.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/rbe/RBERewardsController.h"
@@ -144,6 +145,7 @@ void RegisterTemplates() {
     TeamsController::RegisterTemplate();
     LineupsPopup::RegisterTemplate();
     RBEEventListController::RegisterTemplate();
+    PVPScreens::RegisterTemplates();
     RBERewardsController::RegisterTemplate();
     RBEEventDetailsController::RegisterTemplate();
     StoreLayout::RegisterTemplates();

@@ -15,6 +15,7 @@
 #include "menus/MainMenuController.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
+#include "events/pvp/PVPMessages.h"
 #include "factions/FactionProfileMessages.h"
 #include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"
@@ -87,6 +88,7 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&RegisterCampaignHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterEventHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterMatchHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterPvpHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterPlayerStandingHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterOfferHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionProfileHandlers);
