@@ -279,6 +279,10 @@ TEST_F(MatchRoutes, RankXpGrowsByEachMatchsXpAndTheRankRisesAtTheTablesThreshold
     ASSERT_EQ(Code(Post("/qf_tournament/r6/join_tournament/", {{"unique_nonce", "join-1"}})), 0);
     ASSERT_EQ(Code(Post("/qf_tournament/r6/request_opponents/", {{"refresh", "0"}, {"unique_nonce", "opp-1"}})), 0);
     ASSERT_EQ(Code(Post("/qf_tournament/r6/match_start/", {{"opponent_id", "pvpbot_2"}})), 0);
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", {{"wrestler_ids", R"({"Character_1":[]})"},
+                                                         {"match_type", "pvp"},
+                                                         {"unique_nonce", "start-pvp"}})),
+              0);
     const auto pvp = Post("/qf_match/match/end_match/", {{"match_type", "pvp"},
                                                           {"stars", "0"},
                                                           {"win", "1"},

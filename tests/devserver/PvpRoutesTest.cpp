@@ -121,24 +121,29 @@ TEST_F(PvpRoutes, ARaceAgainstAnotherPlayerMovesBothRecordsAndWritesBothLogs) {
     EXPECT_EQ(Record("N1").at("def_wins"), 0);
 
     // The boards rank by rank points, bots included; p2 is ranked above p1.
-    const Object board = Item(As("N2", "global_lb/", {})).as_object();
+    const Array boardReply = As("N2", "global_lb/", {});
+    const Object board = Item(boardReply).as_object();
     const auto& rows = board.at("lb").as_array();
     long long rankP1 = 0, rankP2 = 0;
     for (const auto& row : rows) {
-        if (row.as_object().at("user_id") == "p1") rankP1 = row.as_object().at("rank").as_int64();
-        if (row.as_object().at("user_id") == "p2") rankP2 = row.as_object().at("rank").as_int64();
+        if (row.as_object().at("user_id") == "p1")
+            rankP1 = row.as_object().at("rank").as_int64();
+        if (row.as_object().at("user_id") == "p2")
+            rankP2 = row.as_object().at("rank").as_int64();
     }
     EXPECT_EQ(board.at("my_rank"), rankP2);
     EXPECT_LT(rankP2, rankP1);
     EXPECT_EQ(Item(As("N2", "syndicate_lb/", {})).as_object().at("lb").as_array().size(), 0u);
 
     // Each log holds its row as JSON text: an offence row for p2, an unread defence row for p1.
-    const auto& attacker = Item(As("N2", "get_battle_log/", {})).as_array();
+    const Array attackerReply = As("N2", "get_battle_log/", {});
+    const auto& attacker = Item(attackerReply).as_array();
     ASSERT_EQ(attacker.size(), 1u);
     const Object offence = Engine::Json::Parse(attacker.at(0).as_string()).as_object();
     EXPECT_EQ(offence.at("defender"), false);
     EXPECT_TRUE(offence.at("revenge_id").is_null());
-    const auto& defender = Item(As("N1", "get_battle_log/", {})).as_array();
+    const Array defenderReply = As("N1", "get_battle_log/", {});
+    const auto& defender = Item(defenderReply).as_array();
     ASSERT_EQ(defender.size(), 1u);
     const Object defence = Engine::Json::Parse(defender.at(0).as_string()).as_object();
     EXPECT_EQ(defence.at("read"), false);
@@ -148,8 +153,8 @@ TEST_F(PvpRoutes, ARaceAgainstAnotherPlayerMovesBothRecordsAndWritesBothLogs) {
     EXPECT_TRUE(Engine::Json::TryParse(std::string(defence.at("opponent_data").as_string())));
 
     ASSERT_EQ(Code(As("N1", "mark_battle_logs_as_read/", {})), 0);
-    const Object read =
-        Engine::Json::Parse(Item(As("N1", "get_battle_log/", {})).as_array().at(0).as_string()).as_object();
+    const Array readReply = As("N1", "get_battle_log/", {});
+    const Object read = Engine::Json::Parse(Item(readReply).as_array().at(0).as_string()).as_object();
     EXPECT_EQ(read.at("read"), true);
 
     // A revenge is granted once; its opponent can then be raced.

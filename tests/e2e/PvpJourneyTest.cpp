@@ -71,14 +71,17 @@ TEST(PvpJourney, TwoPlayersRaceEachOthersTeamsAndARevengeIsGrantedOnce) {
     ASSERT_EQ(battle.status, 0) << battle.out;
     const auto battleLines = Testing::SplitLines(battle.out);
     EXPECT_EQ(LineWith(battleLines, "pvp opponents "), "pvp opponents 3");
-    EXPECT_LT(IndexOf(battleLines, "pvp opponent Alder talent "), battleLines.size()) << "A's stored team is offered";
+    EXPECT_LT(IndexOf(battleLines, "pvp opponent Alder talent "), battleLines.size())
+        << "A's stored team is offered";
     const std::string result = LineWith(battleLines, "pvp result ");
     ASSERT_EQ(result, "pvp result win elo 1000->1016 fame 0->10") << battle.out;
     EXPECT_EQ(StoredRecord(server.Store(), playerB).at("elo"), 1016);
-    EXPECT_EQ(StoredRecord(server.Store(), playerA).at("elo"), 984) << "the defender loses what the winner gains";
+    EXPECT_EQ(StoredRecord(server.Store(), playerA).at("elo"), 984)
+        << "the defender loses what the winner gains";
     // The board in stored order: the best bot, B, A, then the other bots.
     EXPECT_EQ(LineWith(battleLines, "pvp leaderboard Global "), "pvp leaderboard Global rows 5 myrank 2");
-    EXPECT_EQ(battleLines[IndicesOf(battleLines, "pvp battlelog ").back()], "pvp battlelog off 1 def 0 unread 0");
+    EXPECT_EQ(battleLines[IndicesOf(battleLines, "pvp battlelog ").back()],
+              "pvp battlelog off 1 def 0 unread 0");
 
     const E2e::RunResult revenge = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-revenge.txt"));
     ASSERT_EQ(revenge.status, 0) << revenge.out;

@@ -132,13 +132,15 @@ TEST(PVPBoards, BattleLogRowsReadTheirDefaultsAndABadRowKeepsNothing) {
     rows.pop_back();
     rows.emplace_back(Engine::Json::Object());
     EXPECT_ANY_THROW(PVPBoards::ParseBattleLog(rows)) << "a row that is no text";
-    EXPECT_FALSE(PVPBoards::ParseBattleLog(Engine::Json::Array())->Entries) << "an empty reply has no row list";
+    EXPECT_FALSE(PVPBoards::ParseBattleLog(Engine::Json::Array())->Entries)
+        << "an empty reply has no row list";
 }
 
 TEST(PVPBoards, PercentagesRoundHalvesToEvenAndMakeUpAHundred) {
     const struct {
         int wins, losses, win, loss;
-    } cases[] = {{1, 7, 12, 88}, {3, 1, 75, 25}, {0, 0, 0, 0}, {1, 1, 50, 50}, {5, 3, 62, 38}, {7, 1, 88, 12}, {2, 0, 100, 0}};
+    } cases[] = {{1, 7, 12, 88}, {3, 1, 75, 25}, {0, 0, 0, 0},  {1, 1, 50, 50},
+                 {5, 3, 62, 38}, {7, 1, 88, 12}, {2, 0, 100, 0}};
     for (const auto& c : cases) {
         const auto p = PVPBoards::WinLossPercents(c.wins, c.losses);
         EXPECT_EQ(p.win, c.win) << c.wins << "/" << c.losses;
@@ -156,10 +158,10 @@ TEST(PVPBoards, TheMilestoneFocusIsTheLowestUnclaimedElseTheNextElseNone) {
         std::vector<int> unclaimed;
         int focus;
     } cases[] = {
-        {250, {1}, 1},     // 0 claimed, 1 waiting
-        {250, {}, 2},      // all reached claimed: the next to reach
-        {350, {}, -1},     // beyond the last, all claimed: none
-        {350, {2, 0}, 0},  // the lowest waiting
+        {250, {1}, 1},    // 0 claimed, 1 waiting
+        {250, {}, 2},     // all reached claimed: the next to reach
+        {350, {}, -1},    // beyond the last, all claimed: none
+        {350, {2, 0}, 0}, // the lowest waiting
         {50, {}, 0},
     };
     for (const auto& c : cases) {

@@ -51,7 +51,8 @@ std::string PackedRules() {
 }
 
 TEST_F(PVPTables, SettingsTakeTheFirstRowOfAKeyAndAnEmptyTableLeavesZeros) {
-    Reload(PVPConfigDataManager::Instance(), R"([{"Key": "fame_bonus", "Value": 7}, {"Key": "fame_bonus", "Value": 9},
+    Reload(PVPConfigDataManager::Instance(),
+           R"([{"Key": "fame_bonus", "Value": 7}, {"Key": "fame_bonus", "Value": 9},
         {"Key": "MoveTrayPos2", "Value": "250"}, {"Key": "use_formations", "Value": false}])");
     EXPECT_EQ(PVPConfigDataManager::fameBonus, 7);
     EXPECT_EQ(PVPConfigDataManager::MoveTrayPos1, 100) << "a key without a row takes its default";
@@ -151,20 +152,23 @@ TEST_F(PVPTables, MilestonesGroupAndFindTheNextAndTheLastReached) {
 }
 
 TEST_F(PVPTables, TheTournamentRecordReadsItsEntryRulesAndCosts) {
-    Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    Reload(PVPLeaderboardRewardDataManager::Instance(),
+           R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
     const struct {
         const char* extra;
         PVPTournamentEntry::PVPEntryType type;
         std::string cost;
     } cases[] = {
         {"", PVPTournamentEntry::PVPEntryType::Cooldown, "HardCurrency 100"},
-        {R"(, "EntryType": "paid", "EntryCurrencyCost": "")", PVPTournamentEntry::PVPEntryType::Cooldown, "none"},
-        {R"(, "EntryType": "Paid", "EntryCurrencyCost": "SoftCurrency:40")", PVPTournamentEntry::PVPEntryType::Paid,
-         "SoftCurrency 40"},
+        {R"(, "EntryType": "paid", "EntryCurrencyCost": "")", PVPTournamentEntry::PVPEntryType::Cooldown,
+         "none"},
+        {R"(, "EntryType": "Paid", "EntryCurrencyCost": "SoftCurrency:40")",
+         PVPTournamentEntry::PVPEntryType::Paid, "SoftCurrency 40"},
         {R"(, "EntryType": "Free")", PVPTournamentEntry::PVPEntryType::Free, "HardCurrency 100"},
     };
     for (const auto& c : cases) {
-        const auto dict = Engine::Json::Parse(std::string(R"({"LeaderboardRewardTable": "G")") + c.extra + "}");
+        const auto dict =
+            Engine::Json::Parse(std::string(R"({"LeaderboardRewardTable": "G")") + c.extra + "}");
         const PVPTournamentEntry entry(dict.as_object());
         EXPECT_EQ(entry.EntryType, c.type) << c.extra;
         EXPECT_EQ(entry.EntryCurrencyCost ? entry.EntryCurrencyCost->CurrencyID() + " " +
@@ -211,7 +215,8 @@ TEST_F(PVPTables, ScheduleTimesArePacificWithDaylightSavingAndTheAnnouncementIsU
 }
 
 TEST_F(PVPTables, TheScheduleOpensASeasonPerIdAndCarriesItIntoCaretRows) {
-    Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    Reload(PVPLeaderboardRewardDataManager::Instance(),
+           R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
     Reload(PVPMilestoneRewardDataManager::Instance(), R"([{"MilestoneID": "F", "FamePointRequired": "10"}])");
     Reload(PVPLeaderboardRankRewardsDataManager::Instance(), "[]");
     auto& schedule = PVPScheduleDataManager::Instance();

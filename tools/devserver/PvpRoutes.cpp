@@ -330,7 +330,8 @@ Joined RequireJoined(Store& store, const ServerOptions& options, const std::stri
 
 // The board: every stored record of the tournament and the bots, most rank points first (ties by
 // user id), ranked from 1.
-JArray RankedRows(Store& store, const ServerOptions& options, const JObject& fixture, const std::string& tournament) {
+JArray RankedRows(Store& store, const ServerOptions& options, const JObject& fixture,
+                  const std::string& tournament) {
     struct Row {
         std::string id, name, league;
         long long elo;
@@ -345,9 +346,8 @@ JArray RankedRows(Store& store, const ServerOptions& options, const JObject& fix
     for (const Rival& bot : Bots(options, fixture)) {
         rows.push_back({bot.id, bot.name, bot.league, bot.elo});
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return a.elo != b.elo ? a.elo > b.elo : a.id < b.id;
-    });
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.elo != b.elo ? a.elo > b.elo : a.id < b.id; });
     JArray out;
     long long rank = 0;
     for (const Row& r : rows) {
@@ -378,6 +378,33 @@ JObject Board(JArray rows, long long myRank) {
     return board;
 }
 
+// Charges the tournament's entry cost ("<currency>:<amount>", priced by the server's own copy of
+// the tournament): the changed balance, none for a tournament without a cost; refuses with the code
+// when the balance is short.
+std::optional<JObject> ChargeEntryCost(Store& store, const ServerOptions& options, const JObject& tournament,
+                                       const std::string& player, QuillfenErrorCode shortCode) {
+    const std::string cost = TextOf(tournament, "EntryCurrencyCost");
+    const auto colon = cost.find(':');
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string currencyId = cost.substr(0, colon);
+    long long amount = 0;
+    std::from_chars(cost.data() + colon + 1, cost.data() + cost.size(), amount);
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    JObject& currency = Member(holdings, "currency");
+    const long long have = IntOf(currency.if_contains(currencyId));
+    if (have < amount) {
+        throw Refused{shortCode};
+    }
+    currency[currencyId] = have - amount;
+    SaveHoldings(store, player, holdings);
+    JObject changed;
+    changed[currencyId] = have - amount;
+    return changed;
+}
+
 // The entry rules at a match start: a free play while any is left, else the cooldown must have run
 // out (and starts again) or the price is paid. Returns the balances a paid entry changed.
 std::optional<JObject> ApplyEntryRules(Store& store, const ServerOptions& options, const JObject& tournament,
@@ -397,26 +424,8 @@ std::optional<JObject> ApplyEntryRules(Store& store, const ServerOptions& option
         return std::nullopt;
     }
     if (type == "Paid") {
-        const std::string cost = TextOf(tournament, "EntryCurrencyCost");
-        const auto colon = cost.find(':');
-        if (cost.empty() || colon == std::string::npos) {
-            return std::nullopt;
-        }
-        const std::string currencyId = cost.substr(0, colon);
-        long long amount = 0;
-        std::from_chars(cost.data() + colon + 1, cost.data() + cost.size(), amount);
-        std::lock_guard lock(HoldingsLock());
-        JObject holdings = LoadHoldings(store, options, player);
-        JObject& currency = Member(holdings, "currency");
-        const long long have = IntOf(currency.if_contains(currencyId));
-        if (have < amount) {
-            throw Refused{QuillfenErrorCode::INSUFFICIENT_FUNDS_TO_START_MATCH};
-        }
-        currency[currencyId] = have - amount;
-        SaveHoldings(store, player, holdings);
-        JObject changed;
-        changed[currencyId] = have - amount;
-        return changed;
+        return ChargeEntryCost(store, options, tournament, player,
+                               QuillfenErrorCode::INSUFFICIENT_FUNDS_TO_START_MATCH);
     }
     // Cooldown (and any other text, as the client reads it).
     if (NowMs(options) < IntOf(record.if_contains("match_cooldown"))) {
@@ -487,7 +496,8 @@ EloStakes Stakes(long long player, long long opponent, long long k) {
     return {std::llround(double(k) * (1.0 - expected)), -std::llround(double(k) * expected)};
 }
 
-std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, const std::string& player, bool won) {
+std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, const std::string& player,
+                                   bool won) {
     std::lock_guard lock(PvpLock());
     const auto match = LoadObject(store, MatchKey(player));
     if (!match) {
@@ -504,8 +514,9 @@ std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, c
     auto opponent = FindRival(store, options, fixture, tournament, opponentId);
     if (!opponent) {
         // The opponent's team went away since the start: raced as it was offered.
-        opponent = Rival{opponentId, TextOf(*match, "opponent_name"), "", "[]", IntOf(match->if_contains("opponent_elo")),
-                         0, true};
+        opponent = Rival{opponentId, TextOf(*match, "opponent_name"),           "",
+                         "[]",       IntOf(match->if_contains("opponent_elo")), 0,
+                         true};
     }
     const long long myElo = IntOf(record->if_contains("elo"));
     const EloStakes stakes = Stakes(myElo, opponent->elo, Setting(fixture, "elo_k", 32));
@@ -528,13 +539,18 @@ std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, c
 
     const std::string when = RulesEvents::DateCell(options.clock->NowUnixSeconds());
     const auto myDefence = LoadObject(store, DefenceKey(player));
-    Rival me{player, TextOf(r, "player_name"), TextOf(r, "league_id"),
-             myDefence ? TextOf(*myDefence, "loadout") : "[]", newElo,
-             myDefence ? IntOf(myDefence->if_contains("talent")) : 0, false};
+    Rival me{player,
+             TextOf(r, "player_name"),
+             TextOf(r, "league_id"),
+             myDefence ? TextOf(*myDefence, "loadout") : "[]",
+             newElo,
+             myDefence ? IntOf(myDefence->if_contains("talent")) : 0,
+             false};
     Rival against = *opponent;
     against.elo = opponentElo;
-    AddLogRow(store, tournament, player,
-              LogRow(won, false, "", newElo - myElo, newElo, against, opponentElo, me.talent, me.league, when));
+    AddLogRow(
+        store, tournament, player,
+        LogRow(won, false, "", newElo - myElo, newElo, against, opponentElo, me.talent, me.league, when));
     if (!opponent->bot) {
         if (auto theirs = LoadObject(store, RecordKey(tournament, opponent->id))) {
             JObject& o = *theirs;
@@ -546,8 +562,8 @@ std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, c
             }
             Save(store, RecordKey(tournament, opponent->id), o);
             AddLogRow(store, tournament, opponent->id,
-                      LogRow(!won, true, Engine::Uuid::NewText(), opponentElo - opponent->elo, opponentElo, me,
-                             newElo, opponent->talent, TextOf(o, "league_id"), when));
+                      LogRow(!won, true, Engine::Uuid::NewText(), opponentElo - opponent->elo, opponentElo,
+                             me, newElo, opponent->talent, TextOf(o, "league_id"), when));
         }
     }
     JObject result;
@@ -603,7 +619,8 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                    defence["loadout"] = loadout;
                    const std::string talent = Field(form, "talent");
                    long long value = 0;
-                   const auto [end, ec] = std::from_chars(talent.data(), talent.data() + talent.size(), value);
+                   const auto [end, ec] =
+                       std::from_chars(talent.data(), talent.data() + talent.size(), value);
                    if (ec != std::errc() || end != talent.data() + talent.size()) {
                        throw Refused{QuillfenErrorCode::INVALIDINPUT};
                    }
@@ -626,7 +643,8 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                    if (!record) {
                        return Answer(T::GET_PVP, JValue(JObject()));
                    }
-                   const JArray rows = RankedRows(store, options, Fixture(options), TournamentId(*tournament));
+                   const JArray rows =
+                       RankedRows(store, options, Fixture(options), TournamentId(*tournament));
                    (*record)["current_rank"] = RankOf(rows, player);
                    return Answer(T::GET_PVP, JValue(std::move(*record)));
                });
@@ -636,23 +654,9 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                    if (NowMs(options) >= IntOf(j.record.if_contains("match_cooldown"))) {
                        return Answer(T::CLEAR_PVP_COOLDOWN);
                    }
-                   JObject changed;
-                   const std::string cost = TextOf(j.tournament, "EntryCurrencyCost");
-                   if (const auto colon = cost.find(':'); colon != std::string::npos) {
-                       const std::string currencyId = cost.substr(0, colon);
-                       long long amount = 0;
-                       std::from_chars(cost.data() + colon + 1, cost.data() + cost.size(), amount);
-                       std::lock_guard lock(HoldingsLock());
-                       JObject holdings = LoadHoldings(store, options, player);
-                       JObject& currency = Member(holdings, "currency");
-                       const long long have = IntOf(currency.if_contains(currencyId));
-                       if (have < amount) {
-                           throw Refused{QuillfenErrorCode::INSUFFICIENTFUNDS};
-                       }
-                       currency[currencyId] = have - amount;
-                       SaveHoldings(store, player, holdings);
-                       changed[currencyId] = have - amount;
-                   }
+                   JObject changed = ChargeEntryCost(store, options, j.tournament, player,
+                                                     QuillfenErrorCode::INSUFFICIENTFUNDS)
+                                         .value_or(JObject());
                    j.record["match_cooldown"] = 0;
                    Save(store, RecordKey(j.id, player), j.record);
                    return UpdateThen("Currency", std::move(changed), T::CLEAR_PVP_COOLDOWN, JArray());
@@ -708,7 +712,8 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                        if (o.contains("revenge_used")) {
                            throw Refused{QuillfenErrorCode::OPPONENTREVENGED};
                        }
-                       const auto rival = FindRival(store, options, j.fixture, j.id, TextOf(o, "opponent_id"));
+                       const auto rival =
+                           FindRival(store, options, j.fixture, j.id, TextOf(o, "opponent_id"));
                        if (!rival) {
                            throw Refused{QuillfenErrorCode::INVALIDOPPONENT};
                        }
@@ -731,7 +736,8 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                    for (const JValue& id : LoadList(store, OfferedKey(player))) {
                        offered = offered || (id.is_string() && id.as_string() == opponentId);
                    }
-                   const auto rival = offered ? FindRival(store, options, j.fixture, j.id, opponentId) : std::nullopt;
+                   const auto rival =
+                       offered ? FindRival(store, options, j.fixture, j.id, opponentId) : std::nullopt;
                    if (!rival) {
                        throw Refused{QuillfenErrorCode::INVALIDOPPONENT};
                    }

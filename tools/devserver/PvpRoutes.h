@@ -43,8 +43,8 @@ EloStakes Stakes(long long player, long long opponent, long long k);
 // reply ("win_streak", "fame", "fame_delta", "elo", "elo_delta", "opponent_elo",
 // "opponent_elo_delta", "xp"), both records and both logs changed. None when no PVP match of the
 // player is open.
-std::optional<Engine::Json::Object> FinishMatch(Store& store, const ServerOptions& options, const std::string& player,
-                                                bool won);
+std::optional<Engine::Json::Object> FinishMatch(Store& store, const ServerOptions& options,
+                                                const std::string& player, bool won);
 
 } // namespace Pvp
 

@@ -35,10 +35,12 @@ DateTime TransitionTime::In(int year) const {
     return DateTime(year, month, dayOfMonth) + timeOfDay.TimeOfDay();
 }
 
-TimeZoneInfo::TimeZoneInfo(std::string id, TimeSpan baseUtcOffset, std::string displayName, std::string standardName,
-                           std::string daylightName, std::vector<AdjustmentRule> rules)
+TimeZoneInfo::TimeZoneInfo(std::string id, TimeSpan baseUtcOffset, std::string displayName,
+                           std::string standardName, std::string daylightName,
+                           std::vector<AdjustmentRule> rules)
     : id_(std::move(id)), baseUtcOffset_(baseUtcOffset), displayName_(std::move(displayName)),
-      standardName_(std::move(standardName)), daylightName_(std::move(daylightName)), rules_(std::move(rules)) {}
+      standardName_(std::move(standardName)), daylightName_(std::move(daylightName)),
+      rules_(std::move(rules)) {}
 
 bool TimeZoneInfo::IsDaylightSavingTime(const DateTime& local) const {
     const DateTime day = local.Date();

@@ -111,8 +111,8 @@ std::shared_ptr<QFBattleLogEntry> ParseBattleLogRow(const Engine::Json::Value& e
     if (!stamp) {
         throw OrvCore::KeyNotFoundException("missing timestamp");
     }
-    entry->battleTime = Engine::DateTime::SpecifyKind(OrvCore::RJUtils::ParseDateTime(*stamp, Engine::DateTime()),
-                                                      Engine::DateTimeKind::Utc);
+    entry->battleTime = Engine::DateTime::SpecifyKind(
+        OrvCore::RJUtils::ParseDateTime(*stamp, Engine::DateTime()), Engine::DateTimeKind::Utc);
     if (!o.contains("revenge_id")) {
         throw OrvCore::KeyNotFoundException("missing revenge_id");
     }
@@ -134,7 +134,8 @@ std::shared_ptr<QFBattleLogEntry> ParseBattleLogRow(const Engine::Json::Value& e
             std::size_t start = 0;
             while (!text.empty() && start <= text.size()) {
                 const std::size_t comma = text.find(',', start);
-                ids.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                ids.push_back(
+                    text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
                 if (comma == std::string::npos) {
                     break;
                 }

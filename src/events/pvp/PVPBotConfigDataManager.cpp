@@ -1,7 +1,7 @@
 #include "events/pvp/PVPBotConfigDataManager.h"
 
-#include "core/ReaderErrors.h"
 #include "core/RJUtilsRecords.h"
+#include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PVPBotConfigDataManager, PVPBotConfigData>;

@@ -14,6 +14,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPScheduleZone.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
@@ -33,38 +34,16 @@ namespace {
 
 using OrvCore::KQMPMessageType;
 using OrvCore::OrvLocalization;
-
-Session* LiveSession() {
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    return manager && manager->session ? manager->session.get() : nullptr;
-}
-
-OrvCore::KQMultiplayer* Bus() {
-    return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-}
+using PVPRequests::Blocking;
+using PVPRequests::Bus;
+using PVPRequests::LiveSession;
+using PVPRequests::Refused;
 
 void Popup(const char* title, const char* body) {
     if (OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvLocalization::Get(title), OrvLocalization::Get(body));
+        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvLocalization::Get(title),
+                                                                OrvLocalization::Get(body));
     }
-}
-
-// Executes the request with the UI blocked until its reply type.
-void Blocking(const std::shared_ptr<OrvCore::RJServerOp>& op, KQMPMessageType type) {
-    if (!op) {
-        return;
-    }
-    if (OrvCore::KQMultiplayer* bus = Bus()) {
-        bus->BlockTillMessage(type, nullptr, op);
-    }
-    op->Execute();
-}
-
-bool Refused(KQMPMessageType type) {
-    OrvCore::KQMultiplayer* bus = Bus();
-    const OrvCore::KQMessageResponse* response =
-        bus ? bus->GetMessageResponse(OrvCore::MessageTypeText(type)) : nullptr;
-    return response && response->errorCode < 0;
 }
 
 void QueueScreen(const char* name, bool deeplink) {
@@ -121,9 +100,8 @@ void PVPHubController::OnClickRivalries(MenuType deeplinkJump) {
     if (!session || !bus) {
         return;
     }
-    auto op = Multiplayer::Multiplayer::GetTournaments(*session, [](bool, const Engine::Json::Object*) {
-        PVPHubController::Instance().OnClickPVPEnter();
-    });
+    auto op = Multiplayer::Multiplayer::GetTournaments(
+        *session, [](bool, const Engine::Json::Object*) { PVPHubController::Instance().OnClickPVPEnter(); });
     Blocking(op, KQMPMessageType::GET_TOURNAMENTS);
 }
 
@@ -139,32 +117,34 @@ void PVPHubController::OnClickPVPEnter() {
         holder->StateData.SetActiveQuest(ActiveTournament->Quest, ActiveTournament->Quest->League());
     }
     if (holder && holder->SaveData.PlayerData && holder->SaveData.PlayerData->MultiplayerPlayerName.empty()) {
-        TutorialController::Func_ShowNameEntry(true, "", [] { PVPHubController::Instance().OnClickPVPEnter(); });
+        TutorialController::Func_ShowNameEntry(true, "",
+                                               [] { PVPHubController::Instance().OnClickPVPEnter(); });
         return;
     }
     Session* session = LiveSession();
     if (!session) {
         return;
     }
-    Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(*session, [](bool success, const Engine::Json::Object*) {
-        PVPHubController& self = PVPHubController::Instance();
-        if (!success || Refused(KQMPMessageType::GET_PVP)) {
-            Engine::Debug::LogError("failed to get PVP info");
-            return;
-        }
-        if (OrvCore::KQMultiplayer::lastTournamentPlayerData) {
-            self.JoinTournament();
-            return;
-        }
-        self.FillDefaultDefensive(false);
-        SetPVPData(
-            [](bool ok, const Engine::Json::Object*) {
-                if (ok && !Refused(KQMPMessageType::SET_PVP)) {
-                    PVPHubController::Instance().JoinTournament();
-                }
-            },
-            true);
-    });
+    Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(
+        *session, [](bool success, const Engine::Json::Object*) {
+            PVPHubController& self = PVPHubController::Instance();
+            if (!success || Refused(KQMPMessageType::GET_PVP)) {
+                Engine::Debug::LogError("failed to get PVP info");
+                return;
+            }
+            if (OrvCore::KQMultiplayer::lastTournamentPlayerData) {
+                self.JoinTournament();
+                return;
+            }
+            self.FillDefaultDefensive(false);
+            SetPVPData(
+                [](bool ok, const Engine::Json::Object*) {
+                    if (ok && !Refused(KQMPMessageType::SET_PVP)) {
+                        PVPHubController::Instance().JoinTournament();
+                    }
+                },
+                true);
+        });
 }
 
 void PVPHubController::JoinTournament() {
@@ -172,14 +152,15 @@ void PVPHubController::JoinTournament() {
     if (!session) {
         return;
     }
-    auto op = Multiplayer::Multiplayer::JoinTournament(*session, [](bool success, const Engine::Json::Object*) {
-        if (!success || Refused(KQMPMessageType::JOIN_TOURNAMENT)) {
-            Popup("!!ERR_FAILED_JOIN_TOURN", "!!ERR_CODE_111");
-            OrvDebug::LogCritical("Failed to Join Tournament - Error code 111");
-            return;
-        }
-        PVPHubController::Instance().GetPVPDataAfterSet();
-    });
+    auto op =
+        Multiplayer::Multiplayer::JoinTournament(*session, [](bool success, const Engine::Json::Object*) {
+            if (!success || Refused(KQMPMessageType::JOIN_TOURNAMENT)) {
+                Popup("!!ERR_FAILED_JOIN_TOURN", "!!ERR_CODE_111");
+                OrvDebug::LogCritical("Failed to Join Tournament - Error code 111");
+                return;
+            }
+            PVPHubController::Instance().GetPVPDataAfterSet();
+        });
     Blocking(op, KQMPMessageType::JOIN_TOURNAMENT);
 }
 
@@ -237,8 +218,9 @@ bool PVPHubController::SetPVPData(OrvCore::MessageCallback callback, bool block)
     QFMultiplayerData& pvp = holder->SaveData.MultiplayerData;
     const std::string loadout = pvp.SerializeDefensiveTeam();
     Engine::Debug::Log("Set PVP loadout: " + loadout);
-    auto op = Multiplayer::Multiplayer::SetPVPData(*session, holder->SaveData.PlayerData->MultiplayerPlayerName,
-                                                   loadout, pvp.TotalTalentOfDefensiveSS(), std::move(callback));
+    auto op =
+        Multiplayer::Multiplayer::SetPVPData(*session, holder->SaveData.PlayerData->MultiplayerPlayerName,
+                                             loadout, pvp.TotalTalentOfDefensiveSS(), std::move(callback));
     if (block) {
         if (OrvCore::KQMultiplayer* bus = Bus()) {
             bus->BlockTillMessage(KQMPMessageType::SET_PVP, nullptr, op);

@@ -23,6 +23,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
@@ -40,45 +41,23 @@
 #include "session/pvp/QFOpponentData.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
 using OrvCore::KQMPMessageType;
 using OrvCore::OrvLocalization;
-
-Session* LiveSession() {
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    return manager && manager->session ? manager->session.get() : nullptr;
-}
-
-OrvCore::KQMultiplayer* Bus() {
-    return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-}
-
-bool Refused(KQMPMessageType type) {
-    OrvCore::KQMultiplayer* bus = Bus();
-    const OrvCore::KQMessageResponse* response =
-        bus ? bus->GetMessageResponse(OrvCore::MessageTypeText(type)) : nullptr;
-    return response && response->errorCode < 0;
-}
+using PVPRequests::Blocking;
+using PVPRequests::Bus;
+using PVPRequests::LiveSession;
+using PVPRequests::Refused;
 
 void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
     if (label) {
         label->SetText(text);
     }
-}
-
-void Blocking(const std::shared_ptr<OrvCore::RJServerOp>& op, KQMPMessageType type) {
-    if (!op) {
-        return;
-    }
-    if (OrvCore::KQMultiplayer* bus = Bus()) {
-        bus->BlockTillMessage(type, nullptr, op);
-    }
-    op->Execute();
 }
 
 std::string RewardText(const RewardEntry& reward) {
@@ -124,7 +103,8 @@ int PVPLeagueTileScript::LeagueNumberOf(const std::string& leagueId) {
 void PVPLeagueTileScript::Populate(const PVPLeaderboardData* league, bool isPlayerTile) {
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     if (record && PVPHubController::Instance().ActiveTournament) {
-        SetText(LeagueNumber, OrvLocalization::Get("!!LEAGUE") + " " + std::to_string(LeagueNumberOf(record->leagueID)));
+        SetText(LeagueNumber,
+                OrvLocalization::Get("!!LEAGUE") + " " + std::to_string(LeagueNumberOf(record->leagueID)));
     }
     SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
     if (isPlayerTile) {
@@ -198,7 +178,8 @@ void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPl
     const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(row.currentleague);
     SetText(League, league ? OrvLocalization::Get(league->LeagueName) : std::string());
     SetText(RankPoint, std::to_string(row.rankpoint));
-    SetText(Delta, row.rankpointdelta == 0 ? std::string() : PVPBattleLogTileScript::DeltaText(-row.rankpointdelta));
+    SetText(Delta,
+            row.rankpointdelta == 0 ? std::string() : PVPBattleLogTileScript::DeltaText(-row.rankpointdelta));
     UIUtils::SetShown(YouMark, isPlayer);
 }
 
@@ -264,9 +245,10 @@ float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight)
 void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
     Board = board;
     UIUtils::DestroyChildren(ListRoot);
-    const std::string me = PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
-                               ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
-                               : std::string();
+    const std::string me =
+        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
+            ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
+            : std::string();
     const QFLeaderboardEntry* mine = board ? board->MyRow(me) : nullptr;
     int shown = 0;
     if (board && ListRoot && RowTemplate) {
@@ -300,14 +282,16 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
         return;
     }
     const double age = std::fabs((OrvCore::RJUtils::ServerTimeUtc() - Entry->battleTime).TotalSeconds());
-    SetText(BattleDayTime, PlayerInfoScript::BuildSeasonDaysString(int(age)) + " " + OrvLocalization::Get("!!AGO"));
+    SetText(BattleDayTime,
+            PlayerInfoScript::BuildSeasonDaysString(int(age)) + " " + OrvLocalization::Get("!!AGO"));
     UIUtils::SetShown(WinGroup, Entry->win);
     UIUtils::SetShown(LoseGroup, !Entry->win);
     SetText(WinLossText, OrvLocalization::Get(Entry->win ? "!!ENDMATCH_VICTORY" : "!!ENDMATCH_DEFEAT"));
     const auto& opponent = Entry->opponent;
     SetText(PlayerName, opponent ? opponent->playerName : std::string());
     // The league's own name, not its ID.
-    const PVPLeaderboardData* league = opponent ? PVPLeaderboardDataManager::Find(opponent->currentLeagueName) : nullptr;
+    const PVPLeaderboardData* league =
+        opponent ? PVPLeaderboardDataManager::Find(opponent->currentLeagueName) : nullptr;
     SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
     SetText(RankPoint, std::to_string(Entry->opponentrankpoint));
     SetText(UserRankPoint, std::to_string(Entry->elosnapshot));
@@ -325,26 +309,26 @@ void PVPBattleLogTileScript::OnClickRevenge() {
         return;
     }
     const std::shared_ptr<QFBattleLogEntry> row = Entry;
-    auto op = Multiplayer::Multiplayer::RequestRevenge(*session, row->revengeId, [row](bool success,
-                                                                                        const Engine::Json::Object*) {
-        PVPHubController& hub = PVPHubController::Instance();
-        if (!success || Refused(KQMPMessageType::MATCH_REVENGE) || !hub.RevengeOpponent) {
-            return;
-        }
-        Engine::Journey::Log("pvp revenge " + row->revengeId);
-        if (PlayerInfoScript::HasInstance()) {
-            PlayerInfoScript::Instance()->StateData.RevengeEntry = row;
-        }
-        hub.SelectedOpponent.reset();
-        if (row->opponent) {
-            row->opponent->elo = row->elosnapshot;
-        }
-        if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
-            !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
-            UIManager::Instance()->QueuePop();
-        }
-        OpenPreRace(hub.RevengeOpponent);
-    });
+    auto op = Multiplayer::Multiplayer::RequestRevenge(
+        *session, row->revengeId, [row](bool success, const Engine::Json::Object*) {
+            PVPHubController& hub = PVPHubController::Instance();
+            if (!success || Refused(KQMPMessageType::MATCH_REVENGE) || !hub.RevengeOpponent) {
+                return;
+            }
+            Engine::Journey::Log("pvp revenge " + row->revengeId);
+            if (PlayerInfoScript::HasInstance()) {
+                PlayerInfoScript::Instance()->StateData.RevengeEntry = row;
+            }
+            hub.SelectedOpponent.reset();
+            if (row->opponent) {
+                row->opponent->elo = row->elosnapshot;
+            }
+            if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+                !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
+                UIManager::Instance()->QueuePop();
+            }
+            OpenPreRace(hub.RevengeOpponent);
+        });
     Blocking(op, KQMPMessageType::MATCH_REVENGE);
 }
 
@@ -451,12 +435,13 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
     };
     if (!running(current()) && session && bus) {
         auto done = std::make_shared<bool>(false);
-        auto op = Multiplayer::Multiplayer::GetTournaments(*session, [done](bool ok, const Engine::Json::Object*) {
-            if (!ok) {
-                Engine::Debug::LogWarning("Failed to grab tournaments.");
-            }
-            *done = true;
-        });
+        auto op =
+            Multiplayer::Multiplayer::GetTournaments(*session, [done](bool ok, const Engine::Json::Object*) {
+                if (!ok) {
+                    Engine::Debug::LogWarning("Failed to grab tournaments.");
+                }
+                *done = true;
+            });
         Blocking(op, KQMPMessageType::GET_TOURNAMENTS);
         co_await Engine::WaitUntil{[done] { return *done; }};
         controller.ActiveTournament = current();
@@ -470,15 +455,16 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
             co_await Engine::WaitUntil{[set] { return *set; }};
         }
         auto joined = std::make_shared<int>(0);
-        Blocking(Multiplayer::Multiplayer::JoinTournament(*session,
-                                                          [joined](bool ok, const Engine::Json::Object*) {
-                                                              *joined = ok && !Refused(KQMPMessageType::JOIN_TOURNAMENT) ? 1 : -1;
-                                                          }),
+        Blocking(Multiplayer::Multiplayer::JoinTournament(
+                     *session,
+                     [joined](bool ok, const Engine::Json::Object*) {
+                         *joined = ok && !Refused(KQMPMessageType::JOIN_TOURNAMENT) ? 1 : -1;
+                     }),
                  KQMPMessageType::JOIN_TOURNAMENT);
         co_await Engine::WaitUntil{[joined] { return *joined != 0; }};
         if (*joined < 0) {
-            OrvCore::SimplePopupController::Instance()->ShowMessage(OrvLocalization::Get("!!ERR_FAILED_JOIN_TOURN"),
-                                                           OrvLocalization::Get("!!ERR_CODE_111"));
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvLocalization::Get("!!ERR_FAILED_JOIN_TOURN"), OrvLocalization::Get("!!ERR_CODE_111"));
             Engine::Debug::LogError("Failed to Join Tournament - Error code 111");
             co_await UIScreen::PushRoutine(std::move(info));
             co_return;
@@ -486,8 +472,8 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
         GrabPVP(true);
         co_await Engine::WaitUntil{[this] { return !mIsGrabbingPVP; }};
         if (!OrvCore::KQMultiplayer::lastTournamentPlayerData) {
-            OrvCore::SimplePopupController::Instance()->ShowMessage(OrvLocalization::Get("!!ERR_FAILED_GET_PVPDATA"),
-                                                           OrvLocalization::Get("!!ERR_CODE_111"));
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvLocalization::Get("!!ERR_FAILED_GET_PVPDATA"), OrvLocalization::Get("!!ERR_CODE_111"));
             Engine::Debug::LogError("Failed to GET PVPDATA - Error code 111");
             co_await UIScreen::PushRoutine(std::move(info));
             co_return;
@@ -495,17 +481,16 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
     }
     if (session) {
         auto logged = std::make_shared<bool>(false);
-        Blocking(Multiplayer::Multiplayer::GetBattleLog(*session, [logged](bool, const Engine::Json::Object*) {
-                     *logged = true;
-                 }),
+        Blocking(Multiplayer::Multiplayer::GetBattleLog(
+                     *session, [logged](bool, const Engine::Json::Object*) { *logged = true; }),
                  KQMPMessageType::GET_BATTLE_LOG);
         co_await Engine::WaitUntil{[logged] { return *logged; }};
     }
     if (!controller.ActiveTournament && current()) {
         controller.ActiveTournament = current();
         if (controller.ActiveTournament->Quest && PlayerInfoScript::HasInstance()) {
-            PlayerInfoScript::Instance()->StateData.SetActiveQuest(controller.ActiveTournament->Quest,
-                                                                   controller.ActiveTournament->Quest->League());
+            PlayerInfoScript::Instance()->StateData.SetActiveQuest(
+                controller.ActiveTournament->Quest, controller.ActiveTournament->Quest->League());
         }
     }
     if (!current()) {
@@ -561,14 +546,15 @@ void PVPHubPanel::OnDestroy() {
 void PVPHubPanel::PostPush() {
     UIScreen::PostPush();
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false, false);
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
+                                                   false);
     }
 }
 
 void PVPHubPanel::PostTween() {
     if (isTournamentOver) {
-        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE"),
-                                                       OrvLocalization::Get("!!NO_ACTIVE_TOURN_DESC"));
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE"), OrvLocalization::Get("!!NO_ACTIVE_TOURN_DESC"));
         Back();
     }
     UIScreen::PostTween();
@@ -577,7 +563,8 @@ void PVPHubPanel::PostTween() {
 void PVPHubPanel::OnFocus() {
     UIScreen::OnFocus();
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false, false);
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
+                                                   false);
     }
     UpdateButtonAttract();
     PopulateMilestonRewardTrack();
@@ -587,8 +574,9 @@ void PVPHubPanel::OnFocus() {
 void PVPHubPanel::PopulateHubPanel() {
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    SetText(val_UserName, holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->MultiplayerPlayerName
-                                                               : std::string());
+    SetText(val_UserName, holder && holder->SaveData.PlayerData
+                              ? holder->SaveData.PlayerData->MultiplayerPlayerName
+                              : std::string());
     mLeagueData = PVPLeaderboardDataManager::Find(record ? record->leagueID : std::string("Unranked"));
     // Factions are not built: nobody has a faction name of their own.
     SetText(val_FactionName, OrvLocalization::Get("!!FACTION_NOT_IN_FACTION"));
@@ -634,9 +622,10 @@ void PVPHubPanel::UpdateLeaderboardPrizes() {
 }
 
 void PVPHubPanel::UpdateButtonAttract() {
-    const std::size_t defenders = PlayerInfoScript::HasInstance()
-                                      ? PlayerInfoScript::Instance()->SaveData.MultiplayerData.GetDefensiveTeam().size()
-                                      : 0;
+    const std::size_t defenders =
+        PlayerInfoScript::HasInstance()
+            ? PlayerInfoScript::Instance()->SaveData.MultiplayerData.GetDefensiveTeam().size()
+            : 0;
     UIUtils::SetShown(BattleAttract, defenders >= 5);
     UIUtils::SetShown(SetDefAttract, defenders < 5);
 }
@@ -687,7 +676,8 @@ Engine::Routine PVPHubPanel::UpdateSeasonEndTimer() {
         const auto& tournament = PVPHubController::Instance().ActiveTournament;
         if (tournament) {
             const int left = PVPHubController::SecondsUntilTournamentEnd(tournament.get());
-            SetText(val_Timer, left < 1 ? OrvLocalization::Get("!!ENDED") : PlayerInfoScript::BuildSeasonDaysString(left));
+            SetText(val_Timer, left < 1 ? OrvLocalization::Get("!!ENDED")
+                                        : PlayerInfoScript::BuildSeasonDaysString(left));
             SetText(val_SeasonName, OrvLocalization::Get(tournament->SeasonName));
         }
         co_await Engine::WaitForSeconds{1.0f};
@@ -730,20 +720,20 @@ void PVPHubPanel::FindOpponents(bool openPreRace) {
     if (!session) {
         return;
     }
-    auto op = Multiplayer::Multiplayer::RequestOpponents(*session, false, [openPreRace](bool success,
-                                                                                       const Engine::Json::Object*) {
-        PVPHubController& hub = PVPHubController::Instance();
-        if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
-            return;
-        }
-        hub.SelectedOpponent = hub.RequestedOpponents.front();
-        if (PlayerInfoScript::HasInstance()) {
-            PlayerInfoScript::Instance()->StateData.RevengeEntry.reset();
-        }
-        if (openPreRace) {
-            OpenPreRace(hub.SelectedOpponent);
-        }
-    });
+    auto op = Multiplayer::Multiplayer::RequestOpponents(
+        *session, false, [openPreRace](bool success, const Engine::Json::Object*) {
+            PVPHubController& hub = PVPHubController::Instance();
+            if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
+                return;
+            }
+            hub.SelectedOpponent = hub.RequestedOpponents.front();
+            if (PlayerInfoScript::HasInstance()) {
+                PlayerInfoScript::Instance()->StateData.RevengeEntry.reset();
+            }
+            if (openPreRace) {
+                OpenPreRace(hub.SelectedOpponent);
+            }
+        });
     Blocking(op, KQMPMessageType::REQUEST_OPPONENTS);
 }
 

@@ -63,16 +63,18 @@ PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 
     tile->LeagueName.Reset(Text("LeagueName", t, {-260, 35}, {340, 60}, 36));
     tile->FameRange.Reset(Text("FameRange", t, {-260, -25}, {340, 50}, 30));
     for (int i = 0; i < 3; ++i) {
-        Engine::GameObject* award = Box("Award" + std::to_string(i + 1), t, {60.0f + 130.0f * float(i), 40}, {120, 80});
+        Engine::GameObject* award =
+            Box("Award" + std::to_string(i + 1), t, {60.0f + 130.0f * float(i), 40}, {120, 80});
         Paint(award, Engine::Color(0.2f, 0.22f, 0.3f));
         tile->AwardTexts.emplace_back(Text("Reward", award->transform(), {0, 0}, {120, 80}, 20));
         award->SetActive(false);
         tile->AwardParents.emplace_back(award);
     }
-    Engine::Button* board =
-        KeyButton("LeaderboardButton", t, {-200, -95}, {300, 60}, "!!PVP_BUTTON_LEADERBOARDS", tile, "OnClickLeaderboard");
+    Engine::Button* board = KeyButton("LeaderboardButton", t, {-200, -95}, {300, 60},
+                                      "!!PVP_BUTTON_LEADERBOARDS", tile, "OnClickLeaderboard");
     tile->LeaderboardButton.Reset(board->gameObject());
-    tile->PrizesButton.Reset(KeyButton("PrizesButton", t, {200, -95}, {300, 60}, "!!PVP_BUTTON_PRIZES", tile, "OnClickPrizes"));
+    tile->PrizesButton.Reset(
+        KeyButton("PrizesButton", t, {200, -95}, {300, 60}, "!!PVP_BUTTON_PRIZES", tile, "OnClickPrizes"));
     return tile;
 }
 
@@ -94,7 +96,8 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     row->RankPoint.Reset(Text("OpponentElo", t, {100, 25}, {120, 44}, 26));
     row->UserRankPoint.Reset(Text("MyElo", t, {100, -25}, {120, 40}, 22));
     row->FamePointDelta.Reset(Text("Delta", t, {220, 0}, {110, 50}, 28));
-    Engine::Button* revenge = KeyButton("RevengeButton", t, {370, 0}, {180, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
+    Engine::Button* revenge =
+        KeyButton("RevengeButton", t, {370, 0}, {180, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
     row->RevengeButton.Reset(revenge->gameObject());
     Engine::GameObject* badge = Box("Unread", t, {460, 40}, {30, 30});
     Paint(badge, Engine::Color(1, 0.3f, 0.2f));
@@ -118,7 +121,8 @@ PVPLeaderboardTileScript* BuildBoardRow(Engine::Transform* parent) {
     return row;
 }
 
-Engine::GameObject* Column(const char* name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size) {
+Engine::GameObject* Column(const char* name, Engine::Transform* parent, Engine::Vector2 at,
+                           Engine::Vector2 size) {
     Engine::GameObject* list = Box(name, parent, at, size);
     auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
     layout->SetChildControlWidth(false);
@@ -210,8 +214,10 @@ Engine::GameObject* BuildHub() {
     }
     screen->milestoneTrack.Reset(track);
     KeyButton("TabRewards", top, {-340, -130}, {320, 90}, "!!PVP_TAB_REWARDS", screen, "OnClickRewardTab");
-    KeyButton("TabBattleLog", top, {0, -130}, {320, 90}, "!!PVP_TAB_BATTLE_LOG", screen, "OnClickBattleLogTab");
-    KeyButton("TabLeaderboard", top, {340, -130}, {320, 90}, "!!PVP_TAB_LEADERBOARD", screen, "OnClickLeaderboardTab");
+    KeyButton("TabBattleLog", top, {0, -130}, {320, 90}, "!!PVP_TAB_BATTLE_LOG", screen,
+              "OnClickBattleLogTab");
+    KeyButton("TabLeaderboard", top, {340, -130}, {320, 90}, "!!PVP_TAB_LEADERBOARD", screen,
+              "OnClickLeaderboardTab");
     Engine::GameObject* rewards = Box("RewardsTab", top, {0, -500}, {1000, 600});
     Text("RewardsHint", rewards->transform(), {0, 200}, {900, 50}, 26);
     rewards->SetActive(false);
@@ -241,8 +247,10 @@ Engine::GameObject* BuildBattleLog() {
     Engine::GameObject* root = ScreenRoot("PVPBattleLog", 22);
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<PVPBattleLogController>();
-    KeyButton("TabOffence", root->transform(), {-240, 600}, {400, 90}, "!!PVP_TAB_OFFENCE", screen, "OnClickOffTab");
-    KeyButton("TabDefence", root->transform(), {240, 600}, {400, 90}, "!!PVP_TAB_DEFENCE", screen, "OnClickDefTab");
+    KeyButton("TabOffence", root->transform(), {-240, 600}, {400, 90}, "!!PVP_TAB_OFFENCE", screen,
+              "OnClickOffTab");
+    KeyButton("TabDefence", root->transform(), {240, 600}, {400, 90}, "!!PVP_TAB_DEFENCE", screen,
+              "OnClickDefTab");
     Engine::GameObject* body = Box("Log", root->transform(), {0, -100}, {1000, 1200});
     screen->list.Reset(BuildLogList(body, {0, 550}, 1000, false));
     return root;
@@ -281,8 +289,8 @@ Engine::GameObject* BuildMilestones() {
     cell->FameText.Reset(Text("Fame", cellRoot->transform(), {-330, 0}, {200, 60}, 34));
     cell->RewardText.Reset(Text("Reward", cellRoot->transform(), {-60, 0}, {300, 60}, 28));
     cell->StateText.Reset(Text("State", cellRoot->transform(), {200, 30}, {260, 44}, 24));
-    Engine::Button* claim = KeyButton("Claim", cellRoot->transform(), {320, -20}, {200, 70}, "!!BUTTON_CLAIM", cell,
-                                      "OnClickClaim");
+    Engine::Button* claim = KeyButton("Claim", cellRoot->transform(), {320, -20}, {200, 70}, "!!BUTTON_CLAIM",
+                                      cell, "OnClickClaim");
     cell->ClaimButton.Reset(claim->gameObject());
     cellRoot->SetActive(false);
     screen->CellTemplate.Reset(cell);

@@ -69,12 +69,14 @@ void ProcessRequestOpponents(KQMultiplayer& bus, const std::string& type, Messag
                 hub.RequestedOpponents.push_back(std::move(opponent));
             }
         } catch (const std::exception& e) {
-            Engine::Debug::LogWarning(std::string("an offered opponent cannot be read and is skipped: ") + e.what());
+            Engine::Debug::LogWarning(std::string("an offered opponent cannot be read and is skipped: ") +
+                                      e.what());
         }
     }
     Engine::Journey::Log("pvp opponents " + std::to_string(hub.RequestedOpponents.size()));
     for (const auto& opponent : hub.RequestedOpponents) {
-        Engine::Journey::Log("pvp opponent " + opponent->playerName + " talent " + std::to_string(opponent->talent));
+        Engine::Journey::Log("pvp opponent " + opponent->playerName + " talent " +
+                             std::to_string(opponent->talent));
     }
 }
 
@@ -109,7 +111,8 @@ void ProcessMatchCancel(KQMultiplayer& bus, const std::string& type, MessageCurs
         return;
     }
     try {
-        OrvCore::MatchMessages::lastPVPBattleReward = OrvCore::MatchMessages::ParseMatchResults(item->as_object());
+        OrvCore::MatchMessages::lastPVPBattleReward =
+            OrvCore::MatchMessages::ParseMatchResults(item->as_object());
     } catch (const std::exception& e) {
         Engine::Debug::LogError(type + ": the cancelled match's result cannot be read: " + e.what());
     }
@@ -124,7 +127,8 @@ void ProcessBypassPVPCooldown(KQMultiplayer& bus, const std::string& type, Messa
     }
 }
 
-void DoProcessLeaderboard(KQMultiplayer& bus, const std::string& type, LeaderboardType board, MessageCursor payload) {
+void DoProcessLeaderboard(KQMultiplayer& bus, const std::string& type, LeaderboardType board,
+                          MessageCursor payload) {
     if (bus.IsRefused(type)) {
         return;
     }
@@ -149,7 +153,8 @@ void ProcessGetBattleLog(KQMultiplayer& bus, const std::string& type, MessageCur
     const Engine::Json::Value* item = payload.Current();
     std::shared_ptr<QFBattleLog> log;
     try {
-        log = item && item->is_array() ? PVPBoards::ParseBattleLog(item->as_array()) : std::make_shared<QFBattleLog>();
+        log = item && item->is_array() ? PVPBoards::ParseBattleLog(item->as_array())
+                                       : std::make_shared<QFBattleLog>();
     } catch (const std::exception& e) {
         // The previous log stays.
         Engine::Debug::LogError(type + ": a battle-log row cannot be read, the log is kept: " + e.what());
@@ -167,9 +172,10 @@ void RegisterPvpHandlers(OrvCore::KQMultiplayer& bus) {
     const auto add = [&bus](std::initializer_list<T> types,
                             void (*handler)(KQMultiplayer&, const std::string&, MessageCursor)) {
         for (const T t : types) {
-            bus.AddCommMessageHandlerAction(t, [&bus, handler](const std::string& type, MessageCursor payload) {
-                handler(bus, type, std::move(payload));
-            });
+            bus.AddCommMessageHandlerAction(t,
+                                            [&bus, handler](const std::string& type, MessageCursor payload) {
+                                                handler(bus, type, std::move(payload));
+                                            });
         }
     };
     add({T::REQUEST_OPPONENTS, T::DEBUG_REQUEST_OPPONENTS}, &ProcessRequestOpponents);
@@ -177,15 +183,18 @@ void RegisterPvpHandlers(OrvCore::KQMultiplayer& bus) {
     add({T::MATCH_CANCEL}, &ProcessMatchCancel);
     add({T::CLEAR_PVP_COOLDOWN}, &ProcessBypassPVPCooldown);
     add({T::GET_BATTLE_LOG}, &ProcessGetBattleLog);
-    bus.AddCommMessageHandlerAction(T::USER_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
-        DoProcessLeaderboard(bus, type, LeaderboardType::User, std::move(payload));
-    });
-    bus.AddCommMessageHandlerAction(T::GLOBAL_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
-        DoProcessLeaderboard(bus, type, LeaderboardType::Global, std::move(payload));
-    });
-    bus.AddCommMessageHandlerAction(T::FACTION_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
-        DoProcessLeaderboard(bus, type, LeaderboardType::Faction, std::move(payload));
-    });
+    bus.AddCommMessageHandlerAction(
+        T::USER_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
+            DoProcessLeaderboard(bus, type, LeaderboardType::User, std::move(payload));
+        });
+    bus.AddCommMessageHandlerAction(
+        T::GLOBAL_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
+            DoProcessLeaderboard(bus, type, LeaderboardType::Global, std::move(payload));
+        });
+    bus.AddCommMessageHandlerAction(
+        T::FACTION_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
+            DoProcessLeaderboard(bus, type, LeaderboardType::Faction, std::move(payload));
+        });
     // Nobody asks for these; their refusals are logged.
     add({T::TOURNAMENT_LEADERBOARD, T::MARK_BATTLE_LOGS_READ},
         [](KQMultiplayer& b, const std::string& type, MessageCursor) { b.IsRefused(type); });

@@ -5,5 +5,6 @@
 #include "events/pvp/PVPConfigDataManager.h"
 
 std::array<int, 3> PlayerStateHooks::PVPMoveTrayPriorities() {
-    return {PVPConfigDataManager::MoveTrayPos1, PVPConfigDataManager::MoveTrayPos2, PVPConfigDataManager::MoveTrayPos3};
+    return {PVPConfigDataManager::MoveTrayPos1, PVPConfigDataManager::MoveTrayPos2,
+            PVPConfigDataManager::MoveTrayPos3};
 }

@@ -23,9 +23,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/lists/UIUtils.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     SetText(val_Elo, record ? std::to_string(record->rankpoint) : std::string());
     const int left = PVPHubController::SecondsUntilTournamentEnd(tournament.get());
-    SetText(val_Timer, left < 1 ? OrvLocalization::Get("!!ENDED") : PlayerInfoScript::BuildSeasonDaysString(left));
+    SetText(val_Timer,
+            left < 1 ? OrvLocalization::Get("!!ENDED") : PlayerInfoScript::BuildSeasonDaysString(left));
     UIUtils::DestroyChildren(ListRoot);
     tiles.clear();
     if (tournament && tournament->LeaderboardReward && ListRoot && TileTemplate) {
@@ -182,11 +183,12 @@ void PVPFameAwardCell::OnClickClaim() {
             Engine::Journey::Log("pvp milestone " + std::to_string(index) + " claim ok");
         } else {
             // A refused claim stays unclaimed, and the player sees why.
-            Engine::Journey::Log("pvp milestone " + std::to_string(index) + " claim failed " + std::to_string(code));
+            Engine::Journey::Log("pvp milestone " + std::to_string(index) + " claim failed " +
+                                 std::to_string(code));
             if (OrvCore::SimplePopupController::HasInstance()) {
                 OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
-                    OrvLocalization::Get("!!SERVER_ERROR"), OrvCore::KQMultiplayer::TranslateErrorCode(code), code,
-                    nullptr, OrvLocalization::Get("!!BUTTON_OK"));
+                    OrvLocalization::Get("!!SERVER_ERROR"), OrvCore::KQMultiplayer::TranslateErrorCode(code),
+                    code, nullptr, OrvLocalization::Get("!!BUTTON_OK"));
             }
         }
         if (self && UIManager::HasInstance()) {
@@ -249,9 +251,10 @@ void PVPMilestoneRewardController::Populate() {
         auto* cell = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), CellTemplate.Get());
         cell->gameObject()->SetActive(true);
         const bool open = std::find(unclaimed.begin(), unclaimed.end(), i) != unclaimed.end();
-        const PVPFameAwardCell::Form shown = open                    ? PVPFameAwardCell::Form::Claimable
-                                             : fame >= required[std::size_t(i)] ? PVPFameAwardCell::Form::Claimed
-                                                                                : PVPFameAwardCell::Form::Locked;
+        const PVPFameAwardCell::Form shown = open ? PVPFameAwardCell::Form::Claimable
+                                             : fame >= required[std::size_t(i)]
+                                                 ? PVPFameAwardCell::Form::Claimed
+                                                 : PVPFameAwardCell::Form::Locked;
         cell->Populate(i, milestones->MilestoneEntries[std::size_t(i)], shown);
         cells.emplace_back(cell);
     }

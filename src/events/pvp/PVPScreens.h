@@ -58,8 +58,8 @@ public:
 // A battle-log row: result, age, opponent, rank points and the revenge button.
 class PVPBattleLogTileScript : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::TextLabel> BattleDayTime, FamePointDelta, WinLossText, PlayerName, LeagueName, RankPoint,
-        UserRankPoint;
+    Engine::Ref<Engine::TextLabel> BattleDayTime, FamePointDelta, WinLossText, PlayerName, LeagueName,
+        RankPoint, UserRankPoint;
     Engine::Ref<Engine::GameObject> WinGroup, LoseGroup, RevengeButton, Stack;
     Engine::Color RankUpColor{0.3f, 0.85f, 0.4f}, RankDownColor{0.9f, 0.3f, 0.3f};
     std::shared_ptr<QFBattleLogEntry> Entry;
@@ -126,10 +126,10 @@ public:
     static constexpr const char* PVP_NEW_TOURNAMENT = "PVP_NEW_TOURNAMENT_START";
     static void RegisterTemplate();
 
-    Engine::Ref<Engine::TextLabel> val_SeasonName, val_Timer, val_Rank, val_Elo, val_UserName, val_FactionName,
-        val_Fame, LeagueChangeText;
-    Engine::Ref<Engine::GameObject> leagueRoot, SetDefAttract, BattleAttract, RewardsTab_Root, BattleLogTab_Root,
-        LeaderboardTab_Root, milestoneTrack;
+    Engine::Ref<Engine::TextLabel> val_SeasonName, val_Timer, val_Rank, val_Elo, val_UserName,
+        val_FactionName, val_Fame, LeagueChangeText;
+    Engine::Ref<Engine::GameObject> leagueRoot, SetDefAttract, BattleAttract, RewardsTab_Root,
+        BattleLogTab_Root, LeaderboardTab_Root, milestoneTrack;
     Engine::Ref<PVPLeagueTileScript> mLeagueTile;
     Engine::Ref<PVPBattleLogList> battleLogView;
     Engine::Ref<PVPLeaderboardList> leaderboardView;

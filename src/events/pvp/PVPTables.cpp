@@ -154,7 +154,9 @@ void PVPConfigDataManager::ParseRows(const Engine::Json::Array& list) {
     MoveTrayPos2 = number("MoveTrayPos2", 200);
     MoveTrayPos3 = number("MoveTrayPos3", 300);
     if (const Value* v = find("use_formations")) {
-        UseFormations = v->is_bool() ? v->as_bool() : (Cell(Object{{"v", *v}}, "v") == "true" || Cell(Object{{"v", *v}}, "v") == "1");
+        UseFormations = v->is_bool()
+                            ? v->as_bool()
+                            : (Cell(Object{{"v", *v}}, "v") == "true" || Cell(Object{{"v", *v}}, "v") == "1");
     } else {
         UseFormations = false;
     }
@@ -221,7 +223,8 @@ void PVPLeaderboardRewardData::AddEntry(const Engine::Json::Object& row) {
     PVPLeaderboardEntry entry;
     entry.LeaderboardID = Cell(row, "LeaderboardID");
     entry.LeaderboardLeague = PVPLeaderboardDataManager::Instance().GetData(entry.LeaderboardID, false);
-    for (const char* key : {"LeaderboardReward1", "LeaderboardReward2", "LeaderboardReward3", "LeaderboardReward4"}) {
+    for (const char* key :
+         {"LeaderboardReward1", "LeaderboardReward2", "LeaderboardReward3", "LeaderboardReward4"}) {
         AddReward(entry.RewardEntries, Cell(row, key));
     }
     Entries.push_back(std::move(entry));
@@ -358,7 +361,8 @@ void PVPMilestoneRewardDataManager::ParseRows(const Engine::Json::Array& list) {
         }
         PVPMilestoneEntry entry;
         entry.FamePointRequired = CellInt(row, "FamePointRequired", 0);
-        for (const char* key : {"MilestoneReward1", "MilestoneReward2", "MilestoneReward3", "MilestoneReward4"}) {
+        for (const char* key :
+             {"MilestoneReward1", "MilestoneReward2", "MilestoneReward3", "MilestoneReward4"}) {
             AddReward(entry.RewardEntries, Cell(row, key));
         }
         current->AddMilestoneEntry(std::move(entry));
@@ -383,7 +387,8 @@ std::shared_ptr<const Engine::TimeZoneInfo> FromRulesText(std::string_view json)
         Engine::AdjustmentRule rule;
         rule.dateStart = OrvCore::RJUtils::ParseDateTime(Cell(o, "DateStart"), Engine::DateTime());
         rule.dateEnd = OrvCore::RJUtils::ParseDateTime(Cell(o, "DateEnd"), Engine::DateTime());
-        rule.daylightDelta = OrvCore::RJUtils::ParseTimeSpan(Cell(o, "DaylightDelta"), Engine::TimeSpan::Zero());
+        rule.daylightDelta =
+            OrvCore::RJUtils::ParseTimeSpan(Cell(o, "DaylightDelta"), Engine::TimeSpan::Zero());
         for (auto [key, into] : {std::pair{"DaylightTransitionStart", &rule.daylightTransitionStart},
                                  std::pair{"DaylightTransitionEnd", &rule.daylightTransitionEnd}}) {
             if (const Value* t = o.if_contains(key); t && t->is_object()) {
@@ -392,8 +397,8 @@ std::shared_ptr<const Engine::TimeZoneInfo> FromRulesText(std::string_view json)
         }
         rules.push_back(std::move(rule));
     }
-    return std::make_shared<const Engine::TimeZoneInfo>(kCustomZoneId, Engine::TimeSpan(-8, 0, 0), kCustomZoneId,
-                                                        "Quillfen Pacific Standard Time",
+    return std::make_shared<const Engine::TimeZoneInfo>(kCustomZoneId, Engine::TimeSpan(-8, 0, 0),
+                                                        kCustomZoneId, "Quillfen Pacific Standard Time",
                                                         "Quillfen Pacific Daylight Time", std::move(rules));
 }
 
@@ -404,7 +409,8 @@ std::shared_ptr<const Engine::TimeZoneInfo> Custom() {
             return FromRulesText(OrvCore::RJUtils::GetJsonLocalContent(path));
         } catch (const std::exception& error) {
             // A packaging fault: the zone keeps its standard offset all year.
-            Engine::Debug::LogError("the Pacific adjustment rules " + path + " cannot be read: " + error.what());
+            Engine::Debug::LogError("the Pacific adjustment rules " + path +
+                                    " cannot be read: " + error.what());
             return std::make_shared<const Engine::TimeZoneInfo>(
                 kCustomZoneId, Engine::TimeSpan(-8, 0, 0), kCustomZoneId, "Quillfen Pacific Standard Time",
                 "Quillfen Pacific Daylight Time", std::vector<Engine::AdjustmentRule>{});
@@ -434,14 +440,16 @@ Engine::DateTime PVPTournamentEntry::StringToDateTime(std::string_view s, const 
     return zone->ConvertToUtc(parsed);
 }
 
-PVPTournamentEntry::PVPTournamentEntry(const Engine::Json::Object& dict) : PVPTournamentEntry(nullptr, dict, false) {}
+PVPTournamentEntry::PVPTournamentEntry(const Engine::Json::Object& dict)
+    : PVPTournamentEntry(nullptr, dict, false) {}
 
-PVPTournamentEntry::PVPTournamentEntry(const OrvCore::LoadableDataCore* parent, const Engine::Json::Object& dict,
-                                       bool convertTime)
+PVPTournamentEntry::PVPTournamentEntry(const OrvCore::LoadableDataCore* parent,
+                                       const Engine::Json::Object& dict, bool convertTime)
     : record_(dict) {
     TournamentID = Cell(dict, "TournamentID");
     TournamentName = Cell(dict, "TournamentDisplayName");
-    const std::shared_ptr<const Engine::TimeZoneInfo> zone = convertTime ? PVPScheduleZone::Resolve() : nullptr;
+    const std::shared_ptr<const Engine::TimeZoneInfo> zone =
+        convertTime ? PVPScheduleZone::Resolve() : nullptr;
     const auto time = [&](const char* key) {
         const std::string text = Cell(dict, key);
         return text.empty() ? Engine::DateTime() : StringToDateTime(text, zone.get());
@@ -459,9 +467,11 @@ PVPTournamentEntry::PVPTournamentEntry(const OrvCore::LoadableDataCore* parent, 
     BannerArt = art("BannerArt", "UI/Advertisements/", std::nullopt);
     LogoArt = art("LogoArt", "UI/EventLogos/", std::string("FrontEnd_EventLogo_Vs"));
     if (PVPMilestoneRewardDataManager::HasInstance()) {
-        MilestoneReward = PVPMilestoneRewardDataManager::Instance().GetData(Cell(dict, "MilestoneRewardTable"), true);
+        MilestoneReward =
+            PVPMilestoneRewardDataManager::Instance().GetData(Cell(dict, "MilestoneRewardTable"), true);
     }
-    LeaderboardReward = PVPLeaderboardRewardDataManager::Instance().GetData(Cell(dict, "LeaderboardRewardTable"), false);
+    LeaderboardReward =
+        PVPLeaderboardRewardDataManager::Instance().GetData(Cell(dict, "LeaderboardRewardTable"), false);
     SeasonID = Cell(dict, "SeasonID");
     SeasonName = Cell(dict, "SeasonDisplayName");
     const std::string isNew = Cell(dict, "SeasonNew");
@@ -477,7 +487,8 @@ PVPTournamentEntry::PVPTournamentEntry(const OrvCore::LoadableDataCore* parent, 
         EntryType = PVPEntryType::Cooldown;
     }
     FreePlayCount = CellInt(dict, "FreePlayCount", 1);
-    const std::string cost = dict.contains("EntryCurrencyCost") ? Cell(dict, "EntryCurrencyCost") : "HardCurrency:100";
+    const std::string cost =
+        dict.contains("EntryCurrencyCost") ? Cell(dict, "EntryCurrencyCost") : "HardCurrency:100";
     ItemDataStrings parsedCost(parent, cost);
     if (parsedCost.CurrencyID() != ItemDataStrings::INVALID_CURRENCY) {
         EntryCurrencyCost = parsedCost;
@@ -532,8 +543,8 @@ void PVPScheduleDataManager::ParseRows(const Engine::Json::Array& list) {
                 opened->SetParent(this);
                 opened->SetID(id);
                 opened->SeasonName = Cell(row, "SeasonDisplayName");
-                opened->LeaderboardReward =
-                    PVPLeaderboardRewardDataManager::Instance().GetData(Cell(row, "LeaderboardRewardTable"), false);
+                opened->LeaderboardReward = PVPLeaderboardRewardDataManager::Instance().GetData(
+                    Cell(row, "LeaderboardRewardTable"), false);
                 season = AddToDatabase(std::move(opened), &row);
             }
             auto tournament = std::make_shared<PVPTournamentEntry>(season, row, true);

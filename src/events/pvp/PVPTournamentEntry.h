@@ -27,7 +27,8 @@ public:
     // convertTime: the record's time texts are Pacific wall-clock times (schedule rows); else UTC.
     // An unlisted league reward table (or rank reward table, when named) raises the table's
     // invalid-ID error.
-    PVPTournamentEntry(const OrvCore::LoadableDataCore* parent, const Engine::Json::Object& dict, bool convertTime);
+    PVPTournamentEntry(const OrvCore::LoadableDataCore* parent, const Engine::Json::Object& dict,
+                       bool convertTime);
     // The server's announcement (UTC times, no parent row).
     explicit PVPTournamentEntry(const Engine::Json::Object& dict);
 

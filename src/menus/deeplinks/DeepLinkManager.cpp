@@ -74,9 +74,6 @@ void DeepLinkManager::JumpToPvPTournament(const std::optional<std::string>& _tou
     ClearParameters();
     jumpLog.push_back("pvp tournament " + _tournament_id.value_or("none") + " " + _leaderboard_reward + " " +
                       std::to_string(_fame_reward));
-    if (OrvCore::SceneFlowManager::HasInstance()) {
-        OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::PVPTournament);
-    }
 }
 
 void DeepLinkManager::JumpToPvELeague(const std::string& leagueId, const std::string& questId, int difficulty,
@@ -109,11 +106,6 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
         flow->ClearDeepLinkLocation();
         Engine::Journey::Log("deeplink start MainMenu");
         StartMenuTransition(MenuType::Main, shade);
-        return;
-    case ReturnLocation::PVPTournament:
-        flow->ClearDeepLinkLocation();
-        Engine::Journey::Log("deeplink start PVPTournament");
-        StartMenuTransition(MenuType::PVPHub, shade);
         return;
     case ReturnLocation::PVEQuest:
     case ReturnLocation::PVELeague:

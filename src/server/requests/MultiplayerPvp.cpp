@@ -50,7 +50,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestOpponents(ServerSession
     return Build(session, Path("request_opponents/"), std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestRevenge(ServerSession& session, const std::string& revengeId,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestRevenge(ServerSession& session,
+                                                                 const std::string& revengeId,
                                                                  OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["revenge_id"] = revengeId;
@@ -63,9 +64,9 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::MatchCancel(ServerSession& ses
     return Build(session, Path("match_cancel/"), {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTournamentLeaderboard(ServerSession& session, int start,
-                                                                           int stop,
-                                                                           OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetTournamentLeaderboard(ServerSession& session, int start, int stop,
+                                      OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["start"] = start;
     form["stop"] = stop;
