@@ -1,5 +1,7 @@
 #include "events/EventMessages.h"
 
+#include <exception>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEManager.h"
 #include "server/bus/KQMultiplayer.h"
@@ -191,14 +194,22 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
     }
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_TOURNAMENTS, [&bus](const std::string& type,
                                                                                       MessageCursor payload) {
-        // An error or an empty list leaves no current tournament.
+        // An error or an empty list leaves no current tournament; an error leaves the badge as it is.
         bus.lastActiveTournamentEntry.reset();
         if (bus.IsRefused(type)) {
             return;
         }
         const Engine::Json::Array* list = ListOf(payload, "GET_TOURNAMENTS");
         if (list && !list->empty() && list->front().is_object()) {
-            bus.lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(list->front().as_object());
+            try {
+                bus.lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(list->front().as_object());
+            } catch (const std::exception& e) {
+                // A tournament naming reward tables this client lacks cannot be shown.
+                Engine::Debug::LogError(type + ": the tournament cannot be read: " + e.what());
+            }
         }
+        PVPHubPanel::UpdateNewTournamentBubble(
+            bus.lastActiveTournamentEntry ? std::optional<std::string>(bus.lastActiveTournamentEntry->SeasonID)
+                                          : std::nullopt);
     });
 }

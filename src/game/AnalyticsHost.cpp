@@ -258,10 +258,8 @@ public:
             return std::nullopt;
         }
         TournamentEntry t;
-        if (const auto* id = entry->Record().if_contains("tournament_id")) {
-            t.tournamentId = id->is_string() ? std::string(id->as_string()) : Engine::Json::ToText(*id);
-        }
-        t.seasonId = entry->SeasonID().value_or("");
+        t.tournamentId = entry->TournamentID;
+        t.seasonId = entry->SeasonID;
         return t;
     }
     std::optional<TournamentStanding> LastTournamentPlayerData() override {

@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/NewMissionBannerController.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/rbe/RBERewardsController.h"
@@ -167,6 +168,7 @@ void RegisterTemplates() {
     TeamsController::RegisterTemplate();
     LineupsPopup::RegisterTemplate();
     RBEEventListController::RegisterTemplate();
+    PVPScreens::RegisterTemplates();
     RBERewardsController::RegisterTemplate();
     RBEEventDetailsController::RegisterTemplate();
     StoreLayout::RegisterTemplates();

@@ -16,6 +16,7 @@
 #include "engine/util/Json.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
+#include "events/pvp/PVPMessages.h"
 #include "factions/FactionProfileMessages.h"
 #include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"
@@ -88,6 +89,7 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&RegisterCampaignHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterEventHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterMatchHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterPvpHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterPlayerStandingHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterOfferHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionProfileHandlers);

@@ -60,6 +60,7 @@
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "events/missions/MissionDataDataManager.h"
+#include "events/pvp/PVPBotConfigDataManager.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
@@ -210,6 +211,7 @@ void LoadingManager::InitDataManagers() {
     Add(&VictoryAnimDataManager::Instance());
     Add(&TipsDataManager::Instance());
     Add(&PVPConfigDataManager::Instance());
+    Add(&PVPBotConfigDataManager::Instance());
     Add(&MissionDataDataManager::Instance());
     Add(&GrabBagDataManager::Instance());
     Add(&GrabBagPoolDataManager::Instance());

@@ -18,6 +18,7 @@
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
@@ -102,6 +103,12 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
             return;
         }
         MatchMessages::lastPVPBattleReward = reward;
+        const bool won = reward->rankpointdelta > 0 || reward->famepointdelta > 0;
+        Engine::Journey::Log(std::string("pvp result ") + (won ? "win" : "lose") + " elo " +
+                             std::to_string(reward->rankpoint - reward->rankpointdelta) + "->" +
+                             std::to_string(reward->rankpoint) + " fame " +
+                             std::to_string(reward->famepoint - reward->famepointdelta) + "->" +
+                             std::to_string(reward->famepoint));
         // The race's score, recorded when the race ended, with no breakdown.
         PostMatchUtils::SetFFResult(PostMatchUtils::matchWarScore, std::nullopt);
         PostMatchUtils::EndMatchResultReceived(reward);

@@ -38,7 +38,7 @@ TEST(EventRoutes, EachAnswersItsMessageTypeWithAListAndRefusesUnsignedFormsInTha
         int type;
         bool empty;
     } routes[] = {
-        {"/qf_tournament/r6/get_tournaments/", 2001, true},
+        {"/qf_tournament/r6/get_tournaments/", 2001, false},
         {"/qf_rules_events/get_active_events/", 3400, false},
         {"/qf_rules_events/get_progress/", 3401, false},
     };

@@ -177,8 +177,10 @@ TEST_F(MatchRoutes, TheTournamentAndConsumableRoutesAnswerTheirMessages) {
         long long type;
     } cases[] = {
         {"/qf_tournament/r6/set_pvp/", {{"pName", "P"}, {"loadout", "[]"}, {"talent", "10"}}, 2040},
+        {"/qf_tournament/r6/join_tournament/", {}, 2003},
         {"/qf_tournament/r6/get_pvp/", {}, 2050},
-        {"/qf_tournament/r6/match_start/", {{"opponent_id", "o1"}}, 2007},
+        {"/qf_tournament/r6/request_opponents/", {{"refresh", "0"}}, 2005},
+        {"/qf_tournament/r6/match_start/", {{"opponent_id", "pvpbot_2"}}, 2007},
         {"/qf_match/match/resurrect_all/",
          {{"wrestler_ids", "[]"}, {"resurrect_count", "1"}, {"battle_id", "b"}},
          8006},
@@ -274,7 +276,13 @@ TEST_F(MatchRoutes, RankXpGrowsByEachMatchsXpAndTheRankRisesAtTheTablesThreshold
     EXPECT_EQ(xpAsked(), 2 * (rankTwo / 2));
 
     // A PVP end names its XP in its results: the stored XP moves by that.
-    ASSERT_EQ(Code(Post("/qf_tournament/r6/match_start/", {{"opponent_id", "o1"}})), 0);
+    ASSERT_EQ(Code(Post("/qf_tournament/r6/join_tournament/", {{"unique_nonce", "join-1"}})), 0);
+    ASSERT_EQ(Code(Post("/qf_tournament/r6/request_opponents/", {{"refresh", "0"}, {"unique_nonce", "opp-1"}})), 0);
+    ASSERT_EQ(Code(Post("/qf_tournament/r6/match_start/", {{"opponent_id", "pvpbot_2"}})), 0);
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", {{"wrestler_ids", R"({"Character_1":[]})"},
+                                                         {"match_type", "pvp"},
+                                                         {"unique_nonce", "start-pvp"}})),
+              0);
     const auto pvp = Post("/qf_match/match/end_match/", {{"match_type", "pvp"},
                                                           {"stars", "0"},
                                                           {"win", "1"},

@@ -13,6 +13,8 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "events/PlayerEventCalendarFeature.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "engine/platform/SettingsStore.h"
 #include "events/rbe/RBEEventDataManager.h"
@@ -68,11 +70,16 @@ TEST_F(EventMessages, EventsAndProgressAreTakenOnlyWithoutAnError) {
 }
 
 TEST_F(EventMessages, TheTournamentsMessageKeepsTheFirstTournamentOrNone) {
-    Deliver(R"([[2001, 0, [{"season_id": "S7"}, {"season_id": "S8"}]]])");
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    Deliver(R"([[2001, 0, [{"SeasonID": "S7", "LeaderboardRewardTable": "R1"},
+                           {"SeasonID": "S8", "LeaderboardRewardTable": "R1"}]]])");
     ASSERT_TRUE(bus->lastActiveTournamentEntry);
-    EXPECT_EQ(bus->lastActiveTournamentEntry->SeasonID(), "S7");
-    for (const char* clears : {R"([[2001, 0, []]])", R"([[2001, -2000]])"}) {
-        Deliver(R"([[2001, 0, [{"season_id": "S7"}]]])");
+    EXPECT_EQ(bus->lastActiveTournamentEntry->SeasonID, "S7");
+    for (const char* clears : {R"([[2001, 0, []]])", R"([[2001, -2000]])",
+                               R"([[2001, 0, [{"SeasonID": "S9", "LeaderboardRewardTable": "Missing"}]]])"}) {
+        Deliver(R"([[2001, 0, [{"SeasonID": "S7", "LeaderboardRewardTable": "R1"}]]])");
         Deliver(clears);
         EXPECT_FALSE(bus->lastActiveTournamentEntry) << clears;
     }

@@ -147,8 +147,6 @@ std::string Calendar(const ServerOptions& options, Store& store, const std::stri
 
 void AddEventRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
     using T = KQMPMessageType;
-    AddSignedPost(http, "/qf_tournament/r6/get_tournaments/", T::GET_TOURNAMENTS, options, store, replay,
-                  [](const std::string&, const Form&) { return One(T::GET_TOURNAMENTS, JArray()); });
     AddSignedPost(http, "/qf_rules_events/get_active_events/", T::GET_RULES_BASED_EVENTS, options, store,
                   replay, [&options](const std::string&, const Form&) {
                       return One(T::GET_RULES_BASED_EVENTS, Rows(RulesEvents::StartedEvents(options)));

@@ -1,4 +1,4 @@
-// The live events' endpoints. The PVP tournaments answer an empty list. The rules-based events
+// The live events' endpoints (the PVP tournaments are PvpRoutes.h's). The rules-based events
 // (qf_rules_events/) answer from the server's own event rules (RulesEvents.h): the started events
 // (3400, and 3413 for missions), the player's progress in all of them (3401, also for one event's
 // progress), an event's leaderboard with its bots (3402) and the milestone claims, each granted

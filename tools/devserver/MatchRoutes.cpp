@@ -4,6 +4,7 @@
 #include "devserver/CampaignRecord.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
+#include "devserver/PvpRoutes.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/RulesEvents.h"
 #include "devserver/Server.h"
@@ -420,10 +421,12 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
     long long rankXp = 0;
     if (matchType == "pvp") {
         reply.emplace_back(JArray());
-        const auto* pvp = rules.if_contains("pvp");
-        const JObject results = pvp && pvp->is_object() ? pvp->as_object() : JObject();
-        rankXp = IntOf(results.if_contains("xp"));
-        reply.emplace_back(results);
+        const auto results = Pvp::FinishMatch(store, options, player, won);
+        if (!results) {
+            throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+        }
+        rankXp = IntOf(results->if_contains("xp"));
+        reply.emplace_back(*results);
     } else if (matchType == "ff") {
         // The feud scores its brawls elsewhere: no war score and no breakdown here.
         reply.emplace_back(JArray());
@@ -568,41 +571,6 @@ void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& 
                  [](const std::string&, const Form& form) {
                      Field(form, "consumable_id");
                      return Acknowledge(T::USE_CONSUMABLE);
-                 });
-    // The defence team is kept as sent: nothing on the server reads it yet.
-    AddMatchPost(http, "/qf_tournament/r6/set_pvp/", T::SET_PVP, options, store, replay,
-                 [&store](const std::string& player, const Form& form) {
-                     JObject defence;
-                     defence["pName"] = Field(form, "pName");
-                     defence["loadout"] = Field(form, "loadout");
-                     defence["talent"] = WholeNumber(Field(form, "talent"));
-                     store.Put("pvp_defence:" + player, Engine::Json::Write(defence));
-                     return Acknowledge(T::SET_PVP);
-                 });
-    AddMatchPost(http, "/qf_tournament/r6/match_start/", T::MATCH_START, options, store, replay,
-                 [&store](const std::string& player, const Form& form) {
-                     JObject started;
-                     started["match_type"] = "pvp";
-                     started["opponent_id"] = Field(form, "opponent_id");
-                     store.Put(StartedKey(player), Engine::Json::Write(started));
-                     return Acknowledge(T::MATCH_START);
-                 });
-    AddMatchPost(http, "/qf_tournament/r6/get_pvp/", T::GET_PVP, options, store, replay,
-                 [&store](const std::string& player, const Form&) {
-                     const auto defence = store.Get("pvp_defence:" + player);
-                     const auto parsed = defence ? Engine::Json::TryParse(*defence) : std::nullopt;
-                     JObject record;
-                     record["player_name"] =
-                         parsed && parsed->is_object() ? TextOf(parsed->as_object(), "pName") : "";
-                     record["league_id"] = "";
-                     for (const char* key : {"battles", "atk_wins", "def_wins", "win_streak", "fame",
-                                             "last_milestone_fame", "used_free_plays"}) {
-                         record[key] = 0;
-                     }
-                     record["elo"] = 1000;
-                     JArray payload;
-                     payload.emplace_back(std::move(record));
-                     return Acknowledge(T::GET_PVP, std::move(payload));
                  });
 }
 

@@ -4,8 +4,8 @@
 // result agrees with itself and with the started match, then grants the rewards of
 // data/devserver/match/rules.json (a win only), the racer's XP and level by the sample curve and
 // the campaign record's change, and answers them in END_MATCH after the inventory update (and a
-// CREATE_WEAPON for every part a reward unlocks). The PVP record, defence and match start, the
-// resurrection and the in-match consumable answer their awaited messages. Every refusal answers
+// CREATE_WEAPON for every part a reward unlocks); a PVP race's end is scored by the PVP rules
+// (PvpRoutes.h). The resurrection and the in-match consumable answer their awaited messages. Every refusal answers
 // the awaited type with a negative code and changes nothing; a repeated nonce gets its first
 // reply, so a retried end never grants twice.
 #pragma once

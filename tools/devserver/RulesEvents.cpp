@@ -54,48 +54,6 @@ JArray Fixture(const ServerOptions& options, const char* file) {
     return rows && rows->is_array() ? rows->as_array() : JArray();
 }
 
-// "-1d", "+3d", "+2h", "+90m", "-30s" from the anchor; none for any other text.
-std::optional<long long> RelativeTime(const std::string& text, long long anchor) {
-    if (text.size() < 3 || (text[0] != '+' && text[0] != '-')) {
-        return std::nullopt;
-    }
-    long long amount = 0;
-    const char* first = text.data() + 1;
-    const char* last = text.data() + text.size() - 1;
-    const auto [end, ec] = std::from_chars(first, last, amount);
-    if (ec != std::errc() || end != last || amount > 100000) {
-        return std::nullopt;
-    }
-    long long unit = 0;
-    switch (text.back()) {
-    case 'd':
-        unit = 86400;
-        break;
-    case 'h':
-        unit = 3600;
-        break;
-    case 'm':
-        unit = 60;
-        break;
-    case 's':
-        unit = 1;
-        break;
-    default:
-        return std::nullopt;
-    }
-    return anchor + (text[0] == '-' ? -1 : 1) * amount * unit;
-}
-
-// The client's date cell form, read as UTC.
-std::string DateCell(long long unixSeconds) {
-    const std::time_t t = std::time_t(unixSeconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &utc);
-    return text;
-}
-
 struct Method {
     std::string id;
     std::string condition;
@@ -356,6 +314,49 @@ JObject Record(Store& store, const ServerOptions& options, const std::string& pl
 }
 
 } // namespace
+
+// "-1d", "+3d", "+2h", "+90m", "-30s" from the anchor; none for any other text.
+std::optional<long long> RelativeTime(const std::string& text, long long anchor) {
+    if (text.size() < 3 || (text[0] != '+' && text[0] != '-')) {
+        return std::nullopt;
+    }
+    long long amount = 0;
+    const char* first = text.data() + 1;
+    const char* last = text.data() + text.size() - 1;
+    const auto [end, ec] = std::from_chars(first, last, amount);
+    if (ec != std::errc() || end != last || amount > 100000) {
+        return std::nullopt;
+    }
+    long long unit = 0;
+    switch (text.back()) {
+    case 'd':
+        unit = 86400;
+        break;
+    case 'h':
+        unit = 3600;
+        break;
+    case 'm':
+        unit = 60;
+        break;
+    case 's':
+        unit = 1;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return anchor + (text[0] == '-' ? -1 : 1) * amount * unit;
+}
+
+// The client's date cell form, read as UTC.
+std::string DateCell(long long unixSeconds) {
+    const std::time_t t = std::time_t(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &utc);
+    return text;
+}
+
 
 long long ServerDay(const ServerOptions& options) {
     long long resetHour = 0;

@@ -28,6 +28,11 @@ struct Event {
     bool active = false;
 };
 
+// "-1d", "+3d", "+2h", "+90m", "-30s" from the anchor (Unix seconds); none for any other text.
+std::optional<long long> RelativeTime(const std::string& text, long long anchor);
+// A time as the client's date cells write it ("12/29/2026 10:00:00"), in UTC.
+std::string DateCell(long long unixSeconds);
+
 // The server day by its clock: whole days since the epoch, each beginning at the hour of
 // MiscParams "DailyMissionResetTimeInUTC" (midnight UTC when the table does not give it).
 long long ServerDay(const ServerOptions& options);

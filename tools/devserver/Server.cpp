@@ -16,6 +16,7 @@
 #include "devserver/CashContractRoutes.h"
 #include "devserver/CityRoutes.h"
 #include "devserver/MatchRoutes.h"
+#include "devserver/PvpRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/DailyRewardRoutes.h"
 #include "devserver/EventRoutes.h"
@@ -167,6 +168,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddCashContractRoutes(http, options_, *store_, *replay_, push_);
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_);
+    AddPvpRoutes(http, options_, *store_, *replay_);
     // Before the session's scripted load steps, whose pattern also covers the offers.
     AddOfferRoutes(http, options_, *store_, *replay_);
     AddGrabBagRoutes(http, options_, *store_, *replay_);

@@ -1,5 +1,24 @@
 #include "events/pvp/PVPHubController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "core/OrvLogger.h"
+#include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPRequests.h"
+#include "events/pvp/PVPScheduleZone.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -7,6 +26,184 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFMultiplayerData.h"
+#include "tutorial/TutorialController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using OrvCore::OrvLocalization;
+using PVPRequests::Blocking;
+using PVPRequests::Bus;
+using PVPRequests::LiveSession;
+using PVPRequests::Refused;
+
+void Popup(const char* title, const char* body) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvLocalization::Get(title),
+                                                                OrvLocalization::Get(body));
+    }
+}
+
+void QueueScreen(const char* name, bool deeplink) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("DeepLinkJump", deeplink);
+    UIManager::Instance()->QueuePush(name, info);
+}
+
+} // namespace
+
+PVPHubController& PVPHubController::Instance() {
+    static PVPHubController controller;
+    return controller;
+}
+
+std::vector<int> PVPHubController::GetUnclaimedFameRewards() {
+    if (UnclaimedFameMilestones) {
+        return UnclaimedFameMilestones();
+    }
+    std::vector<int> unclaimed;
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const auto tournament = Instance().ActiveTournament;
+    if (!record || !tournament || !tournament->MilestoneReward) {
+        return unclaimed;
+    }
+    const auto& milestones = tournament->MilestoneReward->MilestoneEntries;
+    for (std::size_t i = 0; i < milestones.size(); ++i) {
+        if (record->fame >= milestones[i].FamePointRequired) {
+            unclaimed.push_back(int(i));
+        }
+    }
+    return unclaimed;
+}
+
+// ---- the entry -------------------------------------------------------------------------------------
+
+void PVPHubController::OnClickRivalries(MenuType deeplinkJump) {
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::PVPHub);
+        }
+        return;
+    }
+    deepLinkJumpLocation = deeplinkJump;
+    OrvCore::KQMultiplayer* bus = Bus();
+    if (bus && bus->lastActiveTournamentEntry) {
+        OnClickPVPEnter();
+        return;
+    }
+    Session* session = LiveSession();
+    if (!session || !bus) {
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetTournaments(
+        *session, [](bool, const Engine::Json::Object*) { PVPHubController::Instance().OnClickPVPEnter(); });
+    Blocking(op, KQMPMessageType::GET_TOURNAMENTS);
+}
+
+void PVPHubController::OnClickPVPEnter() {
+    OrvCore::KQMultiplayer* bus = Bus();
+    ActiveTournament = bus ? bus->lastActiveTournamentEntry : nullptr;
+    if (!ActiveTournament) {
+        Popup("!!NO_ACTIVE_TOURN_TITLE", "!!NO_ACTIVE_TOURN_DESC");
+        return;
+    }
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (holder && ActiveTournament->Quest) {
+        holder->StateData.SetActiveQuest(ActiveTournament->Quest, ActiveTournament->Quest->League());
+    }
+    if (holder && holder->SaveData.PlayerData && holder->SaveData.PlayerData->MultiplayerPlayerName.empty()) {
+        TutorialController::Func_ShowNameEntry(true, "",
+                                               [] { PVPHubController::Instance().OnClickPVPEnter(); });
+        return;
+    }
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(
+        *session, [](bool success, const Engine::Json::Object*) {
+            PVPHubController& self = PVPHubController::Instance();
+            if (!success || Refused(KQMPMessageType::GET_PVP)) {
+                Engine::Debug::LogError("failed to get PVP info");
+                return;
+            }
+            if (OrvCore::KQMultiplayer::lastTournamentPlayerData) {
+                self.JoinTournament();
+                return;
+            }
+            self.FillDefaultDefensive(false);
+            SetPVPData(
+                [](bool ok, const Engine::Json::Object*) {
+                    if (ok && !Refused(KQMPMessageType::SET_PVP)) {
+                        PVPHubController::Instance().JoinTournament();
+                    }
+                },
+                true);
+        });
+}
+
+void PVPHubController::JoinTournament() {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    auto op =
+        Multiplayer::Multiplayer::JoinTournament(*session, [](bool success, const Engine::Json::Object*) {
+            if (!success || Refused(KQMPMessageType::JOIN_TOURNAMENT)) {
+                Popup("!!ERR_FAILED_JOIN_TOURN", "!!ERR_CODE_111");
+                OrvDebug::LogCritical("Failed to Join Tournament - Error code 111");
+                return;
+            }
+            PVPHubController::Instance().GetPVPDataAfterSet();
+        });
+    Blocking(op, KQMPMessageType::JOIN_TOURNAMENT);
+}
+
+void PVPHubController::GetPVPDataAfterSet() {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetPVPData(*session, [](bool success, const Engine::Json::Object*) {
+        if (!success || !OrvCore::KQMultiplayer::lastTournamentPlayerData) {
+            Popup("!!ERR_FAILED_GET_PVPDATA", "!!ERR_CODE_111");
+            OrvDebug::LogCritical("Failed to GET PVPDATA - Error code 111");
+            return;
+        }
+        PVPHubController::Instance().GetBattleLogAfterPVPGet();
+    });
+    Blocking(op, KQMPMessageType::GET_PVP);
+}
+
+void PVPHubController::GetBattleLogAfterPVPGet() {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetBattleLog(*session, [](bool success, const Engine::Json::Object*) {
+        if (!success || Refused(KQMPMessageType::GET_BATTLE_LOG)) {
+            Popup("!!ERR_FAILED_GET_PVPDATA", "!!ERR_CODE_111");
+            OrvDebug::LogCritical("Failed to GET PVPDATA - Error code 111");
+            return;
+        }
+        PVPHubController& self = PVPHubController::Instance();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set("DeepLinkJump", self.deepLinkJumpLocation);
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::PVPHub, info, "");
+        } else if (UIManager::HasInstance()) {
+            UIManager::Instance()->QueuePush("frontEnd_pvp_hub", info);
+        }
+    });
+    Blocking(op, KQMPMessageType::GET_BATTLE_LOG);
+}
+
+// ---- the defence -------------------------------------------------------------------------------------
 
 bool PVPHubController::SetPVPData(OrvCore::MessageCallback callback, bool block) {
     PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
@@ -14,17 +211,19 @@ bool PVPHubController::SetPVPData(OrvCore::MessageCallback callback, bool block)
         holder->SaveData.PlayerData->MultiplayerPlayerName.empty()) {
         return false;
     }
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    if (!manager || !manager->session) {
+    Session* session = LiveSession();
+    if (!session) {
         return false;
     }
     QFMultiplayerData& pvp = holder->SaveData.MultiplayerData;
-    auto op = Multiplayer::Multiplayer::SetPVPData(
-        *manager->session, holder->SaveData.PlayerData->MultiplayerPlayerName, pvp.SerializeDefensiveTeam(),
-        pvp.TotalTalentOfDefensiveSS(), std::move(callback));
+    const std::string loadout = pvp.SerializeDefensiveTeam();
+    Engine::Debug::Log("Set PVP loadout: " + loadout);
+    auto op =
+        Multiplayer::Multiplayer::SetPVPData(*session, holder->SaveData.PlayerData->MultiplayerPlayerName,
+                                             loadout, pvp.TotalTalentOfDefensiveSS(), std::move(callback));
     if (block) {
-        if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
-            bus->BlockTillMessage(OrvCore::KQMPMessageType::SET_PVP, nullptr, op);
+        if (OrvCore::KQMultiplayer* bus = Bus()) {
+            bus->BlockTillMessage(KQMPMessageType::SET_PVP, nullptr, op);
         }
     }
     op->Execute();
@@ -33,4 +232,94 @@ bool PVPHubController::SetPVPData(OrvCore::MessageCallback callback, bool block)
 
 void PVPHubController::RegisterPVPDataSender() {
     QFMultiplayerData::RegisterPVPDataSender(&PVPHubController::SetPVPData);
+}
+
+void PVPHubController::FillDefaultDefensive(bool allowServerUpdate) {
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!holder) {
+        return;
+    }
+    const auto& roster = holder->SaveData.ResourceData.Characters;
+    std::vector<std::shared_ptr<CharacterItem>> team = holder->SaveData.MultiplayerData.GetDefensiveTeam();
+    constexpr std::size_t kTeam = 5;
+    if (team.size() < kTeam) {
+        team.assign(roster.begin(), roster.begin() + std::ptrdiff_t(std::min(kTeam, roster.size())));
+    } else {
+        for (auto& place : team) {
+            if (place) {
+                continue;
+            }
+            for (const auto& candidate : roster) {
+                const bool used = std::any_of(team.begin(), team.end(), [&](const auto& member) {
+                    return member && candidate && member->UniqueId == candidate->UniqueId;
+                });
+                if (candidate && !used) {
+                    place = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    holder->SaveData.MultiplayerData.SetDefensiveTeam(team, allowServerUpdate);
+}
+
+// ---- the openers ----------------------------------------------------------------------------------------
+
+void PVPHubController::RefreshRecordThen(std::function<void()> then) {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(
+        *session, [then = std::move(then)](bool success, const Engine::Json::Object*) {
+            if (!success || !OrvCore::KQMultiplayer::lastTournamentPlayerData) {
+                Popup("!!ERR_FAILED_GET_PVPDATA", "!!ERR_FAILED_GET_PVPDATA");
+                OrvDebug::LogCritical("GetPVP Fail - Get PVPdata failed");
+                return;
+            }
+            then();
+        });
+}
+
+void PVPHubController::OnClickLeaderboard(bool deeplink) {
+    deepLink_Leaderboard = deeplink;
+    QueueScreen("frontEnd_pvp_leaderboard", deeplink);
+}
+
+void PVPHubController::OnClickFameReward(bool deeplink) {
+    deepLink_Fame = deeplink;
+    RefreshRecordThen([deeplink] { QueueScreen("frontEnd_pvp_milestone_rewards", deeplink); });
+}
+
+void PVPHubController::OnClickLeaderboardReward(bool deeplink) {
+    deepLink_LeaderboardReward = deeplink;
+    RefreshRecordThen([deeplink] { QueueScreen("frontEnd_pvp_leaderboard_rewards", deeplink); });
+}
+
+void PVPHubController::OnClickBattleLog() {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetBattleLog(*session, [](bool success, const Engine::Json::Object*) {
+        if (!success || Refused(KQMPMessageType::GET_BATTLE_LOG)) {
+            Popup("!!ERR_BATTLE_LOG_TITLE", "!!ERR_BATTLE_LOG_DESC");
+            OrvDebug::LogCritical("Get Battle Log Fail - Get Battle Log failed");
+            return;
+        }
+        QueueScreen("frontEnd_pvp_battle_log", false);
+    });
+    Blocking(op, KQMPMessageType::GET_BATTLE_LOG);
+}
+
+int PVPHubController::SecondsUntilTournamentEnd(const PVPTournamentEntry* entry) {
+    if (!entry || entry->TournamentEndTime == Engine::DateTime()) {
+        return 0;
+    }
+    const double left = (entry->TournamentEndTime - OrvCore::RJUtils::ServerTimeUtc()).TotalSeconds();
+    return std::max(0, int(std::floor(left)));
+}
+
+std::shared_ptr<const Engine::TimeZoneInfo> PVPHubController::GetPacificTimeZone() {
+    return PVPScheduleZone::Custom();
 }

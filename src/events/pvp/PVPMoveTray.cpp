@@ -2,9 +2,9 @@
 #include <array>
 
 #include "battle/model/PlayerState.h"
+#include "events/pvp/PVPConfigDataManager.h"
 
 std::array<int, 3> PlayerStateHooks::PVPMoveTrayPriorities() {
-    // The PVP settings "MoveTrayPos1".."MoveTrayPos3" at their defaults: the PVP table reads none
-    // of its settings yet.
-    return {100, 200, 300};
+    return {PVPConfigDataManager::MoveTrayPos1, PVPConfigDataManager::MoveTrayPos2,
+            PVPConfigDataManager::MoveTrayPos3};
 }

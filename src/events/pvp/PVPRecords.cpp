@@ -13,9 +13,9 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
-#include "session/pvp/QFOpponentData.h"
 #include "gear/parts/WeaponItem.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/pvp/QFOpponentData.h"
 #include "ui/screens/UIManager.h"
 
 namespace OrvCore {
@@ -189,7 +189,8 @@ std::vector<QFOpponentItemInfo> KQMultiplayer::ReadOpponentItemsList(const Engin
     return PVPRecords::ReadOpponentItemsList(itemsData);
 }
 
-std::shared_ptr<QFOpponentData> KQMultiplayer::ParseOpponentData(const Engine::Json::Object& opponentDataRaw) {
+std::shared_ptr<QFOpponentData>
+KQMultiplayer::ParseOpponentData(const Engine::Json::Object& opponentDataRaw) {
     return PVPRecords::ParseOpponentData(opponentDataRaw);
 }
 

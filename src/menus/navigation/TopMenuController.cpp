@@ -19,6 +19,8 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "events/pvp/PVPHubController.h"
+#include "ui/input/InputLock.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/ResourceCounterBar.h"
@@ -376,9 +378,11 @@ void TopMenuController::OnClickPlayMain() {
 }
 
 void TopMenuController::OnClickPlayPVP() {
-    if (BottomMenuController* bottom = Bottom()) {
-        bottom->OnClickButton(MenuType::PVPHub);
+    // The PVP entry fetches the tournament, the name, the record and the log before the hub opens.
+    if (InputLock::IsLocked() || (Bottom() && Bottom()->IsMenuChanging())) {
+        return;
     }
+    PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub);
 }
 
 void TopMenuController::OnClickPlayModes() {

@@ -381,6 +381,34 @@ public:
     // The PVP tournaments; the reply is GET_TOURNAMENTS.
     static std::shared_ptr<OrvCore::RJServerOp> GetTournaments(ServerSession& session,
                                                                OrvCore::MessageCallback callback);
+
+    // ---- the PVP tournament, its opponents, boards and battle log (MultiplayerPvp.cpp) ----------
+    static std::shared_ptr<OrvCore::RJServerOp> JoinTournament(ServerSession& session,
+                                                               OrvCore::MessageCallback callback);
+    // get_pvp, the UI blocked until GET_PVP (with the should-unblock callback), executed.
+    static void ExecuteBlockingGetPVPData(ServerSession& session, OrvCore::MessageCallback callback,
+                                          std::function<bool()> unblockUiCallback = nullptr);
+    static std::shared_ptr<OrvCore::RJServerOp> ClearPVPCooldown(ServerSession& session,
+                                                                 OrvCore::MessageCallback callback);
+    // "refresh" 1 asks for a fresh set.
+    static std::shared_ptr<OrvCore::RJServerOp> RequestOpponents(ServerSession& session, bool forcedRefresh,
+                                                                 OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> RequestRevenge(ServerSession& session, const std::string& revengeId,
+                                                               OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> MatchCancel(ServerSession& session,
+                                                            OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetTournamentLeaderboard(ServerSession& session, int start, int stop,
+                                                                         OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetUserLeaderboard(ServerSession& session,
+                                                                   OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetGlobalLeaderboard(ServerSession& session,
+                                                                     OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetFactionLeaderboard(ServerSession& session,
+                                                                      OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetBattleLog(ServerSession& session,
+                                                             OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> MarkBattleLogsAsRead(ServerSession& session,
+                                                                     OrvCore::MessageCallback callback);
     // The room's history and service channel (14001, 14003 or 14005); "locale" for the global room.
     static std::string GetChatGetUrl(ChatChannel channel);
     static std::string GetChatPostUrl(ChatChannel channel);

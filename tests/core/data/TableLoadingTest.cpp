@@ -175,7 +175,7 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     // character gem table's instance, so the features add eight tables.
     EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
-    EXPECT_EQ(w.loading->totalLoadProgress(), 109 + 8);
+    EXPECT_EQ(w.loading->totalLoadProgress(), 110 + 8);
     EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
 }
 
@@ -193,7 +193,7 @@ TEST_F(AllTables, TablesShareAFrameWhileItsSliceLasts) {
 }
 
 TEST_F(AllTables, SortedListWithEveryGateOn) {
-    ASSERT_EQ(SortedCount({}), 110);
+    ASSERT_EQ(SortedCount({}), 111);
     const auto& list = w.loading->LoadableList;
     auto at = [&](const char* name) { return IndexOf(list, name); };
     EXPECT_EQ(at("FeatureGateDataManager"), 0);
@@ -240,7 +240,7 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
 // only as a dependency of a table registered before it, and only these are moved so. A new
 // dependency that would move another table ahead is reached from a table's PostLoad instead.
 TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
-    ASSERT_EQ(SortedCount({}), 110);
+    ASSERT_EQ(SortedCount({}), 111);
     const auto& list = w.loading->LoadableList;
     // The registration order, gated groups included.
     std::istringstream registered(
@@ -266,7 +266,7 @@ TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
         "WrestlerLinksDataManager EventCarouselDataManager GameAchievementDataDataManager "
         "BoostDataManager CharacterGearDataManager SSPreviewDataManager "
         "RequiredWrestlerDataManager VictoryAnimDataManager TipsDataManager PVPConfigDataManager "
-        "MissionDataDataManager GrabBagDataManager GrabBagPoolDataManager ChatChannelDataManager "
+        "PVPBotConfigDataManager MissionDataDataManager GrabBagDataManager GrabBagPoolDataManager ChatChannelDataManager "
         "FactionFeudTokenBoostsDataManager FactionFeudLeaderboardDataManager "
         "FactionFeudDataManager FactionFeudTrophyDataManager FactionFeudScoringDataManager "
         "FactionFeudMultiplierDataManager FactionPerksDataManager FactionPermissionsDataManager "
@@ -303,7 +303,7 @@ TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
         previous = at;
         previousName = name;
     }
-    EXPECT_EQ(count, 103);
+    EXPECT_EQ(count, 104);
 }
 
 TEST_F(AllTables, GatesChooseTables) {
@@ -311,12 +311,12 @@ TEST_F(AllTables, GatesChooseTables) {
         std::set<std::string> off;
         int count;
     } cases[] = {
-        {{}, 110},
-        {{"gate_rbe"}, 103},
-        {{"gate_faction_wars"}, 103}, // five feud tables, the credits and the slot templates they need
-        {{"gate_hc_contract"}, 109},
-        {{"age_gate"}, 109},
-        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 94},
+        {{}, 111},
+        {{"gate_rbe"}, 104},
+        {{"gate_faction_wars"}, 104}, // five feud tables, the credits and the slot templates they need
+        {{"gate_hc_contract"}, 110},
+        {{"age_gate"}, 110},
+        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 95},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SortedCount(c.off), c.count) << c.off.size();

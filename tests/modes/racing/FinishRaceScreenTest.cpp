@@ -131,14 +131,23 @@ TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
-TEST_F(FinishRaceScreen, APVPLossHidesTryAgainAndAPVPRetryRestartsInPlace) {
-    screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(400), 50.5f, false);
-    screen->Show(false, 0, 0, 0, "", 10, {});
-    EXPECT_FALSE(screen->tryAgainButtObj->activeSelf());
-    screen->OnTapTryAgain();
-    Frames(1);
-    EXPECT_EQ(restarts, 1);
-    EXPECT_TRUE(left.empty());
+TEST_F(FinishRaceScreen, APVPLossHidesTryAgainAndContinueAndTryAgainGoBackToTheHub) {
+    for (const bool retry : {true, false}) {
+        left.clear();
+        screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(400), 50.5f, false);
+        screen->Show(false, 0, 0, 0, "", 10, {});
+        EXPECT_FALSE(screen->tryAgainButtObj->activeSelf());
+        if (retry) {
+            screen->OnTapTryAgain();
+        } else {
+            screen->OnTapContinue();
+        }
+        Frames(1);
+        EXPECT_EQ(restarts, 0) << "another PVP race needs a new opponent";
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::Pvp);
+        screen->Hide();
+    }
 }
 
 TEST_F(FinishRaceScreen, TheResultStopsTheMusicPlaysItsJingleThenTheResultsPlaylist) {
@@ -155,21 +164,18 @@ TEST_F(FinishRaceScreen, TheResultStopsTheMusicPlaysItsJingleThenTheResultsPlayl
     world.StepSeconds(1.0f);
     EXPECT_EQ(music->played(), (std::vector<Played>{stop, results}));
 
-    // A PVP retry brings the music back only when none plays (here: the loss jingle is still on).
+    // A PVP loss stops the music for its own jingle.
     screen->Hide();
     music->PlayVictoryMusic(false, OrvCore::FadeMode::None, -1);
     screen->loseMusic = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Jingle_Lose", 5.0f});
     screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(400), 50.5f, false);
     screen->Show(false, 0, 0, 0, "", 10, {});
-    screen->OnTapTryAgain();
     Frames(1);
-    EXPECT_EQ(restarts, 1);
     std::vector<std::string> kinds;
     for (const Played& p : music->played()) {
         kinds.push_back(p.what + " " + p.name);
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"stop ", "playlist RaceResults", "defeat BGM/Defeat_01",
-                                               "stop ", "restart "}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"stop ", "playlist RaceResults", "defeat BGM/Defeat_01", "stop "}));
 }
 
 TEST_F(FinishRaceScreen, AWinWaitsForTheEndReplyThenShowsXPRewardsAndTheButtons) {

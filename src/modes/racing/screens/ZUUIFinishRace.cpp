@@ -538,7 +538,10 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
     };
     switch (action) {
     case FinishAction::Continue:
-        if (pvp || ForceToMainMenu(activeQuest_) == 1) {
+        if (pvp) {
+            // A PVP race goes back to the tournament's hub.
+            Leave(ReturnLocation::Pvp);
+        } else if (ForceToMainMenu(activeQuest_) == 1) {
             Leave(ReturnLocation::MainMenu);
         } else if (replayingLevel) {
             prepareLeagueJump(activeQuest_, true);
@@ -558,13 +561,8 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
         break;
     case FinishAction::TryAgain:
         if (pvp) {
-            if (auto* music = OrvCore::ZUMusicController::Instance()) {
-                music->RestartMusicIfNotPlaying();
-            }
-            Hide();
-            if (RestartRace) {
-                RestartRace();
-            }
+            // Another PVP race needs a new opponent: back to the hub.
+            Leave(ReturnLocation::Pvp);
         } else {
             prepareLeagueJump(activeQuest_, true);
             Leave(jumpLocation());

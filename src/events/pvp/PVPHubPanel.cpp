@@ -1,0 +1,810 @@
+// The PVP hub screen and the parts it shares with the other PVP screens: the league tile, the
+// board and battle-log lists and their rows.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "core/RJUtils.h"
+#include "core/ScenicExtensions.h"
+#include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPBoards.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPRequests.h"
+#include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/TopMenuController.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/RewardEntry.h"
+#include "session/pvp/QFBattleLog.h"
+#include "session/pvp/QFOpponentData.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using OrvCore::OrvLocalization;
+using PVPRequests::Blocking;
+using PVPRequests::Bus;
+using PVPRequests::LiveSession;
+using PVPRequests::Refused;
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+std::string RewardText(const RewardEntry& reward) {
+    return reward.GetItemID() + " x" + std::to_string(reward.Amount);
+}
+
+const char* BoardName(LeaderboardType type) {
+    switch (type) {
+    case LeaderboardType::User:
+        return "FindMe";
+    case LeaderboardType::Faction:
+        return "Faction";
+    default:
+        return "Global";
+    }
+}
+
+// Opens the race against the opponent in the PVP mode of the pre-race screen.
+void OpenPreRace(const std::shared_ptr<QFOpponentData>& opponent) {
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->StateData.PVPOpponent = opponent;
+        PlayerInfoScript::Instance()->StateData.matchMode = MatchMode::PVP;
+    }
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(PreRaceController::kGameModeKey, MatchMode::PVP);
+        UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
+    }
+}
+
+} // namespace
+
+// ---- the league tile ---------------------------------------------------------------------------------
+
+int PVPLeagueTileScript::LeagueNumberOf(const std::string& leagueId) {
+    const auto& tournament = PVPHubController::Instance().ActiveTournament;
+    if (!tournament || !tournament->LeaderboardReward) {
+        return 1;
+    }
+    return tournament->LeaderboardReward->PositionOfLeague(leagueId).value_or(1);
+}
+
+void PVPLeagueTileScript::Populate(const PVPLeaderboardData* league, bool isPlayerTile) {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    if (record && PVPHubController::Instance().ActiveTournament) {
+        SetText(LeagueNumber,
+                OrvLocalization::Get("!!LEAGUE") + " " + std::to_string(LeagueNumberOf(record->leagueID)));
+    }
+    SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    if (isPlayerTile) {
+        SetText(FameRange, std::to_string(record ? record->rankpoint : 0));
+    } else {
+        SetText(FameRange, league ? league->RangeText() : std::string());
+    }
+    mLeagueColor = league ? league->GemColor : Engine::Color::white();
+    const Engine::Color tint = Engine::Color::Lerp(mLeagueColor, Engine::Color::black(), 0.5f);
+    for (const auto& image : ColorTintList) {
+        if (image) {
+            image->SetColor(tint);
+        }
+    }
+}
+
+void PVPLeagueTileScript::PopulateRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
+    const Engine::Color tint = Engine::Color::Lerp(mLeagueColor, Engine::Color::black(), 0.5f);
+    for (const auto& image : ColorTintList) {
+        if (image) {
+            image->SetColor(tint);
+        }
+    }
+    const std::size_t shown = std::min(rewards.size(), AwardParents.size());
+    for (std::size_t i = 0; i < AwardParents.size(); ++i) {
+        UIUtils::SetShown(AwardParents[i], i < shown);
+        if (i < shown && i < AwardTexts.size()) {
+            SetText(AwardTexts[i], RewardText(*rewards[i]));
+        }
+    }
+}
+
+void PVPLeagueTileScript::LeaderboardButtonSetVisible(bool visible) {
+    UIUtils::SetShown(LeaderboardButton, visible);
+}
+
+void PVPLeagueTileScript::PrizesButtonSetEnabled(bool enabled) {
+    if (PrizesButton) {
+        PrizesButton->SetInteractable(enabled);
+    }
+}
+
+void PVPLeagueTileScript::Show(bool left) {
+    (void)left;
+    mIsShown = true;
+}
+
+void PVPLeagueTileScript::Hide(bool left) {
+    (void)left;
+    mIsShown = false;
+}
+
+void PVPLeagueTileScript::OnClickLeaderboard() {
+    if (UIManager::HasInstance()) {
+        if (auto* hub = UIManager::Instance()->TryGetScreen<PVPHubPanel>()) {
+            hub->hideOnFocusLost = true;
+        }
+    }
+    PVPHubController::Instance().OnClickLeaderboard(false);
+}
+
+void PVPLeagueTileScript::OnClickPrizes() {
+    PVPHubController::Instance().OnClickLeaderboardReward(false);
+}
+
+// ---- board rows and lists -------------------------------------------------------------------------
+
+void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPlayer) {
+    SetText(Rank, std::to_string(row.rank));
+    SetText(PlayerName, row.playername);
+    const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(row.currentleague);
+    SetText(League, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    SetText(RankPoint, std::to_string(row.rankpoint));
+    SetText(Delta,
+            row.rankpointdelta == 0 ? std::string() : PVPBattleLogTileScript::DeltaText(-row.rankpointdelta));
+    UIUtils::SetShown(YouMark, isPlayer);
+}
+
+void PVPLeaderboardList::Awake() {
+    Engine::Ref<PVPLeaderboardList> self(this);
+    token_ = PVPHubController::onProcessLeaderboard.Subscribe(
+        [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
+            if (self && type == self->Shown) {
+                self->Show(type, board);
+            }
+        });
+}
+
+void PVPLeaderboardList::OnDestroy() {
+    PVPHubController::onProcessLeaderboard.Unsubscribe(token_);
+}
+
+void PVPLeaderboardList::Request(LeaderboardType type) {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    Shown = type;
+    std::shared_ptr<OrvCore::RJServerOp> op;
+    KQMPMessageType awaited = KQMPMessageType::GLOBAL_LEADERBOARD;
+    switch (type) {
+    case LeaderboardType::User:
+        op = Multiplayer::Multiplayer::GetUserLeaderboard(*session, nullptr);
+        awaited = KQMPMessageType::USER_LEADERBOARD;
+        break;
+    case LeaderboardType::Faction:
+        op = Multiplayer::Multiplayer::GetFactionLeaderboard(*session, nullptr);
+        awaited = KQMPMessageType::FACTION_LEADERBOARD;
+        break;
+    default:
+        op = Multiplayer::Multiplayer::GetGlobalLeaderboard(*session, nullptr);
+        break;
+    }
+    Blocking(op, awaited);
+}
+
+void PVPLeaderboardList::OnClickFaction() {
+    // Factions are not built: a player outside a faction is sent to the faction menu instead,
+    // which answers with its locked notice.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Alliance);
+    }
+    Engine::Debug::Log("the faction board needs a faction; the player is in none");
+}
+
+float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight) {
+    if (board.myrank < 1 || board.leaderboard.empty()) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < board.leaderboard.size(); ++i) {
+        if (board.leaderboard[i].rank == board.myrank) {
+            return std::max(0.0f, float(i) * cellHeight - 2.5f * cellHeight);
+        }
+    }
+    return 0;
+}
+
+void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
+    Board = board;
+    UIUtils::DestroyChildren(ListRoot);
+    const std::string me =
+        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
+            ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
+            : std::string();
+    const QFLeaderboardEntry* mine = board ? board->MyRow(me) : nullptr;
+    int shown = 0;
+    if (board && ListRoot && RowTemplate) {
+        for (const QFLeaderboardEntry& row : board->leaderboard) {
+            auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
+            tile->gameObject()->SetActive(true);
+            tile->Populate(row, &row == mine);
+            if (++shown >= 12) {
+                break;
+            }
+        }
+    }
+    ScrollPosition = board ? ScrollTo(*board, CellHeight) : 0;
+    UIUtils::SetShown(EmptyListObject, !board || board->leaderboard.empty());
+    SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
+                                                   : OrvLocalization::Get("!!PVP_UNRANKED"));
+    Engine::Journey::Log(std::string("pvp leaderboard ") + BoardName(type) + " rows " +
+                         std::to_string(board ? board->leaderboard.size() : 0) + " myrank " +
+                         std::to_string(board ? board->myrank : 0));
+}
+
+// ---- battle-log rows and lists ------------------------------------------------------------------------
+
+std::string PVPBattleLogTileScript::DeltaText(int delta) {
+    return delta >= 1 ? "+" + std::to_string(delta) : std::to_string(delta);
+}
+
+void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
+    Entry = std::move(entry);
+    if (!Entry) {
+        return;
+    }
+    const double age = std::fabs((OrvCore::RJUtils::ServerTimeUtc() - Entry->battleTime).TotalSeconds());
+    SetText(BattleDayTime,
+            PlayerInfoScript::BuildSeasonDaysString(int(age)) + " " + OrvLocalization::Get("!!AGO"));
+    UIUtils::SetShown(WinGroup, Entry->win);
+    UIUtils::SetShown(LoseGroup, !Entry->win);
+    SetText(WinLossText, OrvLocalization::Get(Entry->win ? "!!ENDMATCH_VICTORY" : "!!ENDMATCH_DEFEAT"));
+    const auto& opponent = Entry->opponent;
+    SetText(PlayerName, opponent ? opponent->playerName : std::string());
+    // The league's own name, not its ID.
+    const PVPLeaderboardData* league =
+        opponent ? PVPLeaderboardDataManager::Find(opponent->currentLeagueName) : nullptr;
+    SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    SetText(RankPoint, std::to_string(Entry->opponentrankpoint));
+    SetText(UserRankPoint, std::to_string(Entry->elosnapshot));
+    if (FamePointDelta) {
+        FamePointDelta->SetText(DeltaText(Entry->rankpointdelta));
+        FamePointDelta->SetColor(Entry->rankpointdelta >= 1 ? RankUpColor : RankDownColor);
+    }
+    UIUtils::SetShown(Stack, !Entry->read);
+    UIUtils::SetShown(RevengeButton, !Entry->revengeId.empty());
+}
+
+void PVPBattleLogTileScript::OnClickRevenge() {
+    Session* session = LiveSession();
+    if (!Entry || Entry->revengeId.empty() || !session) {
+        return;
+    }
+    const std::shared_ptr<QFBattleLogEntry> row = Entry;
+    auto op = Multiplayer::Multiplayer::RequestRevenge(
+        *session, row->revengeId, [row](bool success, const Engine::Json::Object*) {
+            PVPHubController& hub = PVPHubController::Instance();
+            if (!success || Refused(KQMPMessageType::MATCH_REVENGE) || !hub.RevengeOpponent) {
+                return;
+            }
+            Engine::Journey::Log("pvp revenge " + row->revengeId);
+            if (PlayerInfoScript::HasInstance()) {
+                PlayerInfoScript::Instance()->StateData.RevengeEntry = row;
+            }
+            hub.SelectedOpponent.reset();
+            if (row->opponent) {
+                row->opponent->elo = row->elosnapshot;
+            }
+            if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+                !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
+                UIManager::Instance()->QueuePop();
+            }
+            OpenPreRace(hub.RevengeOpponent);
+        });
+    Blocking(op, KQMPMessageType::MATCH_REVENGE);
+}
+
+void PVPBattleLogList::Populate() {
+    const auto& log = PVPHubController::Instance().BattleLog;
+    int wins = 0, losses = 0, cells = 0;
+    std::vector<bool> results;
+    if (log && log->Entries) {
+        UIUtils::DestroyChildren(ListRoot);
+        for (const auto& row : *log->Entries) {
+            if (DefenceOnly && *DefenceOnly != row->defender) {
+                continue;
+            }
+            ++cells;
+            (row->win ? wins : losses) += 1;
+            results.push_back(row->win);
+            if (ListRoot && RowTemplate && cells <= 10) {
+                auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
+                tile->gameObject()->SetActive(true);
+                tile->Populate(row);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < greenChecks.size(); ++i) {
+        UIUtils::SetShown(greenChecks[i], i < results.size() && results[i]);
+        if (i < redXs.size()) {
+            UIUtils::SetShown(redXs[i], i < results.size() && !results[i]);
+        }
+    }
+    const PVPBoards::Percents percents = PVPBoards::WinLossPercents(wins, losses);
+    SetText(winPercentText, std::to_string(percents.win) + "%");
+    SetText(lossPercentText, std::to_string(percents.loss) + "%");
+    UIUtils::SetShown(EmptyListObject, cells == 0);
+}
+
+bool PVPBattleLogList::HasAnyUnreadLogs() const {
+    return PVPBoards::Count(PVPHubController::Instance().BattleLog.get()).unread > 0;
+}
+
+// ---- the hub ----------------------------------------------------------------------------------------------
+
+void PVPHubPanel::UpdateNewTournamentBubble(const std::optional<std::string>& tournamentId) {
+    if (!PlayerInfoScript::HasInstance() || !PlayerInfoScript::Instance()->SaveData.PlayerData ||
+        !PlayerInfoScript::Instance()->SaveData.PlayerData->IsFeatureUnlocked(MenuType::PVPHub)) {
+        return;
+    }
+    const std::string id = tournamentId.value_or("");
+    if (!id.empty() && (!Engine::SettingsStore::HasKey(PVP_LAST_TOURNAMENT) ||
+                        Engine::SettingsStore::GetString(PVP_LAST_TOURNAMENT, "") != id)) {
+        Engine::SettingsStore::SetString(PVP_NEW_TOURNAMENT, id);
+    }
+    Engine::SettingsStore::SetString(PVP_LAST_TOURNAMENT, id);
+    const int count = Engine::SettingsStore::HasKey(PVP_NEW_TOURNAMENT)
+                          ? -1
+                          : int(PVPHubController::GetUnclaimedFameRewards().size());
+    StackCountManager::Instance().Set(StackCountType::Stack_PVP, count);
+}
+
+void PVPHubPanel::ClearNewTournamentBubble() {
+    Engine::SettingsStore::DeleteKey(PVP_NEW_TOURNAMENT);
+    if (Engine::SettingsStore::HasKey(PVP_LAST_TOURNAMENT)) {
+        UpdateNewTournamentBubble(Engine::SettingsStore::GetString(PVP_LAST_TOURNAMENT, ""));
+    } else {
+        UpdateNewTournamentBubble(std::nullopt);
+    }
+}
+
+void PVPHubPanel::Setup() {
+    mDefaultHideOnFocusLost = hideOnFocusLost;
+}
+
+void PVPHubPanel::GrabPVP(bool grab) {
+    OrvCore::KQMultiplayer* bus = Bus();
+    if (!grab) {
+        mIsGrabbingPVP = false;
+        if (bus && getPvpToken_) {
+            bus->onProcessGetPVP.Unsubscribe(getPvpToken_);
+        }
+        getPvpToken_ = 0;
+        return;
+    }
+    Session* session = LiveSession();
+    if (mIsGrabbingPVP || !bus || !session) {
+        return;
+    }
+    mIsGrabbingPVP = true;
+    Engine::Ref<PVPHubPanel> self(this);
+    getPvpToken_ = bus->onProcessGetPVP.Subscribe([self] {
+        if (self) {
+            self->GrabPVP(false);
+        }
+    });
+    Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(*session, nullptr);
+}
+
+Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
+    ClearNewTournamentBubble();
+    PVPHubController& controller = PVPHubController::Instance();
+    OrvCore::KQMultiplayer* bus = Bus();
+    Session* session = LiveSession();
+    const auto current = [bus] { return bus ? bus->lastActiveTournamentEntry : nullptr; };
+    const auto running = [](const std::shared_ptr<PVPTournamentEntry>& t) {
+        return t && (t->GetSecondsUntilTournamentEnd() > 0 || t->TournamentStartTime == t->TournamentEndTime);
+    };
+    if (!running(current()) && session && bus) {
+        auto done = std::make_shared<bool>(false);
+        auto op =
+            Multiplayer::Multiplayer::GetTournaments(*session, [done](bool ok, const Engine::Json::Object*) {
+                if (!ok) {
+                    Engine::Debug::LogWarning("Failed to grab tournaments.");
+                }
+                *done = true;
+            });
+        Blocking(op, KQMPMessageType::GET_TOURNAMENTS);
+        co_await Engine::WaitUntil{[done] { return *done; }};
+        controller.ActiveTournament = current();
+    }
+    GrabPVP(true);
+    co_await Engine::WaitUntil{[this] { return !mIsGrabbingPVP; }};
+    if (!OrvCore::KQMultiplayer::lastTournamentPlayerData && session) {
+        controller.FillDefaultDefensive(false);
+        auto set = std::make_shared<bool>(false);
+        if (PVPHubController::SetPVPData([set](bool, const Engine::Json::Object*) { *set = true; }, true)) {
+            co_await Engine::WaitUntil{[set] { return *set; }};
+        }
+        auto joined = std::make_shared<int>(0);
+        Blocking(Multiplayer::Multiplayer::JoinTournament(
+                     *session,
+                     [joined](bool ok, const Engine::Json::Object*) {
+                         *joined = ok && !Refused(KQMPMessageType::JOIN_TOURNAMENT) ? 1 : -1;
+                     }),
+                 KQMPMessageType::JOIN_TOURNAMENT);
+        co_await Engine::WaitUntil{[joined] { return *joined != 0; }};
+        if (*joined < 0) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvLocalization::Get("!!ERR_FAILED_JOIN_TOURN"), OrvLocalization::Get("!!ERR_CODE_111"));
+            Engine::Debug::LogError("Failed to Join Tournament - Error code 111");
+            co_await UIScreen::PushRoutine(std::move(info));
+            co_return;
+        }
+        GrabPVP(true);
+        co_await Engine::WaitUntil{[this] { return !mIsGrabbingPVP; }};
+        if (!OrvCore::KQMultiplayer::lastTournamentPlayerData) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvLocalization::Get("!!ERR_FAILED_GET_PVPDATA"), OrvLocalization::Get("!!ERR_CODE_111"));
+            Engine::Debug::LogError("Failed to GET PVPDATA - Error code 111");
+            co_await UIScreen::PushRoutine(std::move(info));
+            co_return;
+        }
+    }
+    if (session) {
+        auto logged = std::make_shared<bool>(false);
+        Blocking(Multiplayer::Multiplayer::GetBattleLog(
+                     *session, [logged](bool, const Engine::Json::Object*) { *logged = true; }),
+                 KQMPMessageType::GET_BATTLE_LOG);
+        co_await Engine::WaitUntil{[logged] { return *logged; }};
+    }
+    if (!controller.ActiveTournament && current()) {
+        controller.ActiveTournament = current();
+        if (controller.ActiveTournament->Quest && PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->StateData.SetActiveQuest(
+                controller.ActiveTournament->Quest, controller.ActiveTournament->Quest->League());
+        }
+    }
+    if (!current()) {
+        isTournamentOver = true;
+        SetText(val_Timer, "");
+        SetText(val_Elo, "");
+        SetText(val_UserName, "");
+        SetText(val_FactionName, "");
+        UIUtils::SetShown(milestoneTrack, false);
+        co_await UIScreen::PushRoutine(std::move(info));
+        co_return;
+    }
+    SetText(val_Rank, "");
+    // The player's rank comes from the global board only; other boards leave it.
+    Engine::Ref<PVPHubPanel> self(this);
+    boardToken_ = PVPHubController::onProcessLeaderboard.Subscribe(
+        [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
+            if (self && type == LeaderboardType::Global && board) {
+                SetText(self->val_Rank, board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
+                                                          : OrvLocalization::Get("!!PVP_UNRANKED"));
+            }
+        });
+    if (session) {
+        Blocking(Multiplayer::Multiplayer::GetGlobalLeaderboard(*session, nullptr),
+                 KQMPMessageType::GLOBAL_LEADERBOARD);
+    }
+    PopulateHubPanel();
+    deepLinkJump = MenuType::None;
+    if (info && info->KeyExists(INFO_DEEP_LINK_JUMP)) {
+        try {
+            const MenuType jump = info->Get<MenuType>(INFO_DEEP_LINK_JUMP);
+            deepLinkJump = jump == MenuType::PVPHub ? MenuType::None : jump;
+        } catch (const std::exception&) {
+            // A jump of another kind opens nothing.
+        }
+    }
+    StartRoutine(DeeplinkSequence(), "DeeplinkSequence");
+    PopulateMilestonRewardTrack();
+    co_await Engine::NextFrame{};
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine PVPHubPanel::PopRoutine() {
+    GrabPVP(false);
+    co_await UIScreen::PopRoutine();
+}
+
+void PVPHubPanel::OnDestroy() {
+    GrabPVP(false);
+    PVPHubController::onProcessLeaderboard.Unsubscribe(boardToken_);
+}
+
+void PVPHubPanel::PostPush() {
+    UIScreen::PostPush();
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
+                                                   false);
+    }
+}
+
+void PVPHubPanel::PostTween() {
+    if (isTournamentOver) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE"), OrvLocalization::Get("!!NO_ACTIVE_TOURN_DESC"));
+        Back();
+    }
+    UIScreen::PostTween();
+}
+
+void PVPHubPanel::OnFocus() {
+    UIScreen::OnFocus();
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
+                                                   false);
+    }
+    UpdateButtonAttract();
+    PopulateMilestonRewardTrack();
+    hideOnFocusLost = mDefaultHideOnFocusLost;
+}
+
+void PVPHubPanel::PopulateHubPanel() {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    SetText(val_UserName, holder && holder->SaveData.PlayerData
+                              ? holder->SaveData.PlayerData->MultiplayerPlayerName
+                              : std::string());
+    mLeagueData = PVPLeaderboardDataManager::Find(record ? record->leagueID : std::string("Unranked"));
+    // Factions are not built: nobody has a faction name of their own.
+    SetText(val_FactionName, OrvLocalization::Get("!!FACTION_NOT_IN_FACTION"));
+    const PVPLeaderboardData* remembered = PVPLeaderboardData::LoadFromPlayerPrefs();
+    const bool showPlain = !remembered || remembered == mLeagueData || !mLeagueData;
+    PVPLeaderboardData::SaveToPlayerPrefs(mLeagueData);
+    if (mLeagueTile) {
+        if (showPlain) {
+            mLeagueTile->Populate(mLeagueData, true);
+            mLeagueTile->LeaderboardButtonSetVisible(true);
+            mLeagueTile->PrizesButtonSetEnabled(true);
+            UpdateLeaderboardPrizes();
+        } else {
+            StartRoutine(DoLeagueChange(remembered), "DoLeagueChange");
+        }
+    }
+    SetText(val_Elo, record ? std::to_string(record->rankpoint) : std::string());
+    SetText(val_Fame, record ? std::to_string(record->fame) : std::string());
+    if (val_Timer) {
+        mSeasonTimerOn = true;
+        StartRoutine(UpdateSeasonEndTimer(), "UpdateSeasonEndTimer");
+    }
+    UpdateButtonAttract();
+    Engine::Journey::Log("pvp hub league " + (record ? record->leagueID : std::string("Unranked")) + " elo " +
+                         std::to_string(record ? record->rankpoint : 0) + " fame " +
+                         std::to_string(record ? record->fame : 0));
+}
+
+void PVPHubPanel::UpdateLeaderboardPrizes() {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const auto& tournament = PVPHubController::Instance().ActiveTournament;
+    if (!mLeagueTile) {
+        return;
+    }
+    // A league the tournament's rewards do not name wins nothing here.
+    std::vector<std::shared_ptr<RewardEntry>> prizes;
+    if (record && tournament && tournament->LeaderboardReward) {
+        if (const auto at = tournament->LeaderboardReward->PositionOfLeague(record->leagueID)) {
+            prizes = tournament->LeaderboardReward->Entries[std::size_t(*at)].RewardEntries;
+        }
+    }
+    mLeagueTile->PopulateRewards(prizes);
+}
+
+void PVPHubPanel::UpdateButtonAttract() {
+    const std::size_t defenders =
+        PlayerInfoScript::HasInstance()
+            ? PlayerInfoScript::Instance()->SaveData.MultiplayerData.GetDefensiveTeam().size()
+            : 0;
+    UIUtils::SetShown(BattleAttract, defenders >= 5);
+    UIUtils::SetShown(SetDefAttract, defenders < 5);
+}
+
+void PVPHubPanel::PopulateMilestonRewardTrack() {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const auto& tournament = PVPHubController::Instance().ActiveTournament;
+    const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
+    const std::vector<int> unclaimed = PVPHubController::GetUnclaimedFameRewards();
+    for (std::size_t i = 0; i < milestoneNodes.size(); ++i) {
+        if (!record || !milestones || i >= milestones->MilestoneEntries.size()) {
+            SetText(milestoneNodes[i], "");
+            continue;
+        }
+        const int fame = milestones->MilestoneEntries[i].FamePointRequired;
+        const bool claimable = std::find(unclaimed.begin(), unclaimed.end(), int(i)) != unclaimed.end();
+        const bool reached = record->fame >= fame;
+        SetText(milestoneNodes[i], std::to_string(fame) + (claimable ? " !" : reached ? " ok" : ""));
+    }
+}
+
+Engine::Routine PVPHubPanel::DoLeagueChange(const PVPLeaderboardData* prevLeagueData) {
+    mLeagueChangeAnimating = true;
+    mLeagueTile->Populate(prevLeagueData, true);
+    mLeagueTile->LeaderboardButtonSetVisible(false);
+    mLeagueTile->PrizesButtonSetEnabled(false);
+    {
+        InputLock::Scope lock;
+        co_await Engine::WaitForSeconds{newLeaguePresentationWait};
+    }
+    const bool promotion = prevLeagueData && mLeagueData &&
+                           prevLeagueData->RankPointRangeStart < mLeagueData->RankPointRangeStart;
+    co_await Engine::WaitForSeconds{1.0f};
+    mLeagueTile->Hide(promotion);
+    co_await Engine::WaitForSeconds{newLeagueTween1Length};
+    SetText(LeagueChangeText, OrvLocalization::Get(promotion ? "!!PVP_LEAGUE_UP" : "!!PVP_LEAGUE_DOWN"));
+    mLeagueTile->Populate(mLeagueData, true);
+    mLeagueTile->LeaderboardButtonSetVisible(true);
+    mLeagueTile->PrizesButtonSetEnabled(true);
+    UpdateLeaderboardPrizes();
+    mLeagueTile->Show(!promotion);
+    co_await Engine::NextFrame{};
+    mLeagueChangeAnimating = false;
+}
+
+Engine::Routine PVPHubPanel::UpdateSeasonEndTimer() {
+    while (mSeasonTimerOn) {
+        const auto& tournament = PVPHubController::Instance().ActiveTournament;
+        if (tournament) {
+            const int left = PVPHubController::SecondsUntilTournamentEnd(tournament.get());
+            SetText(val_Timer, left < 1 ? OrvLocalization::Get("!!ENDED")
+                                        : PlayerInfoScript::BuildSeasonDaysString(left));
+            SetText(val_SeasonName, OrvLocalization::Get(tournament->SeasonName));
+        }
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+}
+
+Engine::Routine PVPHubPanel::DeeplinkSequence() {
+    co_await Engine::WaitForSeconds{0.3f};
+    if (deepLinkJump == MenuType::None) {
+        co_return;
+    }
+    while (AnyIntroFocusTweensPlaying()) {
+        co_await Engine::NextFrame{};
+    }
+    PVPHubController& controller = PVPHubController::Instance();
+    switch (deepLinkJump) {
+    case MenuType::PVPLeaderboardReward:
+        controller.OnClickLeaderboardReward(true);
+        break;
+    case MenuType::PVPLeaderboard:
+        controller.OnClickLeaderboard(true);
+        break;
+    case MenuType::PVPMilestoneReward:
+        controller.OnClickFameReward(true);
+        break;
+    case MenuType::PVPBattleLog:
+        OnClickBattleLogTab();
+        break;
+    case MenuType::PVPOffensiveSS:
+        FindOpponents(true);
+        break;
+    default:
+        break;
+    }
+    deepLinkJump = MenuType::None;
+}
+
+void PVPHubPanel::FindOpponents(bool openPreRace) {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::RequestOpponents(
+        *session, false, [openPreRace](bool success, const Engine::Json::Object*) {
+            PVPHubController& hub = PVPHubController::Instance();
+            if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
+                return;
+            }
+            hub.SelectedOpponent = hub.RequestedOpponents.front();
+            if (PlayerInfoScript::HasInstance()) {
+                PlayerInfoScript::Instance()->StateData.RevengeEntry.reset();
+            }
+            if (openPreRace) {
+                OpenPreRace(hub.SelectedOpponent);
+            }
+        });
+    Blocking(op, KQMPMessageType::REQUEST_OPPONENTS);
+}
+
+void PVPHubPanel::OnClickOffensiveSS() {
+    FindOpponents(true);
+}
+
+void PVPHubPanel::OnClickDefensiveSS() {
+    FindOpponents(false);
+    OpenPreRace(PVPHubController::Instance().SelectedOpponent);
+}
+
+void PVPHubPanel::OnClickLeaderboards() {
+    PVPHubController::Instance().OnClickLeaderboard(false);
+}
+
+void PVPHubPanel::OnClickPrizes() {
+    hideOnFocusLost = false;
+    PVPHubController::Instance().OnClickLeaderboardReward(false);
+}
+
+void PVPHubPanel::OnClickMilestoneRewards() {
+    hideOnFocusLost = false;
+    PVPHubController::Instance().OnClickFameReward(false);
+}
+
+void PVPHubPanel::OnClickTournamentRules() {
+    hideOnFocusLost = false;
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(PVPTournamentRulesScript::PREFAB_NAME,
+                                         std::make_shared<UIScreen::ScreenInfo>());
+    }
+}
+
+void PVPHubPanel::OpenTab(int tab) {
+    isRewardsOpen = tab == 0;
+    isBattleLogOpen = tab == 1;
+    isLeaderboardOpen = tab == 2;
+    UIUtils::SetShown(RewardsTab_Root, isRewardsOpen);
+    UIUtils::SetShown(BattleLogTab_Root, isBattleLogOpen);
+    UIUtils::SetShown(LeaderboardTab_Root, isLeaderboardOpen);
+}
+
+void PVPHubPanel::OnClickRewardTab() {
+    if (!isRewardsOpen) {
+        OpenTab(0);
+    }
+}
+
+void PVPHubPanel::OnClickBattleLogTab() {
+    if (isBattleLogOpen) {
+        return;
+    }
+    OpenTab(1);
+    if (battleLogView) {
+        battleLogView->Populate();
+    }
+    // The server learns the log was seen; the rows' own read flags change with the next fetch.
+    if (Session* session = LiveSession()) {
+        if (auto op = Multiplayer::Multiplayer::MarkBattleLogsAsRead(*session, nullptr)) {
+            op->Execute();
+        }
+    }
+}
+
+void PVPHubPanel::OnClickLeaderboardTab() {
+    if (isLeaderboardOpen) {
+        return;
+    }
+    OpenTab(2);
+    if (leaderboardView) {
+        leaderboardView->Request(LeaderboardType::Global);
+    }
+}

@@ -1,0 +1,344 @@
+// The templates of the PVP screens and their rows.
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "events/pvp/PVPScreens.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using namespace ScreenLayout;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<PVPHubPanel>("OnClickOffensiveSS", &PVPHubPanel::OnClickOffensiveSS);
+    Register<PVPHubPanel>("OnClickDefensiveSS", &PVPHubPanel::OnClickDefensiveSS);
+    Register<PVPHubPanel>("OnClickPrizes", &PVPHubPanel::OnClickPrizes);
+    Register<PVPHubPanel>("OnClickMilestoneRewards", &PVPHubPanel::OnClickMilestoneRewards);
+    Register<PVPHubPanel>("OnClickTournamentRules", &PVPHubPanel::OnClickTournamentRules);
+    Register<PVPHubPanel>("OnClickLeaderboards", &PVPHubPanel::OnClickLeaderboards);
+    Register<PVPHubPanel>("OnClickRewardTab", &PVPHubPanel::OnClickRewardTab);
+    Register<PVPHubPanel>("OnClickBattleLogTab", &PVPHubPanel::OnClickBattleLogTab);
+    Register<PVPHubPanel>("OnClickLeaderboardTab", &PVPHubPanel::OnClickLeaderboardTab);
+    Register<PVPLeagueTileScript>("OnClickLeaderboard", &PVPLeagueTileScript::OnClickLeaderboard);
+    Register<PVPLeagueTileScript>("OnClickPrizes", &PVPLeagueTileScript::OnClickPrizes);
+    Register<PVPBattleLogTileScript>("OnClickRevenge", &PVPBattleLogTileScript::OnClickRevenge);
+    Register<PVPLeaderboardList>("OnClickGlobal", &PVPLeaderboardList::OnClickGlobal);
+    Register<PVPLeaderboardList>("OnClickFindMe", &PVPLeaderboardList::OnClickFindMe);
+    Register<PVPLeaderboardList>("OnClickFaction", &PVPLeaderboardList::OnClickFaction);
+    Register<PVPBattleLogController>("OnClickOffTab", &PVPBattleLogController::OnClickOffTab);
+    Register<PVPBattleLogController>("OnClickDefTab", &PVPBattleLogController::OnClickDefTab);
+    Register<PVPFameAwardCell>("OnClickClaim", &PVPFameAwardCell::OnClickClaim);
+    return true;
+}();
+
+constexpr const char* kHubPath = "UI/FrontEnd/PVPHub";
+constexpr const char* kLeaderboardPath = "UI/FrontEnd/PVPLeaderboard";
+constexpr const char* kBattleLogPath = "UI/FrontEnd/PVPBattleLog";
+constexpr const char* kLeagueRewardsPath = "UI/Popups/PVPLeaderboardRewards";
+constexpr const char* kMilestonesPath = "UI/Popups/PVPMilestoneRewards";
+constexpr const char* kRulesPath = "UI/Popups/PVPTournamentRules";
+
+const Engine::Color kPanel(0.13f, 0.15f, 0.22f);
+
+Engine::TextLabel* Text(const char* name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
+                        int font = 30) {
+    return Label(Box(name, parent, at, size), "", font);
+}
+
+PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 at) {
+    Engine::GameObject* root = Box("LeagueTile", parent, at, {900, 260});
+    auto* tile = root->AddComponent<PVPLeagueTileScript>();
+    tile->ColorTintList.emplace_back(Paint(root, kPanel));
+    Engine::Transform* t = root->transform();
+    tile->LeagueNumber.Reset(Text("LeagueNumber", t, {-260, 90}, {340, 50}, 28));
+    tile->LeagueName.Reset(Text("LeagueName", t, {-260, 35}, {340, 60}, 36));
+    tile->FameRange.Reset(Text("FameRange", t, {-260, -25}, {340, 50}, 30));
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* award =
+            Box("Award" + std::to_string(i + 1), t, {60.0f + 130.0f * float(i), 40}, {120, 80});
+        Paint(award, Engine::Color(0.2f, 0.22f, 0.3f));
+        tile->AwardTexts.emplace_back(Text("Reward", award->transform(), {0, 0}, {120, 80}, 20));
+        award->SetActive(false);
+        tile->AwardParents.emplace_back(award);
+    }
+    Engine::Button* board = KeyButton("LeaderboardButton", t, {-200, -95}, {300, 60},
+                                      "!!PVP_BUTTON_LEADERBOARDS", tile, "OnClickLeaderboard");
+    tile->LeaderboardButton.Reset(board->gameObject());
+    tile->PrizesButton.Reset(
+        KeyButton("PrizesButton", t, {200, -95}, {300, 60}, "!!PVP_BUTTON_PRIZES", tile, "OnClickPrizes"));
+    return tile;
+}
+
+PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("BattleLogRow", parent, {0, 0}, {960, 110});
+    Paint(root, kPanel);
+    auto* row = root->AddComponent<PVPBattleLogTileScript>();
+    Engine::Transform* t = root->transform();
+    Engine::GameObject* win = Box("WinGroup", t, {-440, 0}, {50, 90});
+    Paint(win, Engine::Color(0.3f, 0.8f, 0.4f));
+    row->WinGroup.Reset(win);
+    Engine::GameObject* lose = Box("LoseGroup", t, {-440, 0}, {50, 90});
+    Paint(lose, Engine::Color(0.85f, 0.3f, 0.3f));
+    row->LoseGroup.Reset(lose);
+    row->WinLossText.Reset(Text("WinLoss", t, {-320, 25}, {180, 44}, 26));
+    row->BattleDayTime.Reset(Text("Age", t, {-320, -25}, {180, 40}, 20));
+    row->PlayerName.Reset(Text("Opponent", t, {-90, 25}, {280, 44}, 28));
+    row->LeagueName.Reset(Text("League", t, {-90, -25}, {280, 40}, 22));
+    row->RankPoint.Reset(Text("OpponentElo", t, {100, 25}, {120, 44}, 26));
+    row->UserRankPoint.Reset(Text("MyElo", t, {100, -25}, {120, 40}, 22));
+    row->FamePointDelta.Reset(Text("Delta", t, {220, 0}, {110, 50}, 28));
+    Engine::Button* revenge =
+        KeyButton("RevengeButton", t, {370, 0}, {180, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
+    row->RevengeButton.Reset(revenge->gameObject());
+    Engine::GameObject* badge = Box("Unread", t, {460, 40}, {30, 30});
+    Paint(badge, Engine::Color(1, 0.3f, 0.2f));
+    row->Stack.Reset(badge);
+    return row;
+}
+
+PVPLeaderboardTileScript* BuildBoardRow(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("BoardRow", parent, {0, 0}, {960, 80});
+    Paint(root, kPanel);
+    auto* row = root->AddComponent<PVPLeaderboardTileScript>();
+    Engine::Transform* t = root->transform();
+    row->Rank.Reset(Text("Rank", t, {-420, 0}, {100, 60}, 30));
+    row->PlayerName.Reset(Text("Name", t, {-180, 0}, {360, 60}, 30));
+    row->League.Reset(Text("League", t, {120, 0}, {220, 60}, 24));
+    row->RankPoint.Reset(Text("Elo", t, {300, 0}, {120, 60}, 28));
+    row->Delta.Reset(Text("Delta", t, {420, 0}, {100, 60}, 22));
+    Engine::GameObject* you = Box("You", t, {-470, 0}, {16, 70});
+    Paint(you, Engine::Color(1.0f, 0.8f, 0.2f));
+    row->YouMark.Reset(you);
+    return row;
+}
+
+Engine::GameObject* Column(const char* name, Engine::Transform* parent, Engine::Vector2 at,
+                           Engine::Vector2 size) {
+    Engine::GameObject* list = Box(name, parent, at, size);
+    auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandHeight(false);
+    layout->SetSpacing(8);
+    return list;
+}
+
+PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 at, float height) {
+    auto* list = holder->AddComponent<PVPLeaderboardList>();
+    Engine::Transform* t = holder->transform();
+    KeyButton("Global", t, {at.x - 320, at.y}, {300, 80}, "!!PVP_BOARD_GLOBAL", list, "OnClickGlobal");
+    KeyButton("FindMe", t, {at.x, at.y}, {300, 80}, "!!PVP_BOARD_FIND_ME", list, "OnClickFindMe");
+    KeyButton("Faction", t, {at.x + 320, at.y}, {300, 80}, "!!PVP_BOARD_FACTION", list, "OnClickFaction");
+    list->MyRankText.Reset(Text("MyRank", t, {at.x, at.y - 70}, {600, 50}, 28));
+    list->ListRoot.Reset(Column("Rows", t, {at.x, at.y - 110 - height / 2}, {960, height}));
+    Engine::GameObject* empty = Box("Empty", t, {at.x, at.y - 200}, {800, 60});
+    KeyLabel(empty, "!!PVP_BOARD_EMPTY", 28);
+    empty->SetActive(false);
+    list->EmptyListObject.Reset(empty);
+    PVPLeaderboardTileScript* row = BuildBoardRow(t);
+    row->gameObject()->SetActive(false);
+    list->RowTemplate.Reset(row);
+    return list;
+}
+
+PVPBattleLogList* BuildLogList(Engine::GameObject* holder, Engine::Vector2 at, float height, bool strip) {
+    auto* list = holder->AddComponent<PVPBattleLogList>();
+    Engine::Transform* t = holder->transform();
+    if (strip) {
+        for (int i = 0; i < 8; ++i) {
+            const Engine::Vector2 slot{at.x - 300 + 60.0f * float(i), at.y};
+            Engine::GameObject* check = Box("Win" + std::to_string(i + 1), t, slot, {44, 44});
+            Paint(check, Engine::Color(0.3f, 0.8f, 0.4f));
+            check->SetActive(false);
+            list->greenChecks.emplace_back(check);
+            Engine::GameObject* cross = Box("Loss" + std::to_string(i + 1), t, slot, {44, 44});
+            Paint(cross, Engine::Color(0.85f, 0.3f, 0.3f));
+            cross->SetActive(false);
+            list->redXs.emplace_back(cross);
+        }
+        list->winPercentText.Reset(Text("WinPercent", t, {at.x + 250, at.y}, {120, 50}, 28));
+        list->lossPercentText.Reset(Text("LossPercent", t, {at.x + 380, at.y}, {120, 50}, 28));
+    }
+    list->ListRoot.Reset(Column("Rows", t, {at.x, at.y - 60 - height / 2}, {960, height}));
+    Engine::GameObject* empty = Box("Empty", t, {at.x, at.y - 150}, {800, 60});
+    KeyLabel(empty, "!!PVP_BATTLE_LOG_EMPTY", 28);
+    empty->SetActive(false);
+    list->EmptyListObject.Reset(empty);
+    PVPBattleLogTileScript* row = BuildLogRow(t);
+    row->gameObject()->SetActive(false);
+    list->RowTemplate.Reset(row);
+    return list;
+}
+
+Engine::GameObject* BuildHub() {
+    Engine::GameObject* root = ScreenRoot("PVPHub", 20);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
+    auto* screen = root->AddComponent<PVPHubPanel>();
+    Engine::Transform* top = root->transform();
+    screen->val_UserName.Reset(Text("UserName", top, {-250, 660}, {500, 60}, 40));
+    screen->val_FactionName.Reset(Text("FactionName", top, {-250, 600}, {500, 44}, 26));
+    screen->val_Elo.Reset(Text("Elo", top, {150, 660}, {200, 60}, 40));
+    screen->val_Rank.Reset(Text("Rank", top, {150, 600}, {200, 44}, 28));
+    screen->val_Fame.Reset(Text("Fame", top, {380, 660}, {200, 60}, 36));
+    screen->val_SeasonName.Reset(Text("SeasonName", top, {-250, 540}, {500, 44}, 28));
+    screen->val_Timer.Reset(Text("Timer", top, {250, 540}, {400, 44}, 28));
+    screen->LeagueChangeText.Reset(Text("LeagueChange", top, {0, 500}, {600, 44}, 28));
+    Engine::GameObject* league = Box("LeagueRoot", top, {0, 340}, {900, 260});
+    screen->leagueRoot.Reset(league);
+    screen->mLeagueTile.Reset(BuildLeagueTile(league->transform(), {0, 0}));
+    KeyButton("Battle", top, {-260, 150}, {380, 110}, "!!PVP_BUTTON_BATTLE", screen, "OnClickOffensiveSS");
+    KeyButton("Defence", top, {260, 150}, {380, 110}, "!!PVP_BUTTON_DEFENCE", screen, "OnClickDefensiveSS");
+    Engine::GameObject* battleAttract = Box("BattleAttract", top, {-90, 200}, {30, 30});
+    Paint(battleAttract, Engine::Color(1, 0.8f, 0.2f));
+    screen->BattleAttract.Reset(battleAttract);
+    Engine::GameObject* defAttract = Box("SetDefAttract", top, {430, 200}, {30, 30});
+    Paint(defAttract, Engine::Color(1, 0.8f, 0.2f));
+    screen->SetDefAttract.Reset(defAttract);
+    KeyButton("Rules", top, {-360, 40}, {300, 70}, "!!PVP_BUTTON_RULES", screen, "OnClickTournamentRules");
+    KeyButton("Fame", top, {0, 40}, {300, 70}, "!!PVP_BUTTON_FAME", screen, "OnClickMilestoneRewards");
+    KeyButton("Prizes", top, {360, 40}, {300, 70}, "!!PVP_BUTTON_PRIZES", screen, "OnClickPrizes");
+    // The fame track: one node per milestone.
+    Engine::GameObject* track = Box("FameTrack", top, {0, -40}, {900, 60});
+    for (int i = 0; i < 3; ++i) {
+        screen->milestoneNodes.emplace_back(Text(("Node" + std::to_string(i + 1)).c_str(), track->transform(),
+                                                 {-300.0f + 300.0f * float(i), 0}, {260, 60}, 26));
+    }
+    screen->milestoneTrack.Reset(track);
+    KeyButton("TabRewards", top, {-340, -130}, {320, 90}, "!!PVP_TAB_REWARDS", screen, "OnClickRewardTab");
+    KeyButton("TabBattleLog", top, {0, -130}, {320, 90}, "!!PVP_TAB_BATTLE_LOG", screen,
+              "OnClickBattleLogTab");
+    KeyButton("TabLeaderboard", top, {340, -130}, {320, 90}, "!!PVP_TAB_LEADERBOARD", screen,
+              "OnClickLeaderboardTab");
+    Engine::GameObject* rewards = Box("RewardsTab", top, {0, -500}, {1000, 600});
+    Text("RewardsHint", rewards->transform(), {0, 200}, {900, 50}, 26);
+    rewards->SetActive(false);
+    screen->RewardsTab_Root.Reset(rewards);
+    Engine::GameObject* log = Box("BattleLogTab", top, {0, -500}, {1000, 600});
+    screen->battleLogView.Reset(BuildLogList(log, {0, 250}, 460, true));
+    log->SetActive(false);
+    screen->BattleLogTab_Root.Reset(log);
+    Engine::GameObject* board = Box("LeaderboardTab", top, {0, -500}, {1000, 600});
+    screen->leaderboardView.Reset(BuildBoardList(board, {0, 250}, 400));
+    board->SetActive(false);
+    screen->LeaderboardTab_Root.Reset(board);
+    return root;
+}
+
+Engine::GameObject* BuildLeaderboard() {
+    Engine::GameObject* root = ScreenRoot("PVPLeaderboard", 22);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
+    auto* screen = root->AddComponent<PVPLeaderboardController>();
+    screen->leagueTile.Reset(BuildLeagueTile(root->transform(), {0, 560}));
+    Engine::GameObject* body = Box("Board", root->transform(), {0, -100}, {1000, 1100});
+    screen->list.Reset(BuildBoardList(body, {0, 450}, 900));
+    return root;
+}
+
+Engine::GameObject* BuildBattleLog() {
+    Engine::GameObject* root = ScreenRoot("PVPBattleLog", 22);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
+    auto* screen = root->AddComponent<PVPBattleLogController>();
+    KeyButton("TabOffence", root->transform(), {-240, 600}, {400, 90}, "!!PVP_TAB_OFFENCE", screen,
+              "OnClickOffTab");
+    KeyButton("TabDefence", root->transform(), {240, 600}, {400, 90}, "!!PVP_TAB_DEFENCE", screen,
+              "OnClickDefTab");
+    Engine::GameObject* body = Box("Log", root->transform(), {0, -100}, {1000, 1200});
+    screen->list.Reset(BuildLogList(body, {0, 550}, 1000, false));
+    return root;
+}
+
+Engine::GameObject* BuildLeagueRewards() {
+    Engine::GameObject* root = ScreenRoot("PVPLeaderboardRewards", 30);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {960, 1200});
+    Paint(content, Engine::Color(0.1f, 0.11f, 0.17f));
+    auto* screen = root->AddComponent<PVPLeaderboardRewardController>();
+    screen->showCloseButton = true;
+    screen->val_Elo.Reset(Text("Elo", content->transform(), {-250, 540}, {400, 50}, 32));
+    screen->val_Timer.Reset(Text("Timer", content->transform(), {250, 540}, {400, 50}, 28));
+    screen->ListRoot.Reset(Column("Leagues", content->transform(), {0, -50}, {920, 1050}));
+    PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
+    tile->gameObject()->SetActive(false);
+    screen->TileTemplate.Reset(tile);
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    return root;
+}
+
+Engine::GameObject* BuildMilestones() {
+    Engine::GameObject* root = ScreenRoot("PVPMilestoneRewards", 30);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {960, 1100});
+    Paint(content, Engine::Color(0.1f, 0.11f, 0.17f));
+    auto* screen = root->AddComponent<PVPMilestoneRewardController>();
+    screen->showCloseButton = true;
+    screen->val_Fame.Reset(Text("Fame", content->transform(), {0, 480}, {600, 60}, 36));
+    screen->ListRoot.Reset(Column("Milestones", content->transform(), {0, -40}, {920, 900}));
+    Engine::GameObject* cellRoot = Box("FameAwardCell", content->transform(), {0, 0}, {900, 140});
+    Paint(cellRoot, kPanel);
+    auto* cell = cellRoot->AddComponent<PVPFameAwardCell>();
+    cell->FameText.Reset(Text("Fame", cellRoot->transform(), {-330, 0}, {200, 60}, 34));
+    cell->RewardText.Reset(Text("Reward", cellRoot->transform(), {-60, 0}, {300, 60}, 28));
+    cell->StateText.Reset(Text("State", cellRoot->transform(), {200, 30}, {260, 44}, 24));
+    Engine::Button* claim = KeyButton("Claim", cellRoot->transform(), {320, -20}, {200, 70}, "!!BUTTON_CLAIM",
+                                      cell, "OnClickClaim");
+    cell->ClaimButton.Reset(claim->gameObject());
+    cellRoot->SetActive(false);
+    screen->CellTemplate.Reset(cell);
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    return root;
+}
+
+Engine::GameObject* BuildRules() {
+    Engine::GameObject* root = ScreenRoot("PVPTournamentRules", 30);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {960, 900});
+    Paint(content, Engine::Color(0.1f, 0.11f, 0.17f));
+    auto* screen = root->AddComponent<PVPTournamentRulesScript>();
+    screen->showCloseButton = true;
+    KeyLabel(Box("Rules", content->transform(), {0, 100}, {880, 500}), "!!PVP_TOURNAMENT_RULES_TEXT", 28);
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* belt = Box("Belt" + std::to_string(i + 1), content->transform(),
+                                       {-280.0f + 280.0f * float(i), -300}, {200, 120});
+        Paint(belt, Engine::Color(0.6f + 0.15f * float(i), 0.5f, 0.3f));
+    }
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    return root;
+}
+
+void Register(const char* path, const char* name, Engine::GameObject* (*build)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, build);
+    }
+    UIPrefabs::Paths.try_emplace(name, path);
+}
+
+} // namespace
+
+void PVPHubPanel::RegisterTemplate() {
+    Register(kHubPath, PREFAB_NAME, &BuildHub);
+}
+
+namespace PVPScreens {
+
+void RegisterTemplates() {
+    PVPHubPanel::RegisterTemplate();
+    Register(kLeaderboardPath, PVPLeaderboardController::PREFAB_NAME, &BuildLeaderboard);
+    Register(kBattleLogPath, PVPBattleLogController::PREFAB_NAME, &BuildBattleLog);
+    Register(kLeagueRewardsPath, PVPLeaderboardRewardController::PREFAB_NAME, &BuildLeagueRewards);
+    Register(kMilestonesPath, PVPMilestoneRewardController::PREFAB_NAME, &BuildMilestones);
+    Register(kRulesPath, PVPTournamentRulesScript::PREFAB_NAME, &BuildRules);
+}
+
+} // namespace PVPScreens

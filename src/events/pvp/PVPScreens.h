@@ -1,0 +1,266 @@
+// The PVP screens: the hub "frontEnd_pvp_hub" with its league tile, season countdown, fame track
+// and three tabs; the leaderboard screen and the hub's leaderboard tab; the battle-log screen and
+// the hub's battle-log tab with their rows and revenge; the league rewards, the fame milestones
+// (with the fame award cell) and the tournament rules.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/features/MenuType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+#include "session/pvp/QFLeaderboard.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class Button;
+class Image;
+class TextLabel;
+} // namespace Engine
+class PVPLeaderboardData;
+class PVPMilestoneEntry;
+class QFBattleLogEntry;
+class RewardEntry;
+
+// One league: its number in the tournament, name, rank points or range, tint and prizes.
+class PVPLeagueTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> LeagueName, LeagueNumber, FameRange;
+    std::vector<Engine::Ref<Engine::Image>> ColorTintList;
+    Engine::Ref<Engine::GameObject> LeaderboardButton;
+    Engine::Ref<Engine::Button> PrizesButton;
+    std::vector<Engine::Ref<Engine::GameObject>> AwardParents;
+    std::vector<Engine::Ref<Engine::TextLabel>> AwardTexts;
+    bool mIsShown = true;
+    Engine::Color mLeagueColor;
+
+    // The league's number counts the tournament's reward entries from 0 (the last naming the
+    // league; 1 when none does).
+    static int LeagueNumberOf(const std::string& leagueId);
+    void Populate(const PVPLeaderboardData* league, bool isPlayerTile);
+    void PopulateRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
+    void LeaderboardButtonSetVisible(bool visible);
+    void PrizesButtonSetEnabled(bool enabled);
+    void Show(bool left);
+    void Hide(bool left);
+    void ResetToHidden() { mIsShown = false; }
+    void OnClickLeaderboard();
+    void OnClickPrizes();
+};
+
+// A battle-log row: result, age, opponent, rank points and the revenge button.
+class PVPBattleLogTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> BattleDayTime, FamePointDelta, WinLossText, PlayerName, LeagueName,
+        RankPoint, UserRankPoint;
+    Engine::Ref<Engine::GameObject> WinGroup, LoseGroup, RevengeButton, Stack;
+    Engine::Color RankUpColor{0.3f, 0.85f, 0.4f}, RankDownColor{0.9f, 0.3f, 0.3f};
+    std::shared_ptr<QFBattleLogEntry> Entry;
+
+    void Populate(std::shared_ptr<QFBattleLogEntry> entry);
+    void OnClickRevenge();
+    // "+12" for a gain, the plain number otherwise.
+    static std::string DeltaText(int delta);
+};
+
+// A board row: rank, name, league, rank points and the rank change.
+class PVPLeaderboardTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> Rank, PlayerName, League, RankPoint, Delta;
+    Engine::Ref<Engine::GameObject> YouMark;
+    void Populate(const QFLeaderboardEntry& row, bool isPlayer);
+};
+
+// What the leaderboard screen and the hub's leaderboard tab share: the three boards and the rows.
+class PVPLeaderboardList : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> ListRoot, EmptyListObject;
+    Engine::Ref<PVPLeaderboardTileScript> RowTemplate;
+    Engine::Ref<Engine::TextLabel> MyRankText;
+    LeaderboardType Shown = LeaderboardType::Global;
+    std::shared_ptr<QFLeaderboard> Board;
+    float CellHeight = 90;
+    // Where the list scrolls to show the player's row.
+    float ScrollPosition = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Request(LeaderboardType type);
+    void OnClickGlobal() { Request(LeaderboardType::Global); }
+    void OnClickFindMe() { Request(LeaderboardType::User); }
+    void OnClickFaction();
+    void Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
+    // The player's row is at position myrank - 1 of the rows; the list scrolls it into view.
+    static float ScrollTo(const QFLeaderboard& board, float cellHeight);
+
+private:
+    std::uint64_t token_ = 0;
+};
+
+// The rows of the battle log, with the win strip and percentages on the hub tab.
+class PVPBattleLogList : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> ListRoot, EmptyListObject;
+    Engine::Ref<PVPBattleLogTileScript> RowTemplate;
+    Engine::Ref<Engine::TextLabel> winPercentText, lossPercentText;
+    std::vector<Engine::Ref<Engine::GameObject>> greenChecks, redXs;
+    // None: every row (the hub tab); else only defence or only offence rows.
+    std::optional<bool> DefenceOnly;
+
+    void Populate();
+    bool HasAnyUnreadLogs() const;
+};
+
+class PVPHubPanel : public UIScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_pvp_hub";
+    static constexpr const char* INFO_DEEP_LINK_JUMP = "DeepLinkJump";
+    static constexpr const char* PVP_LAST_TOURNAMENT = "PVP_LAST_TOURNAMENT_START";
+    static constexpr const char* PVP_NEW_TOURNAMENT = "PVP_NEW_TOURNAMENT_START";
+    static void RegisterTemplate();
+
+    Engine::Ref<Engine::TextLabel> val_SeasonName, val_Timer, val_Rank, val_Elo, val_UserName,
+        val_FactionName, val_Fame, LeagueChangeText;
+    Engine::Ref<Engine::GameObject> leagueRoot, SetDefAttract, BattleAttract, RewardsTab_Root,
+        BattleLogTab_Root, LeaderboardTab_Root, milestoneTrack;
+    Engine::Ref<PVPLeagueTileScript> mLeagueTile;
+    Engine::Ref<PVPBattleLogList> battleLogView;
+    Engine::Ref<PVPLeaderboardList> leaderboardView;
+    std::vector<Engine::Ref<Engine::TextLabel>> milestoneNodes;
+    float newLeaguePresentationWait = 2.0f;
+    float newLeagueTween1Length = 0.8f;
+
+    MenuType deepLinkJump = MenuType::None;
+    bool mIsGrabbingPVP = false;
+    bool isTournamentOver = false;
+    const PVPLeaderboardData* mLeagueData = nullptr;
+    bool mSeasonTimerOn = false;
+    bool mLeagueChangeAnimating = false;
+    bool isRewardsOpen = false, isBattleLogOpen = false, isLeaderboardOpen = false;
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void PostPush() override;
+    void PostTween() override;
+    void OnFocus() override;
+    void OnDestroy() override;
+
+    void PopulateHubPanel();
+    void UpdateLeaderboardPrizes();
+    void UpdateButtonAttract();
+    void PopulateMilestonRewardTrack();
+    void GrabPVP(bool grab);
+
+    void OnClickOffensiveSS();
+    void OnClickDefensiveSS();
+    void OnClickLeaderboards();
+    void OnClickPrizes();
+    void OnClickMilestoneRewards();
+    void OnClickTournamentRules();
+    void OnClickRewardTab();
+    void OnClickBattleLogTab();
+    void OnClickLeaderboardTab();
+
+    // The new-tournament keys and the PVP badge.
+    static void UpdateNewTournamentBubble(const std::optional<std::string>& tournamentId);
+    static void ClearNewTournamentBubble();
+
+private:
+    Engine::Routine DoLeagueChange(const PVPLeaderboardData* prevLeagueData);
+    Engine::Routine UpdateSeasonEndTimer();
+    Engine::Routine DeeplinkSequence();
+    void OpenTab(int tab);
+    void FindOpponents(bool openPreRace);
+    std::uint64_t getPvpToken_ = 0;
+    std::uint64_t boardToken_ = 0;
+    bool mDefaultHideOnFocusLost = false;
+};
+
+class PVPLeaderboardController : public UIScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard";
+    Engine::Ref<PVPLeaderboardList> list;
+    Engine::Ref<PVPLeagueTileScript> leagueTile;
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+};
+
+class PVPBattleLogController : public UIScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_pvp_battle_log";
+    enum class BattleLogCurTab { Off = 0, Def = 1 };
+    Engine::Ref<PVPBattleLogList> list;
+    BattleLogCurTab CurrentTab = BattleLogCurTab::Def;
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void OnFocus() override;
+    void OnClickOffTab();
+    void OnClickDefTab();
+    void Populate();
+};
+
+class PVPLeaderboardRewardController : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard_rewards";
+    Engine::Ref<Engine::GameObject> ListRoot;
+    Engine::Ref<PVPLeagueTileScript> TileTemplate;
+    Engine::Ref<Engine::TextLabel> val_Elo, val_Timer;
+    std::vector<Engine::Ref<PVPLeagueTileScript>> tiles;
+    // The position of the player's league in the list, centred on opening.
+    int centeredIndex = -1;
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    // Centres the list on the league; false when the list has no tile of it.
+    bool StartCenteringCell(const std::string& leagueId);
+};
+
+// One fame milestone: its fame, first reward and state (claimed, claimable, locked).
+class PVPFameAwardCell : public Engine::Behaviour {
+public:
+    enum class Form { Locked, Claimable, Claimed };
+    Engine::Ref<Engine::TextLabel> FameText, RewardText, StateText;
+    Engine::Ref<Engine::GameObject> ClaimButton;
+    int milestoneIndex = -1;
+    Form form = Form::Locked;
+    // The claim of a milestone's reward mail: (milestone index, done(ok, error code)). Unset, no
+    // claim is offered.
+    static inline std::function<void(int, std::function<void(bool, int)>)> Claim;
+    void Populate(int index, const PVPMilestoneEntry& entry, Form shownForm);
+    void OnClickClaim();
+};
+
+class PVPMilestoneRewardController : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_pvp_milestone_rewards";
+    Engine::Ref<Engine::GameObject> ListRoot;
+    Engine::Ref<PVPFameAwardCell> CellTemplate;
+    Engine::Ref<Engine::TextLabel> val_Fame;
+    std::vector<Engine::Ref<PVPFameAwardCell>> cells;
+    int focusedIndex = -1;
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Populate();
+    // The milestone the list centres on: the lowest unclaimed one; else the next one to reach;
+    // else none (-1).
+    static int FocusIndex(const std::vector<int>& fameRequired, int fame, const std::vector<int>& unclaimed);
+};
+
+class PVPTournamentRulesScript : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_pvp_tournament_rules";
+    void Setup() override;
+};
+
+namespace PVPScreens {
+void RegisterTemplates();
+}

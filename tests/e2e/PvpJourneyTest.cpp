@@ -1,0 +1,96 @@
+// Two returning players in one PVP tournament of the devserver (scripts/journeys/pvp-join.txt,
+// pvp-battle.txt, pvp-revenge.txt), on a data copy that opens PVP at rank 1: A names itself and
+// reaches the hub; B does the same, races A's stored team and wins, sees both records move by the
+// rating rule, the board in stored order and its offence row; A then finds one unread defence row,
+// takes revenge once and is refused a second time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "devserver/Store.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::CountOf;
+using E2e::IndexOf;
+using E2e::IndicesOf;
+
+// A copy of the sample data in which PVP opens at rank 1.
+fs::path DataWithPvpAtRankOne(const fs::path& scratch) {
+    const fs::path copy = scratch / "data";
+    fs::copy(Testing::TestDevserver::DataDir(), copy, fs::copy_options::recursive);
+    const fs::path file = copy / "blueprints" / "db_PlayerRankRewards.json";
+    std::ofstream(file, std::ios::trunc)
+        << R"([{"Level": "1", "Unlocks": "PVPHub"}, {"Level": "2", "Unlocks": "Alliance"}])";
+    return copy;
+}
+
+Engine::Json::Object StoredRecord(Devserver::Store& store, const std::string& player) {
+    const auto text = store.Get("pvp_record:PVP_Season1_Cup:" + player);
+    const auto parsed = text ? Engine::Json::TryParse(*text) : std::nullopt;
+    return parsed && parsed->is_object() ? parsed->as_object() : Engine::Json::Object();
+}
+
+std::string LineWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    const std::size_t at = IndexOf(lines, prefix);
+    return at < lines.size() ? lines[at] : std::string();
+}
+
+TEST(PvpJourney, TwoPlayersRaceEachOthersTeamsAndARevengeIsGrantedOnce) {
+    E2e::JourneyRun a("quillfen-pvp-a", 400);
+    E2e::JourneyRun b("quillfen-pvp-b", 400);
+    a.options.dataDir = DataWithPvpAtRankOne(a.scratch.path());
+    b.options.dataDir = a.options.dataDir;
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    const std::string playerB = b.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(playerB.empty());
+
+    const E2e::RunResult joined = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-join.txt"));
+    ASSERT_EQ(joined.status, 0) << joined.out;
+    const auto joinLines = Testing::SplitLines(joined.out);
+    EXPECT_EQ(LineWith(joinLines, "pvp hub league "), "pvp hub league PVPLeague_Bronze elo 1000 fame 0");
+    // The entry's requests, in order: the name first, then the record, the defence, the join, the
+    // record again and the log.
+    std::size_t at = IndexOf(joinLines, "request kq_multiplayer/check_and_set_player_name/");
+    for (const char* path : {"get_pvp/", "set_pvp/", "join_tournament/", "get_pvp/", "get_battle_log/"}) {
+        at = IndexOf(joinLines, std::string("request qf_tournament/r6/") + path, at + 1);
+        EXPECT_LT(at, joinLines.size()) << path;
+    }
+
+    const E2e::RunResult battle = b.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-battle.txt"));
+    ASSERT_EQ(battle.status, 0) << battle.out;
+    const auto battleLines = Testing::SplitLines(battle.out);
+    EXPECT_EQ(LineWith(battleLines, "pvp opponents "), "pvp opponents 3");
+    EXPECT_LT(IndexOf(battleLines, "pvp opponent Alder talent "), battleLines.size())
+        << "A's stored team is offered";
+    const std::string result = LineWith(battleLines, "pvp result ");
+    ASSERT_EQ(result, "pvp result win elo 1000->1016 fame 0->10") << battle.out;
+    EXPECT_EQ(StoredRecord(server.Store(), playerB).at("elo"), 1016);
+    EXPECT_EQ(StoredRecord(server.Store(), playerA).at("elo"), 984)
+        << "the defender loses what the winner gains";
+    // The board in stored order: the best bot, B, A, then the other bots.
+    EXPECT_EQ(LineWith(battleLines, "pvp leaderboard Global "), "pvp leaderboard Global rows 5 myrank 2");
+    EXPECT_EQ(battleLines[IndicesOf(battleLines, "pvp battlelog ").back()],
+              "pvp battlelog off 1 def 0 unread 0");
+
+    const E2e::RunResult revenge = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-revenge.txt"));
+    ASSERT_EQ(revenge.status, 0) << revenge.out;
+    const auto revengeLines = Testing::SplitLines(revenge.out);
+    EXPECT_EQ(LineWith(revengeLines, "pvp battlelog "), "pvp battlelog off 0 def 1 unread 1");
+    EXPECT_EQ(CountOf(revengeLines, "pvp revenge "), 1u);
+    EXPECT_LT(IndexOf(revengeLines, "popup \"Opponent unavailable\""), revengeLines.size())
+        << "the second revenge is refused";
+    E2e::ExpectPictured(a.pictures, {"frontEnd_pvp_hub", "frontEnd_preRace"});
+}
+
+} // namespace
