@@ -50,6 +50,8 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "social/BlockedUsers.h"
 #include "social/ChatScreen.h"
+#include "social/NotificationsController.h"
+#include "social/mail/MailScreens.h"
 #include "ui/tweens/UITweenController.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "menus/rankup/PlayerRankupController.h"
@@ -160,6 +162,8 @@ void RegisterTemplates() {
     PlayerRankupController::RegisterTemplate();
     CashContractLayout::RegisterTemplate();
     ChatStackController::RegisterTemplate();
+    MailMainController::RegisterTemplate();
+    NotificationsController::RegisterTemplate();
     BlockedUserStackController::RegisterTemplate();
 }
 

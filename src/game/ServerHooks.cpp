@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "campaign/progress/PVEProgressMessages.h"
 #include "content/OrvLODManager.h"
@@ -20,6 +21,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/PlayerChannelHost.h"
 #include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "server/HXSettings.h"
 #include "session/Session.h"
@@ -28,6 +30,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/PlayerStandingMessages.h"
 #include "session/economy/WeaponMessages.h"
+#include "social/mail/MailManager.h"
 #include "session/player/PlayerAccountMessages.h"
 #include "session/player/SavedStateMessages.h"
 #include "social/ChatChannel.h"
@@ -106,6 +109,15 @@ void InstallServerHooks() {
         }
     };
     KQMultiplayer::AddHandlerRegistrar(&ChatChannelManager::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&MailManager::RegisterMessageHandlers);
+    KQMultiplayer::acknowledgeNotifications = [](const std::vector<std::string>& ids) {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        if (manager && manager->session) {
+            if (auto op = Multiplayer::Multiplayer::AcknowledgeNotifications(*manager->session, ids)) {
+                op->Execute();
+            }
+        }
+    };
     BottomMenuController::chatRoomOpen = [] {
         return ChatChannelManager::HasInstance() &&
                !ChatChannelManager::Instance()->GetChannel(ChatChannelType::GLOBAL)->channelName.empty();

@@ -16,6 +16,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
 
+#include "server/ServerCallbacks.h"
 #include "server/requests/RJServerOp.h"
 
 #include "session/player/GameNoticeNode.h"
@@ -37,6 +38,8 @@ public:
     bool isPauseActivatePromoteNotices = false;
     // A notice routine is running.
     bool mShowingNotification = false;
+    // The broadcast timestamp has been copied from the profile this run.
+    bool isBroadcastTimestampRestored = false;
 
     // A new notice of kind T with that id and data, inactive and shown without delay; the
     // notice creators build theirs with it.
@@ -81,7 +84,13 @@ public:
     // are cleared and the login counted, once per day however many times its notice comes up.
     void StartNewDay(int day);
 
+    // The server-notification fetch (restoring the broadcast timestamp first, once per run).
+    std::shared_ptr<OrvCore::RJServerOp> GetPVPNotifications(OrvCore::MessageCallback callback);
+    // Keeps the broadcast time in the profile; pending notifications drop the stale saved notices.
+    void GetPVPNotificationsCallback(bool success);
+
 private:
+    void RestoreBroadcastTimestamp();
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
     Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);

@@ -123,6 +123,13 @@ enum class KQMPMessageType : int {
     CHAT_MESSAGE_FACTION = 14004,
     CHAT_HISTORY_FFEUD = 14005,
     CHAT_MESSAGE_FFEUD = 14006,
+    NEW_MAIL = 300,
+    GET_MAIL = 301,
+    GET_MAIL_HEADER = 302,
+    GET_MAIL_BODY = 303,
+    GET_MAIL_UNREAD = 304,
+    CLAIM_MAIL_REWARDS = 310,
+    GET_NOTIFICATIONS = 2060,
 };
 
 // The error code of a message: 0 for success, a negative code for a refusal.
@@ -369,6 +376,13 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"CHAT_MESSAGE_FACTION", OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION},
         {"CHAT_HISTORY_FFEUD", OrvCore::KQMPMessageType::CHAT_HISTORY_FFEUD},
         {"CHAT_MESSAGE_FFEUD", OrvCore::KQMPMessageType::CHAT_MESSAGE_FFEUD},
+        {"NEW_MAIL", OrvCore::KQMPMessageType::NEW_MAIL},
+        {"GET_MAIL", OrvCore::KQMPMessageType::GET_MAIL},
+        {"GET_MAIL_HEADER", OrvCore::KQMPMessageType::GET_MAIL_HEADER},
+        {"GET_MAIL_BODY", OrvCore::KQMPMessageType::GET_MAIL_BODY},
+        {"GET_MAIL_UNREAD", OrvCore::KQMPMessageType::GET_MAIL_UNREAD},
+        {"CLAIM_MAIL_REWARDS", OrvCore::KQMPMessageType::CLAIM_MAIL_REWARDS},
+        {"GET_NOTIFICATIONS", OrvCore::KQMPMessageType::GET_NOTIFICATIONS},
     };
 };
 
