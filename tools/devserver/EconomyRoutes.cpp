@@ -74,18 +74,7 @@ std::optional<std::vector<std::string>> IdList(const std::map<std::string, std::
     if (it == form.end()) {
         return std::nullopt;
     }
-    auto parsed = Engine::Json::TryParse(it->second);
-    if (!parsed || !parsed->is_array()) {
-        return std::nullopt;
-    }
-    std::vector<std::string> ids;
-    for (const auto& v : parsed->as_array()) {
-        if (!v.is_string()) {
-            return std::nullopt;
-        }
-        ids.emplace_back(v.as_string());
-    }
-    return ids;
+    return TextList(it->second);
 }
 
 JArray Pairs(const JObject& values, const std::vector<std::string>& ids) {

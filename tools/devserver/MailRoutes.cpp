@@ -184,18 +184,7 @@ bool Deletable(const JObject& mail) {
 
 // A list form field: a JSON array of texts; none when it is not one.
 std::optional<std::vector<std::string>> IdList(const Form& form, const char* key) {
-    const auto parsed = Engine::Json::TryParse(FormText(form, key));
-    if (!parsed || !parsed->is_array()) {
-        return std::nullopt;
-    }
-    std::vector<std::string> ids;
-    for (const auto& v : parsed->as_array()) {
-        if (!v.is_string()) {
-            return std::nullopt;
-        }
-        ids.emplace_back(v.as_string());
-    }
-    return ids;
+    return TextList(FormText(form, key));
 }
 
 // "<item>:<amount>" with a positive amount.
