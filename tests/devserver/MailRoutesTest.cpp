@@ -38,7 +38,7 @@ protected:
         EXPECT_EQ(reply.size(), 1u);
         const Array& message = reply.at(0).as_array();
         EXPECT_EQ(message.at(0), OrvCore::Number(OrvCore::KQMPMessageType::GET_MAIL));
-        EXPECT_EQ(message.at(2), box);
+        EXPECT_EQ(message.at(2).as_string(), box);
         if (end) {
             *end = message.at(3).as_bool();
         }
@@ -137,7 +137,7 @@ TEST_F(MailRoutes, ReadingIsKeptAndAnUnclaimedRewardMailIsNotDeleted) {
         << "one of the list was held back";
     const auto left = Fetch("Inbox", 1000);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].at("mail_id"), reward);
+    EXPECT_EQ(left[0].at("mail_id").as_string(), reward);
     EXPECT_FALSE(PostFull("/kq_mail/delete_mail/", {{"mail_id", "M999"}}).at("success").as_bool());
 }
 
@@ -194,7 +194,7 @@ TEST_F(MailRoutes, AnotherRouteDeliversIntoAMailboxAndTheClaimGrantsIt) {
     const std::string id = Devserver::DeliverMail(server->Store(), options, server->Server().GetPush(), "p1", draft);
     const auto pvp = Fetch("PVP", 1000);
     ASSERT_EQ(pvp.size(), 1u);
-    EXPECT_EQ(pvp[0].at("mail_id"), id);
+    EXPECT_EQ(pvp[0].at("mail_id").as_string(), id);
     EXPECT_EQ(pvp[0].at("claimed"), false);
     const Array claimed = Post("/kq_mail/claim_mail_rewards/", {{"mail_ids", "[\"" + id + "\"]"}});
     EXPECT_EQ(claimed.back().at(2).at("rewards"), Engine::Json::Parse(R"(["HardCurrency", 7])"));

@@ -22,7 +22,7 @@ protected:
     void SetServerMark(const std::string& player, const std::string& id, const char* key, bool value) {
         Engine::Json::Array mails = Devserver::MailsOf(server.Store(), options, player);
         for (auto& mail : mails) {
-            if (mail.at("mail_id") == id) {
+            if (mail.at("mail_id").as_string() == id) {
                 mail.as_object()[key] = value;
             }
         }
@@ -34,7 +34,10 @@ protected:
 TEST_F(MailClaimRun, ARefusedClaimKeepsTheMailClaimableAndAFailedDeleteKeepsTheMail) {
     ClientRun run(home / "device", server.Url());
     ASSERT_TRUE(run.StepUntilReady());
-    auto* mail = Engine::GameObject::Create("Mail")->AddComponent<MailManager>();
+    // Kept across the scene loads, as the game's managers are.
+    Engine::GameObject* holder = Engine::GameObject::Create("Mail");
+    Engine::DontDestroyOnLoad(holder);
+    auto* mail = holder->AddComponent<MailManager>();
     const std::string player = run.Manager()->PlayerID();
     Devserver::MailDraft draft;
     draft.mailbox = "PVP";

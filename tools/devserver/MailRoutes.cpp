@@ -234,7 +234,9 @@ std::string GetMailRange(Store& store, const ServerOptions& options, const std::
             inBox.push_back(&mail.as_object());
         }
     }
-    // Newest first; equal dates keep the order of arrival, the later first.
+    // Newest first; of equal dates the later arrival first, so that a fetch of the announced
+    // count gets the mails just delivered.
+    std::reverse(inBox.begin(), inBox.end());
     std::stable_sort(inBox.begin(), inBox.end(), [](const JObject* a, const JObject* b) {
         return IntOf(a->if_contains("date")) > IntOf(b->if_contains("date"));
     });
