@@ -5,7 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/OrvLODManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Text.h"
+#include "engine/util/Uri.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
@@ -338,4 +343,19 @@ bool GameNoticeManager::CheckForBlackedListedLevel(int rank) {
     player->HighestRankUpShown = rank;
     PlayerInfoScript::Instance()->SaveQF();
     return false;
+}
+
+void GameNoticeManager::JumpToSurvey(const std::string& locId) {
+    std::string address = OrvCore::OrvLocalization::Get(locId);
+    if (address.empty()) {
+        return;
+    }
+    const QFPlayerData* player = ProfileData();
+    std::string name = Engine::EscapeUriPath(player ? player->PlayerName : std::string());
+    Engine::ReplaceAll(name, "/", "%2F");
+    address += "?user_id=" + name;
+    if (OrvCore::OrvLODManager::IsLowEndDevice()) {
+        return;
+    }
+    Engine::Application::OpenURL(address);
 }

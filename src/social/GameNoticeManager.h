@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Singleton.h"
@@ -69,6 +70,14 @@ public:
     // otherwise the rank becomes the highest shown, the saved state is written back, and false.
     // Without a player every rank counts as presented (nothing could record it).
     static bool CheckForBlackedListedLevel(int rank);
+
+    // Opens the survey address of the localisation key with the player's name as its "user_id"
+    // (escaped as a query value); nothing for an empty text or on a low-end device.
+    static void JumpToSurvey(const std::string& locId);
+    // The notices live in the player's profile: these have nothing of their own to read or write.
+    static void LoadFromPlayerDict(const Engine::Json::Object&) {}
+    static void DeserializeGameNotice(const Engine::Json::Object&) {}
+    static std::string SerializeGameNotice() { return ""; }
 
     // Seconds until a failed head fetch is tried again; 0 when none waits.
     float RetryDelay() const { return retryIn_; }

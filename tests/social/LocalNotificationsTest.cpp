@@ -16,6 +16,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/NotificationsController.h"
 #include "social/QFLocalNotificationManager.h"
@@ -120,6 +121,14 @@ TEST_F(DeviceFile, ASwitchedOffTypeIsNotScheduledAndTheOthersAre) {
     manager->ScheduleLocalNotification(60, {"   ", DisableNotificationType::Inactive});
     ASSERT_EQ(File().size(), 1u) << "a blank text is not sent";
     EXPECT_EQ(File().at(0).at("text"), "plain text");
+
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    world.Step();
+    holder->SaveData.PlayerData->disableNotifications[static_cast<int>(DisableNotificationType::Inactive)] = true;
+    manager->ScheduleLocalNotification(60, {"away", DisableNotificationType::Inactive});
+    manager->ScheduleLocalNotification(60, {"energy", DisableNotificationType::EnergyFull});
+    ASSERT_EQ(File().size(), 2u);
+    EXPECT_EQ(File().at(1).at("text"), "energy");
 }
 
 TEST(PushMessaging, OnlyTheSupportServicesMessagesReachTheKitAndTheTokenIsLoggedRedacted) {

@@ -13,6 +13,11 @@
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
+#include "content/OrvLODManager.h"
+#include "engine/platform/Application.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "social/GameNoticeManager.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
 
@@ -260,6 +265,25 @@ TEST_F(MailModel, AFetchOfOnlyAutoAcknowledgedRecordsIsAcknowledgedInOneBatchAFr
     EXPECT_EQ(sent.back(), (std::vector<std::string>{"l1"}));
     EXPECT_EQ(bus->notifications().size(), 1u);
     OrvCore::KQMultiplayer::acknowledgeNotifications = nullptr;
+}
+
+TEST(NoticeSurvey, TheSurveyOpensWithThePlayersNameEscapedAndNotOnALowEndDevice) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    world.Step();
+    holder->SaveData.PlayerData->PlayerName = "Ann B/7&x";
+    auto& opened = Engine::Application::openedURLs();
+    opened.clear();
+    GameNoticeManager::JumpToSurvey("https://survey.example/q");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://survey.example/q?user_id=Ann%20B%2F7%26x");
+    GameNoticeManager::JumpToSurvey("");
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    OrvCore::OrvLODManager::isLowEndDevice = true;
+    GameNoticeManager::JumpToSurvey("https://survey.example/q");
+    OrvCore::OrvLODManager::forceLowEndDevice = false;
+    OrvCore::OrvLODManager::isLowEndDevice = false;
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 } // namespace
