@@ -115,4 +115,32 @@ TEST(NotificationsJourney, APauseWritesTheRemindersAndAResumeWithdrawsThem) {
     EXPECT_TRUE(read().empty());
 }
 
+TEST(MailJourney, ARewardMailIsClaimedWithClaimAllAndThenDeleted) {
+    E2e::JourneyRun run("quillfen-mail-rewards", 300);
+    Testing::TestDevserver server(run.options);
+    const std::string player = run.FirstRun(server.Url());
+    ASSERT_FALSE(player.empty());
+    Devserver::MailDraft draft;
+    draft.mailbox = "FACTIONFEUD";
+    draft.subject = "!!MAIL_GIFT_SUBJECT";
+    draft.customData =
+        Engine::Json::Parse(R"({"notify_id":"FactionFeudReward","rewards":["HardCurrency:3"]})").as_object();
+    const std::string id = Devserver::DeliverMail(server.Store(), run.options, server.Server().GetPush(), player, draft);
+    const auto hard = [&] {
+        return Devserver::LoadHoldings(server.Store(), run.options, player).at("currency").at("HardCurrency").to_number<long long>();
+    };
+    const long long before = hard();
+
+    const E2e::RunResult result = run.Play(server.Url(), E2e::JourneyRun::Script("mail-rewards.txt"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    const auto lines = Testing::SplitLines(result.out);
+    EXPECT_LT(E2e::IndexOf(lines, "mail tile " + id + " unread claimable"), lines.size());
+    EXPECT_EQ(E2e::CountOf(lines, "mail claimed " + id + " HardCurrency:3"), 1u);
+    EXPECT_LT(E2e::IndexOf(lines, "mail deleted " + id), lines.size());
+    EXPECT_EQ(hard(), before + 3);
+    for (const auto& mail : Devserver::MailsOf(server.Store(), run.options, player)) {
+        EXPECT_NE(mail.at("mail_id").as_string(), id) << "deleted on the server too";
+    }
+}
+
 } // namespace

@@ -56,6 +56,7 @@ Engine::GameObject* BuildTile(Engine::Transform* parent, bool reward) {
     Engine::GameObject* check = Box("CheckBox", t, {-430, -20}, {70, 70});
     Paint(check, Engine::Color(0.3f, 0.32f, 0.4f));
     check->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnCheckMarkClicked");
+    KeyLabel(Box("Label", check->transform(), {0, -50}, {120, 30}), "!!MAIL_SELECT", 20);
     Engine::GameObject* mark = Box("CheckMark", check->transform(), {0, 0}, {50, 50});
     Paint(mark, Engine::Color(0.3f, 0.8f, 0.4f))->raycastTarget = false;
     tile->CheckMark.Reset(mark);
