@@ -7,6 +7,7 @@
 
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/RJUtilsClock.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/QuestLineEnum.h"
@@ -20,6 +21,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "store/offers/CashContracts.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 using Category = QFLocalNotificationManager::LocalNotificationCategory;
 using N = DisableNotificationType;
 
+const Category CASHCONTRACT_BAG_READY{"!!LOCAL_PUSH_CASHCONTRACT_BAG_READY", N::CashContractBagReady};
 const Category NEW_DAILY_PATROL{"!!LOCAL_PUSH_NEW_DAILY_PATROL", N::NewDailyPatrol};
 const Category FEUD_ENDED{"!!FF_MSG_FEUD_ENDED", N::FeudEnded};
 const Category NEW_LTE{"!!LOCAL_PUSH_NEW_LTE", N::NewLTE};
@@ -229,6 +232,14 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
     const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
     queueLocalNotifications = true;
 
+    // The contract's next bag.
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract) && player->CashContract) {
+        const long long nowSeconds = static_cast<long long>((now - Engine::DateTime(1970, 1, 1)).TotalSeconds());
+        const long long bag = CashContracts::SecondsToNextDrop(*player->CashContract, nowSeconds);
+        if (bag > 0) {
+            ScheduleLocalNotification(static_cast<int>(std::min<long long>(bag, INT32_MAX)), CASHCONTRACT_BAG_READY);
+        }
+    }
     // Leagues about to open: five minutes' notice.
     if (LeagueDataManager::HasInstance()) {
         const bool missionsOpen = player->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions);

@@ -19,6 +19,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "ui/popups/ToastController.h"
 
 namespace {
 
@@ -617,7 +618,11 @@ void MailManager::ProcessNewMail(OrvCore::MessageCursor payload) {
     if (payload.MoveNext() && payload.Current() && payload.Current()->is_object()) {
         custom = payload.Current()->as_object();
     }
+    const bool gift = custom && Text(*custom, "notify_id") == "FactionGift";
     NewMail(std::string(id->as_string()), std::string(category->as_string()), doToast, preview, date, custom);
+    if (gift) {
+        OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!TOAST_FACTION_GIFT"));
+    }
 }
 
 void MailManager::ProcessGetMail(OrvCore::MessageCursor payload) {
