@@ -23,6 +23,7 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
 #include "server/HXSettings.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
@@ -110,6 +111,17 @@ void InstallServerHooks() {
     };
     KQMultiplayer::AddHandlerRegistrar(&ChatChannelManager::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&MailManager::RegisterMessageHandlers);
+    Multiplayer::Multiplayer::segmentationVariables = [] {
+        std::vector<std::pair<std::string, std::string>> out;
+        if (OrvCore::OrvSegmentationManager* layer = OrvCore::OrvSegmentationManager::GetInstance(false, false)) {
+            for (const auto& variable : layer->GetAllVariables()) {
+                if (variable) {
+                    out.emplace_back(variable->name, variable->GetValue());
+                }
+            }
+        }
+        return out;
+    };
     KQMultiplayer::acknowledgeNotifications = [](const std::vector<std::string>& ids) {
         SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
         if (manager && manager->session) {

@@ -397,6 +397,9 @@ public:
                                                           const std::string& reporterUsername);
 
     // ---- mail (MultiplayerMail.cpp) -----------------------------------------------------------
+    // Every segmentation variable's name and value text, for the mail fetch (the segmentation
+    // layer fills it; unset or empty, no "seg_vars" is sent).
+    static inline std::function<std::vector<std::pair<std::string, std::string>>()> segmentationVariables;
     // A mailbox from its newest end; the reply is GET_MAIL.
     static std::shared_ptr<OrvCore::RJServerOp> GetMail(ServerSession& session, const std::string& mailbox,
                                                        const std::string& prevMailId, long long date, int count,

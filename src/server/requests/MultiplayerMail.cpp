@@ -29,6 +29,15 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMail(ServerSession& session
     form["prev_mail_id"] = prevMailId;
     form["date"] = std::int64_t(date);
     form["count"] = count;
+    if (segmentationVariables) {
+        Engine::Json::Object vars;
+        for (const auto& [name, value] : segmentationVariables()) {
+            vars[name] = value;
+        }
+        if (!vars.empty()) {
+            form["seg_vars"] = Engine::Json::Write(Engine::Json::Value(vars));
+        }
+    }
     return Build(session, "kq_mail/get_mail_range/", std::move(form), std::move(callback));
 }
 
