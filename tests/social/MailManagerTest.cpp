@@ -17,6 +17,8 @@
 #include "engine/platform/Application.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
+#include "roster/promote/ActivatePromoteNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
@@ -284,6 +286,29 @@ TEST(NoticeSurvey, TheSurveyOpensWithThePlayersNameEscapedAndNotOnALowEndDevice)
     OrvCore::OrvLODManager::forceLowEndDevice = false;
     OrvCore::OrvLODManager::isLowEndDevice = false;
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MailModel, PendingServerNewsDropsTheStaleNoticesAndKeepsTheDaysRewardAndRankUps) {
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    world.Step();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    for (std::shared_ptr<GameNoticeNode> node : std::vector<std::shared_ptr<GameNoticeNode>>{
+             std::make_shared<DailyRewardNoticeNode>(), std::make_shared<ActivatePromoteNoticeNode>(),
+             std::make_shared<RankupRewardNoticeNode>()}) {
+        node->ID = "1";
+        player.AddNotice(node);
+    }
+    // Nothing pending: the notices stay.
+    notices->GetPVPNotificationsCallback(true);
+    EXPECT_EQ(player.Notices.size(), 3u);
+
+    Deliver(R"([2060, 0, {"ts": 900, "user_notifies": [], "broadcasts": [{"notify_id":"NewTournament","id":"t9","ts":800}]}])");
+    notices->GetPVPNotificationsCallback(true);
+    ASSERT_EQ(player.Notices.size(), 2u);
+    EXPECT_TRUE(dynamic_cast<DailyRewardNoticeNode*>(player.Notices[0].get()));
+    EXPECT_TRUE(dynamic_cast<RankupRewardNoticeNode*>(player.Notices[1].get()));
+    EXPECT_EQ(player.MultiplayerBroadcastTimeLast, 900u) << "the broadcast time is kept for the next run";
 }
 
 } // namespace
