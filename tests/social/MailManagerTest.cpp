@@ -311,4 +311,37 @@ TEST_F(MailModel, PendingServerNewsDropsTheStaleNoticesAndKeepsTheDaysRewardAndR
     EXPECT_EQ(player.MultiplayerBroadcastTimeLast, 900u) << "the broadcast time is kept for the next run";
 }
 
+TEST_F(MailModel, RewardMailsAreKeptByTheirNotificationAndALeagueChangeHasNothingToClaim) {
+    const struct {
+        const char* custom;
+        bool kept;
+        bool claimed;
+        const char* body;
+    } cases[] = {
+        {nullptr, false, false, "b"},
+        {R"({"notify_id":"Gossip"})", false, false, "b"},
+        {R"({"notify_id":"LeagueChange","promoted":1})", true, true, "b"},
+        {R"({"notify_id":"GeneralReward","rewards":["SoftCurrency:1"]})", true, false, "b"},
+        {R"({"notify_id":"RBEMilestoneReward","event_id":"nope","points_req":0})", true, false,
+         "!!MAIL_RBE_REWARD_MILESTONE_BODY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.custom ? c.custom : "none");
+        MailData m;
+        m.Id = "r1";
+        m.Body = "b";
+        m.Date = 77;
+        if (c.custom) {
+            m.CustomData = Engine::Json::Parse(c.custom).as_object();
+        }
+        EXPECT_EQ(MailMainController::SetRewardData(m), c.kept);
+        EXPECT_EQ(m.IsClaimed, c.claimed);
+        EXPECT_EQ(m.Body, c.body);
+        if (c.kept) {
+            EXPECT_EQ(m.CustomData->at("ts"), 77) << "the mail's date fills a missing time";
+            EXPECT_EQ(m.CustomData->at("id"), "r1");
+        }
+    }
+}
+
 } // namespace

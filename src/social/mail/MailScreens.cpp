@@ -13,6 +13,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "events/rbe/RBEEventDataManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "server/bus/WireVocabulary.h"
@@ -593,10 +595,78 @@ bool MailMainController::SetRewardData(MailData& mail) {
         Engine::Debug::LogWarning("Invalid notification: " + mail.Id + " subject: " + mail.Subject);
         return false;
     }
-    if (notification->notifyType == QFNotification::NotifyType::LeagueChange) {
+    using T = QFNotification::NotifyType;
+    const auto mismatch = [&](const char* text) {
+        Engine::Debug::LogWarning(std::string(text) + mail.Id + " subject: " + mail.Subject);
+        return false;
+    };
+    const std::string tourney = MailManager::CurrentTournamentId();
+    switch (notification->notifyType) {
+    case T::LeaderboardReward: {
+        auto* board = dynamic_cast<QFNotificationLeaderboardReward*>(notification.get());
+        if (!board) {
+            return mismatch("notification type mismatch (not a LeaderboardReward): ");
+        }
+        // The tournament and league names come with the current tournament.
+        if (tourney.empty() || board->tournamentId != tourney) {
+            Engine::Debug::LogError("mail " + mail.Id + ": a leaderboard reward of another tournament keeps its body");
+        }
+        break;
+    }
+    case T::MilestoneReward:
+        if (!dynamic_cast<QFNotificationMilestoneReward*>(notification.get())) {
+            return mismatch("notification type mismatch (not a MilestoneReward): ");
+        }
+        if (tourney.empty() || static_cast<QFNotificationMilestoneReward&>(*notification).tournamentId != tourney) {
+            Engine::Debug::LogError("mail " + mail.Id + ": a milestone reward of another tournament keeps its body");
+        }
+        break;
+    case T::RBELeaderboardReward: {
+        auto* board = dynamic_cast<QFNotificationRBELeaderboardReward*>(notification.get());
+        if (!board) {
+            return mismatch("notification type mismatch (not an RBELeaderboardReward): ");
+        }
+        mail.Body = RewardBody("!!MAIL_RBE_REWARD_LEADERBOARD_BODY", board->eventId, "<Rank>", board->myRank);
+        break;
+    }
+    case T::RBEMilestoneReward: {
+        auto* milestone = dynamic_cast<QFNotificationRBEMilestoneReward*>(notification.get());
+        if (!milestone) {
+            return mismatch("notification type mismatch (not an RBEMilestoneReward): ");
+        }
+        mail.Body = RewardBody("!!MAIL_RBE_REWARD_MILESTONE_BODY", milestone->eventId, "<Points>",
+                               milestone->pointsRequired);
+        break;
+    }
+    case T::LeagueChange: {
+        auto* change = dynamic_cast<QFNotificationLeagueChange*>(notification.get());
+        if (!change) {
+            return mismatch("notification type mismatch (not a LeagueChange): ");
+        }
+        // Nothing to claim; the league names come with the current tournament.
         mail.IsClaimed = true;
+        if (!tourney.empty() && change->tournamentId != tourney) {
+            Engine::Debug::LogError("mail " + mail.Id + ": a league change of another tournament keeps its body");
+        }
+        break;
+    }
+    default:
+        break;
     }
     return true;
+}
+
+std::string MailMainController::RewardBody(const char* key, const std::string& eventId, const char* marker, int value) {
+    std::string body = OrvCore::OrvLocalization::Get(key);
+    std::string name;
+    if (RBEEventDataManager::HasInstance()) {
+        if (const RBEEventData* row = RBEEventDataManager::Instance().GetData(eventId, true)) {
+            name = OrvCore::OrvLocalization::Get(row->EventName);
+        }
+    }
+    Engine::ReplaceAll(body, "<Event>", name);
+    Engine::ReplaceAll(body, marker, value >= 1 ? std::to_string(value) : std::string());
+    return body;
 }
 
 void MailMainController::OnReceiveMail(Mailbox* box) {

@@ -112,6 +112,9 @@ public:
     // Whether a reward mail stays in the Rewards list; fills in what its notification implies
     // (a league change has nothing to claim).
     static bool SetRewardData(MailData& mail);
+    // A rules-based event reward's body: the key's text with the event's name and the value (left
+    // empty below 1) in place of their markers.
+    static std::string RewardBody(const char* key, const std::string& eventId, const char* marker, int value);
     // The reward cells of a mailbox added to the list: mails with custom data, once each, without
     // the current tournament's while it runs; newest first.
     static void AddRewardCells(std::vector<MailBaseCell>& cells, const Mailbox& box, const std::string& tourney);
