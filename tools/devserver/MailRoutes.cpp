@@ -61,24 +61,10 @@ bool FromLoopback(const httplib::Request& req) {
     return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1" || req.remote_addr.starts_with("127.");
 }
 
-JArray Message(KQMPMessageType type, int code) {
-    JArray message;
-    message.emplace_back(OrvCore::Number(type));
-    message.emplace_back(code);
-    return message;
-}
-
-std::string Reply(bool success, JArray messages) {
-    JObject reply;
-    reply["success"] = success;
-    reply["data"] = std::move(messages);
-    return Engine::Json::Write(JValue(reply));
-}
-
 std::string OnlyMessage(JArray message) {
     JArray messages;
     messages.emplace_back(std::move(message));
-    return Reply(true, std::move(messages));
+    return ReplyOf(true, std::move(messages));
 }
 
 std::string NextMailId(Store& store) {
@@ -203,7 +189,7 @@ std::optional<std::pair<std::string, long long>> RewardText(std::string_view tex
 }
 
 std::string Refused(KQMPMessageType type, QuillfenErrorCode code) {
-    return OnlyMessage(Message(type, OrvCore::Number(code)));
+    return OnlyMessage(MessageOf(type, OrvCore::Number(code)));
 }
 
 std::string Failed(const char* why) {
@@ -215,7 +201,7 @@ std::string Failed(const char* why) {
 }
 
 std::string Succeeded() {
-    return Reply(true, JArray());
+    return ReplyOf(true, JArray());
 }
 
 std::string GetMailRange(Store& store, const ServerOptions& options, const std::string& player, const Form& form) {
@@ -240,7 +226,7 @@ std::string GetMailRange(Store& store, const ServerOptions& options, const std::
     std::stable_sort(inBox.begin(), inBox.end(), [](const JObject* a, const JObject* b) {
         return IntOf(a->if_contains("date")) > IntOf(b->if_contains("date"));
     });
-    JArray message = Message(T::GET_MAIL, 0);
+    JArray message = MessageOf(T::GET_MAIL, 0);
     message.emplace_back(box);
     message.emplace_back(std::cmp_less_equal(inBox.size(), count));
     for (std::size_t i = 0; i < inBox.size() && std::cmp_less(i, count); ++i) {
@@ -333,7 +319,7 @@ std::string ClaimMailRewards(Store& store, const ServerOptions& options, const s
     payload.emplace_back(std::move(claimed));
     if (balances.empty()) {
         return OnlyMessage([&] {
-            JArray m = Message(T::CLAIM_MAIL_REWARDS, 0);
+            JArray m = MessageOf(T::CLAIM_MAIL_REWARDS, 0);
             for (auto& p : payload) {
                 m.emplace_back(std::move(p));
             }
@@ -433,7 +419,7 @@ std::string GetNotifications(Store& store, const ServerOptions& options, const s
     answer["ts"] = static_cast<std::uint64_t>(options.clock->NowUnixSeconds());
     answer["user_notifies"] = std::move(user);
     answer["broadcasts"] = std::move(broadcasts);
-    JArray message = Message(T::GET_NOTIFICATIONS, 0);
+    JArray message = MessageOf(T::GET_NOTIFICATIONS, 0);
     message.emplace_back(std::move(answer));
     return OnlyMessage(std::move(message));
 }
@@ -467,7 +453,7 @@ std::string DeliverMail(Store& store, const ServerOptions& options, PushHub& pus
         mails.emplace_back(mail);
         SaveMails(store, player, mails);
     }
-    JArray message = Message(T::NEW_MAIL, 0);
+    JArray message = MessageOf(T::NEW_MAIL, 0);
     message.emplace_back(draft.mailbox);
     message.emplace_back(mail["mail_id"]);
     message.emplace_back(false);
