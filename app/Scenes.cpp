@@ -4,6 +4,8 @@
 #include "characters/visuals/RosterWorldController.h"
 #include "content/AssetLoaderScene.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
@@ -90,6 +92,10 @@ void BuildPersistentManagers() {
     add("NarrativeController")->AddComponent<NarrativeController>();
     add("PopupTipsController")->AddComponent<PopupTipsController>();
     add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
+    // The sound effects: the standard clips (set on waking) and the XP bar's loop.
+    auto* sounds = add("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
+    sounds->ExpLoopSound = Engine::AudioClip::Named("UI_XP_Loop");
+    sounds->FrontEndSoundList = {sounds->clickSound1, sounds->clickSound2, sounds->ErrorSound};
     // The device's marks of new skins, kept for the run.
     add("NewSkinsStackManager")->AddComponent<NewSkinsStackManager>();
     TutorialPanel::GetController(root->transform());

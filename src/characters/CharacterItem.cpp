@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <span>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -963,7 +964,8 @@ int CharacterItem::GetStat(int stat) const {
 void CharacterItem::PopulatePersistentBuffs() {
     PersistentBuffs.clear();
     if (const CharacterGearData* row = CharacterGearDataManager::GetCurrentRow(this)) {
-        PersistentBuffs = row->PersistentBoosts();
+        const std::span<const BoostItem> lower = row->PersistentBoosts();
+        PersistentBuffs.assign(lower.begin(), lower.end());
         for (int j = 0; j < row->SlotCount() && std::size_t(j) < GearSlotState.size(); ++j) {
             const GearSlot* slot = row->GetSlot(j);
             if (slot && GearSlotState[std::size_t(j)]) {

@@ -11,6 +11,7 @@
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/Json.h"
+#include "factions/AllianceData.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -165,4 +166,44 @@ std::shared_ptr<AllianceUserData> AllianceManager::GetAllianceUserData(const std
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<AllianceData> AllianceManager::GetAllianceData(const std::string& allianceId) const {
+    if (allianceId.empty()) {
+        return nullptr;
+    }
+    for (auto it = OtherAlliances.rbegin(); it != OtherAlliances.rend(); ++it) {
+        if (*it && (*it)->ID == allianceId) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
+    auto text = [&record](const char* key) -> std::string {
+        const Engine::Json::Value* v = record.if_contains(key);
+        return v && !v->is_null() ? Text(*v) : std::string();
+    };
+    ID = text("syndicate_id");
+    Name =
+        record.contains("syndicate_display_name") ? text("syndicate_display_name") : text("syndicate_name");
+    Tag = record.contains("syndicate_tag") ? text("syndicate_tag") : ID;
+    Owner = text("owner_id");
+    if (const Engine::Json::Value* count = record.if_contains("member_count"); count && count->is_int64()) {
+        MemberCount = int(count->as_int64());
+    }
+    MemberIds = Ids(record, "member_ids");
+    if (const Engine::Json::Value* members = record.if_contains("user_data");
+        members && members->is_array()) {
+        for (const Engine::Json::Value& m : members->as_array()) {
+            if (!m.is_object()) {
+                continue;
+            }
+            auto member = std::make_shared<AllianceUserData>("", "", 1, 0, 0, 0, 0);
+            member->LoadFromDict(m.as_object());
+            member->AllianceID = ID;
+            AllianceManager::Instance().AddAllianceUserData(std::move(member));
+        }
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/util/JsonFwd.h"
 
+class AllianceData;
 class AllianceUserData;
 
 class AllianceManager {
@@ -25,6 +26,16 @@ public:
     void AddAllianceUserData(std::shared_ptr<AllianceUserData> member);
     // The cached record of that user; none for an empty id or one not cached.
     std::shared_ptr<AllianceUserData> GetAllianceUserData(const std::string& userId) const;
+
+    // Other factions fetched one by one, in arrival order.
+    std::vector<std::shared_ptr<AllianceData>> OtherAlliances;
+    // The newest fetched record of that faction; none for an empty id or one not fetched.
+    std::shared_ptr<AllianceData> GetAllianceData(const std::string& allianceId) const;
+
+    // The faction help count the server reports: count, most and regeneration seconds.
+    int PIPCount = 0;
+    int PIPCountMax = 5;
+    int PIPCountRate = 240;
 
     int PlayerRank = 1;
     std::string PlayerRole = "No Faction";

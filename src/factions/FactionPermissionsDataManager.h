@@ -1,5 +1,5 @@
 // The table "db_FactionPermission.json": the faction roles. So far its rows read their role id and
-// rank number; the permission flags belong to the faction screens.
+// rank number and display name; the permission flags belong to the faction screens.
 #pragma once
 #include "core/RJUtils.h"
 #include "core/data/DataManager.h"
@@ -9,10 +9,13 @@ public:
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "RoleID"));
         FactionRank = OrvCore::RJUtils::LoadInt(OrvCore::DataTables::RowOrEmpty(row), "FactionRank", 999999);
+        Name = OrvCore::DataTables::RowText(row, "Name");
     }
 
     // A smaller number is a higher role.
     int FactionRank = 999999;
+    // The localisation key of the role's display name.
+    std::string Name;
 };
 
 class FactionPermissionsDataManager

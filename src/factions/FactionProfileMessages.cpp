@@ -9,6 +9,7 @@
 
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "server/bus/KQMultiplayer.h"
@@ -27,12 +28,16 @@ void Malformed(const std::string& type, const Engine::Json::Value* item, const s
                             (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
 }
 
+// A payload item that is JSON text, parsed; none for anything else.
+std::optional<Engine::Json::Value> JsonTextItem(const Engine::Json::Value* item) {
+    return item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
+}
+
 // Item 0: the JSON text of a list whose first element is a player's profile; an empty list
 // changes nothing.
 void FirstProfile(const std::string& type, MessageCursor payload, const ProfileUse& use) {
     const Engine::Json::Value* item = payload.Current();
-    const std::optional<Engine::Json::Value> list =
-        item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
+    const std::optional<Engine::Json::Value> list = JsonTextItem(item);
     if (!list || !list->is_array()) {
         Malformed(type, item);
         return;
@@ -86,4 +91,65 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
                           }
                           AllianceManager::Instance().AddAllianceUserData(std::move(member));
                       });
+
+    // Another faction's record joins the list of other factions.
+    bus.AddCommMessageHandlerAction(
+        OrvCore::KQMPMessageType::GET_ALLIANCE, [&bus](const std::string& type, MessageCursor payload) {
+            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+            if (response && response->errorCode != 0) {
+                Engine::Debug::LogError("Alliance retrieval failed!: " + std::to_string(response->errorCode));
+                return;
+            }
+            const Engine::Json::Value* item = payload.Current();
+            const std::optional<Engine::Json::Value> record = JsonTextItem(item);
+            if (!record || !record->is_object()) {
+                Malformed(type, item);
+                return;
+            }
+            auto alliance = std::make_shared<AllianceData>();
+            try {
+                alliance->LoadFromDict(record->as_object());
+            } catch (const std::exception& e) {
+                Malformed(type, item, e.what());
+                return;
+            }
+            AllianceManager::Instance().OtherAlliances.push_back(std::move(alliance));
+        });
+
+    // The help count: [count, most, rate], or a bare count with the usual most and rate.
+    bus.AddCommMessageHandlerAction(
+        OrvCore::KQMPMessageType::GET_PIP_COUNT, [&bus](const std::string& type, MessageCursor payload) {
+            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+            if (response && response->errorCode != 0) {
+                KQMultiplayer::LogErrorToConsole(*response, type);
+                return;
+            }
+            const Engine::Json::Value* item = payload.Current();
+            auto number = [](const Engine::Json::Value& v) -> std::optional<int> {
+                if (v.is_int64()) {
+                    return int(v.as_int64());
+                }
+                if (v.is_double()) {
+                    return int(v.as_double());
+                }
+                return std::nullopt;
+            };
+            AllianceManager& manager = AllianceManager::Instance();
+            if (item && item->is_array() && item->as_array().size() >= 3) {
+                const auto& list = item->as_array();
+                const auto count = number(list[0]), most = number(list[1]), rate = number(list[2]);
+                if (count && most && rate) {
+                    manager.PIPCount = *count;
+                    manager.PIPCountMax = *most;
+                    manager.PIPCountRate = *rate;
+                    return;
+                }
+            } else if (const auto count = item ? number(*item) : std::nullopt) {
+                manager.PIPCount = *count;
+                manager.PIPCountMax = 5;
+                manager.PIPCountRate = 240;
+                return;
+            }
+            Malformed(type, item);
+        });
 }

@@ -1,6 +1,7 @@
-// The message bus's handlers of faction profiles: the player's own (GET_PLAYER_PROFILE), which the
-// faction manager loads, and another player's looked up by id (GET_PLAYER_PROFILE_BY_ID), which
-// joins the member cache.
+// The message bus's handlers of faction profiles and records: the player's own profile
+// (GET_PLAYER_PROFILE), which the faction manager loads; another player's looked up by id
+// (GET_PLAYER_PROFILE_BY_ID), which joins the member cache; another faction's record
+// (GET_ALLIANCE); and the faction help count (GET_PIP_COUNT).
 #pragma once
 
 namespace OrvCore {

@@ -54,6 +54,7 @@
 #include "social/mail/MailScreens.h"
 #include "ui/tweens/UITweenController.h"
 #include "services/AdsPermissionsSoftController.h"
+#include "startup/AgeGateController.h"
 #include "menus/rankup/PlayerRankupController.h"
 
 using namespace ScreenLayout;
@@ -159,6 +160,7 @@ void RegisterTemplates() {
     MissionMainController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
     AdsPermissionsSoftController::RegisterTemplate();
+    AgeGateController::RegisterTemplate();
     PlayerRankupController::RegisterTemplate();
     CashContractLayout::RegisterTemplate();
     ChatStackController::RegisterTemplate();

@@ -7,6 +7,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "loot/gacha/GachaSequenceController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -128,6 +129,14 @@ bool FinishSettled() {
     return true;
 }
 
+namespace {
+// The screen on top has settled, with whatever a panel of it just did.
+bool TopScreenSettled() {
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    return !top || ScreenSettled(top->m_PrefabShortName);
+}
+} // namespace
+
 bool TutorialPopupSettled() {
     const TutorialPanel* panel = TutorialPanel::Current();
     if (!panel) {
@@ -157,61 +166,45 @@ void Schedule::OnJourneyLine(const std::string& line) {
                rest.compare(rest.size() - 5, 5, " open") == 0) {
         // A hub panel once it has slid in.
         picture.what = "flyout-" + rest.substr(0, rest.size() - 5);
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "superstar page ", &rest) && rest.size() > 5 &&
                rest.compare(rest.size() - 5, 5, " open") == 0) {
         // A page of the hub once the screen on top has settled with it.
         picture.what = "page-" + rest.substr(0, rest.size() - 5);
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (line == "screen pop frontEnd_ss_trainers_select") {
         // The trainers page with the choice pending on its slot, once the selection has gone.
         picture.what = "trainer-pending";
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "skin set ", &rest)) {
         // The looks screen with the skin just worn and the boosts it earns.
         picture.what = "skin-set";
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
         // with the screen on top settled again (a panel back in place).
         picture.what = "presented-" + rest;
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "part popup ", &rest) || StartsWith(line, "part cache ", &rest)) {
         // A pane of the parts popup or a mode of the part cache, once the screen on top has
         // settled with it.
         picture.what = (line.starts_with("part popup ") ? "parts-popup-" : "part-cache-") + rest;
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "store tab ", &rest)) {
         // A store tab once its tiles are listed and the screen has settled with them.
         picture.what = "store-tab-" + rest.substr(0, rest.find(' '));
-        picture.settled = [] {
-            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-            return !top || ScreenSettled(top->m_PrefabShortName);
-        };
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "grabbag results ", &rest)) {
+        // The bag popup's results frame, a panel of the popup, once the screen has settled with it.
+        picture.what = "grabbag-results";
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "race phase ", &rest)) {
         // The race HUD at each phase of the race, with the tutorial's dialog of that moment in
@@ -227,6 +220,22 @@ void Schedule::OnJourneyLine(const std::string& line) {
                                      ? UIManager::Instance()->TryGetScreen<NarrativeFullScreenController>()
                                      : nullptr;
             return !screen || screen->Settled();
+        };
+        picture.patience = kPushPatience;
+    } else if (line.starts_with("reveal start ")) {
+        // The loot box in the room, waiting for its tap.
+        picture.what = "reveal-box";
+        picture.settled = [] {
+            const GachaSequenceController* reveal = GachaSequenceController::Scene();
+            return !reveal || (reveal->BoxSettled() && !FadeMoving());
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "reveal item ", &rest)) {
+        // Each reward of the tray once its card has turned.
+        picture.what = "reveal-item-" + rest.substr(0, rest.find(' '));
+        picture.settled = [] {
+            const GachaSequenceController* reveal = GachaSequenceController::Scene();
+            return !reveal || reveal->ItemSettled();
         };
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {

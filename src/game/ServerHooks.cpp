@@ -14,6 +14,7 @@
 #include "loot/gacha/GachaManager.h"
 #include "loot/grabbags/GrabBagMessages.h"
 #include "menus/MainMenuController.h"
+#include "engine/util/Json.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
 #include "factions/FactionProfileMessages.h"
@@ -152,17 +153,23 @@ void InstallServerHooks() {
     static GamePlayerChannelHost channelHost;
     KQMultiplayer::playerChannelHost = &channelHost;
     // The realtime client signs in with the login's session token, once the settings are in.
-    PubNubManager::connect = []() -> std::unique_ptr<Engine::PubSub::Service> {
+    PubNubManager::serverSettings = []() -> const Engine::Json::Object* {
         if (!SessionManager::HasInstance() || !SessionManager::Instance()->session ||
-            !SessionManager::Instance()->session->IsServerSettingsLoaded() || KQMultiplayer::sessionToken.empty() ||
-            HXSettings::SERVER_URL.empty()) {
+            !SessionManager::Instance()->session->IsServerSettingsLoaded()) {
+            return nullptr;
+        }
+        return &SessionManager::Instance()->session->GetServerSettings();
+    };
+    PubNubManager::connect = [](const PubNubManager& client) -> std::unique_ptr<Engine::PubSub::Service> {
+        if (KQMultiplayer::sessionToken.empty() || HXSettings::SERVER_URL.empty()) {
             return nullptr;
         }
         std::string base = HXSettings::SERVER_URL;
         while (!base.empty() && base.back() == '/') {
             base.pop_back();
         }
-        return std::make_unique<Engine::PubSub::LongPollService>(base, KQMultiplayer::sessionToken);
+        return std::make_unique<Engine::PubSub::LongPollService>(base, KQMultiplayer::sessionToken,
+                                                                 client.publishKey, client.subscribeKey);
     };
 
     HXAuth::loginExtras = [] {

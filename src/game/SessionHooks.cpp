@@ -19,6 +19,7 @@
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
+#include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 
 void SessionHooks::Install() {
@@ -28,6 +29,11 @@ void SessionHooks::Install() {
     // The notice kinds the features own.
     ActivatePromoteNoticeNode::RegisterKind();
     RankupRewardNoticeNode::presenter = [](RankupRewardNoticeNode& notice) { PlayerRankupController::Show(notice); };
+    RankupRewardNoticeNode::presentNow = [](int rank) {
+        if (GameNoticeManager::HasInstance()) {
+            GameNoticeManager::Instance()->ShowPlayerRankUpPopup(rank);
+        }
+    };
     // The presentations that follow an activation or a promotion.
     EvoSequenceController::RegisterEconomyHooks();
     // The player section's feature members.

@@ -174,6 +174,10 @@ ChatChannel::Entry ChatChannel::ProcessDeserializedMessage(const Engine::Json::O
     return entry;
 }
 
+ChatChannel::Entry FactionChatChannel::ProcessDeserializedMessage(const Engine::Json::Object& record) {
+    return ChatEntryInfo::FromRecord(record);
+}
+
 bool ChatChannel::MessageHandler(const std::string& message, double) {
     auto value = Engine::Json::TryParse(message);
     if (!value) {

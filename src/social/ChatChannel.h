@@ -117,6 +117,12 @@ public:
     void ConnectHandler(const std::string& message) override;
 };
 
+// The faction's room: the one channel whose records may be milestones or trainer builds.
+class FactionChatChannel : public ChatChannel {
+public:
+    Entry ProcessDeserializedMessage(const Engine::Json::Object& record) override;
+};
+
 class ChatChannelManager : public OrvCore::Singleton<ChatChannelManager> {
 public:
     static constexpr double kRetrySeconds = 10.0;
@@ -136,8 +142,8 @@ public:
 
 private:
     std::array<std::unique_ptr<ChatChannel>, 3> channels_{std::make_unique<GlobalChatChannel>(),
-                                                           std::make_unique<ChatChannel>(),
-                                                           std::make_unique<ChatChannel>()};
+                                                          std::make_unique<FactionChatChannel>(),
+                                                          std::make_unique<ChatChannel>()};
     bool subscribing_ = false;
     double retryAt_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "factions/FactionPermissionsDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
@@ -124,8 +125,28 @@ ChatEntryInfo::ChatEntryInfo()
     : TimeOfSubmission(OrvCore::RJClockUtils::ServerTimeUtc()),
       TimestampSubmissionMS(OrvCore::RJClockUtils::EpochTimeMillis()) {}
 
+std::shared_ptr<ChatEntryInfo> ChatEntryInfo::FromRecord(const Engine::Json::Object& record) {
+    const std::string typeName = Text(record, "Type");
+    const std::optional<EType> type = ParseType(typeName);
+    std::shared_ptr<ChatEntryInfo> entry;
+    if (type == EType::MileStone_RosterSize || type == EType::MileStone_PVE || type == EType::MileStone_FC) {
+        entry = std::make_shared<MileStoneChatEntry>();
+    } else if (type == EType::TrainerBuilds_v2) {
+        entry = std::make_shared<TrainerBuildsChatEntry>();
+    } else {
+        entry = std::make_shared<ChatEntryInfo>();
+    }
+    entry->Deserialize(record);
+    return entry;
+}
+
 std::string ChatEntryInfo::Serialize() const {
     Engine::Json::Object o;
+    WriteRecord(o);
+    return Engine::Json::Write(Engine::Json::Value(std::move(o)));
+}
+
+void ChatEntryInfo::WriteRecord(Engine::Json::Object& o) const {
     o["UDID"] = UDID;
     o["UserName"] = UserName;
     o["Message"] = Message;
@@ -141,7 +162,6 @@ std::string ChatEntryInfo::Serialize() const {
     o["TimestampSubmissionMS"] = TimestampSubmissionMS;
     o["Type"] = TypeName(Type);
     o["Polarity"] = PolarityName(Polarity);
-    return Engine::Json::Write(Engine::Json::Value(std::move(o)));
 }
 
 bool ChatEntryInfo::Deserialize(const std::string& input) {
@@ -153,20 +173,15 @@ bool ChatEntryInfo::Deserialize(const std::string& input) {
     return true;
 }
 
-ChatEntryInfo& ChatEntryInfo::Deserialize(const Engine::Json::Object& o) {
+void ChatEntryInfo::ReadSender(const Engine::Json::Object& o) {
     if (const auto* t = o.if_contains("timetoken")) {
         timeToken = ChatEntryInfo::ReadLong(t);
     }
     UDID = Text(o, "UDID");
     isUser = !UDID.empty() && UDID == LocalPlayerId();
-    UserName = Text(o, "UserName");
-    Message = Text(o, "Message");
-    TargetAlliance = Text(o, "TargetAlliance");
-    AllianceId = Text(o, "AllianceId");
-    TeamID = Text(o, "TeamID");
-    TimestampSubmissionMS = ChatEntryInfo::ReadLong(o.if_contains("TimestampSubmissionMS"));
-    TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC(TimestampSubmissionMS);
+}
 
+void ChatEntryInfo::ReadType(const Engine::Json::Object& o) {
     const auto* typeValue = o.if_contains("Type");
     const std::string typeName = typeValue && typeValue->is_string() ? std::string(typeValue->as_string()) : "Chat";
     if (auto t = ParseType(typeName)) {
@@ -175,6 +190,18 @@ ChatEntryInfo& ChatEntryInfo::Deserialize(const Engine::Json::Object& o) {
         Engine::Debug::LogWarning("ChatEntryInfo: cannot parse Type '" + typeName + "'");
         Type = EType::Chat;
     }
+}
+
+ChatEntryInfo& ChatEntryInfo::Deserialize(const Engine::Json::Object& o) {
+    ReadSender(o);
+    UserName = Text(o, "UserName");
+    Message = Text(o, "Message");
+    TargetAlliance = Text(o, "TargetAlliance");
+    AllianceId = Text(o, "AllianceId");
+    TeamID = Text(o, "TeamID");
+    TimestampSubmissionMS = ChatEntryInfo::ReadLong(o.if_contains("TimestampSubmissionMS"));
+    TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC(TimestampSubmissionMS);
+    ReadType(o);
     const auto* polarityValue = o.if_contains("Polarity");
     const std::string polarityName =
         polarityValue && polarityValue->is_string() ? std::string(polarityValue->as_string()) : "Neutral";
@@ -205,7 +232,14 @@ void ChatEntryInfo::MakeSystemMessage(const Engine::Json::Object* customData) {
         ReplaceAll(text, "<faction_name>", TargetAlliance);
     } else if (key == "!!FACTION_SYS_MES_PROMOTED" || key == "!!FACTION_SYS_MES_DEOMOTED") {
         text = OrvCore::OrvLocalization::Get(key);
-        const std::string role = custom("new_rank", "Recruit");
+        std::string role = custom("new_rank", "Recruit");
+        // A role with a row in the permission table shows by its localised name.
+        if (FactionPermissionsDataManager::HasInstance()) {
+            const FactionPermissionData* row = FactionPermissionsDataManager::Instance().GetData(role, true);
+            if (row && !row->Name.empty()) {
+                role = OrvCore::OrvLocalization::Get(row->Name);
+            }
+        }
         ReplaceAll(text, "<member_name>", UserName);
         ReplaceAll(text, "<role>", role);
         ReplaceAll(text, "<member_name_by>", custom("by", "member"));
@@ -263,8 +297,108 @@ std::string ChatEntryInfo::GetMessageWithPlayerBlocking() const {
 }
 
 bool ChatEntryInfo::Equals(const ChatEntryInfo& other) const {
+    return SameEntry(other);
+}
+
+bool ChatEntryInfo::SameEntry(const ChatEntryInfo& other) const {
     return typeid(*this) == typeid(other) && UDID == other.UDID && UserName == other.UserName &&
            Message == other.Message && TargetAlliance == other.TargetAlliance && TeamID == other.TeamID &&
            portrait == other.portrait && TimeOfSubmission == other.TimeOfSubmission &&
            TimestampSubmissionMS == other.TimestampSubmissionMS;
+}
+
+// ---- variants -------------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> SplitIds(const std::string& list) {
+    std::vector<std::string> out;
+    if (list.empty()) {
+        return out;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        out.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) {
+            return out;
+        }
+        start = comma + 1;
+    }
+}
+
+} // namespace
+
+std::string MileStoneChatEntry::JoinIds(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids) {
+        if (!id.empty()) {
+            out += (out.empty() ? "" : ",") + id;
+        }
+    }
+    return out;
+}
+
+ChatEntryInfo& MileStoneChatEntry::Deserialize(const Engine::Json::Object& o) {
+    ReadSender(o);
+    SSID = Text(o, "SSID");
+    SSID_list = Text(o, "SSID_list");
+    SSIDs = SplitIds(SSID_list);
+    SSID_list_Player = Text(o, "SSID_list_Player");
+    SSIDs_Player = SplitIds(SSID_list_Player);
+    EventName = Text(o, "EventName");
+    LevelName = Text(o, "LevelName");
+    RosterSize = int(ChatEntryInfo::ReadLong(o.if_contains("RosterSize")));
+    Score = int(ChatEntryInfo::ReadLong(o.if_contains("Score")));
+    TextureName = Text(o, "TextureName");
+    if (const auto* name = o.if_contains("UserName"); name && name->is_string()) {
+        UserName = std::string(name->as_string());
+    }
+    Message = Text(o, "Message");
+    TargetAlliance = Text(o, "TargetAlliance");
+    AllianceId = Text(o, "AllianceId");
+    TimestampSubmissionMS = ChatEntryInfo::ReadLong(o.if_contains("TimestampSubmissionMS"));
+    TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC(TimestampSubmissionMS);
+    if (Text(o, "Type").empty()) {
+        Type = EType::Chat;
+    } else {
+        ReadType(o);
+    }
+    return *this;
+}
+
+void MileStoneChatEntry::WriteRecord(Engine::Json::Object& o) const {
+    ChatEntryInfo::WriteRecord(o);
+    o["SSID"] = SSID;
+    o["SSID_list"] = SSID_list;
+    o["SSID_list_Player"] = SSID_list_Player;
+    o["TextureName"] = TextureName;
+    o["EventName"] = EventName;
+    o["LevelName"] = LevelName;
+    o["Score"] = Score;
+    o["RosterSize"] = RosterSize;
+}
+
+bool MileStoneChatEntry::Equals(const ChatEntryInfo& other) const {
+    if (!SameEntry(other)) {
+        return false;
+    }
+    const auto& m = static_cast<const MileStoneChatEntry&>(other);
+    return SSID == m.SSID && SSID_list == m.SSID_list && SSID_list_Player == m.SSID_list_Player &&
+           TextureName == m.TextureName && EventName == m.EventName && LevelName == m.LevelName &&
+           Score == m.Score && RosterSize == m.RosterSize;
+}
+
+ChatEntryInfo& TrainerBuildsChatEntry::Deserialize(const Engine::Json::Object& o) {
+    SSID = Text(o, "SSID");
+    return ChatEntryInfo::Deserialize(o);
+}
+
+void TrainerBuildsChatEntry::WriteRecord(Engine::Json::Object& o) const {
+    ChatEntryInfo::WriteRecord(o);
+    o["SSID"] = SSID;
+}
+
+bool TrainerBuildsChatEntry::Equals(const ChatEntryInfo& other) const {
+    return SameEntry(other) && SSID == static_cast<const TrainerBuildsChatEntry&>(other).SSID;
 }

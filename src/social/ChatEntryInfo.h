@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/util/DateTime.h"
 #include "engine/util/JsonFwd.h"
@@ -74,6 +75,10 @@ public:
     EType Type = EType::Chat;
     PolarityType Polarity = PolarityType::Neutral;
 
+    // The entry of a record's type: a milestone entry for the three milestone types, a trainer
+    // build for its type, a plain entry for every other, missing or unknown type; read.
+    static std::shared_ptr<ChatEntryInfo> FromRecord(const Engine::Json::Object& record);
+
     std::string Serialize() const;
     virtual ChatEntryInfo& Deserialize(const Engine::Json::Object& record);
     // False (the entry unchanged) for text that is not a JSON object.
@@ -85,8 +90,55 @@ public:
     std::string GetMessageWithPlayerBlocking() const;
     virtual bool Equals(const ChatEntryInfo& other) const;
 
+protected:
+    // The record's members: the entry's, then a variant's own.
+    virtual void WriteRecord(Engine::Json::Object& record) const;
+    // "timetoken", "UDID" and whether that is the local player.
+    void ReadSender(const Engine::Json::Object& record);
+    // The type by its exact name; a missing one is Chat, and so is an unknown one (logged).
+    void ReadType(const Engine::Json::Object& record);
+    bool SameEntry(const ChatEntryInfo& other) const;
+
 private:
     void MakeSystemMessage(const Engine::Json::Object* customData);
+};
+
+// A roster-size, campaign or Fight Card milestone of the sender.
+class MileStoneChatEntry : public ChatEntryInfo {
+public:
+    std::string SSID;
+    std::string SSID_list;
+    std::string SSID_list_Player;
+    std::string TextureName;
+    std::string EventName;
+    std::string LevelName;
+    int Score = 0;
+    int RosterSize = 0;
+    // The two lists split at ","; filled on reading, never sent.
+    std::vector<std::string> SSIDs;
+    std::vector<std::string> SSIDs_Player;
+
+    // The ids joined by ","; empty ids are left out.
+    static std::string JoinIds(const std::vector<std::string>& ids);
+
+    // Reads only what a milestone carries: no team, polarity, portrait or system text.
+    ChatEntryInfo& Deserialize(const Engine::Json::Object& record) override;
+    bool Equals(const ChatEntryInfo& other) const override;
+
+protected:
+    void WriteRecord(Engine::Json::Object& record) const override;
+};
+
+// A superstar's trainers shared by the sender; Message lists them as "<id>:<talent>," each.
+class TrainerBuildsChatEntry : public ChatEntryInfo {
+public:
+    std::string SSID;
+
+    ChatEntryInfo& Deserialize(const Engine::Json::Object& record) override;
+    bool Equals(const ChatEntryInfo& other) const override;
+
+protected:
+    void WriteRecord(Engine::Json::Object& record) const override;
 };
 
 // A row of a chat list.

@@ -1,9 +1,9 @@
 #include "social/ChatScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/RJUtilsClock.h"
-#include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
@@ -12,11 +12,18 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "server/ServerSession.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -88,15 +95,13 @@ Engine::GameObject* BuildChat() {
 
     Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 120}, {960, 880});
     Paint(global, Engine::Color(0.1f, 0.12f, 0.18f));
-    Engine::GameObject* rows = Box("Rows", global->transform(), {0, 0}, {940, 860});
-    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetChildControlWidth(false);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandHeight(false);
-    column->SetSpacing(8);
+    Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 860});
+    auto* list = rows->AddComponent<Engine::ListView>();
+    auto* scroller = rows->AddComponent<ChatScrollerController>();
 
     // The row: own lines on the right, other players' lines on the left.
-    Engine::GameObject* row = Box("ChatEntry", content->transform(), {0, 0}, {920, 100});
+    Engine::GameObject* row =
+        Box("ChatEntry", content->transform(), {0, 0}, {920, QLUIChatController::kRowHeight - 8});
     auto* item = row->AddComponent<QLUIChatEntryItem>();
     Paint(row, Engine::Color(0.16f, 0.18f, 0.26f), "UI_Button");
     row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(item, "OnClicked");
@@ -133,13 +138,45 @@ Engine::GameObject* BuildChat() {
     chat->ChatInput.Reset(field);
     chat->GlobalScrollObject.Reset(global);
     chat->FactionTab_RootNode.Reset(factionTab);
-    chat->RowRoot.Reset(rows);
+    chat->List.Reset(list);
+    chat->ScrollerController.Reset(scroller);
     chat->RowTemplate.Reset(item);
     screen->chat.Reset(chat);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;
 }
+
+// The chat list as the scroller sees it.
+class ListViewChatView : public ChatScrollerController::View {
+public:
+    explicit ListViewChatView(QLUIChatController& chat) : chat_(chat) {}
+    float Position() const override { return chat_.List ? chat_.List->ScrollPosition() : 0; }
+    void SetPosition(float position) override {
+        if (chat_.List) {
+            chat_.List->SetScrollPosition(position);
+        }
+    }
+    float Extent() const override { return chat_.List ? chat_.List->ScrollSize() : 0; }
+    Engine::Vector2 Velocity() const override {
+        Engine::ScrollRect* scroll = chat_.List ? chat_.List->scrollRect() : nullptr;
+        return scroll ? scroll->velocity() : Engine::Vector2();
+    }
+    void SetVelocity(Engine::Vector2 velocity) override {
+        if (Engine::ScrollRect* scroll = chat_.List ? chat_.List->scrollRect() : nullptr) {
+            scroll->SetVelocity(velocity);
+        }
+    }
+    void SetUserScrolling(bool on) override {
+        if (Engine::ScrollRect* scroll = chat_.List ? chat_.List->scrollRect() : nullptr) {
+            scroll->SetEnabled(on);
+        }
+    }
+    int RowCount() const override { return int(chat_.mScrollerData.size()); }
+
+private:
+    QLUIChatController& chat_;
+};
 
 } // namespace
 
@@ -206,7 +243,26 @@ void QLUIChatController::Start() {
     if (ChatInput) {
         ChatInput->onValidateInput = &QLUIChatController::ValidateChar;
     }
+    if (List) {
+        List->SetDataSource(this);
+        List->RefreshActiveCellViews();
+        if (ScrollerController) {
+            view_ = std::make_shared<ListViewChatView>(*this);
+            ScrollerController->view = view_.get();
+            if (Engine::ScrollRect* scroll = List->scrollRect()) {
+                scrolledToken_ = scroll->onValueChanged.AddListener([this](Engine::Vector2) {
+                    if (ScrollerController && List) {
+                        ScrollerController->OnScrolled(List->ScrollPosition());
+                    }
+                });
+            }
+        }
+    }
     ShowGlobalChat();
+    // The help count of the player's faction, for the faction's help lines.
+    if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
+        Multiplayer::Multiplayer::GetPIPCount(*SessionManager::Instance()->session)->Execute();
+    }
     // A window opened on a room already joined tells it, as the join itself does.
     if (ChatChannel* channel = Global(); channel && !channel->channelName.empty()) {
         Engine::Journey::Log("chat subscribed " + channel->channelName);
@@ -228,10 +284,25 @@ void QLUIChatController::StopListening() {
     listening_ = false;
     listened_ = nullptr;
     listenedOwner_.Reset();
+    if (ScrollerController) {
+        ScrollerController->loadMore = nullptr;
+    }
 }
 
 void QLUIChatController::Destroy() {
     StopListening();
+    if (scrolledToken_ != 0 && List && List->scrollRect()) {
+        List->scrollRect()->onValueChanged.RemoveListener(scrolledToken_);
+    }
+    scrolledToken_ = 0;
+    if (ScrollerController) {
+        ScrollerController->view = nullptr;
+        ScrollerController->loadMore = nullptr;
+    }
+    if (List && List->dataSource() == this) {
+        List->SetDataSource(nullptr);
+    }
+    view_.reset();
     if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
         player->onBlockUser.Unsubscribe(blockToken_);
         player->onUnblockUser.Unsubscribe(unblockToken_);
@@ -252,6 +323,9 @@ void QLUIChatController::ListenTo(ChatChannel* channel) {
     }
     listened_ = channel;
     listening_ = true;
+    if (ScrollerController) {
+        ScrollerController->loadMore = channel;
+    }
     listenedOwner_.Reset(ChatChannelManager::Instance());
     addToken_ = channel->OnMessageAdd.Subscribe(
         [this](std::shared_ptr<ChatEntryInfo> entry, int where) { OnMessageAdd(std::move(entry), where); });
@@ -273,8 +347,13 @@ void QLUIChatController::ShowGlobalChat() {
     // The first page of the room's history, once per subscription, so that an opened chat shows
     // what was said before this run too.
     if (channel && !channel->channelName.empty()) {
-        channel->LoadIntialMessages([channel](int direction, std::int64_t timeToken, int count) {
-            channel->LoadMoreChatMessages(direction, timeToken, count, nullptr);
+        Engine::Ref<ChatScrollerController> scroller = ScrollerController;
+        channel->LoadIntialMessages([scroller, channel](int direction, std::int64_t timeToken, int count) {
+            if (scroller) {
+                scroller->LoadMoreChatMessages(direction, timeToken, count);
+            } else {
+                channel->LoadMoreChatMessages(direction, timeToken, count, nullptr);
+            }
         });
     }
     ChatActions::ResetChatStackCounter();
@@ -287,19 +366,21 @@ void QLUIChatController::Rebuild() {
             mScrollerData.push_back(entry);
         }
     }
-    Redraw();
+    Refresh(1);
 }
 
 void QLUIChatController::OnMessageAdd(std::shared_ptr<ChatEntryInfo> entry, int where) {
     if (!entry || ChatEntryInfo::IsUserBlocked(entry->UDID)) {
         return;
     }
+    // A reader of older lines is left where they are; their own line, or a list at its end, follows.
+    const bool follow = entry->isUser || NearEnd();
     if (where < 0) {
         mScrollerData.insert(mScrollerData.begin(), entry);
     } else {
         mScrollerData.push_back(entry);
     }
-    Redraw();
+    Refresh(follow ? (where < 0 ? -1 : 1) : 0);
 }
 
 void QLUIChatController::OnMessageRemove(int direction) {
@@ -311,39 +392,126 @@ void QLUIChatController::OnMessageRemove(int direction) {
     } else {
         mScrollerData.pop_back();
     }
-    Redraw();
+    Refresh(0);
 }
 
 void QLUIChatController::OnMessagesClear() {
-    Rebuild();
+    mScrollerData.clear();
+    if (ChatChannel* channel = Global()) {
+        for (const auto& entry : channel->chatEntries) {
+            mScrollerData.push_back(entry);
+        }
+    }
+    Refresh(0);
 }
 
 void QLUIChatController::OnBlockUser(const std::string&) {
     // The sender's rows stay and read as the blocked text.
-    Redraw();
+    for (QLUIChatEntryItem* row : ShownRows()) {
+        row->Draw(row->savedEntry);
+    }
+    LogShownLines();
 }
 
 void QLUIChatController::OnUnblockUser(const std::string&) {
-    Rebuild();
+    OnMessagesClear();
 }
 
-void QLUIChatController::Redraw() {
-    if (!RowRoot || !RowTemplate) {
+void QLUIChatController::JumpUp() {
+    if (ScrollerController) {
+        ScrollerController->ScrollToPosition(0);
+    }
+}
+
+void QLUIChatController::JumpBack() {
+    if (ScrollerController && List) {
+        ScrollerController->ScrollToPosition(List->ScrollSize());
+    }
+}
+
+float QLUIChatController::TopPadding() const {
+    float content = 0;
+    for (const auto& entry : mScrollerData) {
+        content += entry->Type == ChatEntryInfo::EType::Chat ? kRowHeight : 0;
+    }
+    const float view = List ? List->ViewSize() : 0;
+    return content < view ? std::trunc(view - content) : 0;
+}
+
+bool QLUIChatController::NearEnd() const {
+    if (!List) {
+        return true;
+    }
+    const float extent = List->ScrollSize();
+    return extent <= 0 || extent - List->ScrollPosition() <= kNearEnd;
+}
+
+void QLUIChatController::Refresh(int jump) {
+    if (!List) {
         return;
     }
-    UIUtils::DestroyChildren(RowRoot);
-    const std::size_t first = mScrollerData.size() > std::size_t(kVisibleRows) ? mScrollerData.size() - kVisibleRows : 0;
+    List->ReloadData(true);
+    if (jump > 0) {
+        List->SetScrollPosition(List->ScrollSize());
+    } else if (jump < 0) {
+        List->SetScrollPosition(0);
+    }
+    List->RefreshActiveCellViews();
+    LogShownLines();
+}
+
+// The first cell is the padding above the rows; the rows follow it.
+int QLUIChatController::GetNumberOfCells(Engine::ListView&) {
+    return int(mScrollerData.size()) + 1;
+}
+
+float QLUIChatController::GetCellViewSize(Engine::ListView&, int dataIndex) {
+    if (dataIndex == 0) {
+        return TopPadding();
+    }
+    const auto& entry = mScrollerData[std::size_t(dataIndex - 1)];
+    // Only chat lines have a drawer on this screen.
+    return entry->Type == ChatEntryInfo::EType::Chat ? kRowHeight : 0;
+}
+
+Engine::ListCellView* QLUIChatController::GetCellView(Engine::ListView& listView, int dataIndex, int) {
+    if (dataIndex == 0 || std::size_t(dataIndex) > mScrollerData.size() || !RowTemplate) {
+        return nullptr;
+    }
+    const auto& entry = mScrollerData[std::size_t(dataIndex - 1)];
+    if (entry->Type != ChatEntryInfo::EType::Chat) {
+        return nullptr;
+    }
+    auto* row = listView.GetCellView(RowTemplate.Get());
+    if (row) {
+        row->Draw(entry);
+    }
+    return row;
+}
+
+std::vector<QLUIChatEntryItem*> QLUIChatController::ShownRows() const {
+    std::vector<QLUIChatEntryItem*> rows;
+    if (!List) {
+        return rows;
+    }
+    for (Engine::ListCellView* cell : List->ActiveCellViews()) {
+        if (auto* row = dynamic_cast<QLUIChatEntryItem*>(cell); row && row->savedEntry) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void QLUIChatController::LateUpdate() {
+    LogShownLines();
+}
+
+void QLUIChatController::LogShownLines() {
     // Each row the player has not seen in this form yet: a line logged once per entry and text.
     std::vector<std::pair<const ChatEntryInfo*, std::string>> lines;
     const std::string channel = Global() ? Global()->channelName : std::string();
-    for (std::size_t i = first; i < mScrollerData.size(); ++i) {
-        const auto& entry = mScrollerData[i];
-        if (entry->Type != ChatEntryInfo::EType::Chat) {
-            continue;
-        }
-        auto* row = ScenicExtensions::InstantiateAsChild(RowRoot.Get(), RowTemplate.Get());
-        row->gameObject()->SetActive(true);
-        row->Draw(entry);
+    for (QLUIChatEntryItem* row : ShownRows()) {
+        const auto& entry = row->savedEntry;
         lines.emplace_back(entry.get(), entry->isUser ? entry->Message : entry->GetMessageWithPlayerBlocking());
         if (std::find(shownLines_.begin(), shownLines_.end(), lines.back()) == shownLines_.end()) {
             Engine::Journey::Log("chat line " + channel + " " + entry->UDID + " " + lines.back().second);
@@ -511,17 +679,130 @@ bool IAllianceIdValid(const std::string& allianceId) {
     return !allianceId.empty() && allianceId != defaultGuid;
 }
 
-void Show(const std::string& userId, const std::string& allianceId,
-          const std::vector<OrvCore::NewButtonContext>& extra) {
-    (void)allianceId;
-    if (extra.empty() || !OrvCore::SimplePopupController::HasInstance()) {
-        if (!userId.empty()) {
-            Engine::Debug::Log("player menu: no buttons for " + userId);
-        }
+namespace {
+
+void Open(const std::vector<OrvCore::NewButtonContext>& buttons) {
+    if (showContext) {
+        showContext(buttons);
         return;
     }
     // The menu opens next to the finger; the popup keeps it inside the screen.
-    OrvCore::SimplePopupController::Instance()->ShowNewContext(Engine::Vector3(0, 0, 0), extra);
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowNewContext(Engine::Vector3(0, 0, 0), buttons);
+    }
+}
+
+std::string CachedFaction(const std::shared_ptr<AllianceUserData>& user) {
+    return user && user->AllianceID ? *user->AllianceID : std::string();
+}
+
+// A blocking request of the bus: the spinner and the input lock until its message comes back.
+void Blocking(OrvCore::KQMPMessageType type,
+              const std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&,
+                                                                       OrvCore::MessageCallback)>& build,
+              Done done) {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    OrvCore::KQMultiplayer* bus =
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!manager || !manager->session || !bus) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    auto op = build(*manager->session, [done](bool, const Engine::Json::Object*) {
+        if (done) {
+            done();
+        }
+    });
+    bus->BlockTillMessage(type, nullptr, op);
+    op->Execute();
+}
+
+} // namespace
+
+void GetPlayerData(const std::string& userId, Done done) {
+    if (getPlayerData) {
+        getPlayerData(userId, std::move(done));
+        return;
+    }
+    Blocking(
+        OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID,
+        [userId](ServerSession& session, OrvCore::MessageCallback callback) {
+            return Multiplayer::Multiplayer::GetPlayerProfileById(session, userId, std::move(callback));
+        },
+        std::move(done));
+}
+
+void GetAlliance(const std::string& allianceId, Done done) {
+    if (getAlliance) {
+        getAlliance(allianceId, std::move(done));
+        return;
+    }
+    Blocking(
+        OrvCore::KQMPMessageType::GET_ALLIANCE,
+        [allianceId](ServerSession& session, OrvCore::MessageCallback callback) {
+            return Multiplayer::Multiplayer::GetAlliance(session, allianceId, std::move(callback));
+        },
+        std::move(done));
+}
+
+void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra) {
+    AllianceManager& factions = AllianceManager::Instance();
+    std::vector<OrvCore::NewButtonContext> buttons;
+    if (const auto user = factions.GetAllianceUserData(userId)) {
+        buttons.push_back(
+            {Localized("!!BUTTON_VIEW"),
+             [userId] { Engine::Debug::LogWarning("player menu: no profile popup for " + userId); },
+             OrvCore::ButtonColor::Green});
+        if (const auto faction = factions.GetAllianceData(CachedFaction(user))) {
+            const std::string id = faction->ID;
+            buttons.push_back(
+                {Localized("!!BUTTON_ALLIANCE"),
+                 [id] { Engine::Debug::LogWarning("player menu: no faction details for " + id); },
+                 OrvCore::ButtonColor::Green});
+        }
+    }
+    buttons.insert(buttons.end(), extra.begin(), extra.end());
+    if (!buttons.empty()) {
+        Open(buttons);
+    }
+}
+
+void Show(const std::string& userId, const std::string& allianceId,
+          const std::vector<OrvCore::NewButtonContext>& extra) {
+    const std::string faction = IAllianceIdValid(allianceId) ? allianceId : std::string();
+    if (userId.empty()) {
+        if (!extra.empty()) {
+            Open(extra);
+        }
+        return;
+    }
+    if (userId == ChatEntryInfo::LocalPlayerId()) {
+        ShowFromCache(userId, extra);
+        return;
+    }
+    AllianceManager& factions = AllianceManager::Instance();
+    const auto user = factions.GetAllianceUserData(userId);
+    const bool fetch =
+        !user || CachedFaction(user) != faction || (!faction.empty() && !factions.GetAllianceData(faction));
+    if (!fetch) {
+        ShowFromCache(userId, extra);
+        return;
+    }
+    auto then = [userId, extra] { ShowFromCache(userId, extra); };
+    if (faction.empty()) {
+        GetPlayerData(userId, then);
+        return;
+    }
+    GetAlliance(faction, [userId, faction, then] {
+        if (CachedFaction(AllianceManager::Instance().GetAllianceUserData(userId)) == faction &&
+            AllianceManager::Instance().GetAllianceUserData(userId)) {
+            then();
+        } else {
+            GetPlayerData(userId, then);
+        }
+    });
 }
 
 } // namespace PlayerContextualMenu

@@ -4,6 +4,7 @@
 // context menu with Block or Unblock and Report. The window follows the global channel and the
 // block list while it exists and stops listening when it goes.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,15 +14,17 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
+#include "social/ChatScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/SimplePopupController.h"
 
 // One row of the chat list.
-class QLUIChatEntryItem : public Engine::Behaviour {
+class QLUIChatEntryItem : public Engine::ListCellView {
 public:
     Engine::Ref<Engine::GameObject> PlayerObject, OtherObject;
     Engine::Ref<Engine::TextLabel> PlayerChatText, PlayerName, PlayerTimeStamp;
@@ -34,12 +37,14 @@ public:
     void OnClicked();
 };
 
-class QLUIChatController : public Engine::Behaviour {
+class QLUIChatController : public Engine::Behaviour, public Engine::IListViewDataSource {
 public:
     // Longest line the field takes, in characters; the server refuses longer ones.
     static constexpr int kMaxLineLength = 200;
-    // Rows drawn at once: the newest ones.
-    static constexpr int kVisibleRows = 8;
+    // A row's height with the gap below it.
+    static constexpr float kRowHeight = 108;
+    // A list this close to its end follows new lines.
+    static constexpr float kNearEnd = 5;
     static constexpr const char* kPlaceholder = "Enter message here...";
 
     static QLUIChatController* Instance() { return instance_.Get(); }
@@ -49,13 +54,15 @@ public:
 
     Engine::Ref<Engine::InputField> ChatInput;
     Engine::Ref<Engine::GameObject> GlobalScrollObject, FactionTab_RootNode;
-    Engine::Ref<Engine::GameObject> RowRoot;
+    Engine::Ref<Engine::ListView> List;
+    Engine::Ref<ChatScrollerController> ScrollerController;
     Engine::Ref<QLUIChatEntryItem> RowTemplate;
     std::vector<std::shared_ptr<ChatEntryInfo>> mScrollerData;
     BottomMenuController::ChatTab mCurTab = BottomMenuController::ChatTab::Global;
     std::optional<ChatChannelType> _CurrChatChannel;
 
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void Destroy();
     void MenuShowFunc();
@@ -64,6 +71,15 @@ public:
     void ShowGlobalChat();
     // The rows again from all the channel's entries.
     void Rebuild();
+    // Animated jumps to the top and to the end of the list.
+    void JumpUp();
+    void JumpBack();
+    // The rows shown now, oldest first.
+    std::vector<QLUIChatEntryItem*> ShownRows() const;
+
+    int GetNumberOfCells(Engine::ListView& listView) override;
+    float GetCellViewSize(Engine::ListView& listView, int dataIndex) override;
+    Engine::ListCellView* GetCellView(Engine::ListView& listView, int dataIndex, int cellIndex) override;
 
 private:
     void OnMessageAdd(std::shared_ptr<ChatEntryInfo> entry, int where);
@@ -71,7 +87,12 @@ private:
     void OnMessagesClear();
     void OnBlockUser(const std::string& udid);
     void OnUnblockUser(const std::string& udid);
-    void Redraw();
+    // Hands the list all rows; jump 1 goes to the end, -1 to the top, 0 keeps the position.
+    void Refresh(int jump);
+    bool NearEnd() const;
+    // Space above the rows of a list shorter than its view, so that they sit by the input.
+    float TopPadding() const;
+    void LogShownLines();
     void ListenTo(ChatChannel* channel);
     void StopListening();
 
@@ -83,6 +104,9 @@ private:
     Engine::SubscriptionToken blockToken_ = 0, unblockToken_ = 0;
     bool listening_ = false;
     std::vector<std::pair<const ChatEntryInfo*, std::string>> shownLines_;
+    // Made at Start (a template copy has none).
+    std::shared_ptr<ChatScrollerController::View> view_;
+    Engine::SubscriptionToken scrolledToken_ = 0;
 };
 
 // The screen shell pushed as "frontEnd_chat".
@@ -115,10 +139,21 @@ void ResetChatStackCounter();
 std::string FillName(std::string text, const std::string& name);
 } // namespace ChatActions
 
-// The small popup of buttons for another player: the caller's extra buttons (profile and faction
-// views join when those screens exist).
+// The small popup of buttons for another player: view the profile and open the faction when their
+// records are cached, fetching them first when needed, then the caller's extra buttons.
 namespace PlayerContextualMenu {
 inline constexpr const char* defaultGuid = "00000000-0000-0000-0000-000000000000";
+using Done = std::function<void()>;
+// The blocking fetches of a profile (47) and a faction (202); the server calls unless a test sets
+// them. Done runs when the reply has been handled, whatever it said.
+inline std::function<void(const std::string& userId, Done done)> getPlayerData;
+inline std::function<void(const std::string& allianceId, Done done)> getAlliance;
+// Opens the menu; the popup service's context menu unless a test sets it.
+inline std::function<void(const std::vector<OrvCore::NewButtonContext>& buttons)> showContext;
+
 bool IAllianceIdValid(const std::string& allianceId);
 void Show(const std::string& userId, const std::string& allianceId, const std::vector<OrvCore::NewButtonContext>& extra);
+void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra);
+void GetPlayerData(const std::string& userId, Done done);
+void GetAlliance(const std::string& allianceId, Done done);
 } // namespace PlayerContextualMenu

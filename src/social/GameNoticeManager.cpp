@@ -16,6 +16,7 @@
 #include "engine/util/Log.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "engine/util/Journey.h"
+#include "loot/gacha/GachaSequenceController.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -24,12 +25,15 @@
 #include "social/mail/MailManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
+#include "menus/rankup/PlayerRankupController.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/player/GameNoticeNode.h"
+#include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -311,18 +315,49 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
     for (const auto& node : player->Notices) {
         if (node && node->MyType() == typeName) {
             std::shared_ptr<GameNoticeNode> shown = node;
-            if (JumpRunning()) {
-                // A jump about to push its screens would bury the notice under them: it shows
-                // once the jump is over.
-                StartRoutine(ShowAfterJump(shown), "ShowAfterJump");
-            } else {
-                shown->PopulateAndStart();
+            Present(*player, shown);
+            if (dynamic_cast<RankupRewardNoticeNode*>(shown.get())) {
+                lastRankUpFrame = Engine::Time::frameCount();
             }
-            player->RemoveNotice(shown);
             return shown;
         }
     }
     return nullptr;
+}
+
+void GameNoticeManager::Present(QFPlayerData& player, std::shared_ptr<GameNoticeNode> node) {
+    if (JumpRunning()) {
+        // A jump about to push its screens would bury the notice under them: it shows once the
+        // jump is over.
+        StartRoutine(ShowAfterJump(node), "ShowAfterJump");
+    } else {
+        node->PopulateAndStart();
+    }
+    player.RemoveNotice(node);
+}
+
+bool GameNoticeManager::ShowPlayerRankUpPopup(int rank) {
+    QFPlayerData* player = ProfileData();
+    // Not over a race, the first run or a loot reveal: the notice then waits for the home.
+    if (!player || !SessionReady() || !OrvCore::SceneFlowManager::Instance()->InFrontEnd() ||
+        !TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive() ||
+        GachaSequenceController::GachaSequenceActive()) {
+        return false;
+    }
+    if (lastRankUpFrame == Engine::Time::frameCount() ||
+        (UIManager::HasInstance() && UIManager::Instance()->GetScreen(std::string(PlayerRankupController::PREFAB_NAME)))) {
+        return false;
+    }
+    for (const auto& node : player->Notices) {
+        auto* notice = dynamic_cast<RankupRewardNoticeNode*>(node.get());
+        if (!notice || notice->Level() != rank) {
+            continue;
+        }
+        Present(*player, node);
+        lastRankUpFrame = Engine::Time::frameCount();
+        return true;
+    }
+    return false;
 }
 
 Engine::Routine GameNoticeManager::ShowAfterJump(std::shared_ptr<GameNoticeNode> node) {

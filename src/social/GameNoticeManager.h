@@ -22,6 +22,8 @@
 
 #include "session/player/GameNoticeNode.h"
 
+class QFPlayerData;
+
 class GameNoticeManager : public OrvCore::Singleton<GameNoticeManager> {
 public:
     // The pause before a failed fetch is tried again: it doubles with each failure in a row, up
@@ -65,6 +67,11 @@ public:
     // Shows and removes the first saved notice of exactly that kind; null when there is none or
     // the home may not show one now.
     std::shared_ptr<GameNoticeNode> ShowNoticeIfSameType(std::string_view typeName);
+    // Shows the saved rank-up notice of the rank at once, when the front end shows notices now and
+    // no rank-up popup is up (that one shows the next notice when it closes); false when it waits.
+    bool ShowPlayerRankUpPopup(int rank);
+    // The frame a rank-up popup was last asked for at once: a queued popup is not on the stack yet.
+    long long lastRankUpFrame = -1;
 
     // Whether the rank was presented before: true when it is not above the highest rank-up shown;
     // otherwise the rank becomes the highest shown, the saved state is written back, and false.
@@ -103,6 +110,8 @@ private:
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
     Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);
+    // Shows the notice (after a running jump) and takes it out of the player's saved notices.
+    void Present(QFPlayerData& player, std::shared_ptr<GameNoticeNode> node);
     void ProcessNoticeStatus();
     void StartServerOp();
     void Enqueue(std::shared_ptr<OrvCore::RJServerOp> op);

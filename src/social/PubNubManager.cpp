@@ -2,9 +2,11 @@
 
 #include <exception>
 
+#include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "server/Codecs.h"
 
 namespace {
 
@@ -34,6 +36,58 @@ double ReadNumber(const Engine::Json::Value& v) {
 
 } // namespace
 
+void PubNubManager::SettingLoaded(const Engine::Json::Object& settings) {
+    auto decipher = [&settings](const char* name) -> std::string {
+        const auto* value = settings.if_contains(name);
+        if (!value || !value->is_string()) {
+            Engine::Debug::LogWarning(std::string("PubNub: the server settings give no ") + name);
+            return {};
+        }
+        try {
+            return OrvCore::XorCrypto().Decrypt(std::string(value->as_string()));
+        } catch (const std::exception& e) {
+            Engine::Debug::LogWarning(std::string("PubNub: cannot read ") + name + ": " + e.what());
+            return {};
+        }
+    };
+    publishKey = decipher("pnpub");
+    subscribeKey = decipher("pnsub");
+    ReadyToInitialize = true;
+}
+
+void PubNubManager::Awake() {
+    OrvCore::Singleton<PubNubManager>::Awake();
+    resubscribing_ = false;
+    if (sceneLoadedToken_ == 0) {
+        // A scene load renews every subscription, unless a renewal is already on its way.
+        sceneLoadedToken_ =
+            Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene*, Engine::LoadSceneMode) {
+                if (!resubscribing_) {
+                    ForceResubscribe();
+                }
+            });
+    }
+}
+
+void PubNubManager::OnDestroy() {
+    if (sceneLoadedToken_ != 0) {
+        Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+        sceneLoadedToken_ = 0;
+    }
+    OrvCore::Singleton<PubNubManager>::OnDestroy();
+}
+
+void PubNubManager::OnApplicationPause(bool paused) {
+    if (!paused && service_) {
+        ForceResubscribe();
+    }
+}
+
+void PubNubManager::OnApplicationQuit() {
+    // The pending requests end with the run.
+    service_.reset();
+}
+
 bool PubNubManager::IsEnabled() const {
     if (!Enabled) {
         return false;
@@ -52,6 +106,11 @@ void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service)
     }
     service_->SetHandlers([this](const Engine::PubSub::Message& m) { OnMessage(m); },
                           [this](const std::string& channel) { OnConnect(channel); });
+    // A renewal that fails is over too, so that the next scene load may try again.
+    service_->SetErrorHandler([this](const std::string& error) {
+        resubscribing_ = false;
+        Engine::Debug::LogWarning("ERROR CALLBACK LOG: " + error);
+    });
     for (const auto& [name, channel] : channels_) {
         service_->Subscribe(name);
     }
@@ -322,8 +381,13 @@ void PubNubManager::Reset() {
 }
 
 void PubNubManager::Update() {
-    if (!service_ && Enabled && connect) {
-        if (auto service = connect()) {
+    if (!ReadyToInitialize && serverSettings) {
+        if (const Engine::Json::Object* settings = serverSettings()) {
+            SettingLoaded(*settings);
+        }
+    }
+    if (!service_ && Enabled && ReadyToInitialize && connect) {
+        if (auto service = connect(*this)) {
             InitPubNub(std::move(service));
         }
     }

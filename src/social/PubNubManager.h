@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/objects/Event.h"
 #include "engine/platform/PubSub.h"
+#include "engine/util/JsonFwd.h"
 
 class PubNubManager : public OrvCore::Singleton<PubNubManager> {
 public:
@@ -43,11 +45,19 @@ public:
         LoadDone loadMoreDoneCallback;
     };
 
-    // Makes the service once the game can: none while the server settings or the login are
+    // The server settings once the session has them; null before. The frame asks until they come.
+    static inline std::function<const Engine::Json::Object*()> serverSettings;
+    // Makes the service with the client's keys once the game can: none while the login is
     // missing. The frame asks it until the client is set up.
-    static inline std::function<std::unique_ptr<Engine::PubSub::Service>()> connect;
+    static inline std::function<std::unique_ptr<Engine::PubSub::Service>(const PubNubManager&)> connect;
 
     bool Enabled = true;
+    // The service's keys, deciphered from the server settings.
+    std::string publishKey, subscribeKey;
+    bool ReadyToInitialize = false;
+    // Reads "pnpub" and "pnsub": Base64 of the keys XOR-ed with the settings' chat key mask. A
+    // missing or unreadable key is logged and left empty.
+    void SettingLoaded(const Engine::Json::Object& settings);
     // A service has been given.
     bool Initialized() const { return service_ != nullptr; }
     bool IsEnabled() const;
@@ -81,7 +91,12 @@ public:
     int LostConnectionCount() const { return lostConnectionCount_; }
     Engine::PubSub::Service* Service() { return service_.get(); }
 
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
+    // Back from the background with a connection: every channel again.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     struct Channel {
@@ -120,6 +135,7 @@ private:
     int historyDirection_ = 0;
     LoadDone loadMoreDoneCallback_;
 
+    Engine::SubscriptionToken sceneLoadedToken_ = 0;
     double nextTimeCheckAt_ = 0;
     int lostConnectionCount_ = 0;
 };

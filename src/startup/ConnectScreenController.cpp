@@ -22,6 +22,7 @@
 #include "services/OrvAdjustManager.h"
 #include "services/gameservice/QFGameCenterManager.h"
 #include "session/AgeFeaturesDataManager.h"
+#include "startup/AgeGateController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
@@ -65,6 +66,8 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
     // which gives way to the first.
     Engine::GameObject::Create("QFGameCenterManager")->AddComponent<QFGameCenterManager>();
     Engine::GameObject::Create("ConnectScreen")->AddComponent<ConnectScreenController>();
+    // The first run asks the age here, before the front end's screens are registered.
+    AgeGateController::RegisterTemplate();
 
     CompanyLogoTweenController::BuildLogo(0.5f);
 }

@@ -29,6 +29,7 @@
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreOfferTile.h"
+#include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
@@ -510,8 +511,8 @@ void StoreMain::FillOffers(int index) {
         if (!offer || !offer->ShowInStore) {
             continue;
         }
-        // Only a contract offer can be invalid for the player's contracts, and none is sold yet.
-        const bool validForContracts = offer->OfferType != OfferTypeEnum::CashContract;
+        // Only a contract offer can be invalid: it needs the player's proposal with time left.
+        const bool validForContracts = QFCashContractOffers::ForPlayer().IsOfferValid(*offer);
         if (!offer->IsActive() || !validForContracts || offer->hardCurrencyPackageID.empty() ||
             !StoreDataManager::Instance().GetData(offer->hardCurrencyPackageID, true) || !offer->HasAvailableStock()) {
             continue;

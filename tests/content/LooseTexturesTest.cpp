@@ -176,3 +176,27 @@ TEST_F(LooseTextures, AMissingTextureLeavesTheImageHiddenAndAGoneImageCallsNobod
 }
 
 } // namespace
+
+namespace {
+
+// Artwork paths come from data: one that climbs out of the loose folder, starts at the root or
+// names a scheme is refused by the bundle name check before anything is fetched, and the image's
+// caller hears of no texture.
+TEST_F(LooseTextures, APathThatLeavesTheLooseFolderIsRefusedAndFetchesNothing) {
+    for (const char* path : {"../../Secret", "UI/../../Secret", "http://elsewhere/x", "/etc/passwd"}) {
+        SCOPED_TRACE(path);
+        Engine::LogCapture log;
+        Engine::Image* image = MakeImage();
+        int calls = 0;
+        rm->LoadOnDemandLooseTextureToImage(
+            path, image, {}, [&](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+                ++calls;
+                EXPECT_EQ(texture, nullptr);
+            });
+        ASSERT_TRUE(Pump(world, [&] { return calls > 0; }));
+        EXPECT_TRUE(log.Contains("refusing the bundle name")) << "the name check saw it";
+        EXPECT_EQ(Shown(image), "");
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The advert network's reward call: the server grants the configured reward once per cooldown on
 // its own clock, pushing the inventory update and then the grant on the player's channel; a call
-// within the cooldown is refused and pushes nothing.
+// within the cooldown is refused and pushes nothing. A test hook moves the last reward and tells
+// the player's channel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,6 +74,36 @@ TEST_F(AdvertRoutes, RefusesWhatIsNoPlayer) {
         SCOPED_TRACE(form);
         auto res = DevserverTest::Client(server->Port())
                        .Post("/dev/advert_reward", form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400);
+    }
+}
+
+TEST_F(AdvertRoutes, TheResetHookEndsTheCooldownAndTellsThePlayersChannel) {
+    ASSERT_TRUE(Reward("p1"));
+    EXPECT_FALSE(Reward("p1")) << "cooling down";
+    auto reset = [this](const std::string& form) {
+        return DevserverTest::Client(server->Port())
+            .Post("/dev/advert_reward/reset", form, "application/x-www-form-urlencoded");
+    };
+    auto res = reset("user=p1");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    auto pushes = Pushes("p1");
+    ASSERT_EQ(pushes.size(), 2u);
+    const Engine::Json::Value message = Engine::Json::Parse(pushes[1].text).at(0);
+    EXPECT_EQ(message.at(0).as_int64(), 3087);
+    EXPECT_EQ(message.at(1).as_int64(), 0);
+    EXPECT_EQ(message.at(2).as_int64(), 0);
+    EXPECT_TRUE(Reward("p1")) << "the cooldown starts again from no reward";
+
+    // A time of now starts the cooldown anew.
+    res = reset("user=p1&time=" + std::to_string(clock->NowUnixSeconds()));
+    ASSERT_TRUE(res && res->status == 200);
+    EXPECT_FALSE(Reward("p1"));
+    for (const char* form : {"user=p1&time=-5", "user=p1&time=soon", "time=0"}) {
+        SCOPED_TRACE(form);
+        res = reset(form);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
     }

@@ -3,13 +3,16 @@
 // a restart; the room join and the kept reports.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "DevserverTestUtil.h"
 #include "devserver/ChatRoutes.h"
 #include "devserver/FeatureRoutes.h"
+#include "devserver/JsonValues.h"
 #include "engine/util/Json.h"
+#include "server/Codecs.h"
 #include "server/bus/WireVocabulary.h"
 #include "support/ScriptedDevice.h"
 #include "support/TestDevserver.h"
@@ -32,6 +35,7 @@ protected:
         server.reset();
         server.emplace(options);
         secret = Devserver::ReadSigningSecret(options.dataDir);
+        keys = Devserver::ReadPubSubKeys(options.dataDir);
     }
     Player Login(Device& device, const std::string& name, const std::string& nonce = "1") {
         const auto data = device.Login(name, "login-" + name + "-" + nonce);
@@ -40,14 +44,15 @@ protected:
         return p;
     }
     httplib::Result Publish(const Player& p, const std::string& channel, const std::string& body,
-                            const std::string& auth = "") {
+                            const std::string& auth = "", std::optional<std::string> pubKey = std::nullopt) {
         const std::string path = "/dev/pubsub/publish/" + channel + "?uuid=" + p.id +
-                                 "&auth=" + (auth.empty() ? p.token : auth);
+                                 "&auth=" + (auth.empty() ? p.token : auth) +
+                                 "&pub_key=" + pubKey.value_or(keys.publishKey);
         return DevserverTest::Client(server->Port()).Post(path.c_str(), body, "text/plain");
     }
     Engine::Json::Array History(const Player& p, const std::string& channel, const std::string& query) {
-        const std::string path =
-            "/dev/pubsub/history?channel=" + channel + "&uuid=" + p.id + "&auth=" + p.token + query;
+        const std::string path = "/dev/pubsub/history?channel=" + channel + "&uuid=" + p.id +
+                                 "&auth=" + p.token + "&sub_key=" + keys.subscribeKey + query;
         auto reply = DevserverTest::Client(server->Port()).Get(path.c_str());
         EXPECT_TRUE(reply && reply->status == 200) << path;
         auto value = reply ? Engine::Json::TryParse(reply->body) : std::nullopt;
@@ -60,11 +65,17 @@ protected:
         }
         return out;
     }
+    // The first message of a game-server reply: [type, code, payload...].
+    static Engine::Json::Array FirstMessage(const httplib::Result& reply) {
+        const auto body = reply ? Engine::Json::TryParse(reply->body) : std::nullopt;
+        return body ? body->as_object().at("data").as_array().at(0).as_array() : Engine::Json::Array();
+    }
     static std::string Line(const std::string& text) {
         return R"({"UDID":"someone-else","UserName":"Mallory","Message":")" + text + R"(","Type":"Chat"})";
     }
     std::optional<Testing::TestDevserver> server;
     std::string secret;
+    Devserver::PubSubKeys keys;
 };
 
 TEST_F(ChatRoutes, APublishedLineIsStampedAndMaskedAndBadOnesAreRefused) {
@@ -97,6 +108,16 @@ TEST_F(ChatRoutes, APublishedLineIsStampedAndMaskedAndBadOnesAreRefused) {
         ASSERT_TRUE(reply) << c.what;
         EXPECT_EQ(reply->status, c.status) << c.what;
     }
+    // The service's keys are asked for: a wrong or missing publish key, a wrong subscribe key.
+    ASSERT_FALSE(keys.publishKey.empty());
+    EXPECT_EQ(Publish(pa, "ChatGlobal_en1", Line("hi"), "", "pub-c-wrong")->status, 403);
+    EXPECT_EQ(Publish(pa, "ChatGlobal_en1", Line("hi"), "", "")->status, 403);
+    const auto wrongSub = DevserverTest::Client(server->Port())
+                              .Get(("/dev/pubsub/history?channel=ChatGlobal_en1&uuid=" + pa.id +
+                                    "&auth=" + pa.token + "&sub_key=" + keys.publishKey)
+                                       .c_str());
+    ASSERT_TRUE(wrongSub);
+    EXPECT_EQ(wrongSub->status, 403);
     const auto page = History(pa, "ChatGlobal_en1", "&count=10");
     ASSERT_EQ(page.at(0).as_array().size(), 2u);
     const auto& first = page.at(0).as_array()[0].as_object().at("message").as_object();
@@ -108,7 +129,8 @@ TEST_F(ChatRoutes, APublishedLineIsStampedAndMaskedAndBadOnesAreRefused) {
     Device b(server->Port(), secret);
     const Player pb = Login(b, "Birch");
     auto reply = DevserverTest::Client(server->Port())
-                     .Get(("/dev/pubsub/history?channel=user_" + pa.id + "&uuid=" + pb.id + "&auth=" + pb.token)
+                     .Get(("/dev/pubsub/history?channel=user_" + pa.id + "&uuid=" + pb.id +
+                           "&auth=" + pb.token + "&sub_key=" + keys.subscribeKey)
                               .c_str());
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 403);
@@ -198,10 +220,6 @@ TEST_F(ChatRoutes, ChatThroughTheServerNamesTheRoomAndPassesCheckedLinesOn) {
     Start();
     Device a(server->Port(), secret);
     const Player pa = Login(a, "Alder");
-    auto message = [](const httplib::Result& reply) {
-        const auto body = reply ? Engine::Json::TryParse(reply->body) : std::nullopt;
-        return body ? body->as_object().at("data").as_array().at(0).as_array() : Engine::Json::Array();
-    };
     struct Case {
         const char* what;
         std::string record;
@@ -212,14 +230,15 @@ TEST_F(ChatRoutes, ChatThroughTheServerNamesTheRoomAndPassesCheckedLinesOn) {
     for (const Case& c : {Case{"a chat line", Line("hi badword"), 0},
                           Case{"a system type", R"({"Message":"x","Type":"System"})", refused},
                           Case{"a message list", R"([[3010,0,{}]])", refused}}) {
-        const auto m = message(a.Post("/sb_chat/message/global/", {{"message", c.record},
-                                                                    {"locale", "EN"},
-                                                                    {"unique_nonce", "p" + std::to_string(++n)}}));
+        const auto m = FirstMessage(
+            a.Post("/sb_chat/message/global/",
+                   {{"message", c.record}, {"locale", "EN"}, {"unique_nonce", "p" + std::to_string(++n)}}));
         ASSERT_GE(m.size(), 2u) << c.what;
         EXPECT_EQ(m[0].to_number<int>(), 14002) << c.what;
         EXPECT_EQ(m[1].to_number<int>(), c.code) << c.what;
     }
-    const auto m = message(a.Post("/sb_chat/history/global/", {{"locale", "EN"}, {"unique_nonce", "h1"}}));
+    const auto m =
+        FirstMessage(a.Post("/sb_chat/history/global/", {{"locale", "EN"}, {"unique_nonce", "h1"}}));
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].to_number<int>(), 14001);
     const auto& payload = m[2].as_object();
@@ -230,6 +249,75 @@ TEST_F(ChatRoutes, ChatThroughTheServerNamesTheRoomAndPassesCheckedLinesOn) {
     EXPECT_EQ(record.as_object().at("UDID").as_string(), pa.id);
     // The same line is in the room's service history.
     EXPECT_EQ(Texts(History(pa, "ChatGlobal_en1", "&count=5")), (std::vector<std::string>{"hi *******"}));
+}
+
+TEST_F(ChatRoutes, TheSettingsReplyCarriesTheServiceKeysMaskedWithTheClientsMask) {
+    Start();
+    auto reply = DevserverTest::Client(server->Port()).Get("/kq_multiplayer/settings/");
+    ASSERT_TRUE(reply && reply->status == 200);
+    const auto body = Engine::Json::Parse(reply->body);
+    const auto& data = body.as_object().at("data").as_object();
+    const auto settings = Devserver::ReadJsonFile(Testing::TestDevserver::DefaultOptions().dataDir /
+                                                  "settings" / "server_settings.json");
+    ASSERT_TRUE(settings && settings->is_object());
+    const OrvCore::XorCrypto codec(std::string_view(settings->as_object().at("xor_server_key").as_string()));
+    EXPECT_NE(data.at("pnpub").as_string(), keys.publishKey);
+    EXPECT_EQ(codec.Decrypt(std::string(data.at("pnpub").as_string())), keys.publishKey);
+    EXPECT_EQ(codec.Decrypt(std::string(data.at("pnsub").as_string())), keys.subscribeKey);
+}
+
+TEST_F(ChatRoutes, ThePlayerMenuLooksUpProfilesFactionsAndTheHelpCount) {
+    Start();
+    Device a(server->Port(), secret);
+    const Player pa = Login(a, "Alder");
+    Device b(server->Port(), secret);
+    const Player pb = Login(b, "Birch");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::map<std::string, std::string> form;
+        int type, code;
+        std::string payload; // the third item as JSON text, or empty for none
+    };
+    const std::string guild = "5b0d7c1e-0000-4000-8000-000000000001";
+    const std::vector<Case> cases = {
+        {"another player's profile",
+         "/kq_multiplayer/get_player_profile_by_id/",
+         {{"user_id", pb.id}},
+         47,
+         0,
+         Engine::Json::Write(Engine::Json::Value(R"([{"id":")" + pb.id + R"(","name":"Birch"}])"))},
+        {"an unknown player",
+         "/kq_multiplayer/get_player_profile_by_id/",
+         {{"user_id", "nobody"}},
+         47,
+         OrvCore::Number(OrvCore::QuillfenErrorCode::PLAYERNOTFOUND),
+         ""},
+        {"an unknown faction",
+         "/kq_syndicate/get_syndicate/",
+         {{"syndicate_id", "none"}},
+         202,
+         OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATENOTFOUND),
+         ""},
+        {"the help count", "/qf_healtask/get_pip_count/", {}, 4002, 0, "[3,5,240]"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto form = c.form;
+        form["unique_nonce"] = "q" + std::to_string(++n);
+        const auto m = FirstMessage(a.Post(c.path, form));
+        ASSERT_GE(m.size(), 2u) << c.what;
+        EXPECT_EQ(m[0].to_number<int>(), c.type) << c.what;
+        EXPECT_EQ(m[1].to_number<int>(), c.code) << c.what;
+        if (!c.payload.empty()) {
+            ASSERT_EQ(m.size(), 3u) << c.what;
+            EXPECT_EQ(Engine::Json::Write(m[2]), c.payload) << c.what;
+        }
+    }
+    const auto faction = FirstMessage(
+        a.Post("/kq_syndicate/get_syndicate/", {{"syndicate_id", guild}, {"unique_nonce", "f"}}));
+    ASSERT_EQ(faction.size(), 3u);
+    EXPECT_EQ(Engine::Json::Parse(faction[2].as_string()).as_object().at("syndicate_id").as_string(), guild);
 }
 
 } // namespace

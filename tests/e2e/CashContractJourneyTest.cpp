@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <utility>
 #include <string>
@@ -109,6 +111,29 @@ TEST(CashContractJourney, AHeldTokenStartsAContractWhoseDropsComeOnePerIntervalO
     const auto* record = afterSecond.if_contains("cashcontract");
     ASSERT_TRUE(record && record->is_object());
     EXPECT_EQ(record->as_object().at("running").as_object().at("claims"), 2);
+}
+
+// A player the server proposes the contract to, in a segment whose offer group names the
+// contract's offer (scripts/journeys/contract-offer.txt): the Offers tab lists the offer, and its
+// tile opens the contract screen in its Buy mode.
+TEST(CashContractJourney, AProposedContractsOfferOpensTheContractScreenToBuy) {
+    E2e::JourneyRun run("quillfen-contract-offer", 400);
+    const std::filesystem::path data = run.scratch.path() / "data";
+    std::filesystem::copy(Testing::TestDevserver::DataDir(), data, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(data / "devserver" / "qf_cashcontract");
+    std::ofstream(data / "devserver" / "qf_cashcontract" / "offers.json") << R"({"CashContract_1": {}})";
+    run.options.dataDir = data;
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    std::ofstream(std::filesystem::path(run.home) / "segmentation.json")
+        << R"({"OfferGroup_Store": "Offer_GemsWeek,Offer_Contract_1"})";
+
+    const E2e::RunResult result = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("contract-offer.txt"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    const auto lines = Testing::SplitLines(result.out);
+    EXPECT_EQ(E2e::CountOf(lines, "contract screen buy CashContract_1"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "request qf_cashcontract/start_contract/"), 0u) << "nothing is bought by looking";
+    E2e::ExpectPictured(run.pictures, {"store-tab-Offers", "frontEnd_cash_contract_details"});
 }
 
 } // namespace

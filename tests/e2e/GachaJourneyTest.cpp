@@ -68,7 +68,7 @@ Played Play(const std::string& prefix, bool pictured, const std::string& scriptN
     if (pictured && scriptName == "gacha.txt") {
         E2e::ExpectPictured(journey.pictures, {"frontEnd_gacha_main", "frontEnd_gacha_details",
                                                "frontEnd_gacha_weightList", "frontEnd_gacha_table",
-                                               "frontEnd_gacha_result"});
+                                               "frontEnd_gacha_result", "reveal-box", "reveal-item-"});
     }
     return played;
 }

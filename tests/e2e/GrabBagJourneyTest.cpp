@@ -97,7 +97,7 @@ TEST(GrabBagJourney, ThreeGemBagsAreBoughtOneAtATimeAndTheEmptiedBagLeavesTheSto
     EXPECT_EQ(E2e::HoldingsAmount(afterSecond, "HardCurrency"), E2e::HoldingsAmount(afterFirst, "HardCurrency"));
     EXPECT_EQ(Got(afterSecond, "GB_Gems"), 3);
 
-    E2e::ExpectPictured(journey.pictures, {"frontEnd_store", "frontEnd_grabBag"});
+    E2e::ExpectPictured(journey.pictures, {"frontEnd_store", "frontEnd_grabBag", "grabbag-results"});
 }
 
 } // namespace

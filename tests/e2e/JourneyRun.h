@@ -136,7 +136,12 @@ public:
 
     RunResult Play(const std::string& url, const std::filesystem::path& script,
                    const std::string& extra = "") const {
-        return RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds " +
+        return PlayOn(home, url, script, extra);
+    }
+    // The same on another device folder (a second device of the player, say).
+    RunResult PlayOn(const std::string& device, const std::string& url, const std::filesystem::path& script,
+                     const std::string& extra = "") const {
+        return RunQuillfen("--server " + url + " --home '" + device + "' --fast --seed 7 --seconds " +
                                std::to_string(seconds_) + " " + extra + " --script '" + script.string() + "'",
                            true);
     }

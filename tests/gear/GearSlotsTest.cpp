@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,7 +107,7 @@ protected:
         }
     }
     CharacterGearDataManager& Gear() { return CharacterGearDataManager::Instance(); }
-    static std::vector<std::string> Ids(const std::vector<BoostItem>& boosts) {
+    static std::vector<std::string> Ids(std::span<const BoostItem> boosts) {
         std::vector<std::string> out;
         for (const BoostItem& b : boosts) {
             out.push_back(b.ID);

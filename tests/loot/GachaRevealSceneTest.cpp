@@ -247,6 +247,40 @@ TEST_F(GachaRevealScene, OtherCanvasesFadeOutAndComeBackButTheExemptOnesStay) {
     EXPECT_EQ(plain->GetComponent<Engine::CanvasGroup>(), nullptr) << "the group it added goes with the fader";
 }
 
+// The scene goes away mid-reveal (mid-fade and after it): the screens it faded are back at once,
+// as they were, and take taps again; a group the screen had keeps its own alpha.
+TEST_F(GachaRevealScene, ASceneGoneMidRevealGivesTheFadedScreensBack) {
+    for (const bool fadedOut : {false, true}) {
+        SCOPED_TRACE(fadedOut ? "faded out" : "mid-fade");
+        if (!reveal) {
+            reveal = GachaRevealLayout::BuildRevealScene();
+            Frames(2);
+        }
+        Engine::GameObject* plain = ScreenLayout::ScreenRoot("PlainScreen", 3);
+        Engine::GameObject* grouped = ScreenLayout::ScreenRoot("GroupedScreen", 3);
+        auto* own = grouped->AddComponent<Engine::CanvasGroup>();
+        own->SetAlpha(0.8f);
+        Frames(1);
+        Start("Box");
+        ASSERT_TRUE(world.StepUntil([&] { return Engine::CanvasGroup::EffectiveAlpha(plain) < (fadedOut ? 0.001f : 0.99f); },
+                                    300));
+        Engine::Object::Destroy(reveal->gameObject());
+        reveal = nullptr;
+        Frames(2);
+        EXPECT_FLOAT_EQ(Engine::CanvasGroup::EffectiveAlpha(plain), 1.0f);
+        EXPECT_EQ(plain->GetComponent<CanvasFader>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Engine::CanvasGroup>(), nullptr);
+        ASSERT_EQ(grouped->GetComponent<Engine::CanvasGroup>(), own);
+        EXPECT_FLOAT_EQ(own->alpha(), 0.8f);
+        EXPECT_TRUE(own->blocksRaycasts()) << "it takes taps again";
+        world.StepSeconds(1.5f);
+        EXPECT_FLOAT_EQ(own->alpha(), 0.8f) << "no fade left running drags it down later";
+        Engine::Object::Destroy(plain);
+        Engine::Object::Destroy(grouped);
+        Frames(1);
+    }
+}
+
 TEST_F(GachaRevealScene, TheMusicFadesToTheTargetAndBack) {
     Engine::GameObject* musicObject = Engine::GameObject::Create("Music");
     auto* source = musicObject->AddComponent<Engine::AudioSource>();

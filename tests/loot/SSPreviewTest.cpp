@@ -9,6 +9,7 @@
 
 #include "core/RJUtils.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/testing/World.h"
 #include "loot/gacha/SSPreviewController.h"
@@ -115,6 +116,61 @@ TEST_F(SSPreview, ADeepLinkWithoutAnEventSegmentHasNoSkin) {
         row.DeeplinkUri = link;
         EXPECT_EQ(SSPreviewController::FindSkinInLoot(row), nullptr);
     }
+}
+
+// The favourite card shows the stars of a half-open range, each with the sprite when one is given.
+TEST_F(SSPreview, TheFavouriteCardShowsTheStarsOfItsRange) {
+    auto* card = Engine::GameObject::Create("Card")->AddComponent<SSFavoritePreview>();
+    for (int i = 0; i < 5; ++i) {
+        Engine::GameObject* star = Engine::GameObject::Create("Star" + std::to_string(i), card->transform());
+        star->AddComponent<Engine::Image>();
+        card->ss_stars.emplace_back(star);
+    }
+    auto gold = Engine::Sprite::Create("Star_Gold", {10, 10});
+    struct Case {
+        int start, end;
+        bool sprite;
+        std::string shown;
+    };
+    for (const Case& c : {Case{0, 3, true, "11100"}, Case{1, 2, false, "01000"}, Case{3, 9, true, "00011"},
+                          Case{2, 2, true, "00000"}, Case{-1, 1, false, "10000"}}) {
+        SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end));
+        card->ClearAllStars();
+        for (const auto& star : card->ss_stars) {
+            star->GetComponent<Engine::Image>()->SetSprite(nullptr);
+        }
+        card->DisplayStars(c.start, c.end, c.sprite ? gold : nullptr);
+        std::string shown;
+        for (std::size_t i = 0; i < card->ss_stars.size(); ++i) {
+            Engine::GameObject* star = card->ss_stars[i].Get();
+            shown += star->activeSelf() ? '1' : '0';
+            const auto* sprite = star->GetComponent<Engine::Image>()->sprite().get();
+            EXPECT_EQ(sprite != nullptr, c.sprite && star->activeSelf()) << i;
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// The flat portrait in place of the model: the stand's picture, camera and group go, the portrait
+// shows, and the automatic advance is armed as after an entrance.
+TEST_F(SSPreview, TheFlatPortraitReplacesTheStand) {
+    Engine::GameObject* stand = Engine::GameObject::Create("Stand");
+    SSPreviewPanel& panel = preview->current_panel;
+    panel.texture_object.Reset(Engine::GameObject::Create("Texture", stand->transform()));
+    panel.panel_camera.Reset(Engine::GameObject::Create("Camera", stand->transform()));
+    panel.actor_group.Reset(Engine::GameObject::Create("Group", stand->transform()));
+    panel.spawn_point.Reset(Engine::GameObject::Create("Spawn", stand->transform()));
+    Engine::GameObject* portrait = Engine::GameObject::Create("Portrait", stand->transform());
+    portrait->SetActive(false);
+    panel.character_texture.Reset(portrait->AddComponent<Engine::Image>());
+    const Engine::Ref<Engine::GameObject> texture = panel.texture_object, camera = panel.panel_camera;
+    preview->ProcessPreview2dPortrait();
+    world.Step(1);
+    EXPECT_FALSE(texture);
+    EXPECT_FALSE(camera);
+    EXPECT_FALSE(panel.spawn_point) << "no stand left to place a model on";
+    EXPECT_TRUE(portrait->activeSelf());
+    EXPECT_TRUE(preview->mTimerFlag) << "without an enter tween the advance is armed at once";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "menus/rankup/PlayerRankupController.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/tiles/ItemTileScript.h"
+#include "core/SceneFlowManager.h"
 #include "social/GameNoticeManager.h"
 
 namespace {
@@ -161,6 +162,59 @@ TEST_F(RankUp, EachRankGainedShowsItsPopupInTurnAndBackLeavesTheNotice) {
     EXPECT_EQ(RankUpLines(), (std::vector<std::string>{"rank up 2->3", "rank up 3->4"}));
     EXPECT_TRUE(Profile().Notices.empty());
     EXPECT_EQ(Profile().HighestRankUpShown, 4);
+}
+
+// A rank crossed where the front end can show it now comes up at once when asked; otherwise (not
+// asked, in a race, during the first run) its notice waits for the home visit. Two ranks at once
+// show one after the other, never two popups stacked.
+TEST_F(RankUp, ARankUpAskedToShowAtOnceComesUpWithoutWaitingForTheHome) {
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    struct Case {
+        const char* name;
+        bool immediate;
+        Scene scene;
+        bool ftueDone;
+        bool shown;
+    };
+    for (const Case& c : std::vector<Case>{{"asked, in the front end", true, Scene::FrontEnd, true, true},
+                                           {"not asked", false, Scene::FrontEnd, true, false},
+                                           {"asked, in a race", true, Scene::Battle, true, false},
+                                           {"asked, first run not done", true, Scene::FrontEnd, false, false}}) {
+        SCOPED_TRACE(c.name);
+        OrvCore::SceneFlowManager::Instance()->mCurrentScene = c.scene;
+        TutorialController::sFTUEComplete = c.ftueDone;
+        Profile().Notices.clear();
+        Profile().HighestRankUpShown = 2;
+        EXPECT_TRUE(Profile().CheckForLevelUp(2, 3, c.immediate));
+        Settle();
+        EXPECT_EQ(Popup() != nullptr, c.shown);
+        EXPECT_EQ(Profile().Notices.size(), c.shown ? 0u : 1u) << "a notice not shown stays saved";
+        if (Popup()) {
+            EXPECT_EQ(Popup()->nLevel, 3);
+            PlayerRankupController::Close();
+            Settle();
+        }
+    }
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = Scene::FrontEnd;
+    TutorialController::sFTUEComplete = true;
+    Profile().Notices.clear();
+    Profile().HighestRankUpShown = 2;
+    EXPECT_TRUE(Profile().CheckForLevelUp(2, 4, true));
+    Settle();
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(Popup()->nLevel, 3);
+    int popups = 0;
+    for (int i = 0; i < manager->ScreenCount(); ++i) {
+        popups += dynamic_cast<PlayerRankupController*>(manager->GetScreen(i)) != nullptr;
+    }
+    EXPECT_EQ(popups, 1) << "one popup at a time";
+    Popup()->Back();
+    Settle();
+    Frames(2);
+    Settle();
+    ASSERT_NE(Popup(), nullptr) << "the second rank follows the first";
+    EXPECT_EQ(Popup()->nLevel, 4);
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = Scene::None;
 }
 
 TEST_F(RankUp, ARankPresentedBeforeShowsNothingAndItsNoticeLeaves) {

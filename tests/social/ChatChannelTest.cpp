@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/RJUtilsClock.h"
@@ -12,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "factions/FactionPermissionsDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "social/ChatChannel.h"
@@ -117,6 +119,88 @@ TEST_F(ChatChannelTest, SystemKeysFillTheirPlaceholders) {
     ChatEntryInfo withoutData;
     withoutData.Deserialize(std::string(R"({"UserName":"Ann","Message":"!!FACTION_SYS_MES_KICKED"})"));
     EXPECT_EQ(withoutData.Message, fill(fill(expected, "<member_name>", "Ann"), "<member_name_by>", "member"));
+}
+
+TEST_F(ChatChannelTest, APromotionNamesTheRoleByItsPermissionRow) {
+    TableRows::Reload(FactionPermissionsDataManager::Instance(),
+                      R"([{"RoleID": "Officer", "FactionRank": 2, "Name": "!!FACTION_ROLE_OFFICER"}])");
+    auto promoted = [](const std::string& role) {
+        std::string text = OrvCore::OrvLocalization::Get("!!FACTION_SYS_MES_PROMOTED");
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"<member_name>", "Ann"}, {"<role>", role}, {"<member_name_by>", "Bob"}}) {
+            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+                text.replace(at, from.size(), to);
+            }
+        }
+        return text;
+    };
+    auto read = [](const std::string& rank) {
+        ChatEntryInfo e;
+        e.Deserialize(
+            R"({"UserName":"Ann","Message":"!!FACTION_SYS_MES_PROMOTED","CustomData":{"new_rank":")" + rank +
+            R"(","by":"Bob"}})");
+        return e.Message;
+    };
+    EXPECT_EQ(read("Officer"), promoted(OrvCore::OrvLocalization::Get("!!FACTION_ROLE_OFFICER")));
+    // A role without a row stays as it came.
+    EXPECT_EQ(read("Baron"), promoted("Baron"));
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
+}
+
+TEST_F(ChatChannelTest, MilestonesAndTrainerBuildsAreReadAsTheirVariantsOnTheFactionChannelOnly) {
+    const std::string milestone =
+        R"({"UDID":"u2","UserName":"Ann","Message":"m","TeamID":"t9","Polarity":"Positive","portrait":"p1",)"
+        R"("Type":"MileStone_PVE","SSID":"ss1","SSID_list":"ss1,ss2","SSID_list_Player":"ss3","TextureName":"tex",)"
+        R"("EventName":"ev","LevelName":"lv","Score":"42","RosterSize":7,"TimestampSubmissionMS":5000})";
+    struct Case {
+        const char* what;
+        std::string record;
+        const std::type_info& kind;
+    };
+    const std::vector<Case> cases = {
+        {"a milestone", milestone, typeid(MileStoneChatEntry)},
+        {"a trainer build", R"({"UDID":"u2","Message":"c1:3,","Type":"TrainerBuilds_v2","SSID":"ss5"})",
+         typeid(TrainerBuildsChatEntry)},
+        {"a plain line", R"({"UDID":"u2","Message":"hi","Type":"Chat"})", typeid(ChatEntryInfo)},
+        {"no type", R"({"UDID":"u2","Message":"hi"})", typeid(ChatEntryInfo)},
+        {"an unknown type", R"({"UDID":"u2","Message":"hi","Type":"Gossip"})", typeid(ChatEntryInfo)},
+    };
+    for (const Case& c : cases) {
+        const auto entry = ChatEntryInfo::FromRecord(Engine::Json::Parse(c.record).as_object());
+        const ChatEntryInfo& read = *entry;
+        EXPECT_EQ(typeid(read), c.kind) << c.what;
+    }
+
+    const auto read = ChatEntryInfo::FromRecord(Engine::Json::Parse(milestone).as_object());
+    const auto& m = static_cast<const MileStoneChatEntry&>(*read);
+    EXPECT_EQ(m.Type, ChatEntryInfo::EType::MileStone_PVE);
+    EXPECT_EQ(m.SSIDs, (std::vector<std::string>{"ss1", "ss2"}));
+    EXPECT_EQ(m.SSIDs_Player, (std::vector<std::string>{"ss3"}));
+    EXPECT_EQ(m.Score, 42);
+    EXPECT_EQ(m.RosterSize, 7);
+    // A milestone carries no team, tone or portrait.
+    EXPECT_EQ(m.TeamID, "");
+    EXPECT_EQ(m.Polarity, ChatEntryInfo::PolarityType::Neutral);
+    EXPECT_FALSE(m.portrait.has_value());
+    // Its record reads back to an equal entry; another score or a plain entry is not equal.
+    const auto again = ChatEntryInfo::FromRecord(Engine::Json::Parse(read->Serialize()).as_object());
+    EXPECT_TRUE(read->Equals(*again));
+    static_cast<MileStoneChatEntry&>(*again).Score = 43;
+    EXPECT_FALSE(read->Equals(*again));
+    ChatEntryInfo plain;
+    plain.Deserialize(milestone);
+    EXPECT_FALSE(read->Equals(plain));
+    EXPECT_EQ(MileStoneChatEntry::JoinIds({"a", "", "b"}), "a,b");
+
+    auto* manager = Engine::GameObject::Create("Chat")->AddComponent<ChatChannelManager>();
+    ChatChannel* faction = manager->GetChannel(ChatChannelType::FACTION);
+    ChatChannel* global = manager->GetChannel(ChatChannelType::GLOBAL);
+    ASSERT_TRUE(faction->MessageHandler(milestone, 0));
+    ASSERT_TRUE(global->MessageHandler(milestone, 0));
+    const ChatEntryInfo& inFaction = *faction->chatEntries.front();
+    const ChatEntryInfo& inGlobal = *global->chatEntries.front();
+    EXPECT_EQ(typeid(inFaction), typeid(MileStoneChatEntry));
+    EXPECT_EQ(typeid(inGlobal), typeid(ChatEntryInfo));
 }
 
 TEST_F(ChatChannelTest, EqualityIgnoresTheTokenAndFactionIdAndMaskingFollowsTheBlockList) {

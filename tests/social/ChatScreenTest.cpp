@@ -3,7 +3,9 @@
 // it goes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +13,18 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
+#include "engine/ui/ListView.h"
 #include "engine/util/Json.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "session/PlayerInfoScript.h"
 #include "social/ChatChannel.h"
 #include "social/ChatScreen.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "social/PubNubManager.h"
 #include "support/TableRows.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -56,13 +63,7 @@ protected:
     // The texts the rows show, oldest first.
     std::vector<std::string> Shown() {
         std::vector<std::string> out;
-        Engine::Transform* rows = chat->RowRoot->transform();
-        for (int i = 0; i < rows->childCount(); ++i) {
-            Engine::GameObject* row = rows->GetChild(i)->gameObject();
-            auto* item = row->GetComponent<QLUIChatEntryItem>();
-            if (!row->activeSelf() || !item) {
-                continue;
-            }
+        for (QLUIChatEntryItem* item : chat->ShownRows()) {
             out.push_back(item->playerType ? "own:" + item->PlayerChatText->text()
                                            : "other:" + item->OtherChatText->text());
         }
@@ -140,6 +141,70 @@ TEST_F(ChatScreenTest, SendingMasksTrimsCapsAndRefusesBlankLines) {
     EXPECT_EQ(QLUIChatController::ValidateChar("", 0, U'\U0001F600'), U'\0');
 }
 
+TEST_F(ChatScreenTest, TheListFollowsNewLinesOnlyAtItsEndAndJumpsOnFixedSteps) {
+    for (int i = 0; i < 20; ++i) {
+        Say("bob", "line " + std::to_string(i), 1000 + i);
+    }
+    world.Step();
+    Engine::ListView* list = chat->List.Get();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->ScrollSize(), 0.0f);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), list->ScrollSize());
+    EXPECT_EQ(Shown().back(), "other:line 19");
+    // A reader of older lines stays where they are when another player speaks.
+    list->SetScrollPosition(0);
+    Say("bob", "line 20", 2000);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 0.0f);
+    // Their own line takes them to the end.
+    Say("me", "mine", 3000);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), list->ScrollSize());
+    // The animated jumps lock input until they arrive.
+    chat->JumpUp();
+    EXPECT_TRUE(InputLock::IsLocked());
+    EXPECT_TRUE(world.StepUntil([&] { return !chat->ScrollerController->autoScrolling(); }, 200));
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 0.0f);
+    EXPECT_FALSE(InputLock::IsLocked());
+    chat->JumpBack();
+    EXPECT_TRUE(world.StepUntil([&] { return !chat->ScrollerController->autoScrolling(); }, 200));
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), list->ScrollSize());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(ChatScreenTest, APullPastTheTopPagesOlderLinesInAndKeepsTheSeenRowsInPlace) {
+    Global()->Unsubscribe();
+    world.Step();
+    for (int i = 0; i < 30; ++i) {
+        local->Publish(kRoom, R"({"UDID":"bob","UserName":"bob","Message":"old )" + std::to_string(i) +
+                                  R"(","TimestampSubmissionMS":)" + std::to_string(1000 + i) + "}");
+    }
+    world.Step();
+    Global()->Subscribe(kRoom);
+    world.Step();
+    chat->ShowGlobalChat();
+    world.Step(6);
+    const int first = Global()->initialMessageCount();
+    ASSERT_EQ(int(chat->mScrollerData.size()), first);
+    EXPECT_EQ(chat->mScrollerData.back()->Message, "old 29");
+    Engine::ListView* list = chat->List.Get();
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), list->ScrollSize());
+
+    // The row at the top of the view before the pull is still there after it.
+    list->SetScrollPosition(0);
+    const ChatEntryInfo* top = chat->mScrollerData.front().get();
+    chat->ScrollerController->OnScrolled(-10);
+    EXPECT_TRUE(chat->ScrollerController->loadingMore());
+    world.Step(6);
+    EXPECT_FALSE(chat->ScrollerController->loadingMore());
+    ASSERT_EQ(int(chat->mScrollerData.size()), first + Global()->loadMoreMessageCount());
+    EXPECT_EQ(chat->mScrollerData.front()->Message,
+              "old " + std::to_string(30 - first - Global()->loadMoreMessageCount()));
+    int topIndex = 0;
+    while (chat->mScrollerData[std::size_t(topIndex)].get() != top) {
+        ++topIndex;
+    }
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), list->GetScrollPositionForDataIndex(topIndex + 1));
+}
+
 TEST_F(ChatScreenTest, AWindowThatGoesStopsListening) {
     Say("bob", "hi", 1000);
     EXPECT_EQ(QLUIChatController::Instance(), chat);
@@ -158,6 +223,107 @@ TEST(PlayerContextualMenu, AnEmptyOrAllZeroFactionIdIsNoFaction) {
     EXPECT_FALSE(PlayerContextualMenu::IAllianceIdValid(""));
     EXPECT_FALSE(PlayerContextualMenu::IAllianceIdValid(PlayerContextualMenu::defaultGuid));
     EXPECT_TRUE(PlayerContextualMenu::IAllianceIdValid("5b0d7c1e-0000-4000-8000-000000000001"));
+}
+
+// The menu fetches what its cache lacks (a faction first when one is named), then shows what it has.
+TEST(PlayerContextualMenu, FetchesWhatTheCacheLacksThenShowsWhatItHas) {
+    Engine::Testing::World world;
+    ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+    const std::string view = OrvCore::OrvLocalization::Get("!!BUTTON_VIEW");
+    const std::string faction = OrvCore::OrvLocalization::Get("!!BUTTON_ALLIANCE");
+    const std::string guild = "5b0d7c1e-0000-4000-8000-000000000001";
+    auto member = [](const std::string& id, std::optional<std::string> allianceId) {
+        auto m = std::make_shared<AllianceUserData>("", id, 1, 0, 0, 0, 0);
+        m->AllianceID = std::move(allianceId);
+        AllianceManager::Instance().AddAllianceUserData(m);
+    };
+    auto cacheFaction = [](const std::string& id) {
+        auto f = std::make_shared<AllianceData>();
+        f->ID = id;
+        AllianceManager::Instance().OtherAlliances.push_back(f);
+    };
+    struct Case {
+        const char* what;
+        std::string user, alliance;
+        std::function<void()> before;
+        bool factionFetchAddsMember;
+        std::vector<std::string> fetches;
+        std::vector<std::string> shown; // empty: nothing opens
+    };
+    const std::string block = "Block";
+    const std::vector<Case> cases = {
+        {"an all-zero faction is none: the profile only",
+         "u1",
+         PlayerContextualMenu::defaultGuid,
+         [] {},
+         false,
+         {"player u1"},
+         {view, block}},
+        {"the player's own id is never fetched", "me", guild, [] {}, false, {}, {block}},
+        {"all cached",
+         "u2",
+         guild,
+         [&] {
+             member("u2", guild);
+             cacheFaction(guild);
+         },
+         false,
+         {},
+         {view, faction, block}},
+        {"the faction's members bring the player",
+         "u3",
+         guild,
+         [] {},
+         true,
+         {"alliance " + guild},
+         {view, faction, block}},
+        {"another cached faction: the faction, then the profile",
+         "u4",
+         guild,
+         [&] { member("u4", "elsewhere"); },
+         false,
+         {"alliance " + guild, "player u4"},
+         {view, block}},
+        {"no player: only the extra buttons", "", guild, [] {}, false, {}, {block}},
+    };
+    for (const Case& c : cases) {
+        AllianceManager::Instance().OtherAlliances.clear();
+        c.before();
+        std::vector<std::string> fetches;
+        std::optional<std::vector<std::string>> shown;
+        PlayerContextualMenu::getPlayerData = [&](const std::string& id, PlayerContextualMenu::Done done) {
+            fetches.push_back("player " + id);
+            member(id, std::nullopt);
+            done();
+        };
+        PlayerContextualMenu::getAlliance = [&](const std::string& id, PlayerContextualMenu::Done done) {
+            fetches.push_back("alliance " + id);
+            cacheFaction(id);
+            if (c.factionFetchAddsMember) {
+                member(c.user, id);
+            }
+            done();
+        };
+        PlayerContextualMenu::showContext = [&](const std::vector<OrvCore::NewButtonContext>& buttons) {
+            shown.emplace();
+            for (const auto& b : buttons) {
+                shown->push_back(b.Title);
+            }
+        };
+        PlayerContextualMenu::Show(c.user, c.alliance, {{block, [] {}, OrvCore::ButtonColor::Red}});
+        EXPECT_EQ(fetches, c.fetches) << c.what;
+        ASSERT_TRUE(shown.has_value()) << c.what;
+        EXPECT_EQ(*shown, c.shown) << c.what;
+    }
+    // No player and no extra buttons: nothing opens.
+    bool opened = false;
+    PlayerContextualMenu::showContext = [&](const std::vector<OrvCore::NewButtonContext>&) { opened = true; };
+    PlayerContextualMenu::Show("", guild, {});
+    EXPECT_FALSE(opened);
+    PlayerContextualMenu::getPlayerData = nullptr;
+    PlayerContextualMenu::getAlliance = nullptr;
+    PlayerContextualMenu::showContext = nullptr;
+    ChatEntryInfo::localPlayerId = nullptr;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
+#include "tutorial/TutorialController.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
 
@@ -342,6 +343,25 @@ TEST_F(MailModel, RewardMailsAreKeptByTheirNotificationAndALeagueChangeHasNothin
             EXPECT_EQ(m.CustomData->at("id"), "r1");
         }
     }
+}
+
+TEST_F(MailModel, ATutorialHoldsTheNoticesBackOnlyWhileItRuns) {
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    world.Step();
+    auto node = std::make_shared<ActivatePromoteNoticeNode>();
+    node->ID = "C1";
+    holder->SaveData.PlayerData->AddNotice(node);
+    TutorialController::sAnyTutorialActive = true;
+    notices->ProcessNotices();
+    world.Step(3);
+    EXPECT_EQ(holder->SaveData.PlayerData->Notices.size(), 1u) << "held back";
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices) << "nothing latched";
+    TutorialController::sAnyTutorialActive = false;
+    notices->ProcessNotices();
+    world.Step(3);
+    // It came up: with no such character to activate it ends at once and leaves the profile.
+    EXPECT_TRUE(holder->SaveData.PlayerData->Notices.empty());
 }
 
 } // namespace

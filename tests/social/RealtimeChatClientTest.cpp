@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "server/Codecs.h"
 #include "social/PubNubManager.h"
 
 namespace {
@@ -162,6 +165,61 @@ TEST_F(RealtimeChatClientTest, AnUnansweredTimeRequestResetsTheConnectionAndResu
     EXPECT_EQ(connects, 2);
     EXPECT_FALSE(manager->IsResubscribing());
     EXPECT_EQ(manager->LostConnectionCount(), 0);
+}
+
+TEST_F(RealtimeChatClientTest, ASceneLoadAndAReturnFromPauseRenewEveryChannel) {
+    Listen("room");
+    world.Step();
+    ASSERT_EQ(local->Resubscribes(), 0);
+    world.AddScene("Next", [](Engine::Scene&) {});
+    world.LoadSceneNow("Next", Engine::LoadSceneMode::Additive);
+    EXPECT_EQ(local->Resubscribes(), 1);
+    world.Step();
+    // Going to the background renews nothing; coming back does.
+    world.runtime().SendApplicationPause(true);
+    EXPECT_EQ(local->Resubscribes(), 1);
+    world.runtime().SendApplicationPause(false);
+    EXPECT_EQ(local->Resubscribes(), 2);
+    world.Step();
+    // While a renewal is on its way a scene load adds none; a failed one lets the next load try.
+    local->FailNextResubscribe();
+    manager->ForceResubscribe();
+    EXPECT_TRUE(manager->IsResubscribing());
+    Engine::SceneManager::sceneLoaded().Invoke(nullptr, Engine::LoadSceneMode::Additive);
+    EXPECT_EQ(local->Resubscribes(), 3);
+    world.Step();
+    EXPECT_FALSE(manager->IsResubscribing());
+    Engine::SceneManager::sceneLoaded().Invoke(nullptr, Engine::LoadSceneMode::Additive);
+    EXPECT_EQ(local->Resubscribes(), 4);
+}
+
+TEST_F(RealtimeChatClientTest, TheSettingsKeysAreDecipheredWithTheSettingsMask) {
+    const std::string savedMask = OrvCore::XorCrypto::XOR_SERVER_KEY;
+    OrvCore::XorCrypto::XOR_SERVER_KEY = "0123456789abcdef0123456789abcdef";
+    const OrvCore::XorCrypto codec;
+    struct Case {
+        const char* what;
+        std::string settings;
+        std::string publishKey, subscribeKey;
+    };
+    const std::vector<Case> cases = {
+        {"both keys",
+         R"({"pnpub": ")" + codec.Encrypt("pub-c-1") + R"(", "pnsub": ")" + codec.Encrypt("sub-c-2") +
+             R"("})",
+         "pub-c-1", "sub-c-2"},
+        {"no keys", "{}", "", ""},
+        {"a key that is not Base64",
+         R"({"pnpub": "*not base64*", "pnsub": ")" + codec.Encrypt("sub-c-2") + R"("})", "", "sub-c-2"},
+        {"a key of the wrong kind", R"({"pnpub": 7, "pnsub": null})", "", ""},
+    };
+    for (const Case& c : cases) {
+        manager->ReadyToInitialize = false;
+        manager->SettingLoaded(Engine::Json::Parse(c.settings).as_object());
+        EXPECT_EQ(manager->publishKey, c.publishKey) << c.what;
+        EXPECT_EQ(manager->subscribeKey, c.subscribeKey) << c.what;
+        EXPECT_TRUE(manager->ReadyToInitialize) << c.what;
+    }
+    OrvCore::XorCrypto::XOR_SERVER_KEY = savedMask;
 }
 
 } // namespace

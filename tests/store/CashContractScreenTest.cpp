@@ -24,6 +24,10 @@
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"
 #include "ui/screens/UIManager.h"
+#include "core/analytics/QFAdsPlacementType.h"
+#include "core/data/MiscParams.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -215,6 +219,69 @@ TEST_F(CashContractScreen, TheDueDropOpensInTheBagPopupWhoseCloseShowsTheContrac
     Engine::LogCapture capture;
     EXPECT_FALSE(CashContracts::OpenDropBag());
     EXPECT_TRUE(capture.Contains("NO bag Data to display! C_1 for (0) th bag"));
+}
+
+// The bag popup's advert mode, on the bag bought with a token currency: without a token its open
+// button plays the video (and hides while the reward cools down, its countdown at the bottom);
+// the video's reward opens the bag with the token it brought, and a reward without one opens
+// nothing.
+class AdvertBagPopup : public CashContractScreen {
+protected:
+    void TearDown() override {
+        MiscParams::SetAdvertVideoCooldownMinutes(cooldown);
+        CashContractScreen::TearDown();
+    }
+    const int cooldown = MiscParams::AdvertVideoCooldownMinutes();
+    GrabBagModalScript* OpenFor(const char* currency) {
+        if (!GrabBagModalScript::OpenAdvertBag(currency, QFAdsPlacementType::Store)) {
+            return nullptr;
+        }
+        Step();
+        return manager->TryGetScreen<GrabBagModalScript>();
+    }
+};
+
+TEST_F(AdvertBagPopup, WithoutATokenTheOpenButtonPlaysTheVideoUnlessTheRewardCoolsDown) {
+    EXPECT_EQ(OpenFor("HardCurrency"), nullptr) << "no bag is bought with gems";
+    GrabBagModalScript* popup = OpenFor("Bag_1");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mMode, GrabBagModalScript::GrabBagMode::RewardedVideoBag);
+    EXPECT_TRUE(Logged("grabbag GB_Token mode RewardedVideoBag"));
+    EXPECT_NE(Engine::Testing::FindButtonByLabel("WATCH VIDEO"), nullptr);
+    popup->OnClickOpen();
+    Step();
+    EXPECT_FALSE(Logged("grabbag open GB_Token amount 1 buy 0")) << "the video comes first";
+
+    // A reward within the cooldown: the button goes and the bottom label counts down.
+    MiscParams::SetAdvertVideoCooldownMinutes(30);
+    player->SaveData.PlayerData->AdvertLastRewardedTime = 4'000'000'000u;
+    popup->RefreshDisplay();
+    Step();
+    EXPECT_EQ(Engine::Testing::FindButtonByLabel("WATCH VIDEO"), nullptr);
+    ASSERT_TRUE(popup->lblCustomDescBottom);
+    EXPECT_TRUE(popup->lblCustomDescBottom->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->lblCustomDescBottom->text().empty());
+    popup->Back();
+    Step();
+}
+
+TEST_F(AdvertBagPopup, TheVideosRewardOpensTheBagOnlyWithTheTokenItBrought) {
+    GrabBagModalScript* popup = OpenFor("Bag_1");
+    ASSERT_NE(popup, nullptr);
+    {
+        Engine::LogCapture capture;
+        popup->OnAdvertVideoRewardsEarned();
+        EXPECT_TRUE(capture.Contains("Video did not reward expected grab bag token!"));
+    }
+    EXPECT_FALSE(Logged("grabbag open GB_Token amount 1 buy 0"));
+    SetBalance("Bag_1", 1);
+    popup->RefreshDisplay();
+    Step();
+    EXPECT_NE(Engine::Testing::FindButtonByLabel("OPEN"), nullptr) << "a token held opens without a video";
+    popup->OnAdvertVideoRewardsEarned();
+    EXPECT_TRUE(Logged("grabbag open GB_Token amount 1 buy 0"));
+    popup->Back();
+    Step();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "devserver/AccountRoutes.h"
 
+#include "devserver/ChatRoutes.h"
+
 #include "devserver/CampaignRecord.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
@@ -252,8 +254,20 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
     http.Post("/account/gcAuth/", login);
 
     http.Get("/kq_multiplayer/settings/", [&options](const httplib::Request&, httplib::Response& res) {
-        res.set_content(ScriptedOr(options, "kq_multiplayer/settings.json", R"({"success": true, "data": {}})"),
-                        "application/json");
+        std::string text =
+            ScriptedOr(options, "kq_multiplayer/settings.json", R"({"success": true, "data": {}})");
+        // The realtime service's keys travel masked, as the client deciphers them.
+        auto reply = Engine::Json::TryParse(text);
+        const PubSubKeys keys = ReadPubSubKeys(options.dataDir);
+        if (reply && reply->is_object() && !keys.publishKey.empty()) {
+            auto* data = reply->as_object().if_contains("data");
+            if (data && data->is_object()) {
+                data->as_object()["pnpub"] = MaskedKey(options.dataDir, keys.publishKey);
+                data->as_object()["pnsub"] = MaskedKey(options.dataDir, keys.subscribeKey);
+                text = Engine::Json::Write(*reply);
+            }
+        }
+        res.set_content(text, "application/json");
     });
 
     // The player's segment as the client applied it: the feature gates and the blueprint

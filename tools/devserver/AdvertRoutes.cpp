@@ -68,19 +68,30 @@ void Answer(httplib::Response& res, bool granted, const std::string& why) {
     res.set_content(Engine::Json::Write(Engine::Json::Value(std::move(body))), "application/json");
 }
 
+// The player a loopback caller names with user=<id>; empty, with the refusal answered, otherwise.
+std::string PlayerOf(const httplib::Request& req, httplib::Response& res) {
+    if (!FromLoopback(req)) {
+        res.status = 403;
+        res.set_content("the advert routes answer loopback callers only\n", "text/plain");
+        return {};
+    }
+    std::string player = req.get_param_value("user");
+    if (player.empty() ||
+        player.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") !=
+            std::string::npos) {
+        res.status = 400;
+        res.set_content("give user=<player id>\n", "text/plain");
+        return {};
+    }
+    return player;
+}
+
 } // namespace
 
 void AddAdvertRoutes(httplib::Server& http, const ServerOptions& options, Store& store, PushHub& push) {
     http.Post("/dev/advert_reward", [&options, &store, &push](const httplib::Request& req, httplib::Response& res) {
-        if (!FromLoopback(req)) {
-            res.status = 403;
-            res.set_content("the advert reward answers loopback callers only\n", "text/plain");
-            return;
-        }
-        const std::string player = req.get_param_value("user");
-        if (player.empty() || player.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos) {
-            res.status = 400;
-            res.set_content("give user=<player id>\n", "text/plain");
+        const std::string player = PlayerOf(req, res);
+        if (player.empty()) {
             return;
         }
         const auto rewardText = MiscParam(options, "AdvertVideoReward");
@@ -128,6 +139,37 @@ void AddAdvertRoutes(httplib::Server& http, const ServerOptions& options, Store&
         }
         push.Publish("user_" + player, text);
         Answer(res, true, "");
+    });
+    // Test hook: the player's last rewarded video moves to time=<unix seconds> (0, none, by
+    // default), so the cooldown starts from there, and the player's channel hears it (3087).
+    http.Post("/dev/advert_reward/reset", [&options, &store, &push](const httplib::Request& req, httplib::Response& res) {
+        const std::string player = PlayerOf(req, res);
+        if (player.empty()) {
+            return;
+        }
+        long long time = 0;
+        if (req.has_param("time")) {
+            const std::string text = req.get_param_value("time");
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), time);
+            if (error != std::errc() || end != text.data() + text.size() || time < 0 || time > UINT_MAX) {
+                res.status = 400;
+                res.set_content("time=<unix seconds>\n", "text/plain");
+                return;
+            }
+        }
+        {
+            std::lock_guard lock(HoldingsLock());
+            JObject holdings = LoadHoldings(store, options, player);
+            Member(holdings, "advert")["last_reward_time"] = time;
+            SaveHoldings(store, player, holdings);
+        }
+        JArray reset{OrvCore::Number(KQMPMessageType::RESET_ADVERT_REWARD_TIME), 0, time};
+        JArray messages;
+        messages.emplace_back(std::move(reset));
+        push.Publish("user_" + player, Engine::Json::Write(Engine::Json::Value(std::move(messages))));
+        JObject body;
+        body["time"] = time;
+        res.set_content(Engine::Json::Write(Engine::Json::Value(std::move(body))), "application/json");
     });
 }
 

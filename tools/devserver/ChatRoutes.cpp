@@ -19,6 +19,7 @@
 #include "devserver/SignedPost.h"
 #include "devserver/Store.h"
 #include "engine/platform/PubSub.h"
+#include "engine/util/Base64.h"
 #include "engine/util/Json.h"
 #include "engine/util/WordMask.h"
 #include "server/bus/WireVocabulary.h"
@@ -56,6 +57,11 @@ std::string ServicePlayer(const httplib::Request& req, Store& store) {
     }
     const auto token = store.Get("token:" + uuid);
     return token && *token == auth ? uuid : std::string();
+}
+
+// A request of the service client carries the configured key, when one is configured.
+bool KeyMatches(const httplib::Request& req, const char* param, const std::string& key) {
+    return key.empty() || req.get_param_value(param) == key;
 }
 
 // Only chat rooms are open to players; "user_*" and bare faction-id channels are the server's.
@@ -241,6 +247,27 @@ void AddSessionPost(httplib::Server& http, const char* path, const ServerOptions
 
 } // namespace
 
+PubSubKeys ReadPubSubKeys(const std::filesystem::path& dataDir) {
+    PubSubKeys keys;
+    const auto file = ReadJsonFile(dataDir / "devserver" / "pubsub_keys.json");
+    if (file && file->is_object()) {
+        keys.publishKey = TextOf(file->as_object(), "publish_key");
+        keys.subscribeKey = TextOf(file->as_object(), "subscribe_key");
+    }
+    return keys;
+}
+
+std::string MaskedKey(const std::filesystem::path& dataDir, const std::string& key) {
+    const auto settings = ReadJsonFile(dataDir / "settings" / "server_settings.json");
+    const std::string mask =
+        settings && settings->is_object() ? TextOf(settings->as_object(), "xor_server_key") : "";
+    std::vector<std::uint8_t> bytes(key.begin(), key.end());
+    for (std::size_t i = 0; i < bytes.size() && !mask.empty(); ++i) {
+        bytes[i] ^= std::uint8_t(mask[i % mask.size()]);
+    }
+    return Engine::Base64::Encode(bytes);
+}
+
 void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
                    PushHub& push) {
     http.Post(R"(/dev/pubsub/publish/([A-Za-z0-9_\-\$]+))",
@@ -254,6 +281,9 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                   const std::string player = ServicePlayer(req, store);
                   if (player.empty()) {
                       return Answer(res, 403, "no live session");
+                  }
+                  if (!KeyMatches(req, "pub_key", ReadPubSubKeys(options.dataDir).publishKey)) {
+                      return Answer(res, 403, "wrong publish key");
                   }
                   const std::string channel = req.matches[1].str();
                   if (!IsChatChannel(channel)) {
@@ -269,10 +299,13 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                   res.set_content(Engine::Json::Write(body), "application/json");
               });
 
-    http.Get("/dev/pubsub/history", [&store](const httplib::Request& req, httplib::Response& res) {
+    http.Get("/dev/pubsub/history", [&options, &store](const httplib::Request& req, httplib::Response& res) {
         const std::string player = ServicePlayer(req, store);
         if (player.empty()) {
             return Answer(res, 403, "no live session");
+        }
+        if (!KeyMatches(req, "sub_key", ReadPubSubKeys(options.dataDir).subscribeKey)) {
+            return Answer(res, 403, "wrong subscribe key");
         }
         Engine::PubSub::HistoryQuery query;
         query.channel = req.get_param_value("channel");
@@ -321,6 +354,53 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                       }
                       Append(store, push, GlobalRoom(FormText(form, "locale")), *record);
                       return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_GLOBAL, 0);
+                  });
+
+    // The player menu's lookups: another player's profile from the accounts, a faction's record
+    // and the help count from the sample faction file (factions are not run here).
+    AddSignedPost(http, "/kq_multiplayer/get_player_profile_by_id/",
+                  OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID, options, store, replay,
+                  [&store](const std::string&, const std::map<std::string, std::string>& form) {
+                      const std::string id = FormText(form, "user_id");
+                      const auto name = id.empty() ? std::nullopt : store.Get("display_name_of_player/" + id);
+                      if (!name && (id.empty() || !store.Get("token:" + id))) {
+                          return MessageReply(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID,
+                                              OrvCore::Number(OrvCore::QuillfenErrorCode::PLAYERNOTFOUND));
+                      }
+                      Engine::Json::Object profile;
+                      profile["id"] = id;
+                      profile["name"] = name.value_or("");
+                      Engine::Json::Array list;
+                      list.emplace_back(std::move(profile));
+                      return MessageReply(
+                          OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID, 0,
+                          Engine::Json::Value(Engine::Json::Write(Engine::Json::Value(std::move(list)))));
+                  });
+    AddSignedPost(http, "/kq_syndicate/get_syndicate/", OrvCore::KQMPMessageType::GET_ALLIANCE, options,
+                  store, replay,
+                  [&options](const std::string&, const std::map<std::string, std::string>& form) {
+                      const std::string id = FormText(form, "syndicate_id");
+                      const auto file = ReadJsonFile(options.dataDir / "devserver" / "factions.json");
+                      const auto* list =
+                          file && file->is_object() ? file->as_object().if_contains("factions") : nullptr;
+                      if (list && list->is_array() && !id.empty()) {
+                          for (const auto& faction : list->as_array()) {
+                              if (faction.is_object() && TextOf(faction.as_object(), "syndicate_id") == id) {
+                                  return MessageReply(OrvCore::KQMPMessageType::GET_ALLIANCE, 0,
+                                                      Engine::Json::Value(Engine::Json::Write(faction)));
+                              }
+                          }
+                      }
+                      return MessageReply(OrvCore::KQMPMessageType::GET_ALLIANCE,
+                                          OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATENOTFOUND));
+                  });
+    AddSignedPost(http, "/qf_healtask/get_pip_count/", OrvCore::KQMPMessageType::GET_PIP_COUNT, options,
+                  store, replay, [&options](const std::string&, const std::map<std::string, std::string>&) {
+                      const auto file = ReadJsonFile(options.dataDir / "devserver" / "factions.json");
+                      const auto* count =
+                          file && file->is_object() ? file->as_object().if_contains("help_count") : nullptr;
+                      return MessageReply(OrvCore::KQMPMessageType::GET_PIP_COUNT, 0,
+                                          count ? *count : Engine::Json::Value(std::int64_t(0)));
                   });
 
     // The global room the player joins; any room id of the chat table's form is taken.

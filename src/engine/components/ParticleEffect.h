@@ -1,6 +1,8 @@
 // A particle effect and a trail, as data: whether they play or emit, and how often they were
 // started. Nothing is simulated; game code switches them and tests read them back.
 #pragma once
+#include <vector>
+
 #include "engine/objects/Component.h"
 #include "engine/util/Math.h"
 
@@ -25,10 +27,39 @@ public:
     // The constant colour each particle starts with.
     Color startColor = Color::white();
 
+    // The live particles, as far as code that culls them needs: where each is (in the system's
+    // space when it simulates in local space, else the world's) and how long it has left.
+    struct Particle {
+        Vector3 position{0, 0, 0};
+        float remainingLifetime = 0;
+    };
+    std::vector<Particle> particles;
+    int maxParticles = 1000;
+    bool simulateInLocalSpace = false;
+    bool isStopped() const { return !playing_; }
+    // Copies up to out.size() live particles from index offset into out; how many were copied.
+    int GetParticles(std::vector<Particle>& out, int offset) const;
+    // Writes count particles back from index offset.
+    void SetParticles(const std::vector<Particle>& in, int count, int offset);
+
 private:
     bool playing_ = false;
     int playCount_ = 0;
 };
+
+inline int ParticleEffect::GetParticles(std::vector<Particle>& out, int offset) const {
+    int copied = 0;
+    for (int i = offset; i < int(particles.size()) && copied < int(out.size()); ++i, ++copied) {
+        out[std::size_t(copied)] = particles[std::size_t(i)];
+    }
+    return copied;
+}
+
+inline void ParticleEffect::SetParticles(const std::vector<Particle>& in, int count, int offset) {
+    for (int i = 0; i < count && i < int(in.size()) && offset + i < int(particles.size()); ++i) {
+        particles[std::size_t(offset + i)] = in[std::size_t(i)];
+    }
+}
 
 class TrailEmitter : public Behaviour {
 public:

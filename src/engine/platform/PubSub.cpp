@@ -208,6 +208,15 @@ void LocalService::Reconnect() {
 void LocalService::Resubscribe(const std::vector<std::string>& channels) {
     std::lock_guard lock(mutex_);
     ++resubscribes_;
+    if (failResubscribe_) {
+        failResubscribe_ = false;
+        answers_.push_back([this] {
+            if (onError_) {
+                onError_("resubscribe failed");
+            }
+        });
+        return;
+    }
     for (const auto& c : channels) {
         channels_.insert(c);
         toConnect_.push_back(c);
@@ -244,11 +253,21 @@ void LocalService::Pump() {
     }
 }
 
-LongPollService::LongPollService(std::string baseUrl, std::string authKey)
-    : base_(std::move(baseUrl)), auth_(std::move(authKey)), alive_(std::make_shared<LongPollService*>(this)) {
+LongPollService::LongPollService(std::string baseUrl, std::string authKey, std::string publishKey,
+                                 std::string subscribeKey)
+    : base_(std::move(baseUrl)), auth_(std::move(authKey)), publishKey_(std::move(publishKey)),
+      subscribeKey_(std::move(subscribeKey)), alive_(std::make_shared<LongPollService*>(this)) {
     while (!base_.empty() && base_.back() == '/') {
         base_.pop_back();
     }
+}
+
+std::string LongPollService::KeyQuery(bool publishing) const {
+    const std::string& key = publishing ? publishKey_ : subscribeKey_;
+    if (key.empty()) {
+        return {};
+    }
+    return std::string(publishing ? "&pub_key=" : "&sub_key=") + Escape(key);
 }
 
 LongPollService::~LongPollService() {
@@ -287,8 +306,8 @@ void LongPollService::Poll() {
     }
     Http::Request request;
     request.method = "GET";
-    request.url = base_ + "/dev/push?channels=" + Escape(list) + "&tt=" + token_ + "&uuid=" + Escape(userId_) +
-                  "&auth=" + Escape(auth_);
+    request.url = base_ + "/dev/push?channels=" + Escape(list) + "&tt=" + token_ +
+                  "&uuid=" + Escape(userId_) + "&auth=" + Escape(auth_) + KeyQuery(false);
     request.timeoutSeconds = 60;
     request.holdsRealTime = false;
     inFlight_ = true;
@@ -306,6 +325,10 @@ void LongPollService::Poll() {
             self.retryAt_ = RealSeconds() + 1.0;
             if (r.status != 0) {
                 Debug::LogWarning("push channel refused with status " + std::to_string(r.status));
+            }
+            if (self.onError_) {
+                self.onError_(r.status != 0 ? "push channel refused with status " + std::to_string(r.status)
+                                            : "push channel unreachable");
             }
             return;
         }
@@ -368,9 +391,10 @@ void LongPollService::Send(const std::string& method, const std::string& url, co
 }
 
 void LongPollService::Publish(const std::string& channel, const std::string& text, PublishDone done) {
-    Send("POST", base_ + "/dev/pubsub/publish/" + Escape(channel) + "?uuid=" + Escape(userId_) + "&auth=" + Escape(auth_),
-         text,
-         [done](long status, const std::string& body) {
+    Send("POST",
+         base_ + "/dev/pubsub/publish/" + Escape(channel) + "?uuid=" + Escape(userId_) +
+             "&auth=" + Escape(auth_) + KeyQuery(true),
+         text, [done](long status, const std::string& body) {
              if (!done) {
                  return;
              }
@@ -393,9 +417,10 @@ void LongPollService::Publish(const std::string& channel, const std::string& tex
 void LongPollService::History(const HistoryQuery& query, HistoryDone done) {
     const std::string url = base_ + "/dev/pubsub/history?channel=" + Escape(query.channel) +
                             "&start=" + std::to_string(query.start) + "&end=" + std::to_string(query.end) +
-                            "&count=" + std::to_string(query.count) + "&reverse=" + (query.reverse ? "1" : "0") +
-                            "&include_token=" + (query.includeToken ? "1" : "0") + "&uuid=" + Escape(userId_) +
-                            "&auth=" + Escape(auth_);
+                            "&count=" + std::to_string(query.count) +
+                            "&reverse=" + (query.reverse ? "1" : "0") +
+                            "&include_token=" + (query.includeToken ? "1" : "0") +
+                            "&uuid=" + Escape(userId_) + "&auth=" + Escape(auth_) + KeyQuery(false);
     Send("GET", url, "", [done](long status, const std::string& body) {
         if (done) {
             done(status == 200, status == 200 ? body : "history refused with status " + std::to_string(status));

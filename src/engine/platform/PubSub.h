@@ -58,6 +58,10 @@ public:
         onMessage_ = std::move(onMessage);
         onConnect_ = std::move(onConnect);
     }
+    // Told, with the error text, when the subscription could not be made or kept.
+    void SetErrorHandler(std::function<void(const std::string& error)> onError) {
+        onError_ = std::move(onError);
+    }
     virtual void SetUserId(const std::string& id) { userId_ = id; }
     const std::string& UserId() const { return userId_; }
     virtual void Subscribe(const std::string& channel) = 0;
@@ -82,6 +86,7 @@ public:
 protected:
     MessageHandler onMessage_;
     ConnectHandler onConnect_;
+    std::function<void(const std::string& error)> onError_;
     std::string userId_;
 };
 
@@ -104,6 +109,8 @@ public:
     // Fault knobs: the next n time requests are never answered; the next history request fails.
     void DropTimeAnswers(int n) { dropTime_ = n; }
     void FailNextHistory() { failHistory_ = true; }
+    // The next renewal of the subscriptions answers with an error instead of connecting.
+    void FailNextResubscribe() { failResubscribe_ = true; }
     // What was published, with the clock's real time of each publish.
     struct Sent {
         Message message;
@@ -124,6 +131,7 @@ private:
     std::int64_t lastToken_ = 0;
     int dropTime_ = 0;
     bool failHistory_ = false;
+    bool failResubscribe_ = false;
     int reconnects_ = 0;
     int resubscribes_ = 0;
 };
@@ -134,8 +142,10 @@ private:
 class LongPollService : public Service {
 public:
     // authKey goes out as the "auth" query value (the session token: the server lets a player
-    // read only their own channels).
-    LongPollService(std::string baseUrl, std::string authKey);
+    // read only their own channels). The service's keys go out as "pub_key" on publishes and
+    // "sub_key" on everything that reads; empty keys are left out.
+    LongPollService(std::string baseUrl, std::string authKey, std::string publishKey = {},
+                    std::string subscribeKey = {});
     ~LongPollService() override;
     void Subscribe(const std::string& channel) override;
     void Unsubscribe(const std::string& channel) override;
@@ -156,8 +166,13 @@ private:
     void Send(const std::string& method, const std::string& url, const std::string& body,
               std::function<void(long status, const std::string& body)> done);
 
+    // The "&sub_key=..." (or pub_key) part of a query; empty without a key.
+    std::string KeyQuery(bool publishing) const;
+
     std::string base_;
     std::string auth_;
+    std::string publishKey_;
+    std::string subscribeKey_;
     std::set<std::string> channels_;
     std::set<std::string> connected_;
     std::string token_ = "0";

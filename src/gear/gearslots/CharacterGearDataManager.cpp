@@ -224,14 +224,15 @@ void CharacterGearDataManager::PostLoad() {
                          const int byGroup = CompareIgnoringCase(a->gid, b->gid);
                          return byGroup != 0 ? byGroup < 0 : a->t < b->t;
                      });
-    std::vector<BoostItem> gathered;
+    std::shared_ptr<std::vector<BoostItem>> gathered;
     const std::string* group = nullptr;
     for (CharacterGearData* row : DatabaseArray) {
         if (!group || *group != row->gid) {
-            gathered.clear();
+            gathered = std::make_shared<std::vector<BoostItem>>();
         }
         group = &row->gid;
         row->persistent_ = gathered;
+        row->persistentCount_ = gathered->size();
         if (SlotCountParam() > row->SlotCount() && !row->MaxLevel()) {
             Engine::Debug::LogError(Engine::Format("DATA ERROR: {0} has {1} slots, a tier has {2}", Owner(row),
                                                    row->SlotCount(), SlotCountParam()));
@@ -246,12 +247,12 @@ void CharacterGearDataManager::PostLoad() {
             }
             slot->Parent = row;
             for (BoostItem& boost : slot->CreateBoostItems()) {
-                gathered.push_back(std::move(boost));
+                gathered->push_back(std::move(boost));
             }
         }
         for (const std::string& id : row->b) {
             if (const BoostData* boost = BoostRow(id)) {
-                gathered.emplace_back(*boost);
+                gathered->emplace_back(*boost);
             }
         }
     }

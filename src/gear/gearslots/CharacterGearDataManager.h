@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,10 @@ public:
     const std::vector<std::string>& BaseBoosts() const { return b; }
     // Every slot boost and "b" boost of the group's lower tiers, lowest first. Shared by every
     // character at this tier: readers must not change it.
-    const std::vector<BoostItem>& PersistentBoosts() const { return persistent_; }
+    std::span<const BoostItem> PersistentBoosts() const {
+        return persistent_ ? std::span<const BoostItem>(persistent_->data(), persistentCount_)
+                           : std::span<const BoostItem>();
+    }
     const std::string& ContextualUpsellBag() const { return ub; }
 
     // True on the top tier; otherwise the slot's unlock condition for the character. A slot the
@@ -116,7 +120,10 @@ public:
 
 private:
     friend class CharacterGearDataManager;
-    std::vector<BoostItem> persistent_;
+    // One list per group, gathered tier by tier; a tier sees the first persistentCount_ of it
+    // (copying the list into every tier grew with the square of the group's tiers).
+    std::shared_ptr<const std::vector<BoostItem>> persistent_;
+    std::size_t persistentCount_ = 0;
     mutable std::optional<ItemDataStrings> cost_;
 };
 

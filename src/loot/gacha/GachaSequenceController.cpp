@@ -270,6 +270,7 @@ void GachaSequenceController::UnlockInputBox() {
     if (GachaBoxCollider) {
         GachaBoxCollider->SetEnabled(true);
     }
+    mBoxWaiting = true;
     mShowLock.reset();
 }
 
@@ -298,6 +299,15 @@ void GachaSequenceController::CanvasFadeOut() {
     }
 }
 
+bool GachaSequenceController::CanvasesFaded() const {
+    for (const auto& fader : CanvasFaders) {
+        if (fader && fader->TargetCanvasGroup && fader->TargetCanvasGroup->alpha() > 0.01f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Engine::Routine GachaSequenceController::CanvasFadeBackIn() {
     for (const auto& fader : CanvasFaders) {
         if (fader) {
@@ -323,6 +333,7 @@ void GachaSequenceController::OnTapBox() {
     if (GachaBoxCollider) {
         GachaBoxCollider->SetEnabled(false);
     }
+    mBoxWaiting = false;
     Engine::Journey::Log("reveal box");
     StartRoutine(NewGachaOpenBoxSequence(InputLock::Scope()), kOpenBoxRoutine);
     UIUtils::SetShown(TapToContinue, false);
@@ -420,6 +431,8 @@ void GachaSequenceController::StartGachaEndSequence() {
     mShowLock.reset();
     mSkipping = false;
     mBoxOpening = false;
+    mBoxWaiting = false;
+    mItemPresented = true;
     active_ = false;
 }
 
@@ -512,6 +525,19 @@ void GachaSequenceController::CloseBackstage() {
 
 void GachaSequenceController::OnDestroy() {
     mShowLock.reset();
+    // Gone mid-reveal: nothing else would bring the faded screens back.
+    for (const auto& fader : CanvasFaders) {
+        if (fader) {
+            fader->RestoreNow();
+        }
+    }
+    CanvasFaders.clear();
+    for (const auto& [group, blocked] : mFadedBlocks) {
+        if (group) {
+            group->SetBlocksRaycasts(blocked);
+        }
+    }
+    mFadedBlocks.clear();
     if (mBackCallAdded) {
         BackButtonManager::RemoveBackCall(this, kBackCallName);
         mBackCallAdded = false;

@@ -60,6 +60,14 @@ public:
     static bool GachaSequenceActive();
     // The placed scene, when there is one.
     static GachaSequenceController* Scene();
+    // For pictures: the box waits for its tap (or there is none and the tray has begun), and the
+    // reward last named by the tray has been turned face up; both hold when no reveal runs.
+    bool BoxSettled() const {
+        return !active_ || mBoxOpening || mTrayRoutine.IsRunning() || (mBoxWaiting && CanvasesFaded());
+    }
+    bool ItemSettled() const { return !active_ || mItemPresented; }
+    // Every screen the reveal faded out is out.
+    bool CanvasesFaded() const;
 
     // --- run state ---
     GachaModeEnum GachaMode = GachaModeEnum::None;
@@ -180,6 +188,8 @@ private:
     bool mSkipping = false;
     Engine::RoutineHandle mTrayRoutine;
     bool mBoxOpening = false;
+    bool mBoxWaiting = false;
+    bool mItemPresented = true;
     // The least reveal of a scene-less run is over at once.
     static inline bool sceneLessActive = false;
     bool active_ = false;

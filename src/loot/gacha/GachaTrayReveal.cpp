@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -23,6 +24,7 @@
 #include "loot/reveal/GameRevealFacts.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -31,6 +33,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -323,6 +326,7 @@ Engine::Routine GachaSequenceController::NewGachaTrayRevealSequence(InputLock::S
             co_await WaitForTween(HideShardDisplayTween.Get());
         }
         const bool dupeOrShard = item.isDuplicateBlueprint || item.isShard;
+        mItemPresented = false;
         Engine::Journey::Log("reveal item " + entry->GetItemID() + " " + std::to_string(entry->Amount) + " " +
                              Shown(*entry));
         if (multi) {
@@ -391,6 +395,8 @@ Engine::Routine GachaSequenceController::NewGachaTrayRevealSequence(InputLock::S
                 co_await Engine::NextFrame{};
             }
         }
+        // The reward has shown what it brings: shards counted, a new racer's message up.
+        mItemPresented = true;
         if (item.isSkin && entry->ConvertedToItem) {
             if (bigRef) {
                 bigRef->PlaySkinDuplicateTween();
@@ -465,6 +471,17 @@ Engine::Routine GachaSequenceController::FillShardDisplay(const GachaReveal::Gac
         UIUtils::SetText(val_GantrekName, OrvCore::OrvLocalization::Get(row->Name()));
         UIUtils::SetText(val_CommanderName, OrvCore::OrvLocalization::Get(row->NameAlt()));
         UIUtils::SetText(val_ClassName, CharacterItem::GetClassName(row->GetCharacterClass()));
+        if (img_ClassIcon && SharedSpritesHolder::HasInstance()) {
+            if (auto icon = SharedSpritesHolder::Instance()->GetClassIcon(row->GetCharacterClass(), false)) {
+                img_ClassIcon->SetSprite(icon);
+            }
+        }
+        const CharacterCategoryData* tier = row->GetCategory(Link_Category::Tier);
+        if (img_TierIcon && tier) {
+            if (auto sprite = WrestlerTileScript::GetTierSprite(tier->ID())) {
+                img_TierIcon->SetSprite(sprite);
+            }
+        }
     }
     UIUtils::SetText(val_ShardFillCounter, FillText(item.startingCounterValue, item.totalCounterValue));
     SetScaleX(StartingShardProgressBar, item.startingFillPercent);

@@ -2,7 +2,27 @@
 
 #include <string>
 
+#include <algorithm>
+#include <any>
+#include <memory>
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/ODBManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Cloth.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Graphic.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponType.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "ui/UIAssets.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "content/OrvResourceManager.h"
@@ -227,6 +247,9 @@ void SSPreviewController::OnEnable() {
 }
 
 void SSPreviewController::OnDisable() {
+    if (current_ss_object) {
+        ActivateClothObject(current_ss_object->transform(), false);
+    }
     UIUtils::SetShown(actor_group_obj, false);
 }
 
@@ -331,6 +354,15 @@ void SSPreviewController::ProcessPreview3dModel(bool multipleChars) {
 
 Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     mPreviewModelInProcess = true;
+    // Lowered however the load ends, a stopped routine included.
+    struct InProcess {
+        Engine::Ref<SSPreviewController> self;
+        ~InProcess() {
+            if (self) {
+                self->mPreviewModelInProcess = false;
+            }
+        }
+    } inProcess{Engine::Ref<SSPreviewController>(this)};
     if (current_panel.character_texture) {
         Destroy(current_panel.character_texture->gameObject());
         current_panel.character_texture.Reset();
@@ -345,63 +377,143 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     }
     if (!character) {
         Engine::Debug::LogWarning("PREVIEW ACTOR - cannot find prefab entrance name from wrestler data", this);
-        mPreviewModelInProcess = false;
         co_return;
     }
     if (!current_panel.spawn_point) {
         Engine::Debug::LogError("PREWVIEW ACTOR - Spawn point not set", this);
-        mPreviewModelInProcess = false;
         co_return;
     }
+    auto item = CharacterItem::Create();
+    item->Populate(character->ID(), 0);
+    // Read now: a new list given while this load waits frees its rows.
+    const std::string weaponId = row->WeaponID;
+    const SkinData* skin = preview_list.GetSkin(current_index);
     while (!UIManager::HasInstance() || !UIManager::Instance()->TopScreen()) {
         co_await Engine::NextFrame{};
     }
-    // The packed model templates; a model from a bundle goes through the character visuals.
+    if (skin) {
+        if (SkinVisualData* look = skin->FindSkinVisual()) {
+            item->EquipedSkinVisual = look;
+            item->acquiredSkinIDs = {skin->ID()};
+        }
+    }
+    if (!weaponId.empty() && WeaponDataManager::HasInstance() && WeaponDataManager::Instance().GetData(weaponId, true)) {
+        item->UpdateEquippedWeapon(std::make_shared<WeaponItem>(weaponId, 1.0f, -1, false),
+                                   int(WeaponType::Engine));
+    }
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    SkinVisualData* visual = item->EquipedSkinVisual;
+    const bool fromBundles = resources->LoadSSFromODB();
+    if (fromBundles && visual) {
+        if (!visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER)) {
+            co_await visual->LoadCharacterAssetBundleAsync(nullptr, {});
+        }
+        const SSGroupData* group = visual->GetSSGroupData();
+        if (!group || group->DefaultSkinVisualID != visual->ID()) {
+            co_await visual->LoadSSTextureAssetBundleAsync(nullptr, {});
+        }
+    }
     const std::string entrance = character->EntrancePrefab();
-    Engine::GameObject* tmpl = entrance.empty() ? nullptr : OrvCore::OrvResourceManager::LoadResource("Characters/" + entrance);
-    if (!tmpl && !character->Prefab().empty()) {
-        tmpl = OrvCore::OrvResourceManager::LoadResource("Characters/" + character->Prefab());
+    const std::string prefab = character->Prefab();
+    const std::string bundleName = visual ? visual->GetCharacterAssetBundleName() : std::string();
+    auto holder = std::make_shared<LoadResourceCallbackParam>();
+    for (const std::string& name : {entrance, prefab}) {
+        if (name.empty() || holder->loadedResource) {
+            continue;
+        }
+        const int id = resources->StartLoadResourceCoroutine(
+            "Characters/" + name, Engine::AssetKind::Template, bundleName,
+            [](const OrvCore::OrvResourceManager::Asset& asset, const std::any& param) {
+                if (const auto* held = std::any_cast<std::shared_ptr<LoadResourceCallbackParam>>(&param)) {
+                    auto tmpl = std::dynamic_pointer_cast<Engine::TemplateAsset>(asset);
+                    (*held)->loadedResource = tmpl ? tmpl->root : Engine::Ref<Engine::GameObject>();
+                }
+            },
+            holder, true, fromBundles ? OrvCore::AssetBundleType::OnDemandBundle : OrvCore::AssetBundleType::None,
+            true, false, false);
+        if (id > 0) {
+            co_await resources->EnumerateLoadResourceCoroutine(id);
+        }
+    }
+    Engine::GameObject* tmpl = holder->loadedResource.Get();
+    if (!tmpl && visual && !prefab.empty()) {
+        auto asset = OrvCore::OrvResourceManager::LoadResource(visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER),
+                                                               "Characters/" + prefab);
+        auto found = std::dynamic_pointer_cast<Engine::TemplateAsset>(asset);
+        tmpl = found ? found->root.Get() : nullptr;
     }
     if (!tmpl) {
         Engine::Debug::LogError("PREVIEW ACTOR - prefab not found - " + entrance, this);
-        mPreviewModelInProcess = false;
         co_return;
     }
     if (!current_panel.spawn_point) {
-        mPreviewModelInProcess = false;
         co_return;
     }
     Engine::GameObject* model = Engine::Instantiate(tmpl, current_panel.spawn_point->transform());
-    model->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 90, 0));
+    const SSGroupData* group = character->SSGroup();
+    if (group && group->BodyGroup() == BodyGroup::Small && current_panel.spawn_point_small) {
+        model->transform()->SetLocalPosition(current_panel.spawn_point_small->localPosition());
+    }
+    model->transform()->SetRotation(current_panel.spawn_point->transform()->rotation());
     model->SetActive(false);
-    if (!current_panel.panel_camera) {
-        Engine::Debug::LogError("PREVIEW ACTOR - camera not set!", this);
-        mPreviewModelInProcess = false;
+    model->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 90, 0));
+    Engine::Ref<Engine::GameObject> placed(model);
+    if (!character->IntroCharacterAnimator().empty()) {
+        if (auto* animator = model->GetComponentInChildren<Engine::Animator>(true)) {
+            // Each shown character starts from its own copy of the roster's overrides.
+            ODBManager* packages = ODBManager::Instance();
+            if (packages->RosterOverrideController) {
+                for (const auto& [base, clip] : packages->RosterOverrideController->clipOverrides()) {
+                    animator->OverrideClip(base, clip);
+                }
+            }
+            co_await packages->StartRoutine(
+                packages->LoadODBPackageCo({Engine::Ref<Engine::Animator>(animator)},
+                                           ODBPackageInfo(OrvCore::ODBPackageType::CHARACTER_ANIM, item, model, animator)),
+                "LoadODBPackageCo");
+        }
+    }
+    if (!placed) {
         co_return;
     }
+    PlaceModel(model, *character, multipleChars);
+}
+
+void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterData& character, bool multipleChars) {
+    if (!current_panel.panel_camera) {
+        Engine::Debug::LogError("PREVIEW ACTOR - camera not set!", this);
+        return;
+    }
     isSSPortraitReady = true;
-    OrvCore::OrvUtils::SetLayerRecursive(model, current_panel.panel_camera->layer);
+    SetLayerRecursively(model, current_panel.panel_camera->layer);
     if (!current_ss_object) {
         model->SetActive(true);
         current_ss_object.Reset(model);
         UpdatePanelInfo(false);
-        Engine::Ref<SSPreviewController> self(this);
-        UITweenController::PlayThen(enter_controller.Get(), this, [self] {
-            if (self) {
-                self->EnterControllerCallback();
-            }
-        });
-    } else if (multipleChars) {
+        PlayEnter();
+    } else {
+        // A row change without a swap asked for (the buttons, the automatic advance) is shown as
+        // one too, so the model and the panel always show the same row; a model still waiting
+        // for its turn gives way to the newer one.
+        (void)multipleChars;
+        if (next_ss_object) {
+            Destroy(next_ss_object.Get());
+        }
         next_ss_object.Reset(model);
-        next_body_scale = character->SizeScale();
+        next_body_scale = character.SizeScale();
         Engine::Ref<SSPreviewController> self(this);
         UITweenController::PlayThen(exit_controller.Get(), this, [self] {
             if (self) {
                 self->ExitControllerCallback();
             }
         });
+        if (SkinIcon && SkinIcon->gameObject()->activeSelf() && HideSkinIncludedTween) {
+            Engine::Ref<Engine::Image> badge = SkinIcon;
+            UITweenController::PlayThen(HideSkinIncludedTween.Get(), this, [badge] {
+                UIUtils::SetShown(badge, false);
+            });
+        }
     }
-    mPreviewModelInProcess = false;
 }
 
 void SSPreviewController::ExitControllerCallback() {
@@ -413,16 +525,17 @@ void SSPreviewController::ExitControllerCallback() {
     next_ss_object.Reset();
     UIUtils::SetShown(current_ss_object, true);
     UpdatePanelInfo(false);
-    if (enter_controller) {
-        Engine::Ref<SSPreviewController> self(this);
-        UITweenController::PlayThen(enter_controller.Get(), this, [self] {
-            if (self) {
-                self->EnterControllerCallback();
-            }
-        });
-    } else {
-        EnterControllerCallback();
-    }
+    PlayEnter();
+}
+
+void SSPreviewController::PlayEnter() {
+    // Without an enter tween the callback runs at once.
+    Engine::Ref<SSPreviewController> self(this);
+    UITweenController::PlayThen(enter_controller.Get(), this, [self] {
+        if (self) {
+            self->EnterControllerCallback();
+        }
+    });
 }
 
 void SSPreviewController::EnterControllerCallback() {
@@ -474,14 +587,160 @@ void SSPreviewController::UpdatePanelInfo(bool empty) {
     if (!character) {
         return;
     }
-    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : Localized(character->Name()));
-    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : Localized(character->Title()));
-    currentPosterWrestler = CharacterItem::Create();
-    currentPosterWrestler->ID = character->ID();
+    FillCharacterPanel(*character, empty);
     if (!row->DeeplinkUri.empty()) {
         UIUtils::SetText(ButtonLabel, empty ? std::string() : Localized(row->ButtonText));
     }
     UIUtils::SetShown(JumpButton, false);
+    ShowSkinBadge();
+}
+
+void SSPreviewController::FillCharacterPanel(const CharacterData& character, bool empty) {
+    // The row's texts are localised as the table loads.
+    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : character.Name());
+    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : character.Title());
+    auto item = CharacterItem::Create();
+    item->Populate(character.ID(), 0);
+    SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    if (ClassIcon && sprites) {
+        if (auto icon = sprites->GetClassIcon(item->GetMainGemType(), false)) {
+            ClassIcon->SetSprite(icon);
+        }
+    }
+    if (img_TierIcon) {
+        if (auto tier = WrestlerTileScript::GetTierSprite(item.get())) {
+            img_TierIcon->SetSprite(tier);
+        }
+        UIUtils::SetText(val_TierName, WrestlerTileScript::GetLocalizedTierName(item.get(), true));
+    }
+    const CharacterCategoryData* country = character.GetCategory(Link_Category::Country);
+    if (img_CountryFlag && country && !country->LogoTexture().empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(country->LogoTexture(), img_CountryFlag.Get(), {}, {});
+    }
+    UIUtils::SetText(val_CountryName, WrestlerTileScript::GetLocalizedCountryName(item.get(), true));
+    UIUtils::SetText(val_Health, std::to_string(character.MaxHP()));
+    currentPosterWrestler = item;
+    const int talent = item->MaxOutWrestler();
+    UIUtils::SetText(current_panel.ss_talent, empty ? std::string() : std::to_string(talent));
+    if (current_panel.RarityStarsGrid || current_panel.RarityStar) {
+        UIUtils::SetShown(current_panel.RarityStarsGrid, true);
+        WrestlerTileScript::SetRarityStars(item.get(), current_panel.ss_stars);
+    }
+    if (val_MoveName && val_SignatureMoveDesc) {
+        std::shared_ptr<AbilityItem> move;
+        for (const auto& card : item->InnateCards) {
+            if (card && card->Form()) {
+                move = card;
+                break;
+            }
+        }
+        if (move) {
+            UIUtils::SetText(val_MoveName, Localized(move->Form()->Name()));
+            UIUtils::SetText(val_SignatureMoveDesc, move->GetParsedPreviewDescription().value_or(std::string()));
+            if (SignatureMoveIcon) {
+                SignatureMoveIcon->SetColor(move->Form()->GetGemColor());
+                if (!move->Form()->MoveCardIconTexture().empty()) {
+                    UIAssets::Current().LoadLooseTextureToImage(move->Form()->MoveCardIconTexture(),
+                                                                SignatureMoveIcon.Get(), {}, {});
+                }
+            }
+        }
+    }
+    const Engine::Color classColor = item->GetClassColor();
+    for (const auto& image : current_panel.ss_class_colored_sprites) {
+        if (image) {
+            image->SetColor(classColor);
+        }
+    }
+}
+
+void SSPreviewController::ShowSkinBadge() {
+    const SkinData* skin = preview_list.GetSkin(current_index);
+    const SkinVisualData* look = skin ? skin->FindSkinVisual() : nullptr;
+    if (!SkinIcon || !ShowSkinIncludedTween || !look) {
+        return;
+    }
+    if (look->SkinIcon() && !look->SkinIcon()->empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(SkinVisualData::GetSkinIconTextureResourceName(*look->SkinIcon()),
+                                                    SkinIcon.Get(), {}, {});
+    }
+    SkinIcon->gameObject()->SetActive(true);
+    ShowSkinIncludedTween->Play();
+}
+
+void SSPreviewController::ProcessPreview2dPortrait() {
+    for (auto* part : {&current_panel.texture_object, &current_panel.panel_camera, &current_panel.actor_group}) {
+        if (*part) {
+            Destroy(part->Get());
+        }
+        part->Reset();
+    }
+    current_panel.spawn_point.Reset();
+    const SSPreviewData* row = preview_list.Get(current_index);
+    const CharacterData* character = row ? GetDataFromWreslterID(row->WrestlerGroupID, 0) : nullptr;
+    if (Engine::Image* portrait = current_panel.character_texture.Get()) {
+        portrait->gameObject()->SetActive(true);
+        portrait->SetSprite(nullptr);
+    }
+    if (current_panel.character_texture && character) {
+        Engine::Image* portrait = current_panel.character_texture.Get();
+        const float started = Engine::Time::realtimeSinceStartup();
+        const std::string name = character->PortraitTextureBig();
+        UIAssets::Current().LoadLooseTextureToImage(
+            name, portrait,
+            [started](const std::string& texture, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+                Engine::Debug::Log("ODL : \t" + texture + "\nTime : \t" +
+                                   std::to_string(Engine::Time::realtimeSinceStartup() - started));
+            },
+            {});
+    }
+    UpdatePanelInfo(false);
+    PlayEnter();
+}
+
+void SSPreviewController::ActivateClothObject(Engine::Transform* root, bool on) {
+    if (!root) {
+        return;
+    }
+    for (Engine::Cloth* cloth : root->gameObject()->GetComponentsInChildren<Engine::Cloth>(true)) {
+        cloth->SetEnabled(on);
+    }
+}
+
+void SSPreviewController::ActivateDelayedClothCoroutine(Engine::Transform* root, bool on, float delay) {
+    StartRoutine(DelayedClothRoutine(Engine::Ref<Engine::Transform>(root), on, delay), "ActivateDelayedCloth");
+}
+
+Engine::Routine SSPreviewController::DelayedClothRoutine(Engine::Ref<Engine::Transform> root, bool on, float delay) {
+    co_await Engine::WaitForSeconds{delay};
+    ActivateClothObject(root.Get(), on);
+}
+
+void SSPreviewController::SetLayerRecursively(Engine::GameObject* object, int layer) {
+    OrvCore::OrvUtils::SetLayerRecursive(object, layer);
+}
+
+// --- the favourite card -----------------------------------------------------------------------------------
+
+void SSFavoritePreview::ClearAllStars() {
+    for (const auto& star : ss_stars) {
+        UIUtils::SetShown(star, false);
+    }
+}
+
+void SSFavoritePreview::DisplayStars(int start, int end, const std::shared_ptr<Engine::Sprite>& sprite) {
+    for (int i = std::max(start, 0); i < end && i < int(ss_stars.size()); ++i) {
+        Engine::GameObject* star = ss_stars[std::size_t(i)].Get();
+        if (!star) {
+            continue;
+        }
+        star->SetActive(true);
+        if (sprite) {
+            if (auto* image = star->GetComponent<Engine::Image>()) {
+                image->SetSprite(sprite);
+            }
+        }
+    }
 }
 
 void SSPreviewController::OnClickJump() {

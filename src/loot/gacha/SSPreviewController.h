@@ -15,6 +15,7 @@
 
 namespace Engine {
 class CanvasGroup;
+class Sprite;
 class GameObject;
 class Image;
 class TextLabel;
@@ -46,7 +47,22 @@ struct SSPreviewPanel {
     Engine::Ref<Engine::Image> character_texture;
     Engine::Ref<Engine::GameObject> actor_group;
     Engine::Ref<Engine::TextLabel> sales_text_1, sales_text_2, sales_text_3, ss_name, ss_nickname, ss_talent;
+    std::vector<Engine::Ref<Engine::GameObject>> ss_stars;
     Engine::Ref<Engine::GameObject> RarityStarsGrid, RarityStar, salesRoot;
+    std::vector<Engine::Ref<Engine::Image>> ss_class_colored_sprites;
+};
+
+// A small card of a favourite superstar: portrait, class, talent and stars.
+class SSFavoritePreview : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> character_texture, class_icon_texture;
+    Engine::Ref<Engine::TextLabel> ss_talent;
+    std::vector<Engine::Ref<Engine::GameObject>> ss_stars;
+    Engine::Ref<Engine::GameObject> scaleButton, TapButton;
+
+    void ClearAllStars();
+    // Shows the stars from start up to (not including) end, each with the sprite when one is given.
+    void DisplayStars(int start, int end, const std::shared_ptr<Engine::Sprite>& sprite);
 };
 
 // Rows with the skin each shows (none where it has no skin).
@@ -71,6 +87,10 @@ class SSPreviewController : public Engine::Behaviour {
 public:
     static constexpr const char* kActorGroupPath = "UI/All/RT_Preview_Actor_Group";
     static constexpr const char* kDefaultSet = "DefaultSet";
+    // What a tracked model load hands back.
+    struct LoadResourceCallbackParam {
+        Engine::Ref<Engine::GameObject> loadedResource;
+    };
 
     SSPreviewList preview_list;
     std::vector<std::shared_ptr<SSPreviewData>> tut_preview_list;
@@ -97,6 +117,9 @@ public:
     Engine::Ref<UITweenController> exit_controller, enter_controller;
     Engine::Ref<Engine::TextLabel> ButtonLabel;
     Engine::Ref<Engine::GameObject> JumpButton;
+    Engine::Ref<Engine::Image> SkinIcon, ClassIcon, img_CountryFlag, img_TierIcon, SignatureMoveIcon;
+    Engine::Ref<UITweenController> ShowSkinIncludedTween, HideSkinIncludedTween;
+    Engine::Ref<Engine::TextLabel> val_CountryName, val_TierName, val_Health, val_MoveName, val_SignatureMoveDesc;
 
     // The row list the preview would show now (dated set, else the default set).
     void UpdatePreviewList();
@@ -112,6 +135,11 @@ public:
     void ResetPreview();
     // The first-run racers, from the tutorial's list of three.
     void BuildTutorialList();
+    // The portrait in place of the model: the render group goes and the big portrait loads.
+    void ProcessPreview2dPortrait();
+    static void ActivateClothObject(Engine::Transform* root, bool on);
+    void ActivateDelayedClothCoroutine(Engine::Transform* root, bool on, float delay);
+    static void SetLayerRecursively(Engine::GameObject* object, int layer);
 
     // The first skin of the row's group in the loot of the event its deep link names.
     static const SkinData* FindSkinInLoot(const SSPreviewData& row);
@@ -129,7 +157,12 @@ private:
     Engine::Routine PreviewModelRoutine(bool multipleChars);
     void ExitControllerCallback();
     void EnterControllerCallback();
+    void PlayEnter();
     void UpdatePreviewTimer();
     void SalesDisplayCheck();
+    void FillCharacterPanel(const CharacterData& character, bool empty);
+    void ShowSkinBadge();
+    void PlaceModel(Engine::GameObject* model, const CharacterData& character, bool multipleChars);
+    Engine::Routine DelayedClothRoutine(Engine::Ref<Engine::Transform> root, bool on, float delay);
     bool started_ = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -154,8 +155,22 @@ Engine::GameObject* BuildScreen() {
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
-    screen->GachaCount.Reset(Label(Box("GachaCount", c, {0, 560}, {900, 60}), "", 38));
-    Engine::GameObject* list = Box("Container", c, {0, 40}, {980, 960});
+    screen->GachaCount.Reset(Label(Box("GachaCount", c, {0, 520}, {900, 60}), "", 38));
+    // The tiles scroll in a clipped window above the buttons; the list grows from its top.
+    Engine::GameObject* window = Box("Viewport", c, {0, 0}, {980, 900});
+    Paint(window, Engine::Color(0, 0, 0, 0.01f))->raycastTarget = true;
+    window->AddComponent<Engine::Mask>()->showMaskGraphic = false;
+    auto* scroll = window->AddComponent<Engine::ScrollRect>();
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->horizontal = false;
+    Engine::GameObject* list = Box("Container", window->transform(), {0, 0}, {980, 900});
+    auto* listRect = dynamic_cast<Engine::RectTransform*>(list->transform());
+    listRect->SetAnchorMin({0.5f, 1});
+    listRect->SetAnchorMax({0.5f, 1});
+    listRect->SetPivot({0.5f, 1});
+    listRect->SetAnchoredPosition({0, 0});
+    scroll->SetContent(listRect);
+    list->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
@@ -432,6 +447,8 @@ void GachaResultController::CloseAndView(std::shared_ptr<CharacterItem> characte
         if (!self) {
             return;
         }
+        // The outro has played: closing must not play it a second time.
+        self->TweenAutomatically = false;
         self->CloseScreen();
         if (UIManager::HasInstance()) {
             auto info = std::make_shared<ScreenInfo>();
@@ -447,6 +464,7 @@ void GachaResultController::CloseAndPromote(GachaReveal::TileMode mode, const st
         if (!self) {
             return;
         }
+        self->TweenAutomatically = false;
         self->CloseScreen();
         ActivatePromoteController::Show(mode, wrestlerID);
     });

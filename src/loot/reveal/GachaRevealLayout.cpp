@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PhysicsRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "loot/gacha/GachaSequenceController.h"
@@ -19,6 +20,7 @@
 #include "loot/reveal/GachaRevealContainers.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
@@ -41,6 +43,22 @@ Engine::GameObject* Group(const std::string& name, Engine::Transform* parent, En
     Engine::GameObject* go = Box(name, parent, center, size);
     go->AddComponent<Engine::CanvasGroup>();
     return go;
+}
+
+// A tween group that swells the part a little and brings it back over the duration.
+UITweenController* Bump(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                        float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenScale>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = Engine::Vector3(1.15f, 1.15f, 1);
+    tween->to = Engine::Vector3::one();
+    holder->SetActive(true);
+    return controller;
 }
 
 // A small tray container: the icon frame and the place of its reward's tile.
@@ -190,6 +208,10 @@ GachaSequenceController* BuildRevealScene() {
     reveal->val_GantrekName.Reset(Label(Box("Name", s, {60, 100}, {600, 60}), "", 44));
     reveal->val_CommanderName.Reset(Label(Box("NameAlt", s, {60, 40}, {600, 50}), "", 32));
     reveal->val_ClassName.Reset(Label(Box("Class", s, {60, -10}, {600, 40}), "", 28));
+    reveal->img_ClassIcon.Reset(Paint(Box("ClassIcon", s, {400, 100}, {50, 50}), Engine::Color::white()));
+    reveal->img_ClassIcon->raycastTarget = false;
+    reveal->img_TierIcon.Reset(Paint(Box("TierIcon", s, {460, 100}, {50, 50}), Engine::Color::white()));
+    reveal->img_TierIcon->raycastTarget = false;
     reveal->DisplayShardAttachRoot.Reset(Box("ShardIcon", s, {-180, -90}, {80, 80}));
     Engine::GameObject* track = Box("ShardTrack", s, {120, -90}, {500, 30});
     Paint(track, Engine::Color(0.05f, 0.05f, 0.08f))->raycastTarget = false;
@@ -203,12 +225,24 @@ GachaSequenceController* BuildRevealScene() {
     reveal->val_ReadyMessage.Reset(Label(Box("ReadyMessage", s, {300, 100}, {300, 60}), "", 40));
     reveal->val_CurrentShardCount.Reset(Label(Box("CurrentShardCount", s, {300, 40}, {300, 50}), "", 30));
     shards->SetActive(false);
+    // It comes in (made ready at once, then faded in) for a new superstar and goes between them.
+    reveal->PrepShardDisplayTween.Reset(Fade(shards, p, "PrepShardDisplayTween", true, 0.01f, false));
+    reveal->ShowShardDisplayTween.Reset(Fade(shards, p, "ShowShardDisplayTween", true, 0.25f, false));
+    reveal->HideShardDisplayTween.Reset(Fade(shards, p, "HideShardDisplayTween", false, 0.25f, true));
 
     // The currency counter of converted skins.
     Engine::GameObject* counter = Box("CurrencyCounter", p, {0, -330}, {400, 80});
     reveal->CounterCurrencyIcon.Reset(Paint(Box("Icon", counter->transform(), {-150, 0}, {70, 70}), kGold));
     reveal->CounterCurrencyIcon->raycastTarget = false;
     reveal->val_CounterCurrencyTotal.Reset(Label(Box("Total", counter->transform(), {50, 0}, {280, 70}), "", 40));
+    // Hidden until a converted skin counts into it: in and out, at once when already up, a bump
+    // when the currency changes, and the tick-up whose length the count follows.
+    counter->AddComponent<Engine::CanvasGroup>()->SetAlpha(0);
+    reveal->ShowCounterTween.Reset(Fade(counter, p, "ShowCounterTween", true, 0.25f, false));
+    reveal->ShowCounterNowTween.Reset(Fade(counter, p, "ShowCounterNowTween", true, 0.01f, false));
+    reveal->HideCounterTween.Reset(Fade(counter, p, "HideCounterTween", false, 0.25f, false));
+    reveal->ChangeCounterTween.Reset(Bump(counter, p, "ChangeCounterTween", 0.1f));
+    reveal->TickUpCounterTween.Reset(Bump(reveal->val_CounterCurrencyTotal->gameObject(), p, "TickUpCounterTween", 0.5f));
 
     Engine::Button* skip = KeyButton("SkipButton", p, {0, -760}, {360, 120}, "!!BUTTON_SKIP_ALL", reveal,
                                      "OnClickSkipTraySequence");

@@ -130,6 +130,8 @@ enum class KQMPMessageType : int {
     GET_MAIL_UNREAD = 304,
     CLAIM_MAIL_REWARDS = 310,
     GET_NOTIFICATIONS = 2060,
+    GET_ALLIANCE = 202,
+    GET_PIP_COUNT = 4002,
 };
 
 // The error code of a message: 0 for success, a negative code for a refusal.
@@ -383,6 +385,8 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"GET_MAIL_UNREAD", OrvCore::KQMPMessageType::GET_MAIL_UNREAD},
         {"CLAIM_MAIL_REWARDS", OrvCore::KQMPMessageType::CLAIM_MAIL_REWARDS},
         {"GET_NOTIFICATIONS", OrvCore::KQMPMessageType::GET_NOTIFICATIONS},
+        {"GET_ALLIANCE", OrvCore::KQMPMessageType::GET_ALLIANCE},
+        {"GET_PIP_COUNT", OrvCore::KQMPMessageType::GET_PIP_COUNT},
     };
 };
 

@@ -258,6 +258,18 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReportChat(ServerSession& sess
     return BuildWith(session, KQUrls::REPORT_CHAT, std::move(form), [](const Engine::Json::Object*, int) {});
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAlliance(ServerSession& session,
+                                                              const std::string& alliance_id,
+                                                              OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["syndicate_id"] = alliance_id;
+    return Build(session, KQUrls::GET_ALLIANCE_URL, std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPIPCount(ServerSession& session) {
+    return Build(session, KQUrls::GET_PIP_COUNT, Engine::Json::Object(), nullptr);
+}
+
 std::string Multiplayer::GetChatGetUrl(ChatChannel channel) {
     const char* path = channel == ChatChannel::Faction ? "sb_chat/history/faction/"
                        : channel == ChatChannel::FFeud ? "sb_chat/history/ffeud/"

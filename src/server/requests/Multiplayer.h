@@ -52,6 +52,8 @@ struct KQUrls {
     static constexpr const char* GET_TODAYS_MAP_TEMPLATE_URL = "pve/get_league_map_template";
     static constexpr const char* USE_CONSUMABLE = "qf_consumables/use_consumable/";
     static constexpr const char* REPORT_CHAT = "kq_multiplayer/report_chat/";
+    static constexpr const char* GET_ALLIANCE_URL = "kq_syndicate/get_syndicate/";
+    static constexpr const char* GET_PIP_COUNT = "qf_healtask/get_pip_count/";
 };
 
 // What the end of a match reports to the server. Lists and maps go out as JSON text.
@@ -389,6 +391,11 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> PostChat(ServerSession& session, ChatChannel channel,
                                                         const std::string& message, const std::string& locale,
                                                         OrvCore::MessageCallback callback);
+    // Another faction's record (202).
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetAlliance(ServerSession& session, const std::string& alliance_id, OrvCore::MessageCallback callback);
+    // The faction help count (4002); the bus handler keeps it.
+    static std::shared_ptr<OrvCore::RJServerOp> GetPIPCount(ServerSession& session);
     // A chat line reported as offensive; the answer is not read.
     static std::shared_ptr<OrvCore::RJServerOp> ReportChat(ServerSession& session, const std::string& chatRoom,
                                                           const std::string& chatterUuid,

@@ -173,10 +173,12 @@ void GameSegmentationManager::UpdateAgeGate() {
     int parsed = 0;
     const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), parsed);
     AgeGate = error == std::errc() && end == age.data() + age.size() && !age.empty() ? parsed : 0;
+    AgeFeaturesDataManager::segmentAgeGate = AgeGate;
 }
 
 void GameSegmentationManager::UpdateConsent() {
     AdsConsentRequired = Engine::EqualsIgnoreCase(Engine::Trim(AdsConsentRequiredRaw().value_or("")), "true");
+    AgeFeaturesDataManager::segmentConsentRequired = AdsConsentRequired;
 }
 
 std::vector<std::string> GameSegmentationManager::GetAllOfferIds() const {

@@ -19,6 +19,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 
@@ -107,7 +108,6 @@ bool QFPlayerData::CheckForLevelUpFromXp(long long xpAdded, bool immediatePresen
 }
 
 bool QFPlayerData::CheckForLevelUp(int previousRank, int currentRank, bool immediatePresentation) {
-    (void)immediatePresentation;
     if (previousRank >= currentRank || (previousRank == 0 && currentRank == 1)) {
         return false;
     }
@@ -118,6 +118,10 @@ bool QFPlayerData::CheckForLevelUp(int previousRank, int currentRank, bool immed
             }
             SetTimeForLevelUp();
             RankupRewardNoticeNode::CreateRankupRewardNotice(rank);
+            if (immediatePresentation && RankupRewardNoticeNode::presentNow && PlayerRankRewardsDataManager::HasInstance() &&
+                PlayerRankRewardsDataManager::Instance().GetData(std::to_string(rank), true)) {
+                RankupRewardNoticeNode::presentNow(rank);
+            }
         }
     }
     return true;

@@ -259,6 +259,17 @@ void CanvasFader::FadeBackIn(float time) {
     StartRoutine(Blend(0.0f, mStartAlpha, time, true));
 }
 
+void CanvasFader::RestoreNow() {
+    StopAllRoutines();
+    if (TargetCanvasGroup) {
+        TargetCanvasGroup->SetAlpha(mStartAlpha);
+        if (!mHadAlready) {
+            Destroy(TargetCanvasGroup.Get());
+        }
+    }
+    Destroy(this);
+}
+
 Engine::Routine CanvasFader::Blend(float fromAlpha, float toAlpha, float time, bool removeAtEnd) {
     float elapsed = 0;
     for (;;) {

@@ -101,6 +101,9 @@ public:
     void Init();
     void FadeStart(float time);
     void FadeBackIn(float time);
+    // Back at once, as before the fade, and gone (with the group it added), for when the one
+    // who faded the canvas cannot bring it back.
+    void RestoreNow();
 
 private:
     Engine::Routine Blend(float fromAlpha, float toAlpha, float time, bool removeAtEnd);

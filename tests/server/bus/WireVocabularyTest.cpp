@@ -138,6 +138,8 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::GET_MAIL_UNREAD, 304},
     {KQMPMessageType::CLAIM_MAIL_REWARDS, 310},
     {KQMPMessageType::GET_NOTIFICATIONS, 2060},
+    {KQMPMessageType::GET_ALLIANCE, 202},
+    {KQMPMessageType::GET_PIP_COUNT, 4002},
 };
 
 constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "characters/tables/PosterDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -20,7 +22,9 @@
 #include "engine/util/Unicode.h"
 #include "engine/objects/Time.h"
 #include "loot/gacha/GachaManager.h"
+#include "crew/skins/SkinDataManager.h"
 #include "loot/gacha/GachaSequenceController.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "loot/gacha/screens/GachaRewards.h"
@@ -41,7 +45,9 @@
 #include "ui/popups/ToastController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/UIAssets.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 using OrvCore::OrvLocalization;
@@ -817,35 +823,145 @@ void GachaDetailController::PopulateFeaturedItemList() {
             }
         }
         if (event.GetFeaturedItemCount() > 1) {
+            StartRoutine(CanvasInitializeSequence(), "CanvasInitializeSequence");
             featuredCo = StartRoutine(SSPreviewNextSequence(), "SSPreviewNextSequence");
         }
     } else {
         UIUtils::SetShown(NestedLootTableRoot, true);
         UIUtils::SetShown(Illustration, true);
     }
-    // The featured poster's name stands in for its preview.
-    const auto current = event.GetFeaturedItem(mCurrentFeaturedSSIndex);
+    PopulateFeaturedSSPreview();
+    // A preview that started before the screen was filled has loaded nothing it can show.
+    if (SSPreviewController && SSPreviewController->mDataLoaded && event.IsFeaturedItemExist()) {
+        SSPreviewController->RefreshSS(true, true);
+    }
+}
+
+std::optional<GachaFeaturedItem> GachaDetailController::GetCurrentFeaturedItem() {
+    std::optional<GachaFeaturedItem> current;
+    if (mGachaEventStatus && mGachaEventStatus->Event && mGachaEventStatus->Event->IsFeaturedItemExist()) {
+        current = mGachaEventStatus->Event->GetFeaturedItem(mCurrentFeaturedSSIndex);
+    }
+    return current ? current : GetNextFeaturedItem();
+}
+
+std::optional<GachaFeaturedItem> GachaDetailController::GetNextFeaturedItem() {
+    if (!mGachaEventStatus || !mGachaEventStatus->Event) {
+        return std::nullopt;
+    }
+    const GachaEventData& event = *mGachaEventStatus->Event;
+    const int count = event.GetFeaturedItemCount();
+    if (count <= 0) {
+        return std::nullopt;
+    }
+    mCurrentFeaturedSSIndex = mCurrentFeaturedSSIndex + 1 >= count ? 0 : mCurrentFeaturedSSIndex + 1;
+    auto next = event.GetFeaturedItem(mCurrentFeaturedSSIndex);
+    if (next && next->item && next->item->Poster && next->item->Poster->CharacterToRecruit) {
+        return next;
+    }
+    return std::nullopt;
+}
+
+void GachaDetailController::PopulateFeaturedSSPreview() {
+    const auto current = GetCurrentFeaturedItem();
+    // The poster's name stays under the model, for a player whose model never comes.
     UIUtils::SetText(SSPreviewName, current && current->item ? GachaRewards::ItemName(current->item.get()) : std::string());
+    const PosterData* poster = current && current->item ? current->item->Poster : nullptr;
+    if (!poster || !poster->CharacterToRecruit) {
+        return;
+    }
+    const SkinData* skin = nullptr;
+    if (SkinIcon && ShowSkinIncludedTween) {
+        const std::string group = poster->CharacterToRecruit->GroupID();
+        for (const auto& reward : GachaRewards::PossibleRewards(mGachaEventStatus->Event)) {
+            const InventoryItem* item = reward ? reward->ItemRewarded.get() : nullptr;
+            if (item && item->ItemType == InventoryItemType::Skin && item->Skin && item->Skin->SSGroupID == group) {
+                skin = item->Skin;
+                break;
+            }
+        }
+        const SkinVisualData* look = skin ? skin->FindSkinVisual() : nullptr;
+        if (look && look->SkinIcon() && !look->SkinIcon()->empty()) {
+            UIAssets::Current().LoadLooseTextureToImage(SkinVisualData::GetSkinIconTextureResourceName(*look->SkinIcon()),
+                                                        SkinIcon.Get(), {}, {});
+        }
+        if (skin) {
+            SkinIcon->gameObject()->SetActive(true);
+            ShowSkinIncludedTween->Play();
+        }
+    }
+    if (SSPreviewController) {
+        SSPreviewController->SetEnabled(true);
+        if (!poster->ID().empty()) {
+            SSPreviewController->InitWithSSID(poster->ID(), skin);
+            SSPreviewController->UpdatePanelInfo(false);
+        }
+    }
+}
+
+bool GachaDetailController::ScreenShown() const {
+    return gameObject()->activeInHierarchy();
+}
+
+Engine::Routine GachaDetailController::CanvasInitializeSequence() {
+    while (!SSPreviewController || !SSPreviewController->preview_script) {
+        co_await Engine::NextFrame{};
+    }
+    SSPreviewController->preview_script->SetIgnoreParentFlag(true);
 }
 
 Engine::Routine GachaDetailController::SSPreviewNextSequence() {
-    while (true) {
-        if (!multipleCharacters) {
-            co_await Engine::NextFrame{};
-        }
-        co_await Engine::WaitForSeconds{SSPreviewWaitTime};
-        if (!multipleCharacters || !mGachaEventStatus || !mGachaEventStatus->Event) {
-            co_return;
-        }
-        const GachaEventData& event = *mGachaEventStatus->Event;
-        const int count = event.GetFeaturedItemCount();
-        if (count <= 0) {
-            co_return;
-        }
-        mCurrentFeaturedSSIndex = mCurrentFeaturedSSIndex + 1 >= count ? 0 : mCurrentFeaturedSSIndex + 1;
-        const auto current = event.GetFeaturedItem(mCurrentFeaturedSSIndex);
-        UIUtils::SetText(SSPreviewName, current && current->item ? GachaRewards::ItemName(current->item.get()) : std::string());
+    if (!multipleCharacters) {
+        co_await Engine::NextFrame{};
     }
+    co_await Engine::WaitForSeconds{SSPreviewWaitTime};
+    while (ActiveRoot && !ActiveRoot->activeInHierarchy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (multipleCharacters) {
+        Engine::Ref<GachaDetailController> self(this);
+        UITweenController::PlayThen(SSHideTween.Get(), this, [self] {
+            if (self && self->ScreenShown()) {
+                self->featuredCo = self->StartRoutine(self->SSPreviewModelProcessWait(), "SSPreviewModelProcessWait");
+            }
+        });
+    }
+    if (SkinIcon && HideSkinIncludedTween && SkinIcon->gameObject()->activeSelf()) {
+        Engine::Ref<Engine::Image> badge = SkinIcon;
+        UITweenController::PlayThen(HideSkinIncludedTween.Get(), this, [badge] { UIUtils::SetShown(badge, false); });
+    }
+}
+
+Engine::Routine GachaDetailController::SSPreviewModelProcessWait() {
+    while (ActiveRoot && !ActiveRoot->activeInHierarchy()) {
+        co_await Engine::NextFrame{};
+    }
+    const auto current = GetCurrentFeaturedItem();
+    const auto next = GetNextFeaturedItem();
+    if (!current && !next) {
+        co_return;
+    }
+    PopulateFeaturedSSPreview();
+    multipleCharacters = current && next && current->item && current->item->Poster;
+    if (multipleCharacters && SSPreviewController) {
+        SSPreviewController->RefreshSS(true, true);
+        SSPreviewController->UpdatePanelInfo(false);
+    }
+    co_await Engine::WaitForSeconds{0.1f};
+    while (ActiveRoot && !ActiveRoot->activeInHierarchy()) {
+        co_await Engine::NextFrame{};
+    }
+    // A model that cannot be had ends its load unready: the featured posters still turn.
+    while (SSPreviewController && !SSPreviewController->isSSPortraitReady &&
+           SSPreviewController->mPreviewModelInProcess) {
+        co_await Engine::NextFrame{};
+    }
+    Engine::Ref<GachaDetailController> self(this);
+    UITweenController::PlayThen(SSShowTween.Get(), this, [self] {
+        if (self && self->ScreenShown()) {
+            self->featuredCo = self->StartRoutine(self->SSPreviewNextSequence(), "SSPreviewNextSequence");
+        }
+    });
 }
 
 void GachaDetailController::OnTapFeaturedSS() {

@@ -29,7 +29,9 @@ class LayoutElement;
 class ContentSizeFitter;
 } // namespace Engine
 class GachaLootTableNestedScript;
+class SSPreviewController;
 class Touchable;
+class UITweenController;
 
 class GachaDetailController : public UIScreen {
 public:
@@ -63,6 +65,10 @@ public:
     // The featured area.
     Engine::Ref<Engine::GameObject> SSPreviewRootNode, SSPreviewTitle, SSDetailButton, Illustration, NestedLootTableRoot;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> SSPreviewName;
+    Engine::Ref<::SSPreviewController> SSPreviewController;
+    Engine::Ref<Engine::GameObject> ActiveRoot;
+    Engine::Ref<UITweenController> SSShowTween, SSHideTween, ShowSkinIncludedTween, HideSkinIncludedTween;
+    Engine::Ref<Engine::Image> SkinIcon;
     float SSPreviewWaitTime = 3;
     float autoHideTime = 3;
     float collapsedHeight = 130;
@@ -141,6 +147,14 @@ private:
     Engine::Routine ExpandBonusSequence(bool isExpand, bool instant);
     Engine::Routine BonusTipAutoHide();
     Engine::Routine SSPreviewNextSequence();
+    Engine::Routine SSPreviewModelProcessWait();
+    Engine::Routine CanvasInitializeSequence();
+    // The featured item shown, else the next one; the next one moves the index on (wrapping) and
+    // is none when its poster recruits nobody.
+    std::optional<GachaFeaturedItem> GetCurrentFeaturedItem();
+    std::optional<GachaFeaturedItem> GetNextFeaturedItem();
+    void PopulateFeaturedSSPreview();
+    bool ScreenShown() const;
     Engine::Routine GachaOpenSequenceObserver();
     static void SetTileAlpha(Engine::GameObject* tile, float alpha);
     static void SetTileInLayout(Engine::GameObject* tile, bool inLayout);

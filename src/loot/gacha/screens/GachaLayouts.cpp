@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -96,6 +98,71 @@ void StarCovers(Engine::Transform* parent, Engine::Transform* starsParent, float
 }
 
 // --- the hub ------------------------------------------------------------------------------------------
+
+// The featured racer's panel beside its model: the model's stand goes under "ActorGroup".
+SSPreviewController* BuildPreviewPanel(Engine::Transform* parent) {
+    Engine::GameObject* panel = Box("SSPreviewPanel", parent, {0, 0}, {1000, 640});
+    auto* preview = panel->AddComponent<SSPreviewController>();
+    Engine::Transform* p = panel->transform();
+    preview->Group_Spawn_Node.Reset(Box("ActorGroup", p, {-250, -40}, {400, 520}));
+    SSPreviewPanel& info = preview->current_panel;
+    info.ss_nickname.Reset(Text("Nickname", p, {220, 200}, {480, 50}, 30));
+    info.ss_name.Reset(Text("SSName", p, {220, 150}, {480, 60}, 40));
+    preview->ClassIcon.Reset(Paint(Box("ClassIcon", p, {40, 90}, {60, 60}), Engine::Color::white()));
+    preview->img_TierIcon.Reset(Paint(Box("TierIcon", p, {120, 90}, {60, 60}), Engine::Color::white()));
+    preview->val_TierName.Reset(Text("TierName", p, {290, 90}, {260, 50}, 28));
+    preview->img_CountryFlag.Reset(Paint(Box("CountryFlag", p, {40, 30}, {60, 40}), Engine::Color::white()));
+    preview->val_CountryName.Reset(Text("CountryName", p, {180, 30}, {200, 40}, 26));
+    preview->val_Health.Reset(Text("Health", p, {380, 30}, {160, 40}, 26));
+    info.ss_talent.Reset(Text("Talent", p, {220, -30}, {300, 50}, 34));
+    Engine::GameObject* stars = Box("RarityStars", p, {220, -90}, {300, 40});
+    stars->SetActive(false);
+    info.RarityStarsGrid.Reset(stars);
+    Stars(stars->transform(), -68, 0, info.ss_stars);
+    if (!info.ss_stars.empty()) {
+        info.RarityStar = info.ss_stars.front();
+    }
+    preview->SignatureMoveIcon.Reset(Paint(Box("MoveIcon", p, {40, -160}, {60, 60}), Engine::Color::white()));
+    preview->val_MoveName.Reset(Text("MoveName", p, {260, -150}, {380, 40}, 28));
+    preview->val_SignatureMoveDesc.Reset(Text("MoveDesc", p, {260, -200}, {380, 60}, 22));
+    for (auto* image : {preview->ClassIcon.Get(), preview->img_TierIcon.Get(), preview->img_CountryFlag.Get(),
+                        preview->SignatureMoveIcon.Get()}) {
+        image->raycastTarget = false;
+    }
+    info.ss_class_colored_sprites.emplace_back(preview->ClassIcon);
+    Engine::GameObject* sales = Box("Sales", p, {220, -260}, {480, 60});
+    sales->SetActive(false);
+    info.salesRoot.Reset(sales);
+    Engine::GameObject* salesLine = Box("SalesLine", sales->transform(), {0, 0}, {480, 60});
+    info.sales_text_1.Reset(Text("Sales1", salesLine->transform(), {0, 0}, {480, 60}, 24));
+    Engine::GameObject* skin = Box("SkinIncluded", p, {-250, 240}, {120, 120});
+    skin->SetActive(false);
+    preview->SkinIcon.Reset(Paint(skin, Engine::Color::white()));
+    preview->SkinIcon->raycastTarget = false;
+    // Fed a single poster by the detail screen: it turns only when the screen says so.
+    preview->mNoTimer = true;
+    preview->mDoNotUpdatePreviewList = true;
+    return preview;
+}
+
+// The model's stand: where the model goes (two heights), the camera that shows it, and the
+// picture the camera draws into.
+Engine::GameObject* BuildActorGroup() {
+    Engine::GameObject* root = Box("RT_Preview_Actor_Group", nullptr, {0, 0}, {400, 520});
+    auto* group = root->AddComponent<SSPreviewActorGroupScript>();
+    group->canvas.Reset(root->AddComponent<Engine::CanvasGroup>());
+    group->spawn_point.Reset(Engine::GameObject::Create("SpawnPoint", root->transform()));
+    Engine::GameObject* small = Engine::GameObject::Create("SpawnPointSmall", root->transform());
+    small->transform()->SetLocalPosition({0, -0.15f, 0});
+    group->spawn_point_small.Reset(small->transform());
+    Engine::GameObject* camera = Engine::GameObject::Create("PanelCamera", root->transform());
+    camera->transform()->SetLocalPosition({0, 1, -3});
+    camera->AddComponent<Engine::Camera>()->fieldOfView = 30;
+    group->panel_camera.Reset(camera);
+    group->texture_object.Reset(Box("Texture", root->transform(), {0, 0}, {400, 520}));
+    group->light_object.Reset(Engine::GameObject::Create("Light", root->transform()));
+    return root;
+}
 
 Engine::GameObject* BuildHubTile() {
     Engine::GameObject* root = Box("GachaTile", nullptr, {0, 0}, {1000, kHubTileHeight});
@@ -245,7 +312,8 @@ Engine::GameObject* BuildDetails() {
     Paint(featured, kCard)->raycastTarget = false;
     featured->SetActive(false);
     screen->SSPreviewRootNode.Reset(featured);
-    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, 0}, {800, 90}, 56));
+    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, -290}, {800, 60}, 40));
+    screen->SSPreviewController.Reset(BuildPreviewPanel(featured->transform()));
     Engine::GameObject* ssTitle = Box("SSPreviewTitle", r, {0, 200}, {400, 60});
     ssTitle->SetActive(false);
     screen->SSPreviewTitle.Reset(ssTitle);
@@ -397,6 +465,9 @@ void RegisterTemplates() {
     RegisterOne(GachaProbabilityListController::kShortName, kWeightListPath, BuildWeightList);
     RegisterOne(GachaLootTableController::kShortName, kLootTablePath, BuildLootTable);
     RegisterOne(GachaRewardTileScript::kPrefabName, kRewardTilePath, BuildRewardTileTemplate);
+    if (!Engine::Resources::HasTemplate(SSPreviewController::kActorGroupPath)) {
+        Engine::Resources::RegisterTemplate(SSPreviewController::kActorGroupPath, BuildActorGroup);
+    }
 }
 
 } // namespace GachaLayouts

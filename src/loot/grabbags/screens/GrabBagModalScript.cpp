@@ -28,11 +28,13 @@
 #include "store/FindItemController.h"
 #include "store/StoreMain.h"
 #include "store/StorePackOfferPopup.h"
+#include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -255,7 +257,17 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
         UIUtils::SetShown(lblCustomDescBottom->gameObject(), true);
         UIUtils::SetText(lblCustomDescBottom, mCustomDescriptionBottom);
     }
-    // The advert and contract modes add their own subscriptions here.
+    if (mMode == Mode::RewardedVideoBag) {
+        mAdsPlacementType = info ? Read<QFAdsPlacementType>(*info, infoAdPlacementType) : QFAdsPlacementType::Invalid;
+        if (QFAdsManager* ads = QFAdsManager::Instance(); ads && !mAdvertSubscribed) {
+            mAdvertSubscription = ads->OnRewardsEarned.Subscribe([self = Engine::Ref<GrabBagModalScript>(this)] {
+                if (self) {
+                    self->OnAdvertVideoRewardsEarned();
+                }
+            });
+            mAdvertSubscribed = true;
+        }
+    }
     const GrabBagData* row = mGrabBag ? mGrabBag->data() : nullptr;
     Engine::Journey::Log("grabbag " + (row ? row->ID() : std::string("none")) + " mode " + ModeName(mMode));
     overFlows.clear();
@@ -458,16 +470,53 @@ void GrabBagModalScript::RefreshDisplay() {
         UIUtils::SetShown(TimerObject, false);
         UIUtils::SetShown(NumAvailableObject, false);
         break;
-    case Mode::RewardedVideoBag:
-        // The advert mode's display is added with its road.
+    case Mode::RewardedVideoBag: {
         Show(offerButtonArt, false);
         Show(offerAllButtonArt, false);
+        const int tokens = row ? held : 0;
+        const bool cooling = tokens < 1 && QFAdsManager::GetAdvertAvailableRewardTime() > 0;
+        Show(openButtonArt, !cooling);
+        if (!cooling) {
+            Name(openButtonArt, tokens > 0 ? std::string("!!OPEN") : std::string("!!WATCH_VIDEO_AD"));
+        }
+        Show(openAllButtonArt, tokens > 1);
+        if (tokens > 1) {
+            Name(openAllButtonArt, "!!OPEN_ALL");
+            numBagsToOpenAll = std::min(tokens, MAX_OPEN_ALL);
+        }
+        StopRoutine(mTimerUpdateRout);
+        if (lblCustomDescBottom) {
+            UIUtils::SetShown(lblCustomDescBottom->gameObject(), cooling);
+            UIUtils::SetText(lblCustomDescBottom, std::string());
+        }
+        if (cooling) {
+            mTimerUpdateRout = StartRoutine(CountdownRoutine(), "GrabBagCountdown");
+        }
         UIUtils::SetShown(TimerObject, false);
+        UIUtils::SetShown(NumAvailableObject, tokens >= 1 && NumAvailable);
+        if (tokens >= 1) {
+            std::string text = OrvLocalization::Get("!!NUM_AVAILABLE");
+            Engine::ReplaceAll(text, "<val1>", std::to_string(tokens));
+            UIUtils::SetText(NumAvailable, text);
+        }
+        ShowMainCurrencyCounters({});
         break;
+    }
     }
 }
 
 Engine::Routine GrabBagModalScript::CountdownRoutine() {
+    while (mMode == Mode::RewardedVideoBag) {
+        const long long wait = QFAdsManager::GetAdvertAvailableRewardTime();
+        if (wait < 1) {
+            RefreshDisplay();
+            co_return;
+        }
+        std::string text = OrvLocalization::Get("!!WATCH_VIDEO_COOLDOWN");
+        Engine::ReplaceAll(text, "{0}", PlayerInfoScript::BuildSeasonDaysString(int(std::min<long long>(wait, 2147483647))));
+        UIUtils::SetText(lblCustomDescBottom, text);
+        co_await Engine::WaitForSeconds{1.0f};
+    }
     while (true) {
         const GrabBag* available = mGrabBag ? mGrabBag->AvailableGrabBag() : nullptr;
         if (!available || available->TimeLeft() <= 0) {
@@ -548,8 +597,14 @@ void GrabBagModalScript::DoConfirmBuyAll() {
 }
 
 void GrabBagModalScript::OnClickOpen() {
-    // The advert mode opens through its own road here.
     fire_analytics = false;
+    if (mMode == Mode::RewardedVideoBag && !mIsOpening && mGrabBag && mGrabBag->data() && Held() < 1) {
+        // No token yet: the video earns one, and its reward opens the bag.
+        if (QFAdsManager* ads = QFAdsManager::Instance()) {
+            ads->ShowRewardedVideo(mAdsPlacementType);
+        }
+        return;
+    }
     if (mMode == Mode::CashContractBag && !mIsTest) {
         ClaimContractBag();
         return;
@@ -769,6 +824,42 @@ void GrabBagModalScript::Unsubscribe() {
         OrvCore::KQMultiplayer::Instance()->onProcessGrabBagOpen.Unsubscribe(mOpenSubscription);
     }
     mSubscribed = false;
+    if (mAdvertSubscribed) {
+        if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
+            ads->OnRewardsEarned.Unsubscribe(mAdvertSubscription);
+        }
+    }
+    mAdvertSubscribed = false;
+}
+
+void GrabBagModalScript::OnAdvertVideoRewardsEarned() {
+    if (Held() >= 1) {
+        GetAndOpenFunction(false, 1);
+        return;
+    }
+    Engine::Debug::LogError("Video did not reward expected grab bag token!", this);
+    RefreshDisplay();
+}
+
+bool GrabBagModalScript::OpenAdvertBag(const std::string& currencyId, QFAdsPlacementType placement) {
+    GrabBagData* row = GrabBagDataManager::Instance().GetGrabBagDataByCurrency(currencyId);
+    if (!row || !UIManager::HasInstance()) {
+        return false;
+    }
+    auto one = std::make_shared<GrabBag>();
+    one->Populate(row->ID(), row, 1);
+    // Opened with the token the video earns.
+    one->useToken = true;
+    // Held as the view's own bag: the view's refresh from the offer list (where a token bag shows
+    // only while tokens are held) must not take it away.
+    auto bag = std::make_shared<GrabBagInfo>();
+    bag->SetUnclaimedGrabBag(std::move(one));
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoGrabBag, bag);
+    info->Add(infoGrabBagMode, Mode::RewardedVideoBag);
+    info->Add(infoAdPlacementType, placement);
+    UIManager::Instance()->QueuePush(kShortName, info);
+    return true;
 }
 
 Engine::Routine GrabBagModalScript::PopRoutine() {

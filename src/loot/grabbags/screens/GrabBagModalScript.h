@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAdsPlacementType.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -151,6 +152,11 @@ public:
     void OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems,
                                   const std::vector<std::string>& storageLimitIds,
                                   const std::shared_ptr<QFAnalyticsTransaction>& transaction);
+    // The advert mode: the video's reward (a token of the bag's currency) has come; the bag opens.
+    void OnAdvertVideoRewardsEarned();
+    // Opens the popup in its advert mode on the bag bought with that currency; false when no bag
+    // row names it.
+    static bool OpenAdvertBag(const std::string& currencyId, QFAdsPlacementType placement);
 
 private:
     GrabBag* TheBag() const;
@@ -168,5 +174,8 @@ private:
     std::string mResultsButtonName = "!!BUTTON_CONTINUE";
     Engine::SubscriptionToken mOpenSubscription = 0;
     bool mSubscribed = false;
+    QFAdsPlacementType mAdsPlacementType = QFAdsPlacementType::Invalid;
+    Engine::SubscriptionToken mAdvertSubscription = 0;
+    bool mAdvertSubscribed = false;
     Engine::RoutineHandle mTimerUpdateRout;
 };

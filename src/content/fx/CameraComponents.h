@@ -1,0 +1,75 @@
+// Small components on models and cameras: a shadow blob kept under a character's root bone, a
+// camera whose picture refreshes only every few frames, one whose picture stands still, and the
+// race camera's shake on a failed quick-time tap.
+#pragma once
+#include <memory>
+
+#include "core/Singleton.h"
+#include "engine/components/CameraShake.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+
+namespace Engine {
+class Animator;
+class Camera;
+class RenderTexture;
+class Transform;
+} // namespace Engine
+
+// Keeps the blob at its own height under the root bone, shown while the character's animator runs.
+class ShadowBlobScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Transform> CharTr;
+    Engine::Ref<Engine::Animator> mCharAnim;
+    Engine::Ref<Engine::GameObject> ShadowPlane;
+    Engine::Ref<Engine::Transform> mRootBone;
+    float originalPosY = 0;
+
+    void Start() override;
+    void Update() override;
+    // Turns the blob to its parent's rotation.
+    void OrvUpdate();
+};
+
+enum class CameraBlitMode { Blit = 0, Skip = 1 };
+
+// Blit: the camera's picture is copied out only every everyNframe frames, so the view stands
+// still in between. Skip: the camera draws by itself no more, but once every everyNframe / 60 s.
+class CameraBlits : public Engine::Behaviour {
+public:
+    int everyNframe = 20;
+    std::shared_ptr<Engine::RenderTexture> mSavedTexture;
+    CameraBlitMode Mode = CameraBlitMode::Blit;
+    float elapsed = 0;
+    Engine::Ref<Engine::Camera> cam;
+    // Pictures the camera was let draw in Skip mode.
+    int rendersAsked = 0;
+
+    void Start() override;
+    void Update() override;
+    // At each picture the camera draws (Blit mode): whether this frame's picture is passed on.
+    bool OnRenderImage();
+};
+
+// Passes nothing of its camera's picture on while enabled.
+class CameraFreezer : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Camera> cam;
+    std::shared_ptr<Engine::RenderTexture> mSavedTexture;
+    int everyNframe = 20;
+    bool freeze = false;
+
+    void Start() override;
+    bool OnRenderImage() { return false; }
+};
+
+// Found through the scene search rather than registered on waking.
+class CinemachineScreenShake : public OrvCore::Singleton<CinemachineScreenShake> {
+public:
+    Engine::Ref<Engine::CameraShakeEmitter> impulseSource;
+
+    void Awake() override;
+    // One shake, when the race shows a failed quick-time tap.
+    void QTEFailScreenShake();
+};

@@ -1,0 +1,184 @@
+// The loot detail screen's featured racers: the preview placed under the featured area shows the
+// featured poster's racer as a model on its stand beside the panel; a model that cannot be had is
+// logged and the panel still fills; several featured posters turn one after another, wrapping.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "engine/components/Animator.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaManager.h"
+#include "loot/gacha/GachaPoolDataManager.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "loot/gacha/SSPreviewController.h"
+#include "loot/gacha/SSPreviewDataManager.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "menus/MenusFixture.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+using MenusTest::MenusFixture;
+
+const char* kEvents = R"([
+  {"ID": "One", "Name": "One", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1",
+   "FeaturedItem_IDs": "Poster_1"},
+  {"ID": "Three", "Name": "Three", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1",
+   "FeaturedItem_IDs": "Poster_1;Poster_2;Poster_3"}
+])";
+
+class FeaturedPreview : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        TutorialController::sFTUEComplete = true;
+        Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "Ada", "d4": "1"},
+            {"ID": "SSGroup_2", "a0": "Bo", "d4": "1"}, {"ID": "SSGroup_3", "a0": "Cy", "d4": "1"}])");
+        Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "Character_1", "a0": "1", "b1": "400", "e8": "SSGroup_1"},
+            {"ID": "Character_2", "a0": "2", "b1": "500", "e8": "SSGroup_2"},
+            {"ID": "Character_3", "a0": "3", "b1": "600", "e8": "SSGroup_3"}])");
+        Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_1", "WrestlerToUnlock": "Character_1"},
+            {"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2"},
+            {"PosterID": "Poster_3", "WrestlerToUnlock": "Character_3"}])");
+        Reload(GachaPoolDataManager::Instance(), "[]");
+        Reload(GachaWeightDataManager::Instance(), R"([{"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 1, "T1": 1}])");
+        Reload(GachaEventDataManager::Instance(), kEvents);
+        // The preview starts once its own table has rows.
+        Reload(SSPreviewDataManager::Instance(), R"([{"ID": "D1", "WrestlerGroupID": "SSGroup_1"}])");
+        BuildFrontEnd();
+    }
+    void TearDown() override {
+        GachaManager::Reset();
+        GachaEventDataManager::Instance().Unload();
+        GachaWeightDataManager::Instance().Unload();
+        GachaPoolDataManager::Instance().Unload();
+        SSPreviewDataManager::Instance().Unload();
+        PosterDataManager::Instance().Unload();
+        CharacterDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        TutorialController::sFTUEComplete.reset();
+        MenusFixture::TearDown();
+    }
+
+    GachaDetailController* Open(const std::string& id) {
+        GachaEventStatus status;
+        status.Event = GachaEventDataManager::Instance().GetData(id, true);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GachaDetailController::INFO_EVENT_STATUS, status);
+        Push(GachaDetailController::PREFAB_NAME, info);
+        Frames(30);
+        return dynamic_cast<GachaDetailController*>(manager->TopScreen());
+    }
+    // A model template for each racer, where the preview looks for it.
+    static void RegisterModels() {
+        for (const char* id : {"Character_1", "Character_2", "Character_3"}) {
+            const std::string path = "Characters/" + CharacterDataManager::Instance().GetData(id)->EntrancePrefab();
+            if (!Engine::Resources::HasTemplate(path)) {
+                Engine::Resources::RegisterTemplate(path, [] {
+                    Engine::GameObject* model = Engine::GameObject::Create("Model");
+                    model->AddComponent<Engine::Animator>();
+                    return model;
+                });
+            }
+        }
+    }
+    static std::string Shown(const SSPreviewController& preview) {
+        const SSPreviewData* row = preview.preview_list.Get(preview.current_index);
+        return row ? row->ID() : std::string("<none>");
+    }
+};
+
+TEST_F(FeaturedPreview, TheFeaturedPosterStandsAsAModelBesideItsPanel) {
+    RegisterModels();
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->SSPreviewController);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    EXPECT_TRUE(screen->SSPreviewRootNode->activeSelf());
+    EXPECT_EQ(preview.preview_list.Count(), 1);
+    EXPECT_EQ(Shown(preview), "CustomCharacter_1");
+    EXPECT_TRUE(preview.mNoTimer) << "a single featured poster does not turn by itself";
+
+    ASSERT_TRUE(preview.actor_group_obj) << "the stand comes from its template";
+    EXPECT_EQ(preview.actor_group_obj->transform()->parent(), preview.Group_Spawn_Node->transform());
+    ASSERT_TRUE(preview.current_panel.spawn_point);
+    ASSERT_TRUE(preview.current_ss_object);
+    EXPECT_TRUE(preview.current_ss_object->activeInHierarchy());
+    EXPECT_EQ(preview.current_ss_object->transform()->parent(), preview.current_panel.spawn_point->transform());
+    EXPECT_EQ(preview.current_ss_object->layer, preview.current_panel.panel_camera->layer);
+    EXPECT_TRUE(preview.isSSPortraitReady);
+    EXPECT_FALSE(preview.mPreviewModelInProcess);
+
+    const CharacterData* row = CharacterDataManager::Instance().GetData("Character_1");
+    EXPECT_EQ(preview.current_panel.ss_name->text(), row->Name());
+    EXPECT_FALSE(row->Name().empty());
+    EXPECT_EQ(preview.val_Health->text(), "400");
+    EXPECT_TRUE(preview.current_panel.RarityStarsGrid->activeSelf());
+    int stars = 0;
+    for (const auto& star : preview.current_panel.ss_stars) {
+        stars += star && star->activeSelf();
+    }
+    EXPECT_EQ(stars, 1);
+    ASSERT_TRUE(preview.currentPosterWrestler);
+    EXPECT_EQ(preview.currentPosterWrestler->ID, "Character_1");
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+
+    // The next button on the one row loads it again without a swap asked for: the new model
+    // takes the old one's place rather than waiting hidden under it.
+    const Engine::Ref<Engine::GameObject> before = preview.current_ss_object;
+    preview.OnClickNextButton();
+    ASSERT_TRUE(world.StepUntil([&] { return preview.current_ss_object && preview.current_ss_object != before; }, 120));
+    Frames(2);
+    EXPECT_FALSE(before);
+    EXPECT_EQ(preview.current_panel.spawn_point->transform()->childCount(), 1);
+    EXPECT_TRUE(preview.current_ss_object->activeSelf());
+}
+
+TEST_F(FeaturedPreview, AModelThatCannotBeHadIsLoggedAndThePanelStillFills) {
+    Engine::LogCapture log;
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    EXPECT_TRUE(log.Contains("PREVIEW ACTOR - prefab not found"));
+    EXPECT_FALSE(preview.current_ss_object);
+    EXPECT_FALSE(preview.isSSPortraitReady);
+    EXPECT_FALSE(preview.mPreviewModelInProcess);
+    EXPECT_EQ(preview.val_Health->text(), "400") << "the panel shows without the model";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(FeaturedPreview, SeveralFeaturedPostersTurnInOrderAndWrap) {
+    RegisterModels();
+    GachaDetailController* screen = Open("Three");
+    ASSERT_NE(screen, nullptr);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    EXPECT_TRUE(screen->multipleCharacters);
+    EXPECT_EQ(Shown(preview), "CustomCharacter_1");
+    ASSERT_TRUE(world.StepUntil([&] { return preview.preview_script && preview.preview_script->canvas &&
+                                              preview.preview_script->canvas->ignoreParentGroups(); }, 60))
+        << "the stand's canvas stands apart from the screen's fades";
+    for (const char* next : {"CustomCharacter_2", "CustomCharacter_3", "CustomCharacter_1"}) {
+        SCOPED_TRACE(next);
+        ASSERT_TRUE(world.StepUntil([&] { return Shown(preview) == next; }, 60 * 6));
+        ASSERT_TRUE(world.StepUntil([&] { return preview.current_ss_object && !preview.next_ss_object &&
+                                                  preview.isSSPortraitReady; }, 120));
+        Frames(2);
+        int models = 0;
+        for (int i = 0; i < preview.current_panel.spawn_point->transform()->childCount(); ++i) {
+            models += preview.current_panel.spawn_point->transform()->GetChild(i)->gameObject()->activeSelf();
+        }
+        EXPECT_EQ(models, 1) << "the model before goes as the next comes";
+    }
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+} // namespace

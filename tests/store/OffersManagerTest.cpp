@@ -1,0 +1,94 @@
+// The offers manager's attribute push on the game clock: one push per interval, the interval
+// counted again from every restart (an offer list restarts it), never two periodic pushes at once,
+// and none on a return to the foreground before the session is ready.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "store/offers/OffersDataManager.h"
+#include "store/offers/OffersManager.h"
+#include "support/FakeAnalyticsHost.h"
+
+namespace {
+
+class OfferAttributePush : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.ftueComplete = true;
+        analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+        ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+        auto& h = OffersDataManager::GetHooks();
+        h.segmentationReady = [] { return false; };
+        h.postState = [](const std::vector<std::string>&, const std::vector<bool>&) {};
+        h.showBadge = [](int) {};
+        h.storeUnlocked = [] { return false; };
+        // One offer already seen, so that every push names it.
+        OffersDataManager::Instance().SetOffers(
+            Engine::Json::Parse(R"([{"OffersID": "A", "HardCurrencyPackageID": "Pack", "OfferType": "Standard", "SeenTime": 1800000000}])")
+                .as_array());
+        manager = Engine::GameObject::Create("OffersManager")->AddComponent<OffersManager>();
+        world.Step();
+        interval = OffersManager::PushIntervalSeconds();
+        ASSERT_GT(interval, 1.0f);
+    }
+    void TearDown() override {
+        OffersDataManager::Instance().SetOffers({});
+        OffersDataManager::ResetHooks();
+    }
+    int Pushes() const {
+        int n = 0;
+        for (const auto& [name, value] : host.profileCustoms) {
+            n += name == "lp.offer_seen";
+        }
+        return n;
+    }
+    // Steps the game clock on by seconds, in quarter-second frames (a frame's game time is capped
+    // at a third of a second).
+    void Wait(float seconds) { world.StepSeconds(seconds, 0.25f); }
+
+    Testing::FakeAnalyticsHost host;
+    Engine::Testing::World world;
+    QFAnalyticsManager* analytics = nullptr;
+    OffersManager* manager = nullptr;
+    float interval = 0;
+};
+
+TEST_F(OfferAttributePush, OnePushPerIntervalCountedAgainFromEachRestart) {
+    manager->Start_LeanplumUserAttributePush_Process();
+    const int start = Pushes();
+    Wait(interval - 2);
+    EXPECT_EQ(Pushes(), start);
+    Wait(3);
+    EXPECT_EQ(Pushes(), start + 1);
+    // The push starts the next interval itself, from inside its own routine.
+    Wait(interval);
+    EXPECT_EQ(Pushes(), start + 2);
+
+    // A restart halfway (an offer list came) counts a whole interval from then.
+    Wait(interval / 2);
+    manager->Start_LeanplumUserAttributePush_Process();
+    manager->Start_LeanplumUserAttributePush_Process();
+    Wait(interval / 2 + 2);
+    EXPECT_EQ(Pushes(), start + 2) << "the earlier interval was dropped";
+    Wait(interval / 2);
+    EXPECT_EQ(Pushes(), start + 3) << "one push: two restarts run one routine";
+    Wait(interval * 3);
+    EXPECT_EQ(Pushes(), start + 6);
+}
+
+TEST_F(OfferAttributePush, AReturnToTheForegroundBeforeTheSessionIsReadyPushesNothing) {
+    const int start = Pushes();
+    manager->OnApplicationPause(true);
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(Pushes(), start);
+    Wait(interval * 2);
+    EXPECT_EQ(Pushes(), start) << "nothing started a periodic push";
+}
+
+} // namespace
