@@ -31,6 +31,8 @@
 #include "services/attribution/AppsFlyerInit.h"
 #include "session/KQDisconnectIndicator.h"
 #include "social/GameNoticeManager.h"
+#include "social/NotificationsController.h"
+#include "social/mail/MailManager.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/narrative/NarrativeController.h"
@@ -79,6 +81,10 @@ void BuildPersistentManagers() {
     add("LeagueManager")->AddComponent<LeagueManager>();
     // The home's notice chain and the deep-link walker.
     add("GameNoticeManager")->AddComponent<GameNoticeManager>();
+    // The player's mail, kept for the run.
+    add("MailManager")->AddComponent<MailManager>();
+    // The device's push token and the support service's pushed messages.
+    add("PushMessagingManager")->AddComponent<PushMessagingManager>();
     add("DeepLinkManager")->AddComponent<DeepLinkManager>();
     // The tutorial runs its steps every frame and shows them on its panel, above the screens.
     add("TutorialController")->AddComponent<TutorialController>();

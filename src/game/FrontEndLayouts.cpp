@@ -53,6 +53,8 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "social/BlockedUsers.h"
 #include "social/ChatScreen.h"
+#include "social/NotificationsController.h"
+#include "social/mail/MailScreens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -187,6 +189,8 @@ void RegisterTemplates() {
     PlayerRankupController::RegisterTemplate();
     CashContractLayout::RegisterTemplate();
     ChatStackController::RegisterTemplate();
+    MailMainController::RegisterTemplate();
+    NotificationsController::RegisterTemplate();
     BlockedUserStackController::RegisterTemplate();
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "campaign/progress/PVEProgressMessages.h"
 #include "content/OrvLODManager.h"
@@ -22,7 +23,9 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/PlayerChannelHost.h"
 #include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
 #include "server/HXSettings.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
@@ -30,6 +33,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/PlayerStandingMessages.h"
 #include "session/economy/WeaponMessages.h"
+#include "social/mail/MailManager.h"
 #include "session/player/PlayerAccountMessages.h"
 #include "session/player/SavedStateMessages.h"
 #include "social/ChatChannel.h"
@@ -109,6 +113,26 @@ void InstallServerHooks() {
         }
     };
     KQMultiplayer::AddHandlerRegistrar(&ChatChannelManager::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&MailManager::RegisterMessageHandlers);
+    Multiplayer::Multiplayer::segmentationVariables = [] {
+        std::vector<std::pair<std::string, std::string>> out;
+        if (OrvCore::OrvSegmentationManager* layer = OrvCore::OrvSegmentationManager::GetInstance(false, false)) {
+            for (const auto& variable : layer->GetAllVariables()) {
+                if (variable) {
+                    out.emplace_back(variable->name, variable->GetValue());
+                }
+            }
+        }
+        return out;
+    };
+    KQMultiplayer::acknowledgeNotifications = [](const std::vector<std::string>& ids) {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        if (manager && manager->session) {
+            if (auto op = Multiplayer::Multiplayer::AcknowledgeNotifications(*manager->session, ids)) {
+                op->Execute();
+            }
+        }
+    };
     BottomMenuController::chatRoomOpen = [] {
         return ChatChannelManager::HasInstance() &&
                !ChatChannelManager::Instance()->GetChannel(ChatChannelType::GLOBAL)->channelName.empty();

@@ -1,4 +1,5 @@
 #include "menus/MainMenuController.h"
+#include "social/mail/MailScreens.h"
 
 #include <algorithm>
 
@@ -610,6 +611,16 @@ void MainMenuController::OnClickMissions() {
     if (UIManager* ui = UIManager::Instance()) {
         ui->QueuePush(MissionMainController::PREFAB_NAME);
     }
+}
+
+void MainMenuController::OnClickMail() {
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::Mailbox)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleLockedMenu(MenuType::Mailbox);
+        }
+        return;
+    }
+    MailMainController::Open();
 }
 
 void MainMenuController::OnClickDailyReward() {

@@ -116,6 +116,8 @@ public:
     void OnClickRBE();
     // The missions screen, unless its menu is locked.
     void OnClickMissions();
+    // Opens the mail screen on the tab its unread rewards ask for.
+    void OnClickMail();
     // The login calendar from the last day shown; nothing before the first day was shown or while
     // a tutorial runs.
     void OnClickDailyReward();

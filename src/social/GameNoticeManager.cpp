@@ -5,13 +5,24 @@
 #include <utility>
 #include <vector>
 
+#include "content/OrvLODManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Text.h"
+#include "engine/util/Uri.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "events/missions/GameAchievementDataDataManager.h"
+#include "engine/util/Journey.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "menus/MainMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/QFNotification.h"
+#include "server/requests/Multiplayer.h"
+#include "social/mail/MailManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
 #include "menus/rankup/PlayerRankupController.h"
@@ -76,8 +87,16 @@ void GameNoticeManager::RefreshQue() {
             self->ServerOpDone(success);
         }
     };
-    if (TutorialController::IsFTUEComplete() && !TutorialController::IsAnyTutorialActive() &&
-        CurrencyManager::HasInstance()) {
+    const bool ftueDone = TutorialController::IsFTUEComplete();
+    if (ftueDone && BottomMenuController::HasInstance() && BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+        Enqueue(GetPVPNotifications([self, generation](bool success, const Engine::Json::Object*) {
+            if (self && self->generation_ == generation) {
+                self->GetPVPNotificationsCallback(success);
+            }
+        }));
+    }
+    if (ftueDone && !TutorialController::IsAnyTutorialActive() && CurrencyManager::HasInstance()) {
+        RestoreBroadcastTimestamp();
         // The calendar's reply saves the day's notice; the home then shows it.
         Enqueue(CurrencyManager::Instance()->GetDailyRewards([self, generation](bool, const Engine::Json::Object*) {
             if (self && self->generation_ == generation) {
@@ -91,6 +110,58 @@ void GameNoticeManager::RefreshQue() {
     }
     Enqueue(home->GetRBEEvents(done));
     Enqueue(home->GetRBEEventProgress(done));
+    if (ftueDone && MailManager::HasInstance()) {
+        for (const char* box : {MailManager::kPVP, MailManager::kFactionFeud, MailManager::kInbox}) {
+            Enqueue(MailManager::Instance()->FetchMailbox(box, done));
+        }
+    }
+}
+
+void GameNoticeManager::RestoreBroadcastTimestamp() {
+    if (isBroadcastTimestampRestored || !OrvCore::KQMultiplayer::HasInstance()) {
+        return;
+    }
+    if (QFPlayerData* player = ProfileData()) {
+        OrvCore::KQMultiplayer::Instance()->broadcastLastTimestamp = player->MultiplayerBroadcastTimeLast;
+        isBroadcastTimestampRestored = true;
+    }
+}
+
+std::shared_ptr<OrvCore::RJServerOp> GameNoticeManager::GetPVPNotifications(OrvCore::MessageCallback callback) {
+    RestoreBroadcastTimestamp();
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!manager || !manager->session || !OrvCore::KQMultiplayer::HasInstance()) {
+        return nullptr;
+    }
+    const OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+    return Multiplayer::Multiplayer::GetNotifications(*manager->session, bus->notifyLastTimestamp,
+                                                      bus->broadcastLastTimestamp, std::move(callback));
+}
+
+void GameNoticeManager::GetPVPNotificationsCallback(bool success) {
+    QFPlayerData* player = ProfileData();
+    if (success && player && OrvCore::KQMultiplayer::HasInstance()) {
+        const OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+        player->MultiplayerBroadcastTimeLast = bus->broadcastLastTimestamp;
+        const auto pending = bus->notifications();
+        for (const auto& notice : pending) {
+            Engine::Journey::Log(std::string("notice ") + QFNotification::NameOf(notice->notifyType) + " " + notice->id);
+        }
+        if (!pending.empty()) {
+            // Notices other than the day's reward and rank-ups are stale once the server has news.
+            std::vector<std::shared_ptr<GameNoticeNode>> stale;
+            for (const auto& node : player->Notices) {
+                if (!dynamic_cast<DailyRewardNoticeNode*>(node.get()) && node->MyType() != "RankupRewardNoticeNode") {
+                    stale.push_back(node);
+                }
+            }
+            for (const auto& node : stale) {
+                player->RemoveNotice(node);
+            }
+        }
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+    ServerOpDone(true);
 }
 
 void GameNoticeManager::ForceRefreshCashContract() {
@@ -192,11 +263,10 @@ void GameNoticeManager::SaveNoticeNode(std::shared_ptr<GameNoticeNode> node) {
 }
 
 void GameNoticeManager::ProcessNotices() {
-    if (TutorialController::IsAnyTutorialActive()) {
-        isPauseActivatePromoteNotices = true;
-    }
+    // A running tutorial holds the notices back for this call only: latched, one tutorial seen at
+    // home would keep every notice off the home for the rest of the run.
     QFPlayerData* player = ProfileData();
-    if (isPauseActivatePromoteNotices || !player) {
+    if (TutorialController::IsAnyTutorialActive() || isPauseActivatePromoteNotices || !player) {
         return;
     }
     const std::vector<std::shared_ptr<GameNoticeNode>> notices = player->Notices;
@@ -220,6 +290,13 @@ Engine::Routine GameNoticeManager::ShowNotification(std::shared_ptr<GameNoticeNo
         co_await Engine::NextFrame{};
     }
     node->PopulateAndStart();
+    if (!node->IsActive() && dynamic_cast<DailyRewardNoticeNode*>(node.get())) {
+        // A day without a reward row ends at once; kept, it would come up again at every pass
+        // and hold back the notices saved behind it.
+        if (QFPlayerData* player = ProfileData()) {
+            player->RemoveNotice(node);
+        }
+    }
     while (node->IsActive()) {
         co_await Engine::NextFrame{};
     }
@@ -301,4 +378,19 @@ bool GameNoticeManager::CheckForBlackedListedLevel(int rank) {
     player->HighestRankUpShown = rank;
     PlayerInfoScript::Instance()->SaveQF();
     return false;
+}
+
+void GameNoticeManager::JumpToSurvey(const std::string& locId) {
+    std::string address = OrvCore::OrvLocalization::Get(locId);
+    if (address.empty()) {
+        return;
+    }
+    const QFPlayerData* player = ProfileData();
+    std::string name = Engine::EscapeUriPath(player ? player->PlayerName : std::string());
+    Engine::ReplaceAll(name, "/", "%2F");
+    address += "?user_id=" + name;
+    if (OrvCore::OrvLODManager::IsLowEndDevice()) {
+        return;
+    }
+    Engine::Application::OpenURL(address);
 }

@@ -10,12 +10,14 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
 
+#include "server/ServerCallbacks.h"
 #include "server/requests/RJServerOp.h"
 
 #include "session/player/GameNoticeNode.h"
@@ -39,6 +41,8 @@ public:
     bool isPauseActivatePromoteNotices = false;
     // A notice routine is running.
     bool mShowingNotification = false;
+    // The broadcast timestamp has been copied from the profile this run.
+    bool isBroadcastTimestampRestored = false;
 
     // A new notice of kind T with that id and data, inactive and shown without delay; the
     // notice creators build theirs with it.
@@ -74,6 +78,14 @@ public:
     // Without a player every rank counts as presented (nothing could record it).
     static bool CheckForBlackedListedLevel(int rank);
 
+    // Opens the survey address of the localisation key with the player's name as its "user_id"
+    // (escaped as a query value); nothing for an empty text or on a low-end device.
+    static void JumpToSurvey(const std::string& locId);
+    // The notices live in the player's profile: these have nothing of their own to read or write.
+    static void LoadFromPlayerDict(const Engine::Json::Object&) {}
+    static void DeserializeGameNotice(const Engine::Json::Object&) {}
+    static std::string SerializeGameNotice() { return ""; }
+
     // Seconds until a failed head fetch is tried again; 0 when none waits.
     float RetryDelay() const { return retryIn_; }
 
@@ -88,7 +100,13 @@ public:
     // are cleared and the login counted, once per day however many times its notice comes up.
     void StartNewDay(int day);
 
+    // The server-notification fetch (restoring the broadcast timestamp first, once per run).
+    std::shared_ptr<OrvCore::RJServerOp> GetPVPNotifications(OrvCore::MessageCallback callback);
+    // Keeps the broadcast time in the profile; pending notifications drop the stale saved notices.
+    void GetPVPNotificationsCallback(bool success);
+
 private:
+    void RestoreBroadcastTimestamp();
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
     Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);

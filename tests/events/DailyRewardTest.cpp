@@ -181,7 +181,8 @@ TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
     EXPECT_FALSE(Player().GetExperience("Daily_Win_PVE", value)) << "cleared";
     EXPECT_TRUE(Player().GetExperience("Login", value));
     EXPECT_EQ(value, 1);
-    // The day has no row: its notice stays and comes up again, without a second reset.
+    // The day has no row: its notice ends at once and is not kept to come up at every pass.
+    EXPECT_TRUE(Player().Notices.empty());
     Player().SetExperience("Daily_Win_PVE", 1);
     notices->ProcessNotices();
     Frames(3);

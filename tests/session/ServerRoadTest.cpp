@@ -262,22 +262,23 @@ TEST_F(ServerRoadTest, MutatedRepliesReachTheCallerExactlyOnce) {
 }
 
 TEST_F(ServerRoadTest, PushedMessagesReachTheirHandlersInOrder) {
+    // Types no feature handles: the test's own handlers are the ones registered.
     std::vector<std::string> seen;
-    bus->AddCommMessageHandlerAction("300", [&](const std::string& t, OrvCore::MessageCursor p) {
+    bus->AddCommMessageHandlerAction("302", [&](const std::string& t, OrvCore::MessageCursor p) {
         seen.push_back(t + ":" + Engine::Json::Write(*p.Current()));
     });
-    bus->AddCommMessageHandlerAction("304", [&](const std::string& t, OrvCore::MessageCursor) { seen.push_back(t); });
+    bus->AddCommMessageHandlerAction("303", [&](const std::string& t, OrvCore::MessageCursor) { seen.push_back(t); });
     struct Case {
         const char* text;
         bool accepted;
     };
-    for (const Case& c : {Case{R"([[300, 0, "a"], [304, 0]])", true}, Case{R"([304, 0])", true},
+    for (const Case& c : {Case{R"([[302, 0, "a"], [303, 0]])", true}, Case{R"([303, 0])", true},
                           Case{"{}", false}, Case{"[]", false}, Case{"not json", false}}) {
         EXPECT_EQ(bus->UpdateMessagesHandler(std::string(c.text), 0.0), c.accepted) << c.text;
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"300:\"a\"", "304", "304"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"302:\"a\"", "303", "303"}));
     bus->allowMessageProcessing = false;
-    EXPECT_FALSE(bus->UpdateMessagesHandler(std::string(R"([304, 0])"), 0.0));
+    EXPECT_FALSE(bus->UpdateMessagesHandler(std::string(R"([303, 0])"), 0.0));
     EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -290,7 +291,7 @@ TEST_F(ServerRoadTest, MessagePushedOnThePlayerChannelThroughTheDevserverReaches
     PubNubManager::Instance()->InitPubNub(std::make_unique<Engine::PubSub::LongPollService>(
         server.Url(), std::string(data.at("session_token").as_string())));
     std::vector<std::string> got;
-    bus->AddCommMessageHandlerAction("304", [&](const std::string&, OrvCore::MessageCursor p) {
+    bus->AddCommMessageHandlerAction("303", [&](const std::string&, OrvCore::MessageCursor p) {
         got.push_back(std::string(p.Current()->as_string()));
     });
     EXPECT_EQ(OrvCore::KQMultiplayer::TranslateErrorCode(-40), "MAILNOTFOUND");
@@ -301,9 +302,9 @@ TEST_F(ServerRoadTest, MessagePushedOnThePlayerChannelThroughTheDevserverReaches
     EXPECT_EQ(OrvCore::KQMultiplayer::TranslateErrorCode(-43), "Alliance Name already in use!");
     EXPECT_EQ(OrvCore::KQMultiplayer::TranslateErrorCode(-99999), "-99999");
 
-    server.Server().GetPush().Publish("user_" + player, R"([[304, 0, "first"], [304, 0, "second"]])");
-    server.Server().GetPush().Publish("user_someone_else", R"([[304, 0, "not mine"]])");
-    server.Server().GetPush().Publish("user_" + player, R"([304, 0, "third"])");
+    server.Server().GetPush().Publish("user_" + player, R"([[303, 0, "first"], [303, 0, "second"]])");
+    server.Server().GetPush().Publish("user_someone_else", R"([[303, 0, "not mine"]])");
+    server.Server().GetPush().Publish("user_" + player, R"([303, 0, "third"])");
     ASSERT_TRUE(StepUntil([&] { return got.size() >= 3; }));
     EXPECT_EQ(got, (std::vector<std::string>{"first", "second", "third"}));
 }

@@ -40,6 +40,10 @@ using PlayerAnswer = std::function<std::string(const std::string& player, Engine
 void AddPlayerHoldingsPost(httplib::Server& http, const std::string& path, std::function<std::string()> refusal,
                            const ServerOptions& options, Store& store, ReplayCache& replay, PlayerAnswer answer);
 
+// A reply envelope of the message list, and one message's head [type, code].
+std::string ReplyOf(bool success, Engine::Json::Array messages);
+Engine::Json::Array MessageOf(OrvCore::KQMPMessageType type, int code);
+
 // A failed reply holding only the awaited message type with a negative code.
 std::string Refusal(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code);
 

@@ -44,20 +44,28 @@ std::string HoldingsKey(const std::string& player) {
 }
 
 std::string Reply(bool success, JArray messages) {
+    return ReplyOf(success, std::move(messages));
+}
+
+JArray Message(KQMPMessageType type, int code) {
+    return MessageOf(type, code);
+}
+
+} // namespace
+
+std::string ReplyOf(bool success, JArray messages) {
     JObject reply;
     reply["success"] = success;
     reply["data"] = std::move(messages);
     return Engine::Json::Write(reply);
 }
 
-JArray Message(KQMPMessageType type, int code) {
+JArray MessageOf(KQMPMessageType type, int code) {
     JArray m;
     m.emplace_back(OrvCore::Number(type));
     m.emplace_back(code);
     return m;
 }
-
-} // namespace
 
 std::string Refusal(KQMPMessageType type, QuillfenErrorCode code) {
     JArray messages;
@@ -74,18 +82,7 @@ std::optional<std::vector<std::string>> IdList(const std::map<std::string, std::
     if (it == form.end()) {
         return std::nullopt;
     }
-    auto parsed = Engine::Json::TryParse(it->second);
-    if (!parsed || !parsed->is_array()) {
-        return std::nullopt;
-    }
-    std::vector<std::string> ids;
-    for (const auto& v : parsed->as_array()) {
-        if (!v.is_string()) {
-            return std::nullopt;
-        }
-        ids.emplace_back(v.as_string());
-    }
-    return ids;
+    return TextList(it->second);
 }
 
 JArray Pairs(const JObject& values, const std::vector<std::string>& ids) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/util/Json.h"
@@ -82,6 +83,22 @@ inline Engine::Json::Object* CharacterRecord(Engine::Json::Object& holdings, con
         }
     }
     return nullptr;
+}
+
+// A JSON array of texts (a form's list of ids); none when the text is no such array.
+inline std::optional<std::vector<std::string>> TextList(std::string_view text) {
+    const auto parsed = Engine::Json::TryParse(text);
+    if (!parsed || !parsed->is_array()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    for (const auto& v : parsed->as_array()) {
+        if (!v.is_string()) {
+            return std::nullopt;
+        }
+        texts.emplace_back(v.as_string());
+    }
+    return texts;
 }
 
 } // namespace Devserver

@@ -15,6 +15,7 @@
 #include "devserver/CampaignRoutes.h"
 #include "devserver/CashContractRoutes.h"
 #include "devserver/CityRoutes.h"
+#include "devserver/MailRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/PvpRoutes.h"
 #include "devserver/ContentRoutes.h"
@@ -177,6 +178,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddTeamRoutes(http, options_, *store_, *replay_);
     AddCityRoutes(http, options_, *store_, *replay_);
     AddChatRoutes(http, options_, *store_, *replay_, push_);
+    AddMailRoutes(http, options_, *store_, *replay_, push_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
     AddAdvertRoutes(http, options_, *store_, push_);

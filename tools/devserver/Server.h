@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,8 @@ struct ServerOptions {
     // The server's clock, shared by every copy of the options: the machine's clock unless the
     // server was started at a chosen time.
     std::shared_ptr<Clock> clock = std::make_shared<Clock>();
+    // Sample-data switches (--switch NAME): seed rows marked "only_with" a switch need it on.
+    std::set<std::string> switches;
 };
 
 class Server {

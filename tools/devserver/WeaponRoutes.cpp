@@ -178,18 +178,7 @@ std::string NewUid(JObject& h, const std::string& rowId) {
 
 // The ids of a form member holding a JSON array of texts; none when it is malformed.
 std::optional<std::vector<std::string>> IdList(const std::string& text) {
-    const auto parsed = Engine::Json::TryParse(text);
-    if (!parsed || !parsed->is_array()) {
-        return std::nullopt;
-    }
-    std::vector<std::string> ids;
-    for (const auto& v : parsed->as_array()) {
-        if (!v.is_string()) {
-            return std::nullopt;
-        }
-        ids.emplace_back(v.as_string());
-    }
-    return ids;
+    return TextList(text);
 }
 
 long long PartXp(const JObject& part) {

@@ -9,6 +9,8 @@
 #include <exception>
 #include <iostream>
 #include <pthread.h>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App app{"Local game server for the Quillfen client"};
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     bool memory = false;
     std::string clockStart;
     std::uint64_t seed = 1;
+    std::vector<std::string> switches;
     app.add_option("--port", port, "Port on 127.0.0.1 (0 picks a free one)")->check(CLI::Range(0, 65535));
     app.add_option("--data", dataDir, "The data folder (content/ is served under /content/)");
     auto* db = app.add_option("--db", dbFile, "SQLite file that keeps the server's state");
@@ -25,6 +28,8 @@ int main(int argc, char** argv) {
     app.add_option("--clock", clockStart,
                    "Start the server's clock at this UTC time (2026-12-29T10:00:00Z) and let POST /dev/clock move it");
     app.add_option("--seed", seed, "Where the server's draws start (the same seed repeats the same draws)");
+    app.add_option("--switch", switches,
+                   "Turn on a sample-data switch (ban_notice_sample: seed new players a ban notice mail)");
     CLI11_PARSE(app, argc, argv);
 
     // Block the stop signals before any thread starts, so that every thread inherits the mask and
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
     try {
         Devserver::ServerOptions options;
         options.port = port;
+        options.switches.insert(switches.begin(), switches.end());
         options.dataDir = dataDir;
         options.seed = seed;
         if (!memory) {

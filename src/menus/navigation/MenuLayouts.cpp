@@ -1,4 +1,5 @@
 #include "menus/navigation/MenuLayouts.h"
+#include "social/mail/MailScreens.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ namespace {
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
     Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
     Register<MainMenuController>("OnClickMissions", &MainMenuController::OnClickMissions);
+    Register<MainMenuController>("OnClickMail", &MainMenuController::OnClickMail);
     Engine::Methods::Register<BottomMenuController>("ShowChatMenu",
                                                     static_cast<void (BottomMenuController::*)()>(
                                                         &BottomMenuController::ShowChatMenu));
@@ -145,6 +147,12 @@ void BuildHomeMenu() {
               "OnClickMissions");
     KeyButton("DailyReward", side->transform(), {-420, 60}, {220, 100}, "!!BUTTON_DAILY_REWARD", controller,
               "OnClickDailyReward");
+    // The mail, with the unread messages and rewards on its badge.
+    Engine::GameObject* mail =
+        KeyButton("Mail", side->transform(), {420, 420}, {220, 100}, "!!BUTTON_MAIL", controller, "OnClickMail")
+            ->gameObject();
+    Engine::GameObject* mailBadge = Box("Badge", mail->transform(), {95, 40}, {40, 40});
+    mailBadge->AddComponent<MailButtonBadge>()->bubble.Reset(mailBadge->AddComponent<StackBubbleSpawner>());
     // The cash contract's button, shown while there is a contract or a proposal.
     Engine::GameObject* contract =
         KeyButton("Contract", side->transform(), {-420, -60}, {220, 100}, "!!BUTTON_CONTRACT", controller,

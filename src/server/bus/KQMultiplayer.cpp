@@ -448,6 +448,7 @@ KQMultiplayer::FindValidCertCA(const std::vector<Engine::Http::Certificate>& cha
 
 void KQMultiplayer::Update() {
     ProcessQueues();
+    ProcessPendingNotifyAcks();
 }
 
 // ---- UI block -------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@ class GrabBagOpenData;
 class GrabBagPurchasableData;
 class QFAnalyticsTransaction;
 class PVPTournamentEntry;
+class QFNotification;
 class RewardEntry;
 // The records of the match and PVP forwards below; the features that read them define them.
 class QFBattleReward;
@@ -195,6 +197,24 @@ public:
     // [id0, level0, id1, level1, ...] as (id, level) pairs.
     static std::vector<QFOpponentItemInfo> ReadOpponentItemsList(const Engine::Json::Array& itemsData);
 
+    // ---- server notifications (server/bus/KQNotifications.cpp) ---------------------------------
+    // Newest user-notification time seen this run (the first fetch of a run asks from 0).
+    std::uint64_t notifyLastTimestamp = 0;
+    // Newest broadcast time seen; the notice chain restores it from the profile once per run.
+    std::uint64_t broadcastLastTimestamp = 0;
+    // The pending notifications that are no rewards, holding at most one league change.
+    std::vector<std::shared_ptr<QFNotification>> notifications() const { return _notifications; }
+    // GET_NOTIFICATIONS: the kept records join the pending list, the auto-acknowledged ones are
+    // acknowledged in the next frame's batch.
+    void ProcessGetNotifications(const std::string& messageType, MessageCursor payload);
+    // Removes the pending notification and, for a manually acknowledged one, acknowledges it.
+    void ExecuteAcknowledgeNotification(const std::string& notificationId);
+    void ExecuteAcknowledgeNotification(int index);
+    std::vector<std::string> pendingAckNotifyIds;
+    bool processPendingAckNotifications = false;
+    // Sends one acknowledgement of the ids (the composition root sets it; unset, nothing is sent).
+    static inline std::function<void(const std::vector<std::string>& ids)> acknowledgeNotifications;
+
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).
     static void InitSslPinning();
@@ -244,6 +264,11 @@ private:
     void RunEndings();
     void CheckBlockedOp();
     void ShowBlockSpinner(bool show);
+
+    void ScheduleNotifyAcks();
+    void ProcessPendingNotifyAcks();
+    std::vector<std::shared_ptr<QFNotification>> _notifications;
+    long long ackFrame_ = -1;
 
     std::atomic<bool> mUserChannelReady{false};
     std::shared_ptr<const std::map<int, std::string>> errorCodes_ = std::make_shared<const std::map<int, std::string>>();

@@ -1,5 +1,6 @@
 // The request builders: each returns a prepared, signed, not yet executed server operation.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -429,6 +430,48 @@ public:
                                                           const std::string& chatterUsername,
                                                           long long timestampMs, const std::string& chatContent,
                                                           const std::string& reporterUsername);
+
+    // ---- mail (MultiplayerMail.cpp) -----------------------------------------------------------
+    // Every segmentation variable's name and value text, for the mail fetch (the segmentation
+    // layer fills it; unset or empty, no "seg_vars" is sent).
+    static inline std::function<std::vector<std::pair<std::string, std::string>>()> segmentationVariables;
+    // A mailbox from its newest end; the reply is GET_MAIL.
+    static std::shared_ptr<OrvCore::RJServerOp> GetMail(ServerSession& session, const std::string& mailbox,
+                                                       const std::string& prevMailId, long long date, int count,
+                                                       OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> ReadMail(ServerSession& session, const std::string& mailId);
+    static std::shared_ptr<OrvCore::RJServerOp> DeleteMail(ServerSession& session, const std::string& mailId,
+                                                          OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> DeleteMail(ServerSession& session,
+                                                          const std::vector<std::string>& mailIds,
+                                                          OrvCore::MessageCallback callback);
+    // The reply is CLAIM_MAIL_REWARDS.
+    static std::shared_ptr<OrvCore::RJServerOp> ClaimMailRewards(ServerSession& session,
+                                                                const std::vector<std::string>& mailIds,
+                                                                OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetMailOne(ServerSession& session, const std::string& mailId,
+                                                          OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetMailbox(ServerSession& session, const std::string& mailbox,
+                                                          OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetMailUnreadCount(ServerSession& session,
+                                                                  OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> FlagMail(ServerSession& session, const std::string& mailId, bool value,
+                                                        OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> SendUserMail(ServerSession& session, const std::string& dstId,
+                                                            const std::string& subject, const std::string& body,
+                                                            const std::string& extra,
+                                                            OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> SendUserMailByName(ServerSession& session, const std::string& dstName,
+                                                                  const std::string& subject, const std::string& body,
+                                                                  const std::string& extra,
+                                                                  OrvCore::MessageCallback callback);
+    // Server notifications newer than the two times; the reply is GET_NOTIFICATIONS.
+    static std::shared_ptr<OrvCore::RJServerOp> GetNotifications(ServerSession& session, std::uint64_t userTs,
+                                                                std::uint64_t broadcastTs,
+                                                                OrvCore::MessageCallback callback);
+    // Sent without a callback.
+    static std::shared_ptr<OrvCore::RJServerOp> AcknowledgeNotifications(ServerSession& session,
+                                                                        const std::vector<std::string>& ids);
 };
 
 } // namespace Multiplayer

@@ -8,6 +8,7 @@
 #include "engine/components/PhysicsQueries.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 #include "engine/platform/Input.h"
 #include "engine/util/Journey.h"
 #include "engine/objects/Time.h"
@@ -160,6 +161,18 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "pause") {
             step.kind = Step::Kind::Pause;
             ok = Blank(rest);
+        } else if (word == "app") {
+            // The device sends the game to the background or brings it back.
+            step.kind = Step::Kind::App;
+            std::string_view what = rest;
+            while (!what.empty() && what.front() == ' ') {
+                what.remove_prefix(1);
+            }
+            while (!what.empty() && what.back() == ' ') {
+                what.remove_suffix(1);
+            }
+            step.text = std::string(what);
+            ok = step.text == "pause" || step.text == "resume";
         } else if (word == "steer") {
             step.kind = Step::Kind::Steer;
             ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
@@ -320,6 +333,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Pause:
         what = "pause";
         break;
+    case Step::Kind::App:
+        what = "app " + step.text;
+        break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
     status_ = Status::Failed;
@@ -431,6 +447,12 @@ ScriptRunner::Status ScriptRunner::Advance() {
     }
     case Step::Kind::Back:
         Engine::Input::TapKey(Engine::KeyCode::Escape);
+        done = true;
+        break;
+    case Step::Kind::App:
+        if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
+            runtime->SendApplicationPause(step.text == "pause");
+        }
         done = true;
         break;
     case Step::Kind::Type: {

@@ -142,6 +142,13 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::CHAT_MESSAGE_FACTION, 14004},
     {KQMPMessageType::CHAT_HISTORY_FFEUD, 14005},
     {KQMPMessageType::CHAT_MESSAGE_FFEUD, 14006},
+    {KQMPMessageType::NEW_MAIL, 300},
+    {KQMPMessageType::GET_MAIL, 301},
+    {KQMPMessageType::GET_MAIL_HEADER, 302},
+    {KQMPMessageType::GET_MAIL_BODY, 303},
+    {KQMPMessageType::GET_MAIL_UNREAD, 304},
+    {KQMPMessageType::CLAIM_MAIL_REWARDS, 310},
+    {KQMPMessageType::GET_NOTIFICATIONS, 2060},
     {KQMPMessageType::GET_ALLIANCE, 202},
     {KQMPMessageType::GET_PIP_COUNT, 4002},
 };

@@ -130,4 +130,20 @@ TEST(ScriptGestureParse, RefusesMalformedGestureSteps) {
     EXPECT_EQ((*steps)[2].to[0], 30.0f);
 }
 
+// The device's background and return: the step sends the application pause to every component.
+struct PauseLog : Behaviour {
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST_F(ScriptGestures, AppPauseAndResumeStepsReachTheComponents) {
+    for (const char* bad : {"app", "app sleep", "app \"pause\""}) {
+        std::string error;
+        EXPECT_FALSE(UIScript::Parse(bad, &error)) << bad;
+    }
+    auto* log = MakeBox("PauseLog", root(), {0, 0}, {10, 10})->AddComponent<PauseLog>();
+    EXPECT_EQ(Run("app pause\napp resume\n"), UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(log->pauses, (std::vector<bool>{true, false}));
+}
+
 } // namespace

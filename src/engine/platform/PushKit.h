@@ -1,0 +1,42 @@
+// In-process stand-ins for the push-messaging service and the player-support kit. The push service
+// answers its dependency check from configuration and hands out a device token and pushed
+// messages on request (tests and tools raise them); the support kit records the device token and
+// the pushed messages handed to it.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Event.h"
+
+namespace Engine::PushKit {
+
+enum class DependencyStatus { Available = 0, UnavailableMissing = 1, UnavailableOther = 2 };
+
+struct Message {
+    std::string from;
+    std::map<std::string, std::string> data;
+};
+
+// What the next dependency check answers (Available unless set).
+void SetDependencyStatus(DependencyStatus status);
+// Calls back with the status; the real service answers from a worker thread, this one at once.
+void CheckAndFixDependencies(const std::function<void(DependencyStatus)>& done);
+Event<const std::string&>& tokenReceived();
+Event<const Message&>& messageReceived();
+// Raise the two events, as the service does when the device gets a token or a message.
+void ReceiveToken(const std::string& token);
+void ReceiveMessage(const Message& message);
+
+} // namespace Engine::PushKit
+
+namespace Engine::SupportKit {
+
+void RegisterDeviceToken(const std::string& token);
+void HandlePushNotification(const std::map<std::string, std::string>& data);
+const std::string& deviceToken();
+const std::vector<std::map<std::string, std::string>>& pushedMessages();
+void Reset();
+
+} // namespace Engine::SupportKit

@@ -1,0 +1,166 @@
+// The templates of the mail screen, its message and reward tiles, the reveal popup and the
+// rewards-claimed popup.
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "social/mail/MailScreens.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using namespace ScreenLayout;
+using Screen = MailMainController;
+using Tile = MailTileScript;
+using Reveal = MailRevealController;
+using Earned = MailRewardEarnedController;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<Screen>("OnClickMessages", &Screen::OnClickMessages);
+    Register<Screen>("OnClickRewards", &Screen::OnClickRewards);
+    Register<Screen>("OnSelectAll", &Screen::OnSelectAll);
+    Register<Screen>("OnClaimAll", &Screen::OnClaimAll);
+    Register<Screen>("OnDelete", &Screen::OnDelete);
+    Register<Tile>("OnClicked", &Tile::OnClicked);
+    Register<Tile>("OnCheckMarkClicked", &Tile::OnCheckMarkClicked);
+    Register<Tile>("OnClaimClicked", &Tile::OnClaimClicked);
+    Register<Reveal>("OnNext", &Reveal::OnNext);
+    Register<Reveal>("OnPrev", &Reveal::OnPrev);
+    Register<Reveal>("OnClaim", &Reveal::OnClaim);
+    Register<Reveal>("OnDelete", &Reveal::OnDelete);
+    Register<Reveal>("ClickExternalUrl", &Reveal::ClickExternalUrl);
+    Register<Earned>("OnClickOK", &Earned::OnClickOK);
+    return true;
+}();
+
+Engine::GameObject* BuildTile(Engine::Transform* parent, bool reward) {
+    Engine::GameObject* root = Box(reward ? "MailRewardTile" : "MailMessageTile", parent, {0, 0}, {980, 150});
+    Paint(root, Engine::Color(0.13f, 0.15f, 0.22f), "UI_Button");
+    auto* tile = root->AddComponent<Tile>();
+    tile->rewardTile = reward;
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClicked");
+    Engine::Transform* t = root->transform();
+    tile->TitleText.Reset(Label(Box("Title", t, {-120, 40}, {600, 44}), "", 32));
+    tile->DescText.Reset(Label(Box("Desc", t, {-120, -5}, {600, 40}), "", 24));
+    tile->SenderName.Reset(Label(Box("Sender", t, {-120, -45}, {600, 34}), "", 22));
+    Engine::GameObject* dot = Box("Unread", t, {-460, 55}, {24, 24});
+    Paint(dot, Engine::Color(0.95f, 0.3f, 0.25f))->raycastTarget = false;
+    tile->UnreadStackObject.Reset(dot);
+    Engine::GameObject* check = Box("CheckBox", t, {-430, -20}, {70, 70});
+    Paint(check, Engine::Color(0.3f, 0.32f, 0.4f));
+    check->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnCheckMarkClicked");
+    KeyLabel(Box("Label", check->transform(), {0, -50}, {120, 30}), "!!MAIL_SELECT", 20);
+    Engine::GameObject* mark = Box("CheckMark", check->transform(), {0, 0}, {50, 50});
+    Paint(mark, Engine::Color(0.3f, 0.8f, 0.4f))->raycastTarget = false;
+    tile->CheckMark.Reset(mark);
+    Engine::GameObject* claim = Box("ClaimButtonGroup", t, {370, 0}, {200, 90});
+    KeyButton("Claim", claim->transform(), {0, 0}, {200, 90}, "!!BUTTON_CLAIM", tile, "OnClaimClicked");
+    claim->SetActive(false);
+    tile->ClaimButtonGroup.Reset(claim);
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildScreen() {
+    Engine::GameObject* root = ScreenRoot("MailMain", 20);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
+    auto* screen = root->AddComponent<Screen>();
+    Engine::Transform* top = root->transform();
+    KeyLabel(Box("TitleKey", top, {0, 600}, {800, 70}), "!!NAV_TITLE_MAIL", 44);
+    KeyButton("TabMessages", top, {-250, 500}, {400, 90}, "!!MAIL_TAB_MESSAGES", screen, "OnClickMessages");
+    KeyButton("TabRewards", top, {250, 500}, {400, 90}, "!!MAIL_TAB_REWARDS", screen, "OnClickRewards");
+    Engine::GameObject* selectAll = Box("SelectAll", top, {350, 410}, {280, 70});
+    KeyButton("SelectAllButton", selectAll->transform(), {0, 0}, {280, 70}, "!!MAIL_SELECT_ALL", screen, "OnSelectAll");
+    selectAll->SetActive(false);
+    screen->selectAllObject.Reset(selectAll);
+
+    Engine::GameObject* list = Box("MailList", top, {0, -40}, {1000, 820});
+    auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->SetSpacing(12);
+    screen->listRoot.Reset(list);
+    screen->messageTilePrefab.Reset(BuildTile(top, false));
+    screen->rewardTilePrefab.Reset(BuildTile(top, true));
+
+    Engine::GameObject* empty = Box("Empty", top, {0, 100}, {900, 80});
+    screen->emptyText.Reset(Label(empty, "", 32));
+    empty->SetActive(false);
+    screen->emptyRoot.Reset(empty);
+
+    Engine::GameObject* bar = Box("ClaimBar", top, {0, -560}, {1000, 110});
+    Engine::GameObject* del =
+        KeyButton("Delete", bar->transform(), {-250, 0}, {360, 100}, "!!MAIL_DELETE", screen, "OnDelete")->gameObject();
+    Engine::GameObject* claimAll =
+        KeyButton("ClaimAll", bar->transform(), {250, 0}, {360, 100}, "!!MAIL_BUTTON_CLAIM_ALL", screen, "OnClaimAll")
+            ->gameObject();
+    screen->claimBar.Reset(bar);
+    screen->deleteButton.Reset(del);
+    screen->claimAllButton.Reset(claimAll);
+    return root;
+}
+
+Engine::GameObject* BuildReveal() {
+    Engine::GameObject* root = ScreenRoot("MailReveal", 60);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 1000});
+    Paint(content, Engine::Color(0.12f, 0.13f, 0.2f));
+    auto* reveal = root->AddComponent<Reveal>();
+    reveal->showCloseButton = true;
+    reveal->frameRoot.Reset(frameRoot);
+    reveal->contentRoot.Reset(content);
+    Engine::Transform* c = content->transform();
+    reveal->MessageTitleText.Reset(Label(Box("MessageTitle", c, {0, 420}, {820, 60}), "", 38));
+    reveal->MessageSenderText.Reset(Label(Box("MessageSender", c, {0, 360}, {820, 40}), "", 26));
+    Engine::GameObject* desc = Box("MessageDesc", c, {0, 150}, {820, 340});
+    reveal->MessageDescText.Reset(Label(desc, "", 28));
+    reveal->RewardListText.Reset(Label(Box("Rewards", c, {0, -120}, {820, 160}), "", 30));
+    Engine::GameObject* support = KeyButton("Support", c, {0, -250}, {420, 80}, "!!MAIL_SUPPORT_LINK", reveal,
+                                            "ClickExternalUrl")
+                                      ->gameObject();
+    reveal->SupportButton.Reset(support);
+    reveal->PrevButton.Reset(KeyButton("Prev", c, {-330, -400}, {200, 90}, "!!MAIL_PREV", reveal, "OnPrev")->gameObject());
+    reveal->NextButton.Reset(KeyButton("Next", c, {330, -400}, {200, 90}, "!!MAIL_NEXT", reveal, "OnNext")->gameObject());
+    reveal->DeleteButton.Reset(
+        KeyButton("Delete", c, {-100, -400}, {220, 90}, "!!MAIL_DELETE", reveal, "OnDelete")->gameObject());
+    reveal->ClaimButton.Reset(
+        KeyButton("Claim", c, {120, -400}, {220, 90}, "!!BUTTON_CLAIM", reveal, "OnClaim")->gameObject());
+    return root;
+}
+
+Engine::GameObject* BuildEarned() {
+    Engine::GameObject* root = ScreenRoot("MailRewardEarned", 70);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {800, 700});
+    Paint(content, Engine::Color(0.12f, 0.13f, 0.2f));
+    auto* earned = root->AddComponent<Earned>();
+    earned->frameRoot.Reset(frameRoot);
+    earned->contentRoot.Reset(content);
+    earned->titleString = "!!MAIL_REWARDSCLAIMED";
+    Engine::Transform* c = content->transform();
+    KeyLabel(Box("Title", c, {0, 280}, {700, 60}), "!!MAIL_REWARDSCLAIMED", 40);
+    earned->SubTitle.Reset(Label(Box("SubTitle", c, {0, 210}, {700, 50}), "", 30));
+    earned->RewardListText.Reset(Label(Box("Rewards", c, {0, 0}, {700, 300}), "", 30));
+    KeyButton("OK", c, {0, -260}, {260, 90}, "!!BUTTON_OK", earned, "OnClickOK");
+    return root;
+}
+
+void Register(const char* path, const char* shortName, Engine::GameObject* (*build)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, build);
+    }
+    UIPrefabs::Paths.try_emplace(shortName, path);
+}
+
+} // namespace
+
+void MailMainController::RegisterTemplate() {
+    Register(kTemplatePath, PREFAB_NAME, BuildScreen);
+    Register(MailRevealController::kTemplatePath, MailRevealController::PREFAB_NAME, BuildReveal);
+    Register(MailRewardEarnedController::kTemplatePath, MailRewardEarnedController::PREFAB_NAME, BuildEarned);
+}

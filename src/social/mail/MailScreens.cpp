@@ -1,0 +1,916 @@
+#include "social/mail/MailScreens.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/ScenicExtensions.h"
+#include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/QFNotification.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/SessionManager.h"
+#include "session/UserSuspensionManager.h"
+#include "session/player/QFPlayerData.h"
+#include "social/mail/MailManager.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+
+namespace {
+
+MailManager* Mail() {
+    return MailManager::HasInstance() ? MailManager::Instance() : nullptr;
+}
+
+std::string Localized(const std::string& text) {
+    return text.starts_with("!!") ? OrvCore::OrvLocalization::Get(text) : text;
+}
+
+void ShowPopup(const char* title, const char* body) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(Localized(title), Localized(body));
+    }
+}
+
+void Push(const char* shortName, UIScreen::InfoPtr info = nullptr) {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->QueuePush(shortName, std::move(info));
+    }
+}
+
+std::vector<std::string> Split(const std::string& text, char bar) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(bar, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) {
+            return parts;
+        }
+        start = at + 1;
+    }
+}
+
+// A ban notice's body "status|end|reason" as its title and text; none with another number of parts.
+std::optional<std::pair<std::string, std::string>> BanTexts(const MailData& mail) {
+    const std::vector<std::string> parts = Split(mail.Body, '|');
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    int status = 0;
+    long long end = 0;
+    try {
+        status = std::stoi(parts[0]);
+        end = std::stoll(parts[1]);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const BanParameters ban = QFPlayerData::ParseBanStatus(status, end, parts[2]);
+    return std::make_pair(UserSuspensionManager::ComputeBanTitle(ban.UserBanType, ban.UserBanStatus),
+                          UserSuspensionManager::ComputeBanBody(ban.UserBanType, ban.UserBanStatus,
+                                                                ban.UserBannedUntil, ban.UserBanReason));
+}
+
+// The rewards of a mail as texts: its notification's when it builds a general reward, else the
+// custom data's "rewards" list.
+std::vector<std::string> RewardsOf(const MailData& mail) {
+    std::vector<std::string> rewards;
+    if (!mail.CustomData) {
+        return rewards;
+    }
+    if (auto notification = QFNotification::CreateNotification(*mail.CustomData)) {
+        if (auto* general = dynamic_cast<QFNotificationGeneralReward*>(notification.get())) {
+            return general->rewards;
+        }
+        return rewards;
+    }
+    if (const auto* list = mail.CustomData->if_contains("rewards"); list && list->is_array()) {
+        for (const auto& entry : list->as_array()) {
+            if (entry.is_string()) {
+                rewards.emplace_back(entry.as_string());
+            }
+        }
+    }
+    return rewards;
+}
+
+std::string Joined(const std::vector<std::string>& texts, const char* separator) {
+    std::string out;
+    for (const std::string& text : texts) {
+        out += (out.empty() ? "" : separator) + text;
+    }
+    return out;
+}
+
+const char* TileState(const MailData& mail, bool rewardTile) {
+    if (!rewardTile && !mail.HasReward()) {
+        return "message";
+    }
+    return mail.IsClaimed ? "claimed" : "claimable";
+}
+
+} // namespace
+
+// ---- the home's badge ------------------------------------------------------------------------------
+
+void MailButtonBadge::Start() {
+    StackCountManager& counts = StackCountManager::Instance();
+    messagesToken_ = counts.SubscribeToChanged(StackCountType::Stack_MailMessages, [this](int c) { Refresh(c); });
+    rewardsToken_ = counts.SubscribeToChanged(StackCountType::Stack_MailRewards, [this](int c) { Refresh(c); });
+    subscribed_ = true;
+}
+
+void MailButtonBadge::OnDestroy() {
+    if (subscribed_) {
+        StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::Stack_MailMessages, messagesToken_);
+        StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::Stack_MailRewards, rewardsToken_);
+        subscribed_ = false;
+    }
+}
+
+void MailButtonBadge::Refresh(int) {
+    const int count = StackCountManager::Instance().Get(StackCountType::Stack_MailMessages) +
+                      StackCountManager::Instance().Get(StackCountType::Stack_MailRewards);
+    if (bubble) {
+        bubble->SetCount(count, false);
+    }
+}
+
+// ---- tiles ----------------------------------------------------------------------------------------
+
+std::string MailTileScript::ShrinkText(const std::string& text, std::size_t maxLength) {
+    return text.size() > maxLength ? text.substr(0, maxLength) : text;
+}
+
+std::pair<std::string, std::string> MailTileScript::MessageTexts(const MailData& mail) {
+    if (mail.Subject == UserSuspensionManager::MailTitleLocalizationString) {
+        if (auto ban = BanTexts(mail)) {
+            return {ban->first, mail.Body};
+        }
+        return {"", ""};
+    }
+    std::string desc = mail.Body;
+    if (desc.starts_with("!!")) {
+        desc = OrvCore::OrvLocalization::Get(desc.substr(0, desc.find('|')));
+    }
+    return {Localized(mail.Subject), desc};
+}
+
+void MailTileScript::Populate(const MailBaseCell& cell) {
+    mMailData = cell.MailData;
+    if (!mMailData) {
+        return;
+    }
+    const MailData& mail = *mMailData;
+    if (rewardTile) {
+        UIUtils::SetText(TitleText, Localized(mail.Subject));
+        UIUtils::SetText(DescText, Joined(RewardsOf(mail), "  "));
+        mNotification = mail.CustomData ? QFNotification::CreateNotification(*mail.CustomData) : nullptr;
+        if (!mNotification || !mNotification->IsReward()) {
+            mMailData->IsClaimed = true;
+        }
+        UIUtils::SetShown(ClaimButtonGroup, !mail.IsClaimed);
+    } else {
+        const auto [title, desc] = MessageTexts(mail);
+        if (!title.empty() || !desc.empty()) {
+            UIUtils::SetText(TitleText, title);
+            UIUtils::SetText(DescText, desc);
+        }
+        UIUtils::SetShown(ClaimButtonGroup, false);
+    }
+    UIUtils::SetText(SenderName, mail.Sender);
+    SetCheckMark(cell.Selected);
+    UpdateStack();
+    Engine::Journey::Log("mail tile " + mail.Id + " " + (mail.IsRead ? "read" : "unread") + " " +
+                         TileState(mail, rewardTile));
+}
+
+void MailTileScript::SetCheckMark(bool on) {
+    UIUtils::SetShown(CheckMark, on);
+}
+
+void MailTileScript::UpdateStack() {
+    UIUtils::SetShown(UnreadStackObject, mMailData && !mMailData->IsRead);
+}
+
+void MailTileScript::OnClicked() {
+    MailManager* mail = Mail();
+    if (!mail || !mMailData) {
+        return;
+    }
+    mail->CurrentMailContext = mMailData;
+    mail->CurrentRewardContext = mNotification;
+    Push(MailRevealController::PREFAB_NAME);
+    UIUtils::SetShown(UnreadStackObject, false);
+}
+
+void MailTileScript::OnCheckMarkClicked() {
+    MailMainController* screen = MailMainController::Current();
+    if (!screen || cellIndex < 0 || cellIndex >= static_cast<int>(screen->CurrentCells().size())) {
+        return;
+    }
+    MailBaseCell& cell = screen->CurrentCells()[static_cast<std::size_t>(cellIndex)];
+    cell.Selected = !cell.Selected;
+    SetCheckMark(cell.Selected);
+    screen->UpdateMultiSelectionButtons();
+}
+
+void MailTileScript::OnClaimClicked() {
+    MailManager* mail = Mail();
+    if (!mail || !mMailData || mMailData->IsClaimed) {
+        return;
+    }
+    mail->allRewardsDict.clear();
+    const std::shared_ptr<MailData> claimed = mMailData;
+    Engine::Ref<MailTileScript> self(this);
+    mail->ClaimMail(claimed, [self, claimed](bool granted) {
+        MailManager* manager = Mail();
+        if (!granted || !manager) {
+            ShowPopup("!!MAIL_CLAIM_FAILED", "!!MAIL_CLAIM_FAILED_BODY");
+            return;
+        }
+        manager->allRewardsDict.push_back(*manager->RewardsDict);
+        manager->AddRewards();
+        if (self) {
+            UIUtils::SetShown(self->ClaimButtonGroup, false);
+        }
+        Push(MailRewardEarnedController::PREFAB_NAME);
+    });
+    mail->ReadMailAndTell(claimed);
+    UIUtils::SetShown(UnreadStackObject, false);
+}
+
+// ---- the mail screen ------------------------------------------------------------------------------
+
+MailMainController* MailMainController::Current() {
+    return current_.Get();
+}
+
+void MailMainController::Open() {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(kMenuType, MenuType::Mailbox);
+    MailManager* mail = Mail();
+    info->Add(kNoticeType, mail && mail->GetUnreadRewardCount() >= 1 ? NoticeType::Rewards : NoticeType::Messages);
+    Push(PREFAB_NAME, info);
+}
+
+void MailMainController::Setup() {
+    UIUtils::SetShown(claimBar, false);
+    UIUtils::SetShown(deleteButton, false);
+    UIUtils::SetShown(claimAllButton, false);
+}
+
+void MailMainController::Listen(bool on) {
+    MailManager* mail = Mail();
+    if (!mail || on == listening_) {
+        return;
+    }
+    listening_ = on;
+    if (on) {
+        receiveToken_ = mail->OnReceiveMail.Subscribe([this](Mailbox* box) { OnReceiveMail(box); });
+        notifyToken_ = mail->OnNotifyNewMail.Subscribe([this](Mailbox* box) { OnNotifyNewMail(box); });
+        completeToken_ = mail->OnFetchComplete.Subscribe([this](Mailbox* box) { OnFetchComplete(box); });
+    } else {
+        mail->OnReceiveMail.Unsubscribe(receiveToken_);
+        mail->OnNotifyNewMail.Unsubscribe(notifyToken_);
+        mail->OnFetchComplete.Unsubscribe(completeToken_);
+    }
+}
+
+Engine::Routine MailMainController::PushRoutine(InfoPtr info) {
+    current_.Reset(this);
+    Type = info && info->KeyExists(kNoticeType) ? info->TryGet<NoticeType>(kNoticeType) : NoticeType::Messages;
+    prevType = static_cast<int>(Type);
+    Listen(true);
+    Populate();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void MailMainController::OnFocus() {
+    UIScreen::OnFocus();
+    Listen(true);
+    Populate();
+}
+
+void MailMainController::OnDestroy() {
+    Listen(false);
+    UIScreen::OnDestroy();
+}
+
+void MailMainController::OnClickMessages() {
+    OnClickButton(NoticeType::Messages);
+}
+
+void MailMainController::OnClickRewards() {
+    OnClickButton(NoticeType::Rewards);
+}
+
+void MailMainController::OnClickButton(NoticeType type) {
+    Type = type;
+    if (static_cast<int>(type) == prevType) {
+        return;
+    }
+    prevType = static_cast<int>(type);
+    Populate();
+}
+
+void MailMainController::Populate() {
+    mSelectAllToggle = false;
+    if (Type == NoticeType::Messages) {
+        BuildMessages();
+    } else {
+        BuildRewards();
+    }
+    UpdateMultiSelectionButtons();
+}
+
+void MailMainController::BuildMessages() {
+    messageCells.clear();
+    MailManager* mail = Mail();
+    Mailbox* inbox = mail ? mail->GetMailBox(MailManager::kInbox) : nullptr;
+    if (!inbox) {
+        ShowList();
+        return;
+    }
+    if (mail->FetchMailboxNow(inbox, nullptr)) {
+        // The list fills when the mailbox's reply comes.
+        ShowList();
+        return;
+    }
+    for (const auto& data : inbox->List) {
+        if (!data->Subject.empty() && !data->Body.empty()) {
+            messageCells.push_back({data, false});
+        }
+    }
+    ShowList();
+}
+
+void MailMainController::AddRewardCells(std::vector<MailBaseCell>& cells, const Mailbox& box,
+                                        const std::string& tourney) {
+    for (const auto& data : box.List) {
+        if (!data->CustomData) {
+            continue;
+        }
+        if (std::any_of(cells.begin(), cells.end(), [&](const MailBaseCell& c) { return c.MailData->Id == data->Id; })) {
+            Engine::Debug::LogWarning("skipping already added MailData");
+            continue;
+        }
+        // The running tournament's rewards are the PVP hub's until it ends.
+        if (!tourney.empty() && data->CustomText("tourney") == tourney) {
+            continue;
+        }
+        cells.push_back({data, false});
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const MailBaseCell& a, const MailBaseCell& b) { return a.MailData->Date > b.MailData->Date; });
+}
+
+void MailMainController::BuildRewards() {
+    rewardCells.clear();
+    ShowList();
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!manager || !manager->session || !bus) {
+        return;
+    }
+    Engine::Ref<MailMainController> self(this);
+    // The current tournament decides which reward mails the PVP hub keeps for itself.
+    auto op = Multiplayer::Multiplayer::GetTournaments(*manager->session, [self](bool, const Engine::Json::Object*) {
+        MailManager* mail = Mail();
+        if (!self || !mail) {
+            return;
+        }
+        for (const char* name : {MailManager::kPVP, MailManager::kFactionFeud}) {
+            Mailbox* box = mail->GetMailBox(name);
+            if (box && !mail->FetchMailboxNow(box, nullptr)) {
+                AddRewardCells(self->rewardCells, *box, MailManager::CurrentTournamentId());
+            }
+        }
+        self->ShowList();
+    });
+    if (!op) {
+        return;
+    }
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_TOURNAMENTS, nullptr, op);
+    op->Execute();
+}
+
+void MailMainController::ShowList() {
+    UIUtils::DestroyChildren(listRoot);
+    std::vector<MailBaseCell>& cells = CurrentCells();
+    const bool rewards = Type == NoticeType::Rewards;
+    Engine::GameObject* prefab = rewards ? rewardTilePrefab.Get() : messageTilePrefab.Get();
+    if (listRoot && prefab) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            Engine::GameObject* tileObject = ScenicExtensions::InstantiateAsChild(listRoot.Get(), prefab);
+            if (!tileObject) {
+                break;
+            }
+            tileObject->SetActive(true);
+            if (auto* tile = tileObject->GetComponent<MailTileScript>()) {
+                tile->cellIndex = static_cast<int>(i);
+                tile->Populate(cells[i]);
+            }
+        }
+    }
+    UIUtils::SetText(emptyText, OrvCore::OrvLocalization::Get(rewards ? "!!MAIL_NO_REWARDS" : "!!MAIL_NO_MESSAGES"));
+    UIUtils::SetShown(selectAllObject, cells.size() > 1);
+    UIUtils::SetShown(emptyRoot, cells.empty());
+    UpdateStacks(true);
+}
+
+std::vector<std::shared_ptr<MailData>> MailMainController::Selection() const {
+    std::vector<std::shared_ptr<MailData>> selected;
+    const auto& cells = Type == NoticeType::Messages ? messageCells : rewardCells;
+    for (const auto& cell : cells) {
+        if (cell.Selected) {
+            selected.push_back(cell.MailData);
+        }
+    }
+    return selected;
+}
+
+void MailMainController::UpdateMultiSelectionButtons() {
+    const auto selected = Selection();
+    bool claim = false;
+    bool del = false;
+    if (Type == NoticeType::Messages) {
+        int unclaimedRewards = 0;
+        for (const auto& mail : selected) {
+            if (mail->HasReward() && !mail->IsClaimed) {
+                claim = true;
+                ++unclaimedRewards;
+            }
+        }
+        del = unclaimedRewards < static_cast<int>(selected.size());
+    } else {
+        for (const auto& mail : selected) {
+            claim = claim || !mail->IsClaimed;
+            del = del || mail->IsClaimed;
+        }
+    }
+    UIUtils::SetShown(claimBar, true);
+    UIUtils::SetShown(claimAllButton, claim);
+    UIUtils::SetShown(deleteButton, del);
+}
+
+void MailMainController::OnSelectAll() {
+    mSelectAllToggle = !mSelectAllToggle;
+    for (MailBaseCell& cell : CurrentCells()) {
+        cell.Selected = mSelectAllToggle;
+    }
+    if (listRoot) {
+        Engine::Transform* root = listRoot->transform();
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (auto* tile = root->GetChild(i)->gameObject()->GetComponent<MailTileScript>()) {
+                tile->SetCheckMark(mSelectAllToggle);
+            }
+        }
+    }
+    UpdateMultiSelectionButtons();
+}
+
+void MailMainController::OnClaimAll() {
+    MailManager* mail = Mail();
+    if (!mail) {
+        return;
+    }
+    mail->allRewardsDict.clear();
+    claimIndices.clear();
+    claimSelection_ = Selection();
+    for (std::size_t i = 0; i < claimSelection_.size(); ++i) {
+        if (!claimSelection_[i]->IsClaimed) {
+            claimIndices.push_back(static_cast<int>(i));
+        }
+    }
+    ClaimNext();
+}
+
+void MailMainController::ClaimNext() {
+    MailManager* mail = Mail();
+    if (!mail) {
+        return;
+    }
+    if (claimIndices.empty()) {
+        mSelectAllToggle = false;
+        if (!mail->allRewardsDict.empty()) {
+            Push(MailRewardEarnedController::PREFAB_NAME);
+        }
+        Populate();
+        return;
+    }
+    currentSelectionIndex = claimIndices.front();
+    claimIndices.erase(claimIndices.begin());
+    const std::shared_ptr<MailData> data = claimSelection_[static_cast<std::size_t>(currentSelectionIndex)];
+    mail->ReadMailAndTell(data);
+    Engine::Ref<MailMainController> self(this);
+    mail->ClaimMail(data, [self](bool granted) {
+        MailManager* manager = Mail();
+        if (!self || !manager) {
+            return;
+        }
+        if (granted) {
+            manager->allRewardsDict.push_back(*manager->RewardsDict);
+            manager->AddRewards();
+            manager->RewardsDict.reset();
+        }
+        self->UpdateMultiSelectionButtons();
+        self->ClaimNext();
+    });
+}
+
+void MailMainController::OnDelete() {
+    MailManager* mail = Mail();
+    if (!mail) {
+        return;
+    }
+    mNeedNotification = false;
+    std::vector<std::shared_ptr<MailData>> doomed;
+    for (const auto& data : Selection()) {
+        const bool rewardBox = data->mailbox && data->mailbox->Category() != MailManager::kInbox;
+        // An unclaimed reward would be lost with its mail: it stays, and the player is told.
+        if ((data->HasReward() || rewardBox) && !data->IsClaimed) {
+            mNeedNotification = true;
+            continue;
+        }
+        doomed.push_back(data);
+    }
+    Engine::Ref<MailMainController> self(this);
+    auto done = [self](bool success) {
+        if (!self) {
+            return;
+        }
+        if (success && self->mNeedNotification) {
+            self->mNeedNotification = false;
+            ShowPopup("!!MAIL_DELETE_CONFIRM", "!!MAIL_DELETE_CONFIRM_BODY");
+        }
+        self->Populate();
+    };
+    if (doomed.empty()) {
+        if (mNeedNotification) {
+            done(true);
+        }
+        return;
+    }
+    mail->DeleteMailsOnServer(doomed, done);
+}
+
+void MailMainController::UpdateStacks(bool onlyTabs) {
+    if (!onlyTabs && listRoot && Type == NoticeType::Messages) {
+        Engine::Transform* root = listRoot->transform();
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (auto* tile = root->GetChild(i)->gameObject()->GetComponent<MailTileScript>()) {
+                tile->UpdateStack();
+            }
+        }
+    }
+}
+
+bool MailMainController::SetRewardData(MailData& mail) {
+    if (!mail.CustomData) {
+        return false;
+    }
+    if (!mail.CustomData->contains("ts")) {
+        (*mail.CustomData)["ts"] = mail.Date;
+    }
+    if (!mail.CustomData->contains("id")) {
+        (*mail.CustomData)["id"] = mail.Id;
+    }
+    const auto notification = QFNotification::CreateNotification(*mail.CustomData);
+    if (!notification) {
+        Engine::Debug::LogWarning("Invalid notification: " + mail.Id + " subject: " + mail.Subject);
+        return false;
+    }
+    using T = QFNotification::NotifyType;
+    const auto mismatch = [&](const char* text) {
+        Engine::Debug::LogWarning(std::string(text) + mail.Id + " subject: " + mail.Subject);
+        return false;
+    };
+    const std::string tourney = MailManager::CurrentTournamentId();
+    switch (notification->notifyType) {
+    case T::LeaderboardReward: {
+        auto* board = dynamic_cast<QFNotificationLeaderboardReward*>(notification.get());
+        if (!board) {
+            return mismatch("notification type mismatch (not a LeaderboardReward): ");
+        }
+        // The tournament and league names come with the current tournament.
+        if (tourney.empty() || board->tournamentId != tourney) {
+            Engine::Debug::LogError("mail " + mail.Id + ": a leaderboard reward of another tournament keeps its body");
+        }
+        break;
+    }
+    case T::MilestoneReward:
+        if (!dynamic_cast<QFNotificationMilestoneReward*>(notification.get())) {
+            return mismatch("notification type mismatch (not a MilestoneReward): ");
+        }
+        if (tourney.empty() || static_cast<QFNotificationMilestoneReward&>(*notification).tournamentId != tourney) {
+            Engine::Debug::LogError("mail " + mail.Id + ": a milestone reward of another tournament keeps its body");
+        }
+        break;
+    case T::RBELeaderboardReward: {
+        auto* board = dynamic_cast<QFNotificationRBELeaderboardReward*>(notification.get());
+        if (!board) {
+            return mismatch("notification type mismatch (not an RBELeaderboardReward): ");
+        }
+        mail.Body = RewardBody("!!MAIL_RBE_REWARD_LEADERBOARD_BODY", board->eventId, "<Rank>", board->myRank);
+        break;
+    }
+    case T::RBEMilestoneReward: {
+        auto* milestone = dynamic_cast<QFNotificationRBEMilestoneReward*>(notification.get());
+        if (!milestone) {
+            return mismatch("notification type mismatch (not an RBEMilestoneReward): ");
+        }
+        mail.Body = RewardBody("!!MAIL_RBE_REWARD_MILESTONE_BODY", milestone->eventId, "<Points>",
+                               milestone->pointsRequired);
+        break;
+    }
+    case T::LeagueChange: {
+        auto* change = dynamic_cast<QFNotificationLeagueChange*>(notification.get());
+        if (!change) {
+            return mismatch("notification type mismatch (not a LeagueChange): ");
+        }
+        // Nothing to claim; the league names come with the current tournament.
+        mail.IsClaimed = true;
+        if (!tourney.empty() && change->tournamentId != tourney) {
+            Engine::Debug::LogError("mail " + mail.Id + ": a league change of another tournament keeps its body");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+std::string MailMainController::RewardBody(const char* key, const std::string& eventId, const char* marker, int value) {
+    std::string body = OrvCore::OrvLocalization::Get(key);
+    std::string name;
+    if (RBEEventDataManager::HasInstance()) {
+        if (const RBEEventData* row = RBEEventDataManager::Instance().GetData(eventId, true)) {
+            name = OrvCore::OrvLocalization::Get(row->EventName);
+        }
+    }
+    Engine::ReplaceAll(body, "<Event>", name);
+    Engine::ReplaceAll(body, marker, value >= 1 ? std::to_string(value) : std::string());
+    return body;
+}
+
+void MailMainController::OnReceiveMail(Mailbox* box) {
+    if (!box) {
+        return;
+    }
+    if (box->Category() == MailManager::kInbox) {
+        if (Type == NoticeType::Messages) {
+            BuildMessages();
+            UpdateMultiSelectionButtons();
+        }
+        return;
+    }
+    std::vector<std::shared_ptr<MailData>> kept;
+    for (const auto& data : box->List) {
+        if (SetRewardData(*data)) {
+            kept.push_back(data);
+        }
+    }
+    box->OverrideList(std::move(kept));
+    if (Type == NoticeType::Rewards) {
+        AddRewardCells(rewardCells, *box, MailManager::CurrentTournamentId());
+        ShowList();
+        UpdateMultiSelectionButtons();
+    }
+}
+
+void MailMainController::OnNotifyNewMail(Mailbox* box) {
+    if (!box) {
+        return;
+    }
+    if ((box->Category() == MailManager::kInbox) == (Type == NoticeType::Messages)) {
+        Populate();
+    }
+}
+
+void MailMainController::OnFetchComplete(Mailbox* box) {
+    if (box && box->Category() == MailManager::kInbox && Type == NoticeType::Messages) {
+        BuildMessages();
+        UpdateMultiSelectionButtons();
+    }
+}
+
+// ---- the reveal -----------------------------------------------------------------------------------
+
+void MailRevealController::Setup() {
+    for (auto* button : {&PrevButton, &NextButton, &DeleteButton, &ClaimButton, &SupportButton}) {
+        UIUtils::SetShown(*button, false);
+    }
+}
+
+Engine::Routine MailRevealController::PushRoutine(InfoPtr info) {
+    MenuShowFunc();
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void MailRevealController::MenuShowFunc() {
+    MailManager* manager = Mail();
+    const std::shared_ptr<MailData> mail = manager ? manager->CurrentMailContext : nullptr;
+    UIUtils::SetText(MessageTitleText, "");
+    UIUtils::SetText(MessageDescText, "");
+    UIUtils::SetText(MessageSenderText, "");
+    UIUtils::SetText(RewardListText, "");
+    ExternalUrl.clear();
+    wantClaim_ = false;
+    if (!mail) {
+        SetupButtons(false);
+        return;
+    }
+    Engine::Journey::Log("mail open " + mail->Id);
+    if (!mail->IsRead && !mail->Id.empty()) {
+        manager->ReadMailAndTell(mail);
+    }
+    const std::string category = mail->mailbox ? mail->mailbox->Category() : std::string();
+    if (category == MailManager::kInbox && mail->HasReward()) {
+        UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
+        const std::size_t bar = mail->Body.find('|');
+        UIUtils::SetText(MessageDescText, bar == std::string::npos
+                                              ? Localized(mail->Body)
+                                              : Localized(mail->Body.substr(0, bar)) + "\n\n" + mail->Body.substr(bar + 1));
+        UIUtils::SetText(RewardListText, Joined(RewardsOf(*mail), "\n"));
+        auto notification = QFNotification::CreateNotification(*mail->CustomData);
+        wantClaim_ = notification && notification->IsReward();
+    } else if (category == MailManager::kInbox) {
+        if (mail->Subject == kBanTitle) {
+            if (auto ban = BanTexts(*mail)) {
+                UIUtils::SetText(MessageTitleText, ban->first);
+                UIUtils::SetText(MessageDescText, ban->second);
+                ExternalUrl = OrvCore::OrvLocalization::Get("!!BAN_TOOL_CONTACT_FAQ_URL");
+            }
+        } else {
+            UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
+            UIUtils::SetText(MessageDescText, Localized(mail->Body));
+        }
+    } else {
+        UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
+        UIUtils::SetText(MessageDescText, Localized(mail->Body));
+        UIUtils::SetText(RewardListText, Joined(RewardsOf(*mail), "\n"));
+    }
+    UIUtils::SetText(MessageSenderText, Localized(mail->Sender));
+    UIUtils::SetShown(SupportButton, !ExternalUrl.empty());
+    SetupButtons(wantClaim_);
+}
+
+void MailRevealController::SetupButtons(bool showClaimButtons) {
+    MailManager* manager = Mail();
+    MailMainController* screen = MailMainController::Current();
+    const std::shared_ptr<MailData> mail = manager ? manager->CurrentMailContext : nullptr;
+    if (!manager || !screen || !mail) {
+        for (auto* button : {&PrevButton, &NextButton, &DeleteButton, &ClaimButton}) {
+            UIUtils::SetShown(*button, false);
+        }
+        return;
+    }
+    const bool messages = screen->Type == MailMainController::NoticeType::Messages;
+    const int count = messages ? manager->GetMailCount(MailManager::kInbox)
+                               : manager->GetMailCount(MailManager::kPVP) + manager->GetMailCount(MailManager::kFactionFeud);
+    UIUtils::SetShown(PrevButton, count > 1);
+    UIUtils::SetShown(NextButton, count > 1);
+    if (messages && !showClaimButtons) {
+        UIUtils::SetShown(DeleteButton, true);
+        UIUtils::SetShown(ClaimButton, false);
+        return;
+    }
+    UIUtils::SetShown(DeleteButton, mail->IsClaimed);
+    UIUtils::SetShown(ClaimButton, !mail->IsClaimed);
+}
+
+void MailRevealController::OnNext() {
+    MailManager* manager = Mail();
+    if (!manager || !manager->CurrentMailContext) {
+        return;
+    }
+    if (MailMainController* screen = MailMainController::Current()) {
+        screen->UpdateStacks(false);
+    }
+    manager->CurrentMailContext = manager->CurrentMailContext->GetNext();
+    MenuShowFunc();
+}
+
+void MailRevealController::OnPrev() {
+    MailManager* manager = Mail();
+    if (!manager || !manager->CurrentMailContext) {
+        return;
+    }
+    if (MailMainController* screen = MailMainController::Current()) {
+        screen->UpdateStacks(false);
+    }
+    manager->CurrentMailContext = manager->CurrentMailContext->GetPrev();
+    MenuShowFunc();
+}
+
+void MailRevealController::OnClaim() {
+    MailManager* manager = Mail();
+    if (!manager || !manager->CurrentMailContext || manager->CurrentMailContext->IsClaimed) {
+        return;
+    }
+    manager->allRewardsDict.clear();
+    Engine::Ref<MailRevealController> self(this);
+    manager->ClaimMail(manager->CurrentMailContext, [self](bool granted) {
+        if (!granted) {
+            // The Claim stays: the player may try again.
+            ShowPopup("!!MAIL_CLAIM_FAILED", "!!MAIL_CLAIM_FAILED_BODY");
+            return;
+        }
+        if (self) {
+            self->SetupButtons(false);
+        }
+    });
+}
+
+void MailRevealController::OnDelete() {
+    MailManager* manager = Mail();
+    if (isDeletingMail || !manager) {
+        return;
+    }
+    isDeletingMail = true;
+    const std::shared_ptr<MailData> mail = manager->CurrentMailContext;
+    if (!mail) {
+        isDeletingMail = false;
+        CloseScreen();
+        return;
+    }
+    std::shared_ptr<MailData> next = mail->GetNext();
+    if (next == mail) {
+        next = nullptr;
+    }
+    Engine::Ref<MailRevealController> self(this);
+    manager->DeleteMailsOnServer({mail}, [self, next](bool success) {
+        if (!self) {
+            return;
+        }
+        self->isDeletingMail = false;
+        if (!success) {
+            return;
+        }
+        if (MailManager* m = Mail()) {
+            m->CurrentMailContext = next;
+        }
+        if (!next) {
+            self->CloseScreen();
+            return;
+        }
+        self->MenuShowFunc();
+    });
+}
+
+void MailRevealController::ClickExternalUrl() {
+    if (!ExternalUrl.empty()) {
+        Engine::Application::OpenURL(ExternalUrl);
+        Engine::Journey::Log("mail link " + ExternalUrl);
+    }
+}
+
+// ---- rewards claimed ------------------------------------------------------------------------------
+
+std::vector<std::string> MailRewardEarnedController::GatheredRewards(const std::vector<Engine::Json::Object>& records) {
+    std::vector<std::string> rewards;
+    for (const auto& record : records) {
+        for (std::string& reward : MailManager::RewardPairs(record)) {
+            rewards.push_back(std::move(reward));
+        }
+    }
+    return rewards;
+}
+
+void MailRewardEarnedController::Setup() {}
+
+Engine::Routine MailRewardEarnedController::PushRoutine(InfoPtr info) {
+    const MailManager* manager = Mail();
+    const std::vector<std::string> rewards = manager ? GatheredRewards(manager->allRewardsDict)
+                                                     : std::vector<std::string>();
+    UIUtils::SetText(RewardListText, Joined(rewards, "\n"));
+    std::string subtitle = OrvCore::OrvLocalization::Get("!!MAIL_REWARDSCLAIMED_AMOUNT");
+    if (const std::size_t at = subtitle.find("<Val1>"); at != std::string::npos) {
+        subtitle.replace(at, 6, std::to_string(rewards.size()));
+    }
+    UIUtils::SetText(SubTitle, subtitle);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void MailRewardEarnedController::OnClickOK() {
+    if (MailManager* manager = Mail()) {
+        manager->RewardsDict.reset();
+    }
+    CloseScreen();
+}

@@ -1,0 +1,175 @@
+// The mail screens: the mail screen "frontEnd_mail_main" with its Messages ("Inbox") and Rewards
+// ("PVP" and "FACTIONFEUD") tabs of tiles, check marks, Claim All and Delete; the reveal popup
+// "frontEnd_mailReveal" that reads one mail, steps through its mailbox, claims and deletes it; and
+// the rewards-claimed popup "frontEnd_mailRewardEarned" of one claim series.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/JsonFwd.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+
+class MailData;
+class Mailbox;
+class QFNotification;
+class StackBubbleSpawner;
+
+// The home's mail badge: the unread messages and reward mails.
+class MailButtonBadge : public Engine::Behaviour {
+public:
+    Engine::Ref<StackBubbleSpawner> bubble;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh(int);
+    Engine::SubscriptionToken messagesToken_ = 0, rewardsToken_ = 0;
+    bool subscribed_ = false;
+};
+
+// One row of a mail list.
+struct MailBaseCell {
+    std::shared_ptr<MailData> MailData;
+    bool Selected = false;
+};
+
+// A message or reward tile.
+class MailTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> SenderName, TitleText, DescText;
+    Engine::Ref<Engine::GameObject> UnreadStackObject, CheckMark, ClaimButtonGroup;
+    bool rewardTile = false;
+    std::shared_ptr<MailData> mMailData;
+    std::shared_ptr<QFNotification> mNotification;
+    int cellIndex = -1;
+
+    void Populate(const MailBaseCell& cell);
+    void SetCheckMark(bool on);
+    void UpdateStack();
+    void OnClicked();
+    void OnCheckMarkClicked();
+    void OnClaimClicked();
+    // The first maxLength characters of a longer text.
+    static std::string ShrinkText(const std::string& text, std::size_t maxLength);
+    // What a message tile shows as its title and text: a ban notice's title from its three-part
+    // body; otherwise the subject (localised as a key) and the body, a key's text before its bar.
+    static std::pair<std::string, std::string> MessageTexts(const MailData& mail);
+};
+
+class MailMainController : public UIScreen {
+public:
+    enum class NoticeType { Messages = 0, Rewards = 1 };
+
+    static constexpr const char* PREFAB_NAME = "frontEnd_mail_main";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/MailMain";
+    static constexpr const char* kNoticeType = "NoticeType";
+    static constexpr const char* kMenuType = "MenuType";
+
+    static void RegisterTemplate();
+    static MailMainController* Current();
+    // Pushes the screen on the tab the unread rewards ask for.
+    static void Open();
+
+    NoticeType Type = NoticeType::Messages;
+    int prevType = -1;
+    std::vector<MailBaseCell> messageCells, rewardCells;
+    bool mSelectAllToggle = false;
+    bool mNeedNotification = false;
+    std::vector<int> claimIndices;
+    int currentSelectionIndex = -1;
+
+    Engine::Ref<Engine::GameObject> listRoot, messageTilePrefab, rewardTilePrefab, claimBar, deleteButton,
+        claimAllButton, selectAllObject, emptyRoot;
+    Engine::Ref<Engine::TextLabel> emptyText;
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+    void OnDestroy() override;
+
+    void OnClickMessages();
+    void OnClickRewards();
+    void OnClickButton(NoticeType type);
+    void OnSelectAll();
+    void OnClaimAll();
+    void OnDelete();
+    void UpdateMultiSelectionButtons();
+    void UpdateStacks(bool onlyTabs);
+    void Populate();
+    std::vector<MailBaseCell>& CurrentCells() { return Type == NoticeType::Messages ? messageCells : rewardCells; }
+    std::vector<std::shared_ptr<MailData>> Selection() const;
+
+    // Whether a reward mail stays in the Rewards list; fills in what its notification implies
+    // (a league change has nothing to claim).
+    static bool SetRewardData(MailData& mail);
+    // A rules-based event reward's body: the key's text with the event's name and the value (left
+    // empty below 1) in place of their markers.
+    static std::string RewardBody(const char* key, const std::string& eventId, const char* marker, int value);
+    // The reward cells of a mailbox added to the list: mails with custom data, once each, without
+    // the current tournament's while it runs; newest first.
+    static void AddRewardCells(std::vector<MailBaseCell>& cells, const Mailbox& box, const std::string& tourney);
+
+private:
+    void BuildMessages();
+    void BuildRewards();
+    void ShowList();
+    void ClaimNext();
+    void OnReceiveMail(Mailbox* box);
+    void OnNotifyNewMail(Mailbox* box);
+    void OnFetchComplete(Mailbox* box);
+    void Listen(bool on);
+
+    Engine::SubscriptionToken receiveToken_ = 0, notifyToken_ = 0, completeToken_ = 0;
+    bool listening_ = false;
+    std::vector<std::shared_ptr<MailData>> claimSelection_;
+    static inline Engine::Ref<MailMainController> current_;
+};
+
+class MailRevealController : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_mailReveal";
+    static constexpr const char* kTemplatePath = "UI/Popups/MailReveal";
+    static constexpr const char* kBanTitle = "!!BAN_TOOL_LOC_TITLE";
+
+    Engine::Ref<Engine::TextLabel> MessageTitleText, MessageDescText, MessageSenderText, RewardListText;
+    Engine::Ref<Engine::GameObject> PrevButton, NextButton, DeleteButton, ClaimButton, SupportButton;
+    std::string ExternalUrl;
+    bool isDeletingMail = false;
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void MenuShowFunc();
+    void SetupButtons(bool showClaimButtons);
+    void OnNext();
+    void OnPrev();
+    void OnClaim();
+    void OnDelete();
+    void ClickExternalUrl();
+
+private:
+    bool wantClaim_ = false;
+};
+
+class MailRewardEarnedController : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_mailRewardEarned";
+    static constexpr const char* kTemplatePath = "UI/Popups/MailRewardEarned";
+
+    Engine::Ref<Engine::TextLabel> SubTitle, RewardListText;
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnClickOK();
+    // The rewards of the gathered claim records, one "<item>:<amount>" per pair.
+    static std::vector<std::string> GatheredRewards(const std::vector<Engine::Json::Object>& records);
+};

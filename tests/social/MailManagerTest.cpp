@@ -1,0 +1,367 @@
+// The mail model: placement by date, the fetch counts, pushed and fetched mails merged without
+// losing the player's marks, the completion of a mailbox, the claim record's reward pairs, and the
+// server notifications built by kind, sorted by their full times and acknowledged in one batch.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "game/ServerHooks.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/QFNotification.h"
+#include "content/OrvLODManager.h"
+#include "engine/platform/Application.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "roster/promote/ActivatePromoteNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
+#include "social/GameNoticeManager.h"
+#include "tutorial/TutorialController.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailScreens.h"
+
+namespace {
+
+class MailModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvCore::InstallServerHooks();
+        root = Engine::GameObject::Create("Root");
+        bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        mail = Engine::GameObject::Create("Mail", root->transform())->AddComponent<MailManager>();
+        world.Step();
+    }
+    void Deliver(const std::string& message) { ASSERT_TRUE(bus->UpdateMessagesHandler(message, 0.0)) << message; }
+    static std::string MailText(const std::string& id, long long date, const std::string& extra = "") {
+        std::string record = R"({"mail_id":")" + id + R"(","src_id":"u1","src_name":"Alder","subject":"s","body":"b","date":)" +
+                             std::to_string(date) + extra + "}";
+        return Engine::Json::Write(Engine::Json::Value(record));
+    }
+    std::vector<long long> Dates(const std::string& box) {
+        std::vector<long long> out;
+        for (const auto& m : mail->GetMailBox(box)->List) {
+            out.push_back(m->Date);
+        }
+        return out;
+    }
+    Engine::Testing::World world;
+    Engine::GameObject* root = nullptr;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    MailManager* mail = nullptr;
+};
+
+TEST_F(MailModel, MailsArePlacedNewestFirstWithEqualDatesAtTheirEdges) {
+    // Pushed dates 5, 9, 7, then a second 9 and a second 5.
+    const struct {
+        const char* id;
+        long long date;
+        std::vector<long long> order;
+    } steps[] = {
+        {"a", 5, {5}}, {"b", 9, {9, 5}}, {"c", 7, {9, 7, 5}}, {"d", 9, {9, 9, 7, 5}}, {"e", 5, {9, 9, 7, 5, 5}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.id);
+        mail->NewMail(s.id, "Inbox", false, "", s.date, std::nullopt);
+        EXPECT_EQ(Dates("Inbox"), s.order);
+    }
+    const auto& list = mail->GetMailBox("Inbox")->List;
+    EXPECT_EQ(list[0]->Id, "d") << "a new mail as new as the first goes before it";
+    EXPECT_EQ(list[4]->Id, "e") << "one as old as the last goes after it";
+    EXPECT_EQ(list[4]->GetNext()->Id, "d") << "the last mail's next is the first";
+    EXPECT_EQ(list[0]->GetPrev()->Id, "e");
+}
+
+TEST_F(MailModel, AFetchAsksForEverythingUntilTheMailboxCompletesThenForTheAnnouncedMails) {
+    Mailbox& box = *mail->GetMailBox("PVP");
+    EXPECT_EQ(MailManager::TakeFetchCount(box), 1000) << "never fetched";
+    // Complete and announced three times: exactly those three.
+    box.FetchComplete = true;
+    EXPECT_EQ(MailManager::TakeFetchCount(box), std::nullopt) << "complete, nothing new";
+    for (int i = 0; i < 3; ++i) {
+        mail->NewMail("p" + std::to_string(i), "PVP", false, "", i, std::nullopt);
+    }
+    EXPECT_EQ(MailManager::TakeFetchCount(box), 3);
+    EXPECT_FALSE(box.FetchComplete);
+    EXPECT_EQ(box.NewMailCount, 0);
+    // Announced while never completed: everything again.
+    mail->NewMail("p9", "PVP", false, "", 9, std::nullopt);
+    EXPECT_EQ(MailManager::TakeFetchCount(box), 1000);
+    EXPECT_EQ(MailManager::TakeFetchCount(box), std::nullopt) << "holds mails and was not completed";
+}
+
+TEST_F(MailModel, AFetchedMailKeepsThePlayersMarksAndFillsItsPlaceholder) {
+    mail->NewMail("m1", "Inbox", false, "", 10, std::nullopt);
+    mail->NewMail("m1", "Inbox", false, "", 10, std::nullopt);
+    Mailbox& inbox = *mail->GetMailBox("Inbox");
+    EXPECT_EQ(inbox.List.size(), 1u) << "a push for a held id adds no second mail";
+    EXPECT_EQ(inbox.Unread, 2);
+    EXPECT_EQ(inbox.NewMailCount, 2);
+    EXPECT_FALSE(inbox.List[0]->IsFetched());
+
+    Deliver(R"([301, 0, "Inbox", false, )" + MailText("m1", 10) + ", " + MailText("m2", 20, R"(,"read":true)") + "]");
+    ASSERT_EQ(inbox.List.size(), 2u);
+    EXPECT_EQ(inbox.List[1]->Id, "m1");
+    EXPECT_TRUE(inbox.List[1]->IsFetched()) << "the placeholder was filled in place";
+    EXPECT_EQ(inbox.List[1]->Sender, "Alder");
+    EXPECT_EQ(inbox.Unread, 1) << "recounted from the mails";
+    EXPECT_FALSE(inbox.FetchComplete) << "no end flag";
+
+    mail->ReadMail(inbox.List[1]);
+    inbox.List[1]->IsClaimed = true;
+    Deliver(R"([301, 0, "Inbox", true, )" + MailText("m1", 10) + "]");
+    EXPECT_TRUE(mail->GetMail("m1")->IsRead) << "the server's read false does not undo a read";
+    EXPECT_TRUE(mail->GetMail("m1")->IsClaimed);
+    EXPECT_TRUE(inbox.FetchComplete);
+
+    // Senders: none gives the id's text, "System" the admin sender.
+    Deliver(R"([301, 0, "Inbox", true, "{\"mail_id\":\"m3\",\"src_id\":\"u7\",\"subject\":\"s\",\"body\":\"b\"}",
+                "{\"mail_id\":\"m4\",\"src_id\":\"x\",\"src_name\":\"System\"}"])");
+    EXPECT_EQ(mail->GetMail("m3")->Sender, "u7");
+    EXPECT_EQ(mail->GetMail("m4")->Sender, "!!MAIL_SENDER_ADMIN");
+}
+
+TEST_F(MailModel, AnEmptyFetchWithTheEndFlagCompletesOnceAndAnErrorChangesNothing) {
+    int completed = 0;
+    mail->OnFetchComplete.Subscribe([&](Mailbox*) { ++completed; });
+    Deliver(R"([301, 0, "FACTIONFEUD", true])");
+    Deliver(R"([301, 0, "FACTIONFEUD", true])");
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(mail->GetMailBox("FACTIONFEUD")->NeedsFetch());
+
+    Deliver(R"([301, -40, "Inbox", true, )" + MailText("x", 1) + "]");
+    Deliver(R"([300, 0, "Elsewhere", "y", false, 5, null])");
+    EXPECT_EQ(mail->GetMail("x"), nullptr);
+    EXPECT_EQ(mail->GetMail("y"), nullptr) << "an unknown mailbox stores nothing";
+    EXPECT_EQ(mail->GetMailCount("Elsewhere"), 0);
+}
+
+TEST_F(MailModel, TheClaimRecordIsReadAsPairsSkippingALoneLastEntry) {
+    const struct {
+        const char* record;
+        std::vector<std::string> pairs;
+    } cases[] = {
+        {R"({"rewards": ["SoftCurrency", 250, "HardCurrency", 5]})", {"SoftCurrency:250", "HardCurrency:5"}},
+        {R"({"rewards": ["SoftCurrency", 250, "HardCurrency"]})", {"SoftCurrency:250"}},
+        {R"({"rewards": ["SoftCurrency", "12", "Gear_Belt", "x"]})", {"SoftCurrency:12"}},
+        {R"({"other": 1})", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(MailManager::RewardPairs(Engine::Json::Parse(c.record).as_object()), c.pairs);
+    }
+    EXPECT_EQ(MailRewardEarnedController::GatheredRewards(
+                  {Engine::Json::Parse(cases[0].record).as_object(), Engine::Json::Parse(cases[1].record).as_object()})
+                  .size(),
+              3u);
+}
+
+TEST_F(MailModel, MessageTilesShowTheKeyBeforeTheBarAndABanNoticeOnlyWithThreeParts) {
+    MailData m;
+    const struct {
+        const char* subject;
+        const char* body;
+        const char* title;
+        const char* desc;
+    } cases[] = {
+        {"Hello", "plain|text", "Hello", "plain|text"},
+        {"!!MAIL_GIFT_SUBJECT", "!!MAIL_GIFT_BODY|Enjoy", "!!MAIL_GIFT_SUBJECT", "!!MAIL_GIFT_BODY"},
+        {"!!BAN_TOOL_LOC_TITLE", "1|0", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        m.Subject = c.subject;
+        m.Body = c.body;
+        const auto [title, desc] = MailTileScript::MessageTexts(m);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(desc, c.desc);
+    }
+}
+
+TEST(ServerNotifications, EachKindIsBuiltFromItsRecordAndUnknownOrMalformedOnesAreNot) {
+    using T = QFNotification::NotifyType;
+    const struct {
+        const char* record;
+        bool built;
+        T type;
+        bool reward;
+    } cases[] = {
+        {R"({"notify_id":"NewTournament","id":"1","ts":5,"tourney":"T","start":"2030-03-06 9:00:00"})", true,
+         T::NewTournament, false},
+        {R"({"notify_id":"LeaderboardReward","id":"2","league":"L","rewards":["SoftCurrency:1"]})", true,
+         T::LeaderboardReward, true},
+        {R"({"notify_id":"MilestoneReward","id":"3","fame_req":40})", true, T::MilestoneReward, true},
+        {R"({"notify_id":"RBELeaderboardReward","id":"4","event_id":"E"})", true, T::RBELeaderboardReward, true},
+        {R"({"notify_id":"RBEMilestoneReward","id":"5","points_req":9})", true, T::RBEMilestoneReward, true},
+        {R"({"notify_id":"LeagueChange","id":"6","promoted":1})", true, T::LeagueChange, false},
+        {R"({"notify_id":"GeneralReward","id":"7"})", true, T::GeneralReward, true},
+        {R"({"notify_id":"CsAdminReward","id":"8","rewards":[]})", true, T::CsAdminReward, true},
+        {R"({"notify_id":"FactionGift","id":"9"})", true, T::FactionGift, true},
+        {R"({"notify_id":"FactionFeudReward","id":"10","rewards":["HardCurrency:2"]})", true, T::FactionFeudReward,
+         true},
+        {R"({"notify_id":"FactionFeudReward","id":"11"})", false, T::FactionFeudReward, true},
+        {R"({"notify_id":"leaguechange","id":"12"})", false, T::LeagueChange, false},
+        {R"({"notify_id":2000,"id":"13"})", false, T::LeagueChange, false},
+        {R"({"notify_id":"Gossip","id":"14"})", false, T::LeagueChange, false},
+        {R"({"notify_id":"LeaderboardReward","id":"15","rank":"first"})", false, T::LeaderboardReward, true},
+        {R"({"notify_id":"GeneralReward","id":"16","ts":-1})", false, T::GeneralReward, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        const auto made = QFNotification::CreateNotification(Engine::Json::Parse(c.record).as_object());
+        ASSERT_EQ(made != nullptr, c.built);
+        if (made) {
+            EXPECT_EQ(made->notifyType, c.type);
+            EXPECT_EQ(made->IsReward(), c.reward);
+        }
+    }
+    const auto board = QFNotification::Create<QFNotificationLeaderboardReward>(
+        Engine::Json::Parse(R"({"notify_id":"LeaderboardReward","id":"2"})").as_object());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->myRank, 0) << "a rank left out reads as 0";
+    const auto start = QFAnnouncementNewTournament::StringToDateTime("2030-03-06 9:00:00");
+    EXPECT_EQ(start, 1899018000LL);
+}
+
+TEST(ServerNotifications, TheNewestLeagueChangeIsKeptAndTimesCompareInFull) {
+    // Three league changes: only the newest stays. Times more than 2^31 apart sort by value.
+    const auto user = Engine::Json::Parse(R"([
+        {"notify_id":"LeagueChange","id":"old","ts":100},
+        {"notify_id":"NewTournament","id":"late","ts":4294967396},
+        {"notify_id":"LeagueChange","id":"new","ts":300},
+        {"notify_id":"LeagueChange","id":"same","ts":300},
+        {"notify_id":"GeneralReward","id":"gift","ts":50},
+        {"notify_id":"Gossip","id":"x"}
+    ])").as_array();
+    const auto broadcasts = Engine::Json::Parse(R"([{"notify_id":"NewTournament","id":"early","ts":1}])").as_array();
+    const NotificationBatch batch = SortNotifications(&user, &broadcasts);
+    std::vector<std::string> ids;
+    for (const auto& n : batch.kept) {
+        ids.push_back(n->id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"early", "new", "late"}));
+    EXPECT_EQ(batch.autoAckIds, (std::vector<std::string>{"old", "new", "same", "gift"}));
+}
+
+TEST_F(MailModel, AFetchOfOnlyAutoAcknowledgedRecordsIsAcknowledgedInOneBatchAFrameLater) {
+    std::vector<std::vector<std::string>> sent;
+    OrvCore::KQMultiplayer::acknowledgeNotifications = [&](const std::vector<std::string>& ids) { sent.push_back(ids); };
+    Deliver(R"([2060, 0, {"ts": 500, "user_notifies": [{"notify_id":"GeneralReward","id":"g1","ts":10},
+                                                        {"notify_id":"FactionGift","id":"g2","ts":11}],
+                          "broadcasts": []}])");
+    EXPECT_TRUE(bus->notifications().empty()) << "rewards are not kept";
+    EXPECT_EQ(bus->notifyLastTimestamp, 500u);
+    EXPECT_TRUE(sent.empty()) << "the batch waits a frame";
+    world.Step(2);
+    EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{"g1", "g2"}}));
+
+    Deliver(R"([2060, 0, {"ts": 600, "user_notifies": [{"notify_id":"LeagueChange","id":"l1","ts":20},
+                                                        {"notify_id":"LeaderboardReward","id":"m1","ts":21}],
+                          "broadcasts": [{"notify_id":"NewTournament","id":"t1","ts":22}]}])");
+    ASSERT_EQ(bus->notifications().size(), 2u);
+    bus->ExecuteAcknowledgeNotification("t1");
+    world.Step(2);
+    EXPECT_EQ(sent.size(), 2u) << "the league change was acknowledged; an announcement never is";
+    EXPECT_EQ(sent.back(), (std::vector<std::string>{"l1"}));
+    EXPECT_EQ(bus->notifications().size(), 1u);
+    OrvCore::KQMultiplayer::acknowledgeNotifications = nullptr;
+}
+
+TEST(NoticeSurvey, TheSurveyOpensWithThePlayersNameEscapedAndNotOnALowEndDevice) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    world.Step();
+    holder->SaveData.PlayerData->PlayerName = "Ann B/7&x";
+    auto& opened = Engine::Application::openedURLs();
+    opened.clear();
+    GameNoticeManager::JumpToSurvey("https://survey.example/q");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://survey.example/q?user_id=Ann%20B%2F7%26x");
+    GameNoticeManager::JumpToSurvey("");
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    OrvCore::OrvLODManager::isLowEndDevice = true;
+    GameNoticeManager::JumpToSurvey("https://survey.example/q");
+    OrvCore::OrvLODManager::forceLowEndDevice = false;
+    OrvCore::OrvLODManager::isLowEndDevice = false;
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MailModel, PendingServerNewsDropsTheStaleNoticesAndKeepsTheDaysRewardAndRankUps) {
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    world.Step();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    for (std::shared_ptr<GameNoticeNode> node : std::vector<std::shared_ptr<GameNoticeNode>>{
+             std::make_shared<DailyRewardNoticeNode>(), std::make_shared<ActivatePromoteNoticeNode>(),
+             std::make_shared<RankupRewardNoticeNode>()}) {
+        node->ID = "1";
+        player.AddNotice(node);
+    }
+    // Nothing pending: the notices stay.
+    notices->GetPVPNotificationsCallback(true);
+    EXPECT_EQ(player.Notices.size(), 3u);
+
+    Deliver(R"([2060, 0, {"ts": 900, "user_notifies": [], "broadcasts": [{"notify_id":"NewTournament","id":"t9","ts":800}]}])");
+    notices->GetPVPNotificationsCallback(true);
+    ASSERT_EQ(player.Notices.size(), 2u);
+    EXPECT_TRUE(dynamic_cast<DailyRewardNoticeNode*>(player.Notices[0].get()));
+    EXPECT_TRUE(dynamic_cast<RankupRewardNoticeNode*>(player.Notices[1].get()));
+    EXPECT_EQ(player.MultiplayerBroadcastTimeLast, 900u) << "the broadcast time is kept for the next run";
+}
+
+TEST_F(MailModel, RewardMailsAreKeptByTheirNotificationAndALeagueChangeHasNothingToClaim) {
+    const struct {
+        const char* custom;
+        bool kept;
+        bool claimed;
+        const char* body;
+    } cases[] = {
+        {nullptr, false, false, "b"},
+        {R"({"notify_id":"Gossip"})", false, false, "b"},
+        {R"({"notify_id":"LeagueChange","promoted":1})", true, true, "b"},
+        {R"({"notify_id":"GeneralReward","rewards":["SoftCurrency:1"]})", true, false, "b"},
+        {R"({"notify_id":"RBEMilestoneReward","event_id":"nope","points_req":0})", true, false,
+         "!!MAIL_RBE_REWARD_MILESTONE_BODY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.custom ? c.custom : "none");
+        MailData m;
+        m.Id = "r1";
+        m.Body = "b";
+        m.Date = 77;
+        if (c.custom) {
+            m.CustomData = Engine::Json::Parse(c.custom).as_object();
+        }
+        EXPECT_EQ(MailMainController::SetRewardData(m), c.kept);
+        EXPECT_EQ(m.IsClaimed, c.claimed);
+        EXPECT_EQ(m.Body, c.body);
+        if (c.kept) {
+            EXPECT_EQ(m.CustomData->at("ts"), 77) << "the mail's date fills a missing time";
+            EXPECT_EQ(m.CustomData->at("id"), "r1");
+        }
+    }
+}
+
+TEST_F(MailModel, ATutorialHoldsTheNoticesBackOnlyWhileItRuns) {
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    world.Step();
+    auto node = std::make_shared<ActivatePromoteNoticeNode>();
+    node->ID = "C1";
+    holder->SaveData.PlayerData->AddNotice(node);
+    TutorialController::sAnyTutorialActive = true;
+    notices->ProcessNotices();
+    world.Step(3);
+    EXPECT_EQ(holder->SaveData.PlayerData->Notices.size(), 1u) << "held back";
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices) << "nothing latched";
+    TutorialController::sAnyTutorialActive = false;
+    notices->ProcessNotices();
+    world.Step(3);
+    // It came up: with no such character to activate it ends at once and leaves the profile.
+    EXPECT_TRUE(holder->SaveData.PlayerData->Notices.empty());
+}
+
+} // namespace
