@@ -141,7 +141,7 @@ void MainMenuController::Update() {
         PopulateIfReady();
     }
     CheckOnFocus();
-    UpdateCashContractButton();
+    UpdateCashContract();
 }
 
 void MainMenuController::MenuShowFunc() {
