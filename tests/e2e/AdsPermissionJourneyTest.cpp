@@ -11,38 +11,16 @@
 #include <vector>
 
 #include "JourneyRun.h"
-#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The sample data with the soft tracking prompt's feature gate switched on.
-void SwitchOnSoftPrompt(const fs::path& data) {
-    const fs::path file = data / "blueprints" / "db_FeatureGates.json";
-    Engine::Json::Value gates = Engine::Json::Parse(ReadText(file));
-    for (auto& row : gates.as_array()) {
-        if (row.as_object().at("id").as_string() == "ask_download_permission_soft_prompt") {
-            row.as_object()["a"] = true;
-        }
-    }
-    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(gates);
-}
-
-} // namespace
 
 TEST(AdsPermissionJourney, ThePromptIsAskedOnceOnADeviceWhosePlatformAsks) {
     E2e::JourneyRun journey("quillfen-ads-permission", 300);
     ASSERT_FALSE(journey.scratch.path().empty());
     const fs::path data = journey.scratch.path() / "data";
     fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
-    SwitchOnSoftPrompt(data);
+    E2e::SwitchOnFeatureGate(data, "ask_download_permission_soft_prompt");
     journey.options.dataDir = data;
     Testing::TestDevserver server(journey.options);
 

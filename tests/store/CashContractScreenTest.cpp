@@ -85,6 +85,15 @@ protected:
     }
     void LoadContract(const char* discount) { Reload(CashContractDataManager::Instance(), "[" + Row(discount) + "]"); }
     const CashContractData* Contract() { return CashContractDataManager::Instance().GetData("C_1", true); }
+    // The player's running contract C_1, started 100 s ago, with claims made (the last one then).
+    void SetRunning(int claims) {
+        CashContracts::Contract running(*Contract());
+        running.CashContractID = "C_1";
+        running.BagCountAlreadyClaimed = claims;
+        running.ContractStartTime = kNow - 100;
+        running.LastTimeClaimed = claims > 0 ? kNow - 100 : 0;
+        player->SaveData.PlayerData->CashContract = running;
+    }
 
     CashContractDetailsController* Shown() {
         Step();
@@ -152,12 +161,7 @@ TEST_F(CashContractScreen, TheRunningContractShowsItsDropsCollectedBonusesAndEnd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.claims);
-        CashContracts::Contract running(*Contract());
-        running.CashContractID = "C_1";
-        running.BagCountAlreadyClaimed = c.claims;
-        running.ContractStartTime = kNow - 100;
-        running.LastTimeClaimed = c.claims > 0 ? kNow - 100 : 0;
-        player->SaveData.PlayerData->CashContract = running;
+        SetRunning(c.claims);
         CashContractDetailsController::ShowActive(true);
         CashContractDetailsController* screen = Shown();
         ASSERT_NE(screen, nullptr);
@@ -327,12 +331,7 @@ TEST_F(CashContractScreen, TheCollectedStampsLandAfterTheIntroOnlyForTheClaimJus
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.claims) + (c.fromGrabBagPopup ? " from the bag popup" : " from the home"));
-        CashContracts::Contract running(*Contract());
-        running.CashContractID = "C_1";
-        running.BagCountAlreadyClaimed = c.claims;
-        running.ContractStartTime = kNow - 100;
-        running.LastTimeClaimed = kNow - 100;
-        player->SaveData.PlayerData->CashContract = running;
+        SetRunning(c.claims);
         CashContractDetailsController::ShowActive(c.fromGrabBagPopup);
         CashContractDetailsController* screen = nullptr;
         ASSERT_TRUE(world.StepUntil([&] {
@@ -404,12 +403,7 @@ TEST_F(HomeContractButtons, TheBagButtonCountsDownToTheDropAndTheSaleButtonToThe
         if (c.claims < 0) {
             player->SaveData.PlayerData->CashContract.reset();
         } else {
-            CashContracts::Contract running(*Contract());
-            running.CashContractID = "C_1";
-            running.BagCountAlreadyClaimed = c.claims;
-            running.ContractStartTime = kNow - 100;
-            running.LastTimeClaimed = c.claims > 0 ? kNow - 100 : 0;
-            player->SaveData.PlayerData->CashContract = running;
+            SetRunning(c.claims);
         }
         QFCashContractOffers::ForPlayer().SyncData(Engine::Json::Parse(c.proposals).as_object());
         home->UpdateCashContract();
