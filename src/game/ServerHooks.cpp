@@ -109,7 +109,7 @@ void InstallServerHooks() {
     CashContracts::onContractFinished = &MainMenuController::RefreshCashContractInfo;
     QFCashContractOffers::onOffersChanged = [] {
         if (MainMenuController::HasInstance()) {
-            MainMenuController::Instance()->UpdateCashContractButton();
+            MainMenuController::Instance()->UpdateCashContract();
         }
     };
     KQMultiplayer::AddHandlerRegistrar(&ChatChannelManager::RegisterMessageHandlers);

@@ -1,7 +1,13 @@
 // The home's cash-contract operations: the contract check the notice chain runs (the player's
 // contracts, then a held token starts its contract), the contract button, and the buy screen for a
 // proposal.
+#include <algorithm>
+#include <climits>
 #include <utility>
+
+#include "content/OrvResourceManager.h"
+#include "core/CountdownText.h"
+#include "engine/util/Unicode.h"
 
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
@@ -38,6 +44,19 @@ const CashContracts::Contract* RunningContract() {
 }
 
 std::string Describe(const OffersData& offer) { return offer.ID; }
+
+// A side button's picture from a loose texture, once per file (loaded keeps the last file asked).
+void LoadButtonImage(const Engine::Ref<Engine::Image>& image, const std::string& path, std::string& loaded) {
+    if (!image || path.empty() || path == loaded || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (resources->IsODLLoading(path, image.Get())) {
+        return;
+    }
+    loaded = path;
+    resources->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true, {}, 0.25f);
+}
 
 } // namespace
 
@@ -177,12 +196,60 @@ void MainMenuController::OnClickContractBag() {
     }
 }
 
-void MainMenuController::UpdateCashContractButton() {
-    if (!contractBagButton) {
+void MainMenuController::UpdateCashContract() {
+    if (!GateOn()) {
+        UIUtils::SetShown(contractBagButton, false);
+        UIUtils::SetShown(contractSaleButton, false);
         return;
     }
     const CashContracts::Contract* contract = RunningContract();
-    const bool shown = GateOn() && ((contract && !CashContracts::IsFinished(*contract)) ||
-                                    QFCashContractOffers::ForPlayer().FindAnyValidOffer());
-    UIUtils::SetShown(contractBagButton, shown);
+    if (contract && !CashContracts::IsFinished(*contract)) {
+        UIUtils::SetShown(contractSaleButton, false);
+        UIUtils::SetShown(contractBagButton, CashContracts::RowOf(*contract) != nullptr);
+        const long long seconds = CashContracts::SecondsToNextDrop(*contract, QFCashContractOffers::Now());
+        const bool ready = seconds <= 0;
+        UIUtils::SetText(contractBagLabel,
+                         ready ? OrvCore::OrvLocalization::Get("!!BUTTON_COLLECT") + "!"
+                               : OrvCore::BuildSeasonDaysString(static_cast<int>(std::min<long long>(seconds, INT_MAX))));
+        UIUtils::SetShown(contractBagReadyFX, ready);
+        // The first frame with a contract draws its picture whatever the state.
+        SwitchContractButtonState(ready, contractBagImagePath.empty());
+        return;
+    }
+    UIUtils::SetShown(contractBagButton, false);
+    const QFCashContractOffers::ContractOffer* offer = QFCashContractOffers::ForPlayer().FindAnyValidOffer();
+    UIUtils::SetShown(contractSaleButton, offer != nullptr);
+    if (!offer) {
+        return;
+    }
+    const int left = offer->GetTimeLeft();
+    if (left == INT_MAX) {
+        UIUtils::SetText(contractSaleLabel, Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!BUTTON_BUYNOW")));
+    } else {
+        UIUtils::SetShown(contractSaleLabel.Get() ? contractSaleLabel->gameObject() : nullptr, true);
+        // Neither half breaks inside itself.
+        UIUtils::SetText(contractSaleLabel, "<nobr>" + Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!BUTTON_BUY")) +
+                                                "</nobr> <nobr>" + OrvCore::BuildSeasonDaysString(left) + "</nobr>");
+    }
+    if (offer->contractData) {
+        LoadButtonImage(contractSaleImage, offer->contractData->SideBarAttractIcon(), contractSaleImagePath);
+    }
+}
+
+void MainMenuController::SwitchContractButtonState(bool isReady, bool force) {
+    if (!force && (!GateOn() || isReady == contractBagReadySpSet)) {
+        return;
+    }
+    const CashContracts::Contract* contract = RunningContract();
+    const CashContractData* row = contract ? CashContracts::RowOf(*contract) : nullptr;
+    if (!row) {
+        return;
+    }
+    if (isReady) {
+        LoadButtonImage(contractBagImage, row->SideBarAttractIcon(), contractBagImagePath);
+    } else if (!row->RewardsSchedule().empty() && row->RewardsSchedule().front().BaseBagData) {
+        LoadButtonImage(contractBagImage, row->RewardsSchedule().front().BaseBagData->BagTextureStore,
+                        contractBagImagePath);
+    }
+    contractBagReadySpSet = isReady;
 }

@@ -142,7 +142,7 @@ void MainMenuController::Update() {
         PopulateIfReady();
     }
     CheckOnFocus();
-    UpdateCashContractButton();
+    UpdateCashContract();
 }
 
 void MainMenuController::MenuShowFunc() {

@@ -15,6 +15,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "server/ServerCallbacks.h"
 #include "store/offers/CashContracts.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -141,11 +143,28 @@ public:
                                       std::any callbackParam);
     static void OpenContractBuyScreen(OffersData* offerData, const CashContractData* contractData,
                                       std::function<void(const std::any&)> callback, std::any callbackParam);
-    // The contract button: the due drop, else the running contract, else a proposal.
+    // The contract bag button: the due drop, else the running contract, else a proposal (the sale
+    // button's tap too).
     void OnClickContractBag();
-    // Shows the contract button while the gate is on and there is a contract or a proposal.
-    void UpdateCashContractButton();
+    // Each focused frame while the gate is on: a running contract shows the bag button (its
+    // countdown to the next drop, then "COLLECT!"), else a proposal shows the sale button (its
+    // price label and time left); the gate off hides both.
+    void UpdateCashContract();
+    // The bag button's picture: the contract's attract icon when a drop is ready, else the first
+    // drop's bag; only when the state changed, unless forced.
+    void SwitchContractButtonState(bool isReady, bool force);
     Engine::Ref<Engine::GameObject> contractBagButton;
+    Engine::Ref<Engine::TextLabel> contractBagLabel;
+    Engine::Ref<Engine::Image> contractBagImage;
+    // The glow over the bag button while a drop is ready.
+    Engine::Ref<Engine::GameObject> contractBagReadyFX;
+    bool contractBagReadySpSet = false;
+    Engine::Ref<Engine::GameObject> contractSaleButton;
+    Engine::Ref<Engine::TextLabel> contractSaleLabel;
+    Engine::Ref<Engine::Image> contractSaleImage;
+    // The files last asked for the two pictures.
+    std::string contractBagImagePath;
+    std::string contractSaleImagePath;
     std::function<void()> CashContractCheckCallback;
 
 private:

@@ -74,6 +74,7 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
 
 void ConnectScreenController::Awake() {
     origLoadingText = LoadingText;
+    mOSRequiresPermissions = Engine::Device::Current().trackingPrompt;
 }
 
 void ConnectScreenController::OnEnable() {
@@ -319,6 +320,12 @@ Engine::Routine ConnectScreenController::OpenAdsPermissonSoftPopupAfterCameraSpa
     mWaitingForPermissions = true;
     while (!Engine::GameObject::Find("PopupCamera")) {
         co_await Engine::NextFrame{};
+    }
+    // The prompt comes before the front end has set the screen stack up; the session is ready by
+    // then, so the stack can be (its registry loads afresh, so the prompt is named again).
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->Init();
+        AdsPermissionsSoftController::RegisterTemplate();
     }
     if (!AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(AdsPermssionsUpdated, nullptr)) {
         // A prompt that cannot be shown must not hold the player here for good.

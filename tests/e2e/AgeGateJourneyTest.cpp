@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "JourneyRun.h"
-#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -21,18 +20,6 @@ namespace fs = std::filesystem;
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The sample data with the feature gate age_gate switched on.
-void SwitchOnAgeRules(const fs::path& data) {
-    const fs::path file = data / "blueprints" / "db_FeatureGates.json";
-    Engine::Json::Value gates = Engine::Json::Parse(ReadText(file));
-    for (auto& row : gates.as_array()) {
-        if (row.as_object().at("id").as_string() == "age_gate") {
-            row.as_object()["a"] = true;
-        }
-    }
-    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(gates);
 }
 
 // The age question's steps, then the first run's from its second line on.
@@ -57,7 +44,7 @@ TEST(AgeGateJourney, AnUnderAgeAnswerKeepsTheAdvertTilesOffTheStore) {
     ASSERT_FALSE(journey.scratch.path().empty());
     const fs::path data = journey.scratch.path() / "data";
     fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
-    SwitchOnAgeRules(data);
+    E2e::SwitchOnFeatureGate(data, "age_gate");
     journey.options.dataDir = data;
     Testing::TestDevserver server(journey.options);
 

@@ -103,6 +103,22 @@ inline void ExpectPictured(const std::filesystem::path& pictures, const std::vec
     }
 }
 
+// A copy of the sample data with the feature gate of that id switched on in its gate table.
+inline void SwitchOnFeatureGate(const std::filesystem::path& data, const char* gate) {
+    const std::filesystem::path file = data / "blueprints" / "db_FeatureGates.json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    Engine::Json::Value gates = Engine::Json::Parse(text.str());
+    for (auto& row : gates.as_array()) {
+        if (row.as_object().at("id").as_string() == gate) {
+            row.as_object()["a"] = true;
+        }
+    }
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(gates);
+}
+
 // A copy of the sample data in which a new player starts with amount of the currency.
 inline void SetNewPlayerCurrency(const std::filesystem::path& data, const char* currency, long long amount) {
     const std::filesystem::path file = data / "devserver" / "economy" / "new_player.json";

@@ -12,6 +12,14 @@
 
 #include "StoreFixture.h"
 #include "characters/tables/PosterDataManager.h"
+#include "city/InventoryModalsScript.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "menus/MainMenuController.h"
+#include "store/offers/OffersDataManager.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 #include "core/CountdownText.h"
 #include "engine/util/Log.h"
 #include "crew/skins/SkinDataManager.h"
@@ -77,6 +85,15 @@ protected:
     }
     void LoadContract(const char* discount) { Reload(CashContractDataManager::Instance(), "[" + Row(discount) + "]"); }
     const CashContractData* Contract() { return CashContractDataManager::Instance().GetData("C_1", true); }
+    // The player's running contract C_1, started 100 s ago, with claims made (the last one then).
+    void SetRunning(int claims) {
+        CashContracts::Contract running(*Contract());
+        running.CashContractID = "C_1";
+        running.BagCountAlreadyClaimed = claims;
+        running.ContractStartTime = kNow - 100;
+        running.LastTimeClaimed = claims > 0 ? kNow - 100 : 0;
+        player->SaveData.PlayerData->CashContract = running;
+    }
 
     CashContractDetailsController* Shown() {
         Step();
@@ -144,12 +161,7 @@ TEST_F(CashContractScreen, TheRunningContractShowsItsDropsCollectedBonusesAndEnd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.claims);
-        CashContracts::Contract running(*Contract());
-        running.CashContractID = "C_1";
-        running.BagCountAlreadyClaimed = c.claims;
-        running.ContractStartTime = kNow - 100;
-        running.LastTimeClaimed = c.claims > 0 ? kNow - 100 : 0;
-        player->SaveData.PlayerData->CashContract = running;
+        SetRunning(c.claims);
         CashContractDetailsController::ShowActive(true);
         CashContractDetailsController* screen = Shown();
         ASSERT_NE(screen, nullptr);
@@ -219,6 +231,192 @@ TEST_F(CashContractScreen, TheDueDropOpensInTheBagPopupWhoseCloseShowsTheContrac
     Engine::LogCapture capture;
     EXPECT_FALSE(CashContracts::OpenDropBag());
     EXPECT_TRUE(capture.Contains("NO bag Data to display! C_1 for (0) th bag"));
+}
+
+// Each reward button shows the details of its reward, in the screen's order; a boost's button
+// (its amount told as a duration) does not react, and the last drop's bonus shows its details,
+// or, for a bag token, the bag it opens.
+TEST_F(CashContractScreen, RewardButtonsShowTheirRewardsButABoostsDoesNotReact) {
+    Reload(BoostDataManager::Instance(),
+           R"([{"ID": "Boost_Power", "Type": "Item", "BuffType": "Power_Abs", "BoostResultValue1": "3"}])");
+    for (const char* last : {"SoftCurrency:900", "Bag_1:2"}) {
+        SCOPED_TRACE(last);
+        Reload(CashContractDataManager::Instance(),
+               std::string(R"([{"ContractID": "C_1", "Currency": "Token_1", "DescriptionLastDrop": "!!CASH_CONTRACT_1_LAST_DESC",
+                   "Rewards": ["Bag_1:1,Boost_Power:7200,HardCurrency:100", "Bag_1", "Bag_1:1,)") +
+                   last + R"("]}])");
+        CashContractDetailsController::ShowBuy(nullptr, Contract(), nullptr, {});
+        CashContractDetailsController* screen = Shown();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->firstBagFeatItemAmountsText.size(), 2u);
+        EXPECT_EQ(TextOf(screen->firstBagFeatItemAmountsText[0]), OrvCore::BuildSeasonDaysString(7200));
+        EXPECT_EQ(TextOf(screen->firstBagFeatItemAmountsText[1]), "100");
+        const struct Button {
+            std::size_t index;
+            const char* item;
+            bool reacts;
+        } buttons[] = {{0, "Token_1", true},
+                       {1, "SoftCurrency", true},
+                       {2, "HardCurrency", true},
+                       {3, "Boost_Power", false},
+                       {4, "HardCurrency", true}};
+        ASSERT_EQ(screen->rewardButtons.size(), std::size(buttons));
+        for (const Button& b : buttons) {
+            SCOPED_TRACE(b.index);
+            const Engine::Button* button = screen->rewardButtons[b.index].Get();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->interactable(), b.reacts);
+            EXPECT_EQ(button->gameObject()->GetComponent<UIButtonScale>() != nullptr, b.reacts)
+                << "a button that does not react does not shrink either";
+            InventoryModalsScript::ClearRecorded();
+            Engine::Testing::Tap(button->gameObject());
+            Step();
+            if (b.reacts) {
+                ASSERT_EQ(InventoryModalsScript::Recorded().size(), 1u);
+                EXPECT_EQ(InventoryModalsScript::Recorded()[0].itemID, b.item);
+                EXPECT_TRUE(InventoryModalsScript::Recorded()[0].noButtons);
+            } else {
+                EXPECT_TRUE(InventoryModalsScript::Recorded().empty());
+            }
+        }
+        InventoryModalsScript::ClearRecorded();
+        ASSERT_TRUE(screen->lastRewardButton);
+        Engine::Testing::Tap(screen->lastRewardButton->gameObject());
+        Step();
+        if (std::string(last) == "Bag_1:2") {
+            EXPECT_TRUE(InventoryModalsScript::Recorded().empty());
+            auto* bag = manager->TryGetScreen<GrabBagModalScript>();
+            ASSERT_NE(bag, nullptr) << "a bag token opens its bag's details";
+            EXPECT_EQ(bag->mMode, GrabBagModalScript::GrabBagMode::InfoView);
+            EXPECT_TRUE(Logged("grabbag GB_Token mode InfoView"));
+            bag->Back();
+            Step();
+        } else {
+            ASSERT_EQ(InventoryModalsScript::Recorded().size(), 1u);
+            EXPECT_EQ(InventoryModalsScript::Recorded()[0].itemID, "SoftCurrency");
+            EXPECT_EQ(InventoryModalsScript::Recorded()[0].amount, 900);
+        }
+        Close(screen);
+    }
+    BoostDataManager::Instance().Unload();
+}
+
+// The "collected" stamps: right after the first claim, come from the bag popup, the first drop's
+// stamp lands after the screen's intro and flashes the claim effect on its bonuses; opened later it
+// is simply there. With every drop claimed the last drop's stamp lands, flashing on its bonus.
+TEST_F(CashContractScreen, TheCollectedStampsLandAfterTheIntroOnlyForTheClaimJustMade) {
+    const struct Case {
+        int claims;
+        bool fromGrabBagPopup;
+        bool firstLands, lastLands; // played after the intro, with the claim effect
+        bool lastStamped;
+    } cases[] = {
+        {1, true, true, false, false},
+        {1, false, false, false, false},
+        {2, true, false, false, false},
+        {7, true, false, true, true},
+    };
+    const auto scaleOf = [](const Engine::Ref<UITweenController>& tween) {
+        const UITweener* t = tween && tween->Tweens() && !tween->Tweens()->empty() ? tween->Tweens()->front().Get() : nullptr;
+        const auto* scale = dynamic_cast<const TweenScale*>(t);
+        return scale && scale->target ? scale->target->localScale().x : -1.0f;
+    };
+    const auto effectsUnder = [](const Engine::Ref<Engine::Image>& image) {
+        int n = 0;
+        const Engine::Transform* t = image ? image->gameObject()->transform() : nullptr;
+        for (int i = 0; t && i < t->childCount(); ++i) {
+            n += t->GetChild(i)->gameObject()->name == "ClaimFX(Clone)" ? 1 : 0;
+        }
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.claims) + (c.fromGrabBagPopup ? " from the bag popup" : " from the home"));
+        SetRunning(c.claims);
+        CashContractDetailsController::ShowActive(c.fromGrabBagPopup);
+        CashContractDetailsController* screen = nullptr;
+        ASSERT_TRUE(world.StepUntil([&] {
+            screen = manager->TryGetScreen<CashContractDetailsController>();
+            return screen && !TextOf(screen->bagsOpenedText).empty();
+        }));
+        // Just pushed: a stamp that lands waits for the intro; one already collected is there.
+        EXPECT_EQ(scaleOf(screen->firstBagCollectedTween), c.firstLands || c.claims < 1 ? 0.0f : 1.0f);
+        EXPECT_EQ(scaleOf(screen->lastBagCollectedTween), 0.0f);
+        Step();
+        Frames(60);
+        EXPECT_EQ(scaleOf(screen->firstBagCollectedTween), 1.0f);
+        EXPECT_EQ(scaleOf(screen->lastBagCollectedTween), c.lastStamped ? 1.0f : 0.0f);
+        ASSERT_EQ(screen->firstBagFeatItemImages.size(), 2u);
+        EXPECT_EQ(effectsUnder(screen->firstBagFeatItemImages[0]), c.firstLands ? 1 : 0);
+        EXPECT_EQ(effectsUnder(screen->firstBagFeatItemImages[1]), 0) << "the first drop has one bonus";
+        EXPECT_EQ(effectsUnder(screen->lastBagFeatItemImage), c.lastLands ? 1 : 0);
+        Close(screen);
+    }
+}
+
+// The home's two contract buttons: the bag button while a contract runs (the time to its next drop,
+// then "COLLECT!" with its glow), else the sale button while a proposal stands (buy now, or buy with
+// the proposal's time left); with the gate off neither shows.
+class HomeContractButtons : public CashContractScreen {
+protected:
+    const char* Rows() const override {
+        return R"([{"PackageID": "Pack_Token", "Convert_Currency_To": "Token_1", "CurrencyCountTo": 1}])";
+    }
+    void SetUp() override {
+        CashContractScreen::SetUp();
+        OffersDataManager::Instance().SetOffers(Engine::Json::Parse(R"([
+            {"OffersID": "Offer_Contract", "OfferType": "CashContract", "HardCurrencyPackageID": "Pack_Token"}])")
+                                                    .as_array());
+        OffersDataManager::GetHooks().segmentOfferIds = [this]() -> const std::vector<std::string>& { return segment; };
+        home = MainMenuController::Instance();
+    }
+    void TearDown() override {
+        OffersDataManager::Instance().SetOffers({});
+        OffersDataManager::ResetHooks();
+        FeatureGateDataManager::Instance().Unload();
+        CashContractScreen::TearDown();
+    }
+    std::vector<std::string> segment{"Offer_Contract"};
+    MainMenuController* home = nullptr;
+};
+
+TEST_F(HomeContractButtons, TheBagButtonCountsDownToTheDropAndTheSaleButtonToTheProposalsEnd) {
+    const struct Case {
+        bool gate;
+        int claims; // -1: no contract
+        const char* proposals;
+        bool bag, sale, glow;
+        std::string label;
+    } cases[] = {
+        {true, 0, "{}", true, false, true, "COLLECT!"},
+        {true, 1, "{}", true, false, false, OrvCore::BuildSeasonDaysString(24 * 3600 - 100)},
+        {true, 7, R"({"C_1": {}})", false, true, false, "BUY NOW"},
+        {true, -1, R"({"C_1": {"expires": 1800003600}})", false, true, false,
+         "<nobr>BUY</nobr> <nobr>" + OrvCore::BuildSeasonDaysString(3600) + "</nobr>"},
+        {true, -1, "{}", false, false, false, ""},
+        {false, 0, R"({"C_1": {}})", false, false, false, ""},
+    };
+    ASSERT_NE(home, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.claims) + " " + c.proposals + (c.gate ? "" : " gate off"));
+        Reload(FeatureGateDataManager::Instance(),
+               std::string(R"([{"id": "gate_hc_contract", "a": )") + (c.gate ? "true" : "false") + "}]");
+        if (c.claims < 0) {
+            player->SaveData.PlayerData->CashContract.reset();
+        } else {
+            SetRunning(c.claims);
+        }
+        QFCashContractOffers::ForPlayer().SyncData(Engine::Json::Parse(c.proposals).as_object());
+        home->UpdateCashContract();
+        EXPECT_EQ(Visible(home->contractBagButton), c.bag);
+        EXPECT_EQ(Visible(home->contractSaleButton), c.sale);
+        EXPECT_EQ(Visible(home->contractBagReadyFX), c.glow);
+        if (c.bag) {
+            EXPECT_EQ(TextOf(home->contractBagLabel), c.label);
+        }
+        if (c.sale) {
+            EXPECT_EQ(TextOf(home->contractSaleLabel), c.label);
+        }
+    }
 }
 
 // The bag popup's advert mode, on the bag bought with a token currency: without a token its open

@@ -190,6 +190,7 @@ bool LoadProfile(const std::string& path) {
         ReadMember(o, "totalStorageMB", p.totalStorageMB);
         ReadMember(o, "internetReachability", p.internetReachability);
         ReadMember(o, "uniqueIdentifier", p.uniqueIdentifier);
+        ReadMember(o, "trackingPrompt", p.trackingPrompt);
         const GameServicePlatform::Config gameService = ReadGameService(Section(o, "gameService"));
         const SocialKit::Config social = ReadSocial(Section(o, "social"));
         const AdServiceKit::Config ads = ReadAds(Section(o, "ads"));

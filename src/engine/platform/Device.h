@@ -24,6 +24,9 @@ struct DeviceProfile {
     // The device's identifier for this installation; empty: made once and kept in the persistent
     // data folder.
     std::string uniqueIdentifier;
+    // The platform asks the player before apps may track them for adverts, so the game explains
+    // first with its own prompt (a desktop host does not ask).
+    bool trackingPrompt = false;
 };
 
 namespace Device {

@@ -153,13 +153,25 @@ void BuildHomeMenu() {
             ->gameObject();
     Engine::GameObject* mailBadge = Box("Badge", mail->transform(), {95, 40}, {40, 40});
     mailBadge->AddComponent<MailButtonBadge>()->bubble.Reset(mailBadge->AddComponent<StackBubbleSpawner>());
-    // The cash contract's button, shown while there is a contract or a proposal.
-    Engine::GameObject* contract =
-        KeyButton("Contract", side->transform(), {-420, -60}, {220, 100}, "!!BUTTON_CONTRACT", controller,
-                  "OnClickContractBag")
-            ->gameObject();
-    contract->SetActive(false);
-    controller->contractBagButton.Reset(contract);
+    // The cash contract's two buttons in one place: the bag while a contract runs, the sale while
+    // a proposal stands; each with its picture and a label of its time.
+    auto contractButton = [&](const char* name, Engine::Ref<Engine::Image>& image, Engine::Ref<Engine::TextLabel>& label) {
+        Engine::Button* button = MakeButton(name, side->transform(), {-420, -80}, {220, 140}, "");
+        button->onClick.AddPersistentListener(controller, "OnClickContractBag");
+        Engine::Transform* t = button->gameObject()->transform();
+        image.Reset(ArtImage("Picture", t, {0, 20}, {90, 90}));
+        label.Reset(BlankText("Time", t, {0, -45}, {210, 44}, 26));
+        button->gameObject()->SetActive(false);
+        return button->gameObject();
+    };
+    controller->contractBagButton.Reset(
+        contractButton("ContractBag", controller->contractBagImage, controller->contractBagLabel));
+    Engine::GameObject* readyFX = Box("ReadyFX", controller->contractBagButton->transform(), {0, 0}, {240, 160});
+    Paint(readyFX, Engine::Color(1.0f, 0.85f, 0.3f, 0.35f), "FX_ContractReady")->raycastTarget = false;
+    readyFX->SetActive(false);
+    controller->contractBagReadyFX.Reset(readyFX);
+    controller->contractSaleButton.Reset(
+        contractButton("ContractSale", controller->contractSaleImage, controller->contractSaleLabel));
     home->SetActive(true);
 }
 

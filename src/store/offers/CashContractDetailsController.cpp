@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "campaign/tables/QuestDataManager.h"
+#include "city/InventoryModalsScript.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/CountdownText.h"
 #include "core/data/OrvLocalization.h"
@@ -11,15 +13,22 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Unicode.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/GrabBagMysteryDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "session/economy/RewardEntry.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -55,6 +64,20 @@ bool IsBoost(const std::shared_ptr<RewardEntry>& entry) {
 
 std::optional<CashContracts::Contract>* Running() { return CashContracts::PlayerContract(); }
 
+// A loose texture into an image; the image stays hidden when the file is not there.
+void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
+    if (image && !path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
+                                                                                 {}, 0.25f);
+    }
+}
+
+bool IsBagToken(const std::shared_ptr<RewardEntry>& entry) {
+    const InventoryItem* item = entry ? entry->ItemRewarded.get() : nullptr;
+    return item && item->ItemType == InventoryItemType::Currency && item->Currency &&
+           item->Currency->CurrencyCategory() == CurrencyCategoryEnum::BagToken;
+}
+
 } // namespace
 
 void CashContractDetailsController::ShowBuy(OffersData* offer, const CashContractData* contract, OnClick onClick,
@@ -79,7 +102,18 @@ void CashContractDetailsController::ShowActive(bool fromGrabBagPopup) {
     }
 }
 
-void CashContractDetailsController::Setup() { PopupContentScreen::Setup(); }
+void CashContractDetailsController::Setup() {
+    LoadArt(brandingImage, "UI/Misc/CashContract_Logo");
+    if (!rewardButtonsBound_) {
+        rewardButtonsBound_ = true;
+        for (std::size_t i = 0; i < rewardButtons.size(); ++i) {
+            if (rewardButtons[i]) {
+                rewardButtons[i]->onClick.AddListener([this, i] { OnTapRewardItem(static_cast<int>(i)); });
+            }
+        }
+    }
+    PopupContentScreen::Setup();
+}
 
 const CashContractData* CashContractDetailsController::Shown() const {
     if (mCurrentDisplayingContract) {
@@ -163,11 +197,20 @@ void CashContractDetailsController::Populate() {
             if (i < currencyAmountText.size()) {
                 UIUtils::SetText(currencyAmountText[i], amount);
             }
+            if (const auto card = groups[i].MysteryData()) {
+                if (i < currencyImages.size()) {
+                    LoadArt(currencyImages[i], card->TextureName);
+                }
+            } else {
+                Engine::Debug::LogError("Could not find GrabBagMysteryData for type: " +
+                                        GrabBagInfo::PoolItemTypeName(groups[i].type()));
+            }
             if (auto entry = EntryOf(items.front().ItemID())) {
                 listRewardEntry.push_back(std::move(entry));
             }
         }
     }
+    LoadArt(detailsBagImage, contract->DetailsBagImage());
     UIUtils::SetText(everyBagTitleText, Localised(contract->TitleEveryDrop(), std::string()));
     // {0}/{2}: all drops' worth of each group's first item, {1}/{3} its name, {4} the drops.
     std::string values[4] = {"?", "?", "?", "?"};
@@ -192,6 +235,9 @@ void CashContractDetailsController::Populate() {
             if (i < firstBagFeatItemAmountsText.size()) {
                 UIUtils::SetText(firstBagFeatItemAmountsText[i], amount);
             }
+            if (i < firstBagFeatItemImages.size() && firstBagFeatItemImages[i] && bonus) {
+                bonus->LoadItemTextureToImage(firstBagFeatItemImages[i].Get(), {});
+            }
             listRewardEntry.push_back(bonus);
         }
     }
@@ -203,12 +249,23 @@ void CashContractDetailsController::Populate() {
         contract->RewardsSchedule().empty() ? nullptr : &contract->RewardsSchedule().back();
     const std::shared_ptr<RewardEntry> lastBonus =
         last && !last->BonusItems.empty() ? last->BonusItems.front() : nullptr;
+    LoadArt(lastBagFeatItemImage, contract->LastBonusTexture());
     UIUtils::SetText(lastBagFeatItemAmountText, lastBonus ? std::to_string(lastBonus->Amount) : std::string());
     UIUtils::SetText(lastBagTitleText, OrvLocalization::Get(contract->TitleLastDrop()));
     UIUtils::SetText(lastBagDescriptionText, OrvLocalization::Get(contract->DescriptionLastDrop()));
     if (lastBonus) {
         listRewardEntry.push_back(lastBonus);
     }
+    // A boost's details say no more than its duration: its button does not react.
+    for (std::size_t i = 0; i < rewardButtons.size() && i < listRewardEntry.size(); ++i) {
+        if (rewardButtons[i] && IsBoost(listRewardEntry[i])) {
+            rewardButtons[i]->SetInteractable(false);
+            if (auto* scale = rewardButtons[i]->gameObject()->GetComponent<UIButtonScale>()) {
+                Engine::Object::Destroy(scale);
+            }
+        }
+    }
+    LoadArt(hostIcon, contract->HostIcon());
     SetTitle(Engine::Unicode::ToUpper(OrvLocalization::Get(contract->ContractName())), false, titleWidth, true);
 }
 
@@ -243,8 +300,15 @@ void CashContractDetailsController::RefreshDisplay() {
         if (claimed >= 1) {
             UIUtils::SetText(firstBagDescriptionText, std::string());
             UIUtils::SetShown(firstBagEarnedBanner, true);
+            // The stamp lands before the player's eyes only right after the first claim.
+            if (claimed == 1 && mEnteredFromGrabBags) {
+                StartRoutine(TweenAfterIntro(firstBagCollectedTween));
+            } else if (firstBagCollectedTween) {
+                firstBagCollectedTween->ForceEnd();
+            }
         }
         if (allClaimed) {
+            StartRoutine(TweenAfterIntro(lastBagCollectedTween));
             UIUtils::SetText(lastBagDescriptionText, std::string());
             UIUtils::SetShown(lastBagEarnedBanner, true);
         }
@@ -273,16 +337,80 @@ void CashContractDetailsController::ManagedUpdate() {
     }
 }
 
+Engine::Routine CashContractDetailsController::TweenAfterIntro(Engine::Ref<UITweenController> tween) {
+    co_await Engine::NextFrame{};
+    co_await Engine::NextFrame{};
+    if (IntroTween) {
+        while (IntroTween && IntroTween->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    co_await Engine::WaitForSeconds{0.25f};
+    if (tween) {
+        tween->Play();
+    }
+}
+
+void CashContractDetailsController::TriggerClaimFX(int index) {
+    if (!claimFXTemplate) {
+        return;
+    }
+    Engine::Image* under = nullptr;
+    if ((index == 1 || index == 2) && static_cast<std::size_t>(index - 1) < firstBagFeatItemImages.size()) {
+        under = firstBagFeatItemImages[static_cast<std::size_t>(index - 1)].Get();
+    } else if (index == 3) {
+        under = lastBagFeatItemImage.Get();
+    }
+    if (under) {
+        Engine::GameObject* fx = Engine::Instantiate(claimFXTemplate.Get(), under->gameObject()->transform());
+        fx->SetActive(true);
+    }
+}
+
+void CashContractDetailsController::OnFirstBagCollected() {
+    TriggerClaimFX(1);
+    const CashContractData* contract = Shown();
+    if (contract && !contract->RewardsSchedule().empty() && contract->RewardsSchedule().front().BonusItems.size() > 1) {
+        TriggerClaimFX(2);
+    }
+}
+
+void CashContractDetailsController::OnLastBagCollected() { TriggerClaimFX(3); }
+
 void CashContractDetailsController::OnTapRewardItem(int n) {
     if (n >= 0 && n < static_cast<int>(listRewardEntry.size()) && listRewardEntry[static_cast<std::size_t>(n)]) {
-        Engine::Journey::Log("contract reward " + listRewardEntry[static_cast<std::size_t>(n)]->GetItemID());
+        const auto& entry = listRewardEntry[static_cast<std::size_t>(n)];
+        Engine::Journey::Log("contract reward " + entry->GetItemID());
+        InventoryModalsScript::ShowReward(entry, true);
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();
 }
 
 void CashContractDetailsController::OnClickLastReward() {
+    const CashContractData* contract = Shown();
+    const auto* last = contract && !contract->RewardsSchedule().empty() ? &contract->RewardsSchedule().back() : nullptr;
+    const std::shared_ptr<RewardEntry> lastBonus = last && !last->BonusItems.empty() ? last->BonusItems.front() : nullptr;
+    // A bag token's bonus is best told by the bag it opens.
+    if (IsBagToken(lastBonus)) {
+        if (GrabBagData* row = GrabBagDataManager::Instance().GetGrabBagDataByCurrency(
+                lastBonus->ItemRewarded->Currency->ID())) {
+            auto view = std::make_shared<GrabBagInfo>();
+            view->SetAvailableGrabBag(std::make_shared<GrabBag>(row, false));
+            auto info = std::make_shared<ScreenInfo>();
+            info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::InfoView);
+            info->Add("grabbag_progress_description", std::string());
+            info->Add(GrabBagModalScript::infoGrabBagRewardAvailable, false);
+            info->Add(GrabBagModalScript::infoCustomDescOnBottom, OrvLocalization::Get(contract->DescriptionLastDrop()));
+            info->Add(GrabBagModalScript::infoGrabBag, view);
+            if (UIManager::HasInstance()) {
+                UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+            }
+            return;
+        }
+    }
     if (!listRewardEntry.empty() && listRewardEntry.back()) {
         Engine::Journey::Log("contract reward " + listRewardEntry.back()->GetItemID());
+        InventoryModalsScript::ShowReward(listRewardEntry.back(), true);
     }
 }
 

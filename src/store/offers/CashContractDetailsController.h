@@ -16,9 +16,13 @@
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupContentScreen.h"
 
+namespace Engine {
+class Button;
+}
 class CashContractData;
 class OffersData;
 class RewardEntry;
+class UITweenController;
 
 enum class ContractDetailPanelMode : int { Buy = 0, ShowActiveContract = 1 };
 
@@ -34,6 +38,7 @@ public:
     using OnClick = std::function<void(const std::any& param)>;
 
     // ---- display elements, placed by the template ------------------------------------------------
+    Engine::Ref<Engine::Image> brandingImage;
     Engine::Ref<Engine::Image> hostIcon;
     Engine::Ref<Engine::GameObject> timerObject;
     Engine::Ref<Engine::TextLabel> timerText;
@@ -60,6 +65,14 @@ public:
     Engine::Ref<Engine::TextLabel> bagsOpenedText;
     Engine::Ref<Engine::GameObject> startButton;
     Engine::Ref<Engine::GameObject> claimButton;
+    // Reward button n shows reward n of rewards(); the last drop's bonus has its own button.
+    std::vector<Engine::Ref<Engine::Button>> rewardButtons;
+    Engine::Ref<Engine::Button> lastRewardButton;
+    // The "collected" stamps of the first and last drops, played once the intro is over.
+    Engine::Ref<UITweenController> firstBagCollectedTween;
+    Engine::Ref<UITweenController> lastBagCollectedTween;
+    // Copied onto a bonus image when its stamp lands.
+    Engine::Ref<Engine::GameObject> claimFXTemplate;
 
     // Pushes the screen for a proposal's offer and contract row (Buy mode).
     static void ShowBuy(OffersData* offer, const CashContractData* contract, OnClick onClick, std::any onClickParam);
@@ -78,6 +91,11 @@ public:
     void OnClickLastReward();
     void OnClickStart();
     void OnClickClaim();
+    // The claim effect on the first drop's first (1) or second (2) image, or the last drop's (3).
+    void TriggerClaimFX(int index);
+    // The stamps' ends: the claim effect on what they stamp.
+    void OnFirstBagCollected();
+    void OnLastBagCollected();
 
     ContractDetailPanelMode mode() const { return mPanelMode; }
     bool isDiscount() const { return mIsDiscount; }
@@ -86,6 +104,8 @@ public:
 private:
     const CashContractData* Shown() const;
     std::string TimerTextNow() const;
+    // Plays the tween once the screen's intro is over.
+    Engine::Routine TweenAfterIntro(Engine::Ref<UITweenController> tween);
 
     ContractDetailPanelMode mPanelMode = ContractDetailPanelMode::Buy;
     bool mEnteredFromGrabBags = false;
@@ -95,4 +115,5 @@ private:
     OnClick mOnClick;
     std::any mOnClickParam;
     std::vector<std::shared_ptr<RewardEntry>> listRewardEntry;
+    bool rewardButtonsBound_ = false;
 };

@@ -11,7 +11,10 @@
 #include "store/offers/CashContractDetailsController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/EventDelegate.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 using namespace ScreenLayout;
 
@@ -26,6 +29,8 @@ constexpr const char* kPath = "UI/Prefabs/Store/CashContractDetails";
     Register<C>("OnClickClaim", &C::OnClickClaim);
     Register<C>("OnClickLastReward", &C::OnClickLastReward);
     Register<C>("CloseScreen", &C::CloseScreen);
+    Register<C>("OnFirstBagCollected", &C::OnFirstBagCollected);
+    Register<C>("OnLastBagCollected", &C::OnLastBagCollected);
     return true;
 }();
 
@@ -36,6 +41,39 @@ const Engine::Color kEarned(0.2f, 0.6f, 0.3f);
 Engine::GameObject* Hidden(Engine::GameObject* go) {
     go->SetActive(false);
     return go;
+}
+
+// A see-through button over a picture, shrinking while pressed, for the reward's details.
+Engine::Button* RewardButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                             Engine::Vector2 size) {
+    Engine::GameObject* go = Box(name, parent, center, size);
+    Paint(go, Engine::Color(1, 1, 1, 0));
+    auto* button = go->AddComponent<Engine::Button>();
+    go->AddComponent<UIButtonScale>()->mButtonRoot.Reset(button);
+    return button;
+}
+
+// The "collected" stamp over a drop's bonus: it waits at no size, and its tween drops it from
+// large onto the bonus; the group's end calls method on the screen.
+UITweenController* CollectedStamp(Engine::Transform* parent, Engine::Transform* holderParent, const std::string& name,
+                                  Engine::Vector2 center, CashContractDetailsController* screen, const char* method) {
+    Engine::GameObject* stamp = Box(name, parent, center, {260, 70});
+    Paint(stamp, Engine::Color(0.9f, 0.75f, 0.2f), "UI_Stamp_Collected")->raycastTarget = false;
+    Label(stamp, "COLLECTED", 30)->raycastTarget = false;
+    stamp->transform()->SetLocalScale(Engine::Vector3(0, 0, 1));
+    Engine::GameObject* holder = Engine::GameObject::Create(name + "Tween", holderParent);
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(stamp->transform()));
+    scale->duration = 0.35f;
+    scale->method = UITweener::Method::BounceOut;
+    scale->from = Engine::Vector3(2.5f, 2.5f, 1);
+    scale->to = Engine::Vector3(1, 1, 1);
+    group->OnFinished.push_back(std::make_shared<EventDelegate>(screen, method));
+    holder->SetActive(true);
+    return group;
 }
 
 Engine::GameObject* Build() {
@@ -50,6 +88,7 @@ Engine::GameObject* Build() {
     Engine::Transform* c = content->transform();
 
     // The host and what they say, the timer and the discount.
+    screen->brandingImage.Reset(ArtImage("Branding", c, {-400, 560}, {200, 60}));
     screen->hostIcon.Reset(ArtImage("HostIcon", c, {-400, 470}, {120, 120}));
     screen->mainDescriptionText.Reset(BlankText("MainDescription", c, {20, 470}, {640, 110}, 30));
     Engine::GameObject* discount = Hidden(Box("DiscountTag", c, {400, 470}, {160, 80}));
@@ -72,6 +111,13 @@ Engine::GameObject* Build() {
         screen->currencyAmountText.emplace_back(BlankText("ContentAmount" + std::to_string(i), e, {x, -45}, {200, 40}, 26));
     }
     screen->totalBagsCountText.Reset(BlankText("TotalBags", e, {380, 10}, {140, 60}, 36));
+    // The rewards behind the pictures, in the order the screen lists them: the token (on the bag),
+    // each content group's first item, then the first drop's bonuses (below).
+    screen->rewardButtons.emplace_back(RewardButton("BagReward", e, {-370, 0}, {160, 160}));
+    for (int i = 0; i < 2; ++i) {
+        screen->rewardButtons.emplace_back(
+            RewardButton("ContentReward" + std::to_string(i), e, {-120.0f + 220.0f * float(i), 20}, {90, 90}));
+    }
     screen->everyBagPropositionText.Reset(BlankText("EveryDescription", e, {0, -105}, {900, 70}, 26));
 
     // The first drop's bonuses and the last drop's.
@@ -86,9 +132,13 @@ Engine::GameObject* Build() {
         screen->firstBagFeatItemAmountsText.emplace_back(
             BlankText("FirstAmount" + std::to_string(i), f, {x, -95}, {180, 40}, 26));
     }
+    for (int i = 0; i < 2; ++i) {
+        screen->rewardButtons.emplace_back(
+            RewardButton("FirstReward" + std::to_string(i), f, {-100.0f + 200.0f * float(i), -30}, {80, 80}));
+    }
     Engine::GameObject* firstEarned = Hidden(Box("FirstEarned", f, {0, 50}, {300, 50}));
     Paint(firstEarned, kEarned)->raycastTarget = false;
-    Label(firstEarned, "COLLECTED", 26);
+    Label(firstEarned, "EARNED", 26);
     screen->firstBagEarnedBanner.Reset(firstEarned);
 
     Engine::GameObject* lastDrop = Box("LastDrop", c, {240, -110}, {460, 280});
@@ -98,12 +148,22 @@ Engine::GameObject* Build() {
     screen->lastBagDescriptionText.Reset(BlankText("LastDescription", l, {0, 50}, {440, 60}, 24));
     screen->lastBagFeatItemImage.Reset(ArtImage("LastImage", l, {-80, -40}, {90, 90}));
     screen->lastBagFeatItemAmountText.Reset(BlankText("LastAmount", l, {80, -40}, {180, 50}, 30));
-    MakeButton("LastReward", l, {0, -105}, {200, 50}, "?")->onClick.AddPersistentListener(screen, "OnClickLastReward");
+    Engine::Button* lastReward = RewardButton("LastReward", l, {-80, -40}, {90, 90});
+    lastReward->onClick.AddPersistentListener(screen, "OnClickLastReward");
+    screen->lastRewardButton.Reset(lastReward);
     Engine::GameObject* lastEarned = Hidden(Box("LastEarned", l, {0, 50}, {300, 50}));
     Paint(lastEarned, kEarned)->raycastTarget = false;
-    Label(lastEarned, "COLLECTED", 26);
+    Label(lastEarned, "EARNED", 26);
     screen->lastBagEarnedBanner.Reset(lastEarned);
     screen->lastRewardPosterFX.Reset(Hidden(Box("PosterFX", l, {-80, -40}, {100, 100})));
+    screen->firstBagCollectedTween.Reset(
+        CollectedStamp(f, root->transform(), "FirstCollected", {0, -30}, screen, "OnFirstBagCollected"));
+    screen->lastBagCollectedTween.Reset(
+        CollectedStamp(l, root->transform(), "LastCollected", {-80, -40}, screen, "OnLastBagCollected"));
+    // The flash on a bonus as its stamp lands; copied onto the bonus's picture.
+    Engine::GameObject* fx = Hidden(Box("ClaimFX", root->transform(), {0, 0}, {120, 120}));
+    Paint(fx, Engine::Color(1.0f, 0.95f, 0.6f, 0.8f), "FX_ContractClaim")->raycastTarget = false;
+    screen->claimFXTemplate.Reset(fx);
 
     // How many drops, and the mode's button.
     screen->bagsOpenedText.Reset(BlankText("BagsOpened", c, {0, -300}, {900, 60}, 32));
