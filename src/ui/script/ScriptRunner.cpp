@@ -235,6 +235,25 @@ bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
     }
     const Engine::Collider* collider = target->GetComponent<Engine::Collider>();
     if (!collider) {
+        // A slot holding a building: the building's collider answers for it.
+        collider = target->GetComponentInChildren<Engine::Collider>();
+    }
+    if (!collider) {
+        // A UI object (an icon-only button, a tile) is tapped at its centre.
+        if (const auto at = Engine::Testing::ScreenPointOf(target)) {
+            Engine::GameObject* reached = Engine::Testing::ObjectAt(*at);
+            bool reaches = false;
+            for (Engine::Transform* t = reached ? reached->transform() : nullptr; t; t = t->parent()) {
+                reaches = reaches || t->gameObject() == target;
+            }
+            if (!reaches) {
+                Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
+                return false;
+            }
+            point[0] = at->x;
+            point[1] = at->y;
+            return true;
+        }
         Fail("the object has no collider");
         return false;
     }
