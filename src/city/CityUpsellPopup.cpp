@@ -124,6 +124,7 @@ Engine::GameObject* BuildPopup() {
     popup->val_progTimer.Reset(Label(Box("Timer", building->transform(), {0, -50}, {780, 80}), "", 36));
     Engine::GameObject* bar = Box("ButtonBarRoot", content->transform(), {0, -280}, {800, 160});
     popup->ButtonBarRoot.Reset(bar);
+    popup->val_Price.Reset(Label(Box("Price", content->transform(), {0, -170}, {800, 60}), "", 34));
     Engine::Button* buy = MakeButton("PurchaseButton", bar->transform(), {0, 0}, {500, 140}, "");
     buy->onClick.AddPersistentListener(popup, "OnClickPurchase");
     popup->PurchaseButton.Reset(buy);
@@ -483,8 +484,8 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
 
 void CityUpsellPopup::ShowPrice(const std::string& buttonKey) {
     UIUtils::SetShown(PurchaseButton, true);
-    SetButtonText(PurchaseButton, Loc(buttonKey.c_str()) + "  " + std::to_string(purchaseCurrencyCost) + " " +
-                                      NameOf(purchaseCurrency));
+    SetButtonText(PurchaseButton, Loc(buttonKey.c_str()));
+    UIUtils::SetText(val_Price, std::to_string(purchaseCurrencyCost) + " " + NameOf(purchaseCurrency));
 }
 
 void CityUpsellPopup::SetupNormalCurrency() {

@@ -112,7 +112,7 @@ public:
     static void RegisterTemplate();
 
     Engine::Ref<Engine::TextLabel> val_UpsellMessage, val_Items, val_OverLimitCounter, val_BuildingMessage,
-        val_progTimer;
+        val_progTimer, val_Price;
     Engine::Ref<Engine::GameObject> ItemRoot, OverLimitRoot, BuildingRoot, ButtonBarRoot;
     Engine::Ref<Engine::Button> PurchaseButton, RouteButton;
 

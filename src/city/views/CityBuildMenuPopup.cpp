@@ -328,6 +328,9 @@ void CityBuildMenuPopup::CreateTile(OrvCore::JobHouse* jobHouse, const OrvCore::
     data.jobHouseAvailability = std::move(availability);
     data.autoShowTooltip = autoShow;
     tile->gameObject()->name = "Tile_" + slotID + "_" + row->bid;
+    if (tile->UpgradeButton) {
+        tile->UpgradeButton->gameObject()->name = (jobHouse ? "Upgrade_" : "Build_") + slotID + "_" + row->bid;
+    }
     tile->Populate(data);
     tile->gameObject()->SetActive(true);
 }

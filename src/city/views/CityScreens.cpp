@@ -209,6 +209,7 @@ void CityListController::Populate() {
     for (const auto& slot : city->city.GetSlots()) {
         auto* entry = ScenicExtensions::InstantiateAsChild(scrollListContent.Get(), entryPrefab.Get());
         entry->slotID = slot->slot_id;
+        entry->gameObject()->name = slot->slot_id;
         entry->gameObject()->SetActive(true);
         entry->Refresh();
         entries.emplace_back(entry);

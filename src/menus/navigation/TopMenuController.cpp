@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "campaign/tables/LeagueData.h"
+#include "city/CityFeature.h"
+#include "city/views/CityBuildMenuPopup.h"
 #include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
@@ -227,6 +229,9 @@ void TopMenuController::Update() {
     if (!SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {
         return;
     }
+    if (buildButton && buildButton->activeSelf() != Orv::GameFeatures::CityFeature::HasInstance()) {
+        buildButton->SetActive(Orv::GameFeatures::CityFeature::HasInstance());
+    }
     if (!mPopulated) {
         mPopulated = true;
         for (int bar = 0; bar < Gacha; ++bar) {
@@ -378,6 +383,12 @@ void TopMenuController::OnClickPlayMain() {
 void TopMenuController::OnClickPlayPVP() {
     if (BottomMenuController* bottom = Bottom()) {
         bottom->OnClickButton(MenuType::PVPHub);
+    }
+}
+
+void TopMenuController::OnClickBuild() {
+    if (Orv::GameFeatures::CityFeature::HasInstance()) {
+        CityBuildMenuPopup::RaiseBuildMenuPopup();
     }
 }
 
