@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "CityTesting.h"
 #include "city/CityUpsellPopup.h"
+#include "city/jobs/LatentJob.h"
 #include "menus/MenusFixture.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/StoreDataManager.h"
@@ -68,6 +70,14 @@ protected:
                                        {"Conversion_HC_to_SoftCurrency_Oil", "SoftCurrency_Oil", {1, 10}}};
     std::vector<std::string> sent;
     std::set<std::string> refuse;
+};
+
+class ShortfallBuilders : public Shortfall {
+protected:
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        Shortfall::TearDown();
+    }
 };
 
 TEST_F(Shortfall, ConversionsBuyTheWholeCostInPacksAndSkipGems) {
@@ -241,6 +251,44 @@ TEST_F(Shortfall, TooFewGemsOnBuyOffersGemsAndMissingParametersOpenAnEmptyPopup)
     Settle();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(Balance("SoftCurrency"), 0);
+}
+
+TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSending) {
+    CityTesting::LoadJobs(R"([{"id": "Plain", "t": "Craft", "secs": 100},
+                             {"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
+    const struct Case {
+        const char* row;
+        int secondsIn; // after the job's start
+        bool tapFinish;
+        bool buttonShown;
+    } cases[] = {
+        {"Plain", 10, true, false},   // no price: the finish offers nothing and sends nothing
+        {"Priced", 100, false, true}, // nothing left: the bar completes and calls back by itself
+    };
+    for (const Case& c : cases) {
+        const Engine::DateTime now = CityTesting::At(c.secondsIn);
+        Engine::DateTime::SetUtcNowSource([now] { return now; });
+        auto job = CityTesting::Job("Craft", c.row, 100);
+        int called = 0;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoLatentJobData, job.get());
+        info->Add(Popup::infoCallback, Popup::Callback([&] { ++called; }));
+        Push(Popup::kScreenName, info);
+        Popup* popup = Top();
+        ASSERT_NE(popup, nullptr) << c.row;
+        EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::BuildersBusy);
+        EXPECT_EQ(popup->PurchaseButton->gameObject()->activeSelf(), c.buttonShown) << c.row;
+        if (c.tapFinish) {
+            popup->OnClickPurchase();
+        }
+        Settle();
+        Frames(3);
+        EXPECT_EQ(TopName(), "bottom") << c.row;
+        EXPECT_EQ(called, 1) << c.row;
+        EXPECT_TRUE(sent.empty());
+        Engine::DateTime::SetUtcNowSource(nullptr);
+    }
 }
 
 } // namespace
