@@ -219,6 +219,20 @@ bool ScriptRunner::PointOnButton(const std::string& label, float point[2]) {
     return false;
 }
 
+namespace {
+
+// The object a tap reached is the target or lies under it.
+bool Reaches(Engine::GameObject* reached, const Engine::GameObject* target) {
+    for (Engine::Transform* t = reached ? reached->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject() == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
     Engine::GameObject* target = nullptr;
     Engine::ForEachSceneObject(
@@ -242,11 +256,7 @@ bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
         // A UI object (an icon-only button, a tile) is tapped at its centre.
         if (const auto at = Engine::Testing::ScreenPointOf(target)) {
             Engine::GameObject* reached = Engine::Testing::ObjectAt(*at);
-            bool reaches = false;
-            for (Engine::Transform* t = reached ? reached->transform() : nullptr; t; t = t->parent()) {
-                reaches = reaches || t->gameObject() == target;
-            }
-            if (!reaches) {
+            if (!Reaches(reached, target)) {
                 Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
                 return false;
             }
@@ -277,11 +287,7 @@ bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
             return false;
         }
         Engine::GameObject* reached = Engine::Testing::ObjectAt({at.x, at.y});
-        bool reaches = false;
-        for (Engine::Transform* t = reached ? reached->transform() : nullptr; t; t = t->parent()) {
-            reaches = reaches || t->gameObject() == target;
-        }
-        if (!reaches) {
+        if (!Reaches(reached, target)) {
             Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
             return false;
         }
