@@ -151,10 +151,11 @@ TEST_F(Shortfall, TheDecisionGoesOneWayByBalancesCapsAndAutoConversion) {
         {"a zero cost in a capped currency", {{"SoftCurrency_Oil", 0}}, 0, 0, 0, false, "paid", 0},
     };
     for (const Case& c : cases) {
-        while (TopName() != "bottom") {
+        for (int i = 0; i < 4 && TopName() != "bottom"; ++i) {
             manager->TopScreen()->CloseScreen();
             Settle();
         }
+        ASSERT_EQ(TopName(), "bottom") << c.what;
         SetBalance("SoftCurrency", c.soft);
         SetBalance("HardCurrency", c.gems);
         auto inventory = player->SaveData.ResourceData.CurrencyInventory();
