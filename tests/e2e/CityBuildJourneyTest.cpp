@@ -4,6 +4,7 @@
 // move by the conversion and the build's cost exactly; the next start finds it standing there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
