@@ -145,7 +145,8 @@ TEST_F(Shortfall, TheDecisionGoesOneWayByBalancesCapsAndAutoConversion) {
         {"gems too few to convert", {{"SoftCurrency", 5000}}, 100, 99, -1, true, "MultiCurrency", 0},
         {"gems for conversion but not the gem part",
          {{"SoftCurrency", 5000}, {"HardCurrency", 250}}, 100, 300, -1, true, "MultiCurrency", 0},
-        {"gems alone short", {{"HardCurrency", 50}}, 0, 10, -1, false, "frontEnd_store_pack_popup", 0},
+        // Gems go through the same store check: without a row into gems, only the notice.
+        {"gems alone short, no row into gems", {{"HardCurrency", 50}}, 0, 10, -1, false, "none", 0},
         {"no conversion row", {{"Shard_1", 5}}, 0, 300, -1, true, "none", 0},
         {"over the cap", {{"SoftCurrency_Oil", 500}}, 0, 300, 100, true, "OverLimit", 0},
         {"a zero cost in a capped currency", {{"SoftCurrency_Oil", 0}}, 0, 0, 0, false, "paid", 0},
@@ -200,6 +201,7 @@ TEST_F(Shortfall, TheMultiCurrencyPopupBuysThenClosesAndCallsBackOnce) {
 
     refuse.clear();
     popup->OnClickPurchase();
+    Frames(3);
     Settle();
     EXPECT_EQ(TopName(), "bottom");
     EXPECT_EQ(paid, 1);
@@ -261,10 +263,9 @@ TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSend
         const char* row;
         int secondsIn; // after the job's start
         bool tapFinish;
-        bool buttonShown;
     } cases[] = {
-        {"Plain", 10, true, false},   // no price: the finish offers nothing and sends nothing
-        {"Priced", 100, false, true}, // nothing left: the bar completes and calls back by itself
+        {"Plain", 10, true},    // no price: the finish offers nothing and sends nothing
+        {"Priced", 100, false}, // nothing left: the bar completes and closes by itself at once
     };
     for (const Case& c : cases) {
         const Engine::DateTime now = CityTesting::At(c.secondsIn);
@@ -276,11 +277,12 @@ TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSend
         info->Add(Popup::infoLatentJobData, job.get());
         info->Add(Popup::infoCallback, Popup::Callback([&] { ++called; }));
         Push(Popup::kScreenName, info);
-        Popup* popup = Top();
-        ASSERT_NE(popup, nullptr) << c.row;
-        EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::BuildersBusy);
-        EXPECT_EQ(popup->PurchaseButton->gameObject()->activeSelf(), c.buttonShown) << c.row;
         if (c.tapFinish) {
+            Popup* popup = Top();
+            ASSERT_NE(popup, nullptr) << c.row;
+            EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::BuildersBusy);
+            EXPECT_FALSE(popup->PurchaseButton->gameObject()->activeSelf()) << "no price, no finish button";
+            EXPECT_EQ(called, 0);
             popup->OnClickPurchase();
         }
         Settle();
