@@ -1,39 +1,53 @@
 #include "city/CityUpsellPopup.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "city/CityFeature.h"
+#include "city/jobs/JobHouse.h"
+#include "city/jobs/JobTypes.h"
+#include "city/jobs/LatentJob.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/boosts/BoostEventCalendar.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
-#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/events/EventCalendar.h"
+#include "store/CurrencyPrompts.h"
+#include "store/StoreDataManager.h"
+#include "store/UpsellUtils.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
-void CityUpsellPopup::RaiseUpsellPopup(const std::string& lowCurrencyID, int lowCurrencyAmount,
-                                       Callback callback, CityUpsellPopup* cityUpsellScreen,
-                                       bool isFromStore) {
-    (void)cityUpsellScreen;
-    if (!UIManager::HasInstance()) {
-        return;
-    }
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(infoLowCurrency, lowCurrencyID);
-    info->Add(infoLowAmount, lowCurrencyAmount);
-    info->Add(infoCallback, std::move(callback));
-    info->Add(infoFromStore, isFromStore);
-    UIManager::Instance()->QueuePush(kScreenName, info);
-}
+using Orv::GameFeatures::CityFeature;
 
 namespace {
 
-using Economy::Resources;
+constexpr const char* kHardCurrency = "HardCurrency";
+constexpr const char* kTemplatePath = "UI/Popups/CityUpsell";
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<CityUpsellPopup>("OnClickPurchase", &CityUpsellPopup::OnClickPurchase);
+    Engine::Methods::Register<CityUpsellPopup>("OnClickRoute", &CityUpsellPopup::OnClickRoute);
+    return true;
+}();
 
 int Balance(const std::string& id) {
-    QFResourceData* resources = Resources();
+    QFResourceData* resources = Economy::Resources();
     return resources ? resources->GetCurrencyAmount(id) : 0;
 }
 
@@ -43,19 +57,180 @@ void Push(UIScreen::InfoPtr info) {
     }
 }
 
+std::string Loc(const char* key) { return OrvCore::OrvLocalization::Get(key); }
+
+std::string Replace(std::string text, const std::string& marker, const std::string& value) {
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
+        text.replace(at, marker.size(), value);
+    }
+    return text;
+}
+
+std::string NameOf(const std::string& id) {
+    if (CurrencyDataManager::HasInstance()) {
+        if (const CurrencyData* row = CurrencyDataManager::Instance().GetData(id, true)) {
+            return row->CurrencyName();
+        }
+    }
+    return id;
+}
+
+// What the store row sells to cover at least `need`, and its price.
+struct Conversion {
+    StoreData* row = nullptr;
+    int amount = 0;
+    int price = 0;
+    std::string priceCurrency;
+};
+
+Conversion PriceOf(const std::string& currency, int need) {
+    Conversion out;
+    out.row = MiscParams::HasInstance() ? MiscParams::Instance().GetUpsellForCurrency(currency) : nullptr;
+    if (out.row) {
+        out.amount = out.row->GetToAmountInSmallestMultiple(need);
+        out.price = out.row->GetFromAmount(out.amount);
+        out.priceCurrency = out.row->CurrencyConvertFrom;
+    }
+    return out;
+}
+
+void SendConversion(const std::string& storeID, int amount, std::function<void(bool)> done) {
+    UpsellUtils::Send(storeID, amount, std::move(done));
+}
+
+void LogBought(const std::string& currency, int amount, int price, const std::string& priceCurrency) {
+    Engine::Journey::Log("upsell bought " + currency + " " + std::to_string(amount) + " for " +
+                         std::to_string(price) + " " + priceCurrency);
+}
+
+Engine::GameObject* BuildPopup() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("CityUpsell", 14);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {860, 900});
+    auto* popup = root->AddComponent<CityUpsellPopup>();
+    popup->NoTitleBarTrigger = true;
+    popup->showCloseButton = true;
+    popup->val_UpsellMessage.Reset(Label(Box("Message", content->transform(), {0, 300}, {800, 160}), "", 36));
+    Engine::GameObject* items = Box("ItemRoot", content->transform(), {0, 80}, {800, 240});
+    popup->ItemRoot.Reset(items);
+    popup->val_Items.Reset(Label(Box("Items", items->transform(), {0, 0}, {780, 220}), "", 36));
+    Engine::GameObject* overLimit = Box("OverLimitRoot", content->transform(), {0, 80}, {800, 240});
+    popup->OverLimitRoot.Reset(overLimit);
+    popup->val_OverLimitCounter.Reset(Label(Box("Counter", overLimit->transform(), {0, 0}, {780, 120}), "", 40));
+    Engine::GameObject* building = Box("BuildingRoot", content->transform(), {0, 80}, {800, 240});
+    popup->BuildingRoot.Reset(building);
+    popup->val_BuildingMessage.Reset(Label(Box("Building", building->transform(), {0, 50}, {780, 80}), "", 36));
+    popup->val_progTimer.Reset(Label(Box("Timer", building->transform(), {0, -50}, {780, 80}), "", 36));
+    Engine::GameObject* bar = Box("ButtonBarRoot", content->transform(), {0, -280}, {800, 160});
+    popup->ButtonBarRoot.Reset(bar);
+    popup->val_Price.Reset(Label(Box("Price", content->transform(), {0, -170}, {800, 60}), "", 34));
+    Engine::Button* buy = MakeButton("PurchaseButton", bar->transform(), {0, 0}, {500, 140}, "");
+    buy->onClick.AddPersistentListener(popup, "OnClickPurchase");
+    popup->PurchaseButton.Reset(buy);
+    Engine::Button* route = MakeButton("RouteButton", bar->transform(), {0, 0}, {500, 140}, "");
+    route->onClick.AddPersistentListener(popup, "OnClickRoute");
+    popup->RouteButton.Reset(route);
+    popup->frameRoot.Reset(frameRoot);
+    popup->contentRoot.Reset(content);
+    return root;
+}
+
+void SetButtonText(const Engine::Ref<Engine::Button>& button, const std::string& text) {
+    if (!button) {
+        return;
+    }
+    if (auto* label = button->gameObject()->GetComponentInChildren<Engine::TextLabel>()) {
+        label->SetText(text);
+    }
+}
+
 } // namespace
+
+const char* CityUpsellPopup::ModeName(PurchaseType type) {
+    switch (type) {
+    case PurchaseType::BuildersBusy: return "BuildersBusy";
+    case PurchaseType::NormalCurrency: return "NormalCurrency";
+    case PurchaseType::MultiCurrency: return "MultiCurrency";
+    case PurchaseType::OverLimit: return "OverLimit";
+    }
+    return "NormalCurrency";
+}
+
+// ---- the conversions ----------------------------------------------------------------------------------
+
+CityUpsellPopup::MultiPurchaseProcess::MultiPurchaseProcess(const CostMap& costs, Callback done)
+    : callback(std::move(done)) {
+    for (const auto& [id, cost] : costs) {
+        if (id == kHardCurrency) {
+            continue;
+        }
+        const Conversion conversion = PriceOf(id, cost);
+        if (!conversion.row) {
+            continue;
+        }
+        multiCallbacks.push_back({conversion.row->ID(), id, conversion.amount, conversion.price,
+                                  conversion.priceCurrency});
+        if (conversion.priceCurrency == kHardCurrency) {
+            HCCost += conversion.price;
+        }
+    }
+}
+
+void CityUpsellPopup::MultiPurchaseProcess::Start() {
+    if (isMakingPurchases) {
+        return;
+    }
+    isMakingPurchases = true;
+    RunStep();
+}
+
+void CityUpsellPopup::MultiPurchaseProcess::RunStep() {
+    if (mutliCallbackIndex >= multiCallbacks.size()) {
+        isMakingPurchases = false;
+        isWaitingForMultiCallback = false;
+        if (Callback done = callback) {
+            done();
+        }
+        return;
+    }
+    isWaitingForMultiCallback = true;
+    const Step step = multiCallbacks[mutliCallbackIndex];
+    auto self = shared_from_this();
+    SendConversion(step.storeID, step.amount, [self, step](bool success) {
+        self->isWaitingForMultiCallback = false;
+        if (!success) {
+            // The run ends here; a new start retries this step, never one already paid.
+            self->isMakingPurchases = false;
+            Engine::Debug::LogWarning("CityUpsellPopup: conversion into " + step.currency + " refused");
+            return;
+        }
+        LogBought(step.currency, step.amount, step.price, step.priceCurrency);
+        ++self->mutliCallbackIndex;
+        self->RunStep();
+    });
+}
+
+// ---- the decision ---------------------------------------------------------------------------------------
 
 void CityUpsellPopup::AttemptPurchase(Callback purchaseCallback, const CostMap& costs, bool requiresWorker,
                                       int newJobTime, bool autoPurchaseNonHCUpsells) {
-    (void)newJobTime;
-    if (requiresWorker || autoPurchaseNonHCUpsells) {
-        // No build job or conversion process exists yet; the currency checks below still hold.
-        Engine::Debug::LogWarning("CityUpsellPopup: builders and automatic conversion are not offered here");
-    }
-    Callback retry = [purchaseCallback, costs] { AttemptPurchase(purchaseCallback, costs, false, 0, false); };
+    Callback retry = [purchaseCallback, costs, requiresWorker] {
+        AttemptPurchase(purchaseCallback, costs, requiresWorker, 0, false);
+    };
     for (const auto& [id, amount] : costs) {
         if (RaiseIfCostOverLimit(id, amount, retry)) {
             return;
+        }
+    }
+    if (requiresWorker) {
+        const bool free = CheckForFreeWorker();
+        const int secondWorker = GetSecondWorkerBoostTime();
+        if (!free || (secondWorker >= 1 && secondWorker <= newJobTime)) {
+            if (Orv::Jobs::LatentJob* job = GetJobToSpeedUp()) {
+                RaiseUpsellBuilderPopup(job, retry, newJobTime, false);
+                return;
+            }
         }
     }
     CostMap shortfall;
@@ -73,15 +248,26 @@ void CityUpsellPopup::AttemptPurchase(Callback purchaseCallback, const CostMap& 
         }
         return;
     }
-    if (shortfall.size() == 1 && shortfall.begin()->first == "HardCurrency") {
-        RaiseUpsellPopup("HardCurrency", costs.at("HardCurrency"), std::move(retry), nullptr, false);
+    if (shortfall.size() == 1 && shortfall.begin()->first == kHardCurrency) {
+        RaiseUpsellPopup(kHardCurrency, costs.at(kHardCurrency), std::move(retry), nullptr, false);
         return;
+    }
+    if (autoPurchaseNonHCUpsells) {
+        auto process = std::make_shared<MultiPurchaseProcess>(shortfall, purchaseCallback);
+        int gems = process->HCCost;
+        if (auto it = costs.find(kHardCurrency); it != costs.end()) {
+            gems += it->second;
+        }
+        if (Balance(kHardCurrency) >= gems) {
+            process->Start();
+            return;
+        }
     }
     RaiseMultiUpsellPopup(costs, std::move(purchaseCallback));
 }
 
 bool CityUpsellPopup::RaiseIfCostOverLimit(const std::string& currencyID, int itemCost, Callback callback) {
-    QFResourceData* resources = Resources();
+    QFResourceData* resources = Economy::Resources();
     const int capacity = resources ? resources->GetCurrencyCapacity(currencyID) : -1;
     if (capacity >= 0 && capacity < itemCost && Balance(currencyID) < itemCost) {
         RaiseUpsellOverLimitPopup(currencyID, itemCost, std::move(callback));
@@ -96,20 +282,46 @@ bool CityUpsellPopup::PreCheckStoreData(const CostMap& shortCosts) {
         if (MiscParams::HasInstance() && MiscParams::Instance().GetUpsellForCurrency(id)) {
             continue;
         }
-        std::string notice = OrvCore::OrvLocalization::Get("!!UPSELL_CANNOT_UPSELL_CURRENCY");
-        std::string name = id;
-        if (const CurrencyData* row = CurrencyDataManager::Instance().GetData(id, true)) {
-            name = row->CurrencyName();
-        }
-        if (const std::size_t at = notice.find("[0]"); at != std::string::npos) {
-            notice.replace(at, 3, name);
-        }
+        const std::string notice = Replace(Loc("!!UPSELL_CANNOT_UPSELL_CURRENCY"), "[0]", NameOf(id));
         if (OrvCore::SimplePopupController::HasInstance()) {
             OrvCore::SimplePopupController::Instance()->ShowNotice(notice, 1.0f);
         }
         return false;
     }
     return true;
+}
+
+bool CityUpsellPopup::CheckForFreeWorker() {
+    CityFeature* city = CityFeature::Instance();
+    if (!city) {
+        return true;
+    }
+    return city->city.jobHouses.CountBuildJobs() < city->GetBuildJobConcurrencyLimit();
+}
+
+int CityUpsellPopup::GetSecondWorkerBoostTime() {
+    const EventCalendar* calendar = PlayerEventCalendar();
+    if (!calendar) {
+        return 0;
+    }
+    for (const BoostData* boost : BoostEventCalendar::GetActiveBoosts(*calendar)) {
+        if (!boost || boost->ID() != kSecondWorkerBoostID) {
+            continue;
+        }
+        if (EventCalendar::EventPtr event = calendar->FindEvent(kSecondWorkerBoostID)) {
+            return event->GetRemainingTime();
+        }
+    }
+    return 0;
+}
+
+Orv::Jobs::LatentJob* CityUpsellPopup::GetJobToSpeedUp() {
+    CityFeature* city = CityFeature::Instance();
+    if (!city) {
+        return nullptr;
+    }
+    const std::vector<Orv::Jobs::BuildJob*> jobs = city->city.jobHouses.GetBuildJobs();
+    return jobs.empty() ? nullptr : jobs.back();
 }
 
 void CityUpsellPopup::RaiseMultiUpsellPopup(const CostMap& shortCosts, Callback callback) {
@@ -125,4 +337,411 @@ void CityUpsellPopup::RaiseUpsellOverLimitPopup(const std::string& currencyID, i
     info->Add(infoOverLimitAmt, targetAmt);
     info->Add(infoCallback, std::move(callback));
     Push(std::move(info));
+}
+
+void CityUpsellPopup::RaiseUpsellBuilderPopup(Orv::Jobs::LatentJob* latentJob, Callback callback, int newJobTime,
+                                              bool fromHud) {
+    (void)fromHud;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(infoBusyBuilder, true);
+    info->Add(infoBuilderInfo, true);
+    info->Add(infoNewJobTime, newJobTime);
+    info->Add(infoLatentJobData, latentJob);
+    info->Add(infoCallback, std::move(callback));
+    Push(std::move(info));
+}
+
+void CityUpsellPopup::RaiseUpsellPopup(const std::string& lowCurrencyID, int lowCurrencyAmount, Callback callback,
+                                       CityUpsellPopup* cityUpsellScreen, bool isFromStore) {
+    if (lowCurrencyID == kHardCurrency && CurrencyPrompts::ShowCashPackOffer) {
+        const int missing = std::max(0, lowCurrencyAmount - Balance(kHardCurrency));
+        Engine::Ref<CityUpsellPopup> screen(cityUpsellScreen);
+        CurrencyPrompts::ShowCashPackOffer(
+            missing, Loc("!!CURRENCY_CASH_ACCESS_LOOT"),
+            [screen, lowCurrencyID, lowCurrencyAmount, callback, fromScreen = cityUpsellScreen != nullptr] {
+                if (!fromScreen) {
+                    if (callback) {
+                        callback();
+                    }
+                } else if (screen) {
+                    screen->ReRaiseStorePackPopup(lowCurrencyID, lowCurrencyAmount, callback);
+                }
+            });
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(infoLowCurrency, lowCurrencyID);
+    info->Add(infoLowAmount, lowCurrencyAmount);
+    info->Add(infoCallback, std::move(callback));
+    info->Add(infoFromStore, isFromStore);
+    Push(std::move(info));
+}
+
+void CityUpsellPopup::ReRaiseStorePackPopup(const std::string& lowCurrencyID, int lowCurrencyAmount,
+                                            Callback theCallback) {
+    if (Balance(lowCurrencyID) >= lowCurrencyAmount) {
+        if (theCallback) {
+            theCallback();
+        }
+        return;
+    }
+    RaiseUpsellPopup(lowCurrencyID, lowCurrencyAmount, std::move(theCallback), this, false);
+}
+
+// ---- the screen -------------------------------------------------------------------------------------------
+
+void CityUpsellPopup::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildPopup);
+    }
+    UIPrefabs::Paths.try_emplace(kScreenName, kTemplatePath);
+}
+
+void CityUpsellPopup::Setup() {}
+
+bool CityUpsellPopup::ReadInfo(const UIScreen::ScreenInfo& info) {
+    shortCosts = info.TryGet<CostMap>(infoShortCostsList);
+    const std::string lowID = info.TryGet<std::string>(infoLowCurrency);
+    lowCurrency = nullptr;
+    if (!lowID.empty() && CurrencyDataManager::HasInstance()) {
+        lowCurrency = CurrencyDataManager::Instance().GetData(lowID, true);
+    }
+    lowAmount = info.TryGet<int>(infoLowAmount);
+    isBusyBuilder = info.TryGet<bool>(infoBusyBuilder);
+    isBuilderInfo = info.TryGet<bool>(infoBuilderInfo);
+    newJobTime = info.TryGet<int>(infoNewJobTime);
+    latentJob = info.TryGet<Orv::Jobs::LatentJob*>(infoLatentJobData);
+    isFromStore = info.TryGet<bool>(infoFromStore);
+    callback = info.TryGet<Callback>(infoCallback);
+    overLimitID = info.TryGet<std::string>(infoOverLimitID);
+    overLimitAmt = info.TryGet<int>(infoOverLimitAmt);
+    const bool overLimitRow = !overLimitID.empty() && CurrencyDataManager::HasInstance() &&
+                              CurrencyDataManager::Instance().GetData(overLimitID, true);
+    validData = true;
+    if (isBusyBuilder) {
+        purchaseType = PurchaseType::BuildersBusy;
+    } else if (overLimitRow || overLimitID == infoOverLimitIDCrew) {
+        purchaseType = PurchaseType::OverLimit;
+    } else if (!shortCosts.empty()) {
+        purchaseType = PurchaseType::MultiCurrency;
+    } else if (lowCurrency) {
+        purchaseType = PurchaseType::NormalCurrency;
+    } else {
+        Engine::Debug::LogWarning("Upsell Data is Invalid");
+        validData = false;
+    }
+    return validData;
+}
+
+Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
+    if (info && ReadInfo(*info)) {
+        UIUtils::SetShown(BuildingRoot, purchaseType == PurchaseType::BuildersBusy);
+        UIUtils::SetShown(ItemRoot, purchaseType == PurchaseType::NormalCurrency ||
+                                        purchaseType == PurchaseType::MultiCurrency);
+        UIUtils::SetShown(OverLimitRoot, purchaseType == PurchaseType::OverLimit);
+        UIUtils::SetShown(RouteButton, false);
+        std::string currency;
+        int amount = 0;
+        switch (purchaseType) {
+        case PurchaseType::NormalCurrency:
+            SetupNormalCurrency();
+            currency = lowCurrency->ID();
+            amount = lowAmount;
+            break;
+        case PurchaseType::MultiCurrency:
+            SetupMultiCurrency();
+            for (const auto& [id, cost] : shortCosts) {
+                if (Balance(id) < cost) {
+                    currency = id;
+                    amount = cost;
+                    break;
+                }
+            }
+            break;
+        case PurchaseType::OverLimit:
+            SetupOverLimit();
+            currency = overLimitID;
+            amount = overLimitAmt;
+            break;
+        case PurchaseType::BuildersBusy:
+            SetupBuilders();
+            currency = "CityWorker";
+            amount = newJobTime;
+            break;
+        }
+        Engine::Journey::Log(std::string("upsell ") + ModeName(purchaseType) + " " + currency + " " +
+                             std::to_string(amount));
+    } else {
+        UIUtils::SetShown(BuildingRoot, false);
+        UIUtils::SetShown(ItemRoot, false);
+        UIUtils::SetShown(OverLimitRoot, false);
+        UIUtils::SetShown(RouteButton, false);
+        UIUtils::SetShown(PurchaseButton, false);
+    }
+    hasFocus = true;
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void CityUpsellPopup::ShowPrice(const std::string& buttonKey) {
+    UIUtils::SetShown(PurchaseButton, true);
+    SetButtonText(PurchaseButton, Loc(buttonKey.c_str()));
+    UIUtils::SetText(val_Price, std::to_string(purchaseCurrencyCost) + " " + NameOf(purchaseCurrency));
+}
+
+void CityUpsellPopup::SetupNormalCurrency() {
+    const std::string id = lowCurrency->ID();
+    const std::string name = lowCurrency->CurrencyName();
+    SetTitle(isFromStore ? name : Replace(Loc("!!CITY_NOT_ENOUGH_TITLE"), "<val1>", name), false, titleWidth, true);
+    if (id == kHardCurrency) {
+        UIUtils::SetShown(PurchaseButton, false);
+        return;
+    }
+    const Conversion conversion = PriceOf(id, lowAmount);
+    if (!conversion.row) {
+        UIUtils::SetShown(PurchaseButton, false);
+        return;
+    }
+    std::string message;
+    if (isFromStore) {
+        message = Loc("!!SIM_GET_TICKETS_PURCHASE_DESC");
+        message = Replace(message, "<cost2>", std::to_string(conversion.amount));
+        message = Replace(message, "<currency2>", name);
+        message = Replace(message, "<cost>", std::to_string(conversion.price));
+        message = Replace(message, "<currency>", NameOf(conversion.priceCurrency));
+    } else {
+        message = Replace(Loc("!!CITY_NOT_ENOUGH_DESC"), "<val1>", std::to_string(conversion.amount) + " " + name);
+    }
+    UIUtils::SetText(val_UpsellMessage, message);
+    UIUtils::SetText(val_Items, name + " x" + std::to_string(conversion.amount));
+    purchaseCurrency = conversion.priceCurrency;
+    purchaseCurrencyCost = conversion.price;
+    ShowPrice("!!BUTTON_BUY");
+    Engine::Ref<CityUpsellPopup> self(this);
+    softCurrencyPurchaseCallback = [self, id, conversion] {
+        SendConversion(conversion.row->ID(), conversion.amount, [self, id, conversion](bool success) {
+            if (self) {
+                self->OnConversionReply(success, id, conversion.amount, conversion.price, conversion.priceCurrency);
+            }
+        });
+    };
+}
+
+void CityUpsellPopup::SetupMultiCurrency() {
+    SetTitle(Loc("!!CITY_NOT_ENOUGH_GEN_TITLE"), false, titleWidth, true);
+    UIUtils::SetText(val_UpsellMessage, Loc("!!CITY_NOT_ENOUGH_GEN_DESC"));
+    purchaseCurrency = kHardCurrency;
+    purchaseCurrencyCost = 0;
+    CostMap shortMap;
+    for (const auto& [id, cost] : shortCosts) {
+        if (Balance(id) >= cost) {
+            continue;
+        }
+        if (id == kHardCurrency) {
+            purchaseCurrencyCost += cost;
+        } else {
+            shortMap.emplace(id, cost);
+        }
+    }
+    std::string items;
+    for (const auto& [id, cost] : shortMap) {
+        const Conversion conversion = PriceOf(id, cost);
+        items += (items.empty() ? "" : "\n") + NameOf(id) + " x" + std::to_string(conversion.amount);
+    }
+    UIUtils::SetText(val_Items, items);
+    Engine::Ref<CityUpsellPopup> self(this);
+    multiPurchaseProcess = std::make_shared<MultiPurchaseProcess>(shortMap, [self] {
+        if (self) {
+            self->closeOnFocus = true;
+            self->fireCallBackOnDisable = true;
+        }
+    });
+    purchaseCurrencyCost += multiPurchaseProcess->HCCost;
+    ShowPrice("!!BUTTON_BUY");
+    std::weak_ptr<MultiPurchaseProcess> process = multiPurchaseProcess;
+    softCurrencyPurchaseCallback = [process] {
+        if (auto running = process.lock()) {
+            running->Start();
+        }
+    };
+}
+
+void CityUpsellPopup::SetupOverLimit() {
+    UIUtils::SetShown(PurchaseButton, false);
+    UIUtils::SetShown(RouteButton, true);
+    SetButtonText(RouteButton, Loc("!!CONTINUE"));
+    routeCallback = [this] { Close(); };
+    SetTitle(Loc("!!CITY_OVERLIMIT_TITLE"), false, titleWidth, true);
+    const char* message = overLimitID == "SoftCurrency_Supply" ? "!!CITY_OVERLIMIT_SUPPLY_DESC"
+                          : overLimitID == "SoftCurrency_Oil"  ? "!!CITY_OVERLIMIT_OIL_DESC"
+                                                               : "!!CITY_OVERLIMIT_DESC";
+    UIUtils::SetText(val_UpsellMessage, Loc(message));
+    QFResourceData* resources = Economy::Resources();
+    const int capacity = resources ? resources->GetCurrencyCapacity(overLimitID) : 0;
+    UIUtils::SetText(val_OverLimitCounter, "<color=#D02626>" + std::to_string(overLimitAmt) + "</color> / " +
+                                               std::to_string(capacity));
+}
+
+void CityUpsellPopup::SetupBuilders() {
+    SetTitle(Loc(isBuilderInfo ? "!!CITY_BUILDERS" : "!!CITY_NO_FREE_BUILDER"), false, titleWidth, true);
+    UIUtils::SetText(val_UpsellMessage,
+                     Loc(isBuilderInfo ? "!!CITY_BUIDLERS_WORKING_DESC" : "!!CITY_NO_FREE_BUILDER_DESC"));
+    if (!latentJob) {
+        UIUtils::SetText(val_UpsellMessage, Loc("!!CITY_BUIDLERS_NOT_WORKING_DESC"));
+        UIUtils::SetText(val_BuildingMessage, "");
+        UIUtils::SetShown(ButtonBarRoot, false);
+        return;
+    }
+    if (const std::optional<CurrencyAmountMap> costs = latentJob->GetSpeedUpCosts(); costs && !costs->empty()) {
+        purchaseCurrency = costs->begin()->first;
+        purchaseCurrencyCost = costs->begin()->second;
+        ShowPrice("!!BUTTON_FINISH");
+    } else {
+        UIUtils::SetShown(PurchaseButton, false);
+    }
+    const std::uint32_t remaining = latentJob->GetRemainingSeconds();
+    if (remaining > 0) {
+        StartProgress(static_cast<float>(remaining), static_cast<float>(latentJob->GetDuration()));
+    }
+}
+
+void CityUpsellPopup::StartProgress(float seconds, float duration) {
+    if (seconds > 0) {
+        progressTotalTime = duration;
+        progressCurrentTime = seconds;
+    }
+}
+
+void CityUpsellPopup::OnFocus() {
+    hasFocus = true;
+    PopupContentScreen::OnFocus();
+}
+
+void CityUpsellPopup::OnLostFocus() {
+    hasFocus = false;
+    PopupContentScreen::OnLostFocus();
+}
+
+void CityUpsellPopup::Update() {
+    if (validData && purchaseType == PurchaseType::BuildersBusy && latentJob) {
+        if (progressTotalTime > 0 && progressCurrentTime > 0) {
+            progressCurrentTime -= Engine::Time::deltaTime();
+            UIUtils::SetText(val_progTimer, std::to_string(static_cast<int>(std::max(0.0f, progressCurrentTime))) + " s");
+        } else if (progressTotalTime >= 0) {
+            progressTotalTime = -1; // completes once
+            progressCurrentTime = 0;
+            UIUtils::SetText(val_progTimer, Loc("!!COMPLETED"));
+            if (hasFocus && callback) {
+                closeOnFocus = true;
+                fireCallBackOnDisable = true;
+            } else {
+                Close();
+            }
+        }
+    }
+    if (closeOnFocus && hasFocus) {
+        closeOnFocus = false;
+        Close();
+    }
+}
+
+void CityUpsellPopup::OnDisable() {
+    PopupContentScreen::OnDisable();
+    if (!fireCallBackOnDisable) {
+        return;
+    }
+    fireCallBackOnDisable = false;
+    if (Callback done = std::exchange(callback, nullptr)) {
+        Engine::Journey::Log("upsell done");
+        done();
+    }
+}
+
+void CityUpsellPopup::OnClickPurchase() {
+    if (!validData) {
+        return;
+    }
+    if (purchaseType == PurchaseType::BuildersBusy) {
+        OnClickFinish();
+        return;
+    }
+    if (purchaseType == PurchaseType::OverLimit || !softCurrencyPurchaseCallback) {
+        return;
+    }
+    if (Balance(purchaseCurrency) >= purchaseCurrencyCost) {
+        softCurrencyPurchaseCallback();
+        return;
+    }
+    Engine::Ref<CityUpsellPopup> self(this);
+    RaiseUpsellPopup(
+        purchaseCurrency, purchaseCurrencyCost,
+        [self] {
+            if (self) {
+                self->OnClickPurchase();
+            }
+        },
+        this, false);
+}
+
+void CityUpsellPopup::OnClickFinish() {
+    if (purchaseType != PurchaseType::BuildersBusy || !latentJob) {
+        return;
+    }
+    const std::optional<CurrencyAmountMap> costs = latentJob->GetSpeedUpCosts();
+    if (!costs) {
+        // No speed-up price for this job: nothing to send.
+        closeOnFocus = true;
+        fireCallBackOnDisable = true;
+        return;
+    }
+    CityFeature* city = CityFeature::Instance();
+    auto* houseJob = dynamic_cast<Orv::Jobs::JobHouseLatentJob*>(latentJob);
+    OrvCore::JobHouse* house = houseJob ? houseJob->jobHouse : nullptr;
+    if (!city || !city->Server || !house) {
+        return;
+    }
+    const std::string houseID = house->UniqueID.value_or("");
+    const std::string jobID = latentJob->unique_id.value_or("");
+    Engine::Ref<CityUpsellPopup> self(this);
+    auto reply = [self](bool success, const Engine::Json::Object*) {
+        if (success && self) {
+            self->closeOnFocus = true;
+            self->fireCallBackOnDisable = true;
+        }
+    };
+    const bool free = std::all_of(costs->begin(), costs->end(), [](const auto& cost) { return cost.second < 1; });
+    if (free && latentJob->IsFinished()) {
+        city->Server->ClaimJob(houseID, jobID, reply);
+        return;
+    }
+    QFResourceData* resources = Economy::Resources();
+    if (free || (resources && resources->CanAfford(*costs))) {
+        city->Server->SpeedUpJob(houseID, jobID, reply);
+        return;
+    }
+    auto speedUp = [houseID, jobID, reply] {
+        if (CityFeature* c = CityFeature::Instance(); c && c->Server) {
+            c->Server->SpeedUpJob(houseID, jobID, reply);
+        }
+    };
+    for (const auto& [id, cost] : *costs) {
+        if (Balance(id) < cost) {
+            RaiseUpsellPopup(id, cost, speedUp, this, false);
+        }
+    }
+}
+
+void CityUpsellPopup::OnClickRoute() {
+    if (routeCallback) {
+        routeCallback();
+    }
+}
+
+void CityUpsellPopup::OnConversionReply(bool success, const std::string& currency, int amount, int price,
+                                        const std::string& priceCurrency) {
+    if (!success) {
+        return; // the popup stays open as it was
+    }
+    LogBought(currency, amount, price, priceCurrency);
+    closeOnFocus = true;
+    fireCallBackOnDisable = true;
 }

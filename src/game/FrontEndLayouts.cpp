@@ -1,6 +1,8 @@
 #include "game/FrontEndLayouts.h"
 
 #include "campaign/screens/ModeSelectPVELayout.h"
+#include "city/CityUpsellPopup.h"
+#include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityScreens.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -176,6 +178,8 @@ void RegisterTemplates() {
     StoreLayout::RegisterTemplates();
     CityListController::RegisterTemplate();
     CityBuildingMenu::RegisterTemplate();
+    CityUpsellPopup::RegisterTemplate();
+    CityBuildMenuPopup::RegisterTemplate();
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();

@@ -5,6 +5,7 @@
 #include "city/CityFeature.h"
 #include "city/CityUpsellPopup.h"
 #include "city/JobHouseAutoClaimer.h"
+#include "city/views/CityBuildMenuPopup.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -158,7 +159,14 @@ void CitySlotEntry::Refresh() {
 
 void CitySlotEntry::OnClickEntry() {
     OrvCore::JobHouse* house = House();
-    if (!house || !UIManager::HasInstance()) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    if (!house) {
+        // An empty plot: the build menu, its tiles for this slot drawing attention.
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set("slotID", slotID);
+        CityBuildMenuPopup::RaiseBuildMenuPopup(info);
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
@@ -201,6 +209,7 @@ void CityListController::Populate() {
     for (const auto& slot : city->city.GetSlots()) {
         auto* entry = ScenicExtensions::InstantiateAsChild(scrollListContent.Get(), entryPrefab.Get());
         entry->slotID = slot->slot_id;
+        entry->gameObject()->name = slot->slot_id;
         entry->gameObject()->SetActive(true);
         entry->Refresh();
         entries.emplace_back(entry);

@@ -39,6 +39,7 @@ namespace {
     Register<TopMenuController>("OnClickSettings", &TopMenuController::OnClickSettings);
     Register<TopMenuController>("OnClickPlayMain", &TopMenuController::OnClickPlayMain);
     Register<TopMenuController>("OnClickPlayPVP", &TopMenuController::OnClickPlayPVP);
+    Register<TopMenuController>("OnClickBuild", &TopMenuController::OnClickBuild);
     Register<TopMenuController>("OnClickTotalSC", &TopMenuController::OnClickTotalSC);
     Register<TopMenuController>("OnClickTotalHC", &TopMenuController::OnClickTotalHC);
     Register<TopMenuTitleBarController>("OnClickBack", &TopMenuTitleBarController::OnClickBack);
@@ -272,6 +273,10 @@ void BuildTopMenu() {
             ->gameObject());
     KeyButton("Settings", bar->transform(), {410, -60}, {220, 100}, "!!BUTTON_SETTINGS", top,
               "OnClickSettings");
+    top->buildButton.Reset(
+        KeyButton("Build", bar->transform(), {-390, -60}, {180, 100}, "!!BUTTON_BUILD", top, "OnClickBuild")
+            ->gameObject());
+    top->buildButton->SetActive(false);
     root->SetActive(true);
 }
 

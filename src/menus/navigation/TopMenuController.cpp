@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "campaign/tables/LeagueData.h"
+#include "city/CityFeature.h"
+#include "city/views/CityBuildMenuPopup.h"
 #include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
@@ -229,6 +231,9 @@ void TopMenuController::Update() {
     if (!SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {
         return;
     }
+    if (buildButton && buildButton->activeSelf() != Orv::GameFeatures::CityFeature::HasInstance()) {
+        buildButton->SetActive(Orv::GameFeatures::CityFeature::HasInstance());
+    }
     if (!mPopulated) {
         mPopulated = true;
         for (int bar = 0; bar < Gacha; ++bar) {
@@ -383,6 +388,12 @@ void TopMenuController::OnClickPlayPVP() {
         return;
     }
     PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub);
+}
+
+void TopMenuController::OnClickBuild() {
+    if (Orv::GameFeatures::CityFeature::HasInstance()) {
+        CityBuildMenuPopup::RaiseBuildMenuPopup();
+    }
 }
 
 void TopMenuController::OnClickPlayModes() {

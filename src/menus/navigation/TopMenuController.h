@@ -53,6 +53,8 @@ public:
     Engine::Ref<Engine::GameObject> TotalSCTipTarget, TotalHCTipTarget;
     // The PVP play button and its idle animations, shown only while PVP is unlocked.
     Engine::Ref<Engine::GameObject> pvpButton;
+    // The city's build menu; shown only while the city is on.
+    Engine::Ref<Engine::GameObject> buildButton;
     std::vector<Engine::Ref<Engine::GameObject>> pvpButtonTweens;
     Engine::Ref<StackBubbleSpawner> mainPlayButtonStack, buildButtonStack, pvpButtonStack, playButtonStack,
         lteButtonStack;
@@ -102,6 +104,7 @@ public:
     void OnClickPlayMain();
     void OnClickPlayPVP();
     void OnClickPlayModes();
+    void OnClickBuild();
     void OnClickTotalSC();
     void OnClickTotalHC();
     // Opens the store at the tab named like a store tab ("Offers", "Gold", "Cash"; case ignored).

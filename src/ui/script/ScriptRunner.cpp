@@ -232,6 +232,20 @@ bool ScriptRunner::PointOnButton(const std::string& label, float point[2]) {
     return false;
 }
 
+namespace {
+
+// The object a tap reached is the target or lies under it.
+bool Reaches(Engine::GameObject* reached, const Engine::GameObject* target) {
+    for (Engine::Transform* t = reached ? reached->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject() == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
     Engine::GameObject* target = nullptr;
     Engine::ForEachSceneObject(
@@ -248,6 +262,21 @@ bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
     }
     const Engine::Collider* collider = target->GetComponent<Engine::Collider>();
     if (!collider) {
+        // A slot holding a building: the building's collider answers for it.
+        collider = target->GetComponentInChildren<Engine::Collider>();
+    }
+    if (!collider) {
+        // A UI object (an icon-only button, a tile) is tapped at its centre.
+        if (const auto at = Engine::Testing::ScreenPointOf(target)) {
+            Engine::GameObject* reached = Engine::Testing::ObjectAt(*at);
+            if (!Reaches(reached, target)) {
+                Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
+                return false;
+            }
+            point[0] = at->x;
+            point[1] = at->y;
+            return true;
+        }
         Fail("the object has no collider");
         return false;
     }
@@ -271,11 +300,7 @@ bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
             return false;
         }
         Engine::GameObject* reached = Engine::Testing::ObjectAt({at.x, at.y});
-        bool reaches = false;
-        for (Engine::Transform* t = reached ? reached->transform() : nullptr; t; t = t->parent()) {
-            reaches = reaches || t->gameObject() == target;
-        }
-        if (!reaches) {
+        if (!Reaches(reached, target)) {
             Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
             return false;
         }

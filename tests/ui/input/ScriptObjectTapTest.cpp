@@ -110,6 +110,28 @@ TEST_F(ScriptObjectTap, FailsWithTheReasonWhenNothingIsHit) {
     }
 }
 
+TEST_F(ScriptObjectTap, ASlotIsTappedThroughItsBuildingAndAUiObjectAtItsCentre) {
+    GameObject* slot = GameObject::Create("Slot_10_02");
+    box->transform()->SetParent(slot->transform(), true);
+    EXPECT_EQ(Run("tap object \"Slot_10_02\""), UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(clicks->clicks, 1) << "the child's collider answers for the slot";
+
+    GameObject* tile = MakeBox("Tile_Oil_Rig", root(), {200, 300}, {160, 120});
+    AddImage(tile);
+    auto* tileClicks = tile->AddComponent<ClickLog>();
+    Frame();
+    EXPECT_EQ(Run("tap object \"Tile_Oil_Rig\""), UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(tileClicks->clicks, 1);
+    EXPECT_EQ(clicks->clicks, 1);
+
+    AddImage(MakeBox("Cover", root(), {200, 300}, {400, 400}));
+    Frame();
+    std::string failure;
+    EXPECT_EQ(Run("tap object \"Tile_Oil_Rig\"", &failure), UIScript::ScriptRunner::Status::Failed);
+    EXPECT_NE(failure.find("covered by Cover"), std::string::npos) << failure;
+    EXPECT_EQ(tileClicks->clicks, 1);
+}
+
 TEST(ScriptObjectTapParse, ReadsTheObjectNameAndRefusesAStepWithoutOne) {
     std::string error;
     auto steps = UIScript::Parse("tap object \"GachaBox\"\ntap \"object\"", &error);

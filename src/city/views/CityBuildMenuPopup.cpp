@@ -1,0 +1,415 @@
+#include "city/views/CityBuildMenuPopup.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "city/CityFeature.h"
+#include "city/CityUpsellPopup.h"
+#include "city/jobs/JobHouse.h"
+#include "city/jobs/JobHouseData.h"
+#include "city/jobs/LatentJobData.h"
+#include "core/ScenicExtensions.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "session/CurrencyDataManager.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+
+using Orv::GameFeatures::CityFeature;
+using Status = OrvCore::JobHouseAvailability::Status;
+
+namespace {
+
+constexpr const char* kPath = "UI/Popups/CityBuildMenu";
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<CityBuildMenuTile>("OnClickUpgrade", &CityBuildMenuTile::OnClickUpgrade);
+    return true;
+}();
+
+std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
+
+std::string Replace(std::string text, const std::string& marker, const std::string& value) {
+    if (const std::size_t at = text.find(marker); at != std::string::npos) {
+        text.replace(at, marker.size(), value);
+    }
+    return text;
+}
+
+CityUpsellPopup::CostMap ToCostMap(const CurrencyAmountMap& costs) {
+    CityUpsellPopup::CostMap out;
+    for (const auto& [id, amount] : costs) {
+        out[id] += amount;
+    }
+    return out;
+}
+
+void SetButtonText(Engine::Button* button, const std::string& text) {
+    if (button) {
+        if (auto* label = button->gameObject()->GetComponentInChildren<Engine::TextLabel>(true)) {
+            label->SetText(text);
+        }
+    }
+}
+
+Engine::GameObject* BuildPopup() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("CityBuildMenu", 12);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {940, 1200});
+    auto* popup = root->AddComponent<CityBuildMenuPopup>();
+    popup->NoTitleBarTrigger = true;
+    popup->showCloseButton = true;
+    Engine::GameObject* grid = Box("BuildingGrid", content->transform(), {0, 0}, {900, 1100});
+    auto* column = grid->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(12);
+    Engine::GameObject* tile = Box("BuildingTile", content->transform(), {0, 0}, {880, 200});
+    Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
+    auto* script = tile->AddComponent<CityBuildMenuTile>();
+    script->val_BuildingName.Reset(Label(Box("Name", tile->transform(), {-180, 60}, {480, 60}), "", 40));
+    script->val_Desc.Reset(Label(Box("Desc", tile->transform(), {-180, 0}, {480, 50}), "", 26));
+    Engine::GameObject* level = Box("Level_Root", tile->transform(), {-180, -60}, {480, 50});
+    script->Level_Root.Reset(level);
+    script->val_Level.Reset(Label(Box("Level", level->transform(), {0, 0}, {480, 50}), "", 30));
+    Engine::GameObject* locked = Box("Locked_Root", tile->transform(), {250, 0}, {340, 180});
+    script->Locked_Root.Reset(locked);
+    script->val_UnlockCondition.Reset(Label(Box("Unlock", locked->transform(), {0, 0}, {340, 180}), "", 26));
+    script->val_Price.Reset(Label(Box("Price", tile->transform(), {250, 60}, {340, 50}), "", 28));
+    Engine::Button* button = MakeButton("UpgradeButton", tile->transform(), {250, -30}, {300, 110}, "");
+    button->onClick.AddPersistentListener(script, "OnClickUpgrade");
+    script->UpgradeButton.Reset(button);
+    tile->SetActive(false);
+    popup->BuildingGrid.Reset(grid);
+    popup->BuildingTile.Reset(script);
+    popup->frameRoot.Reset(frameRoot);
+    popup->contentRoot.Reset(content);
+    return root;
+}
+
+} // namespace
+
+// ---- one tile --------------------------------------------------------------------------------------------
+
+std::string CityBuildMenuTile::StatusKey(Status status) {
+    switch (status) {
+    case Status::stillLocked: return "!!STILL_LOCKED";
+    case Status::numberLimitReached: return "!!NUMBER_LIMIT_REACHED";
+    case Status::levelLimitReached: return "!!LEVEL_LIMIT_REACHED";
+    case Status::maxNumberLimitReached: return "!!MAX_NUMBER_LIMIT_REACHED";
+    case Status::maxLevelLimitReached: return "!!MAX_LEVEL_LIMIT_REACHED";
+    case Status::alwaysLocked: return "!!ALWAYS_LOCKED";
+    default: return {};
+    }
+}
+
+std::string CityBuildMenuTile::RequirementLine(const OrvCore::JobHouseData* unlock) {
+    if (!unlock) {
+        return {};
+    }
+    return Replace(Replace(Loc("!!CITY_BUILDING_LEVEL_REQUIREMENT"), "<val1>", Loc(unlock->nm)), "<val2>",
+                   std::to_string(unlock->lvl));
+}
+
+void CityBuildMenuTile::Populate(const CityBuildMenuTileData& data) {
+    tileData = data;
+    UIUtils::SetText(val_BuildingName, Loc(data.itemName));
+    UIUtils::SetText(val_Desc, Loc(data.itemDescription));
+    UIUtils::SetText(val_Level, std::to_string(data.itemLevel));
+    UIUtils::SetShown(Level_Root, data.itemLevel > 0);
+    if (data.upgradeCosts && !data.upgradeCosts->empty()) {
+        const auto& [currency, amount] = data.upgradeCosts->front();
+        std::string name = currency;
+        if (const CurrencyData* row = CurrencyDataManager::Instance().GetData(currency, true)) {
+            name = row->CurrencyName();
+        }
+        UIUtils::SetText(val_Price, std::to_string(amount) + " " + name);
+    }
+    Engine::Button* button = UpgradeButton.Get();
+    if (data.jobHouse) {
+        SetButtonText(button, Loc("!!BUTTON_UPGRADE"));
+        UIUtils::SetShown(Locked_Root, false);
+        if (data.jobHouse->IsMaxLevel()) {
+            UIUtils::SetShown(UpgradeButton, false);
+            return;
+        }
+        UIUtils::SetShown(UpgradeButton, true);
+        CityFeature* city = CityFeature::Instance();
+        const std::optional<OrvCore::JobHouseAvailability> upgrade =
+            city ? city->city.jobHouses.GetUpgradeAvailability(data.jobHouse->UniqueID.value_or(""), true)
+                 : std::nullopt;
+        if (upgrade && !upgrade->isAvailable()) {
+            std::string text = Loc(StatusKey(upgrade->status));
+            if (upgrade->jobHouseToUnlock) {
+                text += "\r\n" + RequirementLine(upgrade->jobHouseToUnlock);
+            }
+            UIUtils::SetText(val_UnlockCondition, text);
+            UIUtils::SetShown(UpgradeButton, false);
+            UIUtils::SetShown(Locked_Root, true);
+        }
+        return;
+    }
+    SetButtonText(button, Loc("!!BUTTON_BUILD"));
+    const Status status = data.jobHouseAvailability ? data.jobHouseAvailability->status : Status::unknown;
+    const OrvCore::JobHouseData* unlock =
+        data.jobHouseAvailability ? data.jobHouseAvailability->jobHouseToUnlock : nullptr;
+    switch (status) {
+    case Status::available:
+        UIUtils::SetShown(Locked_Root, false);
+        UIUtils::SetShown(UpgradeButton, true);
+        break;
+    case Status::stillLocked:
+    case Status::alwaysLocked:
+        UIUtils::SetShown(Locked_Root, true);
+        UIUtils::SetShown(UpgradeButton, false);
+        UIUtils::SetText(val_UnlockCondition, status == Status::stillLocked && unlock ? RequirementLine(unlock)
+                                                                                      : Loc("!!CITY_BUILDING_LOCKED"));
+        break;
+    case Status::levelLimitReached:
+    case Status::maxLevelLimitReached:
+        if (unlock) {
+            UIUtils::SetShown(Locked_Root, true);
+        }
+        UIUtils::SetShown(UpgradeButton, false);
+        UIUtils::SetText(val_UnlockCondition, RequirementLine(unlock));
+        break;
+    default: // the limits by number and an unknown status leave the template as it is
+        break;
+    }
+}
+
+void CityBuildMenuTile::OnClickUpgrade() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    if (auto* popup = UIManager::Instance()->TryGetScreen<CityBuildMenuPopup>()) {
+        popup->PerformBuildingUpgrade(tileData);
+    }
+}
+
+// ---- the popup -------------------------------------------------------------------------------------------
+
+void CityBuildMenuPopup::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kPath)) {
+        Engine::Resources::RegisterTemplate(kPath, BuildPopup);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, kPath);
+}
+
+void CityBuildMenuPopup::RaiseBuildMenuPopup() { RaiseBuildMenuPopup(std::make_shared<UIScreen::ScreenInfo>()); }
+
+void CityBuildMenuPopup::RaiseBuildMenuPopup(InfoPtr info) {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(kShortName, std::move(info));
+    }
+}
+
+void CityBuildMenuPopup::Setup() {}
+
+Engine::Routine CityBuildMenuPopup::PushRoutine(InfoPtr info) {
+    if (CityFeature* city = CityFeature::Instance(); city && listener_ < 0) {
+        Engine::Ref<CityBuildMenuPopup> self(this);
+        listener_ = city->EventManager.AddJobHouseUpdatedListener([self](const OrvCore::JobHouseEventArgs& args) {
+            CityFeature* c = CityFeature::Instance();
+            if (!self || !c || !self->selectedSlot || !args.jobHouse ||
+                args.NewState == OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED) {
+                return;
+            }
+            if (c->city.GetSlotIDFromJobHouse(*args.jobHouse) == self->selectedSlot) {
+                self->closeOnFocus = true;
+            }
+        });
+    }
+    std::optional<std::string> slotID;
+    if (info && info->KeyExists("slotID")) {
+        slotID = info->TryGet<std::string>("slotID");
+    }
+    Populate(slotID);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+    hasFocus = true;
+}
+
+Engine::Routine CityBuildMenuPopup::PopRoutine() {
+    if (CityFeature* city = CityFeature::Instance(); city && listener_ >= 0) {
+        city->EventManager.RemoveJobHouseUpdatedListener(listener_);
+    }
+    listener_ = -1;
+    co_await PopupContentScreen::PopRoutine();
+}
+
+void CityBuildMenuPopup::OnFocus() {
+    hasFocus = true;
+    PopupContentScreen::OnFocus();
+}
+
+void CityBuildMenuPopup::OnLostFocus() {
+    hasFocus = false;
+    PopupContentScreen::OnLostFocus();
+}
+
+void CityBuildMenuPopup::Update() {
+    if (closeOnFocus && hasFocus) {
+        closeOnFocus = false;
+        Close();
+    }
+}
+
+void CityBuildMenuPopup::Populate(const std::optional<std::string>& slotID) {
+    SetTitle(Loc("!!CITY_BUILD_MENU"), false, titleWidth, true);
+    selectedSlot.reset();
+    UIUtils::DestroyChildren(BuildingGrid);
+    BuildingTiles.clear();
+    CityFeature* city = CityFeature::Instance();
+    if (!city) {
+        return;
+    }
+    OrvCore::JobHouseList& houses = city->city.jobHouses;
+    for (const auto& slot : city->city.GetSlots()) {
+        const bool autoShow = slotID && *slotID == slot->slot_id;
+        OrvCore::JobHouse* house = slot->item_id ? houses.GetJobHouse(*slot->item_id) : nullptr;
+        if (house && house->GetData()) {
+            CreateTile(house, house->GetData(), houses.GetBuildAvailabilityForJobHouse(house->DataID.value_or("")),
+                       house->GetUpgradeCosts(), slot->slot_id, autoShow);
+            continue;
+        }
+        if (slot->item_id) {
+            continue; // a building of this slot the list does not hold
+        }
+        std::vector<OrvCore::JobHouseAvailability> list = houses.GetBuildAvailability(slot->slot_type.value_or(""));
+        if (list.empty()) {
+            Engine::Debug::LogError("Error!! No available buildings to construct in slot: " +
+                                    slot->slot_type.value_or("") + ". Check blueprints!");
+            continue;
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.CompareTo(b) < 0; });
+        for (const OrvCore::JobHouseAvailability& availability : list) {
+            const OrvCore::JobHouseData* row = 
+                static_cast<OrvCore::IJobHouseDataManager&>(BuildingDataManager::Instance()).GetData(availability.jobHouseId, 1);
+            if (row) {
+                CreateTile(nullptr, row, availability, houses.GetBuildCosts(availability.jobHouseId), slot->slot_id,
+                           autoShow);
+            }
+        }
+    }
+}
+
+void CityBuildMenuPopup::CreateTile(OrvCore::JobHouse* jobHouse, const OrvCore::JobHouseData* row,
+                                    std::optional<OrvCore::JobHouseAvailability> availability,
+                                    std::optional<CurrencyAmountMap> costs, const std::string& slotID,
+                                    bool autoShow) {
+    if (!BuildingGrid || !BuildingTile) {
+        return;
+    }
+    auto* tile = ScenicExtensions::InstantiateAsChild(BuildingGrid.Get(), BuildingTile.Get());
+    BuildingTiles.emplace_back(tile);
+    CityBuildMenuTileData data;
+    data.iconPath = availability && availability->buildJobData ? availability->buildJobData->di : std::string();
+    data.fallbackIconPath = row->a;
+    data.itemName = row->nm;
+    data.itemDescription = row->desc;
+    data.itemLevel = jobHouse ? row->lvl : 0;
+    data.slotID = slotID;
+    data.upgradeCosts = std::move(costs);
+    data.jobHouse = jobHouse;
+    data.buildingData = row;
+    data.jobHouseAvailability = std::move(availability);
+    data.autoShowTooltip = autoShow;
+    tile->gameObject()->name = "Tile_" + slotID + "_" + row->bid;
+    if (tile->UpgradeButton) {
+        tile->UpgradeButton->gameObject()->name = (jobHouse ? "Upgrade_" : "Build_") + slotID + "_" + row->bid;
+    }
+    tile->Populate(data);
+    tile->gameObject()->SetActive(true);
+}
+
+void CityBuildMenuPopup::PerformBuildingUpgrade(const CityBuildMenuTileData& data) {
+    CityFeature* city = CityFeature::Instance();
+    if (!city) {
+        return;
+    }
+    if (data.jobHouse) {
+        const std::string uid = data.jobHouse->UniqueID.value_or("");
+        const auto upgrade = city->city.jobHouses.GetUpgradeAvailability(uid, true);
+        if (!upgrade || !upgrade->isAvailable()) {
+            Engine::Debug::LogWarning("CityBuildMenuPopup.PerformBuildingUpgrade - No upgrade available");
+            return;
+        }
+        if (data.jobHouse->IsMaxLevel()) {
+            Engine::Debug::LogWarning("CityBuildMenuPopup.PerformBuildingUpgrade - Already At Max Level");
+            return;
+        }
+        const std::optional<CurrencyAmountMap> costs = data.jobHouse->GetUpgradeCosts();
+        if (!costs) {
+            Engine::Debug::LogWarning("CityBuildMenuPopup.PerformBuildingUpgrade - Cost data could not be found");
+            return;
+        }
+        selectedSlot = data.slotID;
+        const OrvCore::LatentJobData* job = data.jobHouse->GetUpgradeJobData();
+        Engine::Ref<CityBuildMenuPopup> self(this);
+        CityUpsellPopup::AttemptPurchase(
+            [self, uid] {
+                if (CityFeature* c = CityFeature::Instance(); c && c->Server) {
+                    c->Server->UpgradeJobHouse(uid, true, [self](bool success, const Engine::Json::Object*) {
+                        if (self) {
+                            self->UpgradStartedCallback(success);
+                        }
+                    });
+                }
+            },
+            ToCostMap(*costs), true, job ? job->secs : 0, FeatureGateManager::IsFeatureActive("instant_auto_convert"));
+        return;
+    }
+    if (!data.jobHouseAvailability || !data.jobHouseAvailability->isAvailable()) {
+        return;
+    }
+    const std::string id = data.jobHouseAvailability->jobHouseId;
+    const std::optional<CurrencyAmountMap> costs = city->city.jobHouses.GetBuildCosts(id);
+    if (!costs) {
+        Engine::Debug::LogError("missing build cost: " + id);
+        return;
+    }
+    selectedSlot = data.slotID;
+    const OrvCore::LatentJobData* job = data.jobHouseAvailability->buildJobData;
+    Engine::Ref<CityBuildMenuPopup> self(this);
+    const std::string slotID = data.slotID;
+    CityUpsellPopup::AttemptPurchase(
+        [self, id, slotID] {
+            CityFeature* c = CityFeature::Instance();
+            if (!c || !c->Server) {
+                return;
+            }
+            c->Server->ConstructJobHouse(c->city.UniqueID.value_or(""), slotID, id, true,
+                                         [self, id, slotID](bool success, const Engine::Json::Object*) {
+                                             if (self) {
+                                                 self->ConstructionStartedCallback(success, id, slotID);
+                                             }
+                                         });
+        },
+        ToCostMap(*costs), true, job ? job->secs : 0, false);
+}
+
+void CityBuildMenuPopup::ConstructionStartedCallback(bool success, const std::string& jobHouseID,
+                                                     const std::string& slotID) {
+    if (success) {
+        Engine::Journey::Log("city built " + jobHouseID + " slot " + slotID);
+    }
+    Back();
+}
+
+void CityBuildMenuPopup::UpgradStartedCallback(bool success) {
+    (void)success;
+    Back();
+}

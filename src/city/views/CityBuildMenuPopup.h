@@ -1,0 +1,91 @@
+// The build menu: one list of tiles for the whole city. A slot holding a building gives a tile
+// with its level and upgrade (or why it cannot be upgraded); an empty slot gives a tile for each
+// building its slot type allows, with its build cost and button (or why it cannot be built). Both
+// pay through the shortfall popup and then ask the server for an instant build or upgrade.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "city/jobs/JobHouseList.h"
+#include "core/data/CurrencyAmountParser.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace Engine {
+class Button;
+}
+namespace OrvCore {
+class JobHouse;
+class JobHouseData;
+} // namespace OrvCore
+
+struct CityBuildMenuTileData {
+    std::string iconPath;
+    std::string fallbackIconPath;
+    std::string itemName;
+    std::string itemDescription;
+    int itemLevel = 0;
+    std::string slotID;
+    std::optional<CurrencyAmountMap> upgradeCosts;
+    // The standing building, or null for a building to build.
+    OrvCore::JobHouse* jobHouse = nullptr;
+    const OrvCore::JobHouseData* buildingData = nullptr;
+    std::optional<OrvCore::JobHouseAvailability> jobHouseAvailability;
+    bool autoShowTooltip = false;
+};
+
+class CityBuildMenuTile : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> val_BuildingName, val_Desc, val_Level, val_UnlockCondition, val_Price;
+    Engine::Ref<Engine::GameObject> Level_Root, Locked_Root;
+    Engine::Ref<Engine::Button> UpgradeButton;
+
+    void Populate(const CityBuildMenuTileData& data);
+    const CityBuildMenuTileData& TileData() const { return tileData; }
+    void OnClickUpgrade();
+    // The locked line of an availability's status; empty for a status without one.
+    static std::string StatusKey(OrvCore::JobHouseAvailability::Status status);
+    // "!!CITY_BUILDING_LEVEL_REQUIREMENT" for the row that unlocks; empty without one.
+    static std::string RequirementLine(const OrvCore::JobHouseData* unlock);
+
+private:
+    CityBuildMenuTileData tileData;
+};
+
+class CityBuildMenuPopup : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "UI_FrontEnd_City_BuildMenu";
+    static void RegisterTemplate();
+    static void RaiseBuildMenuPopup();
+    static void RaiseBuildMenuPopup(InfoPtr info);
+
+    Engine::Ref<Engine::GameObject> BuildingGrid;
+    Engine::Ref<CityBuildMenuTile> BuildingTile;
+    std::vector<Engine::Ref<CityBuildMenuTile>> BuildingTiles;
+    std::optional<std::string> selectedSlot;
+    bool hasFocus = false;
+    bool closeOnFocus = false;
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void OnFocus() override;
+    void OnLostFocus() override;
+    void Update() override;
+
+    void Populate(const std::optional<std::string>& slotID);
+    void PerformBuildingUpgrade(const CityBuildMenuTileData& data);
+    void ConstructionStartedCallback(bool success, const std::string& jobHouseID, const std::string& slotID);
+    void UpgradStartedCallback(bool success);
+    void CloseOnFocus() { closeOnFocus = true; }
+
+private:
+    void CreateTile(OrvCore::JobHouse* jobHouse, const OrvCore::JobHouseData* row,
+                    std::optional<OrvCore::JobHouseAvailability> availability, std::optional<CurrencyAmountMap> costs,
+                    const std::string& slotID, bool autoShow);
+    int listener_ = -1;
+};

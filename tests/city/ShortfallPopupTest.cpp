@@ -1,0 +1,297 @@
+// The shortfall decision and its popup: which way a cost map goes (pay now, cap notice, conversion
+// offer, gems offer, automatic conversion), the conversions' pack pricing, the popup's modes, and a
+// caller called back only after a bought shortfall, once, never after a refusal or a plain close.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CityTesting.h"
+#include "city/CityUpsellPopup.h"
+#include "city/jobs/LatentJob.h"
+#include "menus/MenusFixture.h"
+#include "session/economy/EconomyFixture.h"
+#include "store/StoreDataManager.h"
+#include "store/UpsellUtils.h"
+
+namespace {
+
+using namespace MenusTest;
+using Popup = CityUpsellPopup;
+using Process = CityUpsellPopup::MultiPurchaseProcess;
+
+class Shortfall : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        EconomyTest::LoadParams(R"({"Parameter": "FirstFTUEQuest", "Value": "Q_1"})");
+        Reload(StoreDataManager::Instance(), R"([
+            {"PackageID": "Store_SoftCurrency_1", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+             "CurrencyCountFrom": 10, "Convert_Currency_To": "SoftCurrency", "CurrencyCountTo": 500},
+            {"PackageID": "Conversion_HC_to_SoftCurrency_Oil", "Conversion": true,
+             "Convert_Currency_From": "HardCurrency", "CurrencyCountFrom": 1, "Convert_Currency_To": "SoftCurrency_Oil",
+             "CurrencyCountTo": 10},
+            {"PackageID": "Pack_Gems", "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 100}])");
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "Shard_1"}])");
+        RegisterScreen<Probe<1>>("bottom");
+        Push("bottom");
+        UpsellUtils::SendConversion = [this](const std::string& id, int amount, std::function<void(bool)> done) {
+            sent.push_back(id + " " + std::to_string(amount));
+            if (refuse.count(id)) {
+                done(false);
+                return;
+            }
+            // The server's answer: the gems paid, the currency bought.
+            for (const auto& [row, currency, price] : prices) {
+                if (row == id) {
+                    SetBalance("HardCurrency", Balance("HardCurrency") - amount / price.second * price.first);
+                    SetBalance(currency, Balance(currency) + amount);
+                }
+            }
+            done(true);
+        };
+    }
+    void TearDown() override {
+        UpsellUtils::SendConversion = nullptr;
+        MenusFixture::TearDown();
+    }
+    int Balance(const std::string& id) { return player->SaveData.ResourceData.GetCurrencyAmount(id); }
+    Popup* Top() { return dynamic_cast<Popup*>(manager->TopScreen()); }
+    std::string TopName() { return manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : ""; }
+
+    struct Price {
+        std::string row, currency;
+        std::pair<int, int> price; // gems per pack, pack size
+    };
+    const std::vector<Price> prices = {{"Store_SoftCurrency_1", "SoftCurrency", {10, 500}},
+                                       {"Conversion_HC_to_SoftCurrency_Oil", "SoftCurrency_Oil", {1, 10}}};
+    std::vector<std::string> sent;
+    std::set<std::string> refuse;
+};
+
+class ShortfallBuilders : public Shortfall {
+protected:
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        Shortfall::TearDown();
+    }
+};
+
+TEST_F(Shortfall, ConversionsBuyTheWholeCostInPacksAndSkipGems) {
+    const struct Case {
+        Popup::CostMap costs;
+        std::vector<std::string> steps; // currency amount
+        int gems;
+    } cases[] = {
+        {{{"SoftCurrency", 5000}}, {"SoftCurrency 5000"}, 100},
+        {{{"SoftCurrency", 4001}}, {"SoftCurrency 4500"}, 90},
+        {{{"SoftCurrency", 1}}, {"SoftCurrency 500"}, 10},
+        {{{"HardCurrency", 30}, {"SoftCurrency_Oil", 15}}, {"SoftCurrency_Oil 20"}, 2},
+        {{{"SoftCurrency", 500}, {"SoftCurrency_Oil", 10}}, {"SoftCurrency 500", "SoftCurrency_Oil 10"}, 11},
+    };
+    for (const Case& c : cases) {
+        const Process process(c.costs, nullptr);
+        std::vector<std::string> steps;
+        for (const Process::Step& step : process.multiCallbacks) {
+            steps.push_back(step.currency + " " + std::to_string(step.amount));
+        }
+        EXPECT_EQ(steps, c.steps) << c.steps.front();
+        EXPECT_EQ(process.HCCost, c.gems) << c.steps.front();
+    }
+}
+
+TEST_F(Shortfall, ARefusedConversionEndsTheRunAndANewStartResumesAtIt) {
+    SetBalance("HardCurrency", 300);
+    int done = 0;
+    auto process = std::make_shared<Process>(Popup::CostMap{{"SoftCurrency", 500}, {"SoftCurrency_Oil", 10}},
+                                             [&] { ++done; });
+    refuse = {"Conversion_HC_to_SoftCurrency_Oil"};
+    process->Start();
+    EXPECT_EQ(sent, (std::vector<std::string>{"Store_SoftCurrency_1 500", "Conversion_HC_to_SoftCurrency_Oil 10"}));
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(process->isMakingPurchases);
+    EXPECT_FALSE(process->isWaitingForMultiCallback);
+    EXPECT_EQ(process->mutliCallbackIndex, 1u);
+
+    refuse.clear();
+    sent.clear();
+    process->Start();
+    EXPECT_EQ(sent, std::vector<std::string>{"Conversion_HC_to_SoftCurrency_Oil 10"}) << "the paid step is not repeated";
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Balance("HardCurrency"), 289);
+
+    const Process none(Popup::CostMap{{"HardCurrency", 5}}, nullptr);
+    EXPECT_TRUE(none.multiCallbacks.empty());
+    int empty = 0;
+    std::make_shared<Process>(Popup::CostMap{}, [&] { ++empty; })->Start();
+    EXPECT_EQ(empty, 1) << "no steps call back at once";
+}
+
+TEST_F(Shortfall, TheDecisionGoesOneWayByBalancesCapsAndAutoConversion) {
+    const struct Case {
+        const char* what;
+        Popup::CostMap costs;
+        int soft, gems, oilCap; // oilCap -1: none
+        bool autoConvert;
+        const char* expected; // "paid", "none", or the popup's mode
+        int sends;
+    } cases[] = {
+        {"all held", {{"SoftCurrency", 100}}, 100, 0, -1, false, "paid", 0},
+        {"one short soft currency", {{"SoftCurrency", 5000}}, 100, 300, -1, false, "MultiCurrency", 0},
+        {"converted at once", {{"SoftCurrency", 5000}}, 100, 300, -1, true, "paid", 1},
+        {"gems too few to convert", {{"SoftCurrency", 5000}}, 100, 99, -1, true, "MultiCurrency", 0},
+        {"gems for conversion but not the gem part",
+         {{"SoftCurrency", 5000}, {"HardCurrency", 250}}, 100, 300, -1, true, "MultiCurrency", 0},
+        // Gems go through the same store check: without a row into gems, only the notice.
+        {"gems alone short, no row into gems", {{"HardCurrency", 50}}, 0, 10, -1, false, "none", 0},
+        {"no conversion row", {{"Shard_1", 5}}, 0, 300, -1, true, "none", 0},
+        {"over the cap", {{"SoftCurrency_Oil", 500}}, 0, 300, 100, true, "OverLimit", 0},
+        {"a zero cost in a capped currency", {{"SoftCurrency_Oil", 0}}, 0, 0, 0, false, "paid", 0},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4 && TopName() != "bottom"; ++i) {
+            manager->TopScreen()->CloseScreen();
+            Settle();
+        }
+        ASSERT_EQ(TopName(), "bottom") << c.what;
+        SetBalance("SoftCurrency", c.soft);
+        SetBalance("HardCurrency", c.gems);
+        auto inventory = player->SaveData.ResourceData.CurrencyInventory();
+        inventory.erase(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX);
+        player->SaveData.ResourceData.SetCurrencyInventory(inventory);
+        if (c.oilCap >= 0) {
+            SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, c.oilCap);
+        }
+        sent.clear();
+        int paid = 0;
+        Popup::AttemptPurchase([&] { ++paid; }, c.costs, false, 0, c.autoConvert);
+        Settle();
+        std::string outcome = paid ? "paid" : "none";
+        if (Popup* popup = Top()) {
+            outcome = Popup::ModeName(popup->purchaseType);
+        } else if (TopName() != "bottom") {
+            outcome = TopName();
+        }
+        EXPECT_EQ(outcome, c.expected) << c.what;
+        EXPECT_EQ(paid, outcome == "paid" ? 1 : 0) << c.what;
+        EXPECT_EQ(static_cast<int>(sent.size()), c.sends) << c.what;
+    }
+}
+
+TEST_F(Shortfall, TheMultiCurrencyPopupBuysThenClosesAndCallsBackOnce) {
+    SetBalance("SoftCurrency", 1000);
+    SetBalance("HardCurrency", 300);
+    int paid = 0;
+    Popup::AttemptPurchase([&] { ++paid; }, {{"SoftCurrency", 5000}});
+    Settle();
+    Popup* popup = Top();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::MultiCurrency);
+    EXPECT_EQ(popup->purchaseCurrency, "HardCurrency");
+    EXPECT_EQ(popup->purchaseCurrencyCost, 100) << "the whole cost is bought, not the difference";
+
+    refuse = {"Store_SoftCurrency_1"};
+    popup->OnClickPurchase();
+    Settle();
+    EXPECT_EQ(Top(), popup) << "a refused conversion leaves the popup open";
+    EXPECT_EQ(paid, 0);
+
+    refuse.clear();
+    popup->OnClickPurchase();
+    Frames(3);
+    Settle();
+    EXPECT_EQ(TopName(), "bottom");
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(Balance("HardCurrency"), 200);
+    EXPECT_EQ(Balance("SoftCurrency"), 6000) << "the caller pays, not the popup";
+    EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(Shortfall, ClosingWithoutBuyingAndTheCapNoticeNeverCallBack) {
+    SetBalance("HardCurrency", 300);
+    int paid = 0;
+    Popup::AttemptPurchase([&] { ++paid; }, {{"SoftCurrency", 5000}});
+    Settle();
+    ASSERT_NE(Top(), nullptr);
+    Top()->CloseScreen();
+    Settle();
+    EXPECT_EQ(TopName(), "bottom");
+
+    SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, 100);
+    Popup::AttemptPurchase([&] { ++paid; }, {{"SoftCurrency_Oil", 500}});
+    Settle();
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_FALSE(Top()->PurchaseButton->gameObject()->activeSelf());
+    Top()->OnClickPurchase();
+    Top()->OnClickRoute();
+    Settle();
+    EXPECT_EQ(TopName(), "bottom");
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(Shortfall, TooFewGemsOnBuyOffersGemsAndMissingParametersOpenAnEmptyPopup) {
+    SetBalance("HardCurrency", 20);
+    Popup::AttemptPurchase([] {}, {{"SoftCurrency", 5000}});
+    Settle();
+    Popup* popup = Top();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickPurchase();
+    Settle();
+    EXPECT_EQ(TopName(), "frontEnd_store_pack_popup") << "gems are offered by the store's pack offer";
+    EXPECT_TRUE(sent.empty());
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    SetBalance("SoftCurrency", 0);
+    Push(Popup::kScreenName, std::make_shared<UIScreen::ScreenInfo>());
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_FALSE(Top()->validData) << "Upsell Data is Invalid";
+    Top()->OnClickPurchase();
+    Settle();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Balance("SoftCurrency"), 0);
+}
+
+TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSending) {
+    CityTesting::LoadJobs(R"([{"id": "Plain", "t": "Craft", "secs": 100},
+                             {"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
+    const struct Case {
+        const char* row;
+        int secondsIn; // after the job's start
+        bool tapFinish;
+    } cases[] = {
+        {"Plain", 10, true},    // no price: the finish offers nothing and sends nothing
+        {"Priced", 100, false}, // nothing left: the bar completes and closes by itself at once
+    };
+    for (const Case& c : cases) {
+        const Engine::DateTime now = CityTesting::At(c.secondsIn);
+        Engine::DateTime::SetUtcNowSource([now] { return now; });
+        auto job = CityTesting::Job("Craft", c.row, 100);
+        int called = 0;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoLatentJobData, job.get());
+        info->Add(Popup::infoCallback, Popup::Callback([&] { ++called; }));
+        Push(Popup::kScreenName, info);
+        if (c.tapFinish) {
+            Popup* popup = Top();
+            ASSERT_NE(popup, nullptr) << c.row;
+            EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::BuildersBusy);
+            EXPECT_FALSE(popup->PurchaseButton->gameObject()->activeSelf()) << "no price, no finish button";
+            EXPECT_EQ(called, 0);
+            popup->OnClickPurchase();
+        }
+        Settle();
+        Frames(3);
+        EXPECT_EQ(TopName(), "bottom") << c.row;
+        EXPECT_EQ(called, 1) << c.row;
+        EXPECT_TRUE(sent.empty());
+        Engine::DateTime::SetUtcNowSource(nullptr);
+    }
+}
+
+} // namespace
