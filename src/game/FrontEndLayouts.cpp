@@ -22,6 +22,8 @@
 #include "loot/reveal/GachaRevealLayout.h"
 #include "loot/grabbags/screens/GrabBagLayout.h"
 #include "menus/MainMenuStackRoot.h"
+#include "menus/CreditsScreen.h"
+#include "menus/MoreMenuController.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/navigation/MenuLayouts.h"
@@ -68,7 +70,6 @@ using namespace ScreenLayout;
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Engine::Methods::Register<FrontEndLanguageButton>("OnClick", &FrontEndLanguageButton::OnClick);
     Engine::Methods::Register<SwitchLanguageScreen>("OnClickOK", &SwitchLanguageScreen::OnClickOK);
     Engine::Methods::Register<SwitchLanguageScreen>("OnClickClose", &SwitchLanguageScreen::OnClickClose);
     return true;
@@ -79,8 +80,6 @@ Engine::GameObject* BuildRoot() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
     auto* screen = root->AddComponent<MainMenuStackRoot>();
     Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
-    auto* opener = menu->AddComponent<FrontEndLanguageButton>();
-    KeyButton("Language", menu->transform(), {0, 0}, {700, 140}, "!!CHANGE_LANGUAGE", opener, "OnClick");
     // The player's next campaign race, so a race can be reached before the campaign screens exist.
     RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
     screen->childObjects.emplace_back(menu);
@@ -196,6 +195,8 @@ void RegisterTemplates() {
     MailMainController::RegisterTemplate();
     NotificationsController::RegisterTemplate();
     BlockedUserStackController::RegisterTemplate();
+    MoreMenuController::RegisterTemplate();
+    CreditsScreen::RegisterTemplate();
 }
 
 void BuildFrontEnd() {
@@ -213,8 +214,3 @@ void BuildFrontEnd() {
 
 } // namespace FrontEndLayouts
 
-void FrontEndLanguageButton::OnClick() {
-    if (UIManager::HasInstance()) {
-        UIManager::Instance()->QueuePush(FrontEndLayouts::kLanguageScreenName);
-    }
-}

@@ -1,6 +1,5 @@
-// The code-built front end that stands in until the home screen exists: the main-menu root with a
-// language button, the language popup it opens, and the menus around the screen stack (bottom
-// bar, top bar, title strip).
+// The code-built front end: the main-menu root, the language popup the settings menu opens, and
+// the menus around the screen stack (bottom bar, top bar, title strip).
 #pragma once
 #include "engine/objects/Component.h"
 
@@ -16,9 +15,3 @@ void RegisterTemplates();
 void BuildFrontEnd();
 
 } // namespace FrontEndLayouts
-
-// The language button of the stand-in front end.
-class FrontEndLanguageButton : public Engine::Behaviour {
-public:
-    void OnClick();
-};

@@ -138,6 +138,11 @@ bool HXSettings::Init(const std::string& settingsDir) {
         // Values shared with the server and with whoever makes masked files.
         XorCrypto::XOR_SERVER_KEY = TextOr(*server, "xor_server_key", XorCrypto::XOR_SERVER_KEY);
         RJWebFileServer::FILE_DECRYPT_KEY_SETTING = TextOr(*server, "file_decrypt_key", RJWebFileServer::FILE_DECRYPT_KEY_SETTING);
+        SUPPORT_API_KEY = TextOr(*server, "support_api_key", "");
+        SUPPORT_DOMAIN = TextOr(*server, "support_domain", "");
+        SUPPORT_APP_ID = TextOr(*server, "support_app_id", "");
+        PRIVACY_URL = TextOr(*server, "privacy_url", "");
+        TOS_URL = TextOr(*server, "tos_url", "");
         if (const auto* v = Text(*server, "version_file_url")) {
             VERSION_URL = std::string(*v);
         }

@@ -68,6 +68,13 @@ public:
     static inline std::vector<long long> ATTRIBUTION_APP_SECRET;
     static inline std::vector<std::pair<std::string, std::string>> ATTRIBUTION_EVENT_TOKENS;
     static inline std::string CA_CERTIFICATE_CN;
+    // The player-support account and the legal pages: settings of the deployment, empty unless the
+    // settings give them (the buttons that use them then do nothing).
+    static inline std::string SUPPORT_API_KEY;
+    static inline std::string SUPPORT_DOMAIN;
+    static inline std::string SUPPORT_APP_ID;
+    static inline std::string PRIVACY_URL;
+    static inline std::string TOS_URL;
     static inline bool isInited = false;
 
     static const std::string& serverUrl() { return SERVER_URL; }

@@ -6,13 +6,10 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/ui/BattleAudioController.h"
-#include "content/audio/OrvMusicController.h"
 #include "core/analytics/QFAnalyticsManager.h"
-#include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
@@ -30,8 +27,6 @@
 
 namespace {
 
-constexpr const char* kSfxKey = "SFX_Volume";
-constexpr const char* kMusicKey = "Music_Volume";
 constexpr const char* kResumeMethod = "OnClicResume";
 constexpr const char* kFramePrefab = "frontEnd_popupFrame";
 
@@ -73,24 +68,10 @@ void BattlePauseController::Start() {
         PauseMenu->SetActive(true);
     }
     StartRoutine(CreateFrame());
-    for (Engine::Slider* slider : {mSliderMusic.Get(), mSliderSFX.Get()}) {
-        if (slider) {
-            slider->SetMinValue(0);
-            slider->SetMaxValue(1);
-        }
-    }
-    if (Engine::SettingsStore::HasKey(kSfxKey)) {
-        SetSfxVolume(Engine::SettingsStore::GetFloat(kSfxKey, 1.0f));
-    } else {
-        SetSfxVolume(1.0f);
-    }
-    if (Engine::SettingsStore::HasKey(kMusicKey)) {
-        SetMusicVolume(Engine::SettingsStore::GetFloat(kMusicKey, 1.0f));
-    } else {
-        SetMusicVolume(1.0f);
-    }
-    // Reading the stored levels is no change to save.
-    bVolumeUpdated = false;
+    volumes.masterMixer = masterMixer;
+    volumes.sfxSlider = mSliderSFX;
+    volumes.musicSlider = mSliderMusic;
+    volumes.Load();
 }
 
 Engine::Routine BattlePauseController::CreateFrame() {
@@ -121,31 +102,12 @@ Engine::Routine BattlePauseController::CreateFrame() {
 
 // ---- volumes -------------------------------------------------------------------------------------
 
-Engine::AudioMixer& BattlePauseController::Mixer() const {
-    return masterMixer ? *masterMixer : Engine::AudioMixer::Master();
-}
-
 void BattlePauseController::SetSfxVolume(float sfxLvl) {
-    Mixer().SetFloat("sfxVol", Engine::AudioMixer::LinearToDecibel(sfxLvl));
-    if (mSliderSFX) {
-        mSliderSFX->SetValueWithoutNotify(sfxLvl);
-    }
-    SFXVolume = sfxLvl;
-    bVolumeUpdated = true;
+    volumes.SetSfxVolume(sfxLvl);
 }
 
 void BattlePauseController::SetMusicVolume(float musicLvl) {
-    // The music controller stores the level and applies it; without one the mixer takes it.
-    if (OrvCore::OrvMusicController::HasInstance()) {
-        OrvCore::OrvMusicController::Instance()->SetMusicVolume(musicLvl);
-    } else {
-        Mixer().SetFloat("musicVol", Engine::AudioMixer::LinearToDecibel(musicLvl));
-    }
-    if (mSliderMusic) {
-        mSliderMusic->SetValueWithoutNotify(musicLvl);
-    }
-    MusicVolume = musicLvl;
-    bVolumeUpdated = true;
+    volumes.SetMusicVolume(musicLvl);
 }
 
 // ---- the menu ------------------------------------------------------------------------------------
@@ -219,12 +181,7 @@ void BattlePauseController::OnClicResume() {
     if (HideTweenPlaying()) {
         return;
     }
-    if (bVolumeUpdated) {
-        Engine::SettingsStore::SetFloat(kSfxKey, SFXVolume);
-        Engine::SettingsStore::SetFloat(kMusicKey, MusicVolume);
-        Engine::SettingsStore::Save();
-        bVolumeUpdated = false;
-    }
+    volumes.Save();
     Engine::Ref<BattlePauseController> self(this);
     auto hidden = [self] {
         if (self) {

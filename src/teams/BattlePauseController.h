@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/audio/VolumeSettings.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -42,10 +43,9 @@ public:
     Engine::Ref<Engine::Button> quitButton;
 
     // ---- state ----
-    float SFXVolume = 1.0f;
-    float MusicVolume = 1.0f;
+    // The levels the sliders steer (wired to this menu's mixer and sliders at start).
+    VolumeSettings volumes;
     std::shared_ptr<OrvCore::PopupData> popupData;
-    bool bVolumeUpdated = false;
     float pauseStartTime = 0.0f;
 
     // ---- the forfeit event: a handler per owner, so an owner adding again replaces its own ----
@@ -91,7 +91,6 @@ private:
     Engine::Routine CreateFrame();
     void ShowFrame(bool show);
     bool HideTweenPlaying() const;
-    Engine::AudioMixer& Mixer() const;
 
     // In the order the owners first subscribed.
     std::vector<std::pair<const void*, ForfeitHandler>> forfeitHandlers_;

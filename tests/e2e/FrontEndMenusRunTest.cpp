@@ -51,6 +51,10 @@ unlocked
 until "screen pop frontEnd_store" 5
 wait 1
 unlocked
+tap "Settings"
+unlocked
+until "screen push frontEnd_more_menu" 5
+unlocked
 tap "Change language"
 unlocked
 until "screen push frontEnd_popup_switch_language" 5

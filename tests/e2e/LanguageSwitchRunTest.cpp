@@ -37,6 +37,9 @@ TEST_F(LanguageSwitchRun, TheChosenLanguageReloadsTheGameAndStaysForTheNextRun) 
 until "screen push frontEnd_main_menu_root" 5
 until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
+tap "Settings"
+until "screen push frontEnd_more_menu" 5
+unlocked
 tap "Change language"
 until "screen push frontEnd_popup_switch_language" 5
 tap "Français"
@@ -47,6 +50,9 @@ until "reload game" 5
 until "scene AppReloadScene" 5
 until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
+unlocked
+tap "Réglages"
+until "screen push frontEnd_more_menu" 5
 unlocked
 tap "Changer de langue"
 until "screen push frontEnd_popup_switch_language" 5
@@ -62,6 +68,9 @@ until "screen push frontEnd_popup_switch_language" 5
     const E2e::RunResult second = Run(server.Url(), R"(until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
 unlocked
+tap "Réglages"
+until "screen push frontEnd_more_menu" 5
+unlocked
 tap "Changer de langue"
 until "screen push frontEnd_popup_switch_language" 5
 )");
@@ -70,7 +79,7 @@ until "screen push frontEnd_popup_switch_language" 5
 
     const E2e::RunResult english = Run(server.Url(), R"(until "screen push frontEnd_main_menu_root" 60
 unlocked
-tap "Change language"
+tap "Settings"
 )");
     EXPECT_EQ(english.status, 1);
     EXPECT_NE(english.out.find("no such button on screen"), std::string::npos) << english.out;

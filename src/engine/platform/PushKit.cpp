@@ -50,7 +50,39 @@ std::vector<std::map<std::string, std::string>>& Pushed() {
     static std::vector<std::map<std::string, std::string>> pushed;
     return pushed;
 }
+struct Kit {
+    bool installed = false;
+    int faqs = 0;
+    CustomFields lastFields;
+};
+Kit& State() {
+    static Kit kit;
+    return kit;
+}
 } // namespace
+
+void Install(const std::string& apiKey, const std::string& domain, const std::string& appId) {
+    // The account values are settings; the stand-in keeps none of them.
+    (void)apiKey, (void)domain, (void)appId;
+    State().installed = true;
+}
+
+bool installed() {
+    return State().installed;
+}
+
+void ShowFAQs(const CustomFields& fields) {
+    ++State().faqs;
+    State().lastFields = fields;
+}
+
+int faqsShown() {
+    return State().faqs;
+}
+
+const CustomFields& lastFAQFields() {
+    return State().lastFields;
+}
 
 void RegisterDeviceToken(const std::string& token) {
     Token() = token;
@@ -69,6 +101,7 @@ const std::vector<std::map<std::string, std::string>>& pushedMessages() {
 }
 
 void Reset() {
+    State() = Kit{};
     Token().clear();
     Pushed().clear();
 }

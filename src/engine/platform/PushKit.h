@@ -37,6 +37,15 @@ void RegisterDeviceToken(const std::string& token);
 void HandlePushNotification(const std::map<std::string, std::string>& data);
 const std::string& deviceToken();
 const std::vector<std::map<std::string, std::string>>& pushedMessages();
+// The kit's start with the account it reports to; headless, only recorded.
+void Install(const std::string& apiKey, const std::string& domain, const std::string& appId);
+bool installed();
+// Opens the kit's help pages with the custom fields the player's issue carries:
+// field name -> [type, value]. Recorded; the last configuration shown is kept.
+using CustomFields = std::map<std::string, std::pair<std::string, std::string>>;
+void ShowFAQs(const CustomFields& fields);
+int faqsShown();
+const CustomFields& lastFAQFields();
 void Reset();
 
 } // namespace Engine::SupportKit

@@ -1,12 +1,19 @@
-// The table "db_Credits.json". So far its rows read only their ID; the rest belongs to the front-end menus.
+// The table "db_Credits.json": the credits lines in file order, each with its size and colours.
 #pragma once
+#include <string>
+
 #include "core/data/DataManager.h"
+#include "engine/util/Math.h"
 
 class CreditsData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "ID"));
-    }
+    std::string Credit;
+    // The line's size, which is also its height in the list.
+    int FontSize = 30;
+    Engine::Color TextColor{1, 1, 1, 1};
+    Engine::Color OutlineColor{0, 0, 0, 1};
+
+    void Populate(const Engine::Json::Object* row) override;
 };
 
 class CreditsDataManager : public OrvCore::DataManager<CreditsDataManager, CreditsData> {
