@@ -123,12 +123,8 @@ void RegisterScenes() {
     });
     Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
                                         &LoadingScreenController::BuildLogoPanel);
-    Engine::Resources::RegisterTemplate("UI/All/UI_All_Slide_Show", [] {
-        auto* slides = Engine::GameObject::Create("UI_All_Slide_Show");
-        slides->AddComponent<SlideShowController>();
-        return slides;
-    });
-    // The front end stands in for the home screen's menus: the main-menu root with a language button.
+    Engine::Resources::RegisterTemplate(SlideShowController::kTemplatePath, &SlideShowController::BuildPanel);
+    // The front end: the home's menus over the main-menu root.
     // With the home-screen race on, a background race runs behind them.
     RegisterScene("FrontEndScene", [](Engine::Scene&) {
         RosterWorldViewZU* stand = RosterWorldViewZU::Build();

@@ -1,6 +1,6 @@
 // A returning player's settings menu against the devserver (scripts/journeys/settings.txt): the
 // effects level moved once is written once, on leaving; leaving again unmoved writes nothing;
-// the credits roll to their end and start again from the top.
+// the credits roll to their end and start again from the top. The loading screen shows tips.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +23,8 @@ TEST(SettingsJourney, AMovedVolumeIsSavedOnceAndTheCreditsLoop) {
     EXPECT_EQ(E2e::CountOf(lines, "settings volume sfx saved"), 1u) << played.out;
     EXPECT_EQ(E2e::CountOf(lines, "settings volume music saved"), 0u);
     EXPECT_LT(E2e::IndexOf(lines, "credits loop"), lines.size());
+    // The loading screen before the home shows the sample tips.
+    EXPECT_LT(E2e::IndexOf(lines, "tip shown Tips_"), E2e::IndexOf(lines, "home ready"));
 
     std::ifstream in(std::filesystem::path(run.home) / "settings.json");
     std::stringstream text;
