@@ -1,7 +1,8 @@
 // Parts of the built PVP hub. The league tile slides out and in on the virtual clock: out toward
 // the side it is sent (left for a promotion), in from the side it comes from (the right for a
 // promotion), back in its place at the end, and only when it is not there already (a second hide
-// plays nothing). A battle-log row names the opponent's league by its name, not its ID.
+// plays nothing). A battle-log row names the opponent's league by its name, not its ID, and the tile
+// shows the prizes of the player's league, none for a league the tournament's rewards do not name.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,8 +14,15 @@
 #include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/CurrencyDataManager.h"
 #include "session/pvp/QFBattleLog.h"
 #include "support/TableRows.h"
 #include "ui/input/InputLock.h"
@@ -106,6 +114,35 @@ TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {
         ages[i] = row->BattleDayTime->text();
     }
     EXPECT_EQ(ages[1], ages[0]);
+}
+
+TEST_F(PVPHubParts, TheLeagueTileShowsThePlayersLeaguePrizesAndNoneForALeagueTheTournamentDoesNotName) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([
+        {"ID": "A", "RankPointRangeStart": "0"}, {"ID": "B", "RankPointRangeStart": "1200"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([
+        {"LeaderboardRewardID": "G", "LeaderboardID": "A", "LeaderboardReward1": "HardCurrency:5"},
+        {"LeaderboardRewardID": "^", "LeaderboardID": "B", "LeaderboardReward1": "HardCurrency:9",
+         "LeaderboardReward2": "SoftCurrency:50"}])");
+    const auto dict = Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})");
+    PVPHubController::Instance().ActiveTournament = std::make_shared<PVPTournamentEntry>(dict.as_object());
+    auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    record = std::make_shared<QFTournamentPlayerData>();
+    const struct {
+        const char* league;
+        std::size_t prizes;
+    } cases[] = {{"B", 2}, {"A", 1}, {"PVPLeague_Nowhere", 0}};
+    for (const auto& c : cases) {
+        record->leagueID = c.league;
+        panel->UpdateLeaderboardPrizes();
+        std::size_t shown = 0;
+        for (const auto& award : tile->AwardParents) {
+            shown += award->activeSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.prizes) << c.league;
+    }
+    PVPHubController::Instance().ActiveTournament.reset();
+    record.reset();
 }
 
 } // namespace
