@@ -2008,4 +2008,6 @@ void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel,
     PopulatePersistentBuffs();
     CurrentHPBase = GetBaseStat(0);
     AILevel = ailevel;
+    // An opponent's record carries no rating of the server's: its power is worked out from it.
+    Talent = GetPower();
 }

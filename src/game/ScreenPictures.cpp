@@ -232,6 +232,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "pvp hub tab ", &rest)) {
+        // A tab of the PVP hub once the hub has settled with it.
+        picture.what = "pvp-tab-" + rest;
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (line == "daily reward video watched") {
         // The calendar with the reward its video brought.
         picture.what = "daily-reward-video";

@@ -747,6 +747,9 @@ TEST_F(OwnedCharacter, APvpOpponentIsBuiltFromItsLoadoutWithItsMovesRepaired) {
         EXPECT_EQ(character->acquiredSkinIDs.size(), 2u);
         EXPECT_EQ(character->WeaponSet.size(), 3u);
         EXPECT_EQ(character->CurrentHPBase, character->GetBaseStat(0));
+        // No server rating comes with an opponent: it shows the power its record gives.
+        EXPECT_GT(character->Talent, 0);
+        EXPECT_EQ(character->Talent, character->GetPower());
     }
     QFOpponentCharacterData missing;
     missing.ID = "Nobody";

@@ -6,8 +6,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DevserverTestUtil.h"
+#include "devserver/EconomyRoutes.h"
+#include "devserver/MailRoutes.h"
 #include "devserver/PvpRoutes.h"
 #include "devserver/SignedPost.h"
 #include "engine/util/Json.h"
@@ -27,11 +30,14 @@ protected:
     }
     // A signed post of p1 (N1) or p2 (N2).
     Array As(const std::string& nonce, const std::string& path, Form form) {
+        return Signed(nonce, "/qf_tournament/r6/" + path, std::move(form));
+    }
+    Array Signed(const std::string& nonce, const std::string& path, Form form) {
         form["unique_nonce"] = nonce + "-" + std::to_string(++posts);
         form["signature"] = Devserver::FormSignature(form, nonce, secret);
         httplib::Headers headers{{"Cookie", "qf_session=" + nonce}};
         auto res = DevserverTest::Client(server->Port())
-                       .Post(("/qf_tournament/r6/" + path).c_str(), headers, DevserverTest::Encode(form),
+                       .Post(path.c_str(), headers, DevserverTest::Encode(form),
                              "application/x-www-form-urlencoded");
         EXPECT_TRUE(res && res->status == 200) << path;
         auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
@@ -183,6 +189,53 @@ TEST_F(PvpRoutes, FreePlaysRunOutIntoTheCooldownWhichTheEntryCostClears) {
     EXPECT_EQ(cleared[0].as_array().at(2).as_object().at("Currency").as_object().at("HardCurrency"), 40);
     EXPECT_EQ(Record("N1").at("match_cooldown"), 0);
     EXPECT_EQ(Code(As("N1", "match_start/", {{"opponent_id", "pvpbot_2"}})), 0);
+}
+
+TEST_F(PvpRoutes, FameReachingAMilestoneMailsItsRewardOnceAndTheMailIsClaimedOnce) {
+    Join("N2", "Birch", "Character_1");
+    const auto pvpMails = [this] {
+        std::vector<Object> mails;
+        for (const auto& mail : Devserver::MailsOf(server->Store(), options, "p2")) {
+            if (mail.as_object().at("mailbox") == "PVP") {
+                mails.push_back(mail.as_object());
+            }
+        }
+        return mails;
+    };
+    // The sample ladder is 10 / 30 / 60 fame and a win brings 10.
+    const struct {
+        long long fame;
+        std::vector<long long> mailed; // the fame_idx of each PVP mail, in arrival order
+    } races[] = {{10, {0}}, {20, {0}}, {30, {0, 1}}};
+    for (const auto& race : races) {
+        As("N2", "request_opponents/", {{"refresh", "0"}});
+        ASSERT_EQ(Code(As("N2", "match_start/", {{"opponent_id", "pvpbot_2"}})), 0);
+        EndPvp("N2", true);
+        ASSERT_EQ(Record("N2").at("fame"), race.fame);
+        std::vector<long long> mailed;
+        for (const Object& mail : pvpMails()) {
+            const Object& custom = mail.at("custom_data").as_object();
+            EXPECT_EQ(custom.at("notify_id"), "MilestoneReward");
+            EXPECT_EQ(custom.at("tourney"), "PVP_Season1_Cup");
+            mailed.push_back(custom.at("fame_idx").as_int64());
+        }
+        EXPECT_EQ(mailed, race.mailed) << "at fame " << race.fame;
+    }
+    const auto mails = pvpMails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[1].at("custom_data").as_object().at("rewards"), Engine::Json::Parse(R"(["SoftCurrency:300","HardCurrency:5"])"));
+
+    // The first milestone's mail pays its reward once; a second claim is refused.
+    const auto hard = [this] {
+        const Object holdings = Devserver::LoadHoldings(server->Store(), options, "p2");
+        return holdings.at("currency").as_object().at("HardCurrency").as_int64();
+    };
+    const long long before = hard();
+    const Form claim{{"mail_ids", R"([")" + std::string(mails[0].at("mail_id").as_string()) + R"("])"}};
+    EXPECT_EQ(Code(Signed("N2", "/kq_mail/claim_mail_rewards/", claim)), 0);
+    EXPECT_EQ(hard(), before + 5);
+    EXPECT_LT(Code(Signed("N2", "/kq_mail/claim_mail_rewards/", claim)), 0);
+    EXPECT_EQ(hard(), before + 5);
 }
 
 } // namespace

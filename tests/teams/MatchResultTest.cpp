@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
@@ -24,6 +25,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
+#include "support/TableRows.h"
 #include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
 
@@ -341,6 +343,12 @@ TEST_F(MatchMessages, LoadoutsAndOpponentsAreReadFieldByField) {
     EXPECT_EQ(opponent("600", "[]")->talent, 600) << "600 and above stay as sent";
     EXPECT_EQ(opponent("450", "[]")->talent, 0) << "below it, the loadout's own sum";
     EXPECT_TRUE(log.Contains("opponent talent 450 is too low to be valid, recalculated as 0"));
+    // Below 600 the team's talent is its racers' power as the race builds them.
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "O_1", "e2": "5000", "e3": "5000"}])");
+    const std::string team = R"([{\"ID\": \"O_1\", \"level\": 1, \"cards\": []}])";
+    EXPECT_EQ(opponent("599", team)->talent, 5000);
+    EXPECT_TRUE(log.Contains("opponent talent 599 is too low to be valid, recalculated as 5000"));
+    EXPECT_EQ(opponent("600", team)->talent, 600);
     EXPECT_FALSE(KQMultiplayer::ParseOpponentData(Engine::Json::Object()));
 }
 

@@ -374,7 +374,7 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
     return Reply(true, std::move(messages));
 }
 
-std::string EndMatch(const ServerOptions& options, Store& store, const std::string& player,
+std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, const std::string& player,
                      const Form& form) {
     const auto startedText = store.Get(StartedKey(player));
     const auto startedValue = startedText ? Engine::Json::TryParse(*startedText) : std::nullopt;
@@ -421,7 +421,7 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
     long long rankXp = 0;
     if (matchType == "pvp") {
         reply.emplace_back(JArray());
-        const auto results = Pvp::FinishMatch(store, options, player, won);
+        const auto results = Pvp::FinishMatch(store, options, push, player, won);
         if (!results) {
             throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
         }
@@ -550,14 +550,15 @@ std::string Acknowledge(KQMPMessageType type, JArray payload = {}) {
 
 } // namespace
 
-void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
+void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                    PushHub& push) {
     AddMatchPost(http, "/qf_match/match/start_match/", T::START_MATCH, options, store, replay,
                  [&options, &store](const std::string& player, const Form& form) {
                      return StartMatch(options, store, player, form);
                  });
     AddMatchPost(http, "/qf_match/match/end_match/", T::END_MATCH, options, store, replay,
-                 [&options, &store](const std::string& player, const Form& form) {
-                     return EndMatch(options, store, player, form);
+                 [&options, &store, &push](const std::string& player, const Form& form) {
+                     return EndMatch(options, store, push, player, form);
                  });
     AddMatchPost(http, "/qf_match/match/resurrect_all/", T::RESURRECT_ALL, options, store, replay,
                  [](const std::string&, const Form& form) {

@@ -16,10 +16,12 @@ class Server;
 
 namespace Devserver {
 
+class PushHub;
 class ReplayCache;
 class Store;
 struct ServerOptions;
 
-void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
+void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                    PushHub& push);
 
 } // namespace Devserver

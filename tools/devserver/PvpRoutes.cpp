@@ -14,6 +14,7 @@
 #include "devserver/EconomyPost.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
+#include "devserver/MailRoutes.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/RulesEvents.h"
 #include "devserver/Server.h"
@@ -435,6 +436,75 @@ std::optional<JObject> ApplyEntryRules(Store& store, const ServerOptions& option
     return std::nullopt;
 }
 
+// One fame milestone of a tournament's group: the fame that reaches it and its rewards
+// ("<item>:<amount>" texts).
+struct FameMilestone {
+    long long fame = 0;
+    JArray rewards;
+};
+
+// The group's milestones in table order; a row whose ID is "^" belongs to the group above it.
+std::vector<FameMilestone> FameMilestones(const ServerOptions& options, const std::string& group) {
+    std::vector<FameMilestone> milestones;
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_PVPMilestoneReward.json");
+    if (group.empty() || !table || !table->is_array()) {
+        return milestones;
+    }
+    std::string current;
+    for (const JValue& row : table->as_array()) {
+        if (!row.is_object()) {
+            continue;
+        }
+        const JObject& o = row.as_object();
+        const std::string id = TextOf(o, "MilestoneID");
+        if (id != "^") {
+            current = id;
+        }
+        if (current != group) {
+            continue;
+        }
+        FameMilestone m;
+        m.fame = IntOf(o.if_contains("FamePointRequired"));
+        for (const char* key : {"MilestoneReward1", "MilestoneReward2", "MilestoneReward3", "MilestoneReward4"}) {
+            if (const std::string reward = TextOf(o, key); !reward.empty()) {
+                m.rewards.emplace_back(reward);
+            }
+        }
+        milestones.push_back(std::move(m));
+    }
+    return milestones;
+}
+
+// Mails the reward of every milestone of the tournament's group that the fame reaches and that was
+// not mailed yet; the record's "last_milestone_fame" keeps the highest one mailed, so each is paid
+// once.
+void MailReachedMilestones(Store& store, const ServerOptions& options, PushHub& push, const std::string& player,
+                           const JObject& tournament, JObject& record) {
+    const long long fame = IntOf(record.if_contains("fame"));
+    long long mailed = IntOf(record.if_contains("last_milestone_fame"));
+    const auto milestones = FameMilestones(options, TextOf(tournament, "MilestoneRewardTable"));
+    for (std::size_t i = 0; i < milestones.size(); ++i) {
+        const FameMilestone& m = milestones[i];
+        if (m.fame <= mailed || m.fame > fame) {
+            continue;
+        }
+        MailDraft draft;
+        draft.mailbox = "PVP";
+        draft.subject = "!!PVP_MILESTONE_MAIL_SUBJECT";
+        draft.body = "!!PVP_MILESTONE_MAIL_BODY";
+        JObject custom;
+        custom["notify_id"] = "MilestoneReward";
+        custom["fame_idx"] = static_cast<long long>(i);
+        custom["tourney"] = TournamentId(tournament);
+        custom["fame_req"] = m.fame;
+        custom["rewards"] = m.rewards;
+        draft.customData = std::move(custom);
+        DeliverMail(store, options, push, player, draft);
+        mailed = std::max(mailed, m.fame);
+    }
+    record["last_milestone_fame"] = mailed;
+}
+
 JObject LogRow(bool won, bool defender, const std::string& revengeId, long long eloDelta, long long myElo,
                const Rival& opponent, long long opponentElo, long long myTalent, const std::string& myLeague,
                const std::string& when) {
@@ -496,8 +566,8 @@ EloStakes Stakes(long long player, long long opponent, long long k) {
     return {std::llround(double(k) * (1.0 - expected)), -std::llround(double(k) * expected)};
 }
 
-std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, const std::string& player,
-                                   bool won) {
+std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, PushHub& push,
+                                   const std::string& player, bool won) {
     std::lock_guard lock(PvpLock());
     const auto match = LoadObject(store, MatchKey(player));
     if (!match) {
@@ -534,6 +604,9 @@ std::optional<JObject> FinishMatch(Store& store, const ServerOptions& options, c
     r["battles"] = IntOf(r.if_contains("battles")) + 1;
     if (won) {
         r["atk_wins"] = IntOf(r.if_contains("atk_wins")) + 1;
+    }
+    if (const auto current = CurrentTournament(options, fixture); current && TournamentId(*current) == tournament) {
+        MailReachedMilestones(store, options, push, player, *current, r);
     }
     Save(store, RecordKey(tournament, player), r);
 

@@ -11,7 +11,10 @@
 // The rating rule: with E = 1 / (1 + 10^((opponent - player) / 400)), a win gains
 // round(K * (1 - E)) and a loss loses round(K * E), K being the fixture's "elo_k"; the opponent
 // moves by the opposite amount, and nobody falls below 0. A win adds the fixture's "fame_win" to
-// the attacker's fame and one to the win streak; a loss adds "fame_loss" and ends the streak.
+// the attacker's fame and one to the win streak; a loss adds "fame_loss" and ends the streak. Fame
+// that reaches a milestone of the tournament's milestone group mails its reward, once, into the
+// player's "PVP" mailbox (custom data "fame_idx", "tourney", "notify_id" "MilestoneReward", and
+// the rewards to claim).
 #pragma once
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@ class Server;
 
 namespace Devserver {
 
+class PushHub;
 class ReplayCache;
 class Store;
 struct ServerOptions;
@@ -43,7 +47,7 @@ EloStakes Stakes(long long player, long long opponent, long long k);
 // reply ("win_streak", "fame", "fame_delta", "elo", "elo_delta", "opponent_elo",
 // "opponent_elo_delta", "xp"), both records and both logs changed. None when no PVP match of the
 // player is open.
-std::optional<Engine::Json::Object> FinishMatch(Store& store, const ServerOptions& options,
+std::optional<Engine::Json::Object> FinishMatch(Store& store, const ServerOptions& options, PushHub& push,
                                                 const std::string& player, bool won);
 
 } // namespace Pvp

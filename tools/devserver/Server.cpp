@@ -168,7 +168,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddGachaRoutes(http, options_, *store_, *replay_);
     AddCashContractRoutes(http, options_, *store_, *replay_, push_);
     AddClockRoutes(http, options_);
-    AddMatchRoutes(http, options_, *store_, *replay_);
+    AddMatchRoutes(http, options_, *store_, *replay_, push_);
     AddPvpRoutes(http, options_, *store_, *replay_);
     // Before the session's scripted load steps, whose pattern also covers the offers.
     AddOfferRoutes(http, options_, *store_, *replay_);

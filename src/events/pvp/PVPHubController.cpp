@@ -26,6 +26,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFMultiplayerData.h"
+#include "social/mail/MailManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -62,23 +63,79 @@ PVPHubController& PVPHubController::Instance() {
     return controller;
 }
 
-std::vector<int> PVPHubController::GetUnclaimedFameRewards() {
-    if (UnclaimedFameMilestones) {
-        return UnclaimedFameMilestones();
+std::shared_ptr<MailData> PVPHubController::GetMilestoneMail(int index) {
+    const auto tournament = CurrentTournament();
+    Mailbox* box = MailManager::HasInstance() ? MailManager::Instance()->GetMailBox(MailManager::kPVP) : nullptr;
+    if (!tournament || !box) {
+        return nullptr;
     }
+    for (const auto& mail : box->List) {
+        const Engine::Json::Value* fameIdx = mail->CustomData ? mail->CustomData->if_contains("fame_idx") : nullptr;
+        if (mail->CustomData && !fameIdx && mail->CustomText("notify_id") == "MilestoneReward") {
+            Engine::Debug::LogWarning("PVP milestone mail " + mail->Id + " has no fame_idx and pays no milestone");
+        }
+        const long long at = fameIdx && fameIdx->is_int64() ? fameIdx->as_int64() : -1;
+        if (at == index && mail->CustomText("tourney") == tournament->TournamentID) {
+            return mail;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<int> PVPHubController::GetUnclaimedFameRewards() {
     std::vector<int> unclaimed;
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-    const auto tournament = Instance().ActiveTournament;
+    const auto tournament = CurrentTournament();
     if (!record || !tournament || !tournament->MilestoneReward) {
         return unclaimed;
     }
     const auto& milestones = tournament->MilestoneReward->MilestoneEntries;
     for (std::size_t i = 0; i < milestones.size(); ++i) {
-        if (record->fame >= milestones[i].FamePointRequired) {
+        if (record->fame < milestones[i].FamePointRequired) {
+            continue;
+        }
+        const auto mail = GetMilestoneMail(int(i));
+        if (mail && !mail->IsClaimed) {
             unclaimed.push_back(int(i));
         }
     }
     return unclaimed;
+}
+
+void PVPHubController::ClaimFameMilestone(int index, std::function<void(bool, int)> done) {
+    const auto mail = GetMilestoneMail(index);
+    if (!mail || !MailManager::HasInstance()) {
+        return;
+    }
+    MailManager* mails = MailManager::Instance();
+    mails->ClaimMail(mail, [done = std::move(done)](bool granted) {
+        int code = 0;
+        if (OrvCore::KQMultiplayer* bus = Bus()) {
+            const auto* response = bus->GetMessageResponse(KQMPMessageType::CLAIM_MAIL_REWARDS);
+            code = response ? response->errorCode : 0;
+        }
+        if (granted && MailManager::HasInstance()) {
+            MailManager::Instance()->AddRewards();
+            MailManager::Instance()->RewardsDict.reset();
+            // The tournament's own view of the claim.
+            if (Session* session = LiveSession()) {
+                Blocking(Multiplayer::Multiplayer::GetTournaments(*session, nullptr),
+                         KQMPMessageType::GET_TOURNAMENTS);
+            }
+        }
+        if (done) {
+            done(granted, granted ? 0 : code);
+        }
+    });
+    mails->ReadMailAndTell(mail);
+}
+
+std::shared_ptr<PVPTournamentEntry> PVPHubController::CurrentTournament() {
+    if (Instance().ActiveTournament) {
+        return Instance().ActiveTournament;
+    }
+    OrvCore::KQMultiplayer* bus = Bus();
+    return bus ? bus->lastActiveTournamentEntry : nullptr;
 }
 
 // ---- the entry -------------------------------------------------------------------------------------

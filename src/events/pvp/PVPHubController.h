@@ -19,6 +19,7 @@ class TimeZoneInfo;
 class PVPTournamentEntry;
 class QFOpponentData;
 class QFBattleLog;
+class MailData;
 
 class PVPHubController {
 public:
@@ -37,11 +38,19 @@ public:
     // Raised once for every board that arrives, whichever view asked for it.
     static inline Engine::Event<LeaderboardType, const std::shared_ptr<QFLeaderboard>&> onProcessLeaderboard;
 
-    // The indices of the current tournament's fame milestones reached but not yet claimed. The
-    // milestone screens and the PVP badge read them through this one function; until the PVP
-    // mailbox answers it, a milestone is unclaimed once the record's fame reaches it.
-    static inline std::function<std::vector<int>()> UnclaimedFameMilestones;
+    // The reward mail of the current tournament's fame milestone: the first mail of the "PVP"
+    // mailbox whose custom data has that "fame_idx" and the tournament's id as "tourney"; null
+    // without one (a mail without "fame_idx" pays no milestone).
+    static std::shared_ptr<MailData> GetMilestoneMail(int index);
+    // The indices of the current tournament's fame milestones that the record's fame reaches and
+    // whose reward mail is not claimed yet, lowest first.
     static std::vector<int> GetUnclaimedFameRewards();
+    // Claims the milestone's reward mail through the mail claim and marks it read; on a grant the
+    // tournaments are fetched again. done(ok, the server's error code on a refusal); nothing
+    // happens without a reward mail.
+    static void ClaimFameMilestone(int index, std::function<void(bool ok, int code)> done);
+    // The tournament the milestones belong to: the hub's, else the bus's last active one.
+    static std::shared_ptr<PVPTournamentEntry> CurrentTournament();
 
     // The entry from a menu button: a locked PVP menu shows its notice; otherwise the tournament
     // (fetched when none is known), then OnClickPVPEnter.

@@ -39,6 +39,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFOpponentData.h"
+#include "social/mail/MailManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -148,12 +149,29 @@ void PVPLeagueTileScript::PrizesButtonSetEnabled(bool enabled) {
 }
 
 void PVPLeagueTileScript::Show(bool left) {
-    (void)left;
+    if (mIsShown) {
+        return;
+    }
     mIsShown = true;
+    if (const auto& tween = left ? EnterFromLeftTween : EnterFromRightTween) {
+        tween->Play();
+    }
 }
 
 void PVPLeagueTileScript::Hide(bool left) {
-    (void)left;
+    if (!mIsShown) {
+        return;
+    }
+    mIsShown = false;
+    if (const auto& tween = left ? ExitLeftTween : ExitRightTween) {
+        tween->Play();
+    }
+}
+
+void PVPLeagueTileScript::ResetToHidden() {
+    if (const auto& tween = EnterFromLeftTween ? EnterFromLeftTween : EnterFromRightTween) {
+        tween->ResetToBeginning();
+    }
     mIsShown = false;
 }
 
@@ -631,19 +649,46 @@ void PVPHubPanel::UpdateButtonAttract() {
 }
 
 void PVPHubPanel::PopulateMilestonRewardTrack() {
+    MailManager* mail = MailManager::HasInstance() ? MailManager::Instance() : nullptr;
+    Engine::Ref<PVPHubPanel> self(this);
+    if (mail && mail->FetchMailboxNow(mail->GetMailBox(MailManager::kPVP), [self](bool, const Engine::Json::Object*) {
+            if (self) {
+                self->DrawMilestoneTrack();
+            }
+        })) {
+        return;
+    }
+    DrawMilestoneTrack();
+}
+
+void PVPHubPanel::DrawMilestoneTrack() {
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     const auto& tournament = PVPHubController::Instance().ActiveTournament;
     const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
-    const std::vector<int> unclaimed = PVPHubController::GetUnclaimedFameRewards();
+    currentMilestone = -1;
+    bool currentClaimable = false;
     for (std::size_t i = 0; i < milestoneNodes.size(); ++i) {
         if (!record || !milestones || i >= milestones->MilestoneEntries.size()) {
             SetText(milestoneNodes[i], "");
             continue;
         }
         const int fame = milestones->MilestoneEntries[i].FamePointRequired;
-        const bool claimable = std::find(unclaimed.begin(), unclaimed.end(), int(i)) != unclaimed.end();
-        const bool reached = record->fame >= fame;
-        SetText(milestoneNodes[i], std::to_string(fame) + (claimable ? " !" : reached ? " ok" : ""));
+        const auto mail = PVPHubController::GetMilestoneMail(int(i));
+        const bool claimed = mail && mail->IsClaimed;
+        const bool claimable = !claimed && record->fame >= fame;
+        if (currentMilestone < 0 && !claimed) {
+            currentMilestone = int(i);
+            currentClaimable = claimable;
+        }
+        SetText(milestoneNodes[i], std::to_string(fame) + (claimed ? " ok" : claimable ? " !" : ""));
+    }
+    UIUtils::SetShown(milestoneClaimButton, currentClaimable);
+}
+
+void PVPHubPanel::OnClickTrackClaim() {
+    // Without its reward mail the current milestone has nothing to claim yet.
+    if (currentMilestone >= 0 && PVPHubController::GetMilestoneMail(currentMilestone)) {
+        PVPFameAwardCell::ClaimMilestone(currentMilestone);
     }
 }
 
@@ -775,6 +820,10 @@ void PVPHubPanel::OpenTab(int tab) {
     UIUtils::SetShown(RewardsTab_Root, isRewardsOpen);
     UIUtils::SetShown(BattleLogTab_Root, isBattleLogOpen);
     UIUtils::SetShown(LeaderboardTab_Root, isLeaderboardOpen);
+    static const char* const kTabs[] = {"Rewards", "BattleLog", "Leaderboard"};
+    if (tab >= 0 && tab < 3) {
+        Engine::Journey::Log(std::string("pvp hub tab ") + kTabs[tab]);
+    }
 }
 
 void PVPHubPanel::OnClickRewardTab() {

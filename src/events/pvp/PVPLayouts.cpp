@@ -6,11 +6,13 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/pvp/PVPScreens.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -28,6 +30,7 @@ using namespace ScreenLayout;
     Register<PVPHubPanel>("OnClickRewardTab", &PVPHubPanel::OnClickRewardTab);
     Register<PVPHubPanel>("OnClickBattleLogTab", &PVPHubPanel::OnClickBattleLogTab);
     Register<PVPHubPanel>("OnClickLeaderboardTab", &PVPHubPanel::OnClickLeaderboardTab);
+    Register<PVPHubPanel>("OnClickTrackClaim", &PVPHubPanel::OnClickTrackClaim);
     Register<PVPLeagueTileScript>("OnClickLeaderboard", &PVPLeagueTileScript::OnClickLeaderboard);
     Register<PVPLeagueTileScript>("OnClickPrizes", &PVPLeagueTileScript::OnClickPrizes);
     Register<PVPBattleLogTileScript>("OnClickRevenge", &PVPBattleLogTileScript::OnClickRevenge);
@@ -54,6 +57,26 @@ Engine::TextLabel* Text(const char* name, Engine::Transform* parent, Engine::Vec
     return Label(Box(name, parent, at, size), "", font);
 }
 
+// How far the league tile slides out of its place, and how long a slide takes.
+constexpr float kTileSlide = 1200.0f;
+constexpr float kTileSlideSeconds = 0.4f;
+
+// A group that moves the tile along x from fromX to toX (its y kept).
+UITweenController* TileSlide(Engine::GameObject* tile, const char* name, float fromX, float toX, float y) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, tile->transform());
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* move = holder->AddComponent<TweenPosition>();
+    move->target.Reset(dynamic_cast<Engine::RectTransform*>(tile->transform()));
+    move->duration = kTileSlideSeconds;
+    move->method = UITweener::Method::EaseInOut;
+    move->from = Engine::Vector3(fromX, y, 0);
+    move->to = Engine::Vector3(toX, y, 0);
+    holder->SetActive(true);
+    return group;
+}
+
 PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 at) {
     Engine::GameObject* root = Box("LeagueTile", parent, at, {900, 260});
     auto* tile = root->AddComponent<PVPLeagueTileScript>();
@@ -75,6 +98,10 @@ PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 
     tile->LeaderboardButton.Reset(board->gameObject());
     tile->PrizesButton.Reset(
         KeyButton("PrizesButton", t, {200, -95}, {300, 60}, "!!PVP_BUTTON_PRIZES", tile, "OnClickPrizes"));
+    tile->EnterFromLeftTween.Reset(TileSlide(root, "EnterFromLeft", at.x - kTileSlide, at.x, at.y));
+    tile->EnterFromRightTween.Reset(TileSlide(root, "EnterFromRight", at.x + kTileSlide, at.x, at.y));
+    tile->ExitLeftTween.Reset(TileSlide(root, "ExitLeft", at.x, at.x - kTileSlide, at.y));
+    tile->ExitRightTween.Reset(TileSlide(root, "ExitRight", at.x, at.x + kTileSlide, at.y));
     return tile;
 }
 
@@ -213,6 +240,10 @@ Engine::GameObject* BuildHub() {
                                                  {-300.0f + 300.0f * float(i), 0}, {260, 60}, 26));
     }
     screen->milestoneTrack.Reset(track);
+    Engine::Button* trackClaim = KeyButton("TrackClaim", top, {380, -40}, {180, 60}, "!!BUTTON_CLAIM", screen,
+                                           "OnClickTrackClaim");
+    trackClaim->gameObject()->SetActive(false);
+    screen->milestoneClaimButton.Reset(trackClaim->gameObject());
     KeyButton("TabRewards", top, {-340, -130}, {320, 90}, "!!PVP_TAB_REWARDS", screen, "OnClickRewardTab");
     KeyButton("TabBattleLog", top, {0, -130}, {320, 90}, "!!PVP_TAB_BATTLE_LOG", screen,
               "OnClickBattleLogTab");

@@ -87,7 +87,6 @@ std::vector<QFOpponentCharacterData> PVPRecords::ParsePVPLoadout(const Engine::J
         }
         const Engine::Json::Object& o = element.as_object();
         QFOpponentCharacterData c;
-        c.source = std::make_shared<const Engine::Json::Object>(o);
         c.ID = RJRecordUtils::LoadString(o, "ID").value_or("");
         c.level = RJRecordUtils::LoadInt(o, "level");
         c.cards = ReadOpponentItemsList(ListAt(o, "cards"));
@@ -165,11 +164,9 @@ void PVPRecords::FixOpponentDataTalent(QFOpponentData& opponentData) {
     }
     int sum = 0;
     for (const auto& character : opponentData.characterData) {
-        if (!character.source) {
-            continue;
-        }
+        // Built as the race builds the opponent's racer: its talent is the power of its record.
         auto view = CharacterItem::Create();
-        view->Populate(*character.source, false, true);
+        view->Populate(character, 0, false, true);
         sum += view->Talent;
     }
     if (sum != opponentData.talent) {

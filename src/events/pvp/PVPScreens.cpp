@@ -22,6 +22,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "social/mail/MailManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -169,16 +170,18 @@ void PVPFameAwardCell::Populate(int index, const PVPMilestoneEntry& entry, Form 
         SetText(StateText, OrvLocalization::Get("!!PVP_AWARD") + " " + std::to_string(index + 1));
         break;
     }
-    UIUtils::SetShown(ClaimButton, form == Form::Claimable && bool(Claim));
+    UIUtils::SetShown(ClaimButton, form == Form::Claimable);
 }
 
 void PVPFameAwardCell::OnClickClaim() {
-    if (!Claim || form != Form::Claimable) {
-        return;
+    if (form == Form::Claimable) {
+        ClaimMilestone(milestoneIndex);
     }
-    Engine::Ref<PVPFameAwardCell> self(this);
-    const int index = milestoneIndex;
-    Claim(index, [self, index](bool ok, int code) {
+}
+
+void PVPFameAwardCell::ClaimMilestone(int index) {
+    const auto claim = Claim ? Claim : &PVPHubController::ClaimFameMilestone;
+    claim(index, [index](bool ok, int code) {
         if (ok) {
             Engine::Journey::Log("pvp milestone " + std::to_string(index) + " claim ok");
         } else {
@@ -191,9 +194,12 @@ void PVPFameAwardCell::OnClickClaim() {
                     code, nullptr, OrvLocalization::Get("!!BUTTON_OK"));
             }
         }
-        if (self && UIManager::HasInstance()) {
+        if (UIManager::HasInstance()) {
             if (auto* screen = UIManager::Instance()->TryGetScreen<PVPMilestoneRewardController>()) {
                 screen->Populate();
+            }
+            if (auto* hub = UIManager::Instance()->TryGetScreen<PVPHubPanel>()) {
+                hub->DrawMilestoneTrack();
             }
         }
     });
@@ -224,6 +230,17 @@ void PVPMilestoneRewardController::Setup() {
 }
 
 Engine::Routine PVPMilestoneRewardController::PushRoutine(InfoPtr info) {
+    // The reward mails decide what can be claimed: the "PVP" mailbox first.
+    if (MailManager::HasInstance()) {
+        MailManager* mail = MailManager::Instance();
+        auto fetched = std::make_shared<bool>(false);
+        if (mail->FetchMailboxNow(mail->GetMailBox(MailManager::kPVP),
+                                  [fetched](bool, const Engine::Json::Object*) { *fetched = true; })) {
+            while (!*fetched) {
+                co_await Engine::NextFrame{};
+            }
+        }
+    }
     Populate();
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }

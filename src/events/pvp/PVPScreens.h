@@ -28,6 +28,7 @@ class PVPLeaderboardData;
 class PVPMilestoneEntry;
 class QFBattleLogEntry;
 class RewardEntry;
+class UITweenController;
 
 // One league: its number in the tournament, name, rank points or range, tint and prizes.
 class PVPLeagueTileScript : public Engine::Behaviour {
@@ -38,6 +39,8 @@ public:
     Engine::Ref<Engine::Button> PrizesButton;
     std::vector<Engine::Ref<Engine::GameObject>> AwardParents;
     std::vector<Engine::Ref<Engine::TextLabel>> AwardTexts;
+    // The slides in and out; a missing one is skipped.
+    Engine::Ref<UITweenController> EnterFromLeftTween, EnterFromRightTween, ExitLeftTween, ExitRightTween;
     bool mIsShown = true;
     Engine::Color mLeagueColor;
 
@@ -48,9 +51,12 @@ public:
     void PopulateRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
     void LeaderboardButtonSetVisible(bool visible);
     void PrizesButtonSetEnabled(bool enabled);
+    // Slides in from the left (else the right) when hidden.
     void Show(bool left);
+    // Slides out to the left (else the right) when shown.
     void Hide(bool left);
-    void ResetToHidden() { mIsShown = false; }
+    // Back at the start of its entry, hidden.
+    void ResetToHidden();
     void OnClickLeaderboard();
     void OnClickPrizes();
 };
@@ -134,6 +140,9 @@ public:
     Engine::Ref<PVPBattleLogList> battleLogView;
     Engine::Ref<PVPLeaderboardList> leaderboardView;
     std::vector<Engine::Ref<Engine::TextLabel>> milestoneNodes;
+    // The track's claim of its current milestone: the first one not claimed.
+    Engine::Ref<Engine::GameObject> milestoneClaimButton;
+    int currentMilestone = -1;
     float newLeaguePresentationWait = 2.0f;
     float newLeagueTween1Length = 0.8f;
 
@@ -156,7 +165,10 @@ public:
     void PopulateHubPanel();
     void UpdateLeaderboardPrizes();
     void UpdateButtonAttract();
+    // Fetches the "PVP" mailbox when it needs it, then draws the fame track from it.
     void PopulateMilestonRewardTrack();
+    void DrawMilestoneTrack();
+    void OnClickTrackClaim();
     void GrabPVP(bool grab);
 
     void OnClickOffensiveSS();
@@ -232,11 +244,14 @@ public:
     Engine::Ref<Engine::GameObject> ClaimButton;
     int milestoneIndex = -1;
     Form form = Form::Locked;
-    // The claim of a milestone's reward mail: (milestone index, done(ok, error code)). Unset, no
-    // claim is offered.
+    // The claim of a milestone's reward mail: (milestone index, done(ok, error code)); the hub
+    // controller's mail claim unless a test sets another.
     static inline std::function<void(int, std::function<void(bool, int)>)> Claim;
     void Populate(int index, const PVPMilestoneEntry& entry, Form shownForm);
     void OnClickClaim();
+    // The claim of the milestone's reward mail, logged; a refusal leaves it unclaimed and shows the
+    // server's error. The open milestone screen and the hub's track are drawn again after it.
+    static void ClaimMilestone(int index);
 };
 
 class PVPMilestoneRewardController : public PopupContentScreen {

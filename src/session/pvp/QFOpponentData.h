@@ -31,8 +31,6 @@ public:
     std::vector<bool> gearSlots;
     // None when the record had no "Weapons"; a null slot is an empty part slot.
     std::optional<std::vector<std::shared_ptr<WeaponItem>>> weapons;
-    // The record it was read from, for the talent check.
-    std::shared_ptr<const Engine::Json::Object> source;
     // A ready character, when the record was made on the client from known characters.
     std::shared_ptr<CharacterItem> characterItem;
 };

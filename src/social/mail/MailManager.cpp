@@ -410,7 +410,7 @@ std::string MailManager::CurrentTournamentId() {
     if (!bus || !bus->lastActiveTournamentEntry) {
         return "";
     }
-    return Text(bus->lastActiveTournamentEntry->Record(), "id");
+    return bus->lastActiveTournamentEntry->TournamentID;
 }
 
 int MailManager::GetUnreadMailCount() {

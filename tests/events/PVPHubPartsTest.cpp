@@ -1,0 +1,148 @@
+// Parts of the built PVP hub. The league tile slides out and in on the virtual clock: out toward
+// the side it is sent (left for a promotion), in from the side it comes from (the right for a
+// promotion), back in its place at the end, and only when it is not there already (a second hide
+// plays nothing). A battle-log row names the opponent's league by its name, not its ID, and the tile
+// shows the prizes of the player's league, none for a league the tournament's rewards do not name.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/RJUtils.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/CurrencyDataManager.h"
+#include "session/pvp/QFBattleLog.h"
+#include "support/TableRows.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+class PVPHubParts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputLock::ForceUnlock();
+        PVPScreens::RegisterTemplates();
+        Engine::GameObject* hub =
+            Engine::Instantiate(Engine::Resources::Load(UIPrefabs::Paths.at(PVPHubPanel::PREFAB_NAME)));
+        ASSERT_NE(hub, nullptr);
+        panel = hub->GetComponent<PVPHubPanel>();
+        ASSERT_NE(panel, nullptr);
+        tile = panel->mLeagueTile.Get();
+        ASSERT_NE(tile, nullptr);
+        world.StepSeconds(0.1f);
+        home = X();
+    }
+    void TearDown() override { InputLock::ForceUnlock(); }
+    float X() const { return static_cast<Engine::RectTransform*>(tile->transform())->anchoredPosition3D().x; }
+
+    Engine::Testing::World world;
+    PVPHubPanel* panel = nullptr;
+    PVPLeagueTileScript* tile = nullptr;
+    float home = 0;
+};
+
+TEST_F(PVPHubParts, HidingSlidesTowardItsSideAndShowingSlidesBackFromTheOther) {
+    const struct {
+        bool hideLeft, showLeft;
+    } cases[] = {{true, false}, {false, true}}; // a promotion, a demotion
+    for (const auto& c : cases) {
+        const float outSign = c.hideLeft ? -1.0f : 1.0f;
+        const float inSign = c.showLeft ? -1.0f : 1.0f;
+        tile->Hide(c.hideLeft);
+        EXPECT_FALSE(tile->mIsShown);
+        world.StepSeconds(0.2f);
+        const float halfway = X();
+        EXPECT_GT((halfway - home) * outSign, 0) << "on its way out";
+        world.StepSeconds(0.5f);
+        const float out = X();
+        EXPECT_GT((out - halfway) * outSign, 0) << "further out at the end";
+        tile->Hide(c.hideLeft);
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(X(), out) << "hidden already: nothing plays";
+
+        tile->Show(c.showLeft);
+        EXPECT_TRUE(tile->mIsShown);
+        world.StepSeconds(0.2f);
+        EXPECT_GT((X() - home) * inSign, 0) << "coming in from its side";
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(X(), home);
+    }
+    // A tile on show does not slide in again.
+    tile->Show(true);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(X(), home);
+}
+
+TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([
+        {"ID": "PVPLeague_Silver", "LeagueName": "!!PVP_LEAGUE_SILVER", "RankPointRangeStart": "1200"}])");
+    PVPBattleLogTileScript* row = panel->battleLogView->RowTemplate.Get();
+    ASSERT_NE(row, nullptr);
+    const struct {
+        const char* league;
+        const char* shown;
+    } cases[] = {{"PVPLeague_Silver", "!!PVP_LEAGUE_SILVER"}, {"PVPLeague_Nowhere", ""}};
+    for (const auto& c : cases) {
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->opponent = std::make_shared<QFOpponentData>();
+        entry->opponent->playerName = "Alder";
+        entry->opponent->currentLeagueName = c.league;
+        row->Populate(entry);
+        EXPECT_EQ(row->LeagueName->text(), c.shown) << c.league;
+        EXPECT_EQ(row->PlayerName->text(), "Alder");
+    }
+    // A race dated ahead of the server's clock reads as that long ago.
+    std::string ages[2];
+    for (int i = 0; i < 2; ++i) {
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->battleTime = OrvCore::RJUtils::ServerTimeUtc().AddSeconds(i == 0 ? -90.4 : 90.4);
+        row->Populate(entry);
+        ages[i] = row->BattleDayTime->text();
+    }
+    EXPECT_EQ(ages[1], ages[0]);
+}
+
+TEST_F(PVPHubParts, TheLeagueTileShowsThePlayersLeaguePrizesAndNoneForALeagueTheTournamentDoesNotName) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([
+        {"ID": "A", "RankPointRangeStart": "0"}, {"ID": "B", "RankPointRangeStart": "1200"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([
+        {"LeaderboardRewardID": "G", "LeaderboardID": "A", "LeaderboardReward1": "HardCurrency:5"},
+        {"LeaderboardRewardID": "^", "LeaderboardID": "B", "LeaderboardReward1": "HardCurrency:9",
+         "LeaderboardReward2": "SoftCurrency:50"}])");
+    const auto dict = Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})");
+    PVPHubController::Instance().ActiveTournament = std::make_shared<PVPTournamentEntry>(dict.as_object());
+    auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    record = std::make_shared<QFTournamentPlayerData>();
+    const struct {
+        const char* league;
+        std::size_t prizes;
+    } cases[] = {{"B", 2}, {"A", 1}, {"PVPLeague_Nowhere", 0}};
+    for (const auto& c : cases) {
+        record->leagueID = c.league;
+        panel->UpdateLeaderboardPrizes();
+        std::size_t shown = 0;
+        for (const auto& award : tile->AwardParents) {
+            shown += award->activeSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.prizes) << c.league;
+    }
+    PVPHubController::Instance().ActiveTournament.reset();
+    record.reset();
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The fame milestones read their reward mails from the "PVP" mailbox: the first mail of the
+// milestone's index and the current tournament pays it, a mail of another tournament or without an
+// index pays none, and a claim the server refuses is logged with its code and shown, the milestone
+// left waiting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/CurrencyDataManager.h"
+#include "social/mail/MailManager.h"
+#include "support/TableRows.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+using TableRows::Reload;
+
+class PVPMilestones : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+        Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A", "RankPointRangeStart": "0"}])");
+        Reload(PVPLeaderboardRewardDataManager::Instance(),
+               R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+        Reload(PVPMilestoneRewardDataManager::Instance(), R"([
+            {"MilestoneID": "F", "FamePointRequired": "10", "MilestoneReward1": "HardCurrency:5"},
+            {"MilestoneID": "^", "FamePointRequired": "30", "MilestoneReward1": "SoftCurrency:3"},
+            {"MilestoneID": "^", "FamePointRequired": "60", "MilestoneReward1": "HardCurrency:20"}])");
+        bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+        mail = Engine::GameObject::Create("Mail")->AddComponent<MailManager>();
+        const auto dict = Engine::Json::Parse(
+            R"({"TournamentID": "T", "LeaderboardRewardTable": "G", "MilestoneRewardTable": "F"})");
+        bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(dict.as_object());
+        PVPHubController::Instance().ActiveTournament = bus->lastActiveTournamentEntry;
+        OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        PVPFameAwardCell::Claim = nullptr;
+        PVPHubController::Instance().ActiveTournament.reset();
+        OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
+    }
+    void Mail(const std::string& id, const std::string& custom, bool claimed) {
+        mail->AddMail(MailManager::kPVP, Engine::Json::Parse(R"({"mail_id": ")" + id +
+                                                             R"(", "src_name": "System", "custom_data": )" + custom +
+                                                             R"(, "claimed": )" + (claimed ? "true" : "false") + "}")
+                                             .as_object());
+    }
+    static void Fame(int fame) { OrvCore::KQMultiplayer::lastTournamentPlayerData->fame = fame; }
+
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    MailManager* mail = nullptr;
+    std::vector<std::string> journey;
+    std::uint64_t token = 0;
+};
+
+TEST_F(PVPMilestones, EachMilestoneIsPaidByTheFirstMailOfItsIndexAndTournament) {
+    Mail("other", R"({"notify_id": "MilestoneReward", "fame_idx": 0, "tourney": "Old", "rewards": ["HardCurrency:5"]})",
+         false);
+    Mail("zero", R"({"notify_id": "MilestoneReward", "fame_idx": 0, "tourney": "T", "rewards": ["HardCurrency:5"]})",
+         false);
+    Mail("noindex", R"({"notify_id": "MilestoneReward", "tourney": "T", "rewards": ["SoftCurrency:3"]})", false);
+    Mail("one", R"({"notify_id": "MilestoneReward", "fame_idx": 1, "tourney": "T", "rewards": ["SoftCurrency:3"]})",
+         true);
+    Engine::LogCapture log;
+    ASSERT_TRUE(PVPHubController::GetMilestoneMail(0));
+    EXPECT_EQ(PVPHubController::GetMilestoneMail(0)->Id, "zero") << "another tournament's mail pays nothing here";
+    EXPECT_EQ(PVPHubController::GetMilestoneMail(1)->Id, "one");
+    EXPECT_FALSE(PVPHubController::GetMilestoneMail(2)) << "a mail without fame_idx pays no milestone";
+    EXPECT_TRUE(log.Contains("PVP milestone mail noindex has no fame_idx"));
+
+    const struct {
+        int fame;
+        std::vector<int> unclaimed;
+    } cases[] = {
+        {5, {}},   // nothing reached yet
+        {10, {0}}, // reached, its mail waits
+        {35, {0}}, // 1 is reached but its mail is claimed
+        {70, {0}}, // 2 is reached but no mail pays it yet
+    };
+    for (const auto& c : cases) {
+        Fame(c.fame);
+        EXPECT_EQ(PVPHubController::GetUnclaimedFameRewards(), c.unclaimed) << c.fame;
+    }
+    // The badge counts the tournament's unclaimed reward mails by their "tourney".
+    EXPECT_EQ(mail->GetUnclaimedFameRewards(), 2);
+}
+
+TEST_F(PVPMilestones, ARefusedClaimIsLoggedWithItsCodeAndShownAndAGrantIsLogged) {
+    auto* popups = PopupLayouts::BuildSimplePopup();
+    int asked = -1;
+    bool grant = false;
+    PVPFameAwardCell::Claim = [&](int index, std::function<void(bool, int)> done) {
+        asked = index;
+        done(grant, grant ? 0 : -3020);
+    };
+    PVPFameAwardCell::ClaimMilestone(1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(journey.back(), "pvp milestone 1 claim failed -3020");
+    // The server's error is on show or waiting its turn.
+    std::vector<OrvCore::PopupHandle> raised = popups->Waiting(OrvCore::PopupPriority::ServerError);
+    raised.push_back(popups->currentPopupData());
+    EXPECT_TRUE(std::any_of(raised.begin(), raised.end(),
+                            [](const auto& popup) { return popup && popup->Title == "!!SERVER_ERROR"; }));
+
+    grant = true;
+    PVPFameAwardCell::ClaimMilestone(0);
+    EXPECT_EQ(journey.back(), "pvp milestone 0 claim ok");
+}
+
+TEST_F(PVPMilestones, WithoutItsMailAMilestoneCannotBeClaimed) {
+    Fame(10);
+    int answers = 0;
+    PVPHubController::ClaimFameMilestone(0, [&](bool, int) { ++answers; });
+    EXPECT_EQ(answers, 0) << "no reward mail: nothing is sent and nothing answers";
+}
+
+} // namespace
