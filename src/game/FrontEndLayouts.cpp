@@ -63,6 +63,8 @@
 #include "services/AdsPermissionsSoftController.h"
 #include "startup/AgeGateController.h"
 #include "menus/rankup/PlayerRankupController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/script/ScriptRunner.h"
 
 using namespace ScreenLayout;
 
@@ -196,6 +198,9 @@ void RegisterTemplates() {
     MailMainController::RegisterTemplate();
     NotificationsController::RegisterTemplate();
     BlockedUserStackController::RegisterTemplate();
+    PreMatchController::RegisterTemplate();
+    // Scripts reach the pre-match screen the way its live roads do, by a quest.
+    UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
 }
 
 void BuildFrontEnd() {
