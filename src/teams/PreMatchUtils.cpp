@@ -6,6 +6,12 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
 #include "session/PlayerInfoScript.h"
@@ -101,6 +107,78 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
         out = {team[0], holder->StateData.OpponentCharacters[0]};
     }
     return out;
+}
+
+std::string PreMatchUtils::GetRequirementText(const std::string& requirement) {
+    if (requirement.empty()) {
+        return {};
+    }
+    if (CharacterCategoryDataManager::HasInstance()) {
+        if (const auto* category = CharacterCategoryDataManager::Instance().GetData(requirement, true)) {
+            return category->Name();
+        }
+    }
+    if (CharacterDataManager::HasInstance()) {
+        if (const auto* row = CharacterDataManager::Instance().GetData(requirement, true)) {
+            return row->SSGroup() ? OrvCore::OrvLocalization::Get(row->SSGroup()->Name()) : std::string();
+        }
+    }
+    constexpr std::string_view kTrainer = "Trainer:";
+    if (requirement.starts_with(kTrainer)) {
+        int n = 0;
+        try {
+            n = std::stoi(requirement.substr(kTrainer.size()));
+        } catch (...) {
+            n = 0;
+        }
+        if (n >= 1) {
+            std::string text = OrvCore::OrvLocalization::Get("!!TRAINER_REQUIRED_IN_QUESTMAP", "Needs <count> trainers");
+            const std::string token = "<count>";
+            if (const auto at = text.find(token); at != std::string::npos) {
+                text.replace(at, token.size(), std::to_string(n));
+            }
+            return text;
+        }
+    }
+    return {};
+}
+
+GemType PreMatchUtils::RequirementClass(const std::string& logoPath) {
+    static constexpr std::pair<const char*, GemType> kClasses[] = {
+        {"ClassBlack", GemType::Black},   {"ClassBlue", GemType::Blue}, {"ClassGreen", GemType::Green},
+        {"ClassPurple", GemType::Purple}, {"ClassRed", GemType::Red},   {"ClassYellow", GemType::Yellow},
+    };
+    if (logoPath.find("Class") == std::string::npos) {
+        return GemType::None;
+    }
+    for (const auto& [name, gem] : kClasses) {
+        if (logoPath.find(name) != std::string::npos) {
+            return gem;
+        }
+    }
+    return GemType::None;
+}
+
+void PreMatchUtils::SetQuestRequirements(const std::vector<std::optional<std::string>>& requirements,
+                                         const std::vector<Engine::Ref<Engine::Image>>& images) {
+    for (std::size_t i = 0; i < requirements.size() && i < images.size(); ++i) {
+        const auto& requirement = requirements[i];
+        if (!requirement || requirement->empty() || !images[i] || !CharacterCategoryDataManager::HasInstance()) {
+            continue;
+        }
+        const auto* category = CharacterCategoryDataManager::Instance().GetData(*requirement, true);
+        if (!category || requirement->find("Rarity") != std::string::npos) {
+            continue;
+        }
+        const GemType gem = RequirementClass(category->LogoTexture());
+        auto icon = gem != GemType::None && SharedSpritesHolder::HasInstance()
+                        ? SharedSpritesHolder::Instance()->GetClassIcon(gem, false)
+                        : nullptr;
+        if (icon) {
+            images[i]->gameObject()->SetActive(true);
+            images[i]->SetSprite(icon);
+        }
+    }
 }
 
 std::shared_ptr<CharacterItem>

@@ -3,13 +3,20 @@
 // PVP defence team.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "core/data/GemType.h"
+#include "engine/objects/Object.h"
 #include "server/ServerCallbacks.h"
 
 class CharacterItem;
 class QuestData;
+namespace Engine {
+class Image;
+}
 
 class PreMatchUtils {
 public:
@@ -24,6 +31,16 @@ public:
     // owns and (in a feud) injured ones are dropped after the slots are mapped to the owned
     // characters, so no owned character ends up in two slots.
     static std::vector<std::shared_ptr<CharacterItem>> GetWrestlerListForPrep(const QuestData* quest);
+    // The text that names a slot requirement: a category's name, a character's group name, the
+    // trainer count of "Trainer:<n>" (n of 1 or more), or "" for anything else.
+    static std::string GetRequirementText(const std::string& requirement);
+    // The class a class logo path names ("UI/Icons/ClassRed" is Red), None for any other path.
+    // Class icons are looked up by that gem type, so every screen shows one colour per class.
+    static GemType RequirementClass(const std::string& logoPath);
+    // Each requirement's icon into the image of the same index: a class category's class icon; a
+    // rarity requirement draws nothing; the other kinds are not drawn here yet.
+    static void SetQuestRequirements(const std::vector<std::optional<std::string>>& requirements,
+                                     const std::vector<Engine::Ref<Engine::Image>>& images);
     // Null for null; else the first owned character of the same row id, or the character itself.
     static std::shared_ptr<CharacterItem> GetActualWrestler(const std::shared_ptr<CharacterItem>& character);
     // Stores the characters as the PVP defence team and sends it, the UI blocked until the server

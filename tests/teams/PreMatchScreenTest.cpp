@@ -207,6 +207,23 @@ TEST_F(PreMatchScreen, NoTwoVisibleLabelsOverlapOnTheScreenOrTheHealPopup) {
     }
 }
 
+TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsText) {
+    const struct {
+        const char* logo;
+        GemType gem;
+    } classes[] = {{"UI/Icons/ClassRed", GemType::Red},     {"UI/Icons/ClassGreen", GemType::Green},
+                   {"UI/Icons/ClassBlue", GemType::Blue},   {"ClassPurple", GemType::Purple},
+                   {"ClassBlack", GemType::Black},          {"ClassYellow", GemType::Yellow},
+                   {"UI/Wrestlers/Rook", GemType::None},    {"ClassOrange", GemType::None}};
+    for (const auto& c : classes) {
+        EXPECT_EQ(PreMatchUtils::RequirementClass(c.logo), c.gem) << c.logo;
+    }
+    EXPECT_EQ(PreMatchUtils::GetRequirementText(""), "");
+    EXPECT_EQ(PreMatchUtils::GetRequirementText("Trainer:0"), "");
+    EXPECT_EQ(PreMatchUtils::GetRequirementText("Nothing_Known"), "");
+    EXPECT_NE(PreMatchUtils::GetRequirementText("Trainer:2").find('2'), std::string::npos);
+}
+
 // The PVP revenge road against an in-process devserver that refuses this session, which never
 // logged in: the defence is sent, then the match start; its refusal frees the start button, and
 // the next tap starts again.

@@ -13,6 +13,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Text.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -42,10 +43,8 @@ std::string Loc(const char* key, const char* fallback) {
     return OrvCore::OrvLocalization::Get(key, fallback);
 }
 
-std::string Replace(std::string text, const std::string& token, const std::string& value) {
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
-        text.replace(at, token.size(), value);
-    }
+std::string Replace(std::string text, std::string_view token, const std::string& value) {
+    Engine::ReplaceAll(text, token, value);
     return text;
 }
 
@@ -211,8 +210,8 @@ void CharacterHealModalController::Refresh(ModalType type) {
                                                    "<target_currency> for <currency_amount> <source_currency>?");
             } else {
                 SetTitle(Loc("!!HEAL_FULL_ALL_TITLE", "HEAL ALL"), showAsWarning, titleWidth, true);
-                // The key holds the buying text; with nothing to buy the plain offer stands.
-                text = "Revive and heal all survivors for <heal_currency_amount> <target_currency>?";
+                // The buying text's key cannot also hold the plain offer: it has a key of its own.
+                text = Loc("!!HEAL_FULL_ALL_OFFER", "Repair all racers for <heal_currency_amount> <target_currency>?");
             }
             break;
         }

@@ -10,6 +10,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -98,10 +99,8 @@ std::shared_ptr<HealingManager::Requests>& Installed() {
     return requests;
 }
 
-std::string Replace(std::string text, const std::string& token, const std::string& value) {
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
-        text.replace(at, token.size(), value);
-    }
+std::string Replace(std::string text, std::string_view token, const std::string& value) {
+    Engine::ReplaceAll(text, token, value);
     return text;
 }
 

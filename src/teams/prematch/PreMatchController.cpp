@@ -441,16 +441,20 @@ void PreMatchController::OnClickAutoFill() {
     }
 }
 
-void PreMatchController::OnClickHealAll() {
+std::vector<CharacterPtr> PreMatchController::HurtSlots() const {
     std::vector<CharacterPtr> hurt;
     for (const auto& c : FilledSlots()) {
         if (!c->IsFullHP()) {
             hurt.push_back(c);
         }
     }
+    return hurt;
+}
+
+void PreMatchController::OnClickHealAll() {
     Engine::Ref<PreMatchController> self(this);
     CharacterHealModalController::OpenHealModal(
-        hurt, false,
+        HurtSlots(), false,
         [self](bool, const Engine::Json::Object*) {
             if (self) {
                 self->RefreshPlayers();
@@ -577,15 +581,9 @@ bool PreMatchController::IsHealthWarningRequired(int current, int full) {
 }
 
 void PreMatchController::OpenHealAllModal(int type, std::function<void()> continueAction) {
-    std::vector<CharacterPtr> hurt;
-    for (const auto& c : FilledSlots()) {
-        if (!c->IsFullHP()) {
-            hurt.push_back(c);
-        }
-    }
     Engine::Ref<PreMatchController> self(this);
     CharacterHealModalController::OpenHealModal(
-        hurt, false,
+        HurtSlots(), false,
         [self](bool success, const Engine::Json::Object*) {
             if (self && success) {
                 self->RefreshPlayers();

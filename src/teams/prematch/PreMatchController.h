@@ -94,6 +94,8 @@ public:
     // The slots' characters in slot order (empty entries for empty slots), up to the team size.
     std::vector<CharacterPtr> PlayerSlots() const;
     std::vector<CharacterPtr> FilledSlots() const;
+    // The filled slots' characters below full HP.
+    std::vector<CharacterPtr> HurtSlots() const;
 
     void InitPlayerGridTiles();
     void SelectCharacterTile(int slotIndex);

@@ -9,15 +9,14 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/RosterLayouts.h"
+#include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/PreMatchController.h"
-#include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 
@@ -55,14 +54,14 @@ Engine::GameObject* BuildPreMatch() {
     auto* screen = root->AddComponent<PreMatchController>();
     Engine::Transform* top = root->transform();
 
-    screen->titleText.Reset(BlankText("Title", top, {0, 860}, {900, 80}, 48));
-    screen->opponentsText.Reset(BlankText("Opponents", top, {0, 760}, {1000, 60}, 32));
+    screen->titleText.Reset(BlankText("Title", top, {0, 560}, {900, 60}, 44));
+    screen->opponentsText.Reset(BlankText("Opponents", top, {0, 490}, {1000, 50}, 30));
 
     // Five slots in one row; the team size shows as many.
     static const char* const slotMethods[] = {"OnTapSlot0", "OnTapSlot1", "OnTapSlot2", "OnTapSlot3", "OnTapSlot4"};
     for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
         const auto index = std::size_t(i);
-        Engine::GameObject* slot = Box("Slot" + std::to_string(i), top, {-420.0f + 210.0f * float(i), 560}, {190, 240});
+        Engine::GameObject* slot = Box("Slot" + std::to_string(i), top, {-420.0f + 210.0f * float(i), 320}, {190, 240});
         Paint(slot, kTile);
         slot->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, slotMethods[i]);
         screen->slotLabels[index].Reset(Label(Box("Name", slot->transform(), {0, 0}, {180, 200}), "", 26));
@@ -81,11 +80,11 @@ Engine::GameObject* BuildPreMatch() {
         screen->slotHealth[index].Reset(health);
         screen->slotRoots[index].Reset(slot);
     }
-    screen->playerPowerText.Reset(BlankText("TeamPower", top, {-270, 390}, {480, 56}, 32));
-    screen->infoText.Reset(BlankText("Info", top, {270, 390}, {480, 56}, 28));
+    screen->playerPowerText.Reset(BlankText("TeamPower", top, {-270, 150}, {480, 56}, 32));
+    screen->infoText.Reset(BlankText("Info", top, {270, 150}, {480, 56}, 28));
 
-    KeyButton("AutoFill", top, {-380, 270}, {300, 100}, "!!PREMATCH_AUTOFILL", screen, "OnClickAutoFill");
-    Engine::GameObject* heal = Box("HealAllRoot", top, {0, 270}, {300, 100});
+    KeyButton("AutoFill", top, {-380, 40}, {300, 100}, "!!PREMATCH_AUTOFILL", screen, "OnClickAutoFill");
+    Engine::GameObject* heal = Box("HealAllRoot", top, {0, 40}, {300, 100});
     Engine::TextLabel* healLabel = nullptr;
     MakeButton("HealAll", heal->transform(), {0, 0}, {300, 100}, "", &healLabel)
         ->onClick.AddPersistentListener(screen, "OnClickHealAll");
@@ -93,7 +92,7 @@ Engine::GameObject* BuildPreMatch() {
     screen->healAllPacksText.Reset(BlankText("HealAllPacks", heal->transform(), {0, -68}, {300, 32}, 24));
     heal->SetActive(false);
     screen->healAllRoot.Reset(heal);
-    Engine::GameObject* drop = Box("DropRoot", top, {380, 270}, {300, 100});
+    Engine::GameObject* drop = Box("DropRoot", top, {380, 40}, {300, 100});
     KeyButton("Drop", drop->transform(), {0, 0}, {300, 100}, "!!PREMATCH_REMOVE", screen, "OnClickDrop");
     drop->SetActive(false);
     screen->dropRoot.Reset(drop);
@@ -102,31 +101,23 @@ Engine::GameObject* BuildPreMatch() {
     static const char* const consumableMethods[] = {"OnTapConsumable0", "OnTapConsumable1", "OnTapConsumable2"};
     for (int i = 0; i < PreMatchController::kConsumableSlots; ++i) {
         Engine::TextLabel* label = nullptr;
-        MakeButton("Consumable" + std::to_string(i), top, {-300.0f + 300.0f * float(i), 130}, {280, 100}, "", &label)
+        MakeButton("Consumable" + std::to_string(i), top, {-300.0f + 300.0f * float(i), -110}, {280, 100}, "", &label)
             ->onClick.AddPersistentListener(screen, consumableMethods[i]);
         screen->consumableLabels[std::size_t(i)].Reset(label);
     }
 
     // The character select list, in its flyout.
-    Engine::GameObject* roster = Box("RosterFlyout", top, {0, -330}, {1040, 760});
+    Engine::GameObject* roster = Box("RosterFlyout", top, {0, -470}, {1040, 540});
     Paint(roster, kPanel);
-    Engine::GameObject* listObject = Box("RosterList", roster->transform(), {0, 40}, {1000, 660});
-    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
-    auto* list = listObject->AddComponent<Engine::ListView>();
-    auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
-    scroller->myScroller.Reset(list);
-    auto* selector = listObject->AddComponent<CharacterSelectController>();
-    selector->mMultiScroller.Reset(scroller);
-    selector->useFilteringSystem = false;
-    screen->selector.Reset(selector);
-    KeyButton("CloseRoster", roster->transform(), {0, -335}, {300, 80}, "!!BUTTON_CLOSE", screen, "CloseOpenFlyouts");
+    screen->selector.Reset(RosterLayouts::BuildCharacterSelectList(roster->transform(), {0, 40}, {1000, 440}));
+    KeyButton("CloseRoster", roster->transform(), {0, -225}, {300, 80}, "!!BUTTON_CLOSE", screen, "CloseOpenFlyouts");
     roster->SetActive(false);
     screen->rosterFlyout.Reset(roster);
 
     // The consumables, in rows of five.
-    Engine::GameObject* consumables = Box("ConsumableFlyout", top, {0, -330}, {1040, 760});
+    Engine::GameObject* consumables = Box("ConsumableFlyout", top, {0, -470}, {1040, 540});
     Paint(consumables, kPanel);
-    Engine::GameObject* rows = Box("Rows", consumables->transform(), {0, 40}, {1000, 660});
+    Engine::GameObject* rows = Box("Rows", consumables->transform(), {0, 40}, {1000, 440});
     auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
@@ -144,7 +135,7 @@ Engine::GameObject* BuildPreMatch() {
     Engine::Button* tile = MakeButton("ConsumableTile", consumables->transform(), {0, 0}, {190, 120}, "");
     tile->gameObject()->SetActive(false);
     screen->consumableButtonTemplate.Reset(tile->gameObject());
-    KeyButton("CloseConsumables", consumables->transform(), {0, -335}, {300, 80}, "!!BUTTON_CLOSE", screen,
+    KeyButton("CloseConsumables", consumables->transform(), {0, -225}, {300, 80}, "!!BUTTON_CLOSE", screen,
               "CloseOpenFlyouts");
     consumables->SetActive(false);
     screen->consumableFlyout.Reset(consumables);
@@ -162,4 +153,5 @@ void PreMatchController::RegisterTemplate() {
     }
     UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
     CharacterHealModalController::RegisterTemplate();
+    CharacterSelectController::RequirementText = [](const std::string& id) { return PreMatchUtils::GetRequirementText(id); };
 }
