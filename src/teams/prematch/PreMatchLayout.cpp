@@ -107,17 +107,17 @@ Engine::GameObject* BuildPreMatch() {
     }
 
     // The character select list, in its flyout.
-    Engine::GameObject* roster = Box("RosterFlyout", top, {0, -470}, {1040, 540});
+    Engine::GameObject* roster = Box("RosterFlyout", top, {0, -440}, {1040, 480});
     Paint(roster, kPanel);
-    screen->selector.Reset(RosterLayouts::BuildCharacterSelectList(roster->transform(), {0, 40}, {1000, 440}));
-    KeyButton("CloseRoster", roster->transform(), {0, -225}, {300, 80}, "!!BUTTON_CLOSE", screen, "CloseOpenFlyouts");
+    screen->selector.Reset(RosterLayouts::BuildCharacterSelectList(roster->transform(), {0, 40}, {1000, 380}));
+    KeyButton("CloseRoster", roster->transform(), {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen, "CloseOpenFlyouts");
     roster->SetActive(false);
     screen->rosterFlyout.Reset(roster);
 
     // The consumables, in rows of five.
-    Engine::GameObject* consumables = Box("ConsumableFlyout", top, {0, -470}, {1040, 540});
+    Engine::GameObject* consumables = Box("ConsumableFlyout", top, {0, -440}, {1040, 480});
     Paint(consumables, kPanel);
-    Engine::GameObject* rows = Box("Rows", consumables->transform(), {0, 40}, {1000, 440});
+    Engine::GameObject* rows = Box("Rows", consumables->transform(), {0, 40}, {1000, 380});
     auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
@@ -135,7 +135,7 @@ Engine::GameObject* BuildPreMatch() {
     Engine::Button* tile = MakeButton("ConsumableTile", consumables->transform(), {0, 0}, {190, 120}, "");
     tile->gameObject()->SetActive(false);
     screen->consumableButtonTemplate.Reset(tile->gameObject());
-    KeyButton("CloseConsumables", consumables->transform(), {0, -225}, {300, 80}, "!!BUTTON_CLOSE", screen,
+    KeyButton("CloseConsumables", consumables->transform(), {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen,
               "CloseOpenFlyouts");
     consumables->SetActive(false);
     screen->consumableFlyout.Reset(consumables);
