@@ -65,6 +65,8 @@
 #include "services/AdsPermissionsSoftController.h"
 #include "startup/AgeGateController.h"
 #include "menus/rankup/PlayerRankupController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/script/ScriptRunner.h"
 
 using namespace ScreenLayout;
 
@@ -197,6 +199,9 @@ void RegisterTemplates() {
     BlockedUserStackController::RegisterTemplate();
     MoreMenuController::RegisterTemplate();
     CreditsScreen::RegisterTemplate();
+    PreMatchController::RegisterTemplate();
+    // Scripts reach the pre-match screen the way its live roads do, by a quest.
+    UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
 }
 
 void BuildFrontEnd() {

@@ -191,17 +191,8 @@ Engine::GameObject* BuildInventoryPage() {
     KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
 
     // The list under them, with the selector on it.
-    Engine::GameObject* listObject = Box("RosterList", root->transform(), {0, -90}, {1000, 1060});
-    // The list makes its container when it wakes, around this scroll view.
-    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
-    auto* list = listObject->AddComponent<Engine::ListView>();
-    auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
-    scroller->myScroller.Reset(list);
-    auto* selector = listObject->AddComponent<CharacterSelectController>();
-    selector->mMultiScroller.Reset(scroller);
+    auto* selector = RosterLayouts::BuildCharacterSelectList(root->transform(), {0, -90}, {1000, 1060});
     selector->rosterSortBar.Reset(sortBar);
-    // The sample shows carry no show categories yet: the filter row is shown, the list unfiltered.
-    selector->useFilteringSystem = false;
     page->selector.Reset(selector);
     return root;
 }
@@ -215,6 +206,21 @@ Engine::GameObject* BuildWeaponPage() {
 Engine::GameObject* RosterFilterButton::BuildTemplate() { return BuildFilterButton(); }
 
 namespace RosterLayouts {
+
+CharacterSelectController* BuildCharacterSelectList(Engine::Transform* parent, Engine::Vector2 center,
+                                                    Engine::Vector2 size) {
+    Engine::GameObject* listObject = Box("RosterList", parent, center, size);
+    // The list makes its container when it wakes, around this scroll view.
+    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = listObject->AddComponent<Engine::ListView>();
+    auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(list);
+    auto* selector = listObject->AddComponent<CharacterSelectController>();
+    selector->mMultiScroller.Reset(scroller);
+    // The sample shows carry no show categories yet: the list is unfiltered.
+    selector->useFilteringSystem = false;
+    return selector;
+}
 
 Engine::GameObject* BuildCard() {
     Engine::GameObject* root = Box("WrestlerTile", nullptr, {0, 0}, {170, 230});

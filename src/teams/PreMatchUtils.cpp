@@ -1,11 +1,21 @@
 #include "teams/PreMatchUtils.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
 
 MatchMode PreMatchUtils::GetGameMode() {
     if (!PlayerInfoScript::HasInstance()) {
@@ -13,6 +23,162 @@ MatchMode PreMatchUtils::GetGameMode() {
     }
     const MatchMode mode = PlayerInfoScript::Instance()->StateData.matchMode;
     return mode == MatchMode::ALL ? MatchMode::PVE : mode;
+}
+
+void PreMatchUtils::GetWrestlerCount(const QuestData* quest, int& player, int& opponent) {
+    player = 1;
+    opponent = 1;
+    if (GetGameMode() == MatchMode::PVP) {
+        player = opponent = 5;
+    } else if (quest) {
+        player = quest->PlayerTeamSize();
+        opponent = quest->GetOpponentCharacterCount(0);
+    }
+}
+
+std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPrep(const QuestData* quest) {
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!holder) {
+        return {};
+    }
+    auto& slots = holder->StateData.PlayerCharacters;
+    QFResourceData& res = holder->SaveData.ResourceData;
+    const MatchMode mode = GetGameMode();
+    const auto* requirements = quest ? quest->QuestRequirements() : nullptr;
+    const bool required = requirements && !requirements->empty();
+    if (mode != MatchMode::PVP) {
+        if (mode == MatchMode::PVE && slots[0] && slots[0]->InFactionFeud) {
+            slots[0] = nullptr;
+        }
+        if (!slots[0] && !required) {
+            auto current = res.GetCurrentCharacter();
+            const bool elsewhere = current && std::find(slots.begin(), slots.end(), current) != slots.end();
+            if (current && !elsewhere && !(mode == MatchMode::PVE && current->InFactionFeud) &&
+                !(mode == MatchMode::FF && !current->InFactionFeud)) {
+                slots[0] = current;
+            }
+        }
+    }
+    // The candidates for required slots are the slots as they stand now.
+    const auto candidates = slots;
+    std::array<std::shared_ptr<CharacterItem>, 5> team{};
+    for (std::size_t i = 0; i < team.size() && i < slots.size(); ++i) {
+        team[i] = slots[i];
+    }
+    if (mode != MatchMode::PVP && mode != MatchMode::FF && required) {
+        team.fill(nullptr);
+        for (std::size_t i = 0; i < team.size() && i < candidates.size(); ++i) {
+            const auto& c = candidates[i];
+            const bool free = i >= requirements->size() || !(*requirements)[i];
+            if (c && !c->InFactionFeud && !c->IsLockedByFightCard &&
+                (free || c->CanHeFightThisMatch(*(*requirements)[i]))) {
+                team[i] = c;
+            }
+        }
+    }
+    // Every entry becomes the owned character of its group; the first slot of a group keeps it.
+    std::vector<std::string> groups;
+    for (auto& entry : team) {
+        if (!entry) {
+            continue;
+        }
+        entry = res.GetCharacterBySSGroupID(entry->SSGroupID);
+        const bool injuredOut = entry && (mode == MatchMode::FC || mode == MatchMode::FF) && entry->CalculateIsInjured();
+        if (!entry || injuredOut || entry->IsLockedByFightCard ||
+            std::find(groups.begin(), groups.end(), entry->SSGroupID) != groups.end()) {
+            entry = nullptr;
+            continue;
+        }
+        groups.push_back(entry->SSGroupID);
+    }
+    std::vector<std::shared_ptr<CharacterItem>> out;
+    if (quest) {
+        for (std::size_t i = 0; i < team.size() && i < slots.size(); ++i) {
+            slots[i] = team[i];
+        }
+        const int size = std::clamp(quest->PlayerTeamSize(), 0, int(team.size()));
+        out.assign(team.begin(), team.begin() + size);
+        const int opponents = std::clamp(quest->GetOpponentCharacterCount(0), 0,
+                                         int(holder->StateData.OpponentCharacters.size()));
+        for (int i = 0; i < opponents; ++i) {
+            out.push_back(holder->StateData.OpponentCharacters[std::size_t(i)]);
+        }
+    } else if (mode == MatchMode::FF) {
+        out = {team[0], holder->StateData.OpponentCharacters[0]};
+    }
+    return out;
+}
+
+std::string PreMatchUtils::GetRequirementText(const std::string& requirement) {
+    if (requirement.empty()) {
+        return {};
+    }
+    if (CharacterCategoryDataManager::HasInstance()) {
+        if (const auto* category = CharacterCategoryDataManager::Instance().GetData(requirement, true)) {
+            return category->Name();
+        }
+    }
+    if (CharacterDataManager::HasInstance()) {
+        if (const auto* row = CharacterDataManager::Instance().GetData(requirement, true)) {
+            return row->SSGroup() ? OrvCore::OrvLocalization::Get(row->SSGroup()->Name()) : std::string();
+        }
+    }
+    constexpr std::string_view kTrainer = "Trainer:";
+    if (requirement.starts_with(kTrainer)) {
+        int n = 0;
+        try {
+            n = std::stoi(requirement.substr(kTrainer.size()));
+        } catch (...) {
+            n = 0;
+        }
+        if (n >= 1) {
+            std::string text = OrvCore::OrvLocalization::Get("!!TRAINER_REQUIRED_IN_QUESTMAP", "Needs <count> trainers");
+            const std::string token = "<count>";
+            if (const auto at = text.find(token); at != std::string::npos) {
+                text.replace(at, token.size(), std::to_string(n));
+            }
+            return text;
+        }
+    }
+    return {};
+}
+
+GemType PreMatchUtils::RequirementClass(const std::string& logoPath) {
+    static constexpr std::pair<const char*, GemType> kClasses[] = {
+        {"ClassBlack", GemType::Black},   {"ClassBlue", GemType::Blue}, {"ClassGreen", GemType::Green},
+        {"ClassPurple", GemType::Purple}, {"ClassRed", GemType::Red},   {"ClassYellow", GemType::Yellow},
+    };
+    if (logoPath.find("Class") == std::string::npos) {
+        return GemType::None;
+    }
+    for (const auto& [name, gem] : kClasses) {
+        if (logoPath.find(name) != std::string::npos) {
+            return gem;
+        }
+    }
+    return GemType::None;
+}
+
+void PreMatchUtils::SetQuestRequirements(const std::vector<std::optional<std::string>>& requirements,
+                                         const std::vector<Engine::Ref<Engine::Image>>& images) {
+    for (std::size_t i = 0; i < requirements.size() && i < images.size(); ++i) {
+        const auto& requirement = requirements[i];
+        if (!requirement || requirement->empty() || !images[i] || !CharacterCategoryDataManager::HasInstance()) {
+            continue;
+        }
+        const auto* category = CharacterCategoryDataManager::Instance().GetData(*requirement, true);
+        if (!category || requirement->find("Rarity") != std::string::npos) {
+            continue;
+        }
+        const GemType gem = RequirementClass(category->LogoTexture());
+        auto icon = gem != GemType::None && SharedSpritesHolder::HasInstance()
+                        ? SharedSpritesHolder::Instance()->GetClassIcon(gem, false)
+                        : nullptr;
+        if (icon) {
+            images[i]->gameObject()->SetActive(true);
+            images[i]->SetSprite(icon);
+        }
+    }
 }
 
 std::shared_ptr<CharacterItem>

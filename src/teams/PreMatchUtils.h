@@ -1,19 +1,46 @@
-// Operations every team-choosing screen shares. So far: the game mode of the open match context,
-// the owned form of a character, and storing the PVP defence team.
+// Operations every team-choosing screen shares: the game mode of the open match context, the team
+// sizes and the prepared player slots of a quest, the owned form of a character, and storing the
+// PVP defence team.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "core/data/GemType.h"
+#include "engine/objects/Object.h"
 #include "server/ServerCallbacks.h"
 
 class CharacterItem;
+class QuestData;
+namespace Engine {
+class Image;
+}
 
 class PreMatchUtils {
 public:
     // The match context's mode (ALL reads as PVE). The PVP hub, which decides PVP first, is not
     // built yet, so a context set to PVP answers PVP.
     static MatchMode GetGameMode();
+    // How many characters each side fields: 1 and 1 by default, 5 and 5 in a PVP context, else the
+    // quest's team size and its first wave's opponent count.
+    static void GetWrestlerCount(const QuestData* quest, int& player, int& opponent);
+    // The prepared player slots of the quest (at most 5, the context's slots rewritten), followed by
+    // the context's opponents. Duplicates of one superstar group, characters the player no longer
+    // owns and (in a feud) injured ones are dropped after the slots are mapped to the owned
+    // characters, so no owned character ends up in two slots.
+    static std::vector<std::shared_ptr<CharacterItem>> GetWrestlerListForPrep(const QuestData* quest);
+    // The text that names a slot requirement: a category's name, a character's group name, the
+    // trainer count of "Trainer:<n>" (n of 1 or more), or "" for anything else.
+    static std::string GetRequirementText(const std::string& requirement);
+    // The class a class logo path names ("UI/Icons/ClassRed" is Red), None for any other path.
+    // Class icons are looked up by that gem type, so every screen shows one colour per class.
+    static GemType RequirementClass(const std::string& logoPath);
+    // Each requirement's icon into the image of the same index: a class category's class icon; a
+    // rarity requirement draws nothing; the other kinds are not drawn here yet.
+    static void SetQuestRequirements(const std::vector<std::optional<std::string>>& requirements,
+                                     const std::vector<Engine::Ref<Engine::Image>>& images);
     // Null for null; else the first owned character of the same row id, or the character itself.
     static std::shared_ptr<CharacterItem> GetActualWrestler(const std::shared_ptr<CharacterItem>& character);
     // Stores the characters as the PVP defence team and sends it, the UI blocked until the server

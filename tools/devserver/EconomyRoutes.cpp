@@ -6,6 +6,7 @@
 #include "devserver/FormBody.h"
 #include "devserver/JsonValues.h"
 #include "devserver/ReplayCache.h"
+#include "devserver/Clock.h"
 #include "devserver/Server.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
@@ -335,6 +336,12 @@ JObject LoadHoldings(Store& store, const ServerOptions& options, const std::stri
     for (const char* key : {"characters", "weapons"}) {
         if (!holdings[key].is_array()) {
             holdings[key] = JArray();
+        }
+    }
+    // A seeded character with a stored HP below full regenerates from the account's creation.
+    for (auto& c : holdings["characters"].as_array()) {
+        if (c.is_object() && c.as_object().contains("CurrentHP") && IntOf(c.as_object().if_contains("HPUpdatedTime")) == 0) {
+            c.as_object()["HPUpdatedTime"] = options.clock->NowUnixSeconds();
         }
     }
     SaveHoldings(store, player, holdings);

@@ -344,6 +344,30 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
         racers.emplace_back(entry.key());
     }
     started["racers"] = racers;
+    // The consumables taken into the match: each naming costs one held unit of its currency, all
+    // checked before anything is charged.
+    std::map<std::string, long long> consumed;
+    if (form.contains("consumable_ids")) {
+        const Engine::Json::Value ids = JsonField(form, "consumable_ids");
+        if (!ids.is_array()) {
+            throw Refused{QuillfenErrorCode::INVALIDINPUT};
+        }
+        for (const auto& id : ids.as_array()) {
+            const auto row = id.is_string() ? TableRow(options, "db_Consumables.json", "ID", id.as_string())
+                                            : std::nullopt;
+            const std::string currencyId = row ? TextOf(*row, "CurrencyID") : std::string();
+            if (currencyId.empty()) {
+                throw Refused{QuillfenErrorCode::NOTFOUND};
+            }
+            ++consumed[currencyId];
+        }
+        const JObject& held = Member(holdings, "currency");
+        for (const auto& [currencyId, count] : consumed) {
+            if (IntOf(held.if_contains(currencyId)) < count) {
+                throw Refused{QuillfenErrorCode::NOTOWNED};
+            }
+        }
+    }
     JArray messages;
     if (quest) {
         const auto cost = EntryCost(*quest);
@@ -366,6 +390,21 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
             charged.emplace_back(std::move(balances));
             messages.emplace_back(std::move(charged));
         }
+    }
+    if (!consumed.empty()) {
+        JObject& currency = Member(holdings, "currency");
+        JObject balances;
+        for (const auto& [currencyId, count] : consumed) {
+            const long long left = IntOf(currency.if_contains(currencyId)) - count;
+            currency[currencyId] = left;
+            balances[currencyId] = left;
+        }
+        SaveHoldings(store, player, holdings);
+        JObject category;
+        category["Currency"] = std::move(balances);
+        JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
+        inventory.emplace_back(std::move(category));
+        messages.emplace_back(std::move(inventory));
     }
     store.Put(StartedKey(player), Engine::Json::Write(started));
     JArray reply = Message(T::START_MATCH);

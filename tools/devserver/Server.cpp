@@ -17,6 +17,7 @@
 #include "devserver/CityRoutes.h"
 #include "devserver/MailRoutes.h"
 #include "devserver/MatchRoutes.h"
+#include "devserver/HealRoutes.h"
 #include "devserver/PvpRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/DailyRewardRoutes.h"
@@ -169,6 +170,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddCashContractRoutes(http, options_, *store_, *replay_, push_);
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_, push_);
+    AddHealRoutes(http, options_, *store_, *replay_);
     AddPvpRoutes(http, options_, *store_, *replay_);
     // Before the session's scripted load steps, whose pattern also covers the offers.
     AddOfferRoutes(http, options_, *store_, *replay_);

@@ -265,8 +265,9 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
     }
     std::vector<std::string> consumables;
     if (PlayerInfoScript* player = PlayerInfo(); player && player->SaveData.PlayerData) {
+        // The selection keeps empty places for its tiles; only named consumables are taken.
         for (const auto& id : player->SaveData.PlayerData->SelectedConsumableIDs) {
-            if (id) {
+            if (id && !id->empty()) {
                 consumables.push_back(*id);
             }
         }

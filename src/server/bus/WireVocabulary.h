@@ -143,6 +143,8 @@ enum class KQMPMessageType : int {
     GET_NOTIFICATIONS = 2060,
     GET_ALLIANCE = 202,
     GET_PIP_COUNT = 4002,
+    HEAL_WRESTLER = 7006,
+    HEAL_WRESTLER_BATCH = 7012,
 };
 
 // The error code of a message: 0 for success, a negative code for a refusal.
@@ -409,6 +411,8 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"GET_NOTIFICATIONS", OrvCore::KQMPMessageType::GET_NOTIFICATIONS},
         {"GET_ALLIANCE", OrvCore::KQMPMessageType::GET_ALLIANCE},
         {"GET_PIP_COUNT", OrvCore::KQMPMessageType::GET_PIP_COUNT},
+        {"HEAL_WRESTLER", OrvCore::KQMPMessageType::HEAL_WRESTLER},
+        {"HEAL_WRESTLER_BATCH", OrvCore::KQMPMessageType::HEAL_WRESTLER_BATCH},
     };
 };
 

@@ -54,6 +54,9 @@ struct KQUrls {
     static constexpr const char* REPORT_CHAT = "kq_multiplayer/report_chat/";
     static constexpr const char* GET_ALLIANCE_URL = "kq_syndicate/get_syndicate/";
     static constexpr const char* GET_PIP_COUNT = "qf_healtask/get_pip_count/";
+    static constexpr const char* HEAL_WRESTLER = "qf_superstars/superstar/heal/";
+    static constexpr const char* HEAL_WRESTLER_MAX = "qf_superstars/superstar/heal_max/";
+    static constexpr const char* HEAL_WRESTLER_LIST_MAX = "qf_superstars/superstar/heal_max_batch/";
 };
 
 // What the end of a match reports to the server. Lists and maps go out as JSON text.
@@ -313,6 +316,16 @@ public:
                                                              int resurrectCount, const std::string& battleId,
                                                              const std::optional<std::string>& stageId,
                                                              OrvCore::MessageCallback callback);
+    // Healing with health packs: one character to full (HEAL_WRESTLER), a list to full
+    // (HEAL_WRESTLER_BATCH, "wrestler_ids" as a JSON array) and a partial heal of one character
+    // (HEAL_WRESTLER, naming it as the transaction's sub-type). The server charges the packs.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    HealWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    HealWrestlerMax(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> HealWrestlerListMax(ServerSession& session,
+                                                                    const std::vector<std::string>& wrestler_ids,
+                                                                    OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetTodaysMapTemplate(ServerSession& session,
                                                                      const std::string& league_id,
                                                                      int difficulty,

@@ -141,6 +141,30 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Resurrect(ServerSession& sessi
     return Build(session, KQUrls::RESURRECT, std::move(form), std::move(callback));
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::HealWrestler(ServerSession& session, const std::string& wrestler_id,
+                                                               OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["wrestler_id"] = wrestler_id;
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
+    return Build(session, KQUrls::HEAL_WRESTLER, std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::HealWrestlerMax(ServerSession& session,
+                                                                  const std::string& wrestler_id,
+                                                                  OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["wrestler_id"] = wrestler_id;
+    return Build(session, KQUrls::HEAL_WRESTLER_MAX, std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::HealWrestlerListMax(ServerSession& session, const std::vector<std::string>& wrestler_ids,
+                                 OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["wrestler_ids"] = TextList(wrestler_ids);
+    return Build(session, KQUrls::HEAL_WRESTLER_LIST_MAX, std::move(form), std::move(callback));
+}
+
 std::shared_ptr<OrvCore::RJServerOp>
 Multiplayer::ResurrectAll(ServerSession& session, const std::vector<std::string>& wrestlerIds, int resurrectCount,
                           const std::string& battleId, const std::optional<std::string>& stageId,

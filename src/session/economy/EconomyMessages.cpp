@@ -385,6 +385,32 @@ void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
     }
 }
 
+// A heal's records: one (HEAL_WRESTLER) or a list (HEAL_WRESTLER_BATCH) of owned characters with
+// the HP the server set. A record of a character the player does not own, or none at all, is an
+// error and changes nothing.
+void HealedCharacters(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    const bool single = type == OrvCore::MessageTypeText(KQMPMessageType::HEAL_WRESTLER);
+    if (!item || (single ? !item->is_object() : !item->is_array())) {
+        Malformed(type, item);
+        return;
+    }
+    const Engine::Json::Array records = single ? Engine::Json::Array{*item} : item->as_array();
+    for (const auto& record : records) {
+        const auto* id = record.is_object() ? record.as_object().if_contains("ID") : nullptr;
+        if (!id || !id->is_string() || !res.GetCharacter(std::string_view(id->as_string()))) {
+            Engine::Debug::LogError("message " + type + " heals no owned character, nothing changed: " +
+                                    Engine::Json::ToText(record).substr(0, 200));
+            return;
+        }
+    }
+    if (single) {
+        Economy::ProcessUpdateWrestlersAndPVP(item->as_object());
+    } else {
+        Economy::ProcessUpdateWrestlersAndPVP(records, false);
+    }
+}
+
 // The levelled character's whole record; one the player does not own changes nothing.
 void LevelUpCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
@@ -499,6 +525,7 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::REMOVE_WRESTLER}, &RemoveCharacter);
     Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
     Add(bus, {T::CREATE_WEAPON}, &CreatedWeapon);
+    Add(bus, {T::HEAL_WRESTLER, T::HEAL_WRESTLER_BATCH}, &HealedCharacters);
     // Replies whose effects belong to screens and features not built yet: a refusal is logged.
     Add(bus, {T::CONVERT_CURRENCY}, &ConvertedCurrency);
     Add(bus,

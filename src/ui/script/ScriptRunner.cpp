@@ -86,6 +86,11 @@ GameInput& Game() {
     return input;
 }
 
+std::function<bool(const std::string& questId)>& PrematchOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error) {
     std::vector<Step> steps;
     std::istringstream in{std::string(script)};
@@ -176,6 +181,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "steer") {
             step.kind = Step::Kind::Steer;
             ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
+        } else if (word == "prematch") {
+            step.kind = Step::Kind::Prematch;
+            ok = Quoted(rest, step.text) && Blank(rest);
         } else if (word == "until") {
             step.kind = Step::Kind::Until;
             ok = Quoted(rest, step.text) && Seconds(rest, step.seconds);
@@ -361,6 +369,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::App:
         what = "app " + step.text;
         break;
+    case Step::Kind::Prematch:
+        what = "prematch \"" + step.text + "\"";
+        break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
     status_ = Status::Failed;
@@ -477,6 +488,12 @@ ScriptRunner::Status ScriptRunner::Advance() {
     case Step::Kind::App:
         if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
             runtime->SendApplicationPause(step.text == "pause");
+        }
+        done = true;
+        break;
+    case Step::Kind::Prematch:
+        if (!PrematchOpener() || !PrematchOpener()(step.text)) {
+            return Fail("the pre-match screen cannot be opened for it");
         }
         done = true;
         break;

@@ -15,6 +15,8 @@
 //                                    gives up after kQteFrames frames
 //   turbo                            presses the turbo button as soon as it can be pressed
 //   steer <-1..1>                    sets the steering
+//   prematch "<quest id>"            opens the pre-match screen for that campaign quest, as the
+//                                    roads into it (a revenge, a feud brawl) would
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -31,7 +33,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -52,6 +54,9 @@ struct GameInput {
     std::function<bool()> pause;
 };
 GameInput& Game();
+// What a "prematch" step calls with its quest id: true when the screen was asked for. The game
+// fills it; unset, the step fails.
+std::function<bool(const std::string& questId)>& PrematchOpener();
 
 // The steps of a script text; nothing, with the reason in error, when a line is not a step.
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error);

@@ -151,6 +151,8 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::GET_NOTIFICATIONS, 2060},
     {KQMPMessageType::GET_ALLIANCE, 202},
     {KQMPMessageType::GET_PIP_COUNT, 4002},
+    {KQMPMessageType::HEAL_WRESTLER, 7006},
+    {KQMPMessageType::HEAL_WRESTLER_BATCH, 7012},
 };
 
 constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {

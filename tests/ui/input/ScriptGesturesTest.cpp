@@ -147,3 +147,31 @@ TEST_F(ScriptGestures, AppPauseAndResumeStepsReachTheComponents) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptGestures, APrematchStepAsksTheGameForItsQuestAndFailsWhenItCannot) {
+    for (const char* bad : {"prematch", "prematch Q1", "prematch \"Q1\" 2"}) {
+        std::string error;
+        EXPECT_FALSE(UIScript::Parse(bad, &error)) << bad;
+    }
+    std::vector<std::string> asked;
+    UIScript::PrematchOpener() = [&asked](const std::string& quest) {
+        asked.push_back(quest);
+        return quest == "Q1";
+    };
+    // The failure each run ends with ("" when it ran through).
+    const auto failure = [](const char* script) {
+        UIScript::ScriptRunner runner(*UIScript::Parse(script, nullptr));
+        for (int i = 0; i < 10 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+        }
+        return runner.failure();
+    };
+    EXPECT_EQ(failure("prematch \"Q1\"\n"), "");
+    EXPECT_EQ(failure("prematch \"Q9\"\n"), "line 1: prematch \"Q9\": the pre-match screen cannot be opened for it");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Q1", "Q9"}));
+    UIScript::PrematchOpener() = nullptr;
+    EXPECT_NE(failure("prematch \"Q1\"\n"), "") << "without a game to open it";
+}
+
+} // namespace

@@ -130,13 +130,17 @@ int PreRaceController::RacesEntered() {
 }
 
 void PreRaceController::FillOpponents(const QuestData& quest) {
+    FillQuestOpponents(quest, Racers);
+}
+
+void PreRaceController::FillQuestOpponents(const QuestData& quest, std::vector<CharacterPtr>& racers) {
     const auto* sports = dynamic_cast<const SportsQuestData*>(&quest);
     if (!sports) {
         Engine::Debug::LogError("quest " + quest.ID() + " is not a racing quest: it has no opponents");
         return;
     }
-    ZUProto::RaceRandomStreams streams(Engine::Random::RunSeed(), RacesEntered(), int(Racers.size()));
-    sports->PopulateOpponents(Racers, streams.Race());
+    ZUProto::RaceRandomStreams streams(Engine::Random::RunSeed(), RacesEntered(), int(racers.size()));
+    sports->PopulateOpponents(racers, streams.Race());
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------------

@@ -115,6 +115,12 @@ public:
     // first selectable character when it is a racer; otherwise none.
     static std::shared_ptr<RacingCharacterItem>
     GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters);
+    // The quest's opponents drawn into racers (sized to the quest's racer count, the player's
+    // racers first), from the race's own stream for the next race.
+    static void FillQuestOpponents(const QuestData& quest, std::vector<CharacterPtr>& racers);
+    // The PVP opponent's character as a racer of the opponent's (not owned); none when its row is
+    // unknown.
+    static CharacterPtr BuildPVPOpponentRacer(const QFOpponentCharacterData& character);
     // How many races the front end has entered in this run: the opponents of the next race are
     // drawn from a stream seeded from the run's seed and this number, so a seed replays them.
     static int RacesEntered();
@@ -127,9 +133,6 @@ public:
 private:
     void Populate();
     void FillOpponents(const QuestData& quest);
-    // The PVP opponent's first character as a racer of the opponent's (not owned); none when its
-    // row is unknown.
-    static CharacterPtr BuildPVPOpponentRacer(const QFOpponentCharacterData& character);
     static int& racesEntered();
     void UpdateTrackPanel();
     void UpdateOpponentTile(bool forceUpdate);

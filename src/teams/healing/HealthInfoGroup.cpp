@@ -1,0 +1,202 @@
+#include "teams/healing/HealthInfoGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "teams/healing/CharacterHealModalController.h"
+#include "teams/healing/HealingManager.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+int OwnedPacks() {
+    const QFResourceData* res = Economy::Resources();
+    return res ? res->HealthPack() : 0;
+}
+
+std::string HPText(int current, int maximum) {
+    return std::to_string(current) + "/" + std::to_string(maximum);
+}
+
+void SetFill(const Engine::Ref<Engine::Image>& bar, float fill) {
+    if (bar) {
+        bar->transform()->SetLocalScale({fill, 1, 1});
+    }
+}
+
+} // namespace
+
+void HealthInfoGroup::Populate(std::shared_ptr<CharacterItem> character) {
+    wrestler = std::move(character);
+    Refresh(false);
+}
+
+void HealthInfoGroup::SetHealActive(bool active) {
+    UIUtils::SetShown(healthRootObject, active);
+}
+
+bool HealthInfoGroup::AcquireAnimationLock() {
+    if (isAnimating) {
+        return false;
+    }
+    isAnimating = true;
+    return true;
+}
+
+void HealthInfoGroup::Refresh(bool) {
+    if (!wrestler) {
+        SetHealActive(false);
+        UIUtils::SetInteractable(HealButtonArt, false);
+        UIUtils::SetText(val_HealthPackCost, "--");
+        return;
+    }
+    if (isAnimating) {
+        return;
+    }
+    const int current = wrestler->CalculateCurrentHP();
+    const int maximum = wrestler->GetStat(0);
+    if (current >= maximum) {
+        SetHealActive(false);
+        return;
+    }
+    SetHealActive(true);
+    if (current <= 0 && m_CurrState != HealthInfoState::INJURED && m_CurrState != HealthInfoState::REQUEST_HELP) {
+        SetState(HealthInfoState::INJURED);
+    }
+    UIUtils::SetText(healthLabel, HPText(current, maximum));
+    SetFill(healthBar, maximum > 0 ? std::clamp(float(current) / float(maximum), 0.0f, 1.0f) : 0.0f);
+    if (isOpponent) {
+        return;
+    }
+    if (gameObject()->activeInHierarchy()) {
+        if (current != 0 && m_CurrState == HealthInfoState::INJURED) {
+            StartRoutine(ToggleTo(HealthInfoState::MAX_HEAL));
+        } else if (current == 0 && m_CurrState != HealthInfoState::INJURED &&
+                   m_CurrState != HealthInfoState::REQUEST_HELP) {
+            StartRoutine(ToggleTo(HealthInfoState::INJURED));
+        } else {
+            SetState(m_CurrState);
+        }
+    }
+    RefreshCurrState();
+}
+
+void HealthInfoGroup::SetState(HealthInfoState state) {
+    m_CurrState = state;
+    const bool interactive = wrestler && !wrestler->InFightCard && !wrestler->InFactionFeud;
+    UIUtils::SetInteractable(HealButtonArt, interactive);
+    UIUtils::SetShown(HealButtonGroup, interactive || (wrestler && wrestler->InFightCard));
+    if (state == HealthInfoState::INJURED) {
+        UIUtils::SetText(descriptionLabel, OrvCore::OrvLocalization::Get("!!HEAL", "Repair"));
+    }
+}
+
+void HealthInfoGroup::RefreshCurrState() {
+    if (!wrestler || m_CurrState == HealthInfoState::REQUEST_HELP) {
+        return;
+    }
+    const int cost = wrestler->GetRequiredHealthPackCountToMaxHealth();
+    const int owned = OwnedPacks();
+    const std::string shown = isShortCostText ? std::to_string(cost) : std::to_string(owned) + "/" + std::to_string(cost);
+    UIUtils::SetText(val_HealthPackCost, owned >= cost ? shown : "<color=\"red\">" + shown + "</color>");
+    if (m_CurrState != HealthInfoState::INJURED) {
+        UIUtils::SetText(descriptionLabel, "+" + std::to_string(cost * MiscParams::HealthPackHealAmount()) + " " +
+                                               OrvCore::OrvLocalization::Get("!!HP", "HP"));
+    }
+}
+
+void HealthInfoGroup::OnClickHeal() {
+    if (!wrestler || m_CurrState == HealthInfoState::REQUEST_HELP) {
+        return;
+    }
+    if (OwnedPacks() < wrestler->GetRequiredHealthPackCountToMaxHealth()) {
+        CharacterHealModalController::OpenHealModal({wrestler}, true, nullptr,
+                                                    CharacterHealModalController::ModalType::REGULAR, nullptr, false);
+        return;
+    }
+    HealingManager::SendHealMax(wrestler, nullptr);
+}
+
+Engine::Routine HealthInfoGroup::ToggleTo(HealthInfoState state) {
+    while (!AcquireAnimationLock()) {
+        co_await Engine::NextFrame{};
+    }
+    if (hideDescriptionTween) {
+        hideDescriptionTween->Play();
+        while (hideDescriptionTween && hideDescriptionTween->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    SetState(state);
+    RefreshCurrState();
+    if (showDescriptionTween) {
+        showDescriptionTween->Play();
+        while (showDescriptionTween && showDescriptionTween->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    isAnimating = false;
+}
+
+void HealthInfoGroup::AnimateHealthChange(float targetFill, int startingHP, int targetHP, float overrideTime) {
+    StartRoutine(HealthChange(targetFill, startingHP, targetHP,
+                              overrideTime == -1 ? HEAL_FILL_ANIMATION_DURATION : overrideTime));
+}
+
+Engine::Routine HealthInfoGroup::HealthChange(float targetFill, int startingHP, int targetHP, float duration) {
+    while (!AcquireAnimationLock()) {
+        co_await Engine::NextFrame{};
+    }
+    const float startFill = healthBar ? healthBar->transform()->localScale().x : targetFill;
+    const bool rising = startFill < targetFill;
+    const bool counted = startingHP != -1 && targetHP != -1 && wrestler;
+    float elapsed = 0;
+    // The animation ends at its duration even when the curve never reaches its end, so the lock
+    // is always given back.
+    while (true) {
+        const float now = healthBar ? healthBar->transform()->localScale().x : targetFill;
+        if (now == targetFill || elapsed >= duration) {
+            SetFill(healthBar, targetFill);
+            if (counted) {
+                UIUtils::SetText(healthLabel, std::to_string(targetHP) + " / " + std::to_string(wrestler->GetStat(0)));
+            }
+            break;
+        }
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+        const float progress = healFillAnimCurve.Evaluate(duration > 0 ? elapsed / duration : 1.0f);
+        float fill = startFill + (targetFill - startFill) * progress;
+        if ((rising && fill > targetFill) || (!rising && fill < targetFill)) {
+            fill = targetFill;
+        }
+        SetFill(healthBar, fill);
+        if (counted) {
+            const int hp = static_cast<int>(std::lround(float(startingHP) + float(targetHP - startingHP) * progress));
+            UIUtils::SetText(healthLabel, std::to_string(hp) + " / " + std::to_string(wrestler->GetStat(0)));
+        }
+    }
+    isAnimating = false;
+    Refresh(false);
+}
+
+void HealthInfoGroup::Update() {
+    const float now = Engine::Time::realtimeSinceStartup();
+    if (wrestler && (lastRefreshTime < 0 || now - lastRefreshTime > kRefreshSeconds)) {
+        lastRefreshTime = now;
+        Refresh(false);
+    }
+}

@@ -1,0 +1,69 @@
+// The health widget of a character tile or info bar: a bar and a "current/maximum" label of the
+// character's HP, shown while it is hurt, and one action button that heals it with health packs
+// (the heal popup when the owned packs do not cover a full heal). It refreshes once a second,
+// switches its mode through a short animation and can animate a change of the bar; both
+// animations share one lock, and each releases it by the end of its time.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/AnimationCurve.h"
+#include "server/ServerCallbacks.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+
+class HealthInfoGroup : public Engine::Behaviour {
+public:
+    enum class HealthInfoState { SINGLE_HEAL = 0, MAX_HEAL = 1, INJURED = 2, REQUEST_HELP = 3 };
+    static constexpr float HEAL_FILL_ANIMATION_DURATION = 2.0f;
+    static constexpr float kRefreshSeconds = 1.0f;
+
+    Engine::Ref<Engine::Image> healthBar;
+    Engine::Ref<Engine::TextLabel> healthLabel;
+    Engine::Ref<Engine::GameObject> healthRootObject;
+    Engine::Ref<Engine::GameObject> HealButtonGroup;
+    Engine::Ref<Engine::Button> HealButtonArt;
+    Engine::Ref<Engine::TextLabel> descriptionLabel;
+    Engine::Ref<Engine::TextLabel> val_HealthPackCost;
+    Engine::Ref<UITweenController> hideDescriptionTween;
+    Engine::Ref<UITweenController> showDescriptionTween;
+    Engine::AnimationCurve healFillAnimCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    bool isOpponent = false;
+    bool isShortCostText = false;
+
+    void Populate(std::shared_ptr<CharacterItem> character);
+    void Refresh(bool animate);
+    HealthInfoState currState() const { return m_CurrState; }
+    void SetState(HealthInfoState state);
+    void SetHealActive(bool active);
+    void RefreshCurrState();
+    bool IsAnimating() const { return isAnimating; }
+    // Takes the lock when it is free; whether it did.
+    bool AcquireAnimationLock();
+    void OnClickHeal();
+    // Animates the bar to targetFill over overrideTime seconds (-1: the default), the label
+    // counting from startingHP to targetHP when both are given (not -1).
+    void AnimateHealthChange(float targetFill, int startingHP, int targetHP, float overrideTime = -1);
+
+    void Update() override;
+    // A routine stopped with its object gives the lock back.
+    void OnDisable() override { isAnimating = false; }
+
+private:
+    Engine::Routine ToggleTo(HealthInfoState state);
+    Engine::Routine HealthChange(float targetFill, int startingHP, int targetHP, float duration);
+    std::shared_ptr<CharacterItem> wrestler;
+    HealthInfoState m_CurrState = HealthInfoState::MAX_HEAL;
+    bool isAnimating = false;
+    float lastRefreshTime = -1;
+};

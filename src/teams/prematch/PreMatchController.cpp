@@ -1,0 +1,750 @@
+#include "teams/prematch/PreMatchController.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "battle/model/GameStateData.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGate.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+#include "session/pvp/QFOpponentData.h"
+#include "teams/PreMatchUtils.h"
+#include "teams/healing/CharacterHealModalController.h"
+#include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableSelectionManager.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using CharacterPtr = PreMatchController::CharacterPtr;
+
+PlayerInfoScript* Holder() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+}
+
+std::string Loc(const char* key, const char* fallback) {
+    return OrvCore::OrvLocalization::Get(key, fallback);
+}
+
+void ShowMessage(const std::string& title, const std::string& body) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(title, body);
+    }
+}
+
+bool HealthOn() {
+    return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on);
+}
+
+const char* ModeText(MatchMode mode, PreMatchController::PVPSubMode sub) {
+    switch (mode) {
+    case MatchMode::PVP:
+        return sub == PreMatchController::PVPSubMode::Defense   ? "pvp-defense"
+               : sub == PreMatchController::PVPSubMode::Revenge ? "pvp-revenge"
+                                                                : "pvp-offense";
+    case MatchMode::FF:
+        return "ff";
+    case MatchMode::FC:
+        return "fc";
+    default:
+        return "pve";
+    }
+}
+
+std::vector<std::optional<std::string>>* Selection() {
+    PlayerInfoScript* holder = Holder();
+    return holder && holder->SaveData.PlayerData ? &holder->SaveData.PlayerData->SelectedConsumableIDs : nullptr;
+}
+
+int OwnedCount(const ConsumableData& row) {
+    PlayerInfoScript* holder = Holder();
+    return holder && row.ConsumableCurrency()
+               ? holder->SaveData.ResourceData.GetCurrencyAmount(row.ConsumableCurrency()->ID())
+               : 0;
+}
+
+std::string ConsumableName(const ConsumableData& row) {
+    return row.ConsumableCurrency() ? row.ConsumableCurrency()->CurrencyName() : row.ID();
+}
+
+} // namespace
+
+// ---- entry --------------------------------------------------------------------------------------
+
+bool PreMatchController::OpenPvePrematch(const std::string& questId) {
+    QuestData* quest = QuestDataManagerShared::GetDataWithDifficulty(questId, 0);
+    if (!quest) {
+        Engine::Debug::LogError("the pre-match screen has no quest " + questId);
+        return false;
+    }
+    if (PlayerInfoScript* holder = Holder()) {
+        holder->StateData.SetActiveQuest(quest, quest->League());
+        holder->StateData.SetMatchMode(MatchMode::PVE);
+    }
+    if (!UIManager::HasInstance()) {
+        return false;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(kGameModeKey, MatchMode::PVE);
+    info->Add(kQuestDataKey, quest);
+    UIManager::Instance()->QueuePush(kShortName, std::move(info));
+    return true;
+}
+
+void PreMatchController::OpenPvpPrematch(PVPSubMode subMode) {
+    if (PlayerInfoScript* holder = Holder()) {
+        holder->StateData.SetMatchMode(MatchMode::PVP);
+    }
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(kGameModeKey, MatchMode::PVP);
+        info->Add(kPVPSubModeKey, subMode);
+        UIManager::Instance()->QueuePush(kShortName, std::move(info));
+    }
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------------
+
+Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
+    if (info) {
+        if (info->KeyExists(kGameModeKey)) {
+            currentMode = info->Get<MatchMode>(kGameModeKey);
+        }
+        currentQuest = info->TryGet<QuestData*>(kQuestDataKey);
+        pvpSubMode = info->TryGet<PVPSubMode>(kPVPSubModeKey);
+    }
+    mMatchStart = false;
+    InitPlayerGridTiles();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void PreMatchController::OnFocus() {
+    RefreshPlayers();
+    UIScreen::OnFocus();
+}
+
+std::vector<CharacterPtr> PreMatchController::PlayerSlots() const {
+    std::vector<CharacterPtr> out;
+    if (PlayerInfoScript* holder = Holder()) {
+        for (int i = 0; i < playerTeamSize && i < kMaxSlots; ++i) {
+            out.push_back(holder->StateData.PlayerCharacters[std::size_t(i)]);
+        }
+    }
+    return out;
+}
+
+std::vector<CharacterPtr> PreMatchController::FilledSlots() const {
+    std::vector<CharacterPtr> out = PlayerSlots();
+    std::erase(out, nullptr);
+    return out;
+}
+
+void PreMatchController::InitPlayerGridTiles() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return;
+    }
+    auto& slots = holder->StateData.PlayerCharacters;
+    if (currentMode == MatchMode::PVP) {
+        playerTeamSize = opponentCount = kMaxSlots;
+        const auto team = pvpSubMode == PVPSubMode::Defense ? holder->SaveData.MultiplayerData.GetDefensiveTeam()
+                                                            : holder->SaveData.MultiplayerData.GetOffensiveTeam();
+        for (int i = 0; i < kMaxSlots; ++i) {
+            slots[std::size_t(i)] = std::size_t(i) < team.size() ? team[std::size_t(i)] : nullptr;
+        }
+        // Without a stored team the selected racer takes the first slot.
+        if (std::none_of(slots.begin(), slots.end(), [](const auto& c) { return bool(c); })) {
+            slots[0] = holder->SaveData.ResourceData.GetCurrentCharacter();
+        }
+    } else if (currentQuest) {
+        PreMatchUtils::GetWrestlerCount(currentQuest, playerTeamSize, opponentCount);
+        PreMatchUtils::GetWrestlerListForPrep(currentQuest);
+    } else {
+        playerTeamSize = opponentCount = 1;
+    }
+    teamSizeValid = playerTeamSize >= 1 && playerTeamSize <= kMaxSlots;
+    if (!teamSizeValid) {
+        // A team that cannot be shown cannot start: the screen says so and keeps its button off.
+        Engine::Debug::LogError("the pre-match screen cannot field a team of " + std::to_string(playerTeamSize));
+        UIUtils::SetText(infoText, Loc("!!PREMATCH_BAD_TEAM_SIZE", "This match cannot be prepared."));
+        playerTeamSize = std::clamp(playerTeamSize, 0, kMaxSlots);
+        for (int i = playerTeamSize; i < kMaxSlots; ++i) {
+            slots[std::size_t(i)] = nullptr;
+        }
+    }
+    FillOpponents();
+    selectedPlayerSlotIndex = -1;
+    autoFilled = false;
+    SetLayout(Layout::DEFAULT);
+    RefreshPlayers();
+    RefreshConsumables();
+    UIUtils::SetText(titleText, currentQuest && currentMode != MatchMode::PVP
+                                    ? OrvCore::OrvLocalization::Get(currentQuest->LevelName())
+                                    : Loc("!!NAV_TITLE_PVP", "Tournament"));
+    Engine::Journey::Log(std::string("prematch open mode=") + ModeText(currentMode, pvpSubMode) +
+                         " quest=" + (currentQuest && currentMode != MatchMode::PVP ? currentQuest->ID() : "none") +
+                         " slots=" + std::to_string(FilledSlots().size()) + "/" + std::to_string(playerTeamSize) +
+                         " opponents=" + std::to_string(opponents.size()));
+}
+
+void PreMatchController::FillOpponents() {
+    opponents.clear();
+    PlayerInfoScript* holder = Holder();
+    if (currentMode == MatchMode::PVP) {
+        const auto opponent = holder ? holder->StateData.PVPOpponent : nullptr;
+        if (!opponent || opponent->characterData.empty()) {
+            // A record without characters has nobody to race: the start stays off.
+            Engine::Debug::LogError("the PVP opponent has no characters");
+            return;
+        }
+        for (const auto& record : opponent->characterData) {
+            if (CharacterPtr racer = PreRaceController::BuildPVPOpponentRacer(record)) {
+                opponents.push_back(racer);
+            }
+            if (int(opponents.size()) >= kMaxSlots) {
+                break;
+            }
+        }
+    } else if (currentQuest) {
+        std::vector<CharacterPtr> racers(std::size_t(std::max(currentQuest->PlayerCount(), 2)));
+        PreRaceController::FillQuestOpponents(*currentQuest, racers);
+        opponents.assign(racers.begin() + 1, racers.end());
+        std::erase(opponents, nullptr);
+    }
+    std::string names;
+    for (const auto& c : opponents) {
+        names += (names.empty() ? "" : ", ") + OrvCore::OrvLocalization::Get(c->Name());
+    }
+    UIUtils::SetText(opponentsText, names);
+}
+
+// ---- the player's team -------------------------------------------------------------------------------
+
+void PreMatchController::RefreshPlayers() {
+    PlayerInfoScript* holder = Holder();
+    int power = 0;
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const auto index = std::size_t(i);
+        UIUtils::SetShown(slotRoots[index], i < playerTeamSize);
+        CharacterPtr c = holder && i < playerTeamSize ? holder->StateData.PlayerCharacters[index] : nullptr;
+        if (c) {
+            // A character of a group the player no longer owns leaves its slot.
+            CharacterPtr owned = holder->SaveData.ResourceData.GetCharacterBySSGroupID(c->SSGroupID);
+            holder->StateData.PlayerCharacters[index] = owned;
+            c = owned;
+        }
+        power += c ? c->Talent : 0;
+        std::string label = c ? OrvCore::OrvLocalization::Get(c->Name()) : Loc("!!PREMATCH_EMPTY_SLOT", "Empty");
+        if (c && HealthOn()) {
+            label += "\n" + std::to_string(c->CalculateCurrentHP()) + "/" + std::to_string(c->GetStat(0)) + " HP";
+        }
+        UIUtils::SetText(slotLabels[index], label);
+        UIUtils::SetShown(slotSelectedMarks[index], i == selectedPlayerSlotIndex);
+        if (slotHealth[index]) {
+            slotHealth[index]->Populate(HealthOn() ? c : nullptr);
+        }
+    }
+    UIUtils::SetText(playerPowerText, Loc("!!PLAYER_TEAM_POWER", "Team power") + " " + std::to_string(power));
+    RefreshButtons();
+}
+
+int PreMatchController::GetHealthPackCountToFull() const {
+    int sum = 0;
+    for (const auto& c : FilledSlots()) {
+        sum += c->GetRequiredHealthPackCountToMaxHealth();
+    }
+    return sum;
+}
+
+bool PreMatchController::CanGoIntoFight(const std::vector<CharacterPtr>& slots) {
+    return std::any_of(slots.begin(), slots.end(), [](const auto& c) { return bool(c); });
+}
+
+void PreMatchController::RefreshButtons() {
+    const int packs = GetHealthPackCountToFull();
+    UIUtils::SetShown(healAllRoot, HealthOn() && packs > 0);
+    UIUtils::SetText(healAllLabel, Loc("!!PREMATCH_HEAL_ALL", "Repair all"));
+    UIUtils::SetText(healAllPacksText, "x" + std::to_string(packs));
+    UIUtils::SetShown(dropRoot, layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0);
+    const bool opponentsReady = currentMode != MatchMode::PVP || !opponents.empty();
+    UIUtils::SetInteractable(battleButton, teamSizeValid && CanGoIntoFight(PlayerSlots()) && opponentsReady);
+}
+
+void PreMatchController::SetLayout(Layout next) {
+    layout = next;
+    UIUtils::SetShown(rosterFlyout, next == Layout::ROSTER);
+    UIUtils::SetShown(consumableFlyout, next == Layout::CONSUMABLES);
+}
+
+void PreMatchController::CloseOpenFlyouts() {
+    selectedPlayerSlotIndex = -1;
+    SetLayout(Layout::DEFAULT);
+    RefreshPlayers();
+}
+
+void PreMatchController::SelectCharacterTile(int slotIndex) {
+    if (slotIndex < 0 || slotIndex >= playerTeamSize) {
+        return;
+    }
+    selectedPlayerSlotIndex = slotIndex;
+    OpenRosterFlyout();
+    RefreshPlayers();
+}
+
+void PreMatchController::OpenRosterFlyout() {
+    SetLayout(Layout::ROSTER);
+    if (!selector) {
+        return;
+    }
+    CharacterSelectController::MenuMode mode = CharacterSelectController::MenuMode::WrestlerSelect;
+    if (currentMode == MatchMode::PVP) {
+        mode = pvpSubMode == PVPSubMode::Defense ? CharacterSelectController::MenuMode::PVP_DefenseSelect
+                                                 : CharacterSelectController::MenuMode::PVP_OffenseSelect;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    auto pick = [self](WrestlerTileScript* tile) {
+        if (self) {
+            self->OnWrestlerSelected(tile);
+        }
+    };
+    selector->onSelected = pick;
+    selector->onOffenseSelected = pick;
+    selector->onDefenseSelected = pick;
+    selector->Initialize(mode, SortTypeEnum::Talent, false, false);
+    PlayerInfoScript* holder = Holder();
+    const std::vector<CharacterPtr> selectable =
+        holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
+    const CharacterPtr current = PlayerSlots().empty() ? nullptr : PlayerSlots()[std::size_t(selectedPlayerSlotIndex)];
+    selector->comparePower = current ? current->GetPower() : -1;
+    selector->RefreshRoster(selectable, FilledSlots(),
+                            currentQuest && currentMode != MatchMode::PVP
+                                ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
+                                : std::nullopt);
+}
+
+void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
+    if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+        return;
+    }
+    const CharacterPtr picked = PreMatchUtils::GetActualWrestler(tile->Wrestler);
+    bool allowed = !picked->IsLockedByFightCard;
+    if (allowed && currentMode != MatchMode::PVP && currentQuest) {
+        const auto requirement = currentQuest->GetQuestRequirements(selectedPlayerSlotIndex);
+        allowed = !requirement || picked->CanHeFightThisMatch(*requirement, false);
+    }
+    if (allowed) {
+        Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, selectedPlayerSlotIndex);
+        Engine::Journey::Log("prematch slot " + std::to_string(selectedPlayerSlotIndex) + " " + picked->ID);
+    }
+    RefreshPlayers();
+}
+
+void PreMatchController::OnClickDrop() {
+    if (selectedPlayerSlotIndex < 0 || !Holder()) {
+        return;
+    }
+    Holder()->SaveData.ResourceData.SetCurrentCharacter(nullptr, selectedPlayerSlotIndex);
+    autoFilled = false;
+    SelectCharacterTile(selectedPlayerSlotIndex);
+}
+
+void PreMatchController::OnClickAutoFill() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder || playerTeamSize < 1) {
+        return;
+    }
+    autoFilled = true;
+    const int n = playerTeamSize;
+    std::vector<CharacterPtr> team(static_cast<std::size_t>(n));
+    std::vector<bool> required(static_cast<std::size_t>(n), false);
+    std::vector<CharacterPtr> candidates;
+    for (const auto& c : holder->SaveData.ResourceData.Characters) {
+        const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
+        if (c && (defense || (!c->IsLockedByFightCard && !c->InFactionFeud))) {
+            candidates.push_back(c);
+        }
+    }
+    // Strongest first; equal powers keep the roster's order.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const CharacterPtr& a, const CharacterPtr& b) { return a->Talent > b->Talent; });
+    int placed = 0;
+    if (const auto* requirements = currentQuest && currentMode != MatchMode::PVP ? currentQuest->QuestRequirements()
+                                                                                 : nullptr) {
+        for (int i = 0; i < n && std::size_t(i) < requirements->size(); ++i) {
+            const auto& requirement = (*requirements)[std::size_t(i)];
+            if (!requirement || requirement->empty()) {
+                continue;
+            }
+            required[std::size_t(i)] = true;
+            const auto fits = std::find_if(candidates.begin(), candidates.end(),
+                                           [&](const CharacterPtr& c) { return c->CanHeFightThisMatch(*requirement); });
+            if (fits != candidates.end()) {
+                team[std::size_t(i)] = *fits;
+                candidates.erase(fits);
+                ++placed;
+            }
+        }
+    }
+    for (int i = 0; i < n && !candidates.empty(); ++i) {
+        if (!team[std::size_t(i)] && !required[std::size_t(i)]) {
+            team[std::size_t(i)] = candidates.front();
+            candidates.erase(candidates.begin());
+            ++placed;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        holder->SaveData.ResourceData.SetCurrentCharacter(team[std::size_t(i)], i);
+    }
+    // A team the required step filled completely is a success too.
+    if (placed > 0) {
+        Engine::Journey::Log("prematch autofill ok");
+        CloseOpenFlyouts();
+        return;
+    }
+    Engine::Journey::Log("prematch autofill fail");
+    RefreshPlayers();
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowNotice(
+            Loc("!!PREMATCH_AUTOFILL_FAIL_NOTICE", "No racer could be placed."), 1.0f);
+    }
+}
+
+std::vector<CharacterPtr> PreMatchController::HurtSlots() const {
+    std::vector<CharacterPtr> hurt;
+    for (const auto& c : FilledSlots()) {
+        if (!c->IsFullHP()) {
+            hurt.push_back(c);
+        }
+    }
+    return hurt;
+}
+
+void PreMatchController::OnClickHealAll() {
+    Engine::Ref<PreMatchController> self(this);
+    CharacterHealModalController::OpenHealModal(
+        HurtSlots(), false,
+        [self](bool, const Engine::Json::Object*) {
+            if (self) {
+                self->RefreshPlayers();
+            }
+        },
+        CharacterHealModalController::ModalType::REGULAR, nullptr, false);
+}
+
+// ---- consumables -------------------------------------------------------------------------------------
+
+void PreMatchController::RefreshConsumables() {
+    ConsumableSelectionManager::FillSelectionsToMax();
+    for (int i = 0; i < kConsumableSlots; ++i) {
+        const std::string id = ConsumableSelectionManager::GetSelectedId(i);
+        const ConsumableData* row =
+            id.empty() || !ConsumableDataManager::HasInstance() ? nullptr : ConsumableDataManager::Instance().GetData(id, true);
+        UIUtils::SetText(consumableLabels[std::size_t(i)],
+                         row ? ConsumableName(*row) : Loc("!!PREMATCH_ADD_CONSUMABLE", "+ Boost"));
+    }
+}
+
+void PreMatchController::OnClickConsumableSlot(int index) {
+    selectedConsumableSlot = std::clamp(index, 0, kConsumableSlots - 1);
+    OpenConsumableFlyout();
+}
+
+void PreMatchController::OpenConsumableFlyout() {
+    selectedPlayerSlotIndex = -1;
+    SetLayout(Layout::CONSUMABLES);
+    RefreshPlayers();
+    if (!consumableRows || !consumableRowTemplate || !consumableButtonTemplate) {
+        return;
+    }
+    UIUtils::DestroyChildren(consumableRows);
+    std::vector<const ConsumableData*> owned;
+    if (ConsumableDataManager::HasInstance()) {
+        for (const ConsumableData* row : ConsumableDataManager::Instance().GetDatabase()) {
+            if (row && OwnedCount(*row) > 0) {
+                owned.push_back(row);
+            }
+        }
+    }
+    // Rows of five, the last one ending with "get more".
+    Engine::GameObject* row = nullptr;
+    Engine::Ref<PreMatchController> self(this);
+    const std::size_t tiles = owned.size() + 1;
+    for (std::size_t i = 0; i < tiles; ++i) {
+        if (i % kConsumablesPerRow == 0) {
+            row = Engine::Instantiate(consumableRowTemplate.Get(), consumableRows->transform());
+            row->SetActive(true);
+        }
+        Engine::GameObject* tile = Engine::Instantiate(consumableButtonTemplate.Get(), row->transform());
+        tile->SetActive(true);
+        auto* button = tile->GetComponent<Engine::Button>();
+        auto* label = tile->GetComponentInChildren<Engine::TextLabel>();
+        if (i < owned.size()) {
+            const std::string id = owned[i]->ID();
+            if (label) {
+                label->SetText(ConsumableName(*owned[i]) + " x" + std::to_string(OwnedCount(*owned[i])));
+            }
+            if (button) {
+                button->onClick.AddListener([self, id] {
+                    if (self) {
+                        self->OnClickConsumable(id);
+                    }
+                });
+            }
+        } else {
+            if (label) {
+                label->SetText(Loc("!!PREMATCH_GET_MORE", "Get more"));
+            }
+            if (button) {
+                button->onClick.AddListener([self] {
+                    if (self) {
+                        self->OnClickGetMoreConsumables();
+                    }
+                });
+            }
+        }
+    }
+}
+
+void PreMatchController::OnClickConsumable(const std::string& consumableId) {
+    auto* selection = Selection();
+    if (!selection) {
+        return;
+    }
+    ConsumableSelectionManager::FillSelectionsToMax();
+    // One consumable sits in one place: picking it again moves it.
+    for (auto& entry : *selection) {
+        if (entry && *entry == consumableId) {
+            entry = std::string();
+        }
+    }
+    if (std::size_t(selectedConsumableSlot) < selection->size()) {
+        (*selection)[std::size_t(selectedConsumableSlot)] = consumableId;
+    }
+    LogConsumables();
+    RefreshConsumables();
+    SetLayout(Layout::DEFAULT);
+}
+
+void PreMatchController::OnClickGetMoreConsumables() {
+    // The store sells no consumable yet: the player is told where they come from.
+    ShowMessage(Loc("!!PREMATCH_GET_MORE", "Get more"),
+                Loc("!!PREMATCH_GET_MORE_DESC", "Boosts are won in races and events."));
+}
+
+void PreMatchController::LogConsumables() const {
+    std::string ids;
+    for (int i = 0; i < kConsumableSlots; ++i) {
+        const std::string id = ConsumableSelectionManager::GetSelectedId(i);
+        if (!id.empty()) {
+            ids += (ids.empty() ? "" : ",") + id;
+        }
+    }
+    Engine::Journey::Log("prematch consumables " + (ids.empty() ? std::string("none") : ids));
+}
+
+// ---- the start -----------------------------------------------------------------------------------------
+
+bool PreMatchController::IsHealthWarningRequired(int current, int full) {
+    return float(full - current) > MiscParams::BattlePrepHealthWarning() * float(full);
+}
+
+void PreMatchController::OpenHealAllModal(int type, std::function<void()> continueAction) {
+    Engine::Ref<PreMatchController> self(this);
+    CharacterHealModalController::OpenHealModal(
+        HurtSlots(), false,
+        [self](bool success, const Engine::Json::Object*) {
+            if (self && success) {
+                self->RefreshPlayers();
+                self->OnClickStartBattle();
+            }
+        },
+        static_cast<CharacterHealModalController::ModalType>(type), std::move(continueAction), true);
+}
+
+bool PreMatchController::CheckForWarningMessage() {
+    const auto slots = FilledSlots();
+    PlayerInfoScript* holder = Holder();
+    if (slots.empty() || currentMode == MatchMode::FF || slots.front()->InFightCard ||
+        (holder && holder->SaveData.PlayerData &&
+         holder->SaveData.PlayerData->DisableWarnings[int(DisableWarningType::Health)])) {
+        return false;
+    }
+    int current = 0, full = 0;
+    for (const auto& c : slots) {
+        current += c->CalculateCurrentHP();
+        full += c->GetStat(0);
+    }
+    if (!IsHealthWarningRequired(current, full)) {
+        return false;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    OpenHealAllModal(int(CharacterHealModalController::ModalType::HEALTH_WARNING), [self] {
+        if (self) {
+            self->ContinueStart();
+        }
+    });
+    return true;
+}
+
+void PreMatchController::OnClickStartBattle() {
+    if (mMatchStart || !teamSizeValid) {
+        return;
+    }
+    if (currentMode == MatchMode::PVP) {
+        if (PlayerInfoScript* holder = Holder()) {
+            holder->SaveData.MultiplayerData.SetOffensiveTeam(FilledSlots());
+        }
+        MatchMake();
+        return;
+    }
+    const auto slots = FilledSlots();
+    if (slots.empty() || playerTeamSize < 1) {
+        ShowMessage("", Loc("!!ERR_NEED_BOOK_WRESTLERS", "Put a racer in your team first."));
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+        return;
+    }
+    if (std::any_of(slots.begin(), slots.end(), [](const CharacterPtr& c) { return c->CalculateIsInjured(); })) {
+        OpenHealAllModal(int(CharacterHealModalController::ModalType::KO_WARNING), nullptr);
+        return;
+    }
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        Holder()->SaveData.ResourceData.SetCurrentCharacter(slots[i], int(i));
+    }
+    if (CheckForWarningMessage()) {
+        return;
+    }
+    ContinueStart();
+}
+
+void PreMatchController::ContinueStart() {
+    if (mMatchStart) {
+        return;
+    }
+    if (currentQuest) {
+        Engine::Debug::Log("Starting quest " + currentQuest->ID());
+    }
+    mMatchStart = true;
+    Engine::Journey::Log("prematch start");
+    LoadBattleScene();
+}
+
+void PreMatchController::FreeStart(const char* key, const char* fallback) {
+    mMatchStart = false;
+    ShowMessage(Loc("!!ERROR", "Error"), Loc(key, fallback));
+}
+
+void PreMatchController::MatchMake() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return;
+    }
+    const auto team = holder->SaveData.MultiplayerData.GetOffensiveTeam();
+    const auto members = std::count_if(team.begin(), team.end(), [](const auto& c) { return bool(c); });
+    if (members < 1 || members > kMaxSlots || opponents.empty()) {
+        return;
+    }
+    if (HealthOn() && std::any_of(team.begin(), team.end(), [](const CharacterPtr& c) {
+            return c && (c->CalculateIsInjured() || c->CalculateCurrentHP() == 0);
+        })) {
+        ShowMessage(Loc("!!PVP_INJURED_WRESTLER", "Racer knocked out"),
+                    Loc("!!PVP_INJURED_WRESTLER_DESC", "Heal your knocked-out racers before the race."));
+        return;
+    }
+    mMatchStart = true;
+    Engine::Journey::Log("prematch start");
+    MatchStart();
+}
+
+void PreMatchController::MatchStart() {
+    PlayerInfoScript* info = Holder();
+    if (!info || !info->SaveData.PlayerData || info->SaveData.PlayerData->MultiplayerPlayerName.empty()) {
+        // No defence can be stored without a multiplayer name, and no match start follows: the
+        // start is freed with the reason rather than waiting for an answer that never comes.
+        FreeStart("!!PRERACE_NO_DEFENCE", "Your PVP team could not be saved.");
+        return;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    const bool sent = PreMatchUtils::SetDefenseTeam(FilledSlots(), [self](bool, const Engine::Json::Object*) {
+        if (!self) {
+            return;
+        }
+        PlayerInfoScript* holder = Holder();
+        SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        const auto opponent = holder ? holder->StateData.PVPOpponent : nullptr;
+        if (!opponent || !sessions || !sessions->session) {
+            self->FreeStart("!!OPPONENT_UNAVAILABLE_MESSAGE", "This opponent cannot be raced right now.");
+            return;
+        }
+        auto op = Multiplayer::Multiplayer::MatchStart(
+            *sessions->session, opponent->ID, [self](bool success, const Engine::Json::Object*) {
+                if (!self) {
+                    return;
+                }
+                if (!success) {
+                    // The bus showed the refusal; the start is free for another try.
+                    self->mMatchStart = false;
+                    Engine::Journey::Log("prematch start refused");
+                    return;
+                }
+                self->LoadBattleScene();
+            });
+        if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+            bus->BlockTillMessage(OrvCore::KQMPMessageType::MATCH_START, nullptr, op);
+        }
+        op->Execute();
+    });
+    if (!sent) {
+        Engine::Debug::LogWarning("the PVP defence was not sent; the match start follows its answer");
+    }
+}
+
+void PreMatchController::LoadBattleScene() {
+    std::vector<CharacterPtr> slots = FilledSlots();
+    if (slots.empty()) {
+        mMatchStart = false;
+        return;
+    }
+    if (currentMode != MatchMode::PVP) {
+        ConsumableSelectionManager::CleanSelectedConsumables();
+        LogConsumables();
+    }
+    // The race takes the first filled slot as the player's racer and the opponents after it, as
+    // the pre-race screen hands them over.
+    std::vector<CharacterPtr> racers{slots.front()};
+    racers.insert(racers.end(), opponents.begin(), opponents.end());
+    InputLock::Scope lock;
+    SetLayout(Layout::DEFAULT);
+    PreRaceController::GoToBattle(currentMode, racers, QFAdsPlacementType::Invalid, std::move(lock));
+}

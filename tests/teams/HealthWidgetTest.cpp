@@ -1,0 +1,88 @@
+// The health widget: hidden at full HP, the bar and label of a hurt character, the injured mode
+// at 0 HP and back to the heal mode once it regenerates, and a bar animation that ends at its
+// duration, giving its lock back, even when its curve never reaches the end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "session/economy/EconomyFixture.h"
+#include "teams/healing/HealthInfoGroup.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace {
+
+using State = HealthInfoGroup::HealthInfoState;
+
+class HealthWidget : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        CharacterItem::ServerClock() = [this] { return now; };
+        // 100 HP regenerating 1 HP a second; recovery from an injury takes 10 minutes.
+        EconomyTest::Reload(CharacterDataManager::Instance(), R"([
+          {"ID": "H1", "a0": "1", "e8": "A", "b0": "100", "b1": "100", "e4": "1"}])");
+        EconomyTest::LoadParams(R"({"Parameter": "InjuryTimeInMin_1Star", "Value": 10})");
+        using namespace ScreenLayout;
+        auto* go = Engine::GameObject::Create("Health");
+        widget = go->AddComponent<HealthInfoGroup>();
+        Engine::GameObject* root = Box("HealthRoot", go->transform(), {0, 0}, {200, 40});
+        widget->healthRootObject.Reset(root);
+        widget->healthBar.Reset(Paint(Box("Bar", root->transform(), {0, 0}, {200, 20}), Engine::Color::white()));
+        widget->healthLabel.Reset(Label(Box("Label", root->transform(), {0, 30}, {200, 30}), "", 20));
+        character = CharacterItem::Create();
+        character->Populate(std::string("H1"), 1);
+    }
+    void TearDown() override { CharacterItem::ServerClock() = nullptr; }
+
+    float Fill() const { return widget->healthBar->transform()->localScale().x; }
+
+    std::uint32_t now = 1'800'000'000;
+    HealthInfoGroup* widget = nullptr;
+    std::shared_ptr<CharacterItem> character;
+};
+
+TEST_F(HealthWidget, AHurtCharacterShowsItsBarAndAFullOneHidesIt) {
+    widget->Populate(character);
+    EXPECT_FALSE(widget->healthRootObject->activeSelf()) << "full HP";
+    character->SetCurrentHPBase(37);
+    widget->Refresh(false);
+    EXPECT_TRUE(widget->healthRootObject->activeSelf());
+    EXPECT_EQ(widget->healthLabel->text(), "37/100");
+    EXPECT_FLOAT_EQ(Fill(), 0.37f);
+}
+
+TEST_F(HealthWidget, AKnockedOutCharacterIsInjuredUntilItRegeneratesToOneHP) {
+    character->SetCurrentHPBase(0);
+    widget->Populate(character);
+    world.Step(2);
+    EXPECT_EQ(widget->currState(), State::INJURED);
+    now += 10 * 60 + 5; // the injury is over and 5 HP came back
+    widget->Refresh(false);
+    world.Step(2);
+    EXPECT_EQ(widget->currState(), State::MAX_HEAL);
+    EXPECT_FALSE(widget->IsAnimating());
+}
+
+TEST_F(HealthWidget, TheBarAnimationEndsAtItsDurationAndGivesTheLockBack) {
+    character->SetCurrentHPBase(20);
+    widget->Populate(character);
+    // A curve that only reaches half way: the fill would never meet its target.
+    widget->healFillAnimCurve = Engine::AnimationCurve::Linear(0, 0, 1, 0.5f);
+    widget->AnimateHealthChange(1.0f, 20, 100, 1.0f);
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(widget->IsAnimating());
+    EXPECT_FALSE(widget->AcquireAnimationLock()) << "one animation at a time";
+    world.StepSeconds(0.7f);
+    EXPECT_FALSE(widget->IsAnimating());
+    EXPECT_FLOAT_EQ(Fill(), 0.2f) << "the refresh at the end shows the HP the character has";
+}
+
+} // namespace
