@@ -410,7 +410,15 @@ std::string MailManager::CurrentTournamentId() {
     if (!bus || !bus->lastActiveTournamentEntry) {
         return "";
     }
-    return Text(bus->lastActiveTournamentEntry->Record(), "id");
+    return bus->lastActiveTournamentEntry->TournamentID;
+}
+
+std::string MailManager::RunningTournamentId() {
+    KQMultiplayer* bus = Bus();
+    if (!bus || !bus->lastActiveTournamentEntry || !(bus->lastActiveTournamentEntry->GetSecondsUntilTournamentEnd() > 0)) {
+        return "";
+    }
+    return bus->lastActiveTournamentEntry->TournamentID;
 }
 
 int MailManager::GetUnreadMailCount() {
