@@ -1165,6 +1165,23 @@ int CharacterItem::CalculateCurrentHP() {
     return hp < 0 ? 0 : CalculateHPWithPersistentBoost(static_cast<int>(hp));
 }
 
+int CharacterItem::GetTimeUntilFullHealth() {
+    const int injuredFor = CalculateIsInjured() ? GetTimeUntilRecoveryFromInjury() : 0;
+    const int base = GetBaseStat(0);
+    // Back from an injury a character has 1 HP; otherwise what it has regained by now.
+    const int current = injuredFor > 0 ? CalculateHPWithoutPersistentBoost(1)
+                                       : CalculateHPWithoutPersistentBoost(CalculateCurrentHP());
+    if (current >= base) {
+        return 0;
+    }
+    const float rate = InFightCard || InFactionFeud ? 0.0f : RegenRate(Form, float(base));
+    if (!(rate > 0.0f)) {
+        return INT_MAX;
+    }
+    const double seconds = double(injuredFor) + std::ceil(double(base - current) / double(rate));
+    return static_cast<int>(std::min(seconds, double(INT_MAX)));
+}
+
 // ---- parts, skins, trainers ----------------------------------------------------------------------
 
 std::vector<std::shared_ptr<WeaponItem>> CharacterItem::CreateBlankWeaponSet() {

@@ -172,6 +172,9 @@ public:
     int CalculateCurrentHP();
     bool CalculateIsInjured();
     bool IsFullHP() { return CalculateCurrentHP() >= GetStat(0); }
+    // Seconds until full health, an injury's recovery included; 0 at full health, INT_MAX when the
+    // character does not regain health (a Fight Card or feud character, or a row without a rate).
+    int GetTimeUntilFullHealth();
     // Packs a full heal takes: the missing HP over one pack's heal, rounded up, plus the extra
     // packs a knocked-out character costs; 0 at full HP.
     int GetRequiredHealthPackCountToMaxHealth();

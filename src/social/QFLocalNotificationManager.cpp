@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "campaign/tables/LeagueDataManager.h"
+#include "characters/CharacterItem.h"
+#include "core/features/GameFeatureManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/data/MiscParams.h"
@@ -29,6 +31,7 @@ namespace {
 using Category = QFLocalNotificationManager::LocalNotificationCategory;
 using N = DisableNotificationType;
 
+const Category CHARACTER_FULL_HEALTH_ALL{"!!LOCAL_PUSH_WRESTLER_FULL_HEALTH_ALL", N::WrestlerFullHealthAll};
 const Category CASHCONTRACT_BAG_READY{"!!LOCAL_PUSH_CASHCONTRACT_BAG_READY", N::CashContractBagReady};
 const Category NEW_DAILY_PATROL{"!!LOCAL_PUSH_NEW_DAILY_PATROL", N::NewDailyPatrol};
 const Category FEUD_ENDED{"!!FF_MSG_FEUD_ENDED", N::FeudEnded};
@@ -47,6 +50,11 @@ QFPlayerData* ProfilePlayer() {
 std::vector<DeviceNotifications::Scheduled>& ScheduledList() {
     static std::vector<DeviceNotifications::Scheduled> scheduled;
     return scheduled;
+}
+
+std::vector<DeviceNotifications::Channel>& ChannelList() {
+    static std::vector<DeviceNotifications::Channel> channels;
+    return channels;
 }
 
 int& NextId() {
@@ -72,6 +80,21 @@ void DeviceNotifications::Schedule(const std::string& text, int seconds, const s
     s.fireTime = Engine::DateTime::Now().AddSeconds(seconds).ToString("yyyy-MM-dd HH:mm:ss");
     ScheduledList().push_back(std::move(s));
     Write();
+}
+
+void DeviceNotifications::RegisterChannel(const std::string& id, const std::string& name,
+                                          const std::string& description) {
+    auto& channels = ChannelList();
+    const auto known = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) { return c.id == id; });
+    if (known != channels.end()) {
+        *known = {id, name, description};
+    } else {
+        channels.push_back({id, name, description});
+    }
+}
+
+const std::vector<DeviceNotifications::Channel>& DeviceNotifications::Channels() {
+    return ChannelList();
 }
 
 void DeviceNotifications::CancelAll() {
@@ -117,6 +140,18 @@ void DeviceNotifications::Write() {
 
 // ---- the reminders ------------------------------------------------------------------------------------
 
+void QFLocalNotificationManager::EnableNotification() {
+    if (DEFAULT_CATEGORY_NAME.empty()) {
+        DEFAULT_CATEGORY_NAME = OrvCore::OrvLocalization::Get("!!DEFAULT_NOTIFICATIONS_CATEGORY_NAME", "Game Notifications");
+    }
+    if (DEFAULT_CATEGORY_DESCRIPTION.empty()) {
+        DEFAULT_CATEGORY_DESCRIPTION = OrvCore::OrvLocalization::Get(
+            "!!DEFAULT_NOTIFICATIONS_CATEGORY_DESCRIPTION", "Important messages to enhance your game experience.");
+    }
+    DeviceNotifications::RegisterChannel(DEFAULT_CATEGORY_ID, DEFAULT_CATEGORY_NAME, DEFAULT_CATEGORY_DESCRIPTION);
+    notificationsEnabled = true;
+}
+
 bool QFLocalNotificationManager::IsReady() {
     return PlayerInfoScript::HasInstance() && ProfilePlayer() && SessionManager::HasInstance() &&
            SessionManager::Instance()->IsReady();
@@ -151,6 +186,44 @@ long long QFLocalNotificationManager::GetCurrencyFullTimeInSecs(const std::strin
     const int regen = row->RegenerationTimeInMin();
     return CurrencyFullTime(row->RegenerationMax(), resources.GetCurrencyAmount(currencyId), regen,
                             resources.GetTimeToRefillRegenerationCurrency(currencyId, regen));
+}
+
+std::vector<QFLocalNotificationManager::ModuleReminder> QFLocalNotificationManager::ModuleReminders() {
+    using Orv::GameFeatures::GameFeatureManager;
+    std::vector<ModuleReminder> reminders;
+    GameFeatureManager* modules = GameFeatureManager::GetInstance(false, false);
+    if (!modules || !modules->IsInitialized()) {
+        return reminders;
+    }
+    for (auto* module : modules->GetFeatures()) {
+        if (!module || !module->IsFeatureActive()) {
+            continue;
+        }
+        for (const auto& [text, type, seconds] : module->GetLocalNotificationData()) {
+            reminders.push_back({text, static_cast<DisableNotificationType>(type), seconds});
+        }
+    }
+    return reminders;
+}
+
+std::optional<int> QFLocalNotificationManager::FullHealthAllDelay() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return std::nullopt;
+    }
+    int longest = 0;
+    for (const auto& character : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
+        if (!character || character->InFightCard || character->InFactionFeud ||
+            character->CalculateCurrentHP() >= character->GetStat(0)) {
+            continue;
+        }
+        const int left = character->GetTimeUntilFullHealth();
+        // One that never heals means "all healed" never comes.
+        if (left == INT32_MAX) {
+            return std::nullopt;
+        }
+        longest = std::max(longest, left);
+    }
+    return longest > 0 ? std::optional<int>(longest) : std::nullopt;
 }
 
 void QFLocalNotificationManager::CancelLocalNotifications() {
@@ -232,6 +305,9 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
     const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
     queueLocalNotifications = true;
 
+    if (const auto healed = FullHealthAllDelay()) {
+        ScheduleLocalNotification(*healed, CHARACTER_FULL_HEALTH_ALL);
+    }
     // The contract's next bag.
     if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract) && player->CashContract) {
         const long long nowSeconds = static_cast<long long>((now - Engine::DateTime(1970, 1, 1)).TotalSeconds());
@@ -271,11 +347,9 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
             }
         }
     }
-    if (moduleReminders) {
-        for (const ModuleReminder& reminder : moduleReminders()) {
-            if (reminder.seconds > 0) {
-                ScheduleLocalNotification(reminder.seconds, Category{reminder.text, reminder.type});
-            }
+    for (const ModuleReminder& reminder : ModuleReminders()) {
+        if (reminder.seconds > 0) {
+            ScheduleLocalNotification(reminder.seconds, Category{reminder.text, reminder.type});
         }
     }
     // A feud's time left is taken now, not when its row was read.

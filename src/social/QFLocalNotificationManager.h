@@ -27,6 +27,12 @@ public:
     static void Schedule(const std::string& text, int seconds, const std::string& channel, const std::string& title);
     static void CancelAll();
     static const std::vector<Scheduled>& All();
+    // The device's channels by id (a later registration of an id renames it).
+    struct Channel {
+        std::string id, name, description;
+    };
+    static void RegisterChannel(const std::string& id, const std::string& name, const std::string& description);
+    static const std::vector<Channel>& Channels();
     static std::string FilePath();
 
 private:
@@ -48,8 +54,10 @@ public:
         std::string buttonText;
     };
 
-    void EnableNotification() { notificationsEnabled = true; }
+    // Registers the default channel under the game's name for it.
+    void EnableNotification();
     bool notificationsEnabled = false;
+    static inline std::string DEFAULT_CATEGORY_NAME, DEFAULT_CATEGORY_DESCRIPTION;
 
     // Cancels and reschedules every reminder.
     void ScheduleLocalNotifications();
@@ -69,14 +77,18 @@ public:
     static long long CurrencyFullTime(int max, int amount, int regenMinutes, long long secondsToNextUnit);
     static long long GetCurrencyFullTimeInSecs(const std::string& currencyId);
 
-    // The reminders the game modules report, as (text, type, seconds); the modules fill it.
+    // The reminders the active game modules report, in module order, as (text, type, seconds).
     struct ModuleReminder {
         std::string text;
         DisableNotificationType type;
         int seconds = 0;
     };
-    static inline std::function<std::vector<ModuleReminder>()> moduleReminders;
-    // The feud rows' end times as Unix seconds; the feud tables fill it when they exist.
+    static std::vector<ModuleReminder> ModuleReminders();
+    // The longest time until full health over the player's injured characters that are neither in
+    // a Fight Card nor in a feud: none when every one is full or one never heals.
+    static std::optional<int> FullHealthAllDelay();
+    // The feud rows' end times as Unix seconds. The feud rows carry no schedule yet, so nothing
+    // fills it and no feud reminder is due; the time left is taken when scheduling.
     static inline std::function<std::vector<long long>()> feudEndTimes;
 
     bool queueLocalNotifications = false;

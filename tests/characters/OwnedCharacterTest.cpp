@@ -421,6 +421,46 @@ TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
     EXPECT_EQ(c->CalculateCurrentHP(), 0);
 }
 
+TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtTheRowsRate) {
+    // Half an HP a second; a ten-minute injury.
+    LoadCharacters(R"([{"ID": "R", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                        "b14": "4", "b15": "3", "a7": "51", "e2": "100", "e3": "1100", "e4": "0.5",
+                        "e8": "G", "g1": "s1"},
+                       {"ID": "Still", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                        "b14": "4", "b15": "3", "a7": "51", "e8": "G", "g1": "s1"}])");
+    TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "InjuryTimeInMin_1Star", "Value": 10}])");
+    std::uint32_t now = 10000;
+    CharacterItem::ServerClock() = [&now] { return now; };
+    const struct {
+        const char* what;
+        const char* id;
+        int hpBase;           // -1: never hurt
+        std::uint32_t later;  // seconds on the clock after the HP was set
+        bool fightCard;
+        int seconds;
+    } cases[] = {
+        {"full", "R", -1, 0, false, 0},
+        {"a thousand missing", "R", 4000, 0, false, 2000},
+        {"regained some since", "R", 4000, 500, false, 1500},
+        {"injured: the rest of the injury, then from 1 HP", "R", 0, 100, false, 500 + 9998},
+        {"a Fight Card character does not heal", "R", 4000, 0, true, INT_MAX},
+        {"a row without a rate does not heal", "Still", 4000, 0, false, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto character = Read(Record(("{\"ID\": \"" + std::string(c.id) + "\", \"Level\": 51}").c_str()));
+        character->InFightCard = c.fightCard;
+        if (c.hpBase >= 0) {
+            character->SetCurrentHPBase(c.hpBase);
+        }
+        now += c.later;
+        EXPECT_EQ(character->GetTimeUntilFullHealth(), c.seconds);
+    }
+    MiscParams::Instance().Unload();
+}
+
 TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
     TableRows::Reload(AbilityDataManager::Instance(),
                       R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");

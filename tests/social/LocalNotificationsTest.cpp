@@ -4,6 +4,7 @@
 // on and never logs the token in the clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <fstream>
@@ -16,6 +17,17 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "core/RJUtilsClock.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/GameFeatureManager.h"
+#include "core/data/MiscParams.h"
+#include "session/CurrencyDataManager.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "social/NotificationsDataManager.h"
+#include "social/OrvNotificationsManager.h"
+#include "tutorial/TutorialController.h"
+#include "support/TableRows.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/NotificationsController.h"
@@ -109,6 +121,10 @@ TEST_F(DeviceFile, OfSeventyRemindersTheSixtyFourSoonestAreScheduledInOrder) {
     EXPECT_EQ(file.front().at("text"), "reminder 1");
     EXPECT_EQ(file.back().at("text"), "reminder 64");
     EXPECT_EQ(file.front().at("channel"), "default");
+    const auto& channels = DeviceNotifications::Channels();
+    const auto channel = std::find_if(channels.begin(), channels.end(), [](const auto& c) { return c.id == "default"; });
+    ASSERT_NE(channel, channels.end()) << "the first reminder sent enables the default channel";
+    EXPECT_FALSE(channel->name.empty());
     EXPECT_TRUE(manager->queue.empty());
     DeviceNotifications::CancelAll();
     EXPECT_TRUE(File().empty()) << "cancel-all leaves an empty list";
@@ -129,6 +145,164 @@ TEST_F(DeviceFile, ASwitchedOffTypeIsNotScheduledAndTheOthersAre) {
     manager->ScheduleLocalNotification(60, {"energy", DisableNotificationType::EnergyFull});
     ASSERT_EQ(File().size(), 2u);
     EXPECT_EQ(File().at(1).at("text"), "energy");
+}
+
+// A module that reports its reminders as the city does.
+class ReminderModule : public Orv::GameFeatures::GameFeature {
+public:
+    std::string FeatureID() const override { return "Reminders"; }
+    void Initialize() override {}
+    std::vector<LocalNotification> GetLocalNotificationData() override {
+        return {{"city done", static_cast<int>(DisableNotificationType::CityConstruction), 900},
+                {"store full", static_cast<int>(DisableNotificationType::CityProduce), 1200},
+                {"already done", static_cast<int>(DisableNotificationType::CityCraft), 0}};
+    }
+};
+
+// A ready session whose first-run tutorial is done: a pause schedules the whole set.
+class PausePass : public DeviceFile {
+protected:
+    void SetUp() override {
+        DeviceFile::SetUp();
+        savedClasses = Orv::GameFeatures::GameFeatureManager::FeatureClasses();
+        Orv::GameFeatures::GameFeatureManager::FeatureClasses() = {[] { return std::make_unique<ReminderModule>(); }};
+        Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
+        sessions = Engine::GameObject::Create("Session")->AddComponent<SessionManager>();
+        sessions->session = std::make_unique<Session>();
+        sessions->loginFinished = true;
+        sessions->state = SessionManager::States::READY;
+        holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+        world.Step();
+        TutorialController::sFTUEComplete = true;
+        manager = Engine::GameObject::Create("Notifications")->AddComponent<Manager>();
+        // The energy reminders name a currency that is never short and one the table lacks.
+        TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "EnergyCurrency_PVE"}])");
+        TableRows::Reload(MiscParams::Instance(),
+                          R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+                              {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+                              {"Parameter": "LocalNote_Energy_PVE_Currency_ID", "Value": "EnergyCurrency_PVE"},
+                              {"Parameter": "LocalNote_Energy_PVP_Currency_ID", "Value": "NoSuchCurrency"}])");
+    }
+    void TearDown() override {
+        MiscParams::Instance().Unload();
+        CurrencyDataManager::Instance().Unload();
+        Manager::feudEndTimes = nullptr;
+        TutorialController::sFTUEComplete.reset();
+        Orv::GameFeatures::GameFeatureManager::FeatureClasses() = savedClasses;
+        DeviceFile::TearDown();
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        for (const auto& entry : File()) {
+            texts.emplace_back(entry.at("text").as_string());
+        }
+        return texts;
+    }
+    std::vector<Orv::GameFeatures::GameFeatureManager::Factory> savedClasses;
+    SessionManager* sessions = nullptr;
+    PlayerInfoScript* holder = nullptr;
+    Manager* manager = nullptr;
+};
+
+TEST_F(PausePass, ModulesFeudEndsAndAbsencesAreScheduledSoonestFirstWithoutSwitchedOffTypes) {
+    // The feud's end is an hour from the server's now, whenever its row was read.
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    const long long nowSeconds = static_cast<long long>((now - Engine::DateTime(1970, 1, 1)).TotalSeconds());
+    Manager::feudEndTimes = [nowSeconds] { return std::vector<long long>{nowSeconds + 3600, nowSeconds - 60}; };
+    holder->SaveData.PlayerData->disableNotifications[static_cast<int>(DisableNotificationType::CityProduce)] = true;
+    Engine::LogCapture log;
+    manager->ScheduleLocalNotifications();
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(texts.size(), 6u) << "the city job, the feud, four absences; no energy";
+    const std::string feud = OrvCore::OrvLocalization::Get("!!FF_MSG_FEUD_ENDED");
+    // An hour from the server's now (a second may tick between the two readings).
+    EXPECT_TRUE(log.Contains("in 3600 seconds: " + feud) || log.Contains("in 3599 seconds: " + feud));
+    const char* absence[] = {"!!LOCAL_PUSH_INACTIVE_1", "!!LOCAL_PUSH_INACTIVE_2", "!!LOCAL_PUSH_INACTIVE_3",
+                             "!!LOCAL_PUSH_INACTIVE_4"};
+    const int minutes[] = {1440, 4320, 10080, 17280};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(log.Contains("in " + std::to_string(minutes[i] * 60) + " seconds: " +
+                                 OrvCore::OrvLocalization::Get(absence[i])))
+            << absence[i];
+    }
+    EXPECT_EQ(texts[0], "city done");
+    EXPECT_EQ(texts[1], OrvCore::OrvLocalization::Get("!!FF_MSG_FEUD_ENDED"));
+    EXPECT_EQ(texts[2], OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_INACTIVE_1"));
+    EXPECT_EQ(texts[5], OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_INACTIVE_4"));
+
+    // Without the first-run tutorial done, a pause only cancels.
+    TutorialController::sFTUEComplete = false;
+    manager->ScheduleLocalNotifications();
+    EXPECT_TRUE(File().empty());
+    // Nor does a player who switched reminders off as a whole get any.
+    TutorialController::sFTUEComplete = true;
+    holder->SaveData.PlayerData->LocalNotificationsEnabled = false;
+    manager->ScheduleLocalNotifications();
+    EXPECT_TRUE(File().empty());
+}
+
+TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedOffReminders) {
+    TableRows::Reload(NotificationsDataManager::Instance(), R"([
+        {"id": "energy", "title": "Energy", "message": "Your energy is full", "type": "EnergyFull"},
+        {"id": "bag", "title": "Bag", "message": "Your bag is ready", "type": "CashContractBagReady"},
+        {"id": "away", "title": "Away", "message": "Come back", "type": "Inactive"}])");
+    OrvNotificationsManager& road = OrvNotificationsManager::Instance();
+    road.disabledNotificationTypes.clear();
+    road.EnableNotificationsFromBlueprint();
+    std::vector<std::string> channels;
+    for (const auto& channel : DeviceNotifications::Channels()) {
+        channels.push_back(channel.id);
+    }
+    for (const char* type : {"EnergyFull", "CashContractBagReady", "Inactive"}) {
+        EXPECT_NE(std::find(channels.begin(), channels.end(), type), channels.end()) << type;
+    }
+
+    // Saved and read back: the switched-off types and the late-night choice.
+    road.LoadNotificationDisable(Engine::Json::Parse(R"({"DisabledNotificationTypes": ["Inactive"]})").as_object());
+    EXPECT_TRUE(road.IsNotificationDisabled("away"));
+    EXPECT_FALSE(road.IsNotificationDisabled("energy"));
+    EXPECT_TRUE(road.IsNotificationDisabled("no such row"));
+    Engine::Json::Object saved;
+    road.SaveNotificationDisable(saved);
+    EXPECT_EQ(Engine::Json::Write(Engine::Json::Value(saved)),
+              R"({"DisabledNotificationTypes":["Inactive"],"EnableLateNightNotifications":false})");
+
+    // Everything due in an hour unless it falls in the late night: a day's hour is found below.
+    Engine::DateTime local = Engine::DateTime::Now();
+    int wait = 0;
+    while (!OrvNotificationsManager::FiresOutsideLateNight(local.AddSeconds(wait), false)) {
+        wait += 3600;
+    }
+    OrvNotificationsManager::moduleReminderIds = [wait] {
+        return std::vector<std::pair<std::string, int>>{{"energy", wait}, {"away", wait}, {"missing", wait}, {" ", wait}};
+    };
+    road.ScheduleLocalNotifications();
+    const Engine::Json::Array file = File();
+    ASSERT_EQ(file.size(), 1u) << "the switched-off type, the unknown and the blank id are not sent";
+    EXPECT_EQ(file[0].at("text"), "Your energy is full");
+    EXPECT_EQ(file[0].at("title"), "Energy");
+    EXPECT_EQ(file[0].at("channel"), "EnergyFull");
+    {
+        Engine::LogCapture log;
+        road.ScheduleNotification("missing", 60);
+        EXPECT_TRUE(log.Contains("Tried to schedule an invalid notificationID: missing"));
+    }
+    EXPECT_EQ(File().size(), 1u);
+    OrvNotificationsManager::moduleReminderIds = nullptr;
+    NotificationsDataManager::Instance().Unload();
+}
+
+TEST(LocalNotifications, TheLateNightRunsFromNineInTheEveningToTheEndOfEightInTheMorning) {
+    const struct {
+        int hour, minute;
+        bool kept;
+    } cases[] = {{21, 5, false}, {8, 59, false}, {0, 0, false}, {9, 0, true}, {20, 59, true}, {13, 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        const Engine::DateTime at(2030, 3, 6, c.hour, c.minute, 0);
+        EXPECT_EQ(OrvNotificationsManager::FiresOutsideLateNight(at, false), c.kept);
+        EXPECT_TRUE(OrvNotificationsManager::FiresOutsideLateNight(at, true)) << "allowed at any hour";
+    }
 }
 
 TEST(PushMessaging, OnlyTheSupportServicesMessagesReachTheKitAndTheTokenIsLoggedRedacted) {

@@ -23,6 +23,13 @@
 #include "tutorial/TutorialController.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
+#include "core/data/Language.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/TextAssets.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -343,6 +350,97 @@ TEST_F(MailModel, RewardMailsAreKeptByTheirNotificationAndALeagueChangeHasNothin
             EXPECT_EQ(m.CustomData->at("id"), "r1");
         }
     }
+}
+
+TEST_F(MailModel, PvpRewardMailsOfTheCurrentTournamentTellTheRankTheFameAndTheLeagueChange) {
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    Language::Reset();
+    Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    Language::SwitchLanguage(LanguageCode::EN);
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(),
+                      R"([{"ID": "L1", "LeagueName": "Bronze"}, {"ID": "L2", "LeagueName": "Silver"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(Engine::Json::Parse(
+        R"({"TournamentID": "t1", "TournamentDisplayName": "Spring Cup", "SeasonDisplayName": "Season 3",
+            "LeaderboardRewardTable": "R1"})").as_object());
+    EXPECT_EQ(MailManager::CurrentTournamentId(), "t1");
+    const struct {
+        const char* custom;
+        const char* body;
+    } cases[] = {
+        {R"({"notify_id":"LeaderboardReward","tourney":"t1","league":"L2","rank":4,"rewards":["SoftCurrency:1"]})",
+         "You finished Spring Cup of Season 3 ranked 4 in the Silver league. Here are your rewards!"},
+        {R"({"notify_id":"LeaderboardReward","tourney":"t1","league":"L2","rank":0,"rewards":[]})",
+         "You finished Spring Cup of Season 3 ranked  in the Silver league. Here are your rewards!"},
+        {R"({"notify_id":"MilestoneReward","tourney":"t1","fame_req":250,"rewards":[]})",
+         "You reached 250 fame in Spring Cup. Here are your rewards!"},
+        {R"({"notify_id":"LeagueChange","tourney":"t1","prev_league":"L1","league":"L2","promoted":1})",
+         "Spring Cup: you moved up from Bronze to Silver!"},
+        {R"({"notify_id":"LeagueChange","tourney":"t1","prev_league":"L2","league":"L1","promoted":0})",
+         "Spring Cup: you moved down from Silver to Bronze."},
+        // Another tournament's, or a league the table lacks: the body stays.
+        {R"({"notify_id":"LeaderboardReward","tourney":"t0","league":"L2","rank":4,"rewards":[]})", "b"},
+        {R"({"notify_id":"LeaderboardReward","tourney":"t1","league":"L9","rank":4,"rewards":[]})", "b"},
+        {R"({"notify_id":"MilestoneReward","tourney":"t0","fame_req":250,"rewards":[]})", "b"},
+        {R"({"notify_id":"LeagueChange","tourney":"t1","prev_league":"L9","league":"L2","promoted":1})", "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.custom);
+        MailData m;
+        m.Id = "p1";
+        m.Body = "b";
+        m.CustomData = Engine::Json::Parse(c.custom).as_object();
+        EXPECT_TRUE(MailMainController::SetRewardData(m));
+        EXPECT_EQ(m.Body, c.body);
+    }
+    bus->lastActiveTournamentEntry.reset();
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
+    Language::Reset();
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::TextAssets::SetFolder(savedFolder);
+}
+
+TEST_F(MailModel, TheRunningTournamentsRewardMailsAreHeldBackUntilItEnds) {
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    Mailbox box("PVP");
+    for (const char* id : {"mine", "older"}) {
+        auto data = std::make_shared<MailData>();
+        data->Id = id;
+        data->Date = std::string(id) == "mine" ? 200 : 100;
+        data->CustomData = Engine::Json::Parse(std::string(R"({"notify_id":"GeneralReward","tourney":")") +
+                                               (std::string(id) == "mine" ? "t1" : "t0") + R"("})")
+                               .as_object();
+        box.AddMail(data);
+    }
+    const struct {
+        const char* end;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"01/01/2099 00:00:00", {"older"}},        // still running: the hub's
+        {"01/01/2001 00:00:00", {"mine", "older"}}, // over: listed, newest first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(
+            Engine::Json::Parse(std::string(R"({"TournamentID": "t1", "LeaderboardRewardTable": "R1", "End": ")") +
+                                c.end + "\"}")
+                .as_object());
+        std::vector<MailBaseCell> cells;
+        MailMainController::AddRewardCells(cells, box, MailManager::RunningTournamentId());
+        std::vector<std::string> ids;
+        for (const auto& cell : cells) {
+            ids.push_back(cell.MailData->Id);
+        }
+        EXPECT_EQ(ids, c.listed);
+    }
+    bus->lastActiveTournamentEntry.reset();
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
 }
 
 TEST_F(MailModel, ATutorialHoldsTheNoticesBackOnlyWhileItRuns) {

@@ -11,7 +11,13 @@
 #include "menus/MenusFixture.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -45,6 +51,19 @@ protected:
     std::string PopupTitle() const {
         auto data = popups->currentPopupData();
         return popups->GetPopupPriority() == OrvCore::PopupPriority::None || !data ? "" : data->Title;
+    }
+    MailRevealController* Reveal(const std::string& id) {
+        mail->CurrentMailContext = mail->GetMail(id);
+        manager->QueuePush(MailRevealController::PREFAB_NAME);
+        Settle();
+        return dynamic_cast<MailRevealController*>(manager->TopScreen());
+    }
+    static float CardX(MailRevealController* reveal) {
+        auto* card = dynamic_cast<Engine::RectTransform*>(reveal->MessageTitleText->transform()->parent());
+        return card ? card->anchoredPosition3D().x : -1.0f;
+    }
+    static TweenPosition* Slide(const Engine::Ref<UITweenController>& group) {
+        return dynamic_cast<TweenPosition*>((*group->Tweens())[1].Get());
     }
     MailManager* mail = nullptr;
 };
@@ -99,6 +118,96 @@ TEST_F(MailScreen, DeletingOnlyUnclaimedRewardsSendsNothingAndTellsThePlayer) {
     EXPECT_EQ(PopupTitle(), "Unclaimed rewards kept");
     EXPECT_NE(mail->GetMail("gift"), nullptr);
     EXPECT_NE(mail->GetMail("gift2"), nullptr);
+}
+
+TEST_F(MailScreen, StepsSlideTheMailOutBeforeTheNextComesInFromTheOtherSide) {
+    Add("a", 30, "First", "one");
+    Add("b", 20, "Second", "two");
+    Add("c", 10, "Third", "three");
+    ASSERT_TRUE(Open());
+    MailRevealController* reveal = Reveal("a");
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->MessageTitleText->text(), "First");
+    EXPECT_TRUE(Shown(reveal->NextButton)) << "three mails: the buttons fade in";
+
+    reveal->OnNext();
+    EXPECT_EQ(mail->CurrentMailContext->Id, "b");
+    EXPECT_FLOAT_EQ(Slide(reveal->SwapStartTween)->to.x, -250) << "next leaves to the left";
+    EXPECT_FLOAT_EQ(Slide(reveal->SwapFinishTween)->from.x, 250) << "and enters from the right";
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(reveal->MessageTitleText->text(), "First") << "the old mail is still leaving";
+    EXPECT_LT(CardX(reveal), 0);
+    world.StepSeconds(0.15f);
+    EXPECT_EQ(reveal->MessageTitleText->text(), "Second");
+    EXPECT_GT(CardX(reveal), 0) << "the next mail comes in from the right";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(CardX(reveal), 0);
+
+    reveal->OnPrev();
+    EXPECT_FLOAT_EQ(Slide(reveal->SwapStartTween)->to.x, 250);
+    EXPECT_FLOAT_EQ(Slide(reveal->SwapFinishTween)->from.x, -250);
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(reveal->MessageTitleText->text(), "First");
+    EXPECT_FLOAT_EQ(CardX(reveal), 0);
+}
+
+TEST_F(MailScreen, ADeletedMailShrinksAwayAndTheInputWaitsUntilTheNextOneIsIn) {
+    Add("a", 30, "First", "one");
+    Add("b", 20, "Second", "two");
+    ASSERT_TRUE(Open());
+    MailRevealController* reveal = Reveal("a");
+    ASSERT_TRUE(reveal);
+    reveal->OnDelete();
+    // The server granted it: the model drops the mail, the popup moves on.
+    mail->DeleteMail(mail->GetMail("a"));
+    reveal->OnDeleteAnswered(true);
+    Frames(1);
+    EXPECT_TRUE(InputLock::IsLocked());
+    EXPECT_TRUE(reveal->mMailTweenActive);
+    EXPECT_EQ(reveal->MessageTitleText->text(), "First") << "while it shrinks away";
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(reveal->MessageTitleText->text(), "Second");
+    EXPECT_TRUE(InputLock::IsLocked()) << "until the next mail is in";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_FALSE(reveal->mMailTweenActive);
+    EXPECT_EQ(mail->CurrentMailContext->Id, "b");
+
+    // The last mail gone: the popup closes.
+    reveal->OnDelete();
+    mail->DeleteMail(mail->GetMail("b"));
+    reveal->OnDeleteAnswered(true);
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, MailMainController::PREFAB_NAME);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(MailScreen, ACheckMarkFadesToItsStateFromTheOtherOneTheFirstTime) {
+    Add("a", 30, "First", "one");
+    Add("b", 20, "Second", "two");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    auto* tile = screen->listRoot->transform()->GetChild(0)->gameObject()->GetComponent<MailTileScript>();
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(tile->CheckMark_fader) << "drawn unselected: faded out once";
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(Shown(tile->CheckMark));
+
+    tile->OnCheckMarkClicked();
+    EXPECT_TRUE(screen->messageCells[0].Selected);
+    EXPECT_TRUE(Shown(tile->CheckMark)) << "on as the fade starts";
+    const auto* group = tile->CheckMark->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    world.StepSeconds(0.05f);
+    EXPECT_GT(group->alpha(), 0.0f);
+    EXPECT_LT(group->alpha(), 1.0f);
+    world.StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+
+    tile->OnCheckMarkClicked();
+    EXPECT_TRUE(Shown(tile->CheckMark)) << "still fading out";
+    world.StepSeconds(0.15f);
+    EXPECT_FALSE(Shown(tile->CheckMark));
 }
 
 } // namespace

@@ -3,14 +3,17 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "social/mail/MailScreens.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -105,6 +108,61 @@ Engine::GameObject* BuildScreen() {
     return root;
 }
 
+// A group of tweens on the mail's card, built inactive so that it collects them when it wakes; fill
+// it with its tweens, then activate it.
+UITweenController* CardGroup(const char* name, Engine::Transform* parent) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, parent);
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    group->ResetOnPlay = true;
+    return group;
+}
+
+template <class T> T* CardTween(UITweenController* group, Engine::GameObject* card, float duration) {
+    auto* tween = group->gameObject()->AddComponent<T>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(card->transform()));
+    tween->duration = duration;
+    // Played by its group only.
+    tween->SetEnabled(false);
+    return tween;
+}
+
+// The slides of the reveal: the card fades out to one side and in from the other (their x set by
+// the direction of each step), shrinks away when deleted, and pops its rewards when claimed.
+void BuildRevealTweens(Reveal* reveal, Engine::GameObject* card, Engine::GameObject* rewards) {
+    card->GetOrAddComponent<Engine::CanvasGroup>();
+    Engine::Transform* parent = reveal->transform();
+    const auto slide = [&](const char* name, float fromAlpha, float toAlpha, float fromX, float toX) {
+        UITweenController* group = CardGroup(name, parent);
+        auto* alpha = CardTween<TweenAlpha>(group, card, 0.2f);
+        alpha->from = fromAlpha;
+        alpha->to = toAlpha;
+        auto* position = CardTween<TweenPosition>(group, card, 0.2f);
+        position->from = Engine::Vector3(fromX, 0, 0);
+        position->to = Engine::Vector3(toX, 0, 0);
+        // Back at full size after a delete shrank it.
+        CardTween<TweenScale>(group, card, 0.2f);
+        group->gameObject()->SetActive(true);
+        return group;
+    };
+    reveal->SwapStartTween.Reset(slide("SwapStartTween", 1, 0, 0, -250));
+    reveal->SwapFinishTween.Reset(slide("SwapFinishTween", 0, 1, 250, 0));
+    UITweenController* gone = CardGroup("SwapDeleteTween", parent);
+    auto* fade = CardTween<TweenAlpha>(gone, card, 0.25f);
+    fade->from = 1;
+    fade->to = 0;
+    auto* shrink = CardTween<TweenScale>(gone, card, 0.25f);
+    shrink->to = Engine::Vector3(0.8f, 0.8f, 1);
+    gone->gameObject()->SetActive(true);
+    reveal->SwapDeleteTween.Reset(gone);
+    UITweenController* claimed = CardGroup("MailClaimTween", parent);
+    auto* pop = CardTween<TweenScale>(claimed, rewards, 0.3f);
+    pop->from = Engine::Vector3(1.2f, 1.2f, 1);
+    claimed->gameObject()->SetActive(true);
+    reveal->MailClaimTween.Reset(claimed);
+}
+
 Engine::GameObject* BuildReveal() {
     Engine::GameObject* root = ScreenRoot("MailReveal", 60);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
@@ -115,11 +173,15 @@ Engine::GameObject* BuildReveal() {
     reveal->frameRoot.Reset(frameRoot);
     reveal->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
-    reveal->MessageTitleText.Reset(Label(Box("MessageTitle", c, {0, 420}, {820, 60}), "", 38));
-    reveal->MessageSenderText.Reset(Label(Box("MessageSender", c, {0, 360}, {820, 40}), "", 26));
-    Engine::GameObject* desc = Box("MessageDesc", c, {0, 150}, {820, 340});
+    // The mail itself slides; the buttons stay.
+    Engine::GameObject* card = Box("Card", c, {0, 0}, {900, 1000});
+    Engine::Transform* m = card->transform();
+    reveal->MessageTitleText.Reset(Label(Box("MessageTitle", m, {0, 420}, {820, 60}), "", 38));
+    reveal->MessageSenderText.Reset(Label(Box("MessageSender", m, {0, 360}, {820, 40}), "", 26));
+    Engine::GameObject* desc = Box("MessageDesc", m, {0, 150}, {820, 340});
     reveal->MessageDescText.Reset(Label(desc, "", 28));
-    reveal->RewardListText.Reset(Label(Box("Rewards", c, {0, -120}, {820, 160}), "", 30));
+    Engine::GameObject* rewards = Box("Rewards", m, {0, -120}, {820, 160});
+    reveal->RewardListText.Reset(Label(rewards, "", 30));
     Engine::GameObject* support = KeyButton("Support", c, {0, -250}, {420, 80}, "!!MAIL_SUPPORT_LINK", reveal,
                                             "ClickExternalUrl")
                                       ->gameObject();
@@ -130,6 +192,7 @@ Engine::GameObject* BuildReveal() {
         KeyButton("Delete", c, {-100, -400}, {220, 90}, "!!MAIL_DELETE", reveal, "OnDelete")->gameObject());
     reveal->ClaimButton.Reset(
         KeyButton("Claim", c, {120, -400}, {220, 90}, "!!BUTTON_CLAIM", reveal, "OnClaim")->gameObject());
+    BuildRevealTweens(reveal, card, rewards);
     return root;
 }
 

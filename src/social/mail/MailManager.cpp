@@ -413,6 +413,14 @@ std::string MailManager::CurrentTournamentId() {
     return bus->lastActiveTournamentEntry->TournamentID;
 }
 
+std::string MailManager::RunningTournamentId() {
+    KQMultiplayer* bus = Bus();
+    if (!bus || !bus->lastActiveTournamentEntry || !(bus->lastActiveTournamentEntry->GetSecondsUntilTournamentEnd() > 0)) {
+        return "";
+    }
+    return bus->lastActiveTournamentEntry->TournamentID;
+}
+
 int MailManager::GetUnreadMailCount() {
     Mailbox* inbox = GetMailBox(kInbox);
     return inbox ? inbox->Unread : 0;

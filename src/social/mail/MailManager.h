@@ -165,6 +165,9 @@ public:
 
     // The current PVP tournament's id, "" without one.
     static std::string CurrentTournamentId();
+    // The current tournament's id while it has time to run, "" otherwise: its reward mails are
+    // the PVP hub's until it ends.
+    static std::string RunningTournamentId();
     // The rewards of a CLAIM_MAIL_REWARDS payload as "<item>:<amount>" texts, pairs read in order;
     // a lone last entry or a pair that is no item and whole amount is skipped.
     static std::vector<std::string> RewardPairs(const Engine::Json::Object& rewardsDict);

@@ -1,6 +1,8 @@
 #include "social/mail/MailScreens.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "core/ScenicExtensions.h"
@@ -14,6 +16,8 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
@@ -24,9 +28,12 @@
 #include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/mail/MailManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -116,6 +123,35 @@ std::string Joined(const std::vector<std::string>& texts, const char* separator)
     return out;
 }
 
+// The text of a key with each marker replaced by its value.
+std::string Filled(const char* key, std::initializer_list<std::pair<const char*, std::string>> values) {
+    std::string text = OrvCore::OrvLocalization::Get(key);
+    for (const auto& [marker, value] : values) {
+        Engine::ReplaceAll(text, marker, value);
+    }
+    return text;
+}
+
+std::string CountText(int value) {
+    return value >= 1 ? std::to_string(value) : std::string();
+}
+
+// A PVP league's shown name; none when the table lacks the league.
+std::optional<std::string> LeagueName(const std::string& id) {
+    const PVPLeaderboardData* row = PVPLeaderboardDataManager::Find(id);
+    return row ? std::optional<std::string>(OrvCore::OrvLocalization::Get(row->LeagueName)) : std::nullopt;
+}
+
+// The announced current tournament when the notification is of it.
+const PVPTournamentEntry* CurrentTournament(const std::string& tournamentId) {
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!bus || !bus->lastActiveTournamentEntry || tournamentId.empty() ||
+        MailManager::CurrentTournamentId() != tournamentId) {
+        return nullptr;
+    }
+    return bus->lastActiveTournamentEntry.get();
+}
+
 const char* TileState(const MailData& mail, bool rewardTile) {
     if (!rewardTile && !mail.HasReward()) {
         return "message";
@@ -200,7 +236,14 @@ void MailTileScript::Populate(const MailBaseCell& cell) {
 }
 
 void MailTileScript::SetCheckMark(bool on) {
-    UIUtils::SetShown(CheckMark, on);
+    if (!CheckMark) {
+        return;
+    }
+    if (!CheckMark_fader) {
+        CheckMark_fader.Reset(FadeVisibility::InitFader(gameObject(), CheckMark.Get(), nullptr, -1));
+        CheckMark_fader->SetTargetActive(!on);
+    }
+    CheckMark_fader->SetVisible(on);
 }
 
 void MailTileScript::UpdateStack() {
@@ -397,7 +440,7 @@ void MailMainController::BuildRewards() {
         for (const char* name : {MailManager::kPVP, MailManager::kFactionFeud}) {
             Mailbox* box = mail->GetMailBox(name);
             if (box && !mail->FetchMailboxNow(box, nullptr)) {
-                AddRewardCells(self->rewardCells, *box, MailManager::CurrentTournamentId());
+                AddRewardCells(self->rewardCells, *box, MailManager::RunningTournamentId());
             }
         }
         self->ShowList();
@@ -600,27 +643,39 @@ bool MailMainController::SetRewardData(MailData& mail) {
         Engine::Debug::LogWarning(std::string(text) + mail.Id + " subject: " + mail.Subject);
         return false;
     };
-    const std::string tourney = MailManager::CurrentTournamentId();
+    const auto name = [](const std::string& text) { return OrvCore::OrvLocalization::Get(text); };
     switch (notification->notifyType) {
     case T::LeaderboardReward: {
         auto* board = dynamic_cast<QFNotificationLeaderboardReward*>(notification.get());
         if (!board) {
             return mismatch("notification type mismatch (not a LeaderboardReward): ");
         }
-        // The tournament and league names come with the current tournament.
-        if (tourney.empty() || board->tournamentId != tourney) {
-            Engine::Debug::LogError("mail " + mail.Id + ": a leaderboard reward of another tournament keeps its body");
+        const PVPTournamentEntry* current = CurrentTournament(board->tournamentId);
+        const auto league = LeagueName(board->leagueId);
+        if (!current || !league) {
+            Engine::Debug::LogError("mail " + mail.Id + ": a leaderboard reward of another tournament or league keeps its body");
+            break;
         }
+        mail.Body = Filled("!!MAIL_REWARD_BODY_RANK_R6", {{"<Tournament>", name(current->TournamentName)},
+                                                          {"<Season>", name(current->SeasonName)},
+                                                          {"<League>", *league},
+                                                          {"<Rank>", CountText(board->myRank)}});
         break;
     }
-    case T::MilestoneReward:
-        if (!dynamic_cast<QFNotificationMilestoneReward*>(notification.get())) {
+    case T::MilestoneReward: {
+        auto* milestone = dynamic_cast<QFNotificationMilestoneReward*>(notification.get());
+        if (!milestone) {
             return mismatch("notification type mismatch (not a MilestoneReward): ");
         }
-        if (tourney.empty() || static_cast<QFNotificationMilestoneReward&>(*notification).tournamentId != tourney) {
+        const PVPTournamentEntry* current = CurrentTournament(milestone->tournamentId);
+        if (!current) {
             Engine::Debug::LogError("mail " + mail.Id + ": a milestone reward of another tournament keeps its body");
+            break;
         }
+        mail.Body = Filled("!!MAIL_REWARD_BODY_MILESTONE", {{"<Tournament>", name(current->TournamentName)},
+                                                             {"<Fame>", std::to_string(milestone->fameRequired)}});
         break;
+    }
     case T::RBELeaderboardReward: {
         auto* board = dynamic_cast<QFNotificationRBELeaderboardReward*>(notification.get());
         if (!board) {
@@ -643,10 +698,21 @@ bool MailMainController::SetRewardData(MailData& mail) {
         if (!change) {
             return mismatch("notification type mismatch (not a LeagueChange): ");
         }
-        // Nothing to claim; the league names come with the current tournament.
+        // Nothing to claim.
         mail.IsClaimed = true;
-        if (!tourney.empty() && change->tournamentId != tourney) {
+        const PVPTournamentEntry* current = CurrentTournament(change->tournamentId);
+        if (!current) {
             Engine::Debug::LogError("mail " + mail.Id + ": a league change of another tournament keeps its body");
+            break;
+        }
+        const auto league = LeagueName(change->leagueId);
+        const auto previous = LeagueName(change->prevLeagueId);
+        if (league && previous) {
+            mail.Body = Filled(change->isPromoted ? "!!MAIL_REWARD_BODY_LEAGUECHANGE_PROMOTE"
+                                                  : "!!MAIL_REWARD_BODY_LEAGUECHANGE_DEMOTE",
+                               {{"<Tournament>", name(current->TournamentName)},
+                                {"<League>", *league},
+                                {"<League_Pre>", *previous}});
         }
         break;
     }
@@ -657,16 +723,13 @@ bool MailMainController::SetRewardData(MailData& mail) {
 }
 
 std::string MailMainController::RewardBody(const char* key, const std::string& eventId, const char* marker, int value) {
-    std::string body = OrvCore::OrvLocalization::Get(key);
     std::string name;
     if (RBEEventDataManager::HasInstance()) {
         if (const RBEEventData* row = RBEEventDataManager::Instance().GetData(eventId, true)) {
             name = OrvCore::OrvLocalization::Get(row->EventName);
         }
     }
-    Engine::ReplaceAll(body, "<Event>", name);
-    Engine::ReplaceAll(body, marker, value >= 1 ? std::to_string(value) : std::string());
-    return body;
+    return Filled(key, {{"<Event>", name}, {marker, CountText(value)}});
 }
 
 void MailMainController::OnReceiveMail(Mailbox* box) {
@@ -688,7 +751,7 @@ void MailMainController::OnReceiveMail(Mailbox* box) {
     }
     box->OverrideList(std::move(kept));
     if (Type == NoticeType::Rewards) {
-        AddRewardCells(rewardCells, *box, MailManager::CurrentTournamentId());
+        AddRewardCells(rewardCells, *box, MailManager::RunningTournamentId());
         ShowList();
         UpdateMultiSelectionButtons();
     }
@@ -713,8 +776,35 @@ void MailMainController::OnFetchComplete(Mailbox* box) {
 // ---- the reveal -----------------------------------------------------------------------------------
 
 void MailRevealController::Setup() {
-    for (auto* button : {&PrevButton, &NextButton, &DeleteButton, &ClaimButton, &SupportButton}) {
-        UIUtils::SetShown(*button, false);
+    const std::pair<Engine::Ref<Engine::GameObject>*, Engine::Ref<FadeVisibility>*> buttons[] = {
+        {&PrevButton, &PrevFader}, {&NextButton, &NextFader}, {&DeleteButton, &DeleteFader}, {&ClaimButton, &ClaimFader}};
+    for (const auto& [button, fader] : buttons) {
+        if (*button) {
+            fader->Reset(FadeVisibility::InitFader(gameObject(), button->Get(), nullptr, -1));
+            (*fader)->SetTargetActive(false);
+        }
+    }
+    UIUtils::SetShown(SupportButton, false);
+}
+
+void MailRevealController::SetButton(FadeVisibility* fader, bool on) {
+    if (fader) {
+        fader->SetVisible(on);
+    }
+}
+
+void MailRevealController::SetSwapDirection(bool isNext) {
+    const auto second = [](UITweenController* group) -> TweenPosition* {
+        if (!group || !group->Tweens() || group->Tweens()->size() < 2) {
+            return nullptr;
+        }
+        return dynamic_cast<TweenPosition*>((*group->Tweens())[1].Get());
+    };
+    if (TweenPosition* leave = second(SwapStartTween.Get())) {
+        leave->to = Engine::Vector3(isNext ? -250.0f : 250.0f, leave->to.y, 0.0f);
+    }
+    if (TweenPosition* enter = second(SwapFinishTween.Get())) {
+        enter->from = Engine::Vector3(isNext ? 250.0f : -250.0f, enter->to.y, 0.0f);
     }
 }
 
@@ -732,6 +822,16 @@ void MailRevealController::MenuShowFunc() {
     UIUtils::SetText(RewardListText, "");
     ExternalUrl.clear();
     wantClaim_ = false;
+    if (!firstShow) {
+        firstShow = true;
+    } else {
+        Engine::Ref<MailRevealController> self(this);
+        UITweenController::PlayThen(SwapFinishTween.Get(), this, [self] {
+            if (self) {
+                self->mMailTweenActive = false;
+            }
+        });
+    }
     if (!mail) {
         SetupButtons(false);
         return;
@@ -776,38 +876,34 @@ void MailRevealController::SetupButtons(bool showClaimButtons) {
     MailMainController* screen = MailMainController::Current();
     const std::shared_ptr<MailData> mail = manager ? manager->CurrentMailContext : nullptr;
     if (!manager || !screen || !mail) {
-        for (auto* button : {&PrevButton, &NextButton, &DeleteButton, &ClaimButton}) {
-            UIUtils::SetShown(*button, false);
+        for (auto* fader : {&PrevFader, &NextFader, &DeleteFader, &ClaimFader}) {
+            SetButton(fader->Get(), false);
         }
         return;
     }
     const bool messages = screen->Type == MailMainController::NoticeType::Messages;
     const int count = messages ? manager->GetMailCount(MailManager::kInbox)
                                : manager->GetMailCount(MailManager::kPVP) + manager->GetMailCount(MailManager::kFactionFeud);
-    UIUtils::SetShown(PrevButton, count > 1);
-    UIUtils::SetShown(NextButton, count > 1);
+    SetButton(PrevFader.Get(), count > 1);
+    SetButton(NextFader.Get(), count > 1);
     if (messages && !showClaimButtons) {
-        UIUtils::SetShown(DeleteButton, true);
-        UIUtils::SetShown(ClaimButton, false);
+        SetButton(DeleteFader.Get(), true);
+        SetButton(ClaimFader.Get(), false);
         return;
     }
-    UIUtils::SetShown(DeleteButton, mail->IsClaimed);
-    UIUtils::SetShown(ClaimButton, !mail->IsClaimed);
+    SetButton(DeleteFader.Get(), mail->IsClaimed);
+    SetButton(ClaimFader.Get(), !mail->IsClaimed);
 }
 
 void MailRevealController::OnNext() {
-    MailManager* manager = Mail();
-    if (!manager || !manager->CurrentMailContext) {
-        return;
-    }
-    if (MailMainController* screen = MailMainController::Current()) {
-        screen->UpdateStacks(false);
-    }
-    manager->CurrentMailContext = manager->CurrentMailContext->GetNext();
-    MenuShowFunc();
+    Step(true);
 }
 
 void MailRevealController::OnPrev() {
+    Step(false);
+}
+
+void MailRevealController::Step(bool isNext) {
     MailManager* manager = Mail();
     if (!manager || !manager->CurrentMailContext) {
         return;
@@ -815,8 +911,14 @@ void MailRevealController::OnPrev() {
     if (MailMainController* screen = MailMainController::Current()) {
         screen->UpdateStacks(false);
     }
-    manager->CurrentMailContext = manager->CurrentMailContext->GetPrev();
-    MenuShowFunc();
+    manager->CurrentMailContext = isNext ? manager->CurrentMailContext->GetNext() : manager->CurrentMailContext->GetPrev();
+    SetSwapDirection(isNext);
+    Engine::Ref<MailRevealController> self(this);
+    UITweenController::PlayThen(SwapStartTween.Get(), this, [self] {
+        if (self) {
+            self->MenuShowFunc();
+        }
+    });
 }
 
 void MailRevealController::OnClaim() {
@@ -834,6 +936,11 @@ void MailRevealController::OnClaim() {
         }
         if (self) {
             self->SetupButtons(false);
+            UITweenController::PlayThen(self->MailClaimTween.Get(), self.Get(), [self] {
+                if (self) {
+                    self->mMailTweenActive = false;
+                }
+            });
         }
     });
 }
@@ -850,28 +957,71 @@ void MailRevealController::OnDelete() {
         CloseScreen();
         return;
     }
-    std::shared_ptr<MailData> next = mail->GetNext();
-    if (next == mail) {
-        next = nullptr;
+    mNextMail = mail->GetNext();
+    if (mNextMail == mail) {
+        mNextMail = nullptr;
     }
     Engine::Ref<MailRevealController> self(this);
-    manager->DeleteMailsOnServer({mail}, [self, next](bool success) {
-        if (!self) {
-            return;
+    manager->DeleteMailsOnServer({mail}, [self](bool success) {
+        if (self) {
+            self->OnDeleteAnswered(success);
         }
-        self->isDeletingMail = false;
-        if (!success) {
-            return;
-        }
-        if (MailManager* m = Mail()) {
-            m->CurrentMailContext = next;
-        }
-        if (!next) {
-            self->CloseScreen();
-            return;
-        }
-        self->MenuShowFunc();
     });
+}
+
+void MailRevealController::OnDeleteAnswered(bool success) {
+    isDeletingMail = false;
+    if (success) {
+        StartRoutine(AfterDelete());
+    }
+}
+
+Engine::Routine MailRevealController::AfterDelete() {
+    while (InputLock::IsLocked()) {
+        co_await Engine::NextFrame{};
+    }
+    if (MailManager* manager = Mail()) {
+        manager->CurrentMailContext = mNextMail;
+    }
+    if (!mNextMail) {
+        CloseScreen();
+        co_return;
+    }
+    co_await RefreshAfterDelete();
+}
+
+// The deleted mail leaves and the next slides in; the input waits for both.
+Engine::Routine MailRevealController::RefreshAfterDelete() {
+    InputLock::Lock();
+    holdsInputLock_ = true;
+    mMailTweenActive = true;
+    SetSwapDirection(true);
+    Engine::Ref<MailRevealController> self(this);
+    const auto settled = [self] {
+        if (self) {
+            self->mMailTweenActive = false;
+        }
+    };
+    UITweenController::PlayThen(SwapDeleteTween.Get(), this, settled);
+    while (mMailTweenActive) {
+        co_await Engine::NextFrame{};
+    }
+    mMailTweenActive = true;
+    MenuShowFunc();
+    while (mMailTweenActive) {
+        co_await Engine::NextFrame{};
+    }
+    holdsInputLock_ = false;
+    InputLock::Unlock();
+}
+
+void MailRevealController::OnDestroy() {
+    // A refresh cut short by the popup's end gives the input back.
+    if (holdsInputLock_) {
+        holdsInputLock_ = false;
+        InputLock::Unlock();
+    }
+    PopupContentScreen::OnDestroy();
 }
 
 void MailRevealController::ClickExternalUrl() {

@@ -19,8 +19,10 @@ class GameObject;
 class TextLabel;
 } // namespace Engine
 
+class FadeVisibility;
 class MailData;
 class Mailbox;
+class UITweenController;
 class QFNotification;
 class StackBubbleSpawner;
 
@@ -48,6 +50,8 @@ class MailTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> SenderName, TitleText, DescText;
     Engine::Ref<Engine::GameObject> UnreadStackObject, CheckMark, ClaimButtonGroup;
+    // The check mark's fade, made on first use.
+    Engine::Ref<FadeVisibility> CheckMark_fader;
     bool rewardTile = false;
     std::shared_ptr<MailData> mMailData;
     std::shared_ptr<QFNotification> mNotification;
@@ -143,8 +147,16 @@ public:
 
     Engine::Ref<Engine::TextLabel> MessageTitleText, MessageDescText, MessageSenderText, RewardListText;
     Engine::Ref<Engine::GameObject> PrevButton, NextButton, DeleteButton, ClaimButton, SupportButton;
+    // A mail leaves and the next one enters (directions set by SetSwapDirection); a deleted mail
+    // leaves its own way; a claim has its flourish.
+    Engine::Ref<UITweenController> SwapStartTween, SwapFinishTween, SwapDeleteTween, MailClaimTween;
+    Engine::Ref<FadeVisibility> PrevFader, NextFader, DeleteFader, ClaimFader;
     std::string ExternalUrl;
+    bool firstShow = false;
+    std::shared_ptr<MailData> mNextMail;
     bool isDeletingMail = false;
+    // Set while a slide the delete refresh waits for is running.
+    bool mMailTweenActive = false;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -154,10 +166,21 @@ public:
     void OnPrev();
     void OnClaim();
     void OnDelete();
+    // The server's answer to the delete: on success the next mail slides in, or the popup closes
+    // after the last one.
+    void OnDeleteAnswered(bool success);
     void ClickExternalUrl();
+    void OnDestroy() override;
+    // Next: the mail leaves to the left and the next comes in from the right; the opposite else.
+    void SetSwapDirection(bool isNext);
 
 private:
+    void Step(bool isNext);
+    void SetButton(FadeVisibility* fader, bool on);
+    Engine::Routine AfterDelete();
+    Engine::Routine RefreshAfterDelete();
     bool wantClaim_ = false;
+    bool holdsInputLock_ = false;
 };
 
 class MailRewardEarnedController : public PopupContentScreen {

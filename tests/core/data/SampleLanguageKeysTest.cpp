@@ -40,7 +40,10 @@ const std::map<std::string, std::vector<std::string>> kNamedPrefixes = {
     {"!!CURRENCY_", {"HARD", "SOFT"}},
     {"!!WARNING_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}},
     {"!!WARNING_CONVERSION_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}},
-    {"!!LOCAL_PUSH_", {"SOFTCURRENCY_OIL_FULL", "BLD_CRAFTING_CONSUMABLE_FINISHED"}}};
+    {"!!LOCAL_PUSH_", {"SOFTCURRENCY_OIL_FULL", "BLD_CRAFTING_CONSUMABLE_FINISHED"}},
+    // The channel names of the reminder types in db_Notifications.
+    {"!!NOTIFICATION_TYPE_",
+     {"ENERGYFULL", "ENERGYFULL_DESC", "CASHCONTRACTBAGREADY", "CASHCONTRACTBAGREADY_DESC", "INACTIVE", "INACTIVE_DESC"}}};
 
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
