@@ -87,7 +87,7 @@ std::string_view DataManagerBase::KeepKeyText(std::string_view id) {
     }
     if (keyBlock_ == keyBlocks_.size()) {
         const std::size_t size = std::max(kBlockSize, id.size());
-        keyBlocks_.push_back(KeyBlock{std::make_unique<char[]>(size), size});
+        keyBlocks_.push_back(KeyBlock{std::make_unique_for_overwrite<char[]>(size), size});
         keyBlockUsed_ = 0;
     }
     char* text = keyBlocks_[keyBlock_].text.get() + keyBlockUsed_;

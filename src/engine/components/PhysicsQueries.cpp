@@ -1017,7 +1017,9 @@ void Refit(Registry& r) {
     // The still ones' data, a share each frame: every one is looked at within kDataCheckFrames
     // frames (besides whenever its kept box meets a question).
     const std::uint32_t n = std::uint32_t(r.entries.size());
-    const std::uint32_t share = std::min(n, std::max<std::uint32_t>(32, n / kDataCheckFrames + 1));
+    // No more than that share: each look reads the collider as well as the entry, and a frame
+    // that only drives a few karts would otherwise spend much of its time here.
+    const std::uint32_t share = std::min(n, n / kDataCheckFrames + 1);
     for (std::uint32_t k = 0; k < share; ++k) {
         const std::uint32_t i = (r.dataCheckAt + k) % n;
         Entry& e = r.entries[i];

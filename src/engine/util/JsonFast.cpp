@@ -57,31 +57,35 @@ std::optional<simdjson::dom::element> Parse(Kept& k, std::string_view text) {
     return root;
 }
 
-// Whether a double read as zero appears anywhere in the value. simdjson reads an exponent of any
-// length (1e-99999999999 is 0), while the exact reader refuses one beyond the int range; only a
-// zero can come from such an exponent (a huge positive one with a non-zero mantissa is a fault
-// to simdjson too).
-bool HasZeroDouble(simdjson::dom::element e) {
-    switch (e.type()) {
-    case simdjson::dom::element_type::ARRAY:
-        for (simdjson::dom::element item : simdjson::dom::array(e)) {
-            if (HasZeroDouble(item)) {
+// Whether a double read as zero appears anywhere in the document. simdjson reads an exponent of
+// any length (1e-99999999999 is 0), while the exact reader refuses one beyond the int range; only
+// a zero can come from such an exponent (a huge positive one with a non-zero mantissa is a fault
+// to simdjson too). Read straight off the parsed tape, one word after another: a walk through the
+// elements cost as much as a tenth of what building the rows does.
+bool HasZeroDouble(const simdjson::dom::document& doc) {
+    const std::uint64_t* tape = doc.tape.get();
+    // The root word holds the place of the closing root word.
+    const std::size_t end = std::size_t(tape[0] & simdjson::internal::JSON_VALUE_MASK);
+    for (std::size_t i = 1; i < end; ++i) {
+        switch (char(tape[i] >> 56)) {
+        case 'd': {
+            double d;
+            std::memcpy(&d, &tape[i + 1], sizeof d);
+            if (d == 0.0) {
                 return true;
             }
+            ++i; // the number's own word
+            break;
         }
-        return false;
-    case simdjson::dom::element_type::OBJECT:
-        for (simdjson::dom::key_value_pair member : simdjson::dom::object(e)) {
-            if (HasZeroDouble(member.value)) {
-                return true;
-            }
+        case 'l':
+        case 'u':
+            ++i;
+            break;
+        default:
+            break;
         }
-        return false;
-    case simdjson::dom::element_type::DOUBLE:
-        return double(e) == 0.0;
-    default:
-        return false;
     }
+    return false;
 }
 
 // Whether a number of the (valid) text has an exponent of ten or more significant digits, the
@@ -122,8 +126,8 @@ bool HasLongExponent(std::string_view text) {
 }
 
 // Whether the exact reader could judge the text otherwise than simdjson did.
-bool MayDisagree(simdjson::dom::element root, std::string_view text) {
-    return HasZeroDouble(root) && HasLongExponent(text);
+bool MayDisagree(const simdjson::dom::document& doc, std::string_view text) {
+    return HasZeroDouble(doc) && HasLongExponent(text);
 }
 
 void Build(simdjson::dom::element e, boost::json::value_stack& st) {
@@ -175,7 +179,7 @@ void Build(simdjson::dom::element e, boost::json::value_stack& st) {
 Outcome ReadRows(std::string_view text, boost::json::value_stack& st, RowSink& sink) {
     Lease lease;
     const std::optional<simdjson::dom::element> root = Parse(*lease.kept, text);
-    if (!root || MayDisagree(*root, text)) {
+    if (!root || MayDisagree(lease.kept->parser.doc, text)) {
         return Outcome::Unsure;
     }
     if (root->type() != simdjson::dom::element_type::ARRAY) {
@@ -195,7 +199,7 @@ Outcome Read(std::string_view text, boost::json::value_stack& st, boost::json::s
              boost::json::value& out) {
     Lease lease;
     const std::optional<simdjson::dom::element> root = Parse(*lease.kept, text);
-    if (!root || MayDisagree(*root, text)) {
+    if (!root || MayDisagree(lease.kept->parser.doc, text)) {
         return Outcome::Unsure;
     }
     st.reset(std::move(storage));

@@ -3,7 +3,9 @@
 // presentation on and off, and with another seed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,6 +150,43 @@ TEST(LoopRace, FourKartsRaceTwoLapsToTheEnd) {
         EXPECT_TRUE(std::isfinite(t));
     }
     EXPECT_TRUE(Contains(outcome.journey, "race lap 2/2"));
+}
+
+// A full field: the lane choice of a kart among many weighs only the karts near it along the track.
+// Every kart's side offset, frame by frame, and the finish are as they were when each kart looked at
+// every other one (recorded then).
+TEST(LoopRace, AFullFieldKeepsItsRecordedLanesAndFinish) {
+    RaceSetup setup = Loop(7);
+    setup.racers.clear();
+    for (int i = 0; i < 12; ++i) {
+        setup.racers.push_back(RaceTesting::FixtureRacer(36 + float(i % 5), 18 + float(i % 4)));
+    }
+    setup.presentation = setup.kartModels = false;
+    RaceHarness harness(setup);
+    harness.race().StartRace();
+    std::uint64_t lanes = 1469598103934665603ull;
+    RaceTesting::RaceOutcome outcome;
+    for (; outcome.frames < 60 * 120; ++outcome.frames) {
+        if (harness.race().GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver &&
+            harness.race().AllCarsFinished()) {
+            break;
+        }
+        harness.Step(setup.dt);
+        for (int i = 0; i < 12; ++i) {
+            std::uint32_t bits;
+            const float offset = harness.kart(i).TotalSideOffset;
+            std::memcpy(&bits, &offset, sizeof bits);
+            lanes = (lanes ^ bits) * 1099511628211ull;
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        outcome.finishTimes.push_back(harness.race().GetRaceCompleteTime(i));
+    }
+    outcome.winner = harness.race().winner() ? harness.race().winner()->VehicleIndex : -1;
+    outcome.coins = harness.race().CoinsPickedUp();
+    EXPECT_EQ(lanes, 5424932557261656686ull);
+    EXPECT_EQ(Fingerprint(outcome), "33.9333344 32.0666695 30.7833347 30.4666691 31.6000023 32.3500023 32.2666702 "
+                                    "30.7833347 31.8500023 30.0333347 32.1833344 31.5500011 winner 9 coins 8");
 }
 
 } // namespace

@@ -61,6 +61,20 @@ int PuzzleMask() {
     return mask;
 }
 
+// The race's karts in order of travelled distance, for the lane choice of the side-offset pass: a
+// kart weighs only the karts within the pass distance, and the order finds those without a visit
+// to every kart (the pass is quadratic in the karts otherwise). Made by the pass's first kart; no
+// distance changes during the pass.
+struct KartsByDistance {
+    const RacingGame* race = nullptr;
+    std::size_t cars = 0;
+    std::vector<std::pair<float, std::uint32_t>> order; // (travelled distance, index in the cars)
+    bool ordered = false; // false: a distance is no finite number, every kart is looked at
+    std::vector<std::uint32_t> near; // room for one kart's candidates
+};
+KartsByDistance gByDistance;
+constexpr std::size_t kKartsVisitedOneByOne = 8;
+
 } // namespace
 
 // ---- access --------------------------------------------------------------------------------------
@@ -463,13 +477,33 @@ float RacingGameVehicle::GetTimeUntilNextQTEStart() const {
 
 void RacingGameVehicle::FixedUpdateSideOffset() {
     const float dt = Dt();
+    // The first kart of the pass orders them all, whether or not it moves (a few karts are simply
+    // all looked at).
+    const auto& cars = race_->cars();
+    const bool useOrder = cars.size() > kKartsVisitedOneByOne;
+    if (const auto first = std::find_if(cars.begin(), cars.end(), [](const RacingGameVehicle* k) { return k; });
+        useOrder && first != cars.end() && *first == this) {
+        KartsByDistance& index = gByDistance;
+        index.race = race_;
+        index.cars = cars.size();
+        index.order.clear();
+        index.ordered = true;
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            if (cars[i]) {
+                index.ordered = index.ordered && std::isfinite(cars[i]->travelledDistance_);
+                index.order.emplace_back(cars[i]->travelledDistance_, std::uint32_t(i));
+            }
+        }
+        if (index.ordered) {
+            std::sort(index.order.begin(), index.order.end());
+        }
+    }
     if (Speed() == 0) {
         mRubberbandSpeed = 0;
         return;
     }
     const RacingGameSettings& scene = Scene();
     const RacingGameTrack* track = Track();
-    const auto& cars = race_->cars();
     const int n = int(cars.size());
     const float M = scene.CarMaxSteerOffset;
     const float transition = scene.StartingLineCarSpacingTransitionDistance;
@@ -525,7 +559,30 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     const float f = spread > 0 ? Engine::Mathf::Clamp01((raceLength - travelledDistance_) / spread) : 1.0f;
     const bool stopped = StoppedAtFinishLine();
     const float pass = scene.CarPassDistance;
-    for (RacingGameVehicle* k : cars) {
+    // The karts to weigh: all, or those the order finds near (by their indices, in the karts' order).
+    const KartsByDistance& index = gByDistance;
+    const float d0 = travelledDistance_;
+    const std::uint32_t* nearby = nullptr;
+    std::size_t candidates = cars.size();
+    if (useOrder && !stopped && !(f < 1) && pass > 0 && std::isfinite(pass) && std::isfinite(d0) && index.ordered &&
+        index.race == race_ && index.cars == cars.size()) {
+        // Those with |distance - d0| < pass lie within (d0 - pass, d0 + pass); the bounds are widened
+        // past any rounding, and the test below is the exact one.
+        const float slack = 1e-3f * (std::fabs(d0) + pass) + 1e-3f;
+        const float lo = d0 - pass - slack, hi = d0 + pass + slack;
+        auto it = std::lower_bound(index.order.begin(), index.order.end(), lo,
+                                   [](const std::pair<float, std::uint32_t>& e, float v) { return e.first < v; });
+        std::vector<std::uint32_t>& near = gByDistance.near;
+        near.clear();
+        for (; it != index.order.end() && it->first <= hi; ++it) {
+            near.push_back(it->second);
+        }
+        std::sort(near.begin(), near.end());
+        nearby = near.data();
+        candidates = near.size();
+    }
+    for (std::size_t j = 0; j < candidates; ++j) {
+        RacingGameVehicle* k = cars[nearby ? nearby[j] : j];
         if (!k || k == this) {
             continue;
         }
