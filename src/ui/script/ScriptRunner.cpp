@@ -1,5 +1,6 @@
 #include "ui/script/ScriptRunner.h"
 
+#include "core/devtools/DeveloperMode.h"
 #include <cstdlib>
 #include <sstream>
 
@@ -83,6 +84,11 @@ bool Blank(std::string_view rest) {
 
 GameInput& Game() {
     static GameInput input;
+    return input;
+}
+
+DeveloperInput& Developer() {
+    static DeveloperInput input;
     return input;
 }
 
@@ -173,6 +179,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
             }
             step.text = std::string(what);
             ok = step.text == "pause" || step.text == "resume";
+        } else if (word == "dev") {
+            step.kind = Step::Kind::Dev;
+            ok = Quoted(rest, step.text) && Blank(rest);
         } else if (word == "steer") {
             step.kind = Step::Kind::Steer;
             ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
@@ -361,6 +370,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::App:
         what = "app " + step.text;
         break;
+    case Step::Kind::Dev:
+        what = "dev \"" + step.text + "\"";
+        break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
     status_ = Status::Failed;
@@ -496,6 +508,18 @@ ScriptRunner::Status ScriptRunner::Advance() {
         done = true;
         break;
     }
+    case Step::Kind::Dev:
+        if (!DevTools::IsDeveloperRun() || !Developer().command) {
+            // Nothing is sent outside a developer run; the script goes on.
+            Engine::Journey::Log("dev refused not a developer run");
+            done = true;
+            break;
+        }
+        done = Developer().command(step.text, stepFrame_++ == 0);
+        if (!done && now - stepStart_ > kDevSeconds) {
+            return Fail("no reply within " + std::to_string(int(kDevSeconds)) + " s");
+        }
+        break;
     case Step::Kind::Wait:
         done = now - stepStart_ >= step.seconds;
         break;
