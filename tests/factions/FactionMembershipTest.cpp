@@ -188,21 +188,7 @@ TEST_F(FactionMembership, MutatedFactionRepliesReachTheCallerOnce) {
         R"({"success": true, "data": [[230, 0, "f1", "power", "10", "u1", 4], [223, 0, "f1", "", "u2", false, 1]]})",
         R"({"success": false, "data": [[205, -20, "u1", "Officer"], [203, 0, "f1", "Officer", "A", "[]", "[\"f2\"]", "[]"]]})",
     };
-    Testing::ReplyMutator mutator(777);
-    int parsed = 0;
-    for (int round = 0; round < 1500; ++round) {
-        const std::string text = mutator.Mutate(seeds);
-        auto value = Engine::Json::TryParse(text);
-        if (!value || !value->is_object()) {
-            continue;
-        }
-        ++parsed;
-        int calls = 0;
-        auto handler = Multiplayer::Multiplayer::GetMessageHandler([&](bool, const Engine::Json::Object*) { ++calls; });
-        handler(&value->as_object(), 200);
-        bus->ProcessQueues();
-        ASSERT_EQ(calls, 1) << text;
-    }
+    const int parsed = Testing::DeliverMutatedReplies(seeds, 1500, 777, false, [this] { bus->ProcessQueues(); });
     EXPECT_GT(parsed, 150);
 }
 

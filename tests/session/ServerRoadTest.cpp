@@ -222,21 +222,7 @@ TEST_F(ServerRoadTest, MutatedRepliesReachTheCallerExactlyOnce) {
         R"({"success": false, "error": [["x/y", "-40"], [1000, 0, null]]})",
         R"({"success": true, "data": "success"})",
     };
-    Testing::ReplyMutator mutator(12345);
-    int parsed = 0;
-    for (int round = 0; round < 3000; ++round) {
-        const std::string text = mutator.Mutate(seeds);
-        auto value = Engine::Json::TryParse(text);
-        if (!value || !value->is_object()) {
-            continue;
-        }
-        ++parsed;
-        int calls = 0;
-        auto handler = Multiplayer::Multiplayer::GetMessageHandler([&](bool, const Engine::Json::Object*) { ++calls; });
-        handler(&value->as_object(), mutator.Next() % 2 ? 200 : 400);
-        bus->ProcessQueues();
-        ASSERT_EQ(calls, 1) << text;
-    }
+    const int parsed = Testing::DeliverMutatedReplies(seeds, 3000, 12345, true, [this] { bus->ProcessQueues(); });
     EXPECT_GT(parsed, 300);
 }
 
