@@ -22,6 +22,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     options.home = DefaultHome();
     cli.add_option("--home", options.home, "persistent data folder (settings store, caches, downloads)");
     cli.add_flag("--fast", options.fast, "step a virtual clock as fast as the CPU allows");
+    cli.add_flag("--developer", options.developer, "show the developer tools and take the scripts' dev steps");
     cli.add_option("--frames", options.frames, "stop after N frames");
     cli.add_option(
         "--seconds", options.seconds,

@@ -18,6 +18,8 @@ struct CommandLine {
     std::string settings = "data/settings";
     std::string script;
     bool noPresentation = false;
+    // The developer tools: the "DEV" button, its menu and the scripts' developer steps.
+    bool developer = false;
 };
 
 // Reads the options into options. Answers the exit code when the program is to end at once: the

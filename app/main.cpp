@@ -25,6 +25,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "core/devtools/DeveloperMode.h"
+#include "game/DevCommands.h"
 #include "game/ScreenPictures.h"
 #include "game/ServerHooks.h"
 #include "modes/racing/BattleGameZU.h"
@@ -154,6 +156,11 @@ int main(int argc, char** argv) {
     }
 
     OrvCore::InstallServerHooks();
+    // The developer tools exist only in a run that asks for them.
+    DevTools::SetDeveloperRun(options.developer);
+    if (options.developer) {
+        DevCommands::Install();
+    }
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <cstdlib>
+
+#include "core/QLGlobals.h"
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/Json.h"
@@ -181,19 +184,42 @@ std::shared_ptr<AllianceData> AllianceManager::GetAllianceData(const std::string
 }
 
 void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
-    auto text = [&record](const char* key) -> std::string {
+    auto text = [&record](const char* key, const char* fallback = "") -> std::string {
         const Engine::Json::Value* v = record.if_contains(key);
-        return v && !v->is_null() ? Text(*v) : std::string();
+        return v && !v->is_null() ? Text(*v) : std::string(fallback);
+    };
+    auto number = [&record](const char* key) -> double {
+        const Engine::Json::Value* v = record.if_contains(key);
+        if (v && v->is_number()) {
+            return v->to_number<double>();
+        }
+        return v && v->is_string() ? std::atof(std::string(v->as_string()).c_str()) : 0.0;
     };
     ID = text("syndicate_id");
     Name =
         record.contains("syndicate_display_name") ? text("syndicate_display_name") : text("syndicate_name");
     Tag = record.contains("syndicate_tag") ? text("syndicate_tag") : ID;
+    Description = text("syndicate_description");
+    Headline = text("syndicate_headline");
+    Symbol = text("syndicate_symbol");
+    Language = text("syndicate_language");
     Owner = text("owner_id");
+    Color = text("syndicate_color", "000000");
+    if (record.contains("syndicate_recruitment_status")) {
+        RecruitmentStatus = text("syndicate_recruitment_status");
+    }
+    Funds = float(number("syndicate_funds"));
+    Power = float(number("syndicate_power"));
+    TotalInfluence = std::int64_t(number("syndicate_influence"));
+    FactionFeudTrophy = int(number("syndicate_faction_feud_trophy"));
     if (const Engine::Json::Value* count = record.if_contains("member_count"); count && count->is_int64()) {
         MemberCount = int(count->as_int64());
     }
     MemberIds = Ids(record, "member_ids");
+    InvitedUserIds = Ids(record, "invited_user_ids");
+    PendingJoinUserIds = Ids(record, "pending_join_user_ids");
+    BlockedUserIds = Ids(record, "blocked_user_ids");
+    AvailableColors = Ids(record, "purchased_colors");
     if (const Engine::Json::Value* members = record.if_contains("user_data");
         members && members->is_array()) {
         for (const Engine::Json::Value& m : members->as_array()) {
@@ -205,5 +231,37 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
             member->AllianceID = ID;
             AllianceManager::Instance().AddAllianceUserData(std::move(member));
         }
+    }
+}
+
+bool AllianceData::hasRealAllianceName() const {
+    return !Name.empty() && Name != " " && Name != QLGlobals::NO_ALLIANCE_NAME;
+}
+
+void AllianceManager::AddAllianceUserDataIfNotExist(std::shared_ptr<AllianceUserData> member) {
+    if (member && !GetAllianceUserData(member->Id)) {
+        userDataCache_.push_back(std::move(member));
+    }
+}
+
+void AllianceManager::RemoveAllianceUserData(const std::string& userId) {
+    std::erase_if(userDataCache_, [&userId](const auto& cached) { return cached->Id == userId; });
+}
+
+void AllianceManager::AddPendingApplication(const std::string& allianceId) {
+    pendingApplications_.insert(allianceId);
+}
+
+void AllianceManager::RemovePendingApplication(const std::string& allianceId) {
+    pendingApplications_.erase(allianceId);
+}
+
+void AllianceManager::Reset() {
+    PlayerAlliance = std::make_shared<AllianceData>();
+    PlayerRank = 1;
+    PlayerRole = "No Faction";
+    PlayerAllianceLoaded = false;
+    if (requestPlayerAlliance) {
+        requestPlayerAlliance();
     }
 }

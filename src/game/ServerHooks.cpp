@@ -18,6 +18,7 @@
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
 #include "events/pvp/PVPMessages.h"
+#include "factions/FactionMessages.h"
 #include "factions/FactionProfileMessages.h"
 #include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"
@@ -100,6 +101,7 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&RegisterSavedStateHandlers);
     KQMultiplayer::AddHandlerRegistrar(&TutorialController::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterFactionMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&GachaManager::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&GrabBagMessages::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&AdRewardMessages::RegisterMessageHandlers);

@@ -1,5 +1,6 @@
 #include "social/PubNubManager.h"
 
+#include <charconv>
 #include <exception>
 
 #include "engine/objects/Scene.h"
@@ -12,6 +13,25 @@ namespace {
 
 double Now() {
     return Engine::Time::realtimeSinceStartupAsDouble();
+}
+
+// A time token as the whole number it is; 0 when it is none.
+std::int64_t WholeToken(const Engine::Json::Value& v) {
+    if (v.is_int64()) {
+        return v.as_int64();
+    }
+    if (v.is_uint64()) {
+        return std::int64_t(v.as_uint64());
+    }
+    if (v.is_double()) {
+        return std::int64_t(v.as_double());
+    }
+    std::int64_t out = 0;
+    if (v.is_string()) {
+        const std::string text(v.as_string());
+        std::from_chars(text.data(), text.data() + text.size(), out);
+    }
+    return out;
 }
 
 double ReadNumber(const Engine::Json::Value& v) {
@@ -125,7 +145,7 @@ void PubNubManager::ChangeUUID(const std::string& id) {
 }
 
 void PubNubManager::Subscribe(const std::string& channel, MessageHandler messageHandler,
-                              ConnectHandler connectHandler, double threshold,
+                              ConnectHandler connectHandler, std::int64_t threshold,
                               UnsubscribeHandler unsubscribeHandler) {
     Engine::Debug::Log("XXX PUBNUB XXX SUBSCRIBE: " + channel);
     if (channels_.count(channel)) {
@@ -241,7 +261,7 @@ int PubNubManager::ProcessRecord(const std::string& record, bool addToTop) {
     MessageHandler handler = it->second.onMessage;
     if (!isPage) {
         const std::string text = list[0].is_string() ? std::string(list[0].as_string()) : Engine::Json::Write(list[0]);
-        if (it->second.threshold > 0 && token < it->second.threshold) {
+        if (it->second.threshold > 0 && WholeToken(list[1]) < it->second.threshold) {
             Engine::Debug::LogWarning("PubNub: stale message discarded: " + text);
             return 0;
         }

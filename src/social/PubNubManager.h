@@ -66,7 +66,7 @@ public:
     // A second subscription of the same channel is refused with a log line. A positive threshold
     // drops live messages whose time token is below it.
     void Subscribe(const std::string& channel, MessageHandler messageHandler, ConnectHandler connectHandler,
-                   double threshold, UnsubscribeHandler unsubscribeHandler);
+                   std::int64_t threshold, UnsubscribeHandler unsubscribeHandler);
     void Unsubscribe(const std::string& channel);
     bool IsSubscribed(const std::string& channel) const { return channels_.count(channel) != 0; }
     // Subscribes every current channel again in one request.
@@ -102,7 +102,8 @@ private:
     struct Channel {
         MessageHandler onMessage;
         ConnectHandler onConnect;
-        double threshold = 0;
+        // Time tokens have 17 digits: kept whole, as a double would round them.
+        std::int64_t threshold = 0;
         UnsubscribeHandler onUnsubscribe;
     };
     void OnMessage(const Engine::PubSub::Message& message);

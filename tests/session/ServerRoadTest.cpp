@@ -23,6 +23,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
 #include "social/PubNubManager.h"
+#include "support/ReplyMutator.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -216,48 +217,12 @@ TEST_F(ServerRoadTest, RepliesThatCannotBeReadStillReachTheCallerOnceAsFailure) 
 // Mutated replies (bytes flipped, cut, repeated) each reach the caller exactly once, whatever shape
 // they end up in, and nothing escapes the bus.
 TEST_F(ServerRoadTest, MutatedRepliesReachTheCallerExactlyOnce) {
-    const std::string seeds[] = {
+    const std::vector<std::string> seeds = {
         R"({"success": true, "data": [[3400, 0, {"a": [1, 2]}], [1000, 0, {"k": 1}], [90, -1, "t", 5]]})",
         R"({"success": false, "error": [["x/y", "-40"], [1000, 0, null]]})",
         R"({"success": true, "data": "success"})",
     };
-    const char alphabet[] = "[]{}\",:0123456789-.etrunlsfa\\ ";
-    std::uint32_t state = 12345;
-    auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    int parsed = 0;
-    for (int round = 0; round < 3000; ++round) {
-        std::string text = seeds[next() % 3];
-        for (int edits = 1 + int(next() % 4); edits > 0; --edits) {
-            const std::size_t at = next() % text.size();
-            switch (next() % 3) {
-            case 0:
-                text[at] = alphabet[next() % (sizeof alphabet - 1)];
-                break;
-            case 1:
-                text.erase(at, 1 + next() % 3);
-                break;
-            default:
-                text.insert(at, text.substr(at, 1 + next() % 8));
-                break;
-            }
-            if (text.empty()) {
-                text = "{}";
-            }
-        }
-        auto value = Engine::Json::TryParse(text);
-        if (!value || !value->is_object()) {
-            continue;
-        }
-        ++parsed;
-        int calls = 0;
-        auto handler = Multiplayer::Multiplayer::GetMessageHandler([&](bool, const Engine::Json::Object*) { ++calls; });
-        handler(&value->as_object(), next() % 2 ? 200 : 400);
-        bus->ProcessQueues();
-        ASSERT_EQ(calls, 1) << text;
-    }
+    const int parsed = Testing::DeliverMutatedReplies(seeds, 3000, 12345, true, [this] { bus->ProcessQueues(); });
     EXPECT_GT(parsed, 300);
 }
 

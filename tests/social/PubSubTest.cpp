@@ -1,6 +1,8 @@
 // The in-process publish/subscribe service and the channel client on top of it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 #include "engine/objects/GameObject.h"
@@ -58,13 +60,13 @@ TEST_F(PubSubTest, ASecondSubscriptionIsRefusedAndStaleMessagesAreDropped) {
     std::vector<std::string> first;
     std::vector<std::string> second;
     // A threshold just below now: what is published from here on is newer.
-    const double threshold = 1.0;
+    const std::int64_t threshold = 1;
     manager->Subscribe("faction_1", [&](const std::string& t, double) { first.push_back(t); return true; }, nullptr,
                        threshold, nullptr);
     manager->Subscribe("faction_1", [&](const std::string& t, double) { second.push_back(t); return true; }, nullptr,
                        0, nullptr);
     manager->Subscribe("faction_2", [&](const std::string& t, double) { second.push_back(t); return true; }, nullptr,
-                       1e30, nullptr);
+                       std::numeric_limits<std::int64_t>::max(), nullptr);
     local->Publish("faction_1", "fresh");
     local->Publish("faction_2", "stale");
     world.Step();

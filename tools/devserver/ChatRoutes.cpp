@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/FactionRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/JsonValues.h"
 #include "devserver/PushHub.h"
@@ -222,6 +223,30 @@ std::string GlobalRoom(const std::string& locale) {
 
 constexpr std::size_t kServerHistory = 50;
 
+// A faction's room is its members' alone; a feud room is the feuding factions' (no feud runs here,
+// so no one's).
+bool MayUseRoom(Store& store, const std::string& player, const std::string& channel) {
+    if (channel.rfind("ChatFaction_", 0) == 0) {
+        const std::string faction = FactionOf(store, player);
+        return !faction.empty() && channel == FactionRoom(faction);
+    }
+    return channel.rfind("ChatFFeud_", 0) != 0;
+}
+
+// The room's recent history as the game server gives it: {"key": room, "history": [records]}.
+Engine::Json::Value RoomHistory(Store& store, const std::string& room) {
+    const std::vector<LogLine> log = ReadLog(store, room);
+    Engine::Json::Array history;
+    const std::size_t from = log.size() > kServerHistory ? log.size() - kServerHistory : 0;
+    for (std::size_t i = from; i < log.size(); ++i) {
+        history.emplace_back(log[i].text);
+    }
+    Engine::Json::Object payload;
+    payload["key"] = room;
+    payload["history"] = std::move(history);
+    return Engine::Json::Value(std::move(payload));
+}
+
 using SessionAnswer =
     std::function<std::string(const std::string& player, const std::map<std::string, std::string>& form)>;
 
@@ -289,6 +314,9 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                   if (!IsChatChannel(channel)) {
                       return Answer(res, 403, "channel is not open to players");
                   }
+                  if (!MayUseRoom(store, player, channel)) {
+                      return Answer(res, 403, "only the faction's members talk in its room");
+                  }
                   std::string error;
                   const auto record = ChatRecord(options, store, player, text, &error);
                   if (!record) {
@@ -312,6 +340,9 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
         if (query.channel.rfind("user_", 0) == 0 && query.channel != "user_" + player) {
             return Answer(res, 403, "not your channel");
         }
+        if (!MayUseRoom(store, player, query.channel)) {
+            return Answer(res, 403, "only the faction's members read its room");
+        }
         query.start = TokenParam(req, "start", -1);
         query.end = TokenParam(req, "end", -1);
         query.count = int(std::clamp<std::int64_t>(TokenParam(req, "count", 100), 0, 100));
@@ -330,18 +361,36 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
     // are checked and stamped like service publishes and passed on on the room's channel.
     AddSignedPost(http, "/sb_chat/history/global/", OrvCore::KQMPMessageType::CHAT_HISTORY_GLOBAL, options, store,
                   replay, [&store](const std::string&, const std::map<std::string, std::string>& form) {
-                      const std::string room = GlobalRoom(FormText(form, "locale"));
-                      const std::vector<LogLine> log = ReadLog(store, room);
-                      Engine::Json::Array history;
-                      const std::size_t from = log.size() > kServerHistory ? log.size() - kServerHistory : 0;
-                      for (std::size_t i = from; i < log.size(); ++i) {
-                          history.emplace_back(log[i].text);
-                      }
-                      Engine::Json::Object payload;
-                      payload["key"] = room;
-                      payload["history"] = std::move(history);
                       return MessageReply(OrvCore::KQMPMessageType::CHAT_HISTORY_GLOBAL, 0,
-                                          Engine::Json::Value(std::move(payload)));
+                                          RoomHistory(store, GlobalRoom(FormText(form, "locale"))));
+                  });
+    // The faction's room, for its members only.
+    AddSignedPost(http, "/sb_chat/history/faction/", OrvCore::KQMPMessageType::CHAT_HISTORY_FACTION, options, store,
+                  replay, [&store](const std::string& player, const std::map<std::string, std::string>&) {
+                      const std::string faction = FactionOf(store, player);
+                      if (faction.empty()) {
+                          return MessageReply(OrvCore::KQMPMessageType::CHAT_HISTORY_FACTION,
+                                              OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATENOTFOUND));
+                      }
+                      return MessageReply(OrvCore::KQMPMessageType::CHAT_HISTORY_FACTION, 0,
+                                          RoomHistory(store, FactionRoom(faction)));
+                  });
+    AddSignedPost(http, "/sb_chat/message/faction/", OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION, options, store,
+                  replay,
+                  [&options, &store, &push](const std::string& player, const std::map<std::string, std::string>& form) {
+                      const std::string faction = FactionOf(store, player);
+                      if (faction.empty()) {
+                          return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION,
+                                              OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATENOTFOUND));
+                      }
+                      std::string error;
+                      const auto record = ChatRecord(options, store, player, FormText(form, "message"), &error);
+                      if (!record) {
+                          return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION,
+                                              OrvCore::Number(OrvCore::QuillfenErrorCode::INVALIDINPUT));
+                      }
+                      Append(store, push, FactionRoom(faction), *record);
+                      return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION, 0);
                   });
     AddSignedPost(http, "/sb_chat/message/global/", OrvCore::KQMPMessageType::CHAT_MESSAGE_GLOBAL, options, store,
                   replay,
@@ -378,8 +427,11 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                   });
     AddSignedPost(http, "/kq_syndicate/get_syndicate/", OrvCore::KQMPMessageType::GET_ALLIANCE, options,
                   store, replay,
-                  [&options](const std::string&, const std::map<std::string, std::string>& form) {
+                  [&options, &store](const std::string&, const std::map<std::string, std::string>& form) {
                       const std::string id = FormText(form, "syndicate_id");
+                      if (const auto kept = ClientFactionText(store, id)) {
+                          return MessageReply(OrvCore::KQMPMessageType::GET_ALLIANCE, 0, Engine::Json::Value(*kept));
+                      }
                       const auto file = ReadJsonFile(options.dataDir / "devserver" / "factions.json");
                       const auto* list =
                           file && file->is_object() ? file->as_object().if_contains("factions") : nullptr;

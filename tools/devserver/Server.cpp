@@ -22,6 +22,7 @@
 #include "devserver/ContentRoutes.h"
 #include "devserver/DailyRewardRoutes.h"
 #include "devserver/EventRoutes.h"
+#include "devserver/FactionRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/GachaRoutes.h"
 #include "devserver/FormBody.h"
@@ -180,6 +181,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddTeamRoutes(http, options_, *store_, *replay_);
     AddCityRoutes(http, options_, *store_, *replay_);
     AddChatRoutes(http, options_, *store_, *replay_, push_);
+    AddFactionRoutes(http, options_, *store_, *replay_, push_);
     AddMailRoutes(http, options_, *store_, *replay_, push_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);

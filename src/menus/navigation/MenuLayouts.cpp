@@ -10,6 +10,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "menus/DeveloperMenu.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "city/views/CityScreens.h"
@@ -173,6 +174,8 @@ void BuildHomeMenu() {
     controller->contractBagReadyFX.Reset(readyFX);
     controller->contractSaleButton.Reset(
         contractButton("ContractSale", controller->contractSaleImage, controller->contractSaleLabel));
+    // The developer tools' entry, in a developer run only.
+    DeveloperMenu::BuildDevButton(side->transform());
     home->SetActive(true);
 }
 

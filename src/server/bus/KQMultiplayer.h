@@ -26,6 +26,8 @@
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 
+class AllianceData;
+class AllianceUserData;
 class CharacterItem;
 class GrabBagOpenData;
 class GrabBagPurchasableData;
@@ -214,6 +216,54 @@ public:
     bool processPendingAckNotifications = false;
     // Sends one acknowledgement of the ids (the composition root sets it; unset, nothing is sent).
     static inline std::function<void(const std::vector<std::string>& ids)> acknowledgeNotifications;
+
+    // ---- factions (factions/FactionMessages.cpp) ----------------------------------------------
+    // The outcome of the player's faction load, create, join or application.
+    enum class AllianceProcessResult {
+        SuccessJoin = 0,
+        SuccessCreate = 1,
+        SuccessJoinAlliance = 2,
+        SuccessRequestJoin = 3,
+        SuccessPlayerFactionInfo = 4,
+        Error = 5,
+        ErrorCreateAlreadyExists = 6,
+        ErrorRequestJoin = 7,
+        ErrorFactionIsRequestOnly = 8,
+        ErrorFactionIsFull = 9,
+        ErrorPermissionDenyed = 10,
+        ErrorFactionRankFull = 11,
+    };
+    // -24, -25, -20 and -56 have their own results; any other code is Error.
+    static AllianceProcessResult GetfactionErrorCode(int code);
+    // Subscribes the faction's chat and its push channel (named by the faction id). A positive
+    // threshold drops pushed messages with an older time token; it stays a 64-bit integer, as
+    // time tokens have 17 digits.
+    void JoinAlliance(const std::string& allianceId, const std::string& allianceName, std::int64_t messageThreshold);
+    // The player leaves the faction locally: unsubscribes, resets the faction manager and tells
+    // the listeners.
+    void LeaveAlliance(bool isKicked);
+    // The member's role and its rank from the permission table; the rank argument is not used.
+    void OverwriteUserRole(const std::string& targetUserId, const std::string& newRole, int newRank);
+    Engine::Event<AllianceProcessResult> onProcessPlayerAlliance;
+    Engine::Event<> onProcessUpdateAllianceData;
+    Engine::Event<const std::shared_ptr<AllianceUserData>&, int> onProcessSetMemberRank;
+    Engine::Event<const std::shared_ptr<AllianceUserData>&, const std::string&> onProcessSetMemberRankV2;
+    Engine::Event<const std::string&> onProcessAllianceApplicationReceived;
+    Engine::Event<const std::string&, const std::string&> onProcessApproveAllianceInviteSent;
+    Engine::Event<const std::string&> onProcessRejectAllianceInviteSent;
+    Engine::Event<const std::string&, const std::string&> onProcessAllianceJoinRequestAccepted;
+    Engine::Event<const std::shared_ptr<AllianceUserData>&> onProcessAddAllianceMember;
+    Engine::Event<const std::string&, const std::string&, bool> onProcessRemoveAllianceMember;
+    Engine::Event<const std::string&, const std::string&> onProcessTransferOwnership;
+    // A null list for none.
+    using AllianceList = std::shared_ptr<const std::vector<std::shared_ptr<AllianceData>>>;
+    Engine::Event<const AllianceList&> onProcessOtherAlliances;
+    Engine::Event<const AllianceList&> onProcessOpenAlliances;
+    Engine::Event<bool> onProcessDoesAllianceExist;
+    // Server time in Unix milliseconds when the player's faction was loaded; 0 forces a refresh.
+    long long PlayerFactionLastUpdatedTime = 0;
+    // Set just before the leader leaves, so the leader's own demotion shows no toast.
+    bool RankToastDisabled = false;
 
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).

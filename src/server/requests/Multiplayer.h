@@ -485,6 +485,57 @@ public:
     // Sent without a callback.
     static std::shared_ptr<OrvCore::RJServerOp> AcknowledgeNotifications(ServerSession& session,
                                                                         const std::vector<std::string>& ids);
+
+    // ---- factions (MultiplayerFactions.cpp) -------------------------------------------------------
+    // The player's own faction id is left out of these forms while gate_faction_security is on:
+    // the server then takes the player's own faction.
+    using Op = std::shared_ptr<OrvCore::RJServerOp>;
+    using Cb = OrvCore::MessageCallback;
+    using Str = const std::string&;
+    // Sets OnGoingTransactionSubType to the name and QLGlobals::CREATING_ALLIANCE first.
+    static Op CreateAlliance(ServerSession& s, Str tag, Str name, Str description, Str headline, Str symbol,
+                             Str language, Str recruitment_status, Str color, Cb callback);
+    static Op GetPlayerAlliance(ServerSession& s, Cb callback);
+    static Op GetOpenAlliances(ServerSession& s, Cb callback);
+    static Op GetOpenAlliancesByName(ServerSession& s, Str name, Cb callback);
+    static Op GetAllAlliancesByName(ServerSession& s, Str name, Cb callback);
+    static Op GetOtherAlliances(ServerSession& s, const std::vector<std::string>& alliance_ids, Cb callback);
+    // Sets QLGlobals::JOINING_ALLIANCE first.
+    static Op JoinAlliance(ServerSession& s, Str alliance_id, Cb callback);
+    static Op LeaveAlliance(ServerSession& s, Str alliance_id, Cb callback);
+    static Op LeaderLeaveAlliance(ServerSession& s, Str alliance_id, Str new_leader_id, Cb callback);
+    static Op DisbandAlliance(ServerSession& s, Str alliance_id, Cb callback);
+    static Op BlockAlliance(ServerSession& s, Str alliance_id, Cb callback);
+    static Op UnblockAlliance(ServerSession& s, Str alliance_id, Cb callback);
+    static Op AllianceBlockUser(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
+    static Op AllianceUnblockUser(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
+    static Op KickAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
+    static Op InviteToAlliance(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
+    static Op AcceptInviteToAlliance(ServerSession& s, Str alliance_id, Cb callback);
+    static Op DeclineInviteToAlliance(ServerSession& s, Str alliance_id, Cb callback);
+    static Op ApplyToAlliance(ServerSession& s, Str alliance_id, Str message, Cb callback);
+    static Op RevokeAllianceInvite(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
+    static Op RevokeAllianceApplication(ServerSession& s, Str alliance_id, Cb callback);
+    static Op ApproveAllianceApplication(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
+    static Op RejectAllianceApplication(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
+    static Op DoesAllianceExist(ServerSession& s, Str alliance_id, Cb callback);
+    // The role argument of the older promote is not sent.
+    static Op PromoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank, Cb callback,
+                                    Str new_role = {});
+    static Op PromoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role);
+    static Op DemoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank, Cb callback);
+    static Op DemoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role);
+    static Op TransferLeadership(ServerSession& s, Str alliance_id, Str new_user_id, Cb callback);
+    static Op SetAllianceDescription(ServerSession& s, Str alliance_id, Str description, Cb callback);
+    static Op SetAllianceHeadline(ServerSession& s, Str alliance_id, Str headline, Cb callback);
+    static Op SetAllianceSymbol(ServerSession& s, Str alliance_id, Str symbol, Cb callback);
+    static Op SetAllianceColor(ServerSession& s, Str alliance_id, Str color, Cb callback);
+    static Op BuyAllianceColor(ServerSession& s, Str alliance_id, Str color, Cb callback);
+    static Op SetAllianceLanguage(ServerSession& s, Str alliance_id, Str language, Cb callback);
+    // rec_status: "open", "closed" or "request_only".
+    static Op SetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback);
+    static Op SyndicateSendMessage(ServerSession& s, Str subject, Str body, Cb callback);
+    static Op SyndicatePurchaseLogo(ServerSession& s, Str logo_id, Cb callback);
 };
 
 } // namespace Multiplayer

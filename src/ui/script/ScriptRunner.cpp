@@ -1,5 +1,6 @@
 #include "ui/script/ScriptRunner.h"
 
+#include "core/devtools/DeveloperMode.h"
 #include <cstdlib>
 #include <sstream>
 
@@ -91,6 +92,11 @@ std::function<bool(const std::string& questId)>& PrematchOpener() {
     return opener;
 }
 
+DeveloperInput& Developer() {
+    static DeveloperInput input;
+    return input;
+}
+
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error) {
     std::vector<Step> steps;
     std::istringstream in{std::string(script)};
@@ -178,6 +184,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
             }
             step.text = std::string(what);
             ok = step.text == "pause" || step.text == "resume";
+        } else if (word == "dev") {
+            step.kind = Step::Kind::Dev;
+            ok = Quoted(rest, step.text) && Blank(rest);
         } else if (word == "steer") {
             step.kind = Step::Kind::Steer;
             ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
@@ -372,6 +381,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Prematch:
         what = "prematch \"" + step.text + "\"";
         break;
+    case Step::Kind::Dev:
+        what = "dev \"" + step.text + "\"";
+        break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
     status_ = Status::Failed;
@@ -513,6 +525,18 @@ ScriptRunner::Status ScriptRunner::Advance() {
         done = true;
         break;
     }
+    case Step::Kind::Dev:
+        if (!DevTools::IsDeveloperRun() || !Developer().command) {
+            // Nothing is sent outside a developer run; the script goes on.
+            Engine::Journey::Log("dev refused not a developer run");
+            done = true;
+            break;
+        }
+        done = Developer().command(step.text, stepFrame_++ == 0);
+        if (!done && now - stepStart_ > kDevSeconds) {
+            return Fail("no reply within " + std::to_string(int(kDevSeconds)) + " s");
+        }
+        break;
     case Step::Kind::Wait:
         done = now - stepStart_ >= step.seconds;
         break;

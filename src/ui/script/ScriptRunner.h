@@ -17,6 +17,9 @@
 //   steer <-1..1>                    sets the steering
 //   prematch "<quest id>"            opens the pre-match screen for that campaign quest, as the
 //                                    roads into it (a revenge, a feud brawl) would
+//   dev "<family> <operation> <args>" (a developer run only) sends one server request of the
+//                                    developer commands, waits for its reply and logs the result;
+//                                    a command they refuse is logged and sends nothing
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -33,7 +36,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch, Dev };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -58,6 +61,14 @@ GameInput& Game();
 // fills it; unset, the step fails.
 std::function<bool(const std::string& questId)>& PrematchOpener();
 
+// The developer commands a "dev" step runs (the composition root sets them in a developer run).
+struct DeveloperInput {
+    // Each frame of the step, with its text and whether the step has just begun; true once the
+    // command is over (answered, or refused).
+    std::function<bool(const std::string& command, bool begin)> command;
+};
+DeveloperInput& Developer();
+
 // The steps of a script text; nothing, with the reason in error, when a line is not a step.
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error);
 
@@ -70,6 +81,8 @@ public:
     // the game's 60 a second). Counted in frames, not seconds: a tutorial dialog that holds the
     // QTE stops game time, and a fast run outpaces the wall clock.
     static constexpr int kQteFrames = 90 * 60;
+    // How long a "dev" step waits for its reply.
+    static constexpr float kDevSeconds = 60.0f;
 
     explicit ScriptRunner(std::vector<Step> steps);
     ~ScriptRunner();

@@ -212,7 +212,7 @@ std::vector<SampleRow> SampleRows() {
         {&FactionFeudMultiplierDataManager::Instance(), "FactionFeudMultiplier_1",
          &Found<FactionFeudMultiplierDataManager>},
         {&FactionPerksDataManager::Instance(), "1", &Found<FactionPerksDataManager>},
-        {&FactionPermissionsDataManager::Instance(), "FactionPermission_1",
+        {&FactionPermissionsDataManager::Instance(), "Leader",
          &Found<FactionPermissionsDataManager>},
         {&RPSDataManager::Instance(), "Color_Red", &Found<RPSDataManager>},
         {&CashContractDataManager::Instance(), "CashContract_1", &Found<CashContractDataManager>},

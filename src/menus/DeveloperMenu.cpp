@@ -1,0 +1,134 @@
+#include "menus/DeveloperMenu.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/devtools/DebugRemoteConsoleController.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "ui/debug/DebugMenuDropdown.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace DeveloperMenu {
+
+namespace {
+
+using namespace ScreenLayout;
+
+constexpr const char* kConsole = "Console";
+constexpr const char* kViewers = "Viewers";
+
+DebugMenuDropdown* MakeDropdown(const std::string& name, Engine::Transform* root) {
+    Engine::GameObject* panel = Box(name, root, {0, 0}, {800, 1400});
+    Paint(panel, Engine::Color(0.1f, 0.1f, 0.15f, 0.95f));
+    auto* dropdown = panel->AddComponent<DebugMenuDropdown>();
+    dropdown->header.Reset(BlankText("Header", panel->transform(), {0, 620}, {700, 100}, 44));
+    Engine::GameObject* holder = Box("Options", panel->transform(), {0, -40}, {700, 1100});
+    auto* column = holder->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetSpacing(10);
+    dropdown->dropdownHolder.Reset(holder->transform());
+    Engine::Button* item = MakeButton("Option", panel->transform(), {0, 0}, {680, 90}, "");
+    item->gameObject()->SetActive(false);
+    dropdown->itemTemplate.Reset(item);
+    dropdown->buttonClose.Reset(MakeButton("Close", panel->transform(), {300, 620}, {140, 90}, "Close"));
+    dropdown->Bind();
+    return dropdown;
+}
+
+DebugTextInput* MakeTextInput(Engine::Transform* root) {
+    Engine::GameObject* panel = Box("ConsolePopup", root, {0, 300}, {900, 500});
+    Paint(panel, Engine::Color(0.1f, 0.1f, 0.15f, 0.95f));
+    auto* popup = panel->AddComponent<DebugTextInput>();
+    popup->header.Reset(BlankText("Header", panel->transform(), {0, 180}, {800, 90}, 40));
+    Engine::GameObject* input = Box("ConsoleInput", panel->transform(), {0, 0}, {800, 110});
+    Paint(input, Engine::Color(0.9f, 0.9f, 0.9f), "UI_InputField");
+    auto* field = input->AddComponent<Engine::InputField>();
+    auto* text = Label(Fill("ConsoleInputText", input->transform()), "", 36);
+    text->SetColor(Engine::Color::black());
+    field->textComponent.Reset(text);
+    popup->textInput.Reset(field);
+    popup->buttonClose.Reset(MakeButton("Close", panel->transform(), {330, 180}, {140, 90}, "Close"));
+    popup->Bind();
+    return popup;
+}
+
+} // namespace
+
+std::vector<std::string> GenerateBGListForViewer() {
+    std::vector<std::string> list;
+    if (!QuestDataManager::HasInstance()) {
+        return list;
+    }
+    for (const QuestData* row : QuestDataManager::Instance().GetDatabase()) {
+        const auto track = row ? row->TrackPrefab() : std::nullopt;
+        if (!track || track->empty()) {
+            continue;
+        }
+        const std::string entry = *track + "/" + row->TrackPropPrefab().value_or("");
+        if (std::find(list.begin(), list.end(), entry) == list.end()) {
+            list.push_back(entry);
+        }
+    }
+    return list;
+}
+
+std::vector<std::string> KartListForViewer() {
+    std::vector<std::string> list;
+    if (CharacterDataManager::HasInstance()) {
+        for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+            if (row) {
+                list.push_back(row->ID());
+            }
+        }
+    }
+    return list;
+}
+
+void BuildDevButton(Engine::Transform* parent) {
+    if (!DevTools::IsDeveloperRun()) {
+        return;
+    }
+    Engine::GameObject* root = ScreenRoot("DeveloperMenu", 95);
+    DebugMenuDropdown* menu = MakeDropdown("DevMenu", root->transform());
+    DebugMenuDropdown* viewers = MakeDropdown("ViewersMenu", root->transform());
+    DebugTextInput* console = MakeTextInput(root->transform());
+    menu->onSelect.Subscribe([menu, viewers, console](int index) {
+        if (index == 0) {
+            menu->Close();
+            if (console->Open(kConsole, DebugRemoteConsoleController::Response())) {
+                Engine::Journey::Log("popup \"" + std::string(kConsole) + "\"");
+            }
+        } else if (index == 1) {
+            menu->Close();
+            std::vector<std::string> options{"Choose A Track"};
+            for (const std::string& track : GenerateBGListForViewer()) {
+                options.push_back(track);
+                Engine::Journey::Log("viewer track " + track);
+            }
+            for (const std::string& kart : KartListForViewer()) {
+                options.push_back(kart);
+                Engine::Journey::Log("viewer kart " + kart);
+            }
+            viewers->Init(kViewers, options, 0);
+            viewers->Open();
+            Engine::Journey::Log("popup \"" + std::string(kViewers) + "\"");
+        }
+    });
+    Engine::Button* dev = MakeButton("DEV", parent, {420, 300}, {220, 100}, "DEV");
+    dev->onClick.AddListener([menu] {
+        menu->Init("DEV", {kConsole, kViewers}, -1);
+        menu->Open();
+        Engine::Journey::Log("popup \"DEV\"");
+    });
+}
+
+} // namespace DeveloperMenu

@@ -1,0 +1,198 @@
+// Factions on the devserver: a unique name and a leader at founding, joins of open factions only,
+// applications with an officer's approval, leaving and disbanding, role changes within the rank
+// limits, the faction room for members only, and each refusal in the awaited message.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DevserverTestUtil.h"
+#include "devserver/FactionRoutes.h"
+#include "engine/util/Json.h"
+#include "server/bus/WireVocabulary.h"
+
+namespace {
+
+using Engine::Json::Array;
+using T = OrvCore::KQMPMessageType;
+using E = OrvCore::QuillfenErrorCode;
+
+class FactionRoutes : public DevserverTest::SignedSession {
+protected:
+    FactionRoutes() { AddPlayers(); }
+    void AddPlayers() {
+        for (const char* p : {"p1", "p2", "p3", "p4"}) {
+            const std::string nonce = std::string("N") + p[1];
+            server->Store().Put("nonce:" + nonce, "issued");
+            server->Store().Put(std::string("session_player:") + nonce, p);
+            server->Store().Put(std::string("token:") + p, std::string("t-") + p);
+        }
+    }
+    // The first message of the reply of player p ("p1".."p3").
+    Array As(const std::string& p, const std::string& path, std::map<std::string, std::string> form) {
+        const std::string nonce = "N" + p.substr(1);
+        form["signature"] = Devserver::FormSignature(form, nonce, secret);
+        httplib::Headers headers{{"Cookie", "qf_session=" + nonce}};
+        auto res = DevserverTest::Client(server->Port())
+                       .Post(path.c_str(), headers, DevserverTest::Encode(form), "application/x-www-form-urlencoded");
+        EXPECT_TRUE(res && res->status == 200) << path;
+        auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
+        if (!reply || !reply->is_object() || !reply->as_object().contains("data")) {
+            return Array();
+        }
+        const auto& data = reply->as_object().at("data").as_array();
+        return data.empty() ? Array() : data.back().as_array();
+    }
+    static int Code(const Array& message) { return message.size() > 1 ? int(message[1].as_int64()) : 1; }
+    std::string Create(const std::string& p, const std::string& name, const std::string& status = "open") {
+        const Array reply = As(p, "/kq_syndicate/create_syndicate/",
+                               {{"name", name}, {"recruitment_status", status}, {"unique_nonce", "c-" + p + name}});
+        EXPECT_EQ(Code(reply), 0) << Engine::Json::Write(Engine::Json::Value(reply));
+        return Devserver::FactionOf(server->Store(), p);
+    }
+    std::string Role(const std::string& faction, const std::string& p) {
+        const auto record = Devserver::FactionRecord(server->Store(), faction);
+        const auto* role = record ? record->at("roles").as_object().if_contains(p) : nullptr;
+        return role ? std::string(role->as_string()) : "";
+    }
+};
+
+TEST_F(FactionRoutes, FoundingTakesAUniqueNameAndMakesTheFounderItsLeader) {
+    const Array reply = As("p1", "/kq_syndicate/create_syndicate/", {{"name", "Alpha"}, {"unique_nonce", "c1"}});
+    ASSERT_EQ(Code(reply), 0);
+    EXPECT_EQ(reply[0], OrvCore::Number(T::ALLIANCE_CREATED));
+    const auto record = Engine::Json::Parse(reply[2].as_string()).as_object();
+    EXPECT_EQ(record.at("syndicate_name"), "Alpha");
+    EXPECT_EQ(record.at("owner_id"), "p1");
+    EXPECT_EQ(record.at("member_count"), 1);
+    const std::string faction = Devserver::FactionOf(server->Store(), "p1");
+    EXPECT_EQ(Role(faction, "p1"), "Leader");
+    EXPECT_EQ(As("p1", "/kq_syndicate/create_syndicate/", {{"name", "Alpha"}, {"unique_nonce", "c1"}}), reply)
+        << "a repeated nonce gets the kept reply";
+
+    const struct {
+        const char* player;
+        std::string name;
+        E code;
+    } refused[] = {
+        {"p2", "alpha", E::SYNDICATEALREADYEXISTS},
+        {"p2", "   ", E::FAILEDTOCREATESYNDICATE},
+        {"p2", std::string(21, 'x'), E::FAILEDTOCREATESYNDICATE},
+        {"p1", "Beta", E::ALREADYPARTOFANOTHERSYNDICATE},
+    };
+    int n = 0;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const Array r = As(c.player, "/kq_syndicate/create_syndicate/", {{"name", c.name}, {"unique_nonce", "r" + std::to_string(n++)}});
+        EXPECT_EQ(r.at(0), OrvCore::Number(T::ALLIANCE_CREATED));
+        EXPECT_EQ(Code(r), OrvCore::Number(c.code));
+    }
+    EXPECT_TRUE(Devserver::FactionOf(server->Store(), "p2").empty());
+}
+
+TEST_F(FactionRoutes, OpenFactionsAreJoinedOthersTakeApplicationsAnOfficerApproves) {
+    const std::string open = Create("p1", "Alpha");
+    const std::string closed = Create("p2", "Gate", "request_only");
+    ASSERT_FALSE(open.empty());
+
+    EXPECT_EQ(Code(As("p3", "/kq_syndicate/join_syndicate/", {{"syndicate_id", closed}, {"unique_nonce", "j1"}})),
+              OrvCore::Number(E::SYNDICATENOTOPEN));
+    EXPECT_EQ(Code(As("p3", "/kq_syndicate/join_syndicate/", {{"syndicate_id", "nope"}, {"unique_nonce", "j2"}})),
+              OrvCore::Number(E::SYNDICATENOTFOUND));
+    EXPECT_EQ(Code(As("p3", "/kq_syndicate/apply_to_syndicate/", {{"syndicate_id", open}, {"unique_nonce", "a0"}})),
+              OrvCore::Number(E::SYNDICATEOPEN));
+    ASSERT_EQ(Code(As("p3", "/kq_syndicate/apply_to_syndicate/", {{"syndicate_id", closed}, {"unique_nonce", "a1"}})), 0);
+    // Only an officer of that faction approves.
+    EXPECT_EQ(Code(As("p1", "/kq_syndicate/approve_application/",
+                      {{"syndicate_id", closed}, {"target_user_id", "p3"}, {"unique_nonce", "ap0"}})),
+              OrvCore::Number(E::SYNDICATENOTFOUND));
+    const Array approved = As("p2", "/kq_syndicate/approve_application/",
+                              {{"syndicate_id", closed}, {"target_user_id", "p3"}, {"unique_nonce", "ap1"}});
+    ASSERT_EQ(Code(approved), 0);
+    EXPECT_EQ(Devserver::FactionOf(server->Store(), "p3"), closed);
+    EXPECT_EQ(Role(closed, "p3"), "Recruit");
+    EXPECT_EQ(Code(As("p3", "/kq_syndicate/join_syndicate/", {{"syndicate_id", open}, {"unique_nonce", "j3"}})),
+              OrvCore::Number(E::ALREADYPARTOFANOTHERSYNDICATE));
+
+    // The player's own faction, read back.
+    const Array mine = As("p3", "/kq_syndicate/get_player_syndicate/", {{"unique_nonce", "g1"}});
+    ASSERT_EQ(Code(mine), 0);
+    EXPECT_EQ(Engine::Json::Parse(mine[2].as_string()).at("member_count"), 2);
+}
+
+TEST_F(FactionRoutes, RolesChangeOnlyFromAboveAndWithinTheirLimits) {
+    const std::string f = Create("p1", "Alpha");
+    for (const char* p : {"p2", "p3", "p4"}) {
+        ASSERT_EQ(Code(As(p, "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", std::string("j") + p}})), 0);
+    }
+    auto promote = [&](const std::string& by, const std::string& target, const std::string& role, const std::string& nonce) {
+        return Code(As(by, "/kq_syndicate/r12/promote_syndicate_member/",
+                       {{"target_user_id", target}, {"new_rank", role}, {"unique_nonce", nonce}}));
+    };
+    const struct {
+        const char* by;
+        const char* target;
+        const char* role;
+        int code;
+    } steps[] = {
+        {"p2", "p3", "Enforcer", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
+        {"p1", "p2", "Leader", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
+        {"p1", "p2", "Baron", OrvCore::Number(E::INVALIDINPUT)},
+        {"p1", "p2", "Officer", 0},
+        {"p1", "p3", "Officer", 0},
+        {"p2", "p3", "Recruit", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
+        {"p1", "p1", "Officer", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
+        {"p1", "p4", "Officer", OrvCore::Number(E::SYNDICATERANKFULL)},
+        {"p1", "p4", "Enforcer", 0},
+    };
+    int n = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.by) + " " + s.target + " " + s.role);
+        EXPECT_EQ(promote(s.by, s.target, s.role, "pr" + std::to_string(n++)), s.code);
+    }
+    EXPECT_EQ(Role(f, "p2"), "Officer");
+    EXPECT_EQ(Role(f, "p3"), "Officer");
+    // A kick, too, comes only from above.
+    EXPECT_EQ(Code(As("p4", "/kq_syndicate/kick_member/", {{"target_user_id", "p3"}, {"unique_nonce", "k0"}})),
+              OrvCore::Number(E::NOTENOUGHPRIVILEGES));
+    EXPECT_EQ(Code(As("p1", "/kq_syndicate/kick_member/", {{"target_user_id", "p3"}, {"unique_nonce", "k1"}})), 0);
+    EXPECT_TRUE(Devserver::FactionOf(server->Store(), "p3").empty());
+}
+
+TEST_F(FactionRoutes, ALeaderHandsOverBeforeLeavingAndTheLastMemberEndsTheFaction) {
+    const std::string f = Create("p1", "Alpha");
+    ASSERT_EQ(Code(As("p2", "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "j"}})), 0);
+    EXPECT_EQ(Code(As("p1", "/kq_syndicate/leave_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "l0"}})),
+              OrvCore::Number(E::NOTENOUGHPRIVILEGES));
+    EXPECT_EQ(Code(As("p2", "/kq_syndicate/disband_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "d0"}})),
+              OrvCore::Number(E::NOTENOUGHPRIVILEGES));
+    ASSERT_EQ(Code(As("p1", "/kq_syndicate/leave_syndicate/", {{"syndicate_id", f}, {"new_leader", "p2"}, {"unique_nonce", "l1"}})), 0);
+    EXPECT_EQ(Role(f, "p2"), "Leader");
+    ASSERT_EQ(Code(As("p2", "/kq_syndicate/leave_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "l2"}})), 0);
+    EXPECT_FALSE(Devserver::FactionRecord(server->Store(), f));
+    const Array exists = As("p1", "/kq_syndicate/does_syndicate_exist/", {{"syndicate_id", f}, {"unique_nonce", "e"}});
+    EXPECT_EQ(exists.at(2), false);
+    // The name is free again.
+    EXPECT_EQ(Code(As("p1", "/kq_syndicate/create_syndicate/", {{"name", "Alpha"}, {"unique_nonce", "again"}})), 0);
+    EXPECT_FALSE(Devserver::FactionOf(server->Store(), "p1").empty());
+}
+
+TEST_F(FactionRoutes, TheFactionRoomIsItsMembersAlone) {
+    const std::string f = Create("p1", "Alpha");
+    const std::string line = R"({"Type":"Chat","Message":"go"})";
+    EXPECT_EQ(Code(As("p2", "/sb_chat/message/faction/", {{"message", line}, {"unique_nonce", "m0"}})),
+              OrvCore::Number(E::SYNDICATENOTFOUND));
+    EXPECT_EQ(Code(As("p2", "/sb_chat/history/faction/", {{"unique_nonce", "h0"}})), OrvCore::Number(E::SYNDICATENOTFOUND));
+    ASSERT_EQ(Code(As("p1", "/sb_chat/message/faction/", {{"message", line}, {"unique_nonce", "m1"}})), 0);
+    ASSERT_EQ(Code(As("p2", "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "j"}})), 0);
+    const Array history = As("p2", "/sb_chat/history/faction/", {{"unique_nonce", "h1"}});
+    ASSERT_EQ(Code(history), 0);
+    const auto& lines = history.at(2).at("history").as_array();
+    ASSERT_EQ(lines.size(), 1u);
+    const auto record = Engine::Json::Parse(lines[0].as_string());
+    EXPECT_EQ(record.at("UDID"), "p1");
+    EXPECT_EQ(record.at("Message"), "go");
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// Two developer runs against one devserver (scripts/journeys/dev-faction-*.txt): A founds "Alpha"
+// through the developer step, B joins it by name, A counts two members, mails B and talks in the
+// faction's room; B, in a later run, gets the mail, reads A's line and counts the members again,
+// all from what the server kept. The refused steps send nothing, and a normal run takes no
+// developer step at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "devserver/FactionRoutes.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+using E2e::CountOf;
+using E2e::IndexOf;
+
+// The script with {player} replaced, written into the run's scratch folder.
+std::filesystem::path WithPlayer(const E2e::JourneyRun& run, const std::string& name, const std::string& player) {
+    std::ifstream in(E2e::JourneyRun::Script(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    for (std::size_t at = script.find("{player}"); at != std::string::npos; at = script.find("{player}")) {
+        script.replace(at, 8, player);
+    }
+    const std::filesystem::path out = run.scratch.path() / name;
+    std::ofstream(out) << script;
+    return out;
+}
+
+TEST(DevFactionJourney, TwoPlayersShareAFactionMailEachOtherAndTalkInItsRoom) {
+    E2e::JourneyRun a("quillfen-dev-a", 300);
+    E2e::JourneyRun b("quillfen-dev-b", 300);
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    const std::string playerB = b.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(playerB.empty());
+
+    const E2e::RunResult create = a.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-create.txt"), "--developer");
+    ASSERT_EQ(create.status, 0) << create.out;
+    const auto createLines = Testing::SplitLines(create.out);
+    EXPECT_LT(IndexOf(createLines, "dev refused unknown command faction explode"), createLines.size());
+    EXPECT_LT(IndexOf(createLines, "dev refused missing arguments, usage: mail send"), createLines.size());
+    EXPECT_EQ(CountOf(createLines, "request kq_mail/send_user_mail/"), 0u) << "a refused step sends nothing";
+    EXPECT_EQ(CountOf(createLines, "dev reply kq_syndicate/create_syndicate/ 0"), 1u);
+    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    ASSERT_FALSE(faction.empty());
+
+    const E2e::RunResult join = b.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-join.txt"), "--developer");
+    ASSERT_EQ(join.status, 0) << join.out;
+    EXPECT_LT(IndexOf(Testing::SplitLines(join.out), "dev reply kq_syndicate/join_syndicate/ 0"),
+              Testing::SplitLines(join.out).size());
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
+
+    const E2e::RunResult talk = a.Play(server.Url(), WithPlayer(a, "dev-faction-talk.txt", playerB), "--developer");
+    ASSERT_EQ(talk.status, 0) << talk.out;
+    const auto talkLines = Testing::SplitLines(talk.out);
+    EXPECT_LT(IndexOf(talkLines, "faction members Alpha 2"), talkLines.size());
+    EXPECT_LT(IndexOf(talkLines, "dev reply kq_mail/send_user_mail/ 0"), talkLines.size());
+    EXPECT_LT(IndexOf(talkLines, "dev reply sb_chat/message/faction/ 0"), talkLines.size());
+
+    const E2e::RunResult read = b.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-read.txt"), "--developer");
+    ASSERT_EQ(read.status, 0) << read.out;
+    const auto readLines = Testing::SplitLines(read.out);
+    const std::size_t got = IndexOf(readLines, "mail got ");
+    ASSERT_LT(got, readLines.size()) << read.out;
+    EXPECT_NE(readLines[got].find(" from " + playerA + " \"Hello\""), std::string::npos) << readLines[got];
+    EXPECT_LT(IndexOf(readLines, "chat line faction " + playerA + " go"), readLines.size());
+    EXPECT_LT(IndexOf(readLines, "faction members Alpha 2"), readLines.size());
+}
+
+TEST(DevFactionJourney, ANormalRunTakesNoDeveloperStepAndOnlyADeveloperRunHasTheMenu) {
+    E2e::JourneyRun a("quillfen-dev-normal", 300);
+    Testing::TestDevserver server(a.options);
+    const std::string player = a.FirstRun(server.Url());
+    ASSERT_FALSE(player.empty());
+    const E2e::RunResult normal = a.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-create.txt"));
+    ASSERT_EQ(normal.status, 0) << normal.out;
+    const auto lines = Testing::SplitLines(normal.out);
+    EXPECT_EQ(CountOf(lines, "dev refused not a developer run"), 3u);
+    EXPECT_EQ(CountOf(lines, "dev command "), 0u);
+    EXPECT_EQ(CountOf(lines, "request kq_syndicate/"), 0u);
+    EXPECT_TRUE(Devserver::FactionOf(server.Store(), player).empty());
+
+    // The developer menu is there in a developer run only.
+    const E2e::RunResult menu = a.Play(server.Url(), E2e::JourneyRun::Script("dev-menu.txt"), "--developer");
+    ASSERT_EQ(menu.status, 0) << menu.out;
+    const auto menuLines = Testing::SplitLines(menu.out);
+    EXPECT_GT(CountOf(menuLines, "viewer track "), 0u);
+    EXPECT_GT(CountOf(menuLines, "viewer kart "), 0u);
+    EXPECT_LT(IndexOf(menuLines, "popup \"Console\""), menuLines.size());
+    const E2e::RunResult hidden = a.Play(server.Url(), E2e::JourneyRun::Script("dev-menu.txt"));
+    EXPECT_NE(hidden.status, 0) << "no DEV button in a normal run";
+    EXPECT_EQ(CountOf(Testing::SplitLines(hidden.out), "viewer "), 0u);
+}
+
+} // namespace

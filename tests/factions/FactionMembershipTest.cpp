@@ -1,0 +1,204 @@
+// The faction messages of the bus: the player's faction loaded after a create or join with the
+// result the screens read, the join refusals mapped to their results, members arriving and leaving,
+// the lookups' lists, the property and power notices, and mutated faction replies that each reach
+// their caller once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/QLGlobals.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionMessages.h"
+#include "game/ServerHooks.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "support/ReplyMutator.h"
+
+namespace {
+
+using Result = OrvCore::KQMultiplayer::AllianceProcessResult;
+
+class FactionMembership : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvCore::InstallServerHooks();
+        bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        AllianceManager::Instance().OpenAlliances.clear();
+        QLGlobals::CREATING_ALLIANCE = false;
+        QLGlobals::JOINING_ALLIANCE = false;
+        bus->onProcessPlayerAlliance.Subscribe([this](Result r) { results.push_back(r); });
+    }
+    void TearDown() override { AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>(); }
+    void Push(const std::string& message) { ASSERT_TRUE(bus->UpdateMessagesHandler(message, 0.0)) << message; }
+    static AllianceData& Mine() { return *AllianceManager::Instance().PlayerAlliance; }
+    // Loads the player into faction f1 "Alpha" with members u1 (cached) and u2.
+    void InAlpha() {
+        Push(R"([201, 0, "{\"syndicate_id\":\"f1\",\"syndicate_name\":\"Alpha\",\"member_ids\":[\"u1\",\"u2\"],)"
+             R"(\"member_count\":2,\"user_data\":[{\"id\":\"u1\",\"name\":\"Ann\",\"role\":\"Leader\"}]}"])");
+        results.clear();
+    }
+
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    std::vector<Result> results;
+};
+
+TEST_F(FactionMembership, ALoadAfterACreateOrJoinReportsItOnceAndARefusalClearsItsFlag) {
+    QLGlobals::CREATING_ALLIANCE = true;
+    Push(R"([200, -16])");
+    EXPECT_FALSE(QLGlobals::CREATING_ALLIANCE) << "a refused create is over";
+    QLGlobals::JOINING_ALLIANCE = true;
+    Push(R"([207, -24])");
+    EXPECT_FALSE(QLGlobals::JOINING_ALLIANCE) << "a refused join is over";
+    Push(R"([201, 0, "{}"])");
+    EXPECT_FALSE(Mine().hasRealAllianceName()) << "no faction: nothing loaded";
+    Push(R"([201, 0, "{\"syndicate_id\":\"f1\",\"syndicate_name\":\"Alpha\",\"member_ids\":[\"u1\"]}"])");
+    EXPECT_EQ(Mine().ID, "f1");
+    EXPECT_EQ(Mine().Name, "Alpha");
+    EXPECT_TRUE(AllianceManager::Instance().PlayerAllianceLoaded);
+    QLGlobals::CREATING_ALLIANCE = true;
+    Push(R"([200, 0, "{\"syndicate_id\":\"f1\",\"syndicate_name\":\"Alpha\"}"])");
+    EXPECT_FALSE(QLGlobals::CREATING_ALLIANCE);
+    EXPECT_EQ(results, (std::vector<Result>{Result::ErrorCreateAlreadyExists, Result::ErrorFactionIsRequestOnly,
+                                             Result::Error, Result::SuccessPlayerFactionInfo, Result::SuccessCreate}));
+}
+
+TEST_F(FactionMembership, JoinRefusalsMapToTheirResults) {
+    const struct {
+        int code;
+        Result result;
+    } cases[] = {{-24, Result::ErrorFactionIsRequestOnly}, {-25, Result::ErrorFactionIsFull},
+                 {-20, Result::ErrorPermissionDenyed},     {-56, Result::ErrorFactionRankFull},
+                 {-1, Result::Error},                      {-37, Result::Error}};
+    for (const auto& c : cases) {
+        results.clear();
+        Push("[207, " + std::to_string(c.code) + "]");
+        EXPECT_EQ(results, std::vector<Result>{c.result}) << c.code;
+    }
+    results.clear();
+    Push(R"([207, 0])");
+    EXPECT_EQ(results, std::vector<Result>{Result::Error}) << "a join without the faction id is no join";
+    results.clear();
+    Push(R"([207, 0, "f1", "Alpha", "16725000000000001"])");
+    EXPECT_EQ(results, std::vector<Result>{Result::SuccessJoinAlliance});
+}
+
+TEST_F(FactionMembership, MembersArriveOnceAndLeave) {
+    InAlpha();
+    int added = 0;
+    std::vector<std::string> removed;
+    bus->onProcessAddAllianceMember.Subscribe([&](const std::shared_ptr<AllianceUserData>& m) {
+        ++added;
+        EXPECT_EQ(m->Id, "u3");
+    });
+    bus->onProcessRemoveAllianceMember.Subscribe(
+        [&](const std::string& f, const std::string& u, bool kicked) { removed.push_back(f + u + (kicked ? "!" : "")); });
+    Push(R"([222, 0, "f1", "u3", "Cal", "Recruit", 900])");
+    Push(R"([222, 0, "f1", "u3", "Cal", "Recruit", 900])");
+    Push(R"([222, 0, "f9", "u4", "Dee", "Recruit", 900])");
+    EXPECT_EQ(added, 2) << "the event comes with every notice";
+    EXPECT_EQ(Mine().MemberCount, 3) << "a member already listed does not count twice";
+    EXPECT_EQ(Mine().Power, 900);
+    EXPECT_EQ(bus->PlayerFactionLastUpdatedTime, 0) << "a new member makes the faction due for a refresh";
+    ASSERT_NE(AllianceManager::Instance().GetAllianceUserData("u3"), nullptr);
+    Push(R"([223, 0, "f1", "", "u3", true, 700])");
+    EXPECT_EQ(Mine().MemberCount, 2);
+    EXPECT_EQ(AllianceManager::Instance().GetAllianceUserData("u3"), nullptr);
+    EXPECT_EQ(removed, std::vector<std::string>{"f1u3!"});
+}
+
+TEST_F(FactionMembership, APowerNoticeChangesCachedMembersPowerAndKeepsTheMemberList) {
+    InAlpha();
+    int updates = 0;
+    bus->onProcessUpdateAllianceData.Subscribe([&] { ++updates; });
+    Push(R"([230, 0, "f1", "power", "1500", "u1", 300, "u2", 200])");
+    EXPECT_EQ(Mine().Power, 1500);
+    EXPECT_EQ(AllianceManager::Instance().GetAllianceUserData("u1")->PlayerPower, 300);
+    EXPECT_EQ(Mine().MemberIds, (std::vector<std::string>{"u1", "u2"})) << "u2 is a member without a cached record";
+    EXPECT_EQ(Mine().MemberCount, 2);
+    Push(R"([230, 0, "f1", "headline", "Onward"])");
+    Push(R"([230, 0, "f1", "unknown_field", "x"])");
+    Push(R"([230, 0, "f9", "headline", "Not ours"])");
+    Push(R"([230, -20, "f1", "headline", "Refused"])");
+    EXPECT_EQ(Mine().Headline, "Onward");
+    EXPECT_EQ(updates, 3) << "also for a field the table does not list; not for another faction or a refusal";
+    Push(R"([238, 0, "", 12.5])");
+    EXPECT_FLOAT_EQ(Mine().Funds, 12.5f);
+}
+
+TEST_F(FactionMembership, TheListsOfOtherFactions) {
+    std::vector<bool> openNull, otherNull;
+    bus->onProcessOpenAlliances.Subscribe([&](const auto& list) { openNull.push_back(list == nullptr); });
+    bus->onProcessOtherAlliances.Subscribe([&](const auto& list) { otherNull.push_back(list == nullptr); });
+    Push(R"([206, 0, "[{\"syndicate_id\":\"f2\",\"syndicate_name\":\"Beta\"}]"])");
+    EXPECT_EQ(AllianceManager::Instance().OpenAlliances.size(), 1u);
+    Push(R"([206, 0, "[]"])");
+    EXPECT_TRUE(AllianceManager::Instance().OpenAlliances.empty());
+    Push(R"([206, 0, "not json"])");
+    const std::size_t before = AllianceManager::Instance().OtherAlliances.size();
+    Push(R"([231, 0, "[]"])");
+    Push(R"([231, 0, "[{\"syndicate_id\":\"f3\",\"syndicate_name\":\"Gamma\"}]"])");
+    Push(R"([231, 0, 5])");
+    EXPECT_EQ(AllianceManager::Instance().OtherAlliances.size(), before + 1);
+    EXPECT_EQ(openNull, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(otherNull, (std::vector<bool>{true, false, true}));
+    Push(R"([260, 0, "[{\"syndicate_id\":\"f2\",\"syndicate_name\":\"Beta\"}]"])");
+    ASSERT_EQ(AllianceManager::Instance().LastSearchResult.size(), 1u);
+    EXPECT_EQ(AllianceManager::Instance().LastSearchResult[0]->Name, "Beta");
+}
+
+TEST_F(FactionMembership, AnApplicationLeavesAPendingIdAndARoleNoticeRewritesTheMember) {
+    InAlpha();
+    Push(R"([210, 0, "f7", ""])");
+    EXPECT_EQ(AllianceManager::Instance().PendingApplications().count("f7"), 1u);
+    Push(R"([214, 0, "f7", ""])");
+    EXPECT_EQ(AllianceManager::Instance().PendingApplications().count("f7"), 0u);
+    EXPECT_EQ(results, (std::vector<Result>{Result::SuccessRequestJoin}));
+    std::vector<std::string> previous;
+    bus->onProcessSetMemberRankV2.Subscribe(
+        [&](const std::shared_ptr<AllianceUserData>& m, const std::string& before) { previous.push_back(before + ">" + m->Role); });
+    Push(R"([205, 0, "u1", "Officer"])");
+    Push(R"([205, 0, "nobody", "Officer"])");
+    EXPECT_EQ(previous, std::vector<std::string>{"Leader>Officer"});
+    Push(R"([250, -1])");
+    std::vector<bool> exists;
+    bus->onProcessDoesAllianceExist.Subscribe([&](bool e) { exists.push_back(e); });
+    Push(R"([250, 0, true])");
+    Push(R"([250, -1, true])");
+    EXPECT_EQ(exists, std::vector<bool>{true});
+}
+
+// Faction replies with bytes flipped, cut or repeated: each reaches its caller once and no
+// handler lets anything escape.
+TEST_F(FactionMembership, MutatedFactionRepliesReachTheCallerOnce) {
+    const std::vector<std::string> seeds = {
+        R"({"success": true, "data": [[200, 0, "{\"syndicate_id\":\"f1\",\"syndicate_name\":\"A\",\"member_ids\":[\"u1\"]}", "5"]]})",
+        R"({"success": true, "data": [[207, 0, "f1", "A", "16725000000000001"], [222, 0, "f1", "u2", "B", "Recruit", 3]]})",
+        R"({"success": true, "data": [[230, 0, "f1", "power", "10", "u1", 4], [223, 0, "f1", "", "u2", false, 1]]})",
+        R"({"success": false, "data": [[205, -20, "u1", "Officer"], [203, 0, "f1", "Officer", "A", "[]", "[\"f2\"]", "[]"]]})",
+    };
+    const int parsed = Testing::DeliverMutatedReplies(seeds, 1500, 777, false, [this] { bus->ProcessQueues(); });
+    EXPECT_GT(parsed, 150);
+}
+
+TEST(FactionPushTypes, OnlyNoticesMayArriveOnTheFactionChannel) {
+    for (const char* type : {"211", "218", "222", "223", "230", "232", "203"}) {
+        EXPECT_TRUE(IsFactionPushType(type)) << type;
+    }
+    for (const char* type : {"200", "201", "207", "3016", "9000", "2000", ""}) {
+        EXPECT_FALSE(IsFactionPushType(type)) << type;
+    }
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// The developer step: only the commands of the list, with their arguments checked, are taken; the
+// step is refused outside a developer run and a refused command is logged and sends nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/devtools/DeveloperMode.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "game/DevCommands.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/debug/DebugMenuDropdown.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/script/ScriptRunner.h"
+
+namespace {
+
+TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
+    const struct {
+        const char* text;
+        std::vector<std::string> args;
+    } taken[] = {
+        {"faction create Alpha", {"Alpha"}},
+        {"faction create Iron Quills", {"Iron Quills"}},
+        {"faction join  Alpha", {"Alpha"}},
+        {"faction members", {}},
+        {"mail send p-123_x Hello Hi there", {"p-123_x", "Hello", "Hi there"}},
+        {"mail list", {}},
+        {"chat post faction go now", {"faction", "go now"}},
+        {"chat history faction", {"faction"}},
+        {"gear equip Char_1 2 Gear_7", {"Char_1", "2", "Gear_7"}},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        const auto command = DevCommands::Parse(c.text, &why);
+        ASSERT_TRUE(command) << why;
+        EXPECT_EQ(command->args, c.args);
+    }
+}
+
+TEST(DevCommands, EverythingElseIsRefusedWithItsReason) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } refused[] = {
+        {"", "no command"},
+        {"faction", "no command"},
+        {"faction explode now", "unknown command faction explode"},
+        {"debug console drop_tables", "unknown command debug console"},
+        {"mail send", "missing arguments, usage: mail send <id> <name> <text>"},
+        {"mail send p1 Hello", "missing arguments"},
+        {"mail send ../../etc Hello Hi", "argument 1 is not of its kind"},
+        {"mail send p1&dst_id=p2 Hello Hi", "argument 1 is not of its kind"},
+        {"faction members now", "too many arguments"},
+        {"gear equip Char_1 two Gear_7", "argument 2 is not of its kind"},
+        {"gear equip Char_1 2 Gear_7 extra", "too many arguments"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        EXPECT_FALSE(DevCommands::Parse(c.text, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    std::string why;
+    EXPECT_FALSE(DevCommands::Parse("chat post faction bad\x01text", &why)) << "a control character";
+}
+
+TEST(DevStep, OutsideADeveloperRunTheStepIsRefusedAndInsideABadCommandSendsNothing) {
+    Engine::Testing::World world;
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    const char* script = "dev \"faction members\"\ndev \"mail send\"\n";
+    {
+        DevTools::SetDeveloperRun(false);
+        UIScript::ScriptRunner runner(*UIScript::Parse(script, nullptr));
+        while (runner.Advance() == UIScript::ScriptRunner::Status::Running) {
+        }
+        EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"dev refused not a developer run", "dev refused not a developer run"}));
+    lines.clear();
+    DevTools::SetDeveloperRun(true);
+    DevCommands::Install();
+    {
+        UIScript::ScriptRunner runner(*UIScript::Parse("dev \"mail send\"\n", nullptr));
+        while (runner.Advance() == UIScript::ScriptRunner::Status::Running) {
+        }
+    }
+    DevTools::SetDeveloperRun(false);
+    EXPECT_EQ(lines, (std::vector<std::string>{"dev command mail send",
+                                               "dev refused missing arguments, usage: mail send <id> <name> <text>"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    std::string error;
+    EXPECT_FALSE(UIScript::Parse("dev faction members\n", &error)) << "the command is quoted";
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeveloperTools, AScreenshotIsNamedAfterTheLocalTimeWithoutBlanksSlashesOrColons) {
+    EXPECT_EQ(ScreenShotFileName("12/18/2026 8:53:00 AM"), "ScreenShot12_18_2026_8_53_00_AM.png");
+    EXPECT_EQ(ScreenShotFileName(""), "ScreenShot.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeveloperTools, TheOptionListClampsItsChoiceAndTheChosenOptionCannotBePressedAgain) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("Root");
+    Engine::GameObject* panel = ScreenLayout::Box("Panel", root->transform(), {0, 0}, {400, 400});
+    auto* menu = panel->AddComponent<DebugMenuDropdown>();
+    menu->header.Reset(ScreenLayout::BlankText("Header", panel->transform(), {0, 150}, {300, 50}, 20));
+    menu->dropdownHolder.Reset(ScreenLayout::Box("Holder", panel->transform(), {0, 0}, {300, 200})->transform());
+    menu->itemTemplate.Reset(ScreenLayout::MakeButton("Item", panel->transform(), {0, 0}, {300, 40}, ""));
+    menu->Open();
+    EXPECT_FALSE(panel->activeSelf()) << "nothing to show before the options";
+
+    menu->Init("", {"A", "B", "C"}, 5);
+    EXPECT_EQ(menu->header->text(), "Menu");
+    EXPECT_EQ(menu->selectionIdx(), 2);
+    EXPECT_EQ(menu->selectionText(), "C");
+    ASSERT_EQ(menu->dropdownHolder->childCount(), 3);
+    auto button = [&](int i) { return menu->dropdownHolder->GetChild(i)->gameObject()->GetComponent<Engine::Button>(); };
+    EXPECT_EQ(button(0)->gameObject()->name, "A");
+    EXPECT_TRUE(button(0)->interactable());
+    EXPECT_FALSE(button(2)->interactable()) << "the current choice";
+    std::vector<int> chosen;
+    menu->onSelect.Subscribe([&](int i) { chosen.push_back(i); });
+    menu->OnDropdownItemClick(2, "C");
+    menu->OnDropdownItemClick(0, "A");
+    EXPECT_EQ(chosen, (std::vector<int>{2, 0}));
+    EXPECT_TRUE(button(2)->interactable());
+    EXPECT_FALSE(button(0)->interactable());
+    menu->Open();
+    EXPECT_TRUE(panel->activeSelf());
+
+    menu->Init("Top", {}, 0);
+    EXPECT_EQ(menu->selectionIdx(), -1);
+    EXPECT_EQ(menu->selectionText(), "");
+}
+
+} // namespace

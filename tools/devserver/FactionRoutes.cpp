@@ -1,0 +1,791 @@
+#include "devserver/FactionRoutes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <tuple>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devserver/EconomyPost.h"
+#include "devserver/JsonValues.h"
+#include "devserver/PushHub.h"
+#include "devserver/Server.h"
+#include "devserver/SignedPost.h"
+#include "devserver/Store.h"
+#include "engine/util/Json.h"
+#include "server/bus/WireVocabulary.h"
+
+namespace Devserver {
+
+namespace {
+
+using JArray = Engine::Json::Array;
+using JObject = Engine::Json::Object;
+using JValue = Engine::Json::Value;
+using Form = std::map<std::string, std::string>;
+using T = OrvCore::KQMPMessageType;
+using E = OrvCore::QuillfenErrorCode;
+
+// One lock over every faction change: two players joining at once see one count.
+std::mutex& FactionLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::size_t CodePoints(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        n += (c & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+std::vector<std::string> Texts(const JObject& o, const char* key) {
+    std::vector<std::string> out;
+    if (const auto* list = o.if_contains(key); list && list->is_array()) {
+        for (const auto& v : list->as_array()) {
+            if (v.is_string()) {
+                out.emplace_back(v.as_string());
+            }
+        }
+    }
+    return out;
+}
+
+JArray ArrayOf(const std::vector<std::string>& ids) {
+    JArray out;
+    for (const auto& id : ids) {
+        out.emplace_back(id);
+    }
+    return out;
+}
+
+std::vector<std::string> LoadIds(Store& store, const std::string& key) {
+    const auto text = store.Get(key);
+    const auto parsed = text ? Engine::Json::TryParse(*text) : std::nullopt;
+    std::vector<std::string> out;
+    if (parsed && parsed->is_array()) {
+        for (const auto& v : parsed->as_array()) {
+            if (v.is_string()) {
+                out.emplace_back(v.as_string());
+            }
+        }
+    }
+    return out;
+}
+
+void SaveIds(Store& store, const std::string& key, const std::vector<std::string>& ids) {
+    store.Put(key, Engine::Json::Write(JValue(ArrayOf(ids))));
+}
+
+void AddId(Store& store, const std::string& key, const std::string& id) {
+    auto ids = LoadIds(store, key);
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+        ids.push_back(id);
+        SaveIds(store, key, ids);
+    }
+}
+
+void RemoveId(Store& store, const std::string& key, const std::string& id) {
+    auto ids = LoadIds(store, key);
+    std::erase(ids, id);
+    SaveIds(store, key, ids);
+}
+
+void RemoveFrom(JObject& o, const char* key, const std::string& id) {
+    auto ids = Texts(o, key);
+    std::erase(ids, id);
+    o[key] = ArrayOf(ids);
+}
+
+void AddTo(JObject& o, const char* key, const std::string& id) {
+    auto ids = Texts(o, key);
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+        ids.push_back(id);
+    }
+    o[key] = ArrayOf(ids);
+}
+
+bool Contains(const JObject& o, const char* key, const std::string& id) {
+    const auto ids = Texts(o, key);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void SaveFaction(Store& store, const JObject& faction) {
+    store.Put("faction/" + TextOf(faction, "syndicate_id"), Engine::Json::Write(JValue(faction)));
+}
+
+std::string Name(Store& store, const std::string& player) {
+    return store.Get("display_name_of_player/" + player).value_or("");
+}
+
+bool PlayerExists(Store& store, const std::string& player) {
+    return !player.empty() && store.Get("token:" + player).has_value();
+}
+
+// The roles of the server's copy of the permission table, highest first: (role, rank, most).
+struct Role {
+    std::string id;
+    long long rank = 0;
+    long long most = 0;
+};
+
+std::vector<Role> Roles(const ServerOptions& options) {
+    std::vector<Role> roles;
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_FactionPermission.json");
+    if (table && table->is_array()) {
+        for (const auto& row : table->as_array()) {
+            if (row.is_object()) {
+                const auto& r = row.as_object();
+                roles.push_back(Role{TextOf(r, "RoleID"), IntOf(r.if_contains("FactionRank")), IntOf(r.if_contains("MaxCount"))});
+            }
+        }
+    }
+    std::stable_sort(roles.begin(), roles.end(), [](const Role& a, const Role& b) { return a.rank < b.rank; });
+    return roles;
+}
+
+std::optional<Role> RoleNamed(const ServerOptions& options, const std::string& id) {
+    for (const Role& role : Roles(options)) {
+        if (role.id == id) {
+            return role;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string RoleOf(const JObject& faction, const std::string& player) {
+    const auto* roles = faction.if_contains("roles");
+    const auto* role = roles && roles->is_object() ? roles->as_object().if_contains(player) : nullptr;
+    return role && role->is_string() ? std::string(role->as_string()) : std::string();
+}
+
+long long RankOf(const ServerOptions& options, const JObject& faction, const std::string& player) {
+    const auto role = RoleNamed(options, RoleOf(faction, player));
+    return role ? role->rank : 1LL << 40;
+}
+
+std::string HighestRole(const ServerOptions& options) {
+    const auto roles = Roles(options);
+    return roles.empty() ? "Leader" : roles.front().id;
+}
+
+std::string LowestRole(const ServerOptions& options) {
+    const auto roles = Roles(options);
+    return roles.empty() ? "Recruit" : roles.back().id;
+}
+
+// Officers and above run applications and invitations: the two highest roles.
+bool IsOfficer(const ServerOptions& options, const JObject& faction, const std::string& player) {
+    const auto roles = Roles(options);
+    return roles.size() >= 2 ? RankOf(options, faction, player) <= roles[1].rank
+                             : RoleOf(faction, player) == HighestRole(options);
+}
+
+void AddMember(Store& store, JObject& faction, const std::string& player, const std::string& role) {
+    AddTo(faction, "member_ids", player);
+    faction["roles"].as_object()[player] = role;
+    RemoveFrom(faction, "pending_join_user_ids", player);
+    RemoveFrom(faction, "invited_user_ids", player);
+    store.Put("faction_of/" + player, TextOf(faction, "syndicate_id"));
+    RemoveId(store, "faction_invites/" + player, TextOf(faction, "syndicate_id"));
+}
+
+void DropMember(Store& store, JObject& faction, const std::string& player) {
+    RemoveFrom(faction, "member_ids", player);
+    faction["roles"].as_object().erase(player);
+    store.Put("faction_of/" + player, "");
+}
+
+// The record as the client reads it: the kept fields, the count and the members' records.
+JObject ClientRecord(Store& store, const JObject& faction) {
+    JObject out = faction;
+    out.erase("roles");
+    const auto members = Texts(faction, "member_ids");
+    out["member_count"] = std::int64_t(members.size());
+    JArray users;
+    for (const auto& id : members) {
+        JObject user;
+        user["id"] = id;
+        user["name"] = Name(store, id);
+        user["role"] = RoleOf(faction, id);
+        users.emplace_back(std::move(user));
+    }
+    out["user_data"] = std::move(users);
+    return out;
+}
+
+std::string RecordText(Store& store, const JObject& faction) {
+    return Engine::Json::Write(JValue(ClientRecord(store, faction)));
+}
+
+JArray Message(T type, int code, std::initializer_list<JValue> items = {}) {
+    JArray m = MessageOf(type, code);
+    for (const auto& item : items) {
+        m.push_back(item);
+    }
+    return m;
+}
+
+std::string Answer(JArray message) {
+    JArray list;
+    list.emplace_back(std::move(message));
+    return ReplyOf(true, std::move(list));
+}
+
+std::string Refused(T type, E code) {
+    return Refusal(type, code);
+}
+
+void Notify(PushHub& push, const std::string& channel, JArray message) {
+    push.Publish(channel, Engine::Json::Write(JValue(std::move(message))));
+}
+
+std::vector<std::string> AllFactionIds(Store& store) {
+    return LoadIds(store, "faction_ids");
+}
+
+std::vector<JObject> Search(Store& store, const std::function<bool(const JObject&)>& keep) {
+    std::vector<JObject> out;
+    for (const auto& id : AllFactionIds(store)) {
+        if (auto faction = FactionRecord(store, id); faction && keep(*faction)) {
+            out.push_back(std::move(*faction));
+        }
+    }
+    return out;
+}
+
+std::string ListText(Store& store, const std::vector<JObject>& factions) {
+    JArray list;
+    for (const auto& f : factions) {
+        list.emplace_back(ClientRecord(store, f));
+    }
+    return Engine::Json::Write(JValue(std::move(list)));
+}
+
+bool NameMatches(const JObject& faction, const std::string& query) {
+    return Lower(TextOf(faction, "syndicate_name")).find(Lower(Trimmed(query))) != std::string::npos;
+}
+
+bool IsOpen(const JObject& faction) {
+    return TextOf(faction, "syndicate_recruitment_status") == "open";
+}
+
+bool IsStatus(const std::string& status) {
+    return status == "open" || status == "closed" || status == "request_only";
+}
+
+// The faction a request names, or the player's own while the form leaves it out.
+std::string NamedOrOwn(Store& store, const std::string& player, const Form& form) {
+    const std::string named = FormText(form, "syndicate_id");
+    return named.empty() ? FactionOf(store, player) : named;
+}
+
+struct Context {
+    const ServerOptions& options;
+    Store& store;
+    PushHub& push;
+};
+
+std::string Create(Context& c, const std::string& player, const Form& form) {
+    const std::string name = Trimmed(FormText(form, "name"));
+    if (name.empty() || CodePoints(name) > kMaxFactionNameLength) {
+        return Refused(T::ALLIANCE_CREATED, E::FAILEDTOCREATESYNDICATE);
+    }
+    if (!FactionOf(c.store, player).empty()) {
+        return Refused(T::ALLIANCE_CREATED, E::ALREADYPARTOFANOTHERSYNDICATE);
+    }
+    if (c.store.Get("faction_name/" + Lower(name)).value_or("") != "") {
+        return Refused(T::ALLIANCE_CREATED, E::SYNDICATEALREADYEXISTS);
+    }
+    std::string status = FormText(form, "recruitment_status");
+    if (status.empty()) {
+        status = "open";
+    }
+    if (!IsStatus(status)) {
+        return Refused(T::ALLIANCE_CREATED, E::INVALIDINPUT);
+    }
+    const long long next = std::atoll(c.store.Get("faction_next_id").value_or("1").c_str());
+    c.store.Put("faction_next_id", std::to_string(next + 1));
+    const std::string id = "faction-" + std::to_string(next);
+    JObject faction;
+    faction["syndicate_id"] = id;
+    faction["syndicate_name"] = name;
+    faction["syndicate_tag"] = FormText(form, "tag");
+    faction["syndicate_description"] = FormText(form, "description");
+    faction["syndicate_headline"] = FormText(form, "headline");
+    faction["syndicate_symbol"] = FormText(form, "symbol");
+    faction["syndicate_language"] = FormText(form, "language");
+    faction["syndicate_color"] = FormText(form, "color").empty() ? std::string("000000") : FormText(form, "color");
+    faction["syndicate_recruitment_status"] = status;
+    faction["syndicate_funds"] = std::int64_t(0);
+    faction["owner_id"] = player;
+    faction["member_ids"] = JArray();
+    faction["pending_join_user_ids"] = JArray();
+    faction["invited_user_ids"] = JArray();
+    faction["roles"] = JObject();
+    AddMember(c.store, faction, player, HighestRole(c.options));
+    SaveFaction(c.store, faction);
+    c.store.Put("faction_name/" + Lower(name), id);
+    AddId(c.store, "faction_ids", id);
+    RemoveId(c.store, "faction_applications/" + player, id);
+    return Answer(Message(T::ALLIANCE_CREATED, 0, {JValue(RecordText(c.store, faction)), JValue(std::to_string(c.push.Now()))}));
+}
+
+// Puts the player into the faction and tells its members.
+void Joined(Context& c, JObject& faction, const std::string& player) {
+    AddMember(c.store, faction, player, LowestRole(c.options));
+    SaveFaction(c.store, faction);
+    const std::string id = TextOf(faction, "syndicate_id");
+    for (const auto& other : LoadIds(c.store, "faction_applications/" + player)) {
+        if (auto f = FactionRecord(c.store, other)) {
+            RemoveFrom(*f, "pending_join_user_ids", player);
+            SaveFaction(c.store, *f);
+        }
+    }
+    SaveIds(c.store, "faction_applications/" + player, {});
+    Notify(c.push, id,
+           Message(T::ADD_ALLIANCE_MEMBER, 0,
+                   {JValue(id), JValue(player), JValue(Name(c.store, player)), JValue(LowestRole(c.options)),
+                    JValue(std::int64_t(0))}));
+}
+
+std::optional<std::string> JoinRefusal(Context& c, const JObject& faction, const std::string& player, T type,
+                                       bool needsOpen) {
+    if (!FactionOf(c.store, player).empty()) {
+        return Refused(type, E::ALREADYPARTOFANOTHERSYNDICATE);
+    }
+    if (needsOpen && !IsOpen(faction)) {
+        return Refused(type, E::SYNDICATENOTOPEN);
+    }
+    if (Texts(faction, "member_ids").size() >= kMaxFactionMembers) {
+        return Refused(type, E::SYNDICATEFULL);
+    }
+    return std::nullopt;
+}
+
+std::string Join(Context& c, const std::string& player, const Form& form) {
+    auto faction = FactionRecord(c.store, FormText(form, "syndicate_id"));
+    if (!faction) {
+        return Refused(T::JOIN_ALLIANCE, E::SYNDICATENOTFOUND);
+    }
+    if (auto refusal = JoinRefusal(c, *faction, player, T::JOIN_ALLIANCE, true)) {
+        return *refusal;
+    }
+    Joined(c, *faction, player);
+    return Answer(Message(T::JOIN_ALLIANCE, 0,
+                          {JValue(TextOf(*faction, "syndicate_id")), JValue(TextOf(*faction, "syndicate_name")),
+                           JValue(std::to_string(c.push.Now()))}));
+}
+
+// The member leaves; a leader names the next one or, the last member, ends the faction.
+std::string Leave(Context& c, const std::string& player, const Form& form) {
+    const std::string id = NamedOrOwn(c.store, player, form);
+    auto faction = FactionRecord(c.store, id);
+    if (!faction || !Contains(*faction, "member_ids", player)) {
+        return Refused(T::LEAVE_ALLIANCE, E::SYNDICATENOTFOUND);
+    }
+    const auto members = Texts(*faction, "member_ids");
+    if (TextOf(*faction, "owner_id") == player && members.size() > 1) {
+        const std::string next = FormText(form, "new_leader");
+        if (next == player || !Contains(*faction, "member_ids", next)) {
+            return Refused(T::LEAVE_ALLIANCE, E::NOTENOUGHPRIVILEGES);
+        }
+        (*faction)["owner_id"] = next;
+        (*faction)["roles"].as_object()[next] = HighestRole(c.options);
+        Notify(c.push, id, Message(T::TRANSFER_LEADERSHIP, 0, {JValue(id), JValue(player), JValue(next)}));
+    }
+    DropMember(c.store, *faction, player);
+    if (Texts(*faction, "member_ids").empty()) {
+        c.store.Put("faction_name/" + Lower(TextOf(*faction, "syndicate_name")), "");
+        RemoveId(c.store, "faction_ids", id);
+        c.store.Put("faction/" + id, "");
+    } else {
+        SaveFaction(c.store, *faction);
+        Notify(c.push, id,
+               Message(T::REMOVE_ALLIANCE_MEMBER, 0,
+                       {JValue(id), JValue(""), JValue(player), JValue(false), JValue(std::int64_t(0))}));
+    }
+    return Answer(Message(T::LEAVE_ALLIANCE, 0, {JValue(id)}));
+}
+
+std::string Disband(Context& c, const std::string& player, const Form& form) {
+    const std::string id = NamedOrOwn(c.store, player, form);
+    auto faction = FactionRecord(c.store, id);
+    if (!faction) {
+        return Refused(T::DISBAND_ALLIANCE, E::SYNDICATENOTFOUND);
+    }
+    if (TextOf(*faction, "owner_id") != player) {
+        return Refused(T::DISBAND_ALLIANCE, E::NOTENOUGHPRIVILEGES);
+    }
+    for (const auto& member : Texts(*faction, "member_ids")) {
+        c.store.Put("faction_of/" + member, "");
+    }
+    c.store.Put("faction_name/" + Lower(TextOf(*faction, "syndicate_name")), "");
+    RemoveId(c.store, "faction_ids", id);
+    c.store.Put("faction/" + id, "");
+    Notify(c.push, id, Message(T::DISBAND_ALLIANCE, 0, {JValue(id)}));
+    return Answer(Message(T::DISBAND_ALLIANCE, 0, {JValue(id)}));
+}
+
+std::string Apply(Context& c, const std::string& player, const Form& form) {
+    const std::string id = FormText(form, "syndicate_id");
+    auto faction = FactionRecord(c.store, id);
+    if (!faction) {
+        return Refused(T::APPLY_TO_ALLIANCE_SENT, E::SYNDICATENOTFOUND);
+    }
+    if (auto refusal = JoinRefusal(c, *faction, player, T::APPLY_TO_ALLIANCE_SENT, false)) {
+        return *refusal;
+    }
+    if (TextOf(*faction, "syndicate_recruitment_status") != "request_only") {
+        // An open faction is joined, a closed one takes no one.
+        return Refused(T::APPLY_TO_ALLIANCE_SENT, IsOpen(*faction) ? E::SYNDICATEOPEN : E::SYNDICATENOTOPEN);
+    }
+    AddTo(*faction, "pending_join_user_ids", player);
+    SaveFaction(c.store, *faction);
+    AddId(c.store, "faction_applications/" + player, id);
+    Notify(c.push, id, Message(T::APPLY_TO_ALLIANCE_RECEIVED, 0, {JValue(id), JValue(player)}));
+    return Answer(Message(T::APPLY_TO_ALLIANCE_SENT, 0, {JValue(id), JValue("")}));
+}
+
+std::string RevokeApplication(Context& c, const std::string& player, const Form& form) {
+    const std::string id = FormText(form, "syndicate_id");
+    auto faction = FactionRecord(c.store, id);
+    if (!faction || !Contains(*faction, "pending_join_user_ids", player)) {
+        return Refused(T::REVOKE_APPLICATION_TO_ALLIANCE_SENT, E::SYNDICATENOTFOUND);
+    }
+    RemoveFrom(*faction, "pending_join_user_ids", player);
+    SaveFaction(c.store, *faction);
+    RemoveId(c.store, "faction_applications/" + player, id);
+    Notify(c.push, id, Message(T::REVOKE_APPLICATION_TO_ALLIANCE_RECEIVED, 0, {JValue(id), JValue(player)}));
+    return Answer(Message(T::REVOKE_APPLICATION_TO_ALLIANCE_SENT, 0, {JValue(id), JValue("")}));
+}
+
+// An officer's faction and the target of the form; the refusal when the player may not act.
+struct OfficerAct {
+    std::optional<JObject> faction;
+    std::string id;
+    std::string target;
+    std::optional<std::string> refusal;
+};
+
+OfficerAct Officer(Context& c, const std::string& player, const Form& form, T type) {
+    OfficerAct act;
+    act.id = NamedOrOwn(c.store, player, form);
+    act.target = FormText(form, "target_user_id");
+    act.faction = FactionRecord(c.store, act.id);
+    if (!act.faction || !Contains(*act.faction, "member_ids", player)) {
+        act.refusal = Refused(type, E::SYNDICATENOTFOUND);
+    } else if (!IsOfficer(c.options, *act.faction, player)) {
+        act.refusal = Refused(type, E::NOTENOUGHPRIVILEGES);
+    } else if (!PlayerExists(c.store, act.target)) {
+        act.refusal = Refused(type, E::PLAYERNOTFOUND);
+    }
+    return act;
+}
+
+std::string Approve(Context& c, const std::string& player, const Form& form) {
+    OfficerAct act = Officer(c, player, form, T::APPROVE_INVITE_TO_ALLIANCE_SENT);
+    if (act.refusal) {
+        return *act.refusal;
+    }
+    if (!Contains(*act.faction, "pending_join_user_ids", act.target)) {
+        return Refused(T::APPROVE_INVITE_TO_ALLIANCE_SENT, E::PLAYERNOTFOUND);
+    }
+    if (auto refusal = JoinRefusal(c, *act.faction, act.target, T::APPROVE_INVITE_TO_ALLIANCE_SENT, false)) {
+        return *refusal;
+    }
+    Joined(c, *act.faction, act.target);
+    Notify(c.push, "user_" + act.target,
+           Message(T::APPROVE_INVITE_TO_ALLIANCE_RECEIVED, 0, {JValue(act.id), JValue(TextOf(*act.faction, "syndicate_name"))}));
+    return Answer(Message(T::APPROVE_INVITE_TO_ALLIANCE_SENT, 0, {JValue(act.id), JValue(act.target)}));
+}
+
+std::string Reject(Context& c, const std::string& player, const Form& form) {
+    OfficerAct act = Officer(c, player, form, T::REJECT_INVITE_TO_ALLIANCE_SENT);
+    if (act.refusal) {
+        return *act.refusal;
+    }
+    if (!Contains(*act.faction, "pending_join_user_ids", act.target)) {
+        return Refused(T::REJECT_INVITE_TO_ALLIANCE_SENT, E::PLAYERNOTFOUND);
+    }
+    RemoveFrom(*act.faction, "pending_join_user_ids", act.target);
+    SaveFaction(c.store, *act.faction);
+    RemoveId(c.store, "faction_applications/" + act.target, act.id);
+    Notify(c.push, "user_" + act.target,
+           Message(T::REJECT_INVITE_TO_ALLIANCE_RECEIVED, 0,
+                   {JValue(""), JValue(""), JValue(TextOf(*act.faction, "syndicate_name")), JValue(""),
+                    JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_applications/" + act.target)))))}));
+    return Answer(Message(T::REJECT_INVITE_TO_ALLIANCE_SENT, 0, {JValue(act.id), JValue(""), JValue(act.target)}));
+}
+
+std::string Invite(Context& c, const std::string& player, const Form& form) {
+    OfficerAct act = Officer(c, player, form, T::INVITE_TO_ALLIANCE_SENT);
+    if (act.refusal) {
+        return *act.refusal;
+    }
+    if (!FactionOf(c.store, act.target).empty()) {
+        return Refused(T::INVITE_TO_ALLIANCE_SENT, E::ALREADYPARTOFANOTHERSYNDICATE);
+    }
+    AddTo(*act.faction, "invited_user_ids", act.target);
+    SaveFaction(c.store, *act.faction);
+    AddId(c.store, "faction_invites/" + act.target, act.id);
+    Notify(c.push, "user_" + act.target,
+           Message(T::INVITE_TO_ALLIANCE_RECEIVED, 0, {JValue(act.id), JValue(TextOf(*act.faction, "syndicate_name")), JValue(player)}));
+    return Answer(Message(T::INVITE_TO_ALLIANCE_SENT, 0, {JValue(act.id), JValue(act.target), JValue("")}));
+}
+
+std::string RevokeInvite(Context& c, const std::string& player, const Form& form) {
+    OfficerAct act = Officer(c, player, form, T::REVOKE_INVITE_TO_ALLIANCE_SENT);
+    if (act.refusal) {
+        return *act.refusal;
+    }
+    RemoveFrom(*act.faction, "invited_user_ids", act.target);
+    SaveFaction(c.store, *act.faction);
+    RemoveId(c.store, "faction_invites/" + act.target, act.id);
+    Notify(c.push, "user_" + act.target, Message(T::REVOKE_INVITE_TO_ALLIANCE_RECEIVED, 0, {JValue(act.id), JValue("")}));
+    return Answer(Message(T::REVOKE_INVITE_TO_ALLIANCE_SENT, 0, {JValue(act.id), JValue(act.target)}));
+}
+
+std::string AcceptInvite(Context& c, const std::string& player, const Form& form) {
+    const std::string id = FormText(form, "syndicate_id");
+    auto faction = FactionRecord(c.store, id);
+    if (!faction || !Contains(*faction, "invited_user_ids", player)) {
+        return Refused(T::ACCEPT_INVITE_TO_ALLIANCE, E::SYNDICATENOTFOUND);
+    }
+    if (auto refusal = JoinRefusal(c, *faction, player, T::ACCEPT_INVITE_TO_ALLIANCE, false)) {
+        return *refusal;
+    }
+    Joined(c, *faction, player);
+    return Answer(Message(T::ACCEPT_INVITE_TO_ALLIANCE, 0, {JValue(id), JValue(TextOf(*faction, "syndicate_name"))}));
+}
+
+std::string DeclineInvite(Context& c, const std::string& player, const Form& form) {
+    const std::string id = FormText(form, "syndicate_id");
+    auto faction = FactionRecord(c.store, id);
+    if (!faction || !Contains(*faction, "invited_user_ids", player)) {
+        return Refused(T::DECLINE_INVITE_TO_ALLIANCE_SENT, E::SYNDICATENOTFOUND);
+    }
+    RemoveFrom(*faction, "invited_user_ids", player);
+    SaveFaction(c.store, *faction);
+    RemoveId(c.store, "faction_invites/" + player, id);
+    Notify(c.push, id, Message(T::DECLINE_INVITE_TO_ALLIANCE_RECEIVED, 0, {JValue(id), JValue(player)}));
+    return Answer(Message(T::DECLINE_INVITE_TO_ALLIANCE_SENT, 0, {JValue(id), JValue("")}));
+}
+
+// A member acts on another only from a higher role.
+std::optional<std::string> OutranksRefusal(Context& c, const JObject& faction, const std::string& player,
+                                           const std::string& target, T type) {
+    if (!Contains(faction, "member_ids", target)) {
+        return Refused(type, E::PLAYERNOTFOUND);
+    }
+    if (target == player || RankOf(c.options, faction, player) >= RankOf(c.options, faction, target)) {
+        return Refused(type, E::NOTENOUGHPRIVILEGES);
+    }
+    return std::nullopt;
+}
+
+std::string Kick(Context& c, const std::string& player, const Form& form) {
+    const std::string id = NamedOrOwn(c.store, player, form);
+    const std::string target = FormText(form, "target_user_id");
+    auto faction = FactionRecord(c.store, id);
+    if (!faction || !Contains(*faction, "member_ids", player)) {
+        return Refused(T::KICK_ALLIANCE_MEMBER, E::SYNDICATENOTFOUND);
+    }
+    if (auto refusal = OutranksRefusal(c, *faction, player, target, T::KICK_ALLIANCE_MEMBER)) {
+        return *refusal;
+    }
+    DropMember(c.store, *faction, target);
+    SaveFaction(c.store, *faction);
+    Notify(c.push, id,
+           Message(T::REMOVE_ALLIANCE_MEMBER, 0,
+                   {JValue(id), JValue(""), JValue(target), JValue(true), JValue(std::int64_t(0))}));
+    return Answer(Message(T::KICK_ALLIANCE_MEMBER, 0, {JValue(id), JValue(""), JValue("")}));
+}
+
+// A new role for a member: below the actor's own, and within the role's member limit.
+std::string SetRole(Context& c, const std::string& player, const Form& form) {
+    const std::string id = NamedOrOwn(c.store, player, form);
+    const std::string target = FormText(form, "target_user_id");
+    auto faction = FactionRecord(c.store, id);
+    if (!faction || !Contains(*faction, "member_ids", player)) {
+        return Refused(T::SET_MEMBER_RANK, E::SYNDICATENOTFOUND);
+    }
+    if (auto refusal = OutranksRefusal(c, *faction, player, target, T::SET_MEMBER_RANK)) {
+        return *refusal;
+    }
+    const auto role = RoleNamed(c.options, FormText(form, "new_rank"));
+    if (!role) {
+        return Refused(T::SET_MEMBER_RANK, E::INVALIDINPUT);
+    }
+    if (role->rank <= RankOf(c.options, *faction, player)) {
+        return Refused(T::SET_MEMBER_RANK, E::NOTENOUGHPRIVILEGES);
+    }
+    long long holders = 0;
+    for (const auto& member : Texts(*faction, "member_ids")) {
+        holders += RoleOf(*faction, member) == role->id ? 1 : 0;
+    }
+    if (role->most > 0 && holders >= role->most && RoleOf(*faction, target) != role->id) {
+        return Refused(T::SET_MEMBER_RANK, E::SYNDICATERANKFULL);
+    }
+    (*faction)["roles"].as_object()[target] = role->id;
+    SaveFaction(c.store, *faction);
+    Notify(c.push, id, Message(T::SET_MEMBER_RANK, 0, {JValue(target), JValue(role->id)}));
+    return Answer(Message(T::SET_MEMBER_RANK, 0, {JValue(target), JValue(role->id)}));
+}
+
+// An officer changes one property of the faction; the members hear of it.
+std::string SetProperty(Context& c, const std::string& player, const Form& form, const char* formKey,
+                        const char* field) {
+    const std::string id = NamedOrOwn(c.store, player, form);
+    auto faction = FactionRecord(c.store, id);
+    if (!faction || !Contains(*faction, "member_ids", player)) {
+        return Refused(T::UPDATE_ALLIANCE_DATA, E::SYNDICATENOTFOUND);
+    }
+    if (!IsOfficer(c.options, *faction, player)) {
+        return Refused(T::UPDATE_ALLIANCE_DATA, E::NOTENOUGHPRIVILEGES);
+    }
+    const std::string value = FormText(form, formKey);
+    if (std::string(field) == "recruitment_status" && !IsStatus(value)) {
+        return Refused(T::UPDATE_ALLIANCE_DATA, E::INVALIDINPUT);
+    }
+    (*faction)[std::string("syndicate_") + field] = value;
+    SaveFaction(c.store, *faction);
+    JArray message = Message(T::UPDATE_ALLIANCE_DATA, 0, {JValue(id), JValue(field), JValue(value)});
+    Notify(c.push, id, message);
+    return Answer(std::move(message));
+}
+
+} // namespace
+
+std::string FactionOf(Store& store, const std::string& player) {
+    return player.empty() ? std::string() : store.Get("faction_of/" + player).value_or("");
+}
+
+std::optional<Engine::Json::Object> FactionRecord(Store& store, const std::string& factionId) {
+    if (factionId.empty()) {
+        return std::nullopt;
+    }
+    const auto text = store.Get("faction/" + factionId);
+    auto parsed = text && !text->empty() ? Engine::Json::TryParse(*text) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
+        return std::nullopt;
+    }
+    return parsed->as_object();
+}
+
+std::optional<std::string> ClientFactionText(Store& store, const std::string& factionId) {
+    const auto faction = FactionRecord(store, factionId);
+    return faction ? std::optional<std::string>(RecordText(store, *faction)) : std::nullopt;
+}
+
+void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                      PushHub& push) {
+    auto context = std::make_shared<Context>(Context{options, store, push});
+    auto post = [&](const char* path, T awaited, std::function<std::string(Context&, const std::string&, const Form&)> rule) {
+        AddSignedPost(http, path, awaited, options, store, replay,
+                      [context, rule](const std::string& player, const Form& form) {
+                          std::lock_guard lock(FactionLock());
+                          return rule(*context, player, form);
+                      });
+    };
+    post("/kq_syndicate/create_syndicate/", T::ALLIANCE_CREATED, Create);
+    post("/kq_syndicate/get_player_syndicate/", T::GET_PLAYER_ALLIANCE,
+         [](Context& c, const std::string& player, const Form&) {
+             const auto faction = FactionRecord(c.store, FactionOf(c.store, player));
+             return Answer(Message(T::GET_PLAYER_ALLIANCE, 0,
+                                   {JValue(faction ? RecordText(c.store, *faction) : std::string()),
+                                    JValue(std::to_string(c.push.Now()))}));
+         });
+    post("/kq_syndicate/get_open_syndicates/", T::GET_OPEN_ALLIANCES, [](Context& c, const std::string&, const Form&) {
+        return Answer(Message(T::GET_OPEN_ALLIANCES, 0,
+                              {JValue(ListText(c.store, Search(c.store, [](const JObject& f) {
+                                  return IsOpen(f) && Texts(f, "member_ids").size() < kMaxFactionMembers;
+                              })))}));
+    });
+    post("/kq_syndicate/get_open_syndicates_by_name/", T::GET_OPEN_ALLIANCES_BY_NAME,
+         [](Context& c, const std::string&, const Form& form) {
+             const std::string query = FormText(form, "syndicate_name");
+             return Answer(Message(T::GET_OPEN_ALLIANCES_BY_NAME, 0,
+                                   {JValue(ListText(c.store, Search(c.store, [&](const JObject& f) {
+                                       return IsOpen(f) && NameMatches(f, query);
+                                   })))}));
+         });
+    // The by-name search answers in both forms: the full list, and the list the search screen waits on.
+    post("/kq_syndicate/get_all_syndicates_by_name/", T::GET_OPEN_ALLIANCES_BY_NAME,
+         [](Context& c, const std::string&, const Form& form) {
+             const std::string query = FormText(form, "syndicate_name");
+             const std::string list =
+                 ListText(c.store, Search(c.store, [&](const JObject& f) { return NameMatches(f, query); }));
+             JArray messages;
+             messages.emplace_back(Message(T::GET_ALL_ALLIANCES_BY_NAME, 0, {JValue(list)}));
+             messages.emplace_back(Message(T::GET_OPEN_ALLIANCES_BY_NAME, 0, {JValue(list)}));
+             return ReplyOf(true, std::move(messages));
+         });
+    post("/kq_syndicate/get_other_syndicates/", T::GET_OTHER_ALLIANCES,
+         [](Context& c, const std::string&, const Form& form) {
+             const auto ids = TextList(FormText(form, "syndicate_ids"));
+             if (!ids) {
+                 return Refused(T::GET_OTHER_ALLIANCES, E::INVALIDINPUT);
+             }
+             std::vector<JObject> found;
+             for (const auto& id : *ids) {
+                 if (auto f = FactionRecord(c.store, id)) {
+                     found.push_back(std::move(*f));
+                 }
+             }
+             return Answer(Message(T::GET_OTHER_ALLIANCES, 0, {JValue(ListText(c.store, found))}));
+         });
+    post("/kq_syndicate/join_syndicate/", T::JOIN_ALLIANCE, Join);
+    post("/kq_syndicate/leave_syndicate/", T::LEAVE_ALLIANCE, Leave);
+    post("/kq_syndicate/disband_syndicate/", T::DISBAND_ALLIANCE, Disband);
+    post("/kq_syndicate/apply_to_syndicate/", T::APPLY_TO_ALLIANCE_SENT, Apply);
+    post("/kq_syndicate/revoke_application/", T::REVOKE_APPLICATION_TO_ALLIANCE_SENT, RevokeApplication);
+    post("/kq_syndicate/approve_application/", T::APPROVE_INVITE_TO_ALLIANCE_SENT, Approve);
+    post("/kq_syndicate/reject_application/", T::REJECT_INVITE_TO_ALLIANCE_SENT, Reject);
+    post("/kq_syndicate/invite_to_syndicate/", T::INVITE_TO_ALLIANCE_SENT, Invite);
+    post("/kq_syndicate/revoke_invite/", T::REVOKE_INVITE_TO_ALLIANCE_SENT, RevokeInvite);
+    post("/kq_syndicate/accept_invite/", T::ACCEPT_INVITE_TO_ALLIANCE, AcceptInvite);
+    post("/kq_syndicate/decline_invite/", T::DECLINE_INVITE_TO_ALLIANCE_SENT, DeclineInvite);
+    post("/kq_syndicate/kick_member/", T::KICK_ALLIANCE_MEMBER, Kick);
+    post("/kq_syndicate/r12/promote_syndicate_member/", T::SET_MEMBER_RANK, SetRole);
+    post("/kq_syndicate/r12/demote_syndicate_member/", T::SET_MEMBER_RANK, SetRole);
+    post("/kq_syndicate/does_syndicate_exist/", T::DOES_ALLIANCE_EXIST,
+         [](Context& c, const std::string&, const Form& form) {
+             return Answer(Message(T::DOES_ALLIANCE_EXIST, 0,
+                                   {JValue(FactionRecord(c.store, FormText(form, "syndicate_id")).has_value())}));
+         });
+    for (const auto& [path, formKey, field] :
+         {std::tuple{"/kq_syndicate/set_syndicate_description/", "description", "description"},
+          std::tuple{"/kq_syndicate/set_syndicate_headline/", "headline", "headline"},
+          std::tuple{"/kq_syndicate/set_syndicate_symbol/", "symbol", "symbol"},
+          std::tuple{"/kq_syndicate/set_syndicate_recruitment_status/", "status", "recruitment_status"}}) {
+        const char* key = formKey;
+        const char* name = field;
+        post(path, T::UPDATE_ALLIANCE_DATA, [key, name](Context& c, const std::string& player, const Form& form) {
+            return SetProperty(c, player, form, key, name);
+        });
+    }
+}
+
+} // namespace Devserver
