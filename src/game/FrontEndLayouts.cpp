@@ -45,8 +45,10 @@
 #include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
 #include "store/offers/CashContractLayout.h"
+#include "teams/postmatch/PostMatchScreens.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "teams/simulation/SimulationPopupScreen.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -196,6 +198,8 @@ void RegisterTemplates() {
     MailMainController::RegisterTemplate();
     NotificationsController::RegisterTemplate();
     BlockedUserStackController::RegisterTemplate();
+    PostMatchScreens::RegisterTemplates();
+    SimulationPopupScreen::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

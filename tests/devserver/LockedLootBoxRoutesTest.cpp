@@ -49,8 +49,9 @@ protected:
     static std::string Item(const Engine::Json::Array& reply) {
         return Devserver::TextOf(reply.back().as_array().at(2).as_array().at(0).as_object(), "item_id");
     }
-    // A data copy whose first quest's loot is the given list and whose third bag costs cost3.
-    void ServeWith(const DevserverTest::ScratchDir& scratch, const std::string& loot, const std::string& cost3) {
+    // A data copy whose first quest's loot is the given list and whose bags cost cost2 and cost3.
+    void ServeWith(const DevserverTest::ScratchDir& scratch, const std::string& loot, const std::string& cost2,
+                   const std::string& cost3) {
         ServeDataCopy(scratch, [&](const std::filesystem::path& data) {
             const auto rulesFile = data / "devserver" / "match" / "rules.json";
             auto rules = Devserver::ReadJsonFile(rulesFile)->as_object();
@@ -59,8 +60,9 @@ protected:
             const auto paramsFile = data / "blueprints" / "db_MiscParams.json";
             auto params = Devserver::ReadJsonFile(paramsFile)->as_array();
             for (auto& row : params) {
-                if (Devserver::TextOf(row.as_object(), "Parameter") == "Loot3OpenCost") {
-                    row.as_object()["Value"] = cost3;
+                const std::string name = Devserver::TextOf(row.as_object(), "Parameter");
+                if (name == "Loot2OpenCost" || name == "Loot3OpenCost") {
+                    row.as_object()["Value"] = name == "Loot2OpenCost" ? cost2 : cost3;
                 }
             }
             std::ofstream(paramsFile) << Engine::Json::Write(params);
@@ -100,7 +102,7 @@ TEST_F(LockedLootBoxRoutes, ALockedBagOfAWinIsBoughtOnceAtItsPriceWithTheQuestsL
 
 TEST_F(LockedLootBoxRoutes, RefusalsAnswerTheOpenMessageAndChargeNothing) {
     DevserverTest::ScratchDir scratch;
-    ServeWith(scratch, R"([{"item_id":"HardCurrency","amount":5}])", "HardCurrency:1000");
+    ServeWith(scratch, R"([{"item_id":"HardCurrency","amount":5}])", "HardCurrency:20", "HardCurrency:1000");
     const struct {
         const char* what;
         bool win;
@@ -144,7 +146,7 @@ TEST_F(LockedLootBoxRoutes, TheRewardIsDrawnFromTheQuestsLootByThePlayersAndTheM
     ServeWith(scratch,
               R"([{"item_id":"HardCurrency","amount":5},{"item_id":"SoftCurrency","amount":7},)"
               R"({"item_id":"SimTicket","amount":1,"weight":2}])",
-              "HardCurrency:1");
+              "HardCurrency:1", "HardCurrency:1");
     auto draws = [&] {
         std::vector<std::string> items;
         for (int match = 0; match < 6; ++match) {
