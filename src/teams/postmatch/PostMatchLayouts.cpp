@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
@@ -19,6 +20,18 @@
 namespace {
 
 using namespace ScreenLayout;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<PostMatchVictoryController>("OnClickExit", &PostMatchVictoryController::OnClickExit);
+    Register<PostMatchVictoryController>("OnClickToBase", &PostMatchVictoryController::OnClickToBase);
+    Register<PostMatchVictoryStarLootScript>("OnClickUnlockButton", &PostMatchVictoryStarLootScript::OnClickUnlockButton);
+    Register<PostMatchVictoryStarLootScript>("OnClickDropRates", &PostMatchVictoryStarLootScript::OnClickDropRates);
+    Register<PostMatchDefeatController>("OnTapExit", &PostMatchDefeatController::OnTapExit);
+    Register<PostMatchDefeatController>("OnTapTryAgain", &PostMatchDefeatController::OnTapTryAgain);
+    Register<PostMatchDefeatController>("OnTapManageTeam", &PostMatchDefeatController::OnTapManageTeam);
+    return true;
+}();
 
 const Engine::Color kPanel(0.12f, 0.14f, 0.2f);
 const Engine::Color kTile(0.2f, 0.23f, 0.32f);
@@ -130,7 +143,6 @@ Engine::GameObject* BuildVictory() {
     Engine::GameObject* toBase = Box("ToBase", buttons->transform(), {-240, 0}, {400, 130});
     screen->toBaseButton_Root.Reset(toBase);
     KeyButton("ToBaseButton", toBase->transform(), {0, 0}, {400, 130}, "!!TO_BASE", screen, "OnClickToBase");
-    root->SetActive(false);
     return root;
 }
 
@@ -178,7 +190,6 @@ Engine::GameObject* BuildDefeat() {
     KeyButton("TryAgainButton", buttons->transform(), {0, 0}, {320, 130}, "!!TRY_AGAIN", screen, "OnTapTryAgain");
     KeyButton("ManageTeamButton", buttons->transform(), {350, 0}, {320, 130}, "!!MANAGE_TEAM", screen,
               "OnTapManageTeam");
-    root->SetActive(false);
     return root;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -20,6 +21,15 @@
 #include "ui/screens/UIPrefabs.h"
 
 namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<SimulationPopupScreen>("OnClickPlus", &SimulationPopupScreen::OnClickPlus);
+    Register<SimulationPopupScreen>("OnClickMinus", &SimulationPopupScreen::OnClickMinus);
+    Register<SimulationPopupScreen>("OnClickSim", &SimulationPopupScreen::OnClickSim);
+    Register<SimulationPopupScreen>("CloseScreen", &SimulationPopupScreen::CloseScreen);
+    return true;
+}();
 
 const Engine::Color kDisabledTint(0.666f, 0.666f, 0.666f, 1.0f);
 
@@ -72,7 +82,6 @@ Engine::GameObject* BuildPopup() {
     popup->collectButton.Reset(
         KeyButton("CollectButton", collectBlock->transform(), {0, 0}, {500, 140}, "!!COLLECT", popup, "CloseScreen"));
     popup->bannerParent.Reset(Box("BannerParent", root->transform(), {0, 0}, {1080, 300}));
-    root->SetActive(false);
     return root;
 }
 
