@@ -40,8 +40,6 @@ bool PostMatchUIScreen::ResultSettled() {
     return PostMatchUtils::resultReceived || PostMatchUtils::resultErrorCode.has_value();
 }
 
-void PostMatchUIScreen::Update() {}
-
 void PostMatchDefeatStatLossTileScript::Populate(const RewardEntry& reward) {
     const CurrencyData* row =
         CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true) : nullptr;

@@ -28,12 +28,11 @@ class QuestData;
 class RewardEntry;
 class ItemDataStrings;
 
-// The base of both screens: the deep-link prompt, shown once while the screen lives.
+// The base of both screens.
 class PostMatchUIScreen : public UIScreen {
 public:
+    // Set once the deep-link prompt has been shown.
     bool mExitTriggeredByDeepLink = false;
-
-    void Update() override;
 
 protected:
     // Whether the sequence should stop waiting: the result came, or the end reply failed.
