@@ -80,22 +80,25 @@ protected:
         Engine::GameObject::Create("PopupCamera", root->transform())->AddComponent<Engine::Camera>();
         Engine::GameObject::Create("BackButtonManager", root->transform())->AddComponent<BackButtonManager>();
         Engine::GameObject::Create("UIManager", root->transform())->AddComponent<UIManager>();
+        ASSERT_TRUE(run.StepUntilReady());
+        auto* bus = OrvCore::KQMultiplayer::Instance();
+        // The first-run race's entry starts a match of its own at READY; its reply comes first.
+        ASSERT_TRUE(run.StepUntil(
+            [&] { return bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) != nullptr; }));
+    }
+
+    // The session's ready loads the screen registry file; the layouts add their names after it.
+    static void RegisterScreens() {
         RaceScreenLayouts::RegisterTemplates();
         PostMatchScreens::RegisterTemplates();
         if (!Engine::Resources::HasTemplate("UI/Test/PreMatch")) {
             Engine::Resources::RegisterTemplate("UI/Test/PreMatch", [] {
                 Engine::GameObject* go = ScreenLayout::ScreenRoot("frontEnd_preMatch");
                 go->AddComponent<PrematchStandIn>();
-                go->SetActive(false);
                 return go;
             });
         }
         UIPrefabs::Paths["frontEnd_preMatch"] = "UI/Test/PreMatch";
-        ASSERT_TRUE(run.StepUntilReady());
-        auto* bus = OrvCore::KQMultiplayer::Instance();
-        // The first-run race's entry starts a match of its own at READY; its reply comes first.
-        ASSERT_TRUE(run.StepUntil(
-            [&] { return bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) != nullptr; }));
     }
 
     // Starts the first campaign quest on the server and plays the test battle to the plan's end,
@@ -109,6 +112,7 @@ protected:
             op->Execute();
             ASSERT_TRUE(run.StepUntil([&] { return !bus->IsBlocked() && op->Completed(); }));
         }
+        RegisterScreens();
         Testing::TestBattleGame::next = plan;
         run.world.LoadSceneNow("BattleScene");
     }

@@ -15,7 +15,6 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UIPrefabs.h"
 
 namespace {
 
@@ -93,11 +92,12 @@ void PostMatchWarScoreRewardsScript::RegisterTemplates() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildPanel);
         Engine::Resources::RegisterTemplate(kLineTemplatePath, BuildLine);
     }
-    UIPrefabs::Paths.try_emplace(kTemplateName, kTemplatePath);
 }
 
 PostMatchWarScoreRewardsScript* PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(Engine::Transform* parent) {
-    Engine::GameObject* prefab = UIPrefabs::GetPrefab(kTemplateName);
+    // A part of the post-match screens, not a screen: it is made by its path, outside the screen
+    // registry.
+    Engine::GameObject* prefab = Engine::Resources::Load(kTemplatePath);
     if (!prefab) {
         return nullptr;
     }

@@ -30,7 +30,6 @@ public:
 
 class PostMatchWarScoreRewardsScript : public Engine::Behaviour {
 public:
-    static constexpr const char* kTemplateName = "battle_postMatchWarScoreRewards";
     static constexpr const char* kTemplatePath = "UI/Battle/PostMatch/WarScoreRewards";
     static constexpr const char* kLineTemplatePath = "UI/Battle/PostMatch/WarScoreMetric";
     static constexpr float kCountUpSeconds = 0.5f;
@@ -42,7 +41,8 @@ public:
     float scoreMultiplier = 0;
     bool multiplierRevealed = false;
 
-    // The panel from its shared template under parent, active; none without the template.
+    // The panel from its shared template ("battle_postMatchWarScoreRewards") under parent, active;
+    // none without the template.
     static PostMatchWarScoreRewardsScript* CreatePostMatchWarScoreRewards(Engine::Transform* parent);
     static void RegisterTemplates();
 
