@@ -297,6 +297,28 @@ JArray Grant(const ServerOptions& options, JObject& holdings, const Engine::Json
     return records;
 }
 
+// The inventory update of a match's grants, under the analytics transaction the client reports
+// them with.
+JArray BattleInventoryUpdate(JObject category, const char* desc) {
+    JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
+    inventory.emplace_back(std::move(category));
+    JObject transaction;
+    transaction["type"] = "battle";
+    transaction["desc"] = desc;
+    transaction["id"] = Engine::Uuid::NewText();
+    inventory.emplace_back(std::move(transaction));
+    return inventory;
+}
+
+// One part-created message for every part the grants unlocked.
+void AddUnlockedParts(JArray& messages, Grants& grants) {
+    for (auto& part : grants.parts) {
+        JArray unlocked = Message(T::CREATE_WEAPON);
+        unlocked.emplace_back(std::move(part));
+        messages.emplace_back(std::move(unlocked));
+    }
+}
+
 // A match post whose answer may refuse by throwing Refused.
 void AddMatchPost(httplib::Server& http, const std::string& path, KQMPMessageType type,
                   const ServerOptions& options, Store& store, ReplayCache& replay, SignedAnswer answer) {
@@ -532,21 +554,10 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
         if (!rankUpdate.empty()) {
             category["None"] = std::move(rankUpdate);
         }
-        JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
-        inventory.emplace_back(std::move(category));
-        // The analytics transaction the rewards belong to, which the client reports them under.
-        JObject transaction;
-        transaction["type"] = "battle";
-        transaction["desc"] = matchType == "pvp" ? "PvP" : matchType == "ff" ? "Alliance" : "Quest";
-        transaction["id"] = Engine::Uuid::NewText();
-        inventory.emplace_back(std::move(transaction));
-        messages.emplace_back(std::move(inventory));
+        messages.emplace_back(
+            BattleInventoryUpdate(std::move(category), matchType == "pvp" ? "PvP" : matchType == "ff" ? "Alliance" : "Quest"));
     }
-    for (auto& part : grants.parts) {
-        JArray unlocked = Message(T::CREATE_WEAPON);
-        unlocked.emplace_back(std::move(part));
-        messages.emplace_back(std::move(unlocked));
-    }
+    AddUnlockedParts(messages, grants);
     // A won campaign race scores the running events; their changed records come just before the
     // race's own reply, so the client holds them when the race's end is handled.
     if (won && matchType == "pve") {
@@ -659,19 +670,8 @@ std::string OpenLockedLootBox(const ServerOptions& options, Store& store, const 
     JArray messages;
     JObject category;
     category["Currency"] = grants.balances;
-    JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
-    inventory.emplace_back(std::move(category));
-    JObject transaction;
-    transaction["type"] = "battle";
-    transaction["desc"] = "LockedLootBox";
-    transaction["id"] = Engine::Uuid::NewText();
-    inventory.emplace_back(std::move(transaction));
-    messages.emplace_back(std::move(inventory));
-    for (auto& part : grants.parts) {
-        JArray unlocked = Message(T::CREATE_WEAPON);
-        unlocked.emplace_back(std::move(part));
-        messages.emplace_back(std::move(unlocked));
-    }
+    messages.emplace_back(BattleInventoryUpdate(std::move(category), "LockedLootBox"));
+    AddUnlockedParts(messages, grants);
     JArray reply = Message(T::OPEN_LOCKED_LOOT_BOX);
     reply.emplace_back(std::move(rewards));
     messages.emplace_back(std::move(reply));
