@@ -47,8 +47,10 @@
 #include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
 #include "store/offers/CashContractLayout.h"
+#include "teams/postmatch/PostMatchScreens.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "teams/simulation/SimulationPopupScreen.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -202,6 +204,8 @@ void RegisterTemplates() {
     PreMatchController::RegisterTemplate();
     // Scripts reach the pre-match screen the way its live roads do, by a quest.
     UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
+    PostMatchScreens::RegisterTemplates();
+    SimulationPopupScreen::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

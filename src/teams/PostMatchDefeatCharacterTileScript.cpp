@@ -70,6 +70,20 @@ void PostMatchDefeatCharacterTileScript::Populate(std::shared_ptr<CharacterItem>
     isAnimating_ = false;
 }
 
+void PostMatchDefeatCharacterTileScript::Populate(std::shared_ptr<CharacterItem> character, int, int) {
+    if (!character) {
+        return;
+    }
+    gameObject()->SetActive(true);
+    characterItem = std::move(character);
+    oldLevel = characterItem->Level;
+    oldXP = characterItem->Xp;
+    if (val_ProgressHeader) {
+        val_ProgressHeader->SetText(OrvCore::OrvLocalization::Get("!!LV") + ". " + std::to_string(oldLevel));
+    }
+    isAnimating_ = false;
+}
+
 void PostMatchDefeatCharacterTileScript::AnimateExpBar() {
     if (barRoutine_) {
         StopRoutine(barRoutine_);

@@ -35,6 +35,9 @@ public:
 
     bool isAnimating() const { return isAnimating_; }
     void Populate(std::shared_ptr<CharacterItem> character, int oldLevel, int newLevel, int oldXp, int newXp);
+    // The character as it stands: "<Lv>. <level>"; nothing without a character. The level and XP
+    // given are not kept.
+    void Populate(std::shared_ptr<CharacterItem> character, int newLevel, int newXp);
     void AnimateExpBar();
     // The level, text and bar for a total XP; a racer at the top of its curve shows "!!MAX" and a
     // full bar.

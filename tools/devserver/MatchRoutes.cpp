@@ -3,7 +3,9 @@
 #include "devserver/AccountRoutes.h"
 #include "devserver/CampaignRecord.h"
 #include "devserver/EconomyRoutes.h"
+#include "devserver/GachaRoutes.h"
 #include "devserver/JsonValues.h"
+#include "devserver/ProgressionRoutes.h"
 #include "devserver/PvpRoutes.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/RulesEvents.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -164,6 +167,12 @@ std::string StartedKey(const std::string& player) {
     return "match:" + player;
 }
 
+// The bags of the player's last ended match, kept in the holdings so that a purchase charges and
+// marks its bag in one write. A new start forgets them.
+constexpr const char* kLastMatch = "last_match";
+// One bag per star slot.
+constexpr long long kBagsPerMatch = 3;
+
 // The level of an XP total on the character's curve: 1 and one more for every level left.
 long long LevelAt(const ServerOptions& options, const std::string& characterId, long long xp) {
     const auto row = TableRow(options, "db_Character.json", "ID", characterId);
@@ -288,6 +297,28 @@ JArray Grant(const ServerOptions& options, JObject& holdings, const Engine::Json
     return records;
 }
 
+// The inventory update of a match's grants, under the analytics transaction the client reports
+// them with.
+JArray BattleInventoryUpdate(JObject category, const char* desc) {
+    JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
+    inventory.emplace_back(std::move(category));
+    JObject transaction;
+    transaction["type"] = "battle";
+    transaction["desc"] = desc;
+    transaction["id"] = Engine::Uuid::NewText();
+    inventory.emplace_back(std::move(transaction));
+    return inventory;
+}
+
+// One part-created message for every part the grants unlocked.
+void AddUnlockedParts(JArray& messages, Grants& grants) {
+    for (auto& part : grants.parts) {
+        JArray unlocked = Message(T::CREATE_WEAPON);
+        unlocked.emplace_back(std::move(part));
+        messages.emplace_back(std::move(unlocked));
+    }
+}
+
 // A match post whose answer may refuse by throwing Refused.
 void AddMatchPost(httplib::Server& http, const std::string& path, KQMPMessageType type,
                   const ServerOptions& options, Store& store, ReplayCache& replay, SignedAnswer answer) {
@@ -367,6 +398,10 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
                 throw Refused{QuillfenErrorCode::NOTOWNED};
             }
         }
+    }
+    // The bags the last match left locked can no longer be bought once another match starts.
+    if (holdings.erase(kLastMatch) > 0) {
+        SaveHoldings(store, player, holdings);
     }
     JArray messages;
     if (quest) {
@@ -537,6 +572,15 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
             std::fprintf(stderr, "devserver: %s reached rank %d (%lld XP)\n", player.c_str(), newRank, total);
         }
     }
+    const long long ended = IntOf(holdings.if_contains("ended_matches")) + 1;
+    holdings["ended_matches"] = ended;
+    JObject last;
+    last["number"] = ended;
+    last["won"] = won;
+    last["stars"] = stars;
+    last["quest"] = questId;
+    last["opened"] = JArray();
+    holdings[kLastMatch] = std::move(last);
     SaveHoldings(store, player, holdings);
     // The match is over: a second end of it, under a new nonce, finds none to end.
     store.Put(StartedKey(player), "null");
@@ -549,21 +593,10 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
         if (!rankUpdate.empty()) {
             category["None"] = std::move(rankUpdate);
         }
-        JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
-        inventory.emplace_back(std::move(category));
-        // The analytics transaction the rewards belong to, which the client reports them under.
-        JObject transaction;
-        transaction["type"] = "battle";
-        transaction["desc"] = matchType == "pvp" ? "PvP" : matchType == "ff" ? "Alliance" : "Quest";
-        transaction["id"] = Engine::Uuid::NewText();
-        inventory.emplace_back(std::move(transaction));
-        messages.emplace_back(std::move(inventory));
+        messages.emplace_back(
+            BattleInventoryUpdate(std::move(category), matchType == "pvp" ? "PvP" : matchType == "ff" ? "Alliance" : "Quest"));
     }
-    for (auto& part : grants.parts) {
-        JArray unlocked = Message(T::CREATE_WEAPON);
-        unlocked.emplace_back(std::move(part));
-        messages.emplace_back(std::move(unlocked));
-    }
+    AddUnlockedParts(messages, grants);
     // A won campaign race scores the running events; their changed records come just before the
     // race's own reply, so the client holds them when the race's end is handled.
     if (won && matchType == "pve") {
@@ -573,6 +606,113 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
             messages.emplace_back(std::move(progress));
         }
     }
+    messages.emplace_back(std::move(reply));
+    return Reply(true, std::move(messages));
+}
+
+// The price of opening a locked bag, from the server's copy of the table: bag 1 "Loot2OpenCost",
+// bag 2 "Loot3OpenCost", at the client's default when the row is missing; bag 0 has none.
+std::optional<std::pair<std::string, long long>> LootOpenCost(const ServerOptions& options, long long box) {
+    if (box < 1 || box >= kBagsPerMatch) {
+        return std::nullopt;
+    }
+    const auto text = MiscParam(options, "Loot" + std::to_string(box + 1) + "OpenCost");
+    const auto pieces = CostPieces(text.value_or("HardCurrency:100"));
+    if (!pieces || pieces->empty() || pieces->front().second <= 0) {
+        return std::nullopt;
+    }
+    return pieces->front();
+}
+
+// A stable number for a player's id, so that a player's draws do not depend on the build.
+std::uint64_t PlayerStream(const std::string& player) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const unsigned char c : player) {
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+// Opens a bag the player's last match, a win, left locked: the bag's reward is drawn from the
+// quest's loot in the rules file by the player's and the match's own stream, and the price and the
+// reward go into the holdings in one write. Refusals charge nothing.
+std::string OpenLockedLootBox(const ServerOptions& options, Store& store, const std::string& player,
+                              const Form& form) {
+    const long long box = WholeNumber(Field(form, "box_index"));
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    auto* lastValue = holdings.if_contains(kLastMatch);
+    if (!lastValue || !lastValue->is_object()) {
+        throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+    }
+    JObject& last = lastValue->as_object();
+    const auto* won = last.if_contains("won");
+    if (!won || !won->is_bool() || !won->as_bool()) {
+        throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+    }
+    if (box < IntOf(last.if_contains("stars")) || box >= kBagsPerMatch) {
+        throw Refused{QuillfenErrorCode::NOTFOUND};
+    }
+    JArray& opened = last["opened"].is_array() ? last["opened"].as_array() : last["opened"].emplace_array();
+    if (std::any_of(opened.begin(), opened.end(), [box](const auto& v) { return IntOf(&v) == box; })) {
+        throw Refused{QuillfenErrorCode::ALREADYPURCHASED};
+    }
+    const auto price = LootOpenCost(options, box);
+    if (!price) {
+        throw Refused{QuillfenErrorCode::NOTFOUND};
+    }
+    const JObject rule = QuestRule(Rules(options), TextOf(last, "quest"));
+    std::vector<const JObject*> loot;
+    long long totalWeight = 0;
+    if (const auto* list = rule.if_contains("loot"); list && list->is_array()) {
+        for (const auto& entry : list->as_array()) {
+            if (entry.is_object() && !TextOf(entry.as_object(), "item_id").empty() &&
+                IntOf(entry.as_object().if_contains("amount")) > 0) {
+                loot.push_back(&entry.as_object());
+                const auto* weight = entry.as_object().if_contains("weight");
+                totalWeight += weight ? std::max<long long>(0, IntOf(weight)) : 1;
+            }
+        }
+    }
+    if (loot.empty() || totalWeight <= 0) {
+        throw Refused{QuillfenErrorCode::NOTFOUND};
+    }
+    JObject& currency = Member(holdings, "currency");
+    const auto& [currencyId, cost] = *price;
+    if (IntOf(currency.if_contains(currencyId)) < cost) {
+        throw Refused{QuillfenErrorCode::INSUFFICIENTFUNDS};
+    }
+    std::uint64_t at = DrawAt(options.seed ^ PlayerStream(player),
+                              std::uint64_t(IntOf(last.if_contains("number"))) * kBagsPerMatch + std::uint64_t(box),
+                              std::uint64_t(totalWeight));
+    const JObject* drawn = loot.back();
+    for (const JObject* entry : loot) {
+        const auto* weight = entry->if_contains("weight");
+        const auto w = std::uint64_t(weight ? std::max<long long>(0, IntOf(weight)) : 1);
+        if (at < w) {
+            drawn = entry;
+            break;
+        }
+        at -= w;
+    }
+    Grants grants;
+    const long long left = IntOf(currency.if_contains(currencyId)) - cost;
+    currency[currencyId] = left;
+    grants.balances[currencyId] = left;
+    JArray drawnList;
+    drawnList.emplace_back(*drawn);
+    const Engine::Json::Value drawnValue = drawnList;
+    JArray rewards = Grant(options, holdings, &drawnValue, grants);
+    opened.emplace_back(box);
+    SaveHoldings(store, player, holdings);
+
+    JArray messages;
+    JObject category;
+    category["Currency"] = grants.balances;
+    messages.emplace_back(BattleInventoryUpdate(std::move(category), "LockedLootBox"));
+    AddUnlockedParts(messages, grants);
+    JArray reply = Message(T::OPEN_LOCKED_LOOT_BOX);
+    reply.emplace_back(std::move(rewards));
     messages.emplace_back(std::move(reply));
     return Reply(true, std::move(messages));
 }
@@ -598,6 +738,10 @@ void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& 
     AddMatchPost(http, "/qf_match/match/end_match/", T::END_MATCH, options, store, replay,
                  [&options, &store, &push](const std::string& player, const Form& form) {
                      return EndMatch(options, store, push, player, form);
+                 });
+    AddMatchPost(http, "/qf_match/match/open_locked_loot_box/", T::OPEN_LOCKED_LOOT_BOX, options, store, replay,
+                 [&options, &store](const std::string& player, const Form& form) {
+                     return OpenLockedLootBox(options, store, player, form);
                  });
     AddMatchPost(http, "/qf_match/match/resurrect_all/", T::RESURRECT_ALL, options, store, replay,
                  [](const std::string&, const Form& form) {

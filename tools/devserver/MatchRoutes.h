@@ -5,7 +5,10 @@
 // data/devserver/match/rules.json (a win only), the racer's XP and level by the sample curve and
 // the campaign record's change, and answers them in END_MATCH after the inventory update (and a
 // CREATE_WEAPON for every part a reward unlocks); a PVP race's end is scored by the PVP rules
-// (PvpRoutes.h). The resurrection and the in-match consumable answer their awaited messages. Every refusal answers
+// (PvpRoutes.h). "qf_match/match/open_locked_loot_box/" opens a bag the last ended match (a win)
+// left locked, once, at the price of the server's copy of the bag's "LootOpenCost" and with a
+// reward drawn from the quest's loot by the player's and the match's own stream; a new start
+// forgets the bags. The resurrection and the in-match consumable answer their awaited messages. Every refusal answers
 // the awaited type with a negative code and changes nothing; a repeated nonce gets its first
 // reply, so a retried end never grants twice.
 #pragma once

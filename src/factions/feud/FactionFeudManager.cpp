@@ -32,6 +32,7 @@ void FactionFeudManager::Clear() {
     shownAnimForBrawlEnd.clear();
     shownAnimForFeudEnd.clear();
     factionFeudStartNotification.clear();
+    curFactionFeud.reset();
 }
 
 void FactionFeudManager::Set(ShownTable& table, std::string_view id, bool value) {

@@ -2,6 +2,7 @@
 // end animations, feud end animations and feud start notifications, each by id. The tables are
 // kept in the player's saved state while faction wars are on.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,12 @@ public:
     ShownTable shownAnimForBrawlEnd;
     ShownTable shownAnimForFeudEnd;
     ShownTable factionFeudStartNotification;
+
+    // The feud that is running, as far as its match screens read it; none outside a feud.
+    struct FactionFeud {
+        std::string scoringID;
+    };
+    std::optional<FactionFeud> curFactionFeud;
 
     void LoadBrawlMatchMakeAnim(std::string_view id, bool hasSeen) { Set(shownAnimForBrawl, id, hasSeen); }
     void LoadBrawlEndBrawlAnim(std::string_view id, bool hasSeen) { Set(shownAnimForBrawlEnd, id, hasSeen); }

@@ -1,0 +1,210 @@
+#include <string>
+#include <utility>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/GameStateData.h"
+#include "battle/model/PlayerState.h"
+#include "characters/CharacterItem.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "teams/PostMatchUtils.h"
+#include "teams/postmatch/PostMatchScreens.h"
+#include "teams/postmatch/PostMatchTryAgain.h"
+#include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/BackButtonManager.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+MatchMode Mode() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.matchMode : MatchMode::PVE;
+}
+
+const int kBackTarget = 0;
+
+} // namespace
+
+bool PostMatchUIScreen::ResultSettled() {
+    return PostMatchUtils::resultReceived || PostMatchUtils::resultErrorCode.has_value();
+}
+
+void PostMatchDefeatStatLossTileScript::Populate(const RewardEntry& reward) {
+    const CurrencyData* row =
+        CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true) : nullptr;
+    if (!row) {
+        return;
+    }
+    gameObject()->SetActive(true);
+    if (val_StatLossName) {
+        val_StatLossName->SetText(row->CurrencyName());
+    }
+    if (val_StatLossQty) {
+        val_StatLossQty->SetText(std::to_string(reward.Amount));
+    }
+}
+
+void PostMatchDefeatController::StartPostMatch() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(PREFAB_NAME, std::make_shared<ScreenInfo>());
+    }
+}
+
+PostMatchDefeatController* PostMatchDefeatController::Open() {
+    return dynamic_cast<PostMatchDefeatController*>(PostMatchUtils::GetScreen());
+}
+
+Engine::Routine PostMatchDefeatController::PushRoutine(InfoPtr info) {
+    isModePVP = Mode() == MatchMode::PVP;
+    isModeFF = Mode() == MatchMode::FF;
+    InitializeScreen();
+    StopRoutine(defeatSequenceCo_);
+    defeatSequenceCo_ = StartRoutine(DefeatSequence());
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void PostMatchDefeatController::InitializeScreen() {
+    PostMatchUtils::GetTitles(val_NodeTitle.Get(), val_NodeSubTitle.Get());
+    if (val_DefeatTitle) {
+        val_DefeatTitle->SetText(OrvCore::OrvLocalization::Get("!!LOST_BATTLE"));
+    }
+    if (val_DefeatMessage) {
+        val_DefeatMessage->SetText(OrvCore::OrvLocalization::Get("!!MATCH_DEFEAT_DESC"));
+    }
+    PopulateCharacters();
+}
+
+void PostMatchDefeatController::PopulateCharacters() {
+    charTiles.clear();
+    Engine::GameObject* tileTemplate = Engine::Resources::Load(kCharacterTemplatePath);
+    if (!character_Grid || !tileTemplate || !BattleSceneRegistry::HasInstance() ||
+        !BattleSceneRegistry::Instance()->BattleGame()) {
+        return;
+    }
+    for (const PlayerState* player :
+         IBattleGameExtensions::GetUserPlayers(*BattleSceneRegistry::Instance()->BattleGame())) {
+        if (!player || !player->Character()) {
+            continue;
+        }
+        Engine::GameObject* made = Engine::Instantiate(tileTemplate, character_Grid->transform());
+        auto* tile = made->GetComponent<PostMatchDefeatCharacterTileScript>();
+        if (!tile) {
+            continue;
+        }
+        tile->Populate(player->Character(), player->Character()->Level, player->Character()->Xp);
+        charTiles.emplace_back(tile);
+    }
+    PostMatchScreens::LayOutRow(character_Grid->transform(), 300.0f);
+}
+
+Engine::Routine PostMatchDefeatController::DefeatSequence() {
+    InputLock::Scope lock;
+    if (buttons_Root) {
+        buttons_Root->SetActive(false);
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    co_await Engine::WaitForSeconds{0.25f};
+    co_await Engine::WaitForSeconds{0.1f};
+    co_await Engine::WaitForSeconds{0.25f};
+    for (std::size_t i = 0; i < charTiles.size(); ++i) {
+        co_await Engine::WaitForSeconds{0.1f};
+    }
+    co_await Engine::WaitForSeconds{0.25f};
+    while (!ResultSettled()) {
+        co_await Engine::NextFrame{};
+    }
+    // After a refused end reply there is nothing more to show: the buttons, with the input free.
+    if (PostMatchUtils::resultReceived) {
+        if (isModeFF) {
+            PopulateWarScoreRewards();
+            co_await Engine::WaitForSeconds{0.25f};
+            if (warsScoreRewards) {
+                co_await StartRoutine(warsScoreRewards->RevealSequence());
+            }
+        } else if (isModePVP) {
+            PopulatePVPStatLoss();
+            co_await Engine::WaitForSeconds{0.25f};
+        }
+        TutorialModuleController::CheckTrigger(PREFAB_NAME);
+    }
+    if (buttons_Root) {
+        buttons_Root->SetActive(true);
+    }
+    BackButtonManager::AddBackCall({&kBackTarget, "OnTapExit", [] {
+                                        if (auto* screen = Open()) {
+                                            screen->OnTapExit();
+                                        }
+                                    }});
+    buttonsShown = true;
+    Engine::Journey::Log("postmatch defeat tiles=" + std::to_string(charTiles.size()));
+}
+
+void PostMatchDefeatController::PopulatePVPStatLoss() {
+    if (val_StatLossTitle) {
+        val_StatLossTitle->SetText(OrvCore::OrvLocalization::Get("!!LOST_PVP_PRIZE_PROGRESS"));
+    }
+    Engine::GameObject* tileTemplate = Engine::Resources::Load(kStatLossTemplatePath);
+    const auto& rewards = RewardManager::CurrentQuestRewards();
+    if (!rewards || !tileTemplate || !statLoss_Grid) {
+        return;
+    }
+    for (const auto& reward : rewards->BaseRewards) {
+        if (!reward) {
+            continue;
+        }
+        Engine::GameObject* made = Engine::Instantiate(tileTemplate, statLoss_Grid->transform());
+        made->SetActive(false);
+        if (auto* tile = made->GetComponent<PostMatchDefeatStatLossTileScript>()) {
+            tile->Populate(*reward);
+        }
+    }
+}
+
+void PostMatchDefeatController::PopulateWarScoreRewards() {
+    if (!isModeFF || warsScoreRewards || !warscoreRewards_Root) {
+        return;
+    }
+    warsScoreRewards.Reset(
+        PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(warscoreRewards_Root->transform()));
+    if (warsScoreRewards) {
+        warsScoreRewards->Populate(PostMatchUtils::matchWarScore, PostMatchUtils::ScoreBreakdown());
+    }
+}
+
+void PostMatchDefeatController::Leave(const char* why) {
+    BackButtonManager::RemoveBackCall(&kBackTarget, "OnTapExit");
+    Engine::Journey::Log(std::string("postmatch leave ") + why);
+}
+
+void PostMatchDefeatController::OnTapExit() {
+    Leave("exit");
+    PostMatchUtils::Exit();
+}
+
+void PostMatchDefeatController::OnTapTryAgain() {
+    Leave("tryagain");
+    const MatchMode mode = Mode();
+    if (mode != MatchMode::PVP && mode != MatchMode::FC && mode != MatchMode::FF) {
+        if (PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->StateData.IsPVERetry = true;
+        }
+        PostMatchTryAgain::OpenOnFrontEnd(PostMatchUtils::MatchQuest(), PostMatchUtils::MatchDifficulty());
+    }
+    PostMatchUtils::Exit();
+}
+
+void PostMatchDefeatController::OnTapManageTeam() {
+    Leave("manageteam");
+    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::Roster);
+}

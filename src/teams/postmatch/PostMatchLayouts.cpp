@@ -1,0 +1,243 @@
+// The code-built templates of the post-match screens, on the 1080 x 1920 canvas: titles at the
+// top, then the stars, the bags, the rewards and the rank XP (victory) or the team's tiles and the
+// loss (defeat), and the buttons at the bottom.
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Math.h"
+#include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "teams/postmatch/PostMatchScreens.h"
+#include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+
+namespace {
+
+using namespace ScreenLayout;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<PostMatchVictoryController>("OnClickExit", &PostMatchVictoryController::OnClickExit);
+    Register<PostMatchVictoryController>("OnClickToBase", &PostMatchVictoryController::OnClickToBase);
+    Register<PostMatchVictoryStarLootScript>("OnClickUnlockButton", &PostMatchVictoryStarLootScript::OnClickUnlockButton);
+    Register<PostMatchVictoryStarLootScript>("OnClickDropRates", &PostMatchVictoryStarLootScript::OnClickDropRates);
+    Register<PostMatchDefeatController>("OnTapExit", &PostMatchDefeatController::OnTapExit);
+    Register<PostMatchDefeatController>("OnTapTryAgain", &PostMatchDefeatController::OnTapTryAgain);
+    Register<PostMatchDefeatController>("OnTapManageTeam", &PostMatchDefeatController::OnTapManageTeam);
+    return true;
+}();
+
+const Engine::Color kPanel(0.12f, 0.14f, 0.2f);
+const Engine::Color kTile(0.2f, 0.23f, 0.32f);
+const Engine::Color kGold(0.95f, 0.78f, 0.2f);
+const Engine::Color kGrey(0.35f, 0.35f, 0.38f);
+
+Engine::GameObject* Hidden(Engine::GameObject* go) {
+    go->SetActive(false);
+    return go;
+}
+
+Engine::GameObject* BuildStar() {
+    Engine::GameObject* root = Box("Star", nullptr, {0, 0}, {160, 120});
+    auto* star = root->AddComponent<PostMatchVictoryStarScript>();
+    Engine::GameObject* won = Hidden(Box("Won", root->transform(), {0, 0}, {160, 120}));
+    Paint(won, kGold);
+    Label(won, "\u2605", 80);
+    Engine::GameObject* lost = Hidden(Box("Lost", root->transform(), {0, 0}, {160, 120}));
+    Paint(lost, kGrey);
+    Label(lost, "\u2606", 80);
+    star->wonArt.Reset(won);
+    star->lostArt.Reset(lost);
+    star->flashArt.Reset(Hidden(Box("Flash", root->transform(), {0, -70}, {160, 12})));
+    Paint(star->flashArt.Get(), kGold);
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildBag() {
+    Engine::GameObject* root = Box("LootBag", nullptr, {0, 0}, {300, 340});
+    auto* bag = root->AddComponent<PostMatchVictoryStarLootScript>();
+    Engine::GameObject* closed = Box("Unopened", root->transform(), {0, 60}, {260, 200});
+    Paint(closed, kTile, "PM_LootBag_Closed");
+    bag->val_UnopenedImage.Reset(closed);
+    Engine::GameObject* open = Hidden(Box("Opened", root->transform(), {0, 60}, {260, 200}));
+    Paint(open, kPanel, "PM_LootBag_Open");
+    bag->val_OpenedImage.Reset(open);
+    bag->rewardAttachPoint.Reset(Box("RewardAttach", open->transform(), {0, 0}, {180, 180}));
+    Engine::GameObject* locked = Hidden(Box("Locked", closed->transform(), {0, 0}, {200, 60}));
+    Label(locked, "LOCKED", 34);
+    bag->lockedArt.Reset(locked);
+    Engine::TextLabel* cost = nullptr;
+    Engine::Button* unlock = MakeButton("UnlockButton", root->transform(), {0, -110}, {280, 100}, "", &cost);
+    unlock->onClick.AddPersistentListener(bag, "OnClickUnlockButton");
+    unlock->gameObject()->SetActive(false);
+    bag->unlockButton.Reset(unlock);
+    bag->val_UnlockCost.Reset(cost);
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildRewardHolder() {
+    Engine::GameObject* root = Box("RewardHolder", nullptr, {0, 0}, {200, 260});
+    auto* holder = root->AddComponent<PostMatchRewardHolderScript>();
+    Engine::GameObject* header = Box("Header", root->transform(), {0, 110}, {200, 40});
+    holder->headerHolder.Reset(header);
+    holder->val_RewardHeader.Reset(Label(header, "", 26));
+    holder->rewardAttachPoint.Reset(Box("RewardAttach", root->transform(), {0, 0}, {180, 180}));
+    Engine::GameObject* guaranteed = Box("Guaranteed", root->transform(), {0, -112}, {200, 36});
+    holder->guaranteedHolder.Reset(guaranteed);
+    holder->guaranteedHighlight.Reset(Hidden(Box("Highlight", guaranteed->transform(), {0, 0}, {200, 36})));
+    Paint(holder->guaranteedHighlight.Get(), kGold);
+    holder->val_GuaranteedItemName.Reset(Label(Box("OneTime", guaranteed->transform(), {0, 0}, {200, 36}), "", 22));
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildVictory() {
+    Engine::GameObject* root = ScreenRoot("battle_postmatch_victory", 10);
+    Paint(Fill("Background", root->transform()), kPanel, "BG_PostMatchVictory");
+    auto* screen = root->AddComponent<PostMatchVictoryController>();
+    screen->NoTitleBarTrigger = true;
+    Engine::Transform* at = root->transform();
+    screen->val_NodeTitle.Reset(BlankText("NodeTitle", at, {0, 860}, {1000, 70}, 48));
+    screen->val_NodeSubTitle.Reset(BlankText("NodeSubTitle", at, {0, 790}, {1000, 56}, 34));
+    Engine::GameObject* victory = Box("Victory", at, {0, 690}, {800, 100});
+    KeyLabel(victory, "!!ENDMATCH_VICTORY", 72);
+    screen->victory_Root.Reset(victory);
+    for (int i = 0; i < 3; ++i) {
+        screen->star_AttachPoints.emplace_back(Box("StarAnchor" + std::to_string(i), at, {float(i - 1) * 220, 540}, {160, 120}));
+    }
+    Engine::GameObject* bags = Box("Bags", at, {0, 250}, {1000, 360});
+    screen->bags_Root.Reset(bags);
+    for (int i = 0; i < 3; ++i) {
+        screen->starLoot_AttachPoints.emplace_back(
+            Box("BagAnchor" + std::to_string(i), bags->transform(), {float(i - 1) * 330, 0}, {300, 340}));
+    }
+    Engine::GameObject* rewards = Box("Rewards", at, {0, -170}, {1040, 420});
+    screen->rewards_Root.Reset(rewards);
+    Engine::GameObject* standard = Box("StandardRewards", rewards->transform(), {0, 0}, {1040, 420});
+    screen->standardRewards_Root.Reset(standard);
+    screen->reward_Grid.Reset(Box("RewardGrid", standard->transform(), {0, 60}, {1040, 260}));
+    screen->guaranteedAttachPoint.Reset(Box("GuaranteedAttach", at, {0, 100}, {200, 260}));
+    screen->val_Rank.Reset(BlankText("Rank", standard->transform(), {-330, -140}, {300, 56}, 34));
+    screen->val_XPFill.Reset(BlankText("XPFill", standard->transform(), {0, -140}, {300, 56}, 34));
+    screen->val_XP.Reset(BlankText("XP", standard->transform(), {330, -140}, {300, 56}, 34));
+    screen->warscoreRewards_Root.Reset(Hidden(Box("WarScoreRewards", rewards->transform(), {0, 0}, {1040, 420})));
+    Engine::GameObject* storage = Hidden(Box("StorageFull", at, {0, -440}, {1000, 60}));
+    screen->storageFull_Root.Reset(storage);
+    screen->val_StorageFull.Reset(Label(storage, "", 30));
+    Engine::GameObject* counters = Hidden(Box("CurrencyCounters", at, {380, 920}, {300, 60}));
+    screen->CurrencyCounterTopBar.Reset(counters);
+    Engine::GameObject* hc = Hidden(Box("CurrencyHC", counters->transform(), {0, 0}, {300, 60}));
+    screen->CurrencyCounterHC.Reset(hc);
+    screen->val_CurrencyHC.Reset(Label(hc, "", 30));
+    Engine::GameObject* buttons = Box("Buttons", at, {0, -720}, {1000, 160});
+    screen->buttons_Root.Reset(buttons);
+    KeyButton("ContinueButton", buttons->transform(), {240, 0}, {400, 130}, "!!BUTTON_CONTINUE", screen, "OnClickExit");
+    Engine::GameObject* toBase = Box("ToBase", buttons->transform(), {-240, 0}, {400, 130});
+    screen->toBaseButton_Root.Reset(toBase);
+    KeyButton("ToBaseButton", toBase->transform(), {0, 0}, {400, 130}, "!!TO_BASE", screen, "OnClickToBase");
+    return root;
+}
+
+Engine::GameObject* BuildDefeatCharacter() {
+    Engine::GameObject* root = Box("DefeatCharacter", nullptr, {0, 0}, {280, 200});
+    Paint(root, kTile);
+    auto* tile = root->AddComponent<PostMatchDefeatCharacterTileScript>();
+    tile->val_ProgressHeader.Reset(BlankText("Level", root->transform(), {0, 60}, {260, 50}, 32));
+    tile->val_Progress.Reset(BlankText("Progress", root->transform(), {0, -10}, {260, 50}, 28));
+    Engine::GameObject* bar = Box("XPBar", root->transform(), {0, -70}, {240, 20});
+    Paint(bar, kPanel);
+    Engine::GameObject* fill = Box("XPFill", bar->transform(), {0, 0}, {240, 20});
+    Paint(fill, Engine::Color(0.3f, 0.7f, 0.95f));
+    tile->val_Slider.Reset(fill);
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildStatLoss() {
+    Engine::GameObject* root = Box("StatLoss", nullptr, {0, 0}, {300, 80});
+    auto* tile = root->AddComponent<PostMatchDefeatStatLossTileScript>();
+    tile->val_StatLossName.Reset(BlankText("Name", root->transform(), {-50, 0}, {190, 60}, 28));
+    tile->val_StatLossQty.Reset(BlankText("Qty", root->transform(), {100, 0}, {90, 60}, 28));
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildDefeat() {
+    Engine::GameObject* root = ScreenRoot("battle_postmatch_defeat", 10);
+    Paint(Fill("Background", root->transform()), kPanel, "BG_PostMatchDefeat");
+    auto* screen = root->AddComponent<PostMatchDefeatController>();
+    screen->NoTitleBarTrigger = true;
+    Engine::Transform* at = root->transform();
+    screen->val_NodeTitle.Reset(BlankText("NodeTitle", at, {0, 860}, {1000, 70}, 48));
+    screen->val_NodeSubTitle.Reset(BlankText("NodeSubTitle", at, {0, 790}, {1000, 56}, 34));
+    screen->val_DefeatTitle.Reset(BlankText("DefeatTitle", at, {0, 660}, {900, 100}, 72));
+    screen->val_DefeatMessage.Reset(BlankText("DefeatMessage", at, {0, 540}, {900, 120}, 34));
+    screen->character_Grid.Reset(Box("CharacterGrid", at, {0, 280}, {1000, 220}));
+    screen->val_StatLossTitle.Reset(BlankText("StatLossTitle", at, {0, 80}, {900, 60}, 36));
+    screen->statLoss_Grid.Reset(Box("StatLossGrid", at, {0, -40}, {1000, 120}));
+    screen->warscoreRewards_Root.Reset(Box("WarScoreRewards", at, {0, -200}, {1000, 520}));
+    Engine::GameObject* buttons = Box("Buttons", at, {0, -720}, {1040, 160});
+    screen->buttons_Root.Reset(buttons);
+    KeyButton("ExitButton", buttons->transform(), {-350, 0}, {320, 130}, "!!BUTTON_EXIT", screen, "OnTapExit");
+    KeyButton("TryAgainButton", buttons->transform(), {0, 0}, {320, 130}, "!!TRY_AGAIN", screen, "OnTapTryAgain");
+    KeyButton("ManageTeamButton", buttons->transform(), {350, 0}, {320, 130}, "!!MANAGE_TEAM", screen,
+              "OnTapManageTeam");
+    return root;
+}
+
+void RegisterOne(const char* path, Engine::GameObject* (*build)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, build);
+    }
+}
+
+} // namespace
+
+void PostMatchVictoryController::RegisterTemplate() {
+    RegisterOne(kTemplatePath, BuildVictory);
+    RegisterOne(kStarTemplatePath, BuildStar);
+    RegisterOne(kBagTemplatePath, BuildBag);
+    RegisterOne(kRewardTemplatePath, BuildRewardHolder);
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}
+
+void PostMatchDefeatController::RegisterTemplate() {
+    RegisterOne(kTemplatePath, BuildDefeat);
+    RegisterOne(kCharacterTemplatePath, BuildDefeatCharacter);
+    RegisterOne(kStatLossTemplatePath, BuildStatLoss);
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}
+
+namespace PostMatchScreens {
+
+void RegisterTemplates() {
+    PostMatchVictoryController::RegisterTemplate();
+    PostMatchDefeatController::RegisterTemplate();
+    PostMatchWarScoreRewardsScript::RegisterTemplates();
+}
+
+void LayOutRow(Engine::Transform* row, float step) {
+    if (!row) {
+        return;
+    }
+    std::vector<Engine::RectTransform*> shown;
+    for (int i = 0; i < row->childCount(); ++i) {
+        Engine::GameObject* child = row->GetChild(i)->gameObject();
+        if (auto* rect = child->GetComponent<Engine::RectTransform>(); rect && child->activeSelf()) {
+            shown.push_back(rect);
+        }
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->SetAnchoredPosition({(float(i) - float(shown.size() - 1) / 2.0f) * step, 0.0f});
+    }
+}
+
+} // namespace PostMatchScreens

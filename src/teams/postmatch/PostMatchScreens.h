@@ -1,0 +1,213 @@
+// The generic post-match screens of the match framework: the victory screen (stars, one loot bag
+// per star slot, the first-time and base rewards, the rank XP and the buttons) and the defeat
+// screen (the team's tiles, what a PVP loss cost, and the exit, try-again and manage-team roads).
+// Each runs one timed sequence under the input lock that waits for the end reply; a refused reply
+// ends the wait at once and shows the buttons with the input free.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class CharacterItem;
+class PostMatchDefeatCharacterTileScript;
+class PostMatchWarScoreRewardsScript;
+class QuestData;
+class RewardEntry;
+class ItemDataStrings;
+
+// The base of both screens.
+class PostMatchUIScreen : public UIScreen {
+public:
+    // Set once the deep-link prompt has been shown.
+    bool mExitTriggeredByDeepLink = false;
+
+protected:
+    // Whether the sequence should stop waiting: the result came, or the end reply failed.
+    static bool ResultSettled();
+};
+
+// One star of the rating: won or lost once the sequence reaches it.
+class PostMatchVictoryStarScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> wonArt, lostArt, flashArt;
+    enum class Shown { None, Won, Lost };
+    Shown shown = Shown::None;
+
+    void ShowWinStar();
+    void ShowLoseStar();
+    void ShowRewardFlash();
+};
+
+// One loot bag: open when its star was earned, else locked and for sale.
+class PostMatchVictoryStarLootScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> val_UnopenedImage, val_OpenedImage, rewardAttachPoint, lockedArt;
+    Engine::Ref<Engine::Button> unlockButton, gachaInfoButton;
+    Engine::Ref<Engine::TextLabel> val_UnlockCost;
+    bool isLocked = false;
+    int lootIndex = 0;
+    std::shared_ptr<ItemDataStrings> unlockCurrency;
+    // The open reward's tile: none for a locked bag until it is bought.
+    std::shared_ptr<RewardEntry> shownReward;
+    // A purchase is on its way to the server: further taps do nothing until it is answered.
+    bool purchaseInFlight = false;
+    int shakeCount = 0;
+
+    void Populate(int index, std::shared_ptr<RewardEntry> reward, std::shared_ptr<ItemDataStrings> currency,
+                  bool locked, bool showAsPercentBoost);
+    void ShowUnlockButtonIfLocked();
+    void UpdateUnlockButtonIfLocked();
+    void ShowWonLoot();
+    void ShowLostLoot();
+    void OnClickUnlockButton();
+    void OnClickDropRates();
+    // The purchase's answer: on success the bag opens with the reply's first reward.
+    void UnlockPurchaseCallback(bool success);
+
+private:
+    void PayToOpenConfirmed();
+    void PlaceReward(const std::shared_ptr<RewardEntry>& reward, bool percent);
+    Engine::Routine LootShakingCo();
+    Engine::Routine UnlockAndShowRewardCo();
+    Engine::RoutineHandle shaking_, unlocking_;
+    bool showAsPercent_ = false;
+};
+
+// One reward of the reward grid, hidden until the sequence reveals it.
+class PostMatchRewardHolderScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> rewardAttachPoint, guaranteedHighlight, guaranteedHolder, headerHolder;
+    Engine::Ref<Engine::TextLabel> val_RewardHeader, val_GuaranteedItemName;
+    std::shared_ptr<RewardEntry> reward;
+    bool revealed = false;
+
+    void Populate(std::shared_ptr<RewardEntry> entry, bool startHidden, bool isGuaranteedReward);
+    void RevealReward(bool instant);
+};
+
+class PostMatchVictoryController : public PostMatchUIScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "battle_postmatch_victory";
+    static constexpr const char* kTemplatePath = "UI/Battle/PostMatch/Victory";
+    static constexpr const char* kBagTemplatePath = "UI/Battle/PostMatch/LootBag";
+    static constexpr const char* kRewardTemplatePath = "UI/Battle/PostMatch/RewardHolder";
+    static constexpr const char* kStarTemplatePath = "UI/Battle/PostMatch/Star";
+
+    Engine::Ref<Engine::TextLabel> val_NodeTitle, val_NodeSubTitle;
+    std::vector<Engine::Ref<Engine::GameObject>> star_AttachPoints, starLoot_AttachPoints;
+    std::vector<Engine::Ref<PostMatchVictoryStarScript>> starScripts;
+    std::vector<Engine::Ref<PostMatchVictoryStarLootScript>> starLootScripts;
+    Engine::Ref<Engine::GameObject> standardRewards_Root, warscoreRewards_Root, reward_Grid, guaranteedAttachPoint;
+    Engine::Ref<Engine::TextLabel> val_XP, val_Rank, val_XPFill;
+    Engine::Ref<Engine::GameObject> CurrencyCounterTopBar, CurrencyCounterHC;
+    Engine::Ref<Engine::TextLabel> val_CurrencyHC;
+    Engine::Ref<Engine::GameObject> storageFull_Root;
+    Engine::Ref<Engine::TextLabel> val_StorageFull;
+    Engine::Ref<Engine::GameObject> toBaseButton_Root, buttons_Root, victory_Root, bags_Root, rewards_Root;
+    Engine::Ref<PostMatchWarScoreRewardsScript> warsScoreRewards;
+    bool hasWonGuaranteedReward = false;
+    bool isShowingCurrencyCounterHC = false;
+    // The sequence has ended on the buttons.
+    bool buttonsShown = false;
+    // The XP bar's shown value, which rises to the rank XP.
+    double animatedXP = 0;
+
+    static void StartPostMatch();
+    static void RegisterTemplate();
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+
+    void OnClickExit();
+    void OnClickToBase();
+    void ShowBuiltInMainCurrencyCounters(bool showHC);
+    void RefreshBuiltInMainCurrencyCounters() { ShowBuiltInMainCurrencyCounters(isShowingCurrencyCounterHC); }
+
+    // The open victory screen, if any.
+    static PostMatchVictoryController* Open();
+
+private:
+    void Populate();
+    void InitializeScreen();
+    void PopulateXPBar();
+    void PopulateGuaranteedRewards();
+    void PopulateStorageFullWarning();
+    void PopulateActionButtons();
+    void PopulateWarScoreRewards();
+    void ShowButtons();
+    bool TryShowLevelUpPopup();
+    Engine::Routine VictorySequence();
+    Engine::Routine XPBarRoutine();
+    Engine::Routine RankUpRoutine();
+    Engine::RoutineHandle victorySequenceCo_;
+    std::vector<Engine::Ref<PostMatchRewardHolderScript>> guaranteedCopies_;
+};
+
+// One PVP prize currency the loss cost.
+class PostMatchDefeatStatLossTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> val_StatLossName, val_StatLossQty;
+    void Populate(const RewardEntry& reward);
+};
+
+class PostMatchDefeatController : public PostMatchUIScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "battle_postmatch_defeat";
+    static constexpr const char* kTemplatePath = "UI/Battle/PostMatch/Defeat";
+    static constexpr const char* kCharacterTemplatePath = "UI/Battle/PostMatch/DefeatCharacter";
+    static constexpr const char* kStatLossTemplatePath = "UI/Battle/PostMatch/StatLoss";
+
+    Engine::Ref<Engine::TextLabel> val_NodeTitle, val_NodeSubTitle, val_DefeatTitle, val_DefeatMessage,
+        val_StatLossTitle;
+    Engine::Ref<Engine::GameObject> character_Grid, statLoss_Grid, warscoreRewards_Root, buttons_Root;
+    Engine::Ref<PostMatchWarScoreRewardsScript> warsScoreRewards;
+    std::vector<Engine::Ref<PostMatchDefeatCharacterTileScript>> charTiles;
+    bool isModePVP = false, isModeFF = false;
+    bool buttonsShown = false;
+
+    // Where "try again" leads once the front end is back: the pre-match screen of the quest.
+    // Unset, the pre-match screen is pushed by its name with the quest and difficulty.
+    static inline std::function<void(const QuestData* quest, int difficulty)> OpenPrematch;
+
+    static void StartPostMatch();
+    static void RegisterTemplate();
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Back() override {}
+
+    void OnTapExit();
+    void OnTapTryAgain();
+    void OnTapManageTeam();
+
+    static PostMatchDefeatController* Open();
+
+private:
+    void InitializeScreen();
+    void PopulateCharacters();
+    void PopulatePVPStatLoss();
+    void PopulateWarScoreRewards();
+    void Leave(const char* why);
+    Engine::Routine DefeatSequence();
+    Engine::RoutineHandle defeatSequenceCo_;
+};
+
+namespace PostMatchScreens {
+// The templates of both screens and their parts.
+void RegisterTemplates();
+// Places the active children of a row side by side, step apart, centred.
+void LayOutRow(Engine::Transform* row, float step);
+} // namespace PostMatchScreens

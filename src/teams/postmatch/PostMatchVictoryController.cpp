@@ -1,0 +1,631 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "battle/model/GameStateData.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "session/CurrencyDataManager.h"
+#include "session/ItemDataStrings.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "session/tiles/ItemTileScript.h"
+#include "store/CurrencyPrompts.h"
+#include "teams/PostMatchUtils.h"
+#include "teams/postmatch/PostMatchScreens.h"
+#include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/BackButtonManager.h"
+#include "ui/screens/UIManager.h"
+#include "ui/widgets/UIButtonArt.h"
+
+namespace {
+
+MatchMode Mode() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.matchMode : MatchMode::PVE;
+}
+
+QFPlayerData* Player() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+bool LockedRewardsUnlocked() {
+    const QFPlayerData* player = Player();
+    return !player || player->IsFeatureUnlocked(MenuType::BattlePurchaseLockedRewards);
+}
+
+int Owned(const std::string& currency) {
+    return PlayerInfoScript::HasInstance()
+               ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(currency)
+               : 0;
+}
+
+CurrencyData* CurrencyRow(const std::string& id) {
+    return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(id, true) : nullptr;
+}
+
+void SetShown(const Engine::Ref<Engine::GameObject>& go, bool shown) {
+    if (go) {
+        go->SetActive(shown);
+    }
+}
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+// The waits of the sequence, in seconds.
+constexpr float kMinimumResultWait = 1.0f;
+constexpr float kStarStep = 0.15f;
+constexpr float kBagStep = 0.15f;
+
+const int kBackTarget = 0;
+
+} // namespace
+
+// ---- the star and the bag ------------------------------------------------------------------------
+
+void PostMatchVictoryStarScript::ShowWinStar() {
+    shown = Shown::Won;
+    SetShown(wonArt, true);
+    SetShown(lostArt, false);
+}
+
+void PostMatchVictoryStarScript::ShowLoseStar() {
+    shown = Shown::Lost;
+    SetShown(wonArt, false);
+    SetShown(lostArt, true);
+}
+
+void PostMatchVictoryStarScript::ShowRewardFlash() {
+    SetShown(flashArt, true);
+}
+
+void PostMatchVictoryStarLootScript::Populate(int index, std::shared_ptr<RewardEntry> reward,
+                                              std::shared_ptr<ItemDataStrings> currency, bool locked,
+                                              bool showAsPercentBoost) {
+    unlockCurrency = std::move(currency);
+    lootIndex = index;
+    showAsPercent_ = showAsPercentBoost;
+    if (reward && !locked) {
+        PlaceReward(reward, showAsPercentBoost);
+    }
+    if (unlockCurrency && CurrencyRow(unlockCurrency->CurrencyID())) {
+        SetText(val_UnlockCost, UIButtonArt::FormatPriceText(unlockCurrency->CurrencyAmount(),
+                                                             Owned(unlockCurrency->CurrencyID()), false) +
+                                    " " + CurrencyRow(unlockCurrency->CurrencyID())->CurrencyName());
+        if (auto* screen = PostMatchVictoryController::Open()) {
+            screen->ShowBuiltInMainCurrencyCounters(unlockCurrency->CurrencyID() == "HardCurrency");
+        }
+    }
+    if (gachaInfoButton) {
+        gachaInfoButton->gameObject()->SetActive(locked && Mode() != MatchMode::PVP);
+    }
+    isLocked = locked;
+    SetShown(val_OpenedImage, false);
+    SetShown(val_UnopenedImage, true);
+    SetShown(lockedArt, false);
+    if (unlockButton) {
+        unlockButton->gameObject()->SetActive(false);
+    }
+}
+
+void PostMatchVictoryStarLootScript::PlaceReward(const std::shared_ptr<RewardEntry>& reward, bool percent) {
+    shownReward = reward;
+    if (!rewardAttachPoint || !reward) {
+        return;
+    }
+    ItemTileScript* tile = ItemTileScript::CreateItemTile(rewardAttachPoint->transform());
+    if (!tile) {
+        return;
+    }
+    if (percent) {
+        tile->OverrideCountPrefixAndSuffix("+", "%");
+    }
+    tile->Populate(reward, ItemNumberOrientation::Below, reward->Amount);
+}
+
+void PostMatchVictoryStarLootScript::ShowWonLoot() {
+    SetShown(val_UnopenedImage, false);
+    SetShown(val_OpenedImage, true);
+}
+
+void PostMatchVictoryStarLootScript::ShowLostLoot() {
+    if (!LockedRewardsUnlocked()) {
+        return;
+    }
+    isLocked = true;
+    SetShown(lockedArt, true);
+    StopRoutine(shaking_);
+    shaking_ = StartRoutine(LootShakingCo());
+}
+
+Engine::Routine PostMatchVictoryStarLootScript::LootShakingCo() {
+    while (isLocked) {
+        co_await Engine::WaitForSeconds{2.0f};
+        if (isLocked) {
+            ++shakeCount;
+        }
+    }
+}
+
+void PostMatchVictoryStarLootScript::ShowUnlockButtonIfLocked() {
+    if (LockedRewardsUnlocked() && isLocked && unlockButton) {
+        unlockButton->gameObject()->SetActive(true);
+    }
+}
+
+void PostMatchVictoryStarLootScript::UpdateUnlockButtonIfLocked() {
+    if (!LockedRewardsUnlocked() || !isLocked || !unlockCurrency) {
+        return;
+    }
+    if (CurrencyData* row = CurrencyRow(unlockCurrency->CurrencyID())) {
+        SetText(val_UnlockCost, UIButtonArt::FormatPriceText(unlockCurrency->CurrencyAmount(),
+                                                             Owned(unlockCurrency->CurrencyID()), true) +
+                                    " " + row->CurrencyName());
+        if (auto* screen = PostMatchVictoryController::Open()) {
+            screen->RefreshBuiltInMainCurrencyCounters();
+        }
+    }
+}
+
+void PostMatchVictoryStarLootScript::OnClickUnlockButton() {
+    // A second tap while the first purchase is answered would pay for the same bag again.
+    if (!LockedRewardsUnlocked() || !isLocked || purchaseInFlight || !unlockCurrency ||
+        !unlockCurrency->IsValid()) {
+        return;
+    }
+    const int cost = unlockCurrency->CurrencyAmount();
+    if (Owned(unlockCurrency->CurrencyID()) >= cost) {
+        PayToOpenConfirmed();
+        return;
+    }
+    CurrencyData* row = CurrencyRow(unlockCurrency->CurrencyID());
+    if (!row) {
+        return;
+    }
+    std::string message = OrvCore::OrvLocalization::Get("!!OPEN_LOOTBOX_DESC", "Spend <amount> <currency> to Open Loot Box.");
+    Engine::ReplaceAll(message, "<amount>", std::to_string(cost));
+    Engine::ReplaceAll(message, "<currency>", row->CurrencyName());
+    std::string shortText = OrvCore::OrvLocalization::Get("!!ERR_NOT_ENOUGH_CURRENCY");
+    Engine::ReplaceAll(shortText, "<currency>", row->CurrencyName());
+    Engine::ReplaceAll(shortText, "<purpose>", OrvCore::OrvLocalization::Get("!!OPEN_LOOTBOX_PURPOSE_DESC", "Open Loot Box"));
+    Engine::Ref<PostMatchVictoryStarLootScript> self(this);
+    CurrencyPrompts::ShowHardCurrencyPurchasePrompt(
+        message, shortText, cost,
+        [self] {
+            if (self) {
+                self->PayToOpenConfirmed();
+            }
+        },
+        OrvCore::OrvLocalization::Get("!!OPEN_LOOTBOX_TITLE", "OPEN LOOT BOX"), OrvCore::OrvLocalization::Get("!!OPEN"),
+        OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+}
+
+void PostMatchVictoryStarLootScript::PayToOpenConfirmed() {
+    if (purchaseInFlight || !isLocked) {
+        return;
+    }
+    purchaseInFlight = true;
+    Engine::Ref<PostMatchVictoryStarLootScript> self(this);
+    PostMatchUtils::PayToOpenLoot(lootIndex, [self](bool success) {
+        if (self) {
+            self->UnlockPurchaseCallback(success);
+        }
+    });
+}
+
+void PostMatchVictoryStarLootScript::UnlockPurchaseCallback(bool success) {
+    purchaseInFlight = false;
+    if (!success) {
+        const auto* bus = OrvCore::KQMultiplayer::Instance();
+        const auto* response =
+            bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::OPEN_LOCKED_LOOT_BOX) : nullptr;
+        Engine::Journey::Log("postmatch bag " + std::to_string(lootIndex) + " refused " +
+                             std::to_string(response ? response->errorCode : -1));
+        return;
+    }
+    std::shared_ptr<RewardEntry> reward;
+    if (PostMatchUtils::resultRewardsReceived && !PostMatchUtils::resultRewards.empty()) {
+        reward = PostMatchUtils::resultRewards.front();
+        PlaceReward(reward, false);
+    }
+    Engine::Journey::Log("postmatch bag " + std::to_string(lootIndex) + " opened " +
+                         (reward ? reward->GetItemID() + " " + std::to_string(reward->Amount) : std::string("none 0")));
+    isLocked = false;
+    StopRoutine(unlocking_);
+    if (unlockCurrency) {
+        unlocking_ = StartRoutine(UnlockAndShowRewardCo());
+    }
+    if (auto* screen = PostMatchVictoryController::Open()) {
+        screen->RefreshBuiltInMainCurrencyCounters();
+    }
+}
+
+Engine::Routine PostMatchVictoryStarLootScript::UnlockAndShowRewardCo() {
+    if (unlockButton) {
+        unlockButton->gameObject()->SetActive(false);
+    }
+    SetShown(lockedArt, false);
+    co_await Engine::WaitForSeconds{0.25f};
+    ShowWonLoot();
+}
+
+void PostMatchVictoryStarLootScript::OnClickDropRates() {
+    // The drop-rate list needs the quest's weight tables, which the sample campaign does not give.
+    Engine::Debug::Log("weightTable is null");
+}
+
+// ---- the reward holder ---------------------------------------------------------------------------
+
+void PostMatchRewardHolderScript::Populate(std::shared_ptr<RewardEntry> entry, bool startHidden,
+                                           bool isGuaranteedReward) {
+    reward = std::move(entry);
+    if (!reward) {
+        return;
+    }
+    SetText(val_RewardHeader, reward->DisplayName().value_or(reward->GetItemID()));
+    SetShown(guaranteedHighlight, isGuaranteedReward);
+    if (val_GuaranteedItemName) {
+        val_GuaranteedItemName->gameObject()->SetActive(isGuaranteedReward);
+        val_GuaranteedItemName->SetText(OrvCore::OrvLocalization::Get("!!ONE_TIME_REWARD"));
+    }
+    if (rewardAttachPoint) {
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(rewardAttachPoint->transform())) {
+            tile->Populate(reward, ItemNumberOrientation::Below, reward->Amount);
+        }
+    }
+    gameObject()->SetActive(true);
+    if (startHidden) {
+        SetShown(rewardAttachPoint, false);
+        SetShown(headerHolder, false);
+        SetShown(guaranteedHolder, false);
+    }
+}
+
+void PostMatchRewardHolderScript::RevealReward(bool) {
+    revealed = true;
+    SetShown(rewardAttachPoint, true);
+    SetShown(headerHolder, true);
+    SetShown(guaranteedHolder, true);
+}
+
+// ---- the screen ---------------------------------------------------------------------------------
+
+void PostMatchVictoryController::StartPostMatch() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(PREFAB_NAME, std::make_shared<ScreenInfo>());
+    }
+}
+
+PostMatchVictoryController* PostMatchVictoryController::Open() {
+    return dynamic_cast<PostMatchVictoryController*>(PostMatchUtils::GetScreen());
+}
+
+Engine::Routine PostMatchVictoryController::PushRoutine(InfoPtr info) {
+    Populate();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void PostMatchVictoryController::Populate() {
+    PostMatchUtils::GetTitles(val_NodeTitle.Get(), val_NodeSubTitle.Get());
+    StopRoutine(victorySequenceCo_);
+    victorySequenceCo_ = StartRoutine(VictorySequence());
+}
+
+Engine::Routine PostMatchVictoryController::VictorySequence() {
+    InputLock::Scope lock;
+    SetShown(buttons_Root, false);
+    SetShown(bags_Root, false);
+    SetShown(rewards_Root, false);
+    SetShown(victory_Root, true);
+    float elapsed = 0;
+    while (!ResultSettled()) {
+        elapsed += Engine::Time::deltaTime();
+        co_await Engine::NextFrame{};
+    }
+    // A refused end reply granted nothing: straight to the way out, with the input free.
+    if (!PostMatchUtils::resultReceived) {
+        ShowButtons();
+        co_return;
+    }
+    InitializeScreen();
+    while (elapsed < kMinimumResultWait) {
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    const int stars = PostMatchUtils::StarsEarned();
+    for (std::size_t i = 0; i < starScripts.size(); ++i) {
+        if (starScripts[i]) {
+            int(i) < stars ? starScripts[i]->ShowWinStar() : starScripts[i]->ShowLoseStar();
+        }
+        if (i + 1 < starScripts.size()) {
+            co_await Engine::WaitForSeconds{kStarStep};
+        }
+    }
+    SetShown(bags_Root, true);
+    co_await Engine::WaitForSeconds{0.25f};
+    for (std::size_t i = 0; i < starLootScripts.size(); ++i) {
+        if (auto& bag = starLootScripts[i]) {
+            if (int(i) < stars) {
+                bag->ShowWonLoot();
+                if (i < starScripts.size() && starScripts[i]) {
+                    starScripts[i]->ShowRewardFlash();
+                }
+            } else {
+                bag->ShowLostLoot();
+            }
+        }
+        co_await Engine::WaitForSeconds{kBagStep};
+    }
+    co_await Engine::WaitForSeconds{kBagStep};
+    if (hasWonGuaranteedReward) {
+        co_await Engine::WaitForSeconds{0.1f};
+        if (!guaranteedCopies_.empty() && guaranteedCopies_.front()) {
+            guaranteedCopies_.front()->RevealReward(false);
+        }
+        co_await Engine::WaitForSeconds{0.9f};
+    }
+    PopulateWarScoreRewards();
+    SetShown(rewards_Root, true);
+    co_await Engine::WaitForSeconds{0.4f};
+    if (Mode() == MatchMode::FF) {
+        if (warsScoreRewards) {
+            co_await StartRoutine(warsScoreRewards->RevealSequence());
+        }
+        ShowButtons();
+        co_return;
+    }
+    if (hasWonGuaranteedReward) {
+        SetShown(guaranteedAttachPoint, false);
+        co_await Engine::WaitForSeconds{0.2f};
+    }
+    std::vector<PostMatchRewardHolderScript*> reveal;
+    if (reward_Grid) {
+        Engine::Transform* grid = reward_Grid->transform();
+        for (int i = 0; i < grid->childCount(); ++i) {
+            auto* holder = grid->GetChild(i)->gameObject()->GetComponent<PostMatchRewardHolderScript>();
+            if (!holder) {
+                continue;
+            }
+            if (i == 0 && hasWonGuaranteedReward) {
+                holder->RevealReward(true);
+                co_await Engine::WaitForSeconds{0.1f};
+            } else {
+                reveal.push_back(holder);
+            }
+        }
+    }
+    co_await Engine::WaitForSeconds{0.1f};
+    for (PostMatchRewardHolderScript* holder : reveal) {
+        holder->RevealReward(false);
+        co_await Engine::WaitForSeconds{0.1f};
+    }
+    StartRoutine(XPBarRoutine());
+    if (TryShowLevelUpPopup()) {
+        lock.Release();
+        co_await StartRoutine(RankUpRoutine());
+        lock = InputLock::Scope();
+    }
+    TutorialModuleController::CheckTrigger(PREFAB_NAME);
+    ShowButtons();
+}
+
+void PostMatchVictoryController::InitializeScreen() {
+    starScripts.clear();
+    Engine::GameObject* starTemplate = Engine::Resources::Load(kStarTemplatePath);
+    for (const auto& anchor : star_AttachPoints) {
+        if (!anchor || !starTemplate) {
+            continue;
+        }
+        Engine::GameObject* star = Engine::Instantiate(starTemplate, anchor->transform());
+        star->SetActive(true);
+        starScripts.emplace_back(star->GetComponent<PostMatchVictoryStarScript>());
+    }
+    starLootScripts = PostMatchUtils::PopulateStarRewards(Engine::Resources::Load(kBagTemplatePath), starLoot_AttachPoints);
+    PopulateXPBar();
+    PopulateGuaranteedRewards();
+    if (reward_Grid) {
+        PostMatchUtils::PopulateBaseRewards(Engine::Resources::Load(kRewardTemplatePath), reward_Grid->transform());
+    }
+    if (reward_Grid) {
+        PostMatchScreens::LayOutRow(reward_Grid->transform(), 220.0f);
+    }
+    PopulateStorageFullWarning();
+    PopulateActionButtons();
+}
+
+void PostMatchVictoryController::PopulateXPBar() {
+    const auto& rewards = RewardManager::CurrentQuestRewards();
+    const int gained = rewards ? rewards->XP : 0;
+    const QFPlayerData* player = Player();
+    const long long rankXp = player ? player->RankXP : 0;
+    animatedXP = double(std::max<long long>(0, rankXp - gained));
+    if (player) {
+        player->RankXpLevelDataAt((long long)animatedXP).PopulateUI(true, val_Rank.Get(), val_XPFill.Get(), nullptr, nullptr);
+    }
+    SetText(val_XP, "+" + std::to_string(gained));
+}
+
+Engine::Routine PostMatchVictoryController::XPBarRoutine() {
+    const auto& rewards = RewardManager::CurrentQuestRewards();
+    const int gained = rewards ? rewards->XP : 0;
+    co_await Engine::WaitForSeconds{0.2f};
+    const QFPlayerData* player = Player();
+    if (!player || gained <= 0) {
+        co_return;
+    }
+    const double target = double(player->RankXP);
+    while (animatedXP < target) {
+        animatedXP = std::min(target, animatedXP + 2.0 * gained * Engine::Time::deltaTime());
+        if (const QFPlayerData* p = Player()) {
+            p->RankXpLevelDataAt((long long)animatedXP).PopulateUI(true, val_Rank.Get(), val_XPFill.Get(), nullptr, nullptr);
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+bool PostMatchVictoryController::TryShowLevelUpPopup() {
+    const auto& rewards = RewardManager::CurrentQuestRewards();
+    const int gained = rewards ? rewards->XP : 0;
+    QFPlayerData* player = Player();
+    if (!player || gained <= 0 || player->PreMatchRankXP == player->RankXP) {
+        return false;
+    }
+    return player->CheckForLevelUp(player->GetPlayerRankFromXp(player->RankXP - gained), player->GetPlayerRank(),
+                                   false);
+}
+
+Engine::Routine PostMatchVictoryController::RankUpRoutine() {
+    // The rank-up reward screen belongs to the notices; without one shown there is nothing to
+    // wait for.
+    co_return;
+}
+
+void PostMatchVictoryController::PopulateGuaranteedRewards() {
+    hasWonGuaranteedReward = false;
+    guaranteedCopies_.clear();
+    Engine::GameObject* holderTemplate = Engine::Resources::Load(kRewardTemplatePath);
+    if (!reward_Grid || !holderTemplate) {
+        return;
+    }
+    int sibling = 0;
+    for (Engine::GameObject* made : PostMatchUtils::PopulateGuaranteedRewards(holderTemplate, reward_Grid->transform(), true)) {
+        made->transform()->SetSiblingIndex(sibling++);
+    }
+    if (sibling == 0) {
+        return;
+    }
+    hasWonGuaranteedReward = true;
+    if (guaranteedAttachPoint) {
+        for (Engine::GameObject* made :
+             PostMatchUtils::PopulateGuaranteedRewards(holderTemplate, guaranteedAttachPoint->transform(), true)) {
+            guaranteedCopies_.emplace_back(made->GetComponent<PostMatchRewardHolderScript>());
+            // Only the featured one shows there.
+            made->SetActive(guaranteedCopies_.size() == 1);
+        }
+    }
+}
+
+void PostMatchVictoryController::PopulateStorageFullWarning() {
+    std::vector<std::string> names;
+    const auto& rewards = RewardManager::CurrentQuestRewards();
+    std::vector<std::shared_ptr<RewardEntry>> all;
+    if (rewards) {
+        all = rewards->BaseRewards;
+    }
+    for (const auto& entry : PostMatchUtils::GetFirstTimeRewards()) {
+        all.push_back(entry);
+    }
+    const bool haveResources = PlayerInfoScript::HasInstance();
+    for (const auto& entry : all) {
+        if (!entry || !haveResources) {
+            continue;
+        }
+        const std::string id = entry->GetItemID();
+        if (!PlayerInfoScript::Instance()->SaveData.ResourceData.IsCurrencyAtCapacity(id)) {
+            continue;
+        }
+        const CurrencyData* row = CurrencyRow(id);
+        const std::string name = row ? row->CurrencyName() : id;
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    if (names.empty()) {
+        SetShown(storageFull_Root, false);
+        return;
+    }
+    std::string text;
+    for (const std::string& name : names) {
+        std::string line = OrvCore::OrvLocalization::Get("!!CURRENCY_STORAGE_FULL");
+        Engine::ReplaceAll(line, "<currency>", name);
+        text += line + " ";
+    }
+    SetShown(storageFull_Root, true);
+    SetText(val_StorageFull, text);
+}
+
+void PostMatchVictoryController::PopulateActionButtons() {
+    SetShown(toBaseButton_Root, !PostMatchUtils::HasPendingUnlockFeature());
+}
+
+void PostMatchVictoryController::PopulateWarScoreRewards() {
+    if (Mode() != MatchMode::FF || warsScoreRewards || !warscoreRewards_Root) {
+        return;
+    }
+    SetShown(standardRewards_Root, false);
+    SetShown(warscoreRewards_Root, true);
+    warsScoreRewards.Reset(PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(warscoreRewards_Root->transform()));
+    if (warsScoreRewards) {
+        warsScoreRewards->Populate(PostMatchUtils::matchWarScore, PostMatchUtils::ScoreBreakdown());
+    }
+}
+
+void PostMatchVictoryController::ShowButtons() {
+    SetShown(buttons_Root, true);
+    BackButtonManager::AddBackCall({&kBackTarget, "OnClickExit", [] {
+                                        if (auto* screen = Open()) {
+                                            screen->OnClickExit();
+                                        }
+                                    }});
+    int opened = 0;
+    if (Mode() != MatchMode::FF) {
+        for (auto& bag : starLootScripts) {
+            if (bag) {
+                bag->ShowUnlockButtonIfLocked();
+                opened += bag->isLocked ? 0 : 1;
+            }
+        }
+    }
+    buttonsShown = true;
+    int rewards = 0;
+    if (reward_Grid) {
+        rewards = reward_Grid->transform()->childCount();
+    }
+    if (PostMatchUtils::resultReceived) {
+        Engine::Journey::Log("postmatch victory stars=" + std::to_string(PostMatchUtils::StarsEarned()) +
+                             " bags=" + std::to_string(opened) + "/" + std::to_string(starLootScripts.size()) +
+                             " rewards=" + std::to_string(rewards));
+    }
+}
+
+void PostMatchVictoryController::ShowBuiltInMainCurrencyCounters(bool showHC) {
+    isShowingCurrencyCounterHC = showHC;
+    if (PostMatchUtils::StarsEarned() <= 2) {
+        SetShown(CurrencyCounterTopBar, LockedRewardsUnlocked());
+        SetShown(CurrencyCounterHC, showHC);
+        SetText(val_CurrencyHC, std::to_string(Owned("HardCurrency")));
+    } else {
+        SetShown(CurrencyCounterTopBar, false);
+    }
+}
+
+void PostMatchVictoryController::OnClickExit() {
+    BackButtonManager::RemoveBackCall(&kBackTarget, "OnClickExit");
+    Engine::Journey::Log("postmatch leave continue");
+    PostMatchUtils::Exit();
+}
+
+void PostMatchVictoryController::OnClickToBase() {
+    BackButtonManager::RemoveBackCall(&kBackTarget, "OnClickExit");
+    Engine::Journey::Log("postmatch leave exit");
+    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::MainMenu);
+}

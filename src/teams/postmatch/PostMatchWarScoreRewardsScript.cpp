@@ -1,0 +1,189 @@
+#include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Json.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudScoringDataManager.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace {
+
+struct Metric {
+    const char* parameter;
+    int inValue; // -1: any
+    const char* key;
+    const char* label;
+    bool formatsInValue;
+};
+
+constexpr Metric kMetrics[] = {
+    {"FW_Damage", -1, "damage_score", "!!FF_BRAWL_INFO_SCORE_HEADER1", true},
+    {"FW_DefeatOpponent", -1, "ss_defeat_score", "!!FF_BRAWL_INFO_SCORE_HEADER7", false},
+    {"FW_GemMatchBonus", 5, "match_5_score", "!!FF_BRAWL_INFO_SCORE_HEADER6", false},
+    {"FW_GemMatchBonus", 4, "match_4_score", "!!FF_BRAWL_INFO_SCORE_HEADER5", false},
+};
+
+const Metric* MetricOf(const FactionFeudScoringData& row) {
+    for (const Metric& metric : kMetrics) {
+        if (row.Parameter == metric.parameter && (metric.inValue < 0 || metric.inValue == row.InValue)) {
+            return &metric;
+        }
+    }
+    return nullptr;
+}
+
+// An integer member; 0 when it is missing or no number.
+int WholeOf(const Engine::Json::Value* value) {
+    if (!value || !value->is_number()) {
+        return 0;
+    }
+    const double number = value->to_number<double>();
+    return std::isfinite(number) ? int(std::clamp(number, -2.0e9, 2.0e9)) : 0;
+}
+
+std::string NumberText(float value) {
+    return Engine::ToString(Engine::FormatArg(value));
+}
+
+Engine::GameObject* BuildLine() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = Box("WarScoreMetric", nullptr, {0, 0}, {800, 60});
+    auto* tile = root->AddComponent<WarScoreMetricTileScript>();
+    tile->val_Label.Reset(BlankText("Label", root->transform(), {-120, 0}, {540, 56}, 32));
+    tile->val_Score.Reset(BlankText("Score", root->transform(), {300, 0}, {180, 56}, 32));
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildPanel() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = Box("WarScoreRewards", nullptr, {0, 0}, {860, 520});
+    auto* panel = root->AddComponent<PostMatchWarScoreRewardsScript>();
+    panel->MetricGrid.Reset(Box("MetricGrid", root->transform(), {0, 80}, {820, 320}));
+    panel->val_TotalAmt.Reset(BlankText("Total", root->transform(), {-150, -190}, {400, 70}, 44));
+    panel->val_Multiplier.Reset(BlankText("Multiplier", root->transform(), {250, -190}, {200, 70}, 40));
+    root->SetActive(false);
+    return root;
+}
+
+} // namespace
+
+void WarScoreMetricTileScript::Populate(const std::string& label, int score) {
+    if (val_Label) {
+        val_Label->SetText(OrvCore::OrvLocalization::Get(label));
+    }
+    if (val_Score) {
+        val_Score->SetText(std::to_string(score));
+    }
+}
+
+void PostMatchWarScoreRewardsScript::RegisterTemplates() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildPanel);
+        Engine::Resources::RegisterTemplate(kLineTemplatePath, BuildLine);
+    }
+}
+
+PostMatchWarScoreRewardsScript* PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(Engine::Transform* parent) {
+    // A part of the post-match screens, not a screen: it is made by its path, outside the screen
+    // registry.
+    Engine::GameObject* prefab = Engine::Resources::Load(kTemplatePath);
+    if (!prefab) {
+        return nullptr;
+    }
+    Engine::GameObject* made = Engine::Instantiate(prefab, parent);
+    made->SetActive(true);
+    return made->GetComponent<PostMatchWarScoreRewardsScript>();
+}
+
+void PostMatchWarScoreRewardsScript::Populate(std::optional<int>, const std::optional<Engine::Json::Object>& breakdown) {
+    if (breakdown) {
+        const auto& feud = FactionFeudManager::Instance().curFactionFeud;
+        const auto rows = feud
+                              ? FactionFeudScoringDataManager::Instance().getDataForScoringId(feud->scoringID)
+                              : std::vector<const FactionFeudScoringData*>();
+        Engine::GameObject* lineTemplate = Engine::Resources::Load(kLineTemplatePath);
+        for (const FactionFeudScoringData* row : rows) {
+            float candidate = 0;
+            int value = 0;
+            const Metric* metric = row ? MetricOf(*row) : nullptr;
+            if (metric) {
+                if (const auto* score = breakdown->if_contains(metric->key)) {
+                    value = std::max(0, WholeOf(score));
+                    if (const auto* multiplier = breakdown->if_contains("score_multiplier");
+                        multiplier && multiplier->is_number() && multiplier->to_number<double>() > 0) {
+                        candidate = float(multiplier->to_number<double>());
+                    }
+                }
+            }
+            if (metric && value > 0 && MetricGrid && lineTemplate) {
+                Engine::GameObject* made = Engine::Instantiate(lineTemplate, MetricGrid->transform());
+                made->SetActive(true);
+                auto* line = made->GetComponent<WarScoreMetricTileScript>();
+                std::string label = metric->label;
+                if (metric->formatsInValue) {
+                    label = Engine::Format(OrvCore::OrvLocalization::Get(label), row->InValue);
+                }
+                if (line) {
+                    line->Populate(label, value);
+                    if (auto* rect = made->GetComponent<Engine::RectTransform>()) {
+                        rect->SetAnchoredPosition({0, 130.0f - 64.0f * float(metricTiles.size())});
+                    }
+                    metricTiles.emplace_back(line);
+                    scores.push_back(value);
+                }
+            }
+            scoreMultiplier = std::max(scoreMultiplier, candidate);
+            if (val_Multiplier) {
+                val_Multiplier->SetText("x" + NumberText(scoreMultiplier));
+            }
+        }
+    }
+    if (val_TotalAmt) {
+        val_TotalAmt->SetText("0");
+    }
+}
+
+Engine::Routine PostMatchWarScoreRewardsScript::RevealSequence() {
+    int total = 0;
+    for (std::size_t i = 0; i < metricTiles.size() && i < scores.size(); ++i) {
+        if (metricTiles[i]) {
+            metricTiles[i]->Reveal();
+        }
+        co_await Engine::WaitForSeconds{0.2f};
+        co_await StartRoutine(CountUpSequence(total, total + scores[i]));
+        total += scores[i];
+    }
+    co_await Engine::WaitForSeconds{0.1f};
+    if (scoreMultiplier > 1) {
+        multiplierRevealed = true;
+        co_await Engine::WaitForSeconds{0.6f};
+        co_await StartRoutine(CountUpSequence(total, int(std::lround(double(scoreMultiplier) * total))));
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+}
+
+Engine::Routine PostMatchWarScoreRewardsScript::CountUpSequence(int startCount, int endCount) {
+    float elapsed = 0;
+    while (true) {
+        const float p = std::clamp(elapsed / kCountUpSeconds, 0.0f, 1.0f);
+        if (val_TotalAmt) {
+            val_TotalAmt->SetText(std::to_string(int(std::lround(startCount + (endCount - startCount) * double(p)))));
+        }
+        if (p >= 1.0f) {
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+    }
+}

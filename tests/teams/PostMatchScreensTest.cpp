@@ -1,0 +1,181 @@
+// The post-match screens on their own: the victory sequence's length by what it has to show and
+// when the result comes, the reward grid's order (first-time rewards first), the defeat screen's
+// tiles, a refused result ending on the buttons with the input free, and no two visible labels
+// overlapping on either screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BattleSceneRegistry.h"
+#include "characters/CharacterItem.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "modes/racing/LabelRects.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "support/ModelMatch.h"
+#include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "teams/PostMatchUtils.h"
+#include "teams/postmatch/PostMatchScreens.h"
+#include "ui/input/InputLock.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+std::shared_ptr<RewardEntry> Reward(const char* item, int amount) {
+    return std::make_shared<RewardEntry>(item, amount, 0, -1, PosterUsageType::None, 0);
+}
+
+class PostMatchScreens : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        EconomyTest::LoadParams(R"({"Parameter": "Loot2OpenCost", "Value": "HardCurrency:20"},
+            {"Parameter": "Loot3OpenCost", "Value": "HardCurrency:40"})");
+        RaceScreenLayouts::RegisterTemplates();
+        ::PostMatchScreens::RegisterTemplates();
+        InputLock::ForceUnlock();
+        PostMatchUtils::ResetEndMatchResult();
+        PostMatchUtils::SetMatchQuest(nullptr, 0);
+        RewardManager::SetCurrentQuestRewards(nullptr);
+    }
+    void TearDown() override {
+        InputLock::ForceUnlock();
+        RewardManager::SetCurrentQuestRewards(nullptr);
+        PostMatchUtils::ResetEndMatchResult();
+    }
+    static void SetRewards(std::vector<std::shared_ptr<RewardEntry>> guaranteed,
+                           std::vector<std::shared_ptr<RewardEntry>> base) {
+        auto rewards = std::make_shared<RewardManager::QuestRewards>();
+        rewards->GuaranteedRewards = std::move(guaranteed);
+        rewards->BaseRewards = std::move(base);
+        RewardManager::SetCurrentQuestRewards(rewards);
+    }
+    template <class Screen> Screen* Push() {
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(Screen::kTemplatePath));
+        made->SetActive(true);
+        auto* screen = made->GetComponent<Screen>();
+        screen->StartRoutine(screen->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
+        return screen;
+    }
+    // Seconds from the push until the sequence shows the buttons, the result arriving after
+    // resultAfter seconds.
+    template <class Screen> float SecondsToButtons(Screen* screen, float resultAfter, bool refused = false) {
+        float t = 0;
+        const float dt = 1.0f / 60.0f;
+        while (!screen->buttonsShown && t < 30) {
+            if (t >= resultAfter && !PostMatchUtils::resultReceived && !PostMatchUtils::resultErrorCode) {
+                refused ? PostMatchUtils::MatchResultFailed(-34) : PostMatchUtils::EndMatchResultReceived(nullptr);
+            }
+            world.Step(1, dt);
+            t += dt;
+        }
+        return t;
+    }
+};
+
+TEST_F(PostMatchScreens, TheVictorySequenceLastsByItsStepsAndTheResultsWait) {
+    const struct {
+        const char* what;
+        float resultAfter;
+        int guaranteed, base;
+        float seconds;
+    } cases[] = {
+        // At least 1 s for the result, then 0.2, the stars 0.3, the bags 0.25 + 0.6, the rewards
+        // 0.4 and the XP reveal 0.1.
+        {"nothing to reveal, the result at once", 0, 0, 0, 2.85f},
+        {"the result after 2 s counts in place of the minimum", 2.0f, 0, 0, 3.85f},
+        {"two base rewards, 0.1 s each", 0, 0, 2, 3.05f},
+        // The featured reward 1.0 s, its move 0.2 s and its instant show 0.1 s.
+        {"a first-time reward and a base reward", 0, 1, 1, 4.25f},
+    };
+    for (const auto& c : cases) {
+        PostMatchUtils::ResetEndMatchResult();
+        std::vector<std::shared_ptr<RewardEntry>> guaranteed, base;
+        for (int i = 0; i < c.guaranteed; ++i) {
+            guaranteed.push_back(Reward("HardCurrency", 5));
+        }
+        for (int i = 0; i < c.base; ++i) {
+            base.push_back(Reward("SoftCurrency", 100 + i));
+        }
+        SetRewards(guaranteed, base);
+        auto* screen = Push<PostMatchVictoryController>();
+        EXPECT_TRUE(InputLock::IsLocked()) << c.what;
+        EXPECT_NEAR(SecondsToButtons(screen, c.resultAfter), c.seconds, 0.05f) << c.what;
+        EXPECT_FALSE(InputLock::IsLocked()) << c.what;
+        EXPECT_TRUE(screen->buttons_Root->activeInHierarchy()) << c.what;
+        Engine::Object::DestroyImmediate(screen->gameObject());
+    }
+}
+
+TEST_F(PostMatchScreens, FirstTimeRewardsLeadTheGridAndEveryRewardIsRevealed) {
+    PostMatchUtils::EndMatchResultReceived(nullptr);
+    SetRewards({Reward("HardCurrency", 5)}, {Reward("SoftCurrency", 150), Reward("SoftCurrency", 20)});
+    auto* screen = Push<PostMatchVictoryController>();
+    SecondsToButtons(screen, 0);
+    Engine::Transform* grid = screen->reward_Grid->transform();
+    ASSERT_EQ(grid->childCount(), 3);
+    std::vector<std::string> order;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        auto* holder = grid->GetChild(i)->gameObject()->GetComponent<PostMatchRewardHolderScript>();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_TRUE(holder->revealed) << i;
+        order.push_back(holder->reward->GetItemID() + " " + std::to_string(holder->reward->Amount) +
+                        (holder->guaranteedHighlight->activeSelf() ? " first" : ""));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"HardCurrency 5 first", "SoftCurrency 150", "SoftCurrency 20"}));
+    EXPECT_TRUE(screen->hasWonGuaranteedReward);
+    // Without the health gate a win has three stars: every bag open, none for sale.
+    for (const auto& bag : screen->starLootScripts) {
+        ASSERT_TRUE(bag);
+        EXPECT_FALSE(bag->isLocked);
+        EXPECT_FALSE(bag->unlockButton->gameObject()->activeSelf());
+    }
+    EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())).empty())
+        << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())));
+}
+
+TEST_F(PostMatchScreens, ARefusedResultEndsBothScreensOnTheButtonsWithTheInputFree) {
+    // Before the fault the screens waited for a result that never came, with the input locked.
+    auto* victory = Push<PostMatchVictoryController>();
+    EXPECT_LT(SecondsToButtons(victory, 0.5f, true), 0.6f);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_TRUE(victory->starLootScripts.empty()) << "nothing was won to show";
+    Engine::Object::DestroyImmediate(victory->gameObject());
+
+    PostMatchUtils::ResetEndMatchResult();
+    auto* defeat = Push<PostMatchDefeatController>();
+    // The defeat screen's own steps take 1.05 s before it waits.
+    EXPECT_NEAR(SecondsToButtons(defeat, 3.0f, true), 3.0f, 0.05f);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_TRUE(defeat->buttons_Root->activeInHierarchy());
+}
+
+TEST_F(PostMatchScreens, TheDefeatScreenShowsATileForEachOfThePlayersRacersWithACharacter) {
+    Testing::ModelMatch match(3);
+    auto racer = [](const char* id) {
+        auto c = CharacterItem::Create();
+        c->ID = id;
+        c->Level = 4;
+        return c;
+    };
+    match.AddFighter(0, racer("A_1"));
+    match.AddFighter(0, racer("B_1"));
+    match.AddFighter(1, racer("C_1"));
+    auto* defeat = Push<PostMatchDefeatController>();
+    EXPECT_NEAR(SecondsToButtons(defeat, 0), 1.05f + 0.2f, 0.05f) << "0.1 s for each tile";
+    ASSERT_EQ(defeat->charTiles.size(), 2u);
+    EXPECT_EQ(defeat->charTiles[0]->characterItem->ID, "A_1");
+    EXPECT_EQ(defeat->charTiles[0]->oldLevel, 4);
+    EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())).empty())
+        << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())));
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The war score panel of a feud match: one line per scored metric of the feud's scoring rows, the
+// total counted up line by line and multiplied at the end; the server's own war score is not shown.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudScoringDataManager.h"
+#include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
+
+namespace {
+
+class WarScorePanel : public ::testing::Test {
+protected:
+    WarScorePanel() {
+        auto& table = FactionFeudScoringDataManager::Instance();
+        table.Unload();
+        table.Load(std::string(R"([
+          {"FactionFeudScoringID": "S1", "ScoringID": "Feud", "Parameter": "FW_Damage", "InValue": 100},
+          {"FactionFeudScoringID": "S2", "ScoringID": "Feud", "Parameter": "FW_DefeatOpponent", "InValue": 1},
+          {"FactionFeudScoringID": "S3", "ScoringID": "Feud", "Parameter": "FW_GemMatchBonus", "InValue": 4},
+          {"FactionFeudScoringID": "S4", "ScoringID": "Feud", "Parameter": "FW_GemMatchBonus", "InValue": 3},
+          {"FactionFeudScoringID": "S5", "ScoringID": "Feud", "Parameter": "FW_Unknown", "InValue": 1},
+          {"FactionFeudScoringID": "S6", "ScoringID": "Other", "Parameter": "FW_GemMatchBonus", "InValue": 5}])"));
+        FactionFeudManager::Instance().curFactionFeud = FactionFeudManager::FactionFeud{"Feud"};
+        PostMatchWarScoreRewardsScript::RegisterTemplates();
+    }
+    ~WarScorePanel() override { FactionFeudManager::Instance().Clear(); }
+
+    PostMatchWarScoreRewardsScript* Panel() {
+        return PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(
+            Engine::GameObject::Create("Root")->transform());
+    }
+    // Runs the reveal to its end; the seconds it took.
+    float Reveal(PostMatchWarScoreRewardsScript* panel) {
+        auto handle = panel->StartRoutine(panel->RevealSequence());
+        float t = 0;
+        while (handle.IsRunning() && t < 30) {
+            world.Step(1, 1.0f / 60.0f);
+            t += 1.0f / 60.0f;
+        }
+        return t;
+    }
+    Engine::Testing::World world;
+};
+
+TEST_F(WarScorePanel, TheLinesAreTheScoredMetricsAndTheTotalTheirSumTimesTheMultiplier) {
+    const struct {
+        const char* what;
+        const char* breakdown;
+        std::size_t lines;
+        const char* multiplier;
+        const char* total;
+    } cases[] = {
+        {"three metrics and a multiplier",
+         R"({"damage_score": 120, "ss_defeat_score": 30, "match_4_score": 10, "match_5_score": 99, "score_multiplier": 1.5})",
+         3, "x1.5", "240"},
+        {"a multiplier of exactly 1 multiplies nothing", R"({"damage_score": 50, "score_multiplier": 1})", 1, "x1", "50"},
+        {"without a multiplier", R"({"damage_score": 50, "ss_defeat_score": 5})", 2, "x0", "55"},
+        {"all scores 0", R"({"damage_score": 0, "ss_defeat_score": 0, "score_multiplier": 2})", 0, "x2", "0"},
+        {"negative and unreadable scores", R"({"damage_score": -40, "ss_defeat_score": "lots", "match_4_score": 7})", 1,
+         "x0", "7"},
+    };
+    for (const auto& c : cases) {
+        auto* panel = Panel();
+        ASSERT_NE(panel, nullptr);
+        panel->Populate(1234, Engine::Json::Parse(c.breakdown).as_object());
+        EXPECT_EQ(panel->metricTiles.size(), c.lines) << c.what;
+        EXPECT_EQ(panel->val_Multiplier->text(), c.multiplier) << c.what;
+        EXPECT_EQ(panel->val_TotalAmt->text(), "0") << c.what;
+        Reveal(panel);
+        EXPECT_EQ(panel->val_TotalAmt->text(), c.total) << c.what << ": the server's 1234 is not shown";
+    }
+}
+
+TEST_F(WarScorePanel, TheRevealTakesItsStepsAndTheMultiplierStepOnlyAboveOne) {
+    // Per line 0.2 s and a 0.5 s count; then 0.1 s, and with a multiplier 0.6 s and a 0.5 s count.
+    const struct {
+        const char* breakdown;
+        float seconds;
+    } cases[] = {
+        {R"({"damage_score": 10})", 0.7f + 0.1f + 0.2f},
+        {R"({"damage_score": 10, "ss_defeat_score": 5, "score_multiplier": 2})", 1.4f + 0.1f + 0.6f + 0.5f + 0.2f},
+    };
+    for (const auto& c : cases) {
+        auto* panel = Panel();
+        panel->Populate(std::nullopt, Engine::Json::Parse(c.breakdown).as_object());
+        EXPECT_NEAR(Reveal(panel), c.seconds, 0.05f) << c.breakdown;
+    }
+}
+
+TEST_F(WarScorePanel, NoBreakdownMakesNoLinesAndLeavesTheMultiplierText) {
+    auto* panel = Panel();
+    panel->val_Multiplier->SetText("x?");
+    panel->Populate(500, std::nullopt);
+    EXPECT_TRUE(panel->metricTiles.empty());
+    EXPECT_EQ(panel->val_TotalAmt->text(), "0");
+    EXPECT_EQ(panel->val_Multiplier->text(), "x?");
+}
+
+} // namespace
