@@ -63,6 +63,7 @@
 #include "services/AdsPermissionsSoftController.h"
 #include "startup/AgeGateController.h"
 #include "menus/rankup/PlayerRankupController.h"
+#include "events/playhub/PlayHubLayout.h"
 
 using namespace ScreenLayout;
 
@@ -196,6 +197,7 @@ void RegisterTemplates() {
     MailMainController::RegisterTemplate();
     NotificationsController::RegisterTemplate();
     BlockedUserStackController::RegisterTemplate();
+    PlayHubLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
