@@ -69,6 +69,7 @@
 #include "menus/rankup/PlayerRankupController.h"
 #include "teams/prematch/PreMatchController.h"
 #include "ui/script/ScriptRunner.h"
+#include "events/playhub/PlayHubLayout.h"
 
 using namespace ScreenLayout;
 
@@ -206,6 +207,7 @@ void RegisterTemplates() {
     UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
     PostMatchScreens::RegisterTemplates();
     SimulationPopupScreen::RegisterTemplate();
+    PlayHubLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

@@ -65,14 +65,16 @@ std::shared_ptr<OrvCore::RJServerOp> MainMenuController::CashContractCheck(std::
     if (!session) {
         return nullptr;
     }
-    CashContractCheckCallback = callback;
     Engine::Ref<MainMenuController> self(this);
-    // Each check finishes with its own callback: a check queued behind another must not leave the
-    // first one's callback uncalled (the notice chain would wait for it for ever).
+    // Every check's callback is kept until a check finishes: a reply that comes while an earlier
+    // check still starts its contract must not drop that check's callback (the notice chain would
+    // wait for it for ever).
     return Multiplayer::Multiplayer::GetPlayerCashContracts(
         *session, [self, callback = std::move(callback)](bool success, const Engine::Json::Object*) {
             if (self) {
-                self->CashContractCheckCallback = callback;
+                if (callback) {
+                    self->CashContractCheckCallbacks.push_back(callback);
+                }
                 self->CashContractCheckMessageCallback(success);
             }
         });
@@ -141,7 +143,7 @@ void MainMenuController::ConsumeCashContractTokenMessageCallback(bool success) {
 }
 
 void MainMenuController::TriggerCashContractCheckFinishedCallback() {
-    if (std::function<void()> callback = std::exchange(CashContractCheckCallback, nullptr)) {
+    for (const std::function<void()>& callback : std::exchange(CashContractCheckCallbacks, {})) {
         callback();
     }
 }

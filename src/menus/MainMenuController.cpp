@@ -1,4 +1,5 @@
 #include "menus/MainMenuController.h"
+#include "menus/HomeEventCarousel.h"
 #include "social/mail/MailScreens.h"
 
 #include <algorithm>
@@ -656,10 +657,25 @@ void MainMenuController::OnClickRBE() {
 }
 
 void MainMenuController::RemoveEventAdvertisement(const std::string& eventID) {
-    const auto it = std::find(mEventList.begin(), mEventList.end(), eventID);
-    if (eventID.empty() || it == mEventList.end()) {
-        return;
+    if (!eventID.empty() && HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->RemoveEventAdvertisement(eventID);
     }
-    mEventList.erase(it);
-    RefreshEventAdvertisement();
+}
+
+void MainMenuController::RefreshEventAdvertisement() {
+    if (HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->RefreshEventAdvertisement();
+    }
+}
+
+void MainMenuController::OnEndDragAndRefresh() {
+    if (HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->OnEndDragAndRefresh();
+    }
+}
+
+void MainMenuController::StopScrollCoroutine() {
+    if (HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->StopScrollCoroutine();
+    }
 }

@@ -62,11 +62,10 @@ public:
 
     bool isPopulated() const { return mPopulated; }
 
-    // The event carousel's entries, by the id of their carousel row, in the order shown.
-    std::vector<std::string> mEventList;
+    // The event carousel is the home's HomeEventCarousel; these pass on to it.
     // Takes the first entry of that event off the carousel; nothing when none matches.
     void RemoveEventAdvertisement(const std::string& eventID);
-    void RefreshEventAdvertisement() {}
+    void RefreshEventAdvertisement();
 
     void Start() override;
     void Update() override;
@@ -76,11 +75,11 @@ public:
 
     // Called by the main-menu root and the home panel.
     void MenuShowFunc();
-    void OnEndDragAndRefresh() {}
+    void OnEndDragAndRefresh();
     void UpdateBoosted() {}
     void LoadCharacterModel();
     void FocusLost() {}
-    void StopScrollCoroutine() {}
+    void StopScrollCoroutine();
 
     void CheckOnFocus();
     // The return after a match, by the scene flow's return location.
@@ -126,8 +125,8 @@ public:
 
     // ---- cash contracts (MainMenuCashContracts.cpp), while gate_hc_contract is on ---------------
     // The contract check: the request for the player's contracts, built and not executed; on
-    // success a held token starts its contract; the callback runs once when all of it is done. A
-    // second check replaces the stored callback.
+    // success a held token starts its contract; the callback runs once when all of it is done. The
+    // callbacks of checks that overlap are all kept and all run.
     std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()> callback);
     void CashContractCheckMessageCallback(bool success);
     void CashContractTryAutoConsumeToken();
@@ -165,7 +164,8 @@ public:
     // The files last asked for the two pictures.
     std::string contractBagImagePath;
     std::string contractSaleImagePath;
-    std::function<void()> CashContractCheckCallback;
+    // The callbacks of the checks whose replies came and whose work has not finished yet.
+    std::vector<std::function<void()>> CashContractCheckCallbacks;
 
 private:
     Engine::Routine StartUp();

@@ -66,8 +66,11 @@ TEST_F(CampaignJourney, AFreshAccountsProgressIsItsRecordAndReadsBackAfterAChang
             return line.starts_with("reply pve/progress/");
         }));
         // The tree equals the record the account was given: both first leagues with their first
-        // quest new.
-        EXPECT_EQ(Progress().MapNodeStatus, StoredStatusTree(devserver.Store(), player));
+        // quest new; besides, the client opens the sample's running limited-time league, which
+        // nothing gates.
+        Engine::Json::Object tree = Progress().MapNodeStatus;
+        EXPECT_TRUE(tree.erase("Event")) << "the running limited-time league";
+        EXPECT_EQ(tree, StoredStatusTree(devserver.Store(), player));
         ASSERT_NE(Star("Main", "B1_CH1", "Q_B1_CH1_N1"), nullptr);
         EXPECT_EQ(*Star("Main", "B1_CH1", "Q_B1_CH1_N1"), -1);
         EXPECT_EQ(*Star("PVESimple", "PVE_Simple", "Q_FTUE_001"), -1);

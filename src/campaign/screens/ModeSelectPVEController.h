@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/screens/LimitedTimeLeagueList.h"
 #include "campaign/tiles/ModeSelectPVETile.h"
 #include "campaign/tiles/PVEEventTileScript.h"
 #include "engine/objects/Object.h"
@@ -24,7 +25,7 @@ class QuestData;
 class UITweenController;
 enum class MenuType : int;
 
-class ModeSelectPVEController : public UIScreen {
+class ModeSelectPVEController : public UIScreen, public LimitedTimeLeagueList {
 public:
     static constexpr const char* kShortName = "frontEnd_battle_pve";
     // The settings key of the furthest league whose unlock animation has played.
@@ -34,7 +35,6 @@ public:
     std::vector<LeagueData*> leagueList;
     int currentLeagueIndex = 0;
     std::string furthestLeagueID;
-    LeagueData* FocusLeague = nullptr;
 
     Engine::Ref<Engine::TextLabel> leagueTitle;
     Engine::Ref<Engine::Image> leagueImage;
@@ -71,34 +71,11 @@ public:
     // The difficulty the player chose for the league's book (0 without one).
     static int BookDifficulty(const LeagueData* league);
 
-    // ---- the limited-time list -----------------------------------------------------------------
-    // The screen fills it on every push, after the carousel; it keeps its tiles across fills.
-    Engine::Ref<Engine::Transform> scrollContent;
-    Engine::Ref<PVEEventTileScript> leagueTileTemplate;
-    std::vector<Engine::Ref<PVEEventTileScript>> leagueTiles;
+    // ---- the limited-time list (LimitedTimeLeagueList) -----------------------------------------
     std::string mode = "PVE";
-    float autoScrollDuration = 0.5f;
-    float focusTileNudgeAmt = 120;
-    bool doneScrolling = true;
-    // Each shown tile's position in the list, measured at each sort.
-    std::vector<std::pair<const ModeSelectPVETile*, float>> focusPositions;
 
     // "mode" (PVE when absent) and the league tiles of the active limited-time event books.
     void Populate(const UIScreen::ScreenInfo* info);
-    // Shown tiles ordered: a tile with a league before one without, lower priority first, then
-    // league id; the focus positions are measured again.
-    void SortLTE();
-    // The shown tile of the focus league's book (or holding its chapter); null for none.
-    ModeSelectPVETile* FocusTile() const;
-    Engine::Routine FocusingOnTile(ModeSelectPVETile* tile);
-    void OnClickTile(ModeSelectPVETile* tile);
-    // Starts a tracked focus on the tile of that book or chapter id; false without one.
-    bool CenteringPanel(const std::string& id);
-    // The tile of a book id, else the chapter of a league id; null for none.
-    Engine::GameObject* GetEventTileObject(const std::string& id) const;
-    // Focuses the league's tile and enters its chapter.
-    Engine::Routine OpenPVE(LeagueData* league);
-    bool IsPopulating() const { return tracker_.IsRunning(); }
 
     // The quest becomes the active quest and its pre-race screen is queued.
     static void OpenPreRace(QuestData* quest);
@@ -116,27 +93,10 @@ public:
     // league with a quest not completed (the furthest league); then the fill.
     void ChooseCarouselLeague();
 
+protected:
+    Engine::Behaviour& ListOwner() override { return *this; }
+
 private:
-    // Runs one routine at a time; starting another stops the one held.
-    class CoroutineTracker {
-    public:
-        void Start(Engine::Behaviour& owner, Engine::Routine routine);
-        void Stop(Engine::Behaviour& owner);
-        bool IsRunning() const { return handle_.IsRunning(); }
-
-    private:
-        Engine::Routine Wrap(Engine::Routine routine);
-        Engine::RoutineHandle handle_;
-    };
-
-    PVEEventTileScript* TakeLeagueTile(std::size_t i);
-    PVEEventTileScript* FindLeagueTile(const std::string& id) const;
-    Engine::Routine PopulationRoutine();
-    Engine::Routine WaitForUI();
-    static bool SortsBefore(const ModeSelectPVETile* a, const ModeSelectPVETile* b);
-
-    CoroutineTracker tracker_;
-    Engine::Ref<ModeSelectPVETile> focusedTile_;
     void SetTitle();
     static Engine::GameObject* DefaultRaceTile(Engine::Transform* slot, QuestData* quest, bool locked);
 

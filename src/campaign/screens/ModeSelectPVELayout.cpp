@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/sidebar/SidebarLinksColumn.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -23,6 +24,9 @@ namespace {
     Engine::Methods::Register<ModeSelectPVEController>("OnClickLeft", &ModeSelectPVEController::OnClickLeft);
     Engine::Methods::Register<ModeSelectPVEController>("OnClickRight",
                                                        &ModeSelectPVEController::OnClickRight);
+    // The league list's taps: a league tile opens or closes, a chapter enters its race.
+    Engine::Methods::Register<PVEEventTileScript>("OnClickTile", &PVEEventTileScript::OnClickTile);
+    Engine::Methods::Register<PVEChapterTileScript>("OnClickTile", &PVEChapterTileScript::OnClickTile);
     return true;
 }();
 
@@ -75,8 +79,27 @@ Engine::GameObject* Build() {
 
     // The limited-time list under the carousel, with the template its league tiles are copied from.
     Engine::GameObject* list = Box("LimitedTime", root->transform(), {0, -760}, {1000, 300});
-    screen->scrollContent.Reset(Box("Content", list->transform(), {0, 0}, {1000, 300})->transform());
-    Engine::GameObject* tileObject = Box("LeagueTile", root->transform(), {0, 0}, {1000, 140});
+    ModeSelectPVELayout::BuildLeagueList(*screen, list->transform(), root->transform());
+
+    // The campaign's side bar: the links scheduled for the map, three places rotating.
+    auto* sidebar = Box("Sidebar", root->transform(), {420, -390}, {220, 100})->AddComponent<SidebarLinksColumn>();
+    sidebar->location = SidebarLinkLocation::Map;
+    sidebar->type = SidebarLinkType::All;
+    sidebar->maxVisible = 3;
+    sidebar->spacing = 110;
+
+    screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
+    screen->IntroTween->ResetOnPlay = true;
+    return root;
+}
+
+} // namespace
+
+namespace ModeSelectPVELayout {
+
+void BuildLeagueList(LimitedTimeLeagueList& owner, Engine::Transform* list, Engine::Transform* templateParent) {
+    owner.scrollContent.Reset(Box("Content", list, {0, 0}, {1000, 300})->transform());
+    Engine::GameObject* tileObject = Box("LeagueTile", templateParent, {0, 0}, {1000, 140});
     tileObject->SetActive(false);
     auto* tile = tileObject->AddComponent<PVEEventTileScript>();
     Engine::Button* tap = MakeButton("Tap", tileObject->transform(), {0, 30}, {1000, 80}, "");
@@ -92,16 +115,8 @@ Engine::GameObject* Build() {
         ->onClick.AddPersistentListener(chapter, "OnClickTile");
     chapter->chapterNameText.Reset(chapterName);
     tile->chapterTemplate.Reset(chapter);
-    screen->leagueTileTemplate.Reset(tile);
-
-    screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
-    screen->IntroTween->ResetOnPlay = true;
-    return root;
+    owner.leagueTileTemplate.Reset(tile);
 }
-
-} // namespace
-
-namespace ModeSelectPVELayout {
 
 void RegisterTemplate() {
     if (!Engine::Resources::HasTemplate(kPath)) {

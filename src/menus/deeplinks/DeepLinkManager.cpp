@@ -16,6 +16,7 @@
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
+#include "menus/redirects/Redirect.h"
 #include "server/bus/KQMultiplayer.h"
 #include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
@@ -319,8 +320,25 @@ void DeepLinkManager::HandleOnDeepLinkRequested(const std::string& link, bool sh
     }
     DeepLinkManager* self = Instance();
     self->jumpLog.push_back("link " + link);
-    // The link's walks are not built: the jump is noted and lasts one frame.
+    if (std::shared_ptr<Redirect> redirect = Redirect::CreateFromUri(link)) {
+        RunRedirect(redirect);
+        return;
+    }
+    const std::string target = Redirect::TargetOf(link);
+    Engine::Journey::Log("redirect refused " + (target.empty() ? std::string("-") : target) + " unknown");
+    // The places no redirect reaches have no walks yet: the jump is noted and lasts one frame.
     self->jumpLog.push_back(shade ? "jump shaded" : "jump");
     self->JumpActive = true;
     self->StartRoutine(self->RunJump(), "RunJump");
+}
+
+void DeepLinkManager::RunRedirect(const std::shared_ptr<Redirect>& redirect) {
+    if (HasInstance()) {
+        Instance()->jumpLog.push_back("redirect " + redirect->Target());
+    }
+    // The callback holds the redirect: a report that waits for a reply finds it alive.
+    redirect->Go([redirect](bool success) {
+        Engine::Journey::Log(success ? "redirect ok " + redirect->Target()
+                                     : "redirect refused " + redirect->Target() + " " + redirect->RefusalReason());
+    });
 }

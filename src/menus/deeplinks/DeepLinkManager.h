@@ -7,6 +7,7 @@
 // lasts one frame. Every walk is bounded by the time-out, before the first-run tutorial ends too;
 // a time-out stops the walk with the routines it waits on, so only the walk's own input locks go.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 class LeagueData;
 class QuestData;
+class Redirect;
 enum class MenuType : int;
 
 class DeepLinkManager : public OrvCore::Singleton<DeepLinkManager> {
@@ -53,9 +55,11 @@ public:
     void ClearTransition();
     bool IsWalkRunning() const { return mMenuTransitionCoroutine.IsRunning(); }
 
-    // Performs the jump a link names; with no front-end screens to open yet it is recorded and
-    // the jump started. Nothing happens without a manager.
+    // Runs the redirect a "dat.action.<target>" link makes; a link no redirect reads is recorded
+    // and its one-frame jump started. Nothing happens without a manager.
     static void HandleOnDeepLinkRequested(const std::string& link, bool shade);
+    // Goes where the redirect leads and logs the outcome ("redirect ok|refused <target> ...").
+    static void RunRedirect(const std::shared_ptr<Redirect>& redirect);
 
     void Update() override;
 

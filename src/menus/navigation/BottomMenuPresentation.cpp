@@ -8,6 +8,7 @@
 #include "city/views/CityCamController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
+#include "events/playhub/PlayHubController.h"
 #include "events/EventsHubController.h"
 #include "events/rbe/RBEEventDetailsController.h"
 #include "events/rbe/RBEEventListController.h"
@@ -112,7 +113,7 @@ bool BottomMenuController::IsShowingBottomMenu() const {
         })) {
         return false;
     }
-    return Is<EventsHubController>(under) || Is<RosterHubController>(under) ||
+    return Is<EventsHubController>(under) || Is<PlayHubController>(under) || Is<RosterHubController>(under) ||
            Is<FactionHomeController>(under) || Is<FactionSearchController>(under) || Is<StoreMain>(under) ||
            Is<ModeSelectPVEController>(under) || MainMenuStackRoot::isTop();
 }
@@ -137,7 +138,7 @@ void BottomMenuController::UpdateBottomButtonsState() {
         return;
     }
     const bool highlights[5] = {
-        Is<EventsHubController>(top),
+        Is<EventsHubController>(top) || (!eventOnTop && Is<PlayHubController>(under)),
         !eventOnTop && Is<RosterHubController>(under),
         MainMenuStackRoot::isTop(),
         (!eventOnTop && Is<FactionHomeController>(under)) || Is<FactionSearchController>(under),

@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "city/views/CityScreens.h"
+#include "menus/HomeEventCarousel.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "social/ChatScreen.h"
@@ -21,6 +22,7 @@
 #include "menus/navigation/ResourceCounterBar.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
+#include "menus/sidebar/SidebarLinksColumn.h"
 #include "roster/RosterHubController.h"
 #include "roster/RosterLayouts.h"
 #include "store/StoreLayout.h"
@@ -29,6 +31,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
 
 using namespace ScreenLayout;
 
@@ -106,7 +109,7 @@ ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, 
 // A bottom-bar button that asks for its menu.
 void SectionButton(Engine::Transform* parent, float x, MenuType type, const std::string& key,
                    Engine::Ref<Engine::GameObject>* highlight) {
-    Engine::GameObject* go = Box(MenuTypes::Name(type) + "Button", parent, {x, 0}, {200, 130});
+    Engine::GameObject* go = Box(MenuTypes::Name(type) + "Button", parent, {x, 0}, {170, 130});
     Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
     auto* button = go->AddComponent<Engine::Button>();
     KeyLabel(Fill("Label", go->transform()), key, 38);
@@ -115,7 +118,7 @@ void SectionButton(Engine::Transform* parent, float x, MenuType type, const std:
     tag->ButtonObject.Reset(button);
     button->onClick.AddPersistentListener(tag, "OnClick");
     if (highlight) {
-        Engine::GameObject* mark = Box("Selected", go->transform(), {0, -58}, {180, 10});
+        Engine::GameObject* mark = Box("Selected", go->transform(), {0, -58}, {150, 10});
         Paint(mark, Engine::Color(1.0f, 0.8f, 0.2f))->raycastTarget = false;
         highlight->Reset(mark);
     }
@@ -176,6 +179,22 @@ void BuildHomeMenu() {
         contractButton("ContractSale", controller->contractSaleImage, controller->contractSaleLabel));
     // The developer tools' entry, in a developer run only.
     DeveloperMenu::BuildDevButton(side->transform());
+    // The scheduled links under the mail, and the offers' column below them.
+    auto* links = Box("SidebarLinks", side->transform(), {420, 300}, {220, 100})->AddComponent<SidebarLinksColumn>();
+    links->location = SidebarLinkLocation::Home;
+    links->type = SidebarLinkType::NonOffer;
+    auto* offers = Box("SidebarOffers", side->transform(), {420, -80}, {220, 100})->AddComponent<SidebarLinksColumn>();
+    offers->location = SidebarLinkLocation::Home2;
+    offers->type = SidebarLinkType::Offer;
+    offers->maxVisible = 1;
+    // The event carousel across the home, over the racer's stand.
+    Engine::GameObject* viewport = Box("EventCarousel", side->transform(), {0, 600}, {600, 240});
+    // Only the tile in view takes taps.
+    viewport->AddComponent<Engine::RectMask2D>();
+    auto* carousel = viewport->AddComponent<HomeEventCarousel>();
+    Engine::GameObject* strip = Box("Content", viewport->transform(), {-300, 0}, {0, 240});
+    carousel->mScrollRectTransform.Reset(dynamic_cast<Engine::RectTransform*>(strip->transform()));
+    carousel->mAdvertisementNodeRoot.Reset(strip);
     home->SetActive(true);
 }
 
@@ -184,18 +203,20 @@ void BuildBottomMenu() {
     auto* menu = root->AddComponent<BottomMenuController>();
     Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
     Paint(bar, kBarColor);
-    SectionButton(bar->transform(), -432, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
-    SectionButton(bar->transform(), -216, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
-    SectionButton(bar->transform(), 0, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
-    SectionButton(bar->transform(), 216, MenuType::Gacha, "!!BUTTON_GACHA", nullptr);
-    SectionButton(bar->transform(), 432, MenuType::Alliance, "!!BUTTON_ALLIANCE",
+    SectionButton(bar->transform(), -450, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
+    SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT", &menu->ButtonSelectedRoots[0]);
+    SectionButton(bar->transform(), -90, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
+    SectionButton(bar->transform(), 90, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
+    SectionButton(bar->transform(), 270, MenuType::Gacha, "!!BUTTON_GACHA", nullptr);
+    SectionButton(bar->transform(), 450, MenuType::Alliance, "!!BUTTON_ALLIANCE",
                   &menu->ButtonSelectedRoots[3]);
     // A badge over each section button, and the two missions badges (the title strip's missions
     // button and the home's).
-    const std::pair<MenuType, float> badged[] = {
-        {MenuType::Roster, -216}, {MenuType::Store, 0}, {MenuType::Gacha, 216}, {MenuType::Alliance, 432}};
+    const std::pair<MenuType, float> badged[] = {{MenuType::FightModal, -270}, {MenuType::Roster, -90},
+                                                 {MenuType::Store, 90},         {MenuType::Gacha, 270},
+                                                 {MenuType::Alliance, 450}};
     for (const auto& [type, x] : badged) {
-        Engine::GameObject* badge = Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 70, 50}, {40, 40});
+        Engine::GameObject* badge = Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 60, 50}, {40, 40});
         menu->stackSpawners.emplace_back(type, Engine::Ref<StackBubbleSpawner>(badge->AddComponent<StackBubbleSpawner>()));
     }
     menu->missionStackSpawner_1.Reset(
@@ -313,14 +334,7 @@ template <class Screen> Engine::GameObject* BuildSection(const std::string& name
     return root;
 }
 
-void Register(const char* shortName, const char* path, const char* title, Engine::GameObject* (*builder)()) {
-    if (!Engine::Resources::HasTemplate(path)) {
-        Engine::Resources::RegisterTemplate(path, builder);
-    }
-    if (UIPrefabs::Paths.try_emplace(shortName, path).second) {
-        UIPrefabs::Titles.try_emplace(shortName, title);
-    }
-}
+using ScreenRegistration::Register;
 } // namespace
 
 namespace MenuLayouts {

@@ -155,10 +155,12 @@ std::optional<OfferSchedule> OfferSchedule::FromJson(const Engine::Json::Value& 
 bool OfferSchedule::IsActive(DateTime now, DateTime& activeStart, DateTime& activeEnd) const {
     DateTime from = start;
     DateTime to = end;
-    if (repeat && now > from) {
-        // Whole weeks so the window keeps its weekday and time of day.
+    if (repeat) {
+        // Whole weeks, back or forward, onto the latest start at or before now: the window keeps
+        // its weekday and time of day, and dates set in a later year still repeat this week.
         const std::int64_t week = Engine::TimeSpan::TicksPerDay * 7;
-        const std::int64_t weeks = (now - from).Ticks() / week;
+        const std::int64_t offset = (now - from).Ticks();
+        const std::int64_t weeks = offset >= 0 ? offset / week : -((-offset + week - 1) / week);
         from = from.AddTicks(weeks * week);
         to = to.AddTicks(weeks * week);
     }

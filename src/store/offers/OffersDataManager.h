@@ -27,7 +27,8 @@ struct OfferSchedule {
     // Reads [start text, end text, repeat flag]; none when the dates are missing or unreadable or
     // the end is not after the start.
     static std::optional<OfferSchedule> FromJson(const Engine::Json::Value& entry);
-    // start <= now < end, the window first moved by whole weeks onto now's week when repeating.
+    // start <= now < end, a repeating window first moved by whole weeks onto the latest start at
+    // or before now.
     bool IsActive(Engine::DateTime now, Engine::DateTime& activeStart, Engine::DateTime& activeEnd) const;
 };
 

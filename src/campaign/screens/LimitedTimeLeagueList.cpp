@@ -1,0 +1,261 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "campaign/screens/LimitedTimeLeagueList.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tiles/CircuitTileCell.h"
+#include "campaign/tiles/PVEChapterTileScript.h"
+#include "campaign/tiles/PVEEventTileScript.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "menus/MainMenuController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
+
+// ---- the tracked routine -------------------------------------------------------------------------
+
+void LimitedTimeLeagueList::CoroutineTracker::Start(Engine::Behaviour& owner, Engine::Routine routine) {
+    Stop(owner);
+    handle_ = owner.StartRoutine(Wrap(std::move(routine)), "CoroutineTracker");
+}
+
+Engine::Routine LimitedTimeLeagueList::CoroutineTracker::Wrap(Engine::Routine routine) {
+    co_await std::move(routine);
+    handle_ = {};
+}
+
+void LimitedTimeLeagueList::CoroutineTracker::Stop(Engine::Behaviour& owner) {
+    if (handle_.IsRunning()) {
+        owner.StopRoutine(handle_);
+    }
+    handle_ = {};
+}
+
+// ---- filling -------------------------------------------------------------------------------------
+
+PVEEventTileScript* LimitedTimeLeagueList::TakeLeagueTile(std::size_t i) {
+    if (i < leagueTiles.size() && leagueTiles[i]) {
+        leagueTiles[i]->gameObject()->SetActive(true);
+        return leagueTiles[i].Get();
+    }
+    if (!leagueTileTemplate || !scrollContent) {
+        return nullptr;
+    }
+    auto* tile = Engine::Instantiate(leagueTileTemplate.Get(), scrollContent.Get());
+    // The list lives as long as its owner.
+    Engine::Ref<Engine::Behaviour> owner(&ListOwner());
+    tile->OnClickEvent.Subscribe([owner, this](ModeSelectPVETile* tapped) {
+        if (owner) {
+            OnClickTile(tapped);
+        }
+    });
+    tile->gameObject()->SetActive(true);
+    leagueTiles.emplace_back(tile);
+    return tile;
+}
+
+int LimitedTimeLeagueList::PopulateLeagues() {
+    std::size_t used = 0;
+    if (LeagueDataManager::HasInstance()) {
+        const auto leagues =
+            LeagueDataManager::Instance().GetActiveEvents(true, true, {QuestLineEnum::Event});
+        for (LeagueData* league : leagues) {
+            PVEEventTileScript* tile = TakeLeagueTile(used);
+            if (!tile) {
+                break;
+            }
+            auto cell = std::make_shared<CircuitTileCell>();
+            cell->League = league;
+            MainMenuController::GetStarProgress(*cell, false);
+            if (PlayerInfoScript::HasInstance()) {
+                cell->Complete =
+                    PlayerInfoScript::Instance()->SaveData.PVEProgressionData.IsLeagueCompleteAllDifficulties(
+                        league);
+            }
+            tile->Populate(std::move(cell));
+            ++used;
+        }
+    }
+    for (std::size_t i = used; i < leagueTiles.size(); ++i) {
+        if (leagueTiles[i]) {
+            leagueTiles[i]->gameObject()->SetActive(false);
+        }
+    }
+    SortLTE();
+    ListOwner().StartRoutine(PopulationRoutine(), "PopulationRoutine");
+    return int(used);
+}
+
+Engine::Routine LimitedTimeLeagueList::PopulationRoutine() {
+    co_await WaitForUI();
+    if (ModeSelectPVETile* tile = FocusTile()) {
+        co_await FocusingOnTile(tile);
+    }
+}
+
+Engine::Routine LimitedTimeLeagueList::WaitForUI() {
+    if (leagueTiles.empty()) {
+        co_return;
+    }
+    while (leagueTiles.front() && !leagueTiles.front()->gameObject()->activeInHierarchy()) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+// ---- order and focus -----------------------------------------------------------------------------
+
+bool LimitedTimeLeagueList::SortsBefore(const ModeSelectPVETile* a, const ModeSelectPVETile* b) {
+    const LeagueData* la = a->TileLeague();
+    const LeagueData* lb = b->TileLeague();
+    if (!la || !lb) {
+        return la && !lb;
+    }
+    if (la->Priority != lb->Priority) {
+        return la->Priority < lb->Priority;
+    }
+    return la->ID() < lb->ID();
+}
+
+void LimitedTimeLeagueList::SortLTE() {
+    if (!scrollContent) {
+        return;
+    }
+    std::vector<ModeSelectPVETile*> tiles;
+    for (int i = 0; i < scrollContent->childCount(); ++i) {
+        Engine::GameObject* go = scrollContent->GetChild(i)->gameObject();
+        auto* tile = go->GetComponent<ModeSelectPVETile>();
+        if (tile && go->activeSelf()) {
+            tiles.push_back(tile);
+        }
+    }
+    std::stable_sort(tiles.begin(), tiles.end(), &SortsBefore);
+    for (int i = 0; i < int(tiles.size()); ++i) {
+        tiles[std::size_t(i)]->transform()->SetSiblingIndex(i);
+    }
+    focusPositions.clear();
+    for (const auto& tile : leagueTiles) {
+        if (tile && tile->gameObject()->activeSelf()) {
+            focusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
+        }
+    }
+}
+
+PVEEventTileScript* LimitedTimeLeagueList::FindLeagueTile(const std::string& id) const {
+    for (const auto& tile : leagueTiles) {
+        if (!tile || !tile->TileLeague()) {
+            continue;
+        }
+        if (tile->TileLeague()->BookID == id || tile->GetChapter(id)) {
+            return tile.Get();
+        }
+    }
+    return nullptr;
+}
+
+ModeSelectPVETile* LimitedTimeLeagueList::FocusTile() const {
+    if (!FocusLeague) {
+        return nullptr;
+    }
+    for (const auto& tile : leagueTiles) {
+        if (!tile || !tile->gameObject()->activeInHierarchy() || !tile->TileLeague()) {
+            continue;
+        }
+        if (tile->TileLeague()->BookID == FocusLeague->BookID || tile->GetChapter(FocusLeague->ID())) {
+            return tile.Get();
+        }
+    }
+    return nullptr;
+}
+
+Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
+    if (!tile) {
+        co_return;
+    }
+    Engine::Ref<ModeSelectPVETile> target(tile);
+    doneScrolling = false;
+    ModeSelectPVETile* previous = focusedTile_.Get();
+    focusedTile_.Reset(tile);
+    auto* league = dynamic_cast<PVEEventTileScript*>(tile);
+    if (auto* before = dynamic_cast<PVEEventTileScript*>(previous);
+        before && before != league && before->IsExpanded) {
+        before->SetExpandCollapse(false);
+    }
+    if (league && !league->IsExpanded) {
+        league->SetExpandCollapse(true);
+    }
+    float y = 0;
+    if (league && league->activeRaceTile) {
+        y = league->activeRaceTile->transform()->localPosition().y;
+    } else {
+        for (const auto& [which, position] : focusPositions) {
+            if (which == tile) {
+                y = position;
+            }
+        }
+    }
+    y += focusTileNudgeAmt;
+    if (scrollContent) {
+        const Engine::Vector3 from = scrollContent->localPosition();
+        for (float t = 0; t < autoScrollDuration; t += Engine::Time::deltaTime()) {
+            // Sine ease-in.
+            const float k = 1 - std::cos((t / autoScrollDuration) * 1.5707964f);
+            scrollContent->SetLocalPosition(Engine::Vector3(0, from.y + (y - from.y) * k, from.z));
+            co_await Engine::NextFrame{};
+            if (!target) {
+                co_return;
+            }
+        }
+        scrollContent->SetLocalPosition(Engine::Vector3(0, y, from.z));
+    }
+    doneScrolling = true;
+}
+
+void LimitedTimeLeagueList::OnClickTile(ModeSelectPVETile* tile) {
+    tracker_.Start(ListOwner(), FocusingOnTile(tile));
+}
+
+bool LimitedTimeLeagueList::CenteringPanel(const std::string& id) {
+    PVEEventTileScript* tile = FindLeagueTile(id);
+    if (!tile) {
+        return false;
+    }
+    tracker_.Start(ListOwner(), FocusingOnTile(tile));
+    return true;
+}
+
+Engine::GameObject* LimitedTimeLeagueList::GetEventTileObject(const std::string& id) const {
+    for (const auto& tile : leagueTiles) {
+        if (tile && tile->TileLeague() && tile->TileLeague()->BookID == id) {
+            return tile->gameObject();
+        }
+    }
+    for (const auto& tile : leagueTiles) {
+        if (PVEChapterTileScript* chapter = tile ? tile->GetChapter(id) : nullptr) {
+            return chapter->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+Engine::Routine LimitedTimeLeagueList::OpenPVE(LeagueData* league) {
+    if (leagueTiles.empty() || !league) {
+        co_return;
+    }
+    PVEEventTileScript* tile = FindLeagueTile(league->BookID.empty() ? league->ID() : league->BookID);
+    if (!tile) {
+        co_return;
+    }
+    Engine::Ref<PVEEventTileScript> held(tile);
+    co_await WaitForUI();
+    co_await FocusingOnTile(tile);
+    if (held) {
+        held->OpenChapter(league);
+    }
+}

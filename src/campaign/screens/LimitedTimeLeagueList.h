@@ -1,0 +1,79 @@
+// The limited-time league list shared by the campaign's mode select and the play hub's events
+// tab: one league tile per active limited-time event book, reused by index across fills, sorted
+// by a fixed rule, and focused by scrolling. The owner gives the behaviour its routines run on.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "campaign/tiles/ModeSelectPVETile.h"
+#include "campaign/tiles/PVEEventTileScript.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+
+namespace Engine {
+class Behaviour;
+class GameObject;
+class Transform;
+} // namespace Engine
+class LeagueData;
+
+class LimitedTimeLeagueList {
+public:
+    virtual ~LimitedTimeLeagueList() = default;
+
+    // The league the list focuses; null for none.
+    LeagueData* FocusLeague = nullptr;
+    // The list fills it on every population; it keeps its tiles across fills.
+    Engine::Ref<Engine::Transform> scrollContent;
+    Engine::Ref<PVEEventTileScript> leagueTileTemplate;
+    std::vector<Engine::Ref<PVEEventTileScript>> leagueTiles;
+    float autoScrollDuration = 0.5f;
+    float focusTileNudgeAmt = 120;
+    bool doneScrolling = true;
+    // Each shown tile's position in the list, measured at each sort.
+    std::vector<std::pair<const ModeSelectPVETile*, float>> focusPositions;
+
+    // The league tiles of the active limited-time event books (the first active league of each),
+    // sorted, then the focus tile scrolled to; the number of tiles shown.
+    int PopulateLeagues();
+    // Shown tiles ordered: a tile with a league before one without, lower priority first, then
+    // league id; the focus positions are measured again.
+    void SortLTE();
+    // The shown tile of the focus league's book (or holding its chapter); null for none.
+    ModeSelectPVETile* FocusTile() const;
+    Engine::Routine FocusingOnTile(ModeSelectPVETile* tile);
+    void OnClickTile(ModeSelectPVETile* tile);
+    // Starts a tracked focus on the tile of that book or chapter id; false without one.
+    bool CenteringPanel(const std::string& id);
+    // The tile of a book id, else the chapter of a league id; null for none.
+    Engine::GameObject* GetEventTileObject(const std::string& id) const;
+    // The tile of a book id, or the tile holding a chapter of that league id; null for none.
+    PVEEventTileScript* FindLeagueTile(const std::string& id) const;
+    // Focuses the league's tile and enters its chapter.
+    Engine::Routine OpenPVE(LeagueData* league);
+    bool IsPopulating() const { return tracker_.IsRunning(); }
+
+protected:
+    // Runs one routine at a time; starting another stops the one held.
+    class CoroutineTracker {
+    public:
+        void Start(Engine::Behaviour& owner, Engine::Routine routine);
+        void Stop(Engine::Behaviour& owner);
+        bool IsRunning() const { return handle_.IsRunning(); }
+
+    private:
+        Engine::Routine Wrap(Engine::Routine routine);
+        Engine::RoutineHandle handle_;
+    };
+
+    // The behaviour the list's routines run on and its tiles' taps are checked against.
+    virtual Engine::Behaviour& ListOwner() = 0;
+    PVEEventTileScript* TakeLeagueTile(std::size_t i);
+    Engine::Routine PopulationRoutine();
+    Engine::Routine WaitForUI();
+    static bool SortsBefore(const ModeSelectPVETile* a, const ModeSelectPVETile* b);
+
+    CoroutineTracker tracker_;
+    Engine::Ref<ModeSelectPVETile> focusedTile_;
+};

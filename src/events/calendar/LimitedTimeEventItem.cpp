@@ -1,0 +1,377 @@
+#include "events/calendar/LimitedTimeEventItem.h"
+
+#include <algorithm>
+
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "events/calendar/EventCarouselDataManager.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/redirects/Redirect.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/PlayerInfoScript.h"
+#include "store/ads/QFAdsManager.h"
+#include "store/offers/CashContracts.h"
+#include "store/offers/OffersDataManager.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+EventCarouselData* Row(const std::string& id) {
+    if (id.empty() || !EventCarouselDataManager::HasInstance()) {
+        return nullptr;
+    }
+    return EventCarouselDataManager::Instance().GetData(id, true);
+}
+
+std::string Countdown(long long seconds) {
+    return seconds > 0 ? PlayerInfoScript::BuildSeasonDaysString(int(seconds)) : std::string();
+}
+
+} // namespace
+
+LimitedTimeEventItem::LimitedTimeEventItem(EventCarouselData* row) : EventCarousel(row), resolved_(row != nullptr) {
+    GetPriority();
+}
+LimitedTimeEventItem::LimitedTimeEventItem(const GachaEventStatus& gacha) : Gacha(gacha) { GetPriority(); }
+LimitedTimeEventItem::LimitedTimeEventItem(LeagueData* league) : League(league) { GetPriority(); }
+LimitedTimeEventItem::LimitedTimeEventItem(std::shared_ptr<PVPTournamentEntry> tournament)
+    : PvPTournament(std::move(tournament)) {
+    GetPriority();
+}
+LimitedTimeEventItem::LimitedTimeEventItem(OffersData* offer) : Offer(offer) { GetPriority(); }
+LimitedTimeEventItem::LimitedTimeEventItem(GrabBagData* grabBag) : GrabBag(grabBag) { GetPriority(); }
+LimitedTimeEventItem::LimitedTimeEventItem(std::shared_ptr<RBEEventData> rbeEvent) : RBEEventD(std::move(rbeEvent)) {
+    GetPriority();
+}
+
+std::string LimitedTimeEventItem::CarouselIdOfSource() const {
+    if (Gacha) {
+        return Gacha->Event ? Gacha->Event->EventCarouselID() : std::string();
+    }
+    if (League) {
+        return League->EventCarouselID;
+    }
+    if (PvPTournament) {
+        return PvPTournament->EventCarouselID;
+    }
+    if (Offer) {
+        return Offer->EventCarousel_ID;
+    }
+    if (GrabBag) {
+        return GrabBag->EventCarouselID;
+    }
+    if (RBEEventD) {
+        return RBEEventD->EventCarouselID;
+    }
+    return {};
+}
+
+int LimitedTimeEventItem::DefaultPriority() const {
+    if (Gacha) {
+        return 29;
+    }
+    if (League) {
+        return 59;
+    }
+    if (PvPTournament) {
+        return 199;
+    }
+    if (Offer) {
+        return 9;
+    }
+    if (GrabBag) {
+        return 39;
+    }
+    if (RBEEventD) {
+        return 159;
+    }
+    return 9999;
+}
+
+EventCarouselData* LimitedTimeEventItem::GetEventCarouselData() {
+    if (!EventCarousel && !resolved_) {
+        EventCarousel = Row(CarouselIdOfSource());
+        resolved_ = true;
+    }
+    return EventCarousel;
+}
+
+int LimitedTimeEventItem::GetPriority() {
+    Priority = GetEventCarouselData() ? EventCarousel->Priority : DefaultPriority();
+    return Priority;
+}
+
+bool LimitedTimeEventItem::IsEventActive() const {
+    if (Gacha) {
+        return Gacha->Event && GachaEventDataManager::HasInstance() &&
+               GachaEventDataManager::Instance().IsEventActive(Gacha->Event);
+    }
+    if (League) {
+        return League->Active();
+    }
+    if (Offer) {
+        return Offer->IsActive() && QFCashContractOffers::ForPlayer().IsOfferValid(*Offer);
+    }
+    return true;
+}
+
+bool LimitedTimeEventItem::IsCarouselActive() {
+    const EventCarouselData* row = GetEventCarouselData();
+    if (!row || !row->IsActive()) {
+        return false;
+    }
+    return !GrabBag || GrabBag->IsActive();
+}
+
+std::string LimitedTimeEventItem::GetName() {
+    if (const EventCarouselData* row = GetEventCarouselData()) {
+        return row->Title;
+    }
+    if (Gacha && Gacha->Event) {
+        return Gacha->Event->HideTitle() ? std::string() : OrvCore::OrvLocalization::Get(Gacha->Event->Name());
+    }
+    if (League) {
+        return League->Name();
+    }
+    if (PvPTournament) {
+        return OrvCore::OrvLocalization::Get(PvPTournament->SeasonName);
+    }
+    if (Offer) {
+        return OrvCore::OrvLocalization::Get(Offer->Title());
+    }
+    if (RBEEventD) {
+        return OrvCore::OrvLocalization::Get(RBEEventD->EventName);
+    }
+    return {};
+}
+
+std::string LimitedTimeEventItem::GetDescription() {
+    if (const EventCarouselData* row = GetEventCarouselData()) {
+        return row->Description;
+    }
+    if (Gacha && Gacha->Event) {
+        return OrvCore::OrvLocalization::Get(Gacha->Event->Description());
+    }
+    if (League) {
+        return League->Name();
+    }
+    if (PvPTournament) {
+        return OrvCore::OrvLocalization::Get(PvPTournament->TournamentName);
+    }
+    if (Offer) {
+        return OrvCore::OrvLocalization::Get(Offer->Description());
+    }
+    if (RBEEventD) {
+        return OrvCore::OrvLocalization::Get(RBEEventD->Description);
+    }
+    return {};
+}
+
+std::string LimitedTimeEventItem::GetCountDownTime() const {
+    if (Gacha) {
+        return GachaEventDataManager::HasInstance()
+                   ? Countdown(GachaEventDataManager::Instance().GetEventGachaTimeLeft(&*Gacha))
+                   : std::string();
+    }
+    if (League) {
+        return Countdown(League->GetTimeLeft());
+    }
+    if (PvPTournament) {
+        return Countdown(PVPHubController::SecondsUntilTournamentEnd(PvPTournament.get()));
+    }
+    if (Offer) {
+        return Countdown(static_cast<long long>(Offer->GetTimeLeftInSec()));
+    }
+    return {};
+}
+
+std::string LimitedTimeEventItem::GetLink() {
+    const EventCarouselData* row = GetEventCarouselData();
+    if (!row || row->LinkUri.empty()) {
+        return {};
+    }
+    // The row keeps its own link: two events sharing one row each link to their own id.
+    return "quillfen://" + row->LinkUri + (RBEEventD ? "/" + RBEEventD->ID() : std::string());
+}
+
+std::string LimitedTimeEventItem::LogName() {
+    if (const EventCarouselData* row = GetEventCarouselData()) {
+        return row->ID();
+    }
+    if (RBEEventD) {
+        return RBEEventD->ID();
+    }
+    if (PvPTournament) {
+        return PvPTournament->TournamentID;
+    }
+    return "entry";
+}
+
+void LimitedTimeEventItem::JumpToEvent() {
+    const std::string link = GetLink();
+    if (!link.empty() && IsEventActive()) {
+        if (Redirect::TargetOf(link) == "fightcard" && !BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
+            if (BottomMenuController::HasInstance()) {
+                BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::PVECircuitSelect_Missions);
+            }
+            return;
+        }
+        DeepLinkManager::HandleOnDeepLinkRequested(link, true);
+        return;
+    }
+    if (!DeepLinkManager::HasInstance()) {
+        return;
+    }
+    DeepLinkManager* links = DeepLinkManager::Instance();
+    if (League && League->LimitedTimeLeague() && League->Active()) {
+        links->JumpToPvELeague(League->ID(), "", -1, false, nullptr);
+        links->StartDeepLinkJump(true);
+    } else if (PvPTournament && OrvCore::KQMultiplayer::HasInstance() &&
+               OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry &&
+               OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry->TournamentID ==
+                   PvPTournament->TournamentID) {
+        links->JumpToPvPTournament(std::string(), std::string(), -1);
+        links->StartDeepLinkJump(true);
+    } else if (Offer || Gacha) {
+        Engine::Debug::LogWarning("carousel: the jump of " + LogName() + " has no place in this client yet");
+    }
+}
+
+// ---- the list --------------------------------------------------------------------------------------
+
+namespace EventCarousel {
+
+namespace {
+
+using ItemPtr = std::shared_ptr<LimitedTimeEventItem>;
+
+void AddIfCarouselActive(std::vector<ItemPtr>& list, ItemPtr item) {
+    if (item->IsCarouselActive()) {
+        list.push_back(std::move(item));
+    }
+}
+
+int PlayerRank() {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    return player ? player->RankXpLevelData.mCurrentLevel : 0;
+}
+
+} // namespace
+
+std::vector<ItemPtr> GetLimitedTimeEventList() {
+    std::vector<ItemPtr> list;
+    // Onboarding.
+    if (MiscParams::HasInstance() && PlayerRank() < MiscParams::PVE_OnboardingCarousel_DeleteLevel()) {
+        if (EventCarouselData* row = Row(MiscParams::PVE_OnboardingCarousel_CarouselID()); row && row->IsActive()) {
+            list.push_back(std::make_shared<LimitedTimeEventItem>(row));
+        }
+    }
+    if (GachaEventDataManager::HasInstance()) {
+        for (const GachaEventStatus& status : GachaEventDataManager::Instance().GetCurrentEvents()) {
+            if (status.LimitedTimeGacha && status.Active && status.Event && !status.Event->EventCarouselID().empty()) {
+                AddIfCarouselActive(list, std::make_shared<LimitedTimeEventItem>(status));
+            }
+        }
+    }
+    GrabBagManager& bags = GrabBagManager::Instance();
+    if (!bags.purchaseableGrabBags.empty()) {
+        for (const auto& [id, bag] : bags.purchaseableGrabBags) {
+            GrabBagData* data = bag ? bag->Data : nullptr;
+            if (data && bag->HasAvailableStock() && data->ShowInStore && !data->EventCarouselID.empty() &&
+                ((!data->StartTime && !data->EndTime) || bag->TimeLeft() >= 1)) {
+                AddIfCarouselActive(list, std::make_shared<LimitedTimeEventItem>(data));
+            }
+        }
+    } else {
+        for (GrabBagData* data : bags.GetCurrentGrabBagsLocal()) {
+            if (data && !data->EventCarouselID.empty()) {
+                AddIfCarouselActive(list, std::make_shared<LimitedTimeEventItem>(data));
+            }
+        }
+    }
+    Engine::Debug::Log("carousel: no fight card or feud entries (not part of this client)");
+    if (LeagueDataManager::HasInstance()) {
+        for (LeagueData* league : LeagueDataManager::Instance().GetActiveEvents()) {
+            if (league && (!league->AdvertisementPrefab.empty() || !league->EventCarouselID.empty())) {
+                AddIfCarouselActive(list, std::make_shared<LimitedTimeEventItem>(league));
+            }
+        }
+    }
+    const bool frontEnd = OrvCore::SceneFlowManager::HasInstance() && OrvCore::SceneFlowManager::Instance()->InFrontEnd();
+    if (frontEnd && BottomMenuController::IsMenuUnlocked(MenuType::PVPHub) && OrvCore::KQMultiplayer::HasInstance()) {
+        if (ItemPtr item = CreatePVPTournamentItem(OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry)) {
+            AddIfCarouselActive(list, std::move(item));
+        }
+    }
+    if (!TutorialController::IsFTUEComplete()) {
+        return list;
+    }
+    if (GameSegmentationManager::HasInstance()) {
+        for (const std::string& id : GameSegmentationManager::Instance().allOfferIds) {
+            OffersData* offer = OffersDataManager::Instance().GetData(id);
+            if (offer && offer->IsActive() && QFCashContractOffers::ForPlayer().IsOfferValid(*offer)) {
+                AddIfCarouselActive(list, std::make_shared<LimitedTimeEventItem>(offer));
+            }
+        }
+        if (GameSegmentationManager::Instance().IsAdvertPlacementActive(QFAdsPlacementType::Carousel) &&
+            EventCarouselDataManager::HasInstance()) {
+            for (EventCarouselData* row : EventCarouselDataManager::Instance().GetDatabase()) {
+                std::string link = row ? row->LinkUri : std::string();
+                std::transform(link.begin(), link.end(), link.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+                if (!row || link.find("dat.action.advert") == std::string::npos || !row->IsActive()) {
+                    continue;
+                }
+                QFAdsManager* ads = QFAdsManager::HasInstance() ? QFAdsManager::Instance() : nullptr;
+                if (ads) {
+                    ads->LoadRewardedVideo();
+                }
+                if (ads && ads->isVideoExpectedToLoad()) {
+                    auto item = std::make_shared<LimitedTimeEventItem>(row);
+                    item->isAdvert = true;
+                    list.push_back(std::move(item));
+                }
+                break;
+            }
+        }
+    }
+    for (const auto& event : RBEManager::Instance().lastRBEEvents) {
+        if (event && event->IsActive && !event->EventCarouselID.empty()) {
+            list.push_back(std::make_shared<LimitedTimeEventItem>(event));
+        }
+    }
+    return list;
+}
+
+void SortLimitedTimeEvent(std::vector<ItemPtr>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const ItemPtr& a, const ItemPtr& b) { return a->GetPriority() < b->GetPriority(); });
+}
+
+bool IsPvPTournamentExist(const std::vector<ItemPtr>& list) {
+    return std::any_of(list.begin(), list.end(), [](const ItemPtr& item) { return item && item->PvPTournament; });
+}
+
+ItemPtr CreatePVPTournamentItem(const std::shared_ptr<PVPTournamentEntry>& entry) {
+    if (!entry || PVPHubController::SecondsUntilTournamentEnd(entry.get()) < 1 ||
+        (entry->PVPTournamentAdvertisementPrefab.empty() && entry->EventCarouselID.empty())) {
+        return nullptr;
+    }
+    return std::make_shared<LimitedTimeEventItem>(entry);
+}
+
+} // namespace EventCarousel

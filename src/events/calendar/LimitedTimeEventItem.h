@@ -1,0 +1,83 @@
+// One entry of the home's event carousel: a limited-time thing the player can take part in now
+// (a rules-based event, the PVP tournament, a limited-time league, an offer, a gacha event, a grab
+// bag) or a bare entry (the onboarding tile, a rewarded-video advert) that has only its carousel
+// row. It answers what a tile shows (name, description, countdown, activity, priority) and goes
+// to its feature.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "loot/gacha/GachaEventDataManager.h"
+
+class EventCarouselData;
+class GrabBagData;
+class LeagueData;
+class OffersData;
+class PVPTournamentEntry;
+class RBEEventData;
+
+class LimitedTimeEventItem {
+public:
+    static constexpr const char* kAssetFolder = "UI/Advertisements/";
+
+    std::optional<GachaEventStatus> Gacha;
+    LeagueData* League = nullptr;
+    std::shared_ptr<PVPTournamentEntry> PvPTournament;
+    OffersData* Offer = nullptr;
+    EventCarouselData* EventCarousel = nullptr;
+    GrabBagData* GrabBag = nullptr;
+    std::shared_ptr<RBEEventData> RBEEventD;
+    int Priority = 9999;
+    bool isAdvert = false;
+
+    // A bare entry with its row.
+    explicit LimitedTimeEventItem(EventCarouselData* row = nullptr);
+    explicit LimitedTimeEventItem(const GachaEventStatus& gacha);
+    explicit LimitedTimeEventItem(LeagueData* league);
+    explicit LimitedTimeEventItem(std::shared_ptr<PVPTournamentEntry> tournament);
+    explicit LimitedTimeEventItem(OffersData* offer);
+    explicit LimitedTimeEventItem(GrabBagData* grabBag);
+    explicit LimitedTimeEventItem(std::shared_ptr<RBEEventData> rbeEvent);
+
+    // The row's priority, else the source kind's default (offers 9 ... rules-based events 159).
+    int GetPriority();
+    // The carousel row the source names, found once; null for none.
+    EventCarouselData* GetEventCarouselData();
+    // The source is live (a tournament, grab bag, rules-based event or bare entry always is).
+    bool IsEventActive() const;
+    // A row that is active by its dates (a grab bag's own dates too).
+    bool IsCarouselActive();
+    std::string GetName();
+    std::string GetDescription();
+    // The countdown text of the source's time left; empty for kinds without one.
+    std::string GetCountDownTime() const;
+    // The link "quillfen://<row link>", with "/<event id>" after a rules-based event's; empty
+    // without a row or link.
+    std::string GetLink();
+    // The item's name for the log: the carousel row's id, else the source's id.
+    std::string LogName();
+    // Takes the player to the feature: the row's link through the deep-link manager while the
+    // item is active; else the source's own jump, when it has one.
+    void JumpToEvent();
+
+private:
+    std::string CarouselIdOfSource() const;
+    int DefaultPriority() const;
+    bool resolved_ = false;
+};
+
+namespace EventCarousel {
+
+// The active entries from every source, unsorted: the onboarding tile, gacha events, grab bags,
+// leagues, the tournament; after the first-run tutorial, offers, an advert and the rules-based
+// events. Sources this client does not have (fight cards, the feud) give none, with a log line.
+std::vector<std::shared_ptr<LimitedTimeEventItem>> GetLimitedTimeEventList();
+// Lower priority first; equal priorities keep their order.
+void SortLimitedTimeEvent(std::vector<std::shared_ptr<LimitedTimeEventItem>>& list);
+bool IsPvPTournamentExist(const std::vector<std::shared_ptr<LimitedTimeEventItem>>& list);
+// None when the tournament has less than a second left or neither a template nor a row.
+std::shared_ptr<LimitedTimeEventItem> CreatePVPTournamentItem(const std::shared_ptr<PVPTournamentEntry>& entry);
+
+} // namespace EventCarousel

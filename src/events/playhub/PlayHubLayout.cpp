@@ -1,0 +1,139 @@
+#include "events/playhub/PlayHubLayout.h"
+
+#include <memory>
+
+#include "campaign/screens/ModeSelectPVELayout.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "events/playhub/PlayEventsTabScreen.h"
+#include "events/playhub/PlayHubController.h"
+#include "events/playhub/PlayWorldTabScreen.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+
+using namespace ScreenLayout;
+
+namespace {
+
+constexpr const char* kHubPath = "UI/FrontEnd/PlayHub";
+constexpr const char* kWorldPath = "UI/FrontEnd/PlayWorldTab";
+constexpr const char* kEventsPath = "UI/FrontEnd/PlayEventsTab";
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<PlayHubController>("OnClickWorldTab", &PlayHubController::OnClickWorldTab);
+    Register<PlayHubController>("OnClickEventsTab", &PlayHubController::OnClickEventsTab);
+    Register<PlayWorldTabScreen>("OnClickPVP", &PlayWorldTabScreen::OnClickPVP);
+    Register<PlayWorldTabScreen>("OnClickPVE", &PlayWorldTabScreen::OnClickPVE);
+    Register<PlayWorldTabScreen>("OnClickSurvivorStories", &PlayWorldTabScreen::OnClickSurvivorStories);
+    return true;
+}();
+
+const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
+const Engine::Color kTile(0.18f, 0.22f, 0.34f);
+
+Engine::GameObject* BuildHub() {
+    Engine::GameObject* root = ScreenRoot("PlayHub");
+    Paint(Fill("Background", root->transform()), kPanel);
+    auto* hub = root->AddComponent<PlayHubController>();
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1080, 1600});
+    Engine::GameObject* bar = Box("TabBar", content->transform(), {0, 590}, {1040, 90});
+    auto* tabs = bar->AddComponent<UITabManager>();
+    Engine::GameObject* pages = Box("Pages", content->transform(), {0, -140}, {1040, 1400});
+    tabs->tabScreenParent.Reset(pages->transform());
+    pages->SetActive(false);
+    auto addTab = [&](const char* page, const char* caption, bool on) {
+        auto tab = std::make_shared<UITabManager::TabConfig>();
+        tab->tabScreenPrefabName = page;
+        tab->tabLocString = caption;
+        tab->isOn = on;
+        tabs->tabs.push_back(tab);
+    };
+    addTab(PlayHubController::WORLD_TAB_PREFAB_NAME, "!!PLAYHUB_TAB_WORLD", true);
+    addTab(PlayHubController::EVENTS_TAB_PREFAB_NAME, "!!BUTTON_EVENTS", false);
+    KeyButton("WorldTab", bar->transform(), {-260, 0}, {480, 80}, "!!PLAYHUB_TAB_WORLD", hub, "OnClickWorldTab");
+    KeyButton("EventsTab", bar->transform(), {260, 0}, {480, 80}, "!!BUTTON_EVENTS", hub, "OnClickEventsTab");
+    hub->tabManager.Reset(tabs);
+    hub->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
+    hub->LostFocusTween.Reset(Fade(content, root->transform(), "LostFocus", false, 0.3f, false));
+    hub->IntroTween->ResetOnPlay = true;
+    hub->LostFocusTween->ResetOnPlay = true;
+    return root;
+}
+
+// A large tile: a picture, its title and a tap.
+Engine::Button* Tile(const char* name, Engine::Transform* parent, float y, const char* key, Engine::Object* target,
+                     const char* method, Engine::Image** art) {
+    Engine::Button* button = KeyButton(name, parent, {0, y}, {900, 360}, key, target, method);
+    Paint(button->gameObject(), kTile);
+    *art = ArtImage("Art", button->transform(), {-300, 0}, {260, 260});
+    return button;
+}
+
+Engine::GameObject* BuildWorldTab() {
+    Engine::GameObject* root = Box("PlayWorldTab", nullptr, {0, 0}, {1040, 1400});
+    auto* tab = root->AddComponent<PlayWorldTabScreen>();
+    Engine::Image* art = nullptr;
+    Engine::Transform* pvp = Tile("PVPTile", root->transform(), 460, "!!BUTTON_PVP", tab, "OnClickPVP", &art)->transform();
+    tab->PvPTournamentArt.Reset(art);
+    tab->PvPTournamentName.Reset(BlankText("Name", pvp, {150, 120}, {500, 60}, 34));
+    Engine::GameObject* blade = Box("TimerBlade", pvp, {150, -110}, {500, 60});
+    tab->TimerBlade.Reset(blade);
+    tab->PvPTournamentTimer.Reset(Label(blade, "", 30));
+    Engine::GameObject* notoriety = Box("Notoriety", pvp, {350, 120}, {160, 60});
+    tab->NotorietyDisplayObject.Reset(notoriety);
+    tab->NotorietyAmountText.Reset(Label(notoriety, "", 30));
+    Engine::GameObject* locked = Fill("Locked", pvp);
+    Paint(locked, Engine::Color(0, 0, 0, 0.6f))->raycastTarget = false;
+    locked->SetActive(false);
+    tab->LockedOverlayObj.Reset(locked);
+
+    Engine::Transform* pve =
+        Tile("CampaignTile", root->transform(), 40, "!!PLAYHUB_CAMPAIGN", tab, "OnClickPVE", &art)->transform();
+    tab->PVETileImage.Reset(art);
+    tab->CompRateRoadStarsText.Reset(BlankText("Progress", pve, {250, -120}, {300, 60}, 30));
+
+    Engine::Transform* stories = Tile("StoriesTile", root->transform(), -380, "!!PLAYHUB_STORIES", tab,
+                                      "OnClickSurvivorStories", &art)
+                                     ->transform();
+    tab->SurvivorTileImage.Reset(art);
+    tab->val_SurvivorTitle.Reset(BlankText("Title", stories, {150, 120}, {500, 60}, 30));
+    Engine::GameObject* storiesLocked = Fill("Locked", stories);
+    Paint(storiesLocked, Engine::Color(0, 0, 0, 0.6f))->raycastTarget = false;
+    tab->val_SurvivorRequirement.Reset(BlankText("Requirement", storiesLocked->transform(), {0, -120}, {600, 60}, 30));
+    storiesLocked->SetActive(false);
+    tab->SurvivorLockedGroup.Reset(storiesLocked);
+
+    tab->StackSpawners.resize(3);
+    tab->StackSpawners[1].Reset(Box("StoriesBadge", stories, {420, 150}, {40, 40})->AddComponent<StackBubbleSpawner>());
+    tab->StackSpawners[2].Reset(Box("PVPBadge", pvp, {420, 150}, {40, 40})->AddComponent<StackBubbleSpawner>());
+    return root;
+}
+
+Engine::GameObject* BuildEventsTab() {
+    Engine::GameObject* root = Box("PlayEventsTab", nullptr, {0, 0}, {1040, 1400});
+    auto* tab = root->AddComponent<PlayEventsTabScreen>();
+    Engine::GameObject* list = Box("List", root->transform(), {0, 400}, {1000, 600});
+    ModeSelectPVELayout::BuildLeagueList(*tab, list->transform(), root->transform());
+    return root;
+}
+
+} // namespace
+
+namespace PlayHubLayout {
+
+void RegisterTemplates() {
+    using ScreenRegistration::Register;
+    Register(PlayHubController::PREFAB_NAME, kHubPath, "NAV_TITLE_PLAY_HUB", &BuildHub);
+    Register(PlayHubController::WORLD_TAB_PREFAB_NAME, kWorldPath, "NAV_TITLE_PLAY_HUB", &BuildWorldTab);
+    Register(PlayHubController::EVENTS_TAB_PREFAB_NAME, kEventsPath, "NAV_TITLE_PLAY_HUB", &BuildEventsTab);
+}
+
+} // namespace PlayHubLayout

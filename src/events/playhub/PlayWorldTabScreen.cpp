@@ -1,0 +1,243 @@
+#include "events/playhub/PlayWorldTabScreen.h"
+
+#include <memory>
+
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "session/player/QFPVEProgressionData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/calendar/LiveEventAdvertisementTileScript.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPRequests.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "server/requests/Multiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "tutorial/TutorialController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using OrvCore::OrvLocalization;
+
+void LoadArt(const std::string& path, Engine::Image* image) {
+    if (image && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image);
+    }
+}
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+QFPlayerData* PlayerProfile() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+} // namespace
+
+void PlayWorldTabScreen::Populate(UIScreen::InfoPtr) {
+    if (OrvCore::KQMultiplayer* bus = PVPRequests::Bus()) {
+        PVPHubController::Instance().ActiveTournament = bus->lastActiveTournamentEntry;
+    }
+    SelectActivated = false;
+    PopulatePVP(true);
+    PopulatePVE();
+    SetSurvivorStoriesProgression();
+    SetPVPBadge();
+    Engine::Journey::Log("playhub tab world");
+}
+
+void PlayWorldTabScreen::SetPVPBadge() {
+    if (StackSpawners.size() > 2 && StackSpawners[2]) {
+        StackSpawners[2]->SetCount(StackCountManager::Instance().Get(StackCountType::Stack_PVP) > 0 ? -1 : 0, false);
+    }
+}
+
+void PlayWorldTabScreen::RefreshPVPLock() {
+    const bool unlocked = BottomMenuController::IsMenuUnlocked(MenuType::PVPHub);
+    if (LockedOverlayObj) {
+        LockedOverlayObj->SetActive(!unlocked);
+    }
+    QFPlayerData* player = PlayerProfile();
+    if (unlocked && player && !player->IsExperienced(SEEN_UNLOCKED_PVP)) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackPvPAction("unlock", "");
+        }
+        player->SetExperience(SEEN_UNLOCKED_PVP);
+        Engine::Journey::Log("playhub pvp unlock");
+    }
+}
+
+void PlayWorldTabScreen::PopulatePVP(bool serverRefresh) {
+    RefreshPVPLock();
+    SetText(PvPTournamentName, OrvLocalization::Get("!!MODE_PVP"));
+    if (NotorietyDisplayObject) {
+        NotorietyDisplayObject->SetActive(false);
+    }
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    SetText(NotorietyAmountText, std::to_string(record ? record->rankpoint : 0));
+    LoadArt("UI/PVPLeague/Event_Tile_PVP_1", PvPTournamentArt.Get());
+    if (serverRefresh) {
+        StartRoutine(RefreshPVP(), "RefreshPVP");
+    }
+}
+
+Engine::Routine PlayWorldTabScreen::RefreshPVP() {
+    if (IsBlockingCall) {
+        co_return;
+    }
+    while (PVPRequests::Bus() && PVPRequests::Bus()->IsBlocked()) {
+        co_await Engine::NextFrame{};
+    }
+    Session* session = PVPRequests::LiveSession();
+    if (!session || !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+        co_return;
+    }
+    IsBlockingCall = true;
+    Engine::Ref<PlayWorldTabScreen> self(this);
+    auto done = std::make_shared<int>(0);
+    const auto& active = PVPHubController::Instance().ActiveTournament;
+    if (!active || PVPHubController::SecondsUntilTournamentEnd(active.get()) <= 0) {
+        LiveEventAdvertisementTileScript::GetPvPTournamentEvent([done](bool, const Engine::Json::Object*) { *done = 1; });
+        while (*done == 0) {
+            co_await Engine::NextFrame{};
+            if (!self) {
+                co_return;
+            }
+        }
+        if (OrvCore::KQMultiplayer* bus = PVPRequests::Bus()) {
+            PVPHubController::Instance().ActiveTournament = bus->lastActiveTournamentEntry;
+        }
+    }
+    bool success = true;
+    // A player without a multiplayer name has no record yet: the PVP entry asks for the name first.
+    const QFPlayerData* player = PlayerProfile();
+    const bool named = player && !player->MultiplayerPlayerName.empty();
+    if (!OrvCore::KQMultiplayer::lastTournamentPlayerData && named) {
+        *done = 0;
+        auto ok = std::make_shared<bool>(false);
+        Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(
+            *session, [done, ok](bool reply, const Engine::Json::Object*) {
+                *ok = reply;
+                *done = 1;
+            },
+            [] { return true; });
+        while (*done == 0) {
+            co_await Engine::NextFrame{};
+            if (!self) {
+                co_return;
+            }
+        }
+        success = *ok;
+    }
+    if (success && PVPHubController::Instance().ActiveTournament && OrvCore::KQMultiplayer::lastTournamentPlayerData) {
+        PopulatePVP(false);
+    }
+    IsBlockingCall = false;
+}
+
+void PlayWorldTabScreen::PopulatePVE() {
+    const LeagueData* league = mQuickNavQuest ? mQuickNavQuest->League() : nullptr;
+    LoadArt(league && !league->BookTexture.empty() ? league->BookTexture : std::string("UI/EventLogos/Event_Tile_PVE_1"),
+            PVETileImage.Get());
+    // The completed and total quests of the furthest main league.
+    int total = 0, completed = 0;
+    if (ModeSelectPVEController::PlayerProgress() && LeagueDataManager::HasInstance()) {
+        QFPVEProgressionData& progress = *ModeSelectPVEController::PlayerProgress();
+        for (LeagueData* main : LeagueDataManager::Instance().GetLeagues(QuestLineEnum::Main)) {
+            if (!main || !main->Active()) {
+                continue;
+            }
+            int leagueTotal = 0, leagueDone = 0;
+            progress.GetLeagueQuestCompletedRate(0, main, leagueTotal, leagueDone);
+            total = leagueTotal;
+            completed = leagueDone;
+            if (leagueDone < leagueTotal) {
+                break;
+            }
+        }
+    }
+    SetText(CompRateRoadStarsText, std::to_string(completed) + " / " + std::to_string(total));
+}
+
+void PlayWorldTabScreen::SetSurvivorStoriesProgression() {
+    LoadArt("UI/Misc/SurvivorStories_Banner", SurvivorTileImage.Get());
+    SetText(val_SurvivorTitle, OrvLocalization::Get("!!NAV_TITLE_SURVIVOR_STORIES"));
+    std::string requirement;
+    QFPlayerData* player = PlayerProfile();
+    const bool unlocked = !player || player->IsFeatureUnlocked(MenuType::PVECharacterStories, requirement);
+    if (SurvivorLockedGroup) {
+        SurvivorLockedGroup->SetActive(!unlocked);
+    }
+    SetText(val_SurvivorRequirement, requirement);
+    if (StackSpawners.size() > 1 && StackSpawners[1]) {
+        StackSpawners[1]->SetCount(0, false);
+    }
+}
+
+void PlayWorldTabScreen::Update() {
+    const auto& active = PVPHubController::Instance().ActiveTournament;
+    if (active && PvPTournamentTimer) {
+        const int seconds = PVPHubController::SecondsUntilTournamentEnd(active.get());
+        PvPTournamentTimer->SetText(seconds < 1 ? OrvLocalization::Get("!!ENDED")
+                                                : PlayerInfoScript::BuildSeasonDaysString(seconds));
+    }
+    const bool shown = TutorialController::IsFTUEComplete() && active;
+    if (TimerBlade) {
+        TimerBlade->SetActive(shown);
+    }
+    if (NotorietyDisplayObject) {
+        NotorietyDisplayObject->SetActive(TimerBlade ? shown : TutorialController::IsFTUEComplete());
+    }
+    RefreshPVPLock();
+}
+
+void PlayWorldTabScreen::OnClickPVP() {
+    if (SelectActivated) {
+        return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackPvPAction("open", "");
+    }
+    // The PVP entry fetches the tournament, the name and the record before its hub opens.
+    PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub);
+}
+
+void PlayWorldTabScreen::OnClickPVE() {
+    if (SelectActivated || !UIManager::HasInstance()) {
+        return;
+    }
+    SelectActivated = true;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("focusLeague", mQuickNavQuest ? mQuickNavQuest->League() : static_cast<LeagueData*>(nullptr));
+    UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName, info);
+}
+
+void PlayWorldTabScreen::OnClickSurvivorStories() {
+    if (SelectActivated) {
+        return;
+    }
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::PVECharacterStories)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::PVECharacterStories);
+        }
+        return;
+    }
+    // The survivor stories screen is not part of this client yet.
+    Engine::Debug::LogWarning("play hub: the survivor stories screen is not built; the tap does nothing");
+    Engine::Journey::Log("playhub stories refused not built");
+}

@@ -1,0 +1,42 @@
+// A column of side-bar link buttons for one location: made from the links active when the column
+// is enabled, at most maxVisible of them shown at once. A shown button whose advert timer ran out
+// gives its place to the next one and queues behind the others; a button whose window ended is
+// removed. The home's side column and the campaign's side bar are both made of it.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/DateTime.h"
+#include "menus/sidebar/SidebarLinkDataManager.h"
+
+#include "menus/sidebar/SidebarLinkButton.h"
+
+class SidebarLinksColumn : public Engine::Behaviour {
+public:
+    int location = SidebarLinkLocation::Home;
+    SidebarLinkType type = SidebarLinkType::NonOffer;
+    int maxVisible = 3;
+    // Places of the buttons, the first first; a column without them stacks its buttons downwards.
+    float spacing = 120;
+    // Makes one button under the parent; the plain link button unless the screen sets its own.
+    std::function<SidebarLinkButton*(Engine::Transform* parent)> makeButton = &MakeLinkButton;
+
+    // A button of a picture and a label; a tap follows its row.
+    static SidebarLinkButton* MakeLinkButton(Engine::Transform* parent);
+
+    // The buttons, in rotation order.
+    std::vector<Engine::Ref<SidebarLinkButton>> buttons;
+
+    // Destroys the old buttons and makes one per active link, hidden until their place comes.
+    void Rebuild();
+    // One frame of the column at the server time now.
+    void Step(Engine::DateTime now);
+
+    void OnEnable() override { Rebuild(); }
+    void Update() override;
+
+private:
+    void Place();
+};

@@ -1,0 +1,68 @@
+// A returning player on a data copy that opens PVP at rank 1, with the sample event and
+// tournament running (scripts/journeys/playhub.txt): the home's carousel lays the event and the
+// tournament out twice and steps; the event's tile and the side link go where they say through
+// the redirects; "Fight" opens the play hub, whose PVP and campaign tiles and events tab lead on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "devserver/Clock.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using E2e::IndexOf;
+
+fs::path DataWithPvpAtRankOne(const fs::path& scratch) {
+    const fs::path copy = scratch / "data";
+    fs::copy(Testing::TestDevserver::DataDir(), copy, fs::copy_options::recursive);
+    std::ofstream(copy / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
+        << R"([{"Level": "1", "Unlocks": "PVPHub"}, {"Level": "2", "Unlocks": "Alliance"}])";
+    return copy;
+}
+
+TEST(PlayHubJourney, TheCarouselTheSideLinkAndThePlayHubLeadWhereTheySay) {
+    E2e::JourneyRun run("quillfen-playhub", 400);
+    run.options.dataDir = DataWithPvpAtRankOne(run.scratch.path());
+    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+    Testing::TestDevserver server(run.options);
+    if (run.FirstRun(server.Url()).empty()) {
+        return;
+    }
+    const E2e::RunResult result = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("playhub.txt"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    const auto lines = Testing::SplitLines(result.out);
+    auto after = [&](const std::string& line, std::size_t from) {
+        const std::size_t at = IndexOf(lines, line, from);
+        EXPECT_LT(at, lines.size()) << line;
+        return at < lines.size() ? at : from;
+    };
+    // The carousel: two entries, four tiles, then its steps.
+    std::size_t at = after("carousel tiles 4", 0);
+    at = after("carousel step ", at);
+    // The event's tile goes to its details through the redirect.
+    at = after("redirect ok rbe", at);
+    at = after("rbe details RBE_Rally ", at);
+    // The home's side link: the campaign on its league, then the race's pre-race screen.
+    at = after("sidebar link SidebarLinks_1 shown", 0);
+    at = after("redirect ok quests", at);
+    at = after("campaign league B1_CH1", at);
+    at = after("screen push frontEnd_preRace", at);
+    EXPECT_EQ(IndexOf(lines, "sidebar link SidebarLinks_3 shown"), lines.size()) << "the expired link stays hidden";
+    // The play hub: the world tab, its PVP and campaign tiles, then the events tab's league.
+    at = after("playhub tab world", at);
+    at = after("pvp hub league ", at);
+    at = after("screen push frontEnd_battle_pve", at);
+    at = after("playhub tab events", at);
+    at = after("events tab tiles 1", at);
+    after("screen push frontEnd_preRace", at);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The carousel table's readers (colours, comma lists, dates), the entries' priority order, the
+// rules-based event's link, and the activity of a row by its dates.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/testing/World.h"
+#include "events/calendar/EventCarouselDataManager.h"
+#include "events/calendar/LimitedTimeEventItem.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "store/offers/OffersDataManager.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Engine::DateTime;
+
+class Carousel : public ::testing::Test {
+protected:
+    void TearDown() override { EventCarouselDataManager::Instance().Unload(); }
+    EventCarouselData* Row(const std::string& fields) {
+        TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "C")" + fields + "}]");
+        return EventCarouselDataManager::Instance().GetData("C", true);
+    }
+    Engine::Testing::World world;
+};
+
+TEST_F(Carousel, ColoursListsAndDatesReadAsTheTableSays) {
+    struct ColorCase {
+        const char* value;
+        bool provided;
+        float r, g, b, a;
+    };
+    const ColorCase colors[] = {
+        {"255,0,0", true, 1, 0, 0, 1},
+        {"255,0", false, 1, 1, 1, 1},
+        {"0,255,0,128,9", true, 0, 1, 0, 128.0f / 255},
+        {"x,255,0", true, 0, 1, 0, 1},
+    };
+    for (const ColorCase& c : colors) {
+        SCOPED_TRACE(c.value);
+        const EventCarouselData* row = Row(std::string(R"(, "BGColor": ")") + c.value + "\"");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->ColorProvided, c.provided);
+        EXPECT_FLOAT_EQ(row->Color.r, c.r);
+        EXPECT_FLOAT_EQ(row->Color.g, c.g);
+        EXPECT_FLOAT_EQ(row->Color.b, c.b);
+        EXPECT_FLOAT_EQ(row->Color.a, c.a);
+    }
+    const EventCarouselData* logos = Row(R"(, "LogoTex": "A,,B", "StarburstNum": "")");
+    ASSERT_TRUE(logos->Logos.has_value());
+    EXPECT_EQ(*logos->Logos, (std::vector<std::string>{"A", "", "B"})) << "the empty middle entry stays";
+    EXPECT_FALSE(logos->StarburstNum.has_value()) << "an empty list is absent";
+    EXPECT_EQ(logos->Priority, 9999);
+    EXPECT_EQ(logos->MiniPrefab, "frontEnd_mail_event_tile");
+
+    const EventCarouselData* endOnly = Row(R"(, "EndDate": "06/06/2026 12:00:00")");
+    EXPECT_TRUE(endOnly->IsActive(DateTime(2020, 1, 1, 0, 0, 0)));
+    EXPECT_TRUE(endOnly->IsActive(DateTime(2026, 6, 6, 12, 0, 0))) << "the end is inclusive";
+    EXPECT_FALSE(endOnly->IsActive(DateTime(2026, 6, 6, 12, 0, 1)));
+    const EventCarouselData* startOnly = Row(R"(, "StartDate": "06/06/2026 12:00:00")");
+    EXPECT_FALSE(startOnly->IsActive(DateTime(2026, 6, 6, 11, 59, 59)));
+    EXPECT_TRUE(startOnly->IsActive(DateTime(2026, 6, 6, 12, 0, 0)));
+    EXPECT_TRUE(startOnly->IsActive(DateTime(2040, 1, 1, 0, 0, 0)));
+}
+
+TEST_F(Carousel, EntriesSortByTheirRowOrTheirKindsPriority) {
+    TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "First", "Priority": 1}])");
+    OffersData offer;
+    GachaEventStatus gacha;
+    auto rbe = std::make_shared<RBEEventData>();
+    rbe->SetID("RBE_A");
+    std::vector<std::shared_ptr<LimitedTimeEventItem>> list = {
+        std::make_shared<LimitedTimeEventItem>(rbe),
+        std::make_shared<LimitedTimeEventItem>(gacha),
+        std::make_shared<LimitedTimeEventItem>(&offer),
+        std::make_shared<LimitedTimeEventItem>(EventCarouselDataManager::Instance().GetData("First", true)),
+        std::make_shared<LimitedTimeEventItem>(),
+    };
+    EventCarousel::SortLimitedTimeEvent(list);
+    std::vector<int> priorities;
+    for (const auto& item : list) {
+        priorities.push_back(item->Priority);
+    }
+    EXPECT_EQ(priorities, (std::vector<int>{1, 9, 29, 159, 9999}));
+    EXPECT_FALSE(list[1]->IsCarouselActive()) << "an entry without a row is not on the carousel";
+}
+
+TEST_F(Carousel, ARulesBasedEventLinksToItsOwnIdAndTheSharedRowKeepsItsLink) {
+    TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "Shared", "LinkUri": "dat.Action.rbe"}])");
+    auto a = std::make_shared<RBEEventData>();
+    a->SetID("RBE_A");
+    a->EventCarouselID = "Shared";
+    auto b = std::make_shared<RBEEventData>();
+    b->SetID("RBE_B");
+    b->EventCarouselID = "Shared";
+    LimitedTimeEventItem first(a), second(b);
+    EXPECT_EQ(first.GetLink(), "quillfen://dat.Action.rbe/RBE_A");
+    EXPECT_EQ(first.GetLink(), "quillfen://dat.Action.rbe/RBE_A") << "asking again does not lengthen it";
+    EXPECT_EQ(second.GetLink(), "quillfen://dat.Action.rbe/RBE_B");
+    EXPECT_EQ(EventCarouselDataManager::Instance().GetData("Shared", true)->LinkUri, "dat.Action.rbe");
+    EXPECT_EQ(LimitedTimeEventItem().GetLink(), "") << "no row, no link";
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The play hub's events badge (one new league per book, none while the events menu is locked),
+// and the events tab's deep-link entry, which gives up on a chapter that cannot open after its
+// bound and lets go of the input.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "campaign/CampaignTesting.h"
+#include "campaign/tiles/CircuitTileCell.h"
+#include "campaign/tiles/PVEChapterTileScript.h"
+#include "campaign/tiles/PVEEventTileScript.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Text.h"
+#include "events/playhub/PlayEventsTabScreen.h"
+#include "events/playhub/PlayHubController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/input/InputLock.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+CampaignTesting::TableTexts Leagues() {
+    CampaignTesting::TableTexts t;
+    t.leagues = R"([
+        {"ID": "Road", "QuestLine": "Main"},
+        {"ID": "S1", "QuestLine": "Event", "BookID": "BK", "StartTime1": "06/01/2026 00:00", "EndTime1": "07/01/2026 00:00"},
+        {"ID": "S2", "QuestLine": "Event", "BookID": "BK", "StartTime1": "06/01/2026 00:00", "EndTime1": "07/01/2026 00:00"},
+        {"ID": "S3", "QuestLine": "Event", "StartTime1": "06/01/2026 00:00", "EndTime1": "07/01/2026 00:00"},
+        {"ID": "Gone", "QuestLine": "Event", "StartTime1": "01/01/2026 00:00", "EndTime1": "02/01/2026 00:00"},
+        {"ID": "Daily", "QuestLine": "Daily", "StartTime1": "06/01/2026 00:00", "EndTime1": "07/01/2026 00:00"}])";
+    return t;
+}
+
+class PlayHub : public ::testing::Test {
+protected:
+    void TearDown() override { PlayerRankRewardsDataManager::Instance().Unload(); }
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables{Leagues(), Engine::DateTime(2026, 6, 10, 12, 0, 0)};
+};
+
+TEST_F(PlayHub, TheEventsBadgeCountsOneNewLeaguePerBookWhileItsMenuIsOpen) {
+    EXPECT_EQ(PlayHubController::EventsBadgeCount(), 2) << "S1 for its book and S3";
+
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    PlayerRankRewardsDataManager::Instance().Load(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
+    EXPECT_EQ(PlayHubController::EventsBadgeCount(), 0) << "locked: no badge whatever is new";
+}
+
+TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleasesTheInput) {
+    auto* tab = Engine::GameObject::Create("events")->AddComponent<PlayEventsTabScreen>();
+    auto* tile = Engine::GameObject::Create("tile")->AddComponent<PVEEventTileScript>();
+    tile->tileData = std::make_shared<CircuitTileCell>();
+    tile->tileData->League = CampaignTesting::Tables::League("S1");
+    tab->leagueTiles.emplace_back(tile);
+
+    auto opened = std::make_shared<bool>(true);
+    tab->StartRoutine(tab->OpenPVEFromLink(CampaignTesting::Tables::League("S1"), opened), "OpenPVEFromLink");
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(InputLock::IsLocked()) << "the link holds the input while it tries";
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_FALSE(*opened);
+}
+
+} // namespace
