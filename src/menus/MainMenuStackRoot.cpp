@@ -5,6 +5,7 @@
 #include "core/StackCountManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
@@ -50,7 +51,11 @@ void MainMenuStackRoot::Setup() {
     if (MainMenuController* home = HomeScreen()) {
         home->HideOldMainMenu();
     }
-    OrvSceneManager::Instance()->LoadLevelAdditiveAsync("CityScene");
+    // Once per front end: a second copy would stand a second plot under every name.
+    const Engine::Scene* loaded = Engine::SceneManager::GetSceneByName(CityView::kSceneName);
+    if (!loaded || !loaded->isLoaded()) {
+        OrvSceneManager::Instance()->LoadLevelAdditiveAsync(CityView::kSceneName);
+    }
 }
 
 Engine::Routine MainMenuStackRoot::PushRoutine(InfoPtr info) {
@@ -101,15 +106,15 @@ void MainMenuStackRoot::PostPush() {
 }
 
 void MainMenuStackRoot::OnShowByOtherScreen() {
-    if (CityView::HasInstance() && CityView::Instance()->canvas) {
-        CityView::Instance()->canvas->SetEnabled(true);
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ToggleCanvas(true);
     }
     UIScreen::OnShowByOtherScreen();
 }
 
 void MainMenuStackRoot::OnHideByOtherScreen() {
-    if (CityView::HasInstance() && CityView::Instance()->canvas) {
-        CityView::Instance()->canvas->SetEnabled(false);
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ToggleCanvas(false);
     }
     UIScreen::OnHideByOtherScreen();
 }
