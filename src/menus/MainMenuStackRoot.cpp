@@ -6,6 +6,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
+#include "engine/objects/Transform.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
@@ -50,6 +51,10 @@ void MainMenuStackRoot::Setup() {
     }
     if (MainMenuController* home = HomeScreen()) {
         home->HideOldMainMenu();
+    }
+    // The city stands where the home's plain background was; taps on it reach the city.
+    if (Engine::Transform* background = transform()->Find("Background")) {
+        background->gameObject()->SetActive(false);
     }
     // Once per front end: a second copy would stand a second plot under every name.
     const Engine::Scene* loaded = Engine::SceneManager::GetSceneByName(CityView::kSceneName);

@@ -59,7 +59,10 @@ TEST(CityBuildJourney, AShortBuildBuysCoinsOnceAndTheBuildingStandsInItsPlot) {
         << "the build waits for the bought coins";
     const Engine::Json::Object after = Holdings(server, player);
     EXPECT_EQ(Currency(after, "SoftCurrency"), 1000 + 5000 - 5000) << "5000 bought, the rig's 5000 paid";
-    EXPECT_EQ(Currency(after, "HardCurrency"), 300 - 100) << "the conversion's 100 gems; the rig's 30 s are free";
+    // The conversion's 100 gems once (the rig's 30 s are free); the day's calendar gift comes on top.
+    EXPECT_GE(Currency(after, "HardCurrency"), 300 - 100);
+    EXPECT_LT(Currency(after, "HardCurrency"), 300 - 100 + 10);
+    EXPECT_EQ(E2e::CountOf(lines, "upsell bought SoftCurrency 5000 for 100 HardCurrency"), 1u) << build.out;
     E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_City_BuildMenu", "UI_FrontEnd_CityUpsell"});
 
     // The next start finds the rig in its plot.
