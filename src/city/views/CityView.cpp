@@ -25,6 +25,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -498,8 +499,10 @@ void CityView::AutoPanToBuildingMenu(std::string slotID, const OrvCore::JobHouse
             auto info = std::make_shared<UIScreen::ScreenInfo>();
             info->Set("SlotId", slotID);
             info->Set("JobHouseId", jobHouseData->bid);
-            if (UIManager::HasInstance()) {
+            if (UIManager::HasInstance() && UIPrefabs::Paths.count(kNewBuildingScreen)) {
                 UIManager::Instance()->QueuePush(kNewBuildingScreen, info);
+            } else {
+                Engine::Debug::LogWarning(std::string("city: no screen ") + kNewBuildingScreen + " for " + slotID);
             }
         } else {
             Engine::Debug::Log("auto panned to slot, expecting existing building but did not find BuildingTextView on it.");

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "city/jobs/JobHouseEvents.h"
+#include "city/views/BuildingView.h"
+#include "city/views/SlotView.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Math.h"
+#include "ui/tweens/UITweenController.h"
 
-class BuildingView;
-class SlotView;
-class UITweenController;
 namespace OrvCore {
 class JobHouseData;
 }
