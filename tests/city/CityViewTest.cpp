@@ -315,4 +315,37 @@ TEST_F(CityScene, ADeepLinkWhoseWayHomeIsRefusedReleasesTheInput) {
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
+// Leading to a slot: an empty id means the headquarters' plot; a standing building's menu is looked
+// up; a new level-1 building for an empty plot wants the new-building panel, which is not there
+// yet; anything else only logs. The caller is called back once every time.
+TEST_F(CityScene, LeadingToASlotFindsItsBuildingOrSaysWhatIsMissing) {
+    CityView* view = Scene();
+    const OrvCore::JobHouseData* rig =
+        static_cast<OrvCore::IJobHouseDataManager&>(BuildingDataManager::Instance()).GetData("BLD_Oil_Rig", 1);
+    ASSERT_NE(rig, nullptr);
+    const struct Case {
+        const char* slot;
+        bool withRow;
+        const char* logged; // empty: nothing is missing
+    } cases[] = {
+        {"", false, ""},
+        {"Slot_10_03", false, ""},
+        {"Slot_10_02", true, "no screen UI_City_NewBuilding for Slot_10_02"},
+        {"Slot_10_02", false, "expecting existing building but did not find BuildingTextView on it."},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        int called = 0;
+        view->AutoPanToBuildingMenu(c.slot, c.withRow ? rig : nullptr, [&] { ++called; }, true);
+        EXPECT_EQ(called, 1) << c.slot;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.slot;
+        } else {
+            EXPECT_FALSE(log.Contains("Error!!")) << c.slot;
+            EXPECT_FALSE(log.Contains("expecting existing building")) << c.slot;
+        }
+    }
+    EXPECT_EQ(manager->QueueCount(), 0) << "nothing is opened";
+}
+
 } // namespace
