@@ -12,6 +12,7 @@
 #include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
 #include "core/StartupSceneController.h"
+#include "city/views/CityView.h"
 #include "core/analytics/OrvScenicAnalyticsManager.h"
 #include "core/analytics/QFAWSAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -135,6 +136,8 @@ void RegisterScenes() {
         FrontEndLayouts::BuildFrontEnd();
         BattleGameZU::BuildFrontEndRace();
     });
+    // The city on the home, loaded over the front end while the city is on.
+    RegisterScene(CityView::kSceneName, [](Engine::Scene&) { CityView::BuildScene(); });
     RegisterScene("BattleScene", [](Engine::Scene&) { BattleGameZU::BuildScene(); });
     RegisterScene("AppReloadScene", [](Engine::Scene&) {
         Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();

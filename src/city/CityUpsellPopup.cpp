@@ -38,6 +38,7 @@ using Orv::GameFeatures::CityFeature;
 namespace {
 
 constexpr const char* kHardCurrency = "HardCurrency";
+constexpr const char* kWorkerCurrency = "CityWorker";
 constexpr const char* kTemplatePath = "UI/Popups/CityUpsell";
 
 [[maybe_unused]] const bool registered = [] {
@@ -602,6 +603,30 @@ void CityUpsellPopup::SetupBuilders() {
     if (remaining > 0) {
         StartProgress(static_cast<float>(remaining), static_cast<float>(latentJob->GetDuration()));
     }
+    OfferBuilderTime();
+}
+
+void CityUpsellPopup::OfferBuilderTime() {
+    // A second builder for the new job's time, bought with gems, instead of finishing the running job.
+    const Conversion worker = isBuilderInfo || newJobTime < 1 ? Conversion{} : PriceOf(kWorkerCurrency, newJobTime);
+    if (!worker.row) {
+        UIUtils::SetShown(RouteButton, false);
+        return;
+    }
+    UIUtils::SetShown(RouteButton, true);
+    SetButtonText(RouteButton, Loc("!!STORE_BUILDER_TIME") + " " + std::to_string(worker.price) + " " +
+                                   NameOf(worker.priceCurrency));
+    Engine::Ref<CityUpsellPopup> self(this);
+    routeCallback = [self, worker] {
+        if (!self) {
+            return;
+        }
+        SendConversion(worker.row->ID(), worker.amount, [self, worker](bool success) {
+            if (self) {
+                self->OnConversionReply(success, kWorkerCurrency, worker.amount, worker.price, worker.priceCurrency);
+            }
+        });
+    };
 }
 
 void CityUpsellPopup::StartProgress(float seconds, float duration) {

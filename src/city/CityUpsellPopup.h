@@ -107,6 +107,9 @@ public:
                                  CityUpsellPopup* cityUpsellScreen = nullptr, bool isFromStore = false);
     // After the pack offer: calls back when the balance now covers the amount, else offers again.
     void ReRaiseStorePackPopup(const std::string& lowCurrencyID, int lowCurrencyAmount, Callback theCallback);
+    // The builder-time button of the busy-builders mode: converts gems into worker time for the new
+    // job, then calls back like any bought shortfall.
+    void OfferBuilderTime();
 
     // ---- the screen ----
     static void RegisterTemplate();

@@ -5,6 +5,8 @@
 #include "core/StackCountManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/Transform.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
@@ -50,7 +52,15 @@ void MainMenuStackRoot::Setup() {
     if (MainMenuController* home = HomeScreen()) {
         home->HideOldMainMenu();
     }
-    OrvSceneManager::Instance()->LoadLevelAdditiveAsync("CityScene");
+    // The city stands where the home's plain background was; taps on it reach the city.
+    if (Engine::Transform* background = transform()->Find("Background")) {
+        background->gameObject()->SetActive(false);
+    }
+    // Once per front end: a second copy would stand a second plot under every name.
+    const Engine::Scene* loaded = Engine::SceneManager::GetSceneByName(CityView::kSceneName);
+    if (!loaded || !loaded->isLoaded()) {
+        OrvSceneManager::Instance()->LoadLevelAdditiveAsync(CityView::kSceneName);
+    }
 }
 
 Engine::Routine MainMenuStackRoot::PushRoutine(InfoPtr info) {
@@ -101,15 +111,15 @@ void MainMenuStackRoot::PostPush() {
 }
 
 void MainMenuStackRoot::OnShowByOtherScreen() {
-    if (CityView::HasInstance() && CityView::Instance()->canvas) {
-        CityView::Instance()->canvas->SetEnabled(true);
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ToggleCanvas(true);
     }
     UIScreen::OnShowByOtherScreen();
 }
 
 void MainMenuStackRoot::OnHideByOtherScreen() {
-    if (CityView::HasInstance() && CityView::Instance()->canvas) {
-        CityView::Instance()->canvas->SetEnabled(false);
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ToggleCanvas(false);
     }
     UIScreen::OnHideByOtherScreen();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "campaign/tables/QuestDataManager.h"
+#include "city/views/CityView.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
@@ -997,6 +998,14 @@ std::vector<Engine::GameObject*> TutorialController::GetTargetObject(const Tutor
         }
         // The keywords name screens of the city, missions, roster, store and the other features;
         // until those are built their targets are never on screen.
+        if (keyword && CityView::IsTutorialTargetKind(*keyword)) {
+            Engine::GameObject* found =
+                CityView::HasInstance() ? CityView::Instance()->TutorialTarget(*keyword, TrimText(target)) : nullptr;
+            if (found && found->activeInHierarchy()) {
+                out.push_back(found);
+            }
+            continue;
+        }
         if (keyword) {
             if (*keyword == "PlayerTeam") {
                 Engine::Debug::LogError(

@@ -294,4 +294,47 @@ TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSend
     }
 }
 
+// With every builder busy, the popup also offers builder time for the new job: gems converted into
+// the worker currency, whole minutes; the conversion answered, it closes and calls back once.
+TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnce) {
+    Reload(StoreDataManager::Instance(), R"([
+        {"PackageID": "Conversion_HC_to_CityWorker", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+         "CurrencyCountFrom": 1, "Convert_Currency_To": "CityWorker", "CurrencyCountTo": 60}])");
+    CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
+    Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
+    auto job = CityTesting::Job("Craft", "Priced", 100);
+    const struct Case {
+        int newJobTime;
+        bool offered;
+        const char* sent;
+    } cases[] = {{0, false, ""}, {290, true, "Conversion_HC_to_CityWorker 300"}};
+    for (const Case& c : cases) {
+        sent.clear();
+        journey.clear();
+        int called = 0;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoLatentJobData, job.get());
+        info->Add(Popup::infoNewJobTime, c.newJobTime);
+        info->Add(Popup::infoCallback, Popup::Callback([&] { ++called; }));
+        Push(Popup::kScreenName, info);
+        Settle();
+        Popup* popup = Top();
+        ASSERT_NE(popup, nullptr) << c.newJobTime;
+        EXPECT_EQ(popup->RouteButton->gameObject()->activeSelf(), c.offered) << c.newJobTime;
+        if (!c.offered) {
+            popup->CloseScreen();
+            Settle();
+            continue;
+        }
+        popup->OnClickRoute();
+        Settle();
+        Frames(3);
+        EXPECT_EQ(sent, std::vector<std::string>{c.sent});
+        EXPECT_EQ(JourneyWith("upsell bought "), std::vector<std::string>{"upsell bought CityWorker 300 for 5 HardCurrency"});
+        EXPECT_EQ(TopName(), "bottom");
+        EXPECT_EQ(called, 1);
+    }
+}
+
 } // namespace

@@ -123,8 +123,8 @@ TEST_F(CityRoutes, ANewPlayerHasTheOwnedSlotsWithTheirBuildingsAtLevelOne) {
     const JObject& slotter = Element(reply, 1).as_object();
     EXPECT_EQ(slotter.at("UniqueID").as_string(), kSlotter);
     EXPECT_EQ(Engine::Json::Write(slotter.at("SlotDict")),
-              R"({"Slot_10_01":{"slot_type":"HQ","item_id":"jh-1"},"Slot_10_02":{"slot_type":"Workshop","item_id":null},)"
-              R"("Slot_10_03":{"slot_type":"Workshop","item_id":"jh-2"},"Slot_10_04":{"slot_type":"Storage","item_id":null}})")
+              R"({"Slot_10_01":{"slot_type":"HQ","item_id":"jh-1"},"Slot_10_02":{"slot_type":"Production","item_id":null},)"
+              R"("Slot_10_03":{"slot_type":"Workshop","item_id":"jh-2"}})")
         << "the slots of the group not yet unlocked are absent";
     const JArray houses = Element(City("get_job_houses"), 1).as_array();
     ASSERT_EQ(houses.size(), 2u);
@@ -160,8 +160,9 @@ TEST_F(CityRoutes, AnUpgradeIsChargedOnceAndItsLevelArrivesWithTheClaimAfterItsE
     EXPECT_EQ(rewards.at(0).as_int64(), 2);
     const JObject& results = rewards.at(1).as_object();
     EXPECT_EQ(Engine::Json::Write(results.at("UnlockSlotGroup")),
-              R"([["Slot_20_01",{"slot_type":"Storage","item_id":null},null],)"
-              R"(["Slot_20_02",{"slot_type":"Workshop","item_id":null},null]])");
+              R"([["Slot_20_01",{"slot_type":"Production","item_id":null},null],)"
+              R"(["Slot_20_02",{"slot_type":"Storage","item_id":null},null],)"
+              R"(["Slot_20_03",{"slot_type":"Storage","item_id":null},null]])");
     EXPECT_TRUE(results.contains("AutoRunJob"));
     EXPECT_EQ(rewards.at(2).as_array().size(), 0u);
     const JObject& house = Element(claim, 3).as_object();
@@ -233,31 +234,53 @@ TEST_F(CityRoutes, ClaimAllCollectsEachClaimableProduceJobOnce) {
 
 TEST_F(CityRoutes, InstantBuildsAndUpgradesFinishAtOnceForTheirCostAndFullSpeedUp) {
     Rich();
+    // The headquarters' second level opens the storage plots.
+    const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+    ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;");
+    EXPECT_EQ(Update(upgrade).at("SoftCurrency").as_int64(), 100000 - 2000);
+    EXPECT_EQ(Update(upgrade).at("HardCurrency").as_int64(), 10000 - 100);
+    EXPECT_EQ(Element(upgrade, 1).as_object().at("Level").as_int64(), 2);
+    EXPECT_EQ(Element(upgrade, 2).as_object().at("duration").as_int64(), 0);
+    EXPECT_EQ(Element(upgrade, 3).as_array().at(0).as_int64(), 2);
+    EXPECT_EQ(JobTypes(kHq), std::vector<std::string>{"Produce"});
+
     const JArray build = City("build_job_house", {{"slotter_uid", kSlotter},
-                                                  {"slot_id", "Slot_10_04"},
+                                                  {"slot_id", "Slot_20_02"},
                                                   {"job_house_id", "BLD_Storage_Oil"},
                                                   {"instantly", "True"},
                                                   {"force_outcome", "False"}});
     ASSERT_EQ(Codes(build), "9000 0;city/build_job_house 0;");
-    EXPECT_EQ(Update(build).at("SoftCurrency").as_int64(), 100000 - 300);
-    EXPECT_EQ(Update(build).at("HardCurrency").as_int64(), 10000 - 10) << "300 s to skip, past the free minute";
-    EXPECT_EQ(Update(build).at("SoftCurrency_Oil_CurrentMax").as_int64(), 800);
+    EXPECT_EQ(Update(build).at("SoftCurrency").as_int64(), 100000 - 2000 - 300);
+    EXPECT_EQ(Update(build).at("HardCurrency").as_int64(), 10000 - 100 - 10) << "300 s to skip, past the free minute";
+    EXPECT_EQ(Update(build).at("SoftCurrency_Oil_CurrentMax").as_int64(), 500 + 500 + 300)
+        << "both levels of the headquarters and the storage";
     const std::string uid(Element(build, 2).as_object().at("UniqueID").as_string());
-    EXPECT_EQ(Text(Element(build, 1).as_object().at("SlotDict").as_object().at("Slot_10_04").as_object().at("item_id")),
+    EXPECT_EQ(Text(Element(build, 1).as_object().at("SlotDict").as_object().at("Slot_20_02").as_object().at("item_id")),
               uid);
     EXPECT_EQ(Element(build, 2).as_object().at("Level").as_int64(), 1);
     EXPECT_EQ(Element(build, 2).as_object().at("ActiveJobList").as_array().size(), 0u);
     EXPECT_EQ(Element(build, 3).as_object().at("duration").as_int64(), 0);
     EXPECT_EQ(Engine::Json::Write(Element(build, 4)), R"([1,{"CurrencyLimit":{"SoftCurrency_Oil":300}},[]])");
+}
 
-    const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
-    ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;");
-    EXPECT_EQ(Update(upgrade).at("SoftCurrency").as_int64(), 100000 - 300 - 2000);
-    EXPECT_EQ(Update(upgrade).at("HardCurrency").as_int64(), 10000 - 10 - 100);
-    EXPECT_EQ(Element(upgrade, 1).as_object().at("Level").as_int64(), 2);
-    EXPECT_EQ(Element(upgrade, 2).as_object().at("duration").as_int64(), 0);
-    EXPECT_EQ(Element(upgrade, 3).as_array().at(0).as_int64(), 2);
-    EXPECT_EQ(JobTypes(kHq), std::vector<std::string>{"Produce"});
+// The oil rig's 30 s are within the free minute: built at once for its coins alone, and the plot it
+// stands in takes no second building, charging nothing.
+TEST_F(CityRoutes, AnInstantOilRigCostsItsCoinsOnlyAndItsPlotTakesNoSecondBuilding) {
+    SetBalances({{"SoftCurrency", 6000}, {"HardCurrency", 300}});
+    const Form form{{"slotter_uid", kSlotter}, {"slot_id", "Slot_10_02"}, {"job_house_id", "BLD_Oil_Rig"},
+                    {"instantly", "True"}, {"force_outcome", "False"}};
+    const JArray build = City("build_job_house", form);
+    ASSERT_EQ(Codes(build), "9000 0;city/build_job_house 0;");
+    EXPECT_EQ(Balance("SoftCurrency"), 1000);
+    EXPECT_EQ(Balance("HardCurrency"), 300);
+    EXPECT_EQ(Element(build, 2).as_object().at("BaseDataID").as_string(), "BLD_Oil_Rig");
+    EXPECT_EQ(Element(build, 2).as_object().at("Level").as_int64(), 1);
+
+    SetBalances({{"SoftCurrency", 6000}});
+    const std::string before = HoldingsText();
+    EXPECT_EQ(Codes(City("build_job_house", form)),
+              "city/build_job_house " + std::to_string(OrvCore::Number(Code::INVALIDINPUT)) + ";");
+    EXPECT_EQ(HoldingsText(), before) << "a refused build charges nothing";
 }
 
 TEST_F(CityRoutes, ALevelUnlockingAGroupThatNoSlotNamesUnlocksTheOthers) {
@@ -273,26 +296,26 @@ TEST_F(CityRoutes, ALevelUnlockingAGroupThatNoSlotNamesUnlocksTheOthers) {
     const JArray upgrade = City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
     ASSERT_EQ(Codes(upgrade), "9000 0;city/upgrade_job_house 0;");
     const JArray& unlocked = Element(upgrade, 3).as_array().at(1).as_object().at("UnlockSlotGroup").as_array();
-    ASSERT_EQ(unlocked.size(), 2u) << "G20's slots; G99 is passed over with its data error";
+    ASSERT_EQ(unlocked.size(), 3u) << "G20's slots; G99 is passed over with its data error";
     EXPECT_EQ(Text(unlocked[0].as_array().at(0)), "Slot_20_01");
 }
 
 TEST_F(CityRoutes, ABuildRunsOnItsWorkerAndItsClaimBringsLevelOne) {
     Rich();
     const JArray build = City("build_job_house", {{"slotter_uid", kSlotter},
-                                                  {"slot_id", "Slot_10_04"},
-                                                  {"job_house_id", "BLD_Storage_Oil"},
+                                                  {"slot_id", "Slot_10_02"},
+                                                  {"job_house_id", "BLD_Oil_Rig"},
                                                   {"instantly", "False"}});
     ASSERT_EQ(Codes(build), "9000 0;city/build_job_house 0;");
     EXPECT_FALSE(Update(build).contains("HardCurrency"));
     const std::string uid(Element(build, 2).as_object().at("UniqueID").as_string());
     EXPECT_EQ(Element(build, 2).as_object().at("Level").as_int64(), 0);
-    EXPECT_EQ(Element(build, 3).as_object().at("duration").as_int64(), 300);
+    EXPECT_EQ(Element(build, 3).as_object().at("duration").as_int64(), 30);
     EXPECT_TRUE(Element(build, 4).is_null());
     EXPECT_EQ(Codes(City("upgrade_job_house", {{"job_house_uid", kHq}})),
               "city/upgrade_job_house " + std::to_string(OrvCore::Number(Code::NOTENOUGHBUILDERS)) + ";")
         << "the one worker builds";
-    Advance(300);
+    Advance(30);
     const JArray claim = City("claim_job", {{"job_house_uid", uid}});
     EXPECT_EQ(Element(claim, 2).as_array().at(0).as_int64(), 1);
     EXPECT_EQ(Codes(City("upgrade_job_house", {{"job_house_uid", kHq}})), "9000 0;city/upgrade_job_house 0;");
@@ -306,7 +329,7 @@ TEST_F(CityRoutes, RefusalsChangeNothing) {
             JObject row = rows.back().as_object();
             row["id"] = "BLD_Locked_1";
             row["bid"] = "BLD_Locked";
-            row["t"] = "Workshop";
+            row["t"] = "Production";
             rows.emplace_back(row);
         });
         // A recipe the workshop offers whose cost does not read.
@@ -344,26 +367,35 @@ TEST_F(CityRoutes, RefusalsChangeNothing) {
         Rich();
         City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Job_Boost_CityWorker_1"}});
     };
+    // Both levels of the headquarters and an oil rig: the rig's cap of one is reached.
+    const auto rigged = [this] {
+        Rich();
+        City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
+        City("build_job_house", {{"slotter_uid", "slotter-" + player},
+                                 {"slot_id", "Slot_10_02"},
+                                 {"job_house_id", "BLD_Oil_Rig"},
+                                 {"instantly", "True"}});
+    };
     const auto none = [] {};
     auto build = [](const char* slotter, const char* slot, const char* building) {
         return Form{{"slotter_uid", slotter}, {"slot_id", slot}, {"job_house_id", building}, {"instantly", "False"}};
     };
     const std::vector<Case> cases = {
-        {"another slotter", rich, "build_job_house", build("slotter-p2", "Slot_10_04", "BLD_Storage_Oil"),
+        {"another slotter", rich, "build_job_house", build("slotter-p2", "Slot_10_02", "BLD_Oil_Rig"),
          Code::PLAYERBUILDINGNOTFOUND},
-        {"a slot not yet unlocked", rich, "build_job_house", build(kSlotter, "Slot_20_01", "BLD_Storage_Oil"),
+        {"a slot not yet unlocked", rich, "build_job_house", build(kSlotter, "Slot_20_02", "BLD_Storage_Oil"),
          Code::PLAYERBUILDINGNOTFOUND},
         {"an occupied slot", rich, "build_job_house", build(kSlotter, "Slot_10_03", "BLD_Crafting_Consumable"),
          Code::INVALIDINPUT},
         {"a type that does not fit", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Storage_Oil"),
          Code::INVALIDINPUT},
-        {"the number cap", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Crafting_Consumable"),
+        {"the number cap", rigged, "build_job_house", build(kSlotter, "Slot_20_01", "BLD_Oil_Rig"),
          Code::INCORRECTBUILDINGLEVEL},
         {"a locked building", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Locked"),
          Code::INCORRECTBUILDINGLEVEL},
         {"an unknown building", rich, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Nothing"),
          Code::BLUEPRINTNOTFOUND},
-        {"no free worker", upgrading, "build_job_house", build(kSlotter, "Slot_10_04", "BLD_Storage_Oil"),
+        {"no free worker", upgrading, "build_job_house", build(kSlotter, "Slot_10_02", "BLD_Oil_Rig"),
          Code::NOTENOUGHBUILDERS},
         {"a shortfall", none, "upgrade_job_house", {{"job_house_uid", kHq}}, Code::NOTENOUGHRESOURCES},
         {"an unknown house", rich, "upgrade_job_house", {{"job_house_uid", "jh-99"}}, Code::PLAYERBUILDINGNOTFOUND},
@@ -405,7 +437,7 @@ TEST_F(CityRoutes, RefusalsChangeNothing) {
         {"an empty slot moved", none, "swap_slots",
          {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_02"}, {"slot_id2", "Slot_10_03"}}, Code::INVALIDINPUT},
         {"a building moved where it does not fit", none, "swap_slots",
-         {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_03"}, {"slot_id2", "Slot_10_04"}}, Code::INVALIDINPUT},
+         {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_03"}, {"slot_id2", "Slot_10_02"}}, Code::INVALIDINPUT},
         {"construct_job_house", rich, "construct_job_house", {{"job_house_id", "BLD_Storage_Oil"}}, Code::NOTFOUND},
         {"fill_slot", none, "fill_slot", {{"slot_id", "Slot_10_02"}, {"item_id", "x"}}, Code::NOTFOUND},
         {"empty_slot", none, "empty_slot", {{"slot_id", "Slot_10_03"}}, Code::NOTFOUND},
@@ -429,6 +461,10 @@ TEST_F(CityRoutes, RefusalsChangeNothing) {
 }
 
 TEST_F(CityRoutes, ASwapMovesBothBuildingsAndKeepsTheSlotTypes) {
+    // A second workshop plot for the workshop to move to.
+    EditData([&](const std::filesystem::path& data) {
+        EditRow(data, "db_CitySlots.json", "Slot_10_02", [](JObject& row) { row["t"] = "Workshop"; });
+    });
     City("get_slotter");
     const JArray swap = City("swap_slots", {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_10_03"}, {"slot_id2", "Slot_10_02"}});
     ASSERT_EQ(Codes(swap), "city/swap_slots 0;");
@@ -583,14 +619,57 @@ TEST_F(CityRoutes, ABoostRunsInTheCalendarAndLendsAWorkerUntilCancelled) {
     // Two builds at once on the held worker and the boost's.
     EXPECT_EQ(Codes(City("upgrade_job_house", {{"job_house_uid", kHq}})), "9000 0;city/upgrade_job_house 0;");
     EXPECT_EQ(Codes(City("build_job_house", {{"slotter_uid", kSlotter},
-                                             {"slot_id", "Slot_10_04"},
-                                             {"job_house_id", "BLD_Storage_Oil"}})),
+                                             {"slot_id", "Slot_10_02"},
+                                             {"job_house_id", "BLD_Oil_Rig"}})),
               "9000 0;city/build_job_house 0;");
 
     const JArray cancel = City("cancel_job", {{"job_house_uid", kWorkshop}});
     ASSERT_EQ(Codes(cancel), "city/cancel_job 0;") << "nothing refunded";
     EXPECT_EQ(Element(cancel, 2).as_object().at("duration").as_int64(), 0);
     EXPECT_EQ(calendar().find(Text(event.at("unique_id"))), std::string::npos);
+}
+
+// Bought builder time runs as the worker boost: the first purchase starts the event at now, a
+// second lengthens it; the gems go once per purchase (a retried nonce is answered from the cache)
+// and no worker balance appears.
+TEST_F(CityRoutes, BuilderTimeBoughtWithGemsStartsThenLengthensTheWorkerBoost) {
+    SetBalances({{"HardCurrency", 100}});
+    const long long workers = Balance("CityWorker");
+    auto buy = [this](const char* nonce) {
+        return Post("/qf_userdata/convert_user_currency/", {{"package_id", "Conversion_HC_to_CityWorker"},
+                                                            {"override_to_amount", "600"},
+                                                            {"unique_nonce", nonce}});
+    };
+    auto workerEvents = [this] {
+        std::vector<JObject> out;
+        const JObject holdings = Holdings();
+        for (const auto& kept : holdings.at("city").as_object().at("events").as_array()) {
+            const JObject& event = kept.as_object().at("event").as_object();
+            if (Text(event.at("event_id")) == "Boost_CityWorker_001") {
+                out.push_back(event);
+            }
+        }
+        return out;
+    };
+    const JArray first = buy("w1");
+    ASSERT_EQ(first.at(0).as_array().at(2).as_object().at("Currency").as_object().at("HardCurrency").as_int64(), 90);
+    EXPECT_EQ(buy("w1"), first) << "a retry charges nothing more";
+    ASSERT_EQ(workerEvents().size(), 1u);
+    EXPECT_EQ(workerEvents()[0].at("duration").as_int64(), 600);
+    EXPECT_EQ(workerEvents()[0].at("start").as_int64(), options.clock->NowUnixSeconds());
+
+    Advance(100);
+    buy("w2");
+    ASSERT_EQ(workerEvents().size(), 1u) << "the running boost is lengthened";
+    EXPECT_EQ(workerEvents()[0].at("duration").as_int64(), 1200);
+    EXPECT_EQ(Balance("HardCurrency"), 80);
+    EXPECT_EQ(Balance("CityWorker"), workers);
+
+    // Once it has run out, the next purchase starts a new one.
+    Advance(1200);
+    buy("w3");
+    ASSERT_EQ(workerEvents().size(), 2u);
+    EXPECT_EQ(workerEvents()[1].at("start").as_int64(), options.clock->NowUnixSeconds());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// A returning player with the city on and fewer coins than the oil storage costs builds it into the
-// empty storage plot through the build menu (scripts/journeys/city-build.txt): the shortfall popup
-// converts gems into coins once, the building goes up in that plot, and the devserver's balances
-// move by the conversion and the build's cost exactly; the next start finds it standing there.
+// A returning player with the city on and fewer coins than the oil rig costs finds the city on the
+// home, taps the empty production plot and builds the rig through the build menu
+// (scripts/journeys/city-build.txt): the shortfall popup converts gems into coins once, the rig
+// goes up in that plot, and the devserver's balances move by the conversion and the build's cost
+// exactly; the next start finds it standing there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,31 +43,35 @@ TEST(CityBuildJourney, AShortBuildBuysCoinsOnceAndTheBuildingStandsInItsPlot) {
     if (player.empty()) {
         return;
     }
-    // Fewer coins than the storage's 300, and gems for the conversion.
+    // Fewer coins than the rig's 5000, and gems for the conversion.
     Engine::Json::Object holdings = Holdings(server, player);
-    holdings["currency"].as_object()["SoftCurrency"] = 100;
+    holdings["currency"].as_object()["SoftCurrency"] = 1000;
     holdings["currency"].as_object()["HardCurrency"] = 300;
     server.Store().Put("holdings:" + player, Engine::Json::Write(Engine::Json::Value(holdings)));
 
     const E2e::RunResult build = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-build.txt"));
     ASSERT_EQ(build.status, 0) << build.out;
     const auto lines = Testing::SplitLines(build.out);
+    EXPECT_EQ(E2e::CountOf(lines, "city ready slots 6 buildings 2 disabled 3"), 1u) << build.out;
     EXPECT_EQ(E2e::CountOf(lines, "upsell bought "), 1u) << build.out;
     EXPECT_EQ(E2e::CountOf(lines, "city request build_job_house ok"), 1u) << build.out;
     EXPECT_LT(E2e::IndexOf(lines, "upsell done"), E2e::IndexOf(lines, "city request build_job_house ok"))
         << "the build waits for the bought coins";
     const Engine::Json::Object after = Holdings(server, player);
-    EXPECT_EQ(Currency(after, "SoftCurrency"), 100 + 500 - 300) << "500 bought, the storage's 300 paid";
-    EXPECT_LE(Currency(after, "HardCurrency"), 300 - 10) << "the conversion's 10 gems at least";
-    E2e::ExpectPictured(run.pictures, {"frontEnd_city", "UI_FrontEnd_City_BuildMenu", "UI_FrontEnd_CityUpsell"});
+    EXPECT_EQ(Currency(after, "SoftCurrency"), 1000 + 5000 - 5000) << "5000 bought, the rig's 5000 paid";
+    // The conversion's 100 gems once (the rig's 30 s are free); the day's calendar gift comes on top.
+    EXPECT_GE(Currency(after, "HardCurrency"), 300 - 100);
+    EXPECT_LT(Currency(after, "HardCurrency"), 300 - 100 + 10);
+    EXPECT_EQ(E2e::CountOf(lines, "upsell bought SoftCurrency 5000 for 100 HardCurrency"), 1u) << build.out;
+    E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_City_BuildMenu", "UI_FrontEnd_CityUpsell"});
 
-    // The next start finds the storage in its plot.
+    // The next start finds the rig in its plot.
     const fs::path look = run.scratch.path() / "city-look.txt";
-    std::ofstream(look) << "until \"session READY\" 90\nuntil \"home ready\" 60\n"
-                           "unlocked\ntap \"City\"\nuntil \"screen push frontEnd_city\" 10\nwait 3\n";
+    std::ofstream(look) << "until \"session READY\" 90\n"
+                           "until \"city building BLD_Oil_Rig slot Slot_10_02 level 1 \" 60\nwait 1\n";
     const E2e::RunResult again = run.Play(server.Url(), look);
     ASSERT_EQ(again.status, 0) << again.out;
-    EXPECT_NE(again.out.find(" BLD_Storage_Oil level 1 "), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("city ready slots 6 buildings 3 disabled 3"), std::string::npos) << again.out;
 }
 
 } // namespace

@@ -1597,4 +1597,44 @@ JArray Rules::BoostEvents(const JObject& holdings) const {
     return out;
 }
 
+void AddWorkerTime(JObject& holdings, std::int64_t now, long long seconds) {
+    if (seconds <= 0) {
+        return;
+    }
+    JValue& cityValue = holdings["city"];
+    if (!cityValue.is_object()) {
+        cityValue = JObject();
+    }
+    JObject& city = cityValue.as_object();
+    // Members are added before any reference into the object is taken: adding one may move them.
+    const long long serial = IntOf(city.if_contains("serial")) + 1;
+    if (!city.contains("events") || !city["events"].is_array()) {
+        city["events"] = JArray();
+    }
+    JArray& events = city["events"].as_array();
+    for (JValue& kept : events) {
+        JValue* event = kept.is_object() ? kept.as_object().if_contains("event") : nullptr;
+        if (!event || !event->is_object() || TextOf(event->as_object(), "event_id") != kWorkerBoostEvent) {
+            continue;
+        }
+        JObject& e = event->as_object();
+        const long long duration = IntOf(e.if_contains("duration"));
+        if (IntOf(e.if_contains("start")) + duration > now) {
+            e["duration"] = duration + seconds;
+            return;
+        }
+    }
+    JObject event;
+    event["unique_id"] = "cal-city-" + std::to_string(serial);
+    event["event_id"] = kWorkerBoostEvent;
+    event["type"] = "boost";
+    event["start"] = static_cast<long long>(now);
+    event["duration"] = seconds;
+    JObject kept;
+    kept["job"] = "";
+    kept["event"] = event;
+    events.emplace_back(kept);
+    city["serial"] = serial;
+}
+
 } // namespace Devserver::City

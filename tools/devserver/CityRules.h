@@ -152,6 +152,12 @@ private:
     std::uint64_t seed_;
 };
 
+// Bought builder time: the worker currency is not held, it runs as the player's worker boost
+// event, which starts at now or, while one runs, lasts `seconds` longer.
+constexpr const char* kWorkerCurrency = "CityWorker";
+constexpr const char* kWorkerBoostEvent = "Boost_CityWorker_001";
+void AddWorkerTime(Engine::Json::Object& holdings, std::int64_t now, long long seconds);
+
 // Where the server records that the player's first-run tutorial is over.
 constexpr const char* kTutorialCompleteKey = "tutorial_complete";
 

@@ -2,6 +2,7 @@
 #include "devserver/EconomyPost.h"
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/CityRules.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/JsonValues.h"
@@ -609,11 +610,16 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                 return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INSUFFICIENTFUNDS);
             }
             currency[c->from] = have - cost;
-            currency[c->to] = std::min<long long>(INT_MAX, balanceTo + amount);
-            changed = true;
             JObject balances;
             balances[c->from] = currency[c->from];
-            balances[c->to] = currency[c->to];
+            if (c->to == City::kWorkerCurrency) {
+                // Builder time is held as the worker boost's seconds, not as a balance.
+                City::AddWorkerTime(h, options.clock->NowUnixSeconds(), amount);
+            } else {
+                currency[c->to] = std::min<long long>(INT_MAX, balanceTo + amount);
+                balances[c->to] = currency[c->to];
+            }
+            changed = true;
             // The package at item 0 and again at item 1, then the transaction: both readings of
             // the reply find the package.
             const auto nonce = form.find("unique_nonce");

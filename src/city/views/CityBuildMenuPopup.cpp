@@ -9,6 +9,7 @@
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseData.h"
 #include "city/jobs/LatentJobData.h"
+#include "city/views/CityView.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -405,8 +406,25 @@ void CityBuildMenuPopup::ConstructionStartedCallback(bool success, const std::st
                                                      const std::string& slotID) {
     if (success) {
         Engine::Journey::Log("city built " + jobHouseID + " slot " + slotID);
+        ShowBuiltBuilding(slotID);
     }
     Back();
+}
+
+void CityBuildMenuPopup::ShowBuiltBuilding(const std::string& slotID) {
+    CityFeature* city = CityFeature::Instance();
+    OrvCore::JobHouse* house = city ? city->city.GetJobHouse(slotID) : nullptr;
+    if (!house || !CityView::HasInstance()) {
+        return;
+    }
+    OrvCore::JobHouseEventArgs args;
+    args.jobHouse = house;
+    args.CurrentState = OrvCore::eJobHouseState::JOBHOUSESTATE_NONE;
+    const bool building = house->HasBuildJob();
+    args.NewState = building ? OrvCore::eJobHouseState::JOBHOUSESTATE_UPGRADING : OrvCore::eJobHouseState::JOBHOUSESTATE_IDLE;
+    args.showConstructionCompleteVFX = !building;
+    // A view already standing for this house takes the change itself.
+    CityView::Instance()->CreateNewBuildingAtSlot(slotID, args);
 }
 
 void CityBuildMenuPopup::UpgradStartedCallback(bool success) {

@@ -81,6 +81,8 @@ public:
     void PerformBuildingUpgrade(const CityBuildMenuTileData& data);
     void ConstructionStartedCallback(bool success, const std::string& jobHouseID, const std::string& slotID);
     void UpgradStartedCallback(bool success);
+    // The city view shows the house the server put in the slot.
+    static void ShowBuiltBuilding(const std::string& slotID);
     void CloseOnFocus() { closeOnFocus = true; }
 
 private:

@@ -1,0 +1,330 @@
+#include "city/views/BuildingView.h"
+
+#include "city/CityFeature.h"
+#include "city/jobs/JobTypes.h"
+#include "city/views/BuildingManager.h"
+#include "city/views/BuildingTextView.h"
+#include "city/views/CityBuildMenuPopup.h"
+#include "city/views/CityView.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/ScenicExtensions.h"
+#include "core/StackCountManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "menus/MainMenuStackRoot.h"
+#include "tutorial/TutorialController.h"
+#include "ui/screens/UIScreen.h"
+
+using Orv::GameFeatures::CityFeature;
+using OrvCore::eJobHouseState;
+
+namespace {
+
+constexpr const char* kHQ = "BLD_HQ";
+
+const char* StateName(eJobHouseState state) {
+    switch (state) {
+    case eJobHouseState::JOBHOUSESTATE_NONE: return "NONE";
+    case eJobHouseState::JOBHOUSESTATE_UPGRADING: return "UPGRADING";
+    case eJobHouseState::JOBHOUSESTATE_IDLE: return "IDLE";
+    case eJobHouseState::JOBHOUSESTATE_CLAIMED: return "CLAIMED";
+    case eJobHouseState::JOBHOUSESTATE_JOB_RUNNING: return "JOB_RUNNING";
+    case eJobHouseState::JOBHOUSESTATE_JOB_READY: return "JOB_READY";
+    case eJobHouseState::JOBHOUSESTATE_LOCKED: return "LOCKED";
+    }
+    return "UNKNOWN";
+}
+
+CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
+CityView* View() { return CityView::HasInstance() ? CityView::Instance() : nullptr; }
+
+} // namespace
+
+OrvCore::JobHouse* BuildingView::House() const {
+    if (placeholderHouse) {
+        return nullptr;
+    }
+    CityFeature* city = City();
+    return city ? city->city.jobHouses.GetJobHouse(UniqueId) : nullptr;
+}
+
+std::string BuildingView::BuildingId() const { return BuildingManager::GetBuildingIdForBuilding(UniqueId).value_or(""); }
+
+std::optional<std::string> BuildingView::SlotID() const { return BuildingManager::GetSlotIdForBuildingUniqueId(UniqueId); }
+
+// ---- notifications -------------------------------------------------------------------------------------
+
+void BuildingView::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args) {
+    if (UniqueId.empty()) {
+        const std::string& name = gameObject()->name;
+        if (const std::size_t at = name.find('_'); at != std::string::npos) {
+            UniqueId = name.substr(at + 1);
+        }
+    }
+    if (!args.jobHouse) {
+        Engine::Debug::LogError("Error!! OnJobHouseUpdated called without jobhouse data!");
+        return;
+    }
+    if (!UniqueId.empty() && args.jobHouse->UniqueID.value_or("") != UniqueId) {
+        return;
+    }
+    const eJobHouseState to = args.NewState;
+    switch (BuildingState) {
+    case eJobHouseState::JOBHOUSESTATE_NONE:
+        if (to == eJobHouseState::JOBHOUSESTATE_IDLE && args.showConstructionCompleteVFX) {
+            FinishedEffectNow();
+            CompletionSteps();
+        }
+        Adopt(args);
+        break;
+    case eJobHouseState::JOBHOUSESTATE_UPGRADING:
+        if (to == eJobHouseState::JOBHOUSESTATE_IDLE || to == eJobHouseState::JOBHOUSESTATE_CLAIMED) {
+            TriggerConstructionFinish();
+            CompletionSteps();
+        }
+        Adopt(args);
+        break;
+    case eJobHouseState::JOBHOUSESTATE_IDLE:
+    case eJobHouseState::JOBHOUSESTATE_CLAIMED:
+        if (to == eJobHouseState::JOBHOUSESTATE_IDLE) {
+            FinishedEffectNow();
+            CompletionSteps();
+        }
+        Adopt(args);
+        break;
+    case eJobHouseState::JOBHOUSESTATE_JOB_RUNNING:
+        if (to == eJobHouseState::JOBHOUSESTATE_CLAIMED &&
+            args.CurrentState == eJobHouseState::JOBHOUSESTATE_JOB_RUNNING) {
+            BuildingState = eJobHouseState::JOBHOUSESTATE_CLAIMED;
+        }
+        break;
+    case eJobHouseState::JOBHOUSESTATE_JOB_READY:
+    case eJobHouseState::JOBHOUSESTATE_LOCKED:
+        break;
+    default:
+        Engine::Debug::LogError("ERROR!! A new building state has been added and not handled here?");
+        break;
+    }
+    if (IsBoostBuilding) {
+        UpdateBoostDisplay();
+    }
+}
+
+void BuildingView::Adopt(const OrvCore::JobHouseEventArgs& args) {
+    BuildingState = args.NewState;
+    Setup(args);
+    const OrvCore::JobHouse* house = args.jobHouse;
+    Engine::Journey::Log("city building " + BuildingId() + " slot " + SlotID().value_or("") + " level " +
+                         std::to_string(house && !IsLocked() ? house->Level : 1) + " " + StateName(BuildingState));
+}
+
+void BuildingView::CompletionSteps() {
+    if (!MainMenuStackRoot::isTop()) {
+        StackCountManager::Instance().Increment(StackCountType::Stack_JobHouseBuild, 1);
+    }
+}
+
+// ---- setup ---------------------------------------------------------------------------------------------
+
+void BuildingView::Setup(const OrvCore::JobHouseEventArgs& args) {
+    if (UniqueId.empty()) {
+        UniqueId = args.jobHouse->UniqueID.value_or("");
+    }
+    const std::string buildingId = BuildingId();
+    const OrvCore::JobHouse* house = House();
+    const int level = house ? house->Level : 1;
+    CityFeature* city = City();
+    const OrvCore::JobHouseData* row =
+        city && city->city.jobHouses.jobHouseDataManager
+            ? city->city.jobHouses.jobHouseDataManager->GetData(buildingId, std::max(level, 1))
+            : nullptr;
+    if (!row) {
+        Engine::Debug::LogError("Error!! Failed to get building data for " + buildingId + " : " + std::to_string(level));
+        return;
+    }
+    if (house) {
+        IsBoostBuilding = house->HasUnlockableJobType("Boost");
+    }
+    BaseSprite = row->a;
+    BaseTint = IsLocked() ? kLockedTint : Engine::Color::white();
+    ToggleConstruction(args);
+    CityView* view = View();
+    if (!BuildingText && view && view->buildingTextPrefab) {
+        Engine::GameObject* parent = view->canvasRoot ? view->canvasRoot.Get() : gameObject();
+        Engine::GameObject* label = ScenicExtensions::InstantiateAsChild(parent, view->buildingTextPrefab.Get());
+        label->SetActive(true);
+        BuildingText.Reset(label->GetComponent<BuildingTextView>());
+    }
+    if (BuildingText) {
+        BuildingText->Setup(gameObject(), row->nm, BuildingState, UniqueId);
+    }
+    if (house) {
+        UpdateBoostDisplay();
+    }
+}
+
+void BuildingView::ToggleConstruction(const OrvCore::JobHouseEventArgs& args) {
+    CityView* view = View();
+    const bool hq = BuildingId() == kHQ;
+    if (args.NewState == eJobHouseState::JOBHOUSESTATE_UPGRADING) {
+        BaseSprite = hq ? kConstructionSpriteHQ : kConstructionSprite;
+        ToggleCraftVFX(true);
+        if (view) {
+            PlaceEffect(hq ? view->ConstructionStartFXHQ.Get() : view->ConstructionStartFX.Get());
+            constructionActiveFXObj.Reset(
+                PlaceEffect(hq ? view->ConstructionActiveFXHQ.Get() : view->ConstructionActiveFX.Get()));
+        }
+        return;
+    }
+    if (constructionActiveFXObj) {
+        Engine::Object::Destroy(constructionActiveFXObj.Get());
+        constructionActiveFXObj.Reset();
+        ToggleCraftVFX(false);
+    }
+}
+
+Engine::GameObject* BuildingView::PlaceEffect(Engine::GameObject* effect) {
+    if (!effect) {
+        return nullptr;
+    }
+    Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(gameObject(), effect);
+    copy->SetActive(true);
+    return copy;
+}
+
+void BuildingView::ToggleCraftVFX(bool enable) {
+    if (craftVFX) {
+        craftVFX->SetActive(enable);
+    }
+}
+
+// ---- finished constructions ----------------------------------------------------------------------------------
+
+void BuildingView::TriggerConstructionFinish() {
+    if (CityView* view = View()) {
+        view->AddViewToTriggerEffects(this);
+    }
+}
+
+void BuildingView::FinishedEffectNow() { TriggerConstructionFinishEffects(); }
+
+void BuildingView::TriggerConstructionFinishEffects() {
+    if (CityView* view = View()) {
+        PlaceEffect(BuildingId() == kHQ ? view->ConstructionFinishFXHQ.Get() : view->ConstructionFinishFX.Get());
+    }
+    Engine::Journey::Log("city finished " + BuildingId());
+}
+
+// ---- move mode ------------------------------------------------------------------------------------------------
+
+void BuildingView::StartBlink(bool isMoving) {
+    Blinking = true;
+    BlinkingAsMoving = isMoving;
+}
+
+void BuildingView::StopBlink(bool isMoving) {
+    Blinking = false;
+    BlinkingAsMoving = false;
+    if (isMoving) {
+        if (CityView* view = View()) {
+            PlaceEffect(view->ConstructionStartFX.Get());
+        }
+    }
+}
+
+void BuildingView::SetBaseDarken(bool darken) { BaseDarkened = darken; }
+
+// ---- boosts ------------------------------------------------------------------------------------------------------
+
+void BuildingView::UpdateBoostDisplay() {
+    const OrvCore::JobHouse* house = House();
+    const auto* boost = house ? dynamic_cast<const Orv::Jobs::BoostJob*>(house->GetCurrentJob()) : nullptr;
+    if (!boost) {
+        DeactivateBoost();
+        return;
+    }
+    const OrvCore::LatentJobData* row = boost->GetData();
+    ActivateBoost(boost->DataID().value_or(""), row ? row->wa : std::string());
+}
+
+void BuildingView::ActivateBoost(const std::string& jobDataId, const std::string& workingAnim) {
+    if (BoostVFXJobID && *BoostVFXJobID == jobDataId) {
+        return;
+    }
+    DeactivateBoost();
+    if (!workingAnim.empty()) {
+        BoostVFXObj.Reset(Engine::GameObject::Create(workingAnim, transform()));
+    }
+    BoostVFXJobID = jobDataId;
+}
+
+void BuildingView::DeactivateBoost() {
+    if (BoostVFXObj) {
+        Engine::Object::Destroy(BoostVFXObj.Get());
+    }
+    BoostVFXObj.Reset();
+    BoostVFXJobID.reset();
+}
+
+// ---- life ----------------------------------------------------------------------------------------------------------
+
+void BuildingView::OrvUpdate(bool showUpgradable, bool refreshFromJobProgress) {
+    if (BuildingText) {
+        BuildingText->OrvUpdate(showUpgradable, refreshFromJobProgress);
+    }
+}
+
+void BuildingView::OnBuildingRemoved(const std::string& uniqueId) {
+    if (UniqueId.empty() || uniqueId != UniqueId) {
+        return;
+    }
+    if (BuildingText) {
+        Engine::Object::Destroy(BuildingText->gameObject());
+    }
+    Engine::Object::Destroy(gameObject());
+}
+
+void BuildingView::OnPointerClick(Engine::PointerEventData& eventData) {
+    if (TutorialController::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
+        return;
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("slotID", SlotID().value_or(""));
+    CityBuildMenuPopup::RaiseBuildMenuPopup(info);
+}
+
+void BuildingView::Start() {
+    CityFeature* city = City();
+    if (!city) {
+        return;
+    }
+    Engine::Ref<BuildingView> self(this);
+    updatedListener_ = city->EventManager.AddJobHouseUpdatedListener([self](const OrvCore::JobHouseEventArgs& args) {
+        if (self && args.jobHouse && args.jobHouse->UniqueID.value_or("") == self->UniqueId) {
+            self->OnJobHouseUpdated(args);
+        }
+    });
+    removedListener_ = city->EventManager.AddBuildingRemoveListener([self](const std::string& uid) {
+        if (self) {
+            self->OnBuildingRemoved(uid);
+        }
+    });
+}
+
+void BuildingView::OnDestroy() {
+    if (CityView* view = View()) {
+        view->RemoveViewFromTriggerEffects(this);
+    }
+    if (CityFeature* city = City()) {
+        if (updatedListener_ >= 0) {
+            city->EventManager.RemoveJobHouseUpdatedListener(updatedListener_);
+        }
+        if (removedListener_ >= 0) {
+            city->EventManager.RemoveBuildingRemoveListener(removedListener_);
+        }
+    }
+    updatedListener_ = removedListener_ = -1;
+}

@@ -1,0 +1,71 @@
+// The building standing in a city slot: its base sprite and tint, its construction and boost
+// effects and its label. It keeps its own copy of the job house's display state and turns job-house
+// changes into visual changes; a tap opens the build menu for its slot.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "city/jobs/JobHouseEvents.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/util/Math.h"
+
+class BuildingTextView;
+
+class BuildingView : public Engine::Behaviour, public Engine::IPointerClickHandler {
+public:
+    static constexpr Engine::Color kLockedTint{0.2f, 0.36f, 0.51f, 1.0f};
+    static constexpr const char* kConstructionSprite = "BLD_Construction";
+    static constexpr const char* kConstructionSpriteHQ = "BLD_Construction_HQ";
+
+    // The world sprite the building shows, and its tint.
+    std::string BaseSprite;
+    Engine::Color BaseTint = Engine::Color::white();
+    bool BaseDarkened = false;
+    bool Blinking = false;
+    bool BlinkingAsMoving = false;
+    Engine::Ref<Engine::GameObject> craftVFX;
+    Engine::Ref<BuildingTextView> BuildingText;
+    std::string UniqueId;
+    OrvCore::eJobHouseState BuildingState = OrvCore::eJobHouseState::JOBHOUSESTATE_NONE;
+    Engine::Ref<Engine::GameObject> constructionActiveFXObj;
+    Engine::Ref<Engine::GameObject> BoostVFXObj;
+    std::optional<std::string> BoostVFXJobID;
+    bool IsBoostBuilding = false;
+    // A locked placeholder's job house, held here: it never joins the city's list.
+    std::shared_ptr<OrvCore::JobHouse> placeholderHouse;
+
+    std::optional<std::string> SlotID() const;
+    bool IsLocked() const { return BuildingState == OrvCore::eJobHouseState::JOBHOUSESTATE_LOCKED; }
+    BuildingTextView* GetBuildingText() const { return BuildingText.Get(); }
+
+    void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
+    void OrvUpdate(bool showUpgradable, bool refreshFromJobProgress);
+    void TriggerConstructionFinish();
+    void TriggerConstructionFinishEffects();
+    void ToggleConstruction(const OrvCore::JobHouseEventArgs& args);
+    void ToggleCraftVFX(bool enable);
+    void StartBlink(bool isMoving);
+    void StopBlink(bool isMoving);
+    void SetBaseDarken(bool darken);
+    void OnBuildingRemoved(const std::string& uniqueId);
+    void UpdateBoostDisplay();
+    void DeactivateBoost();
+
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Setup(const OrvCore::JobHouseEventArgs& args);
+    void Adopt(const OrvCore::JobHouseEventArgs& args);
+    void CompletionSteps();
+    void FinishedEffectNow();
+    void ActivateBoost(const std::string& jobDataId, const std::string& workingAnim);
+    OrvCore::JobHouse* House() const;
+    std::string BuildingId() const;
+    Engine::GameObject* PlaceEffect(Engine::GameObject* effect);
+    int updatedListener_ = -1, removedListener_ = -1;
+};

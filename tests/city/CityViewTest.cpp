@@ -1,0 +1,351 @@
+// The city on the home: the lookups between slots, job houses and the placeholders of locked
+// slots; the first setup's slot states, buildings and placeholders; the staggered refresh; one view
+// per unique id; the finish sequence's input lock; and the labels' bar on a set clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CityTesting.h"
+#include "city/CityFeature.h"
+#include "city/views/BuildingManager.h"
+#include "city/views/BuildingTextView.h"
+#include "city/views/BuildingView.h"
+#include "city/views/CityView.h"
+#include "city/views/SlotView.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "menus/MenusFixture.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+using namespace MenusTest;
+using namespace CityTesting;
+using Orv::GameFeatures::CityFeature;
+using OrvCore::eJobHouseState;
+
+// Three held plots (headquarters, an empty production plot, a workshop), a locked group of two,
+// and a locked permanent plot that shows the silo until the silo stands somewhere.
+constexpr const char* kSlots = R"([
+  {"id": "Slot_10_01", "t": "HQ", "g": "G10", "i": "BLD_HQ", "o": true, "p": true},
+  {"id": "Slot_10_02", "t": "Production", "g": "G10", "o": true},
+  {"id": "Slot_10_03", "t": "Workshop", "g": "G10", "i": "BLD_Crafting_Consumable", "o": true},
+  {"id": "Slot_20_01", "t": "Production", "g": "G20"},
+  {"id": "Slot_20_02", "t": "Storage", "g": "G20", "i": "BLD_Silo", "p": true},
+  {"id": "Slot_20_03", "t": "Storage", "g": "G20", "i": "BLD_Silo"}
+])";
+
+constexpr const char* kSlotter = R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+  "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+  "Slot_10_02": {"slot_type": "Production", "item_id": null},
+  "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})";
+
+std::string House(const std::string& uid, const std::string& building, int level, const std::string& jobs = "") {
+    return R"({"UniqueID": ")" + uid + R"(", "BaseDataID": ")" + building + R"(", "Level": )" + std::to_string(level) +
+           R"(, "ActiveJobList": [)" + jobs + "]}";
+}
+
+std::string BuildJobRecord(const std::string& row, std::int64_t startOffset, int duration) {
+    return R"({"unique_id": "b1", "type": "Build", "data_id": ")" + row + R"(", "start_time": )" +
+           std::to_string(kStart + startOffset) + R"(, "duration": )" + std::to_string(duration) + "}";
+}
+
+class CityScene : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        SetNow(0);
+        LoadJobs(R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:5000", "su": "HardCurrency:5"},
+                     {"id": "Job_Build_Bare", "t": "Build", "secs": 30}])");
+        LoadBuildings(R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01"},
+          {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+           "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01", "p": "NoSuchTemplate"},
+          {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "a": "BLD_OilRig_01", "j": "Job_Build_Rig"},
+          {"id": "BLD_Silo_1", "bid": "BLD_Silo", "lvl": 1, "t": "Storage", "nm": "!!BLD_SILO_NAME", "a": "BLD_Silo_01"}])");
+        EconomyTest::Reload(CityDataManager::Instance(), kSlots);
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<CityFeature>());
+        city = CityFeature::Instance();
+        ASSERT_NE(city, nullptr);
+        city->Initialize();
+        city->city.Populate(Engine::Json::Parse(kSlotter).as_object());
+        SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    }
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        if (auto* features = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        CityDataManager::Instance().Unload();
+        MenusFixture::TearDown();
+    }
+    void SetNow(std::int64_t secs) {
+        now = At(secs);
+        Engine::DateTime::SetUtcNowSource([this] { return now; });
+    }
+    void SetHouses(const std::vector<std::string>& houses) {
+        std::string list = "[";
+        for (const auto& h : houses) {
+            list += (list.size() > 1 ? "," : "") + h;
+        }
+        city->city.jobHouses.Populate(Engine::Json::Parse(list + "]").as_array());
+    }
+    CityView* Scene() {
+        CityView::BuildScene();
+        Frames(2);
+        return CityView::Instance();
+    }
+    bool BaseShown(CityView* view, const char* slot) {
+        const auto it = view->Slots.find(slot);
+        return it != view->Slots.end() && it->second->SlotBase->activeSelf();
+    }
+
+    CityFeature* city = nullptr;
+    Engine::DateTime now;
+};
+
+TEST_F(CityScene, PlaceholdersStandOnLockedPermanentPlotsUntilTheirBuildingStands) {
+    EXPECT_EQ(BuildingManager::GetBuildingsOnLockedSlots(false),
+              (std::map<std::string, std::string>{{"Slot_20_02", "BLD_Silo"}}))
+        << "a plot that is not permanent shows nothing";
+    EXPECT_EQ(BuildingManager::GetBuildingUniqueIdForSlotId("Slot_20_02"), "BLD_SiloLOCKED");
+    EXPECT_EQ(BuildingManager::GetBuildingIdForBuilding("BLD_SiloLOCKED"), "BLD_Silo");
+    EXPECT_EQ(BuildingManager::GetSlotIdForBuildingUniqueId("BLD_SiloLOCKED"), "Slot_20_02");
+    EXPECT_EQ(BuildingManager::GetBuildingUniqueIdForSlotId("Slot_10_01"), "jh-1");
+    EXPECT_EQ(BuildingManager::GetSlotIdForBuildingUniqueId("jh-2"), "Slot_10_03");
+    EXPECT_EQ(BuildingManager::GetBuildingIdForBuilding("jh-2"), "BLD_Crafting_Consumable");
+    EXPECT_EQ(BuildingManager::GetBuildingUniqueIdForSlotId("Slot_10_02"), std::nullopt);
+    EXPECT_EQ(BuildingManager::GetSlotIdForBuildingUniqueId("nobody"), std::nullopt);
+
+    // Once a silo stands elsewhere the plot shows no placeholder; the layout's map still lists it.
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1), House("jh-3", "BLD_Silo", 1)});
+    EXPECT_TRUE(BuildingManager::GetBuildingsOnLockedSlots(false).empty());
+    EXPECT_EQ(BuildingManager::GetBuildingsOnLockedSlots(true),
+              (std::map<std::string, std::string>{{"Slot_20_02", "BLD_Silo"}}));
+    EXPECT_EQ(BuildingManager::GetBuildingUniqueIdForSlotId("Slot_20_02"), std::nullopt);
+
+    const struct {
+        int cost;
+        const char* text;
+    } costs[] = {{0, "--"}, {-5, "--"}, {1, "1"}, {120, "120"}};
+    for (const auto& c : costs) {
+        EXPECT_EQ(BuildingManager::FormatSpeedUpCost(c.cost), c.text) << c.cost;
+    }
+}
+
+TEST_F(CityScene, TheFirstSetupShowsEachHeldBuildingThePlaceholdersAndTheSlotStates) {
+    CityView* view = Scene();
+    ASSERT_TRUE(view->IsInitialized());
+    EXPECT_EQ(JourneyWith("city ready"), std::vector<std::string>{"city ready slots 6 buildings 3 disabled 3"});
+    EXPECT_EQ(JourneyWith("city building "),
+              (std::vector<std::string>{"city building BLD_HQ slot Slot_10_01 level 1 IDLE",
+                                        "city building BLD_Crafting_Consumable slot Slot_10_03 level 1 IDLE",
+                                        "city building BLD_Silo slot Slot_20_02 level 1 LOCKED"}));
+    // Base shown only on a held empty plot.
+    const struct {
+        const char* slot;
+        bool base;
+    } bases[] = {{"Slot_10_01", false}, {"Slot_10_02", true}, {"Slot_10_03", false},
+                 {"Slot_20_01", false}, {"Slot_20_02", false}, {"Slot_20_03", false}};
+    for (const auto& b : bases) {
+        EXPECT_EQ(BaseShown(view, b.slot), b.base) << b.slot;
+    }
+    BuildingView* silo = view->GetBuildingViewInSlot("Slot_20_02");
+    ASSERT_NE(silo, nullptr);
+    EXPECT_TRUE(silo->IsLocked());
+    EXPECT_EQ(silo->BaseSprite, "BLD_Silo_01");
+    EXPECT_EQ(silo->BaseTint.b, BuildingView::kLockedTint.b);
+    EXPECT_FALSE(silo->GetBuildingText()->LevelParent->activeSelf()) << "a placeholder shows no level";
+    BuildingView* workshop = view->GetBuildingViewInSlot("Slot_10_03");
+    ASSERT_NE(workshop, nullptr);
+    EXPECT_EQ(workshop->gameObject()->name, "Building_jh-2") << "an unknown template name takes the default";
+    EXPECT_EQ(workshop->BaseTint.b, 1.0f);
+    // A later notification for the placeholder changes nothing.
+    OrvCore::JobHouseEventArgs args;
+    args.jobHouse = silo->placeholderHouse.get();
+    args.NewState = eJobHouseState::JOBHOUSESTATE_IDLE;
+    silo->OnJobHouseUpdated(args);
+    EXPECT_TRUE(silo->IsLocked());
+}
+
+TEST_F(CityScene, AHouseWithoutASlotIsSkippedAndTheOthersStillStand) {
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-9", "BLD_Oil_Rig", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    Engine::LogCapture log;
+    CityView* view = Scene();
+    EXPECT_TRUE(log.Contains("Error!! Unable to find the slot Id for building unique Id: jh-9"));
+    EXPECT_EQ(view->Buildings.count("jh-9"), 0u);
+    EXPECT_EQ(view->Buildings.count("jh-1"), 1u);
+    EXPECT_EQ(view->Buildings.count("jh-2"), 1u);
+}
+
+TEST_F(CityScene, WithoutSlotViewsTheSetupWaitsUntilOneRegisters) {
+    Engine::GameObject* go = Engine::GameObject::Create("CityView");
+    auto* view = go->AddComponent<CityView>();
+    Frames(2);
+    EXPECT_FALSE(view->IsInitialized());
+    EXPECT_TRUE(JourneyWith("city ready").empty());
+    Engine::GameObject* slot = Engine::GameObject::Create("Slot_10_02");
+    slot->AddComponent<SlotView>()->SlotId = "Slot_10_02";
+    Frames(2);
+    EXPECT_TRUE(view->IsInitialized());
+    EXPECT_EQ(JourneyWith("city ready"), std::vector<std::string>{"city ready slots 1 buildings 0 disabled 0"})
+        << "the buildings on plots without a view are skipped";
+}
+
+TEST(CityRefresh, EveryBuildingRefreshesAboutEveryTenthOfASecond) {
+    const struct {
+        int fps, buildings, stride;
+    } cases[] = {{60, 12, 6}, {30, 12, 3}, {0, 12, 3}, {60, 2, 2}, {60, 0, 1}, {144, 40, 14}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CityView::RefreshStride(c.fps, c.buildings), c.stride) << c.fps << " fps, " << c.buildings;
+    }
+}
+
+TEST_F(CityScene, AChangeOfAStandingBuildingReachesItsViewAndMakesNoSecondOne) {
+    CityView* view = Scene();
+    BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
+    ASSERT_NE(hq, nullptr);
+    const int children = hq->transform()->parent()->childCount();
+    OrvCore::JobHouse* house = city->city.jobHouses.GetJobHouse("jh-1");
+    view->CreateNewBuildingAtSlot("Slot_10_01", house, eJobHouseState::JOBHOUSESTATE_IDLE,
+                                  eJobHouseState::JOBHOUSESTATE_UPGRADING);
+    EXPECT_EQ(hq->transform()->parent()->childCount(), children);
+    EXPECT_EQ(view->GetBuildingViewInSlot("Slot_10_01"), hq);
+    EXPECT_EQ(hq->BuildingState, eJobHouseState::JOBHOUSESTATE_UPGRADING);
+    EXPECT_EQ(hq->BaseSprite, BuildingView::kConstructionSpriteHQ);
+}
+
+TEST_F(CityScene, TheFinishSequenceHoldsOneLockAndReleasesItWhenStopped) {
+    RegisterScreen<MainMenuStackRoot>(UIManager::kMainMenuRoot);
+    Push(UIManager::kMainMenuRoot);
+    Settle();
+    CityView* view = Scene();
+    ASSERT_TRUE(CityView::IsCityInViewForInteraction());
+    view->AddViewToTriggerEffects(view->GetBuildingViewInSlot("Slot_10_01"));
+    view->AddViewToTriggerEffects(view->GetBuildingViewInSlot("Slot_10_01"));
+    view->AddViewToTriggerEffects(view->GetBuildingViewInSlot("Slot_10_03"));
+    Frames(3);
+    ASSERT_TRUE(view->IsTriggerSequenceRunning());
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    view->ResetViewsToTrigger();
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "stopping the sequence gives its lock back";
+
+    // Run to the end: last added first, each once, then the lock is released.
+    const std::size_t before = JourneyWith("city finished").size();
+    view->AddViewToTriggerEffects(view->GetBuildingViewInSlot("Slot_10_01"));
+    view->AddViewToTriggerEffects(view->GetBuildingViewInSlot("Slot_10_03"));
+    world.StepUntil(
+        [&] { return JourneyWith("city finished").size() == before + 2 && !view->IsTriggerSequenceRunning(); }, 600);
+    const std::vector<std::string> finished = JourneyWith("city finished");
+    ASSERT_EQ(finished.size(), before + 2);
+    EXPECT_EQ(finished[before], "city finished BLD_Crafting_Consumable");
+    EXPECT_EQ(finished[before + 1], "city finished BLD_HQ");
+    EXPECT_FALSE(view->IsTriggerSequenceRunning());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(CityScene, TheLabelsBarFollowsTheBuildJobOnTheServerClock) {
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
+               House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 30))});
+    city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+      "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+      "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
+      "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
+    SetNow(15);
+    CityView* view = Scene();
+    BuildingView* rig = view->GetBuildingViewInSlot("Slot_10_02");
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->BuildingState, eJobHouseState::JOBHOUSESTATE_UPGRADING);
+    EXPECT_EQ(rig->BaseSprite, BuildingView::kConstructionSprite);
+    BuildingTextView* label = rig->GetBuildingText();
+    const struct {
+        std::int64_t at;
+        bool bar;
+        float fill;
+        bool timerCounts;
+    } steps[] = {{15, true, 0.5f, true}, {29, true, 29.0f / 30, true}, {30, true, 1.0f, false}, {90, true, 1.0f, false}};
+    for (const auto& s : steps) {
+        SetNow(s.at);
+        label->UpdateBarsAndButtons();
+        EXPECT_EQ(label->IsProgressBarShown(), s.bar) << s.at;
+        EXPECT_NEAR(label->FillRatio(), s.fill, 1e-4) << s.at;
+        EXPECT_EQ(label->TimerLabel->text() == "COMPLETED", !s.timerCounts) << s.at << " " << label->TimerLabel->text();
+    }
+    SetNow(15);
+    EXPECT_TRUE(BuildingManager::IsConstructionInProgress("BLD_Oil_Rig"));
+    EXPECT_FALSE(BuildingManager::IsConstructionComplete("BLD_Oil_Rig"));
+    EXPECT_TRUE(BuildingManager::IsConstructionComplete("BLD_HQ")) << "no build job";
+    EXPECT_TRUE(label->OnFinishClicked(true)) << "a priced build job offers its finish";
+    SetNow(30);
+    EXPECT_TRUE(BuildingManager::IsConstructionComplete("BLD_Oil_Rig")) << "finished, not yet claimed";
+    EXPECT_FALSE(BuildingManager::IsConstructionInProgress("BLD_Oil_Rig"));
+    // An idle building shows no bar.
+    BuildingTextView* hqLabel = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    hqLabel->UpdateBarsAndButtons();
+    EXPECT_FALSE(hqLabel->IsProgressBarShown());
+}
+
+TEST_F(CityScene, ABuildJobWithoutASpeedUpPriceOffersNoFinish) {
+    SetHouses({House("jh-1", "BLD_HQ", 1, BuildJobRecord("Job_Build_Bare", 0, 30)),
+               House("jh-2", "BLD_Crafting_Consumable", 1)});
+    SetNow(5);
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    Engine::LogCapture log;
+    EXPECT_FALSE(label->OnFinishClicked(true));
+    EXPECT_TRUE(log.Contains("no speed-up price for Job_Build_Bare"));
+    EXPECT_EQ(manager->QueueCount(), 0) << "no popup";
+}
+
+// A deep link goes home first and holds the input meanwhile; when the way home is refused it gives
+// up, says so and lets the input go.
+TEST_F(CityScene, ADeepLinkWhoseWayHomeIsRefusedReleasesTheInput) {
+    CityView* view = Scene();
+    Engine::GameObject::Create("TopMenu")->AddComponent<TopMenuController>();
+    Frames(1);
+    Engine::LogCapture log;
+    view->DeeplinkToBuildingMenu("Slot_10_02", nullptr);
+    Frames(3);
+    EXPECT_TRUE(log.Contains("the way home was refused; not leading to Slot_10_02"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// Leading to a slot: an empty id means the headquarters' plot; a standing building's menu is looked
+// up; a new level-1 building for an empty plot wants the new-building panel, which is not there
+// yet; anything else only logs. The caller is called back once every time.
+TEST_F(CityScene, LeadingToASlotFindsItsBuildingOrSaysWhatIsMissing) {
+    CityView* view = Scene();
+    const OrvCore::JobHouseData* rig =
+        static_cast<OrvCore::IJobHouseDataManager&>(BuildingDataManager::Instance()).GetData("BLD_Oil_Rig", 1);
+    ASSERT_NE(rig, nullptr);
+    const struct Case {
+        const char* slot;
+        bool withRow;
+        const char* logged; // empty: nothing is missing
+    } cases[] = {
+        {"", false, ""},
+        {"Slot_10_03", false, ""},
+        {"Slot_10_02", true, "no screen UI_City_NewBuilding for Slot_10_02"},
+        {"Slot_10_02", false, "expecting existing building but did not find BuildingTextView on it."},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        int called = 0;
+        view->AutoPanToBuildingMenu(c.slot, c.withRow ? rig : nullptr, [&] { ++called; }, true);
+        EXPECT_EQ(called, 1) << c.slot;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.slot;
+        } else {
+            EXPECT_FALSE(log.Contains("Error!!")) << c.slot;
+            EXPECT_FALSE(log.Contains("expecting existing building")) << c.slot;
+        }
+    }
+    EXPECT_EQ(manager->QueueCount(), 0) << "nothing is opened";
+}
+
+} // namespace
