@@ -47,6 +47,7 @@
 #include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
 #include "store/offers/CashContractLayout.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
@@ -205,6 +206,12 @@ void RegisterTemplates() {
     PreMatchController::RegisterTemplate();
     // Scripts reach the pre-match screen the way its live roads do, by a quest.
     UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
+    // A lost match's "try again" goes back to the pre-match screen of its quest.
+    PostMatchDefeatController::OpenPrematch = [](const QuestData* quest, int) {
+        if (quest) {
+            PreMatchController::OpenPvePrematch(quest->ID());
+        }
+    };
     PostMatchScreens::RegisterTemplates();
     SimulationPopupScreen::RegisterTemplate();
     PlayHubLayout::RegisterTemplates();

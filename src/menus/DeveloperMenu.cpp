@@ -123,7 +123,7 @@ void BuildDevButton(Engine::Transform* parent) {
             Engine::Journey::Log("popup \"" + std::string(kViewers) + "\"");
         }
     });
-    Engine::Button* dev = MakeButton("DEV", parent, {420, 300}, {220, 100}, "DEV");
+    Engine::Button* dev = MakeButton("DEV", parent, {-420, -260}, {220, 100}, "DEV");
     dev->onClick.AddListener([menu] {
         menu->Init("DEV", {kConsole, kViewers}, -1);
         menu->Open();

@@ -127,7 +127,7 @@ void CityView::BuildScene() {
             column = 0;
         }
         Engine::GameObject* slot = Engine::GameObject::Create(slotRow->ID(), map->transform());
-        slot->transform()->SetPosition({(float(column) - 1) * kColumnStep, 4.0f - float(row) * kRowStep, 0});
+        slot->transform()->SetPosition({(float(column) - 1) * kColumnStep, 3.0f - float(row) * kRowStep, 0});
         ++column;
         auto* collider = slot->AddComponent<Engine::BoxCollider>();
         collider->size = {2.5f, 2.5f, 0.5f};
