@@ -580,3 +580,26 @@ TEST_F(ModelMatch, TurnsLocksAndLevelBonuses) {
 }
 
 } // namespace
+
+namespace {
+
+// A character's ability items outlive the match: a second match's player must not reach the first
+// match's player through them, nor anything after the match ends.
+TEST_F(ModelMatch, AbilityItemsLetGoOfTheirPlayerWhenItGoes) {
+    auto hero = Make("Hero");
+    ASSERT_FALSE(hero->AbilitySet.empty());
+    ASSERT_TRUE(hero->AbilitySet[0]);
+    {
+        auto first = std::make_unique<PlayerState>();
+        first->Init(OrvCore::PlayerType::User(), hero);
+        EXPECT_TRUE(hero->AbilitySet[0]->HasAbilityLevelBonusCallback());
+    }
+    EXPECT_FALSE(hero->AbilitySet[0]->HasAbilityLevelBonusCallback()) << "the first match's player is gone";
+    const int level = hero->AbilitySet[0]->AbilityLevel();
+    PlayerState second;
+    second.Init(OrvCore::PlayerType::User(), hero);
+    EXPECT_TRUE(hero->AbilitySet[0]->HasAbilityLevelBonusCallback());
+    EXPECT_EQ(hero->AbilitySet[0]->AbilityLevel(), level) << "no bonus outside the battle scene";
+}
+
+} // namespace

@@ -25,13 +25,15 @@ std::unique_ptr<AbilityState> AbilityState::Create(PlayerState* player, std::sha
                                                    AbilityItem::LevelBonusCallback getAbilityLevelBonusCallback,
                                                    AbilityLockedCallback isabilitylockedcallback) {
     auto state = std::make_unique<AbilityState>();
+    // The item outlives matches: its level bonus must be this player's before anything reads its
+    // costs, never the one a player of an earlier match left on it.
+    if (item) {
+        item->SetAbilityLevelBonusCallback(std::move(getAbilityLevelBonusCallback));
+    }
     state->Init(player, item, isConsumable);
     state->isAbilityLockedCallback = std::move(isabilitylockedcallback);
-    if (state->Item) {
-        if (state->Item->Cost1() <= 0) {
-            state->CurrentCooldown = float(state->Item->CoolDown());
-        }
-        state->Item->SetAbilityLevelBonusCallback(std::move(getAbilityLevelBonusCallback));
+    if (state->Item && state->Item->Cost1() <= 0) {
+        state->CurrentCooldown = float(state->Item->CoolDown());
     }
     return state;
 }

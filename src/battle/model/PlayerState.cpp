@@ -108,7 +108,18 @@ PlayerState::PlayerState() : statusEffects_(std::make_unique<StatusEffectOwner>(
     }
 }
 
-PlayerState::~PlayerState() = default;
+PlayerState::~PlayerState() {
+    ReleaseAbilityItems();
+}
+
+void PlayerState::ReleaseAbilityItems() {
+    // The character's items stay after the match; their level bonus points at this player.
+    for (const auto& state : AbilitySet) {
+        if (state && state->Item) {
+            state->Item->SetAbilityLevelBonusCallback(nullptr);
+        }
+    }
+}
 
 std::unique_ptr<PlayerState> PlayerState::Create(int allplayersindex) {
     auto state = std::make_unique<PlayerState>();
@@ -136,6 +147,7 @@ std::unique_ptr<AbilityState> PlayerState::MakeState(const std::shared_ptr<Abili
 void PlayerState::Init(const OrvCore::PlayerType& side, std::shared_ptr<CharacterItem> character,
                        IsAbilityLockedCallback isAbilityLockedCallback) {
     type_ = &side;
+    ReleaseAbilityItems();
     character_ = std::move(character);
     AbilitySet.clear();
     PassiveAbilitySet.clear();

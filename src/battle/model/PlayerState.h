@@ -39,6 +39,8 @@ public:
 
     PlayerState();
     virtual ~PlayerState();
+    // Takes this player's level bonus off its abilities' items, which outlive it.
+    void ReleaseAbilityItems();
     PlayerState(const PlayerState&) = delete;
     PlayerState& operator=(const PlayerState&) = delete;
 
