@@ -34,6 +34,7 @@ using Earned = MailRewardEarnedController;
     Register<Tile>("OnClicked", &Tile::OnClicked);
     Register<Tile>("OnCheckMarkClicked", &Tile::OnCheckMarkClicked);
     Register<Tile>("OnClaimClicked", &Tile::OnClaimClicked);
+    Register<MailEventTileScript>("OnClick", &MailEventTileScript::OnClick);
     Register<Reveal>("OnNext", &Reveal::OnNext);
     Register<Reveal>("OnPrev", &Reveal::OnPrev);
     Register<Reveal>("OnClaim", &Reveal::OnClaim);
@@ -71,6 +72,25 @@ Engine::GameObject* BuildTile(Engine::Transform* parent, bool reward) {
     return root;
 }
 
+Engine::GameObject* BuildEventTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("MailEventTile", parent, {0, 0}, {980, 200});
+    Paint(root, Engine::Color(0.13f, 0.15f, 0.22f), "UI_Button");
+    auto* tile = root->AddComponent<MailEventTileScript>();
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClick");
+    Engine::Transform* t = root->transform();
+    Engine::GameObject* picture = Box("TileImage", t, {0, 0}, {980, 200});
+    Paint(picture, Engine::Color::white())->raycastTarget = false;
+    tile->TileImages.emplace_back(picture->GetComponent<Engine::Image>());
+    tile->TitleText.Reset(Label(Box("Title", t, {-100, 50}, {700, 44}), "", 32));
+    tile->DescText.Reset(Label(Box("Desc", t, {-100, 0}, {700, 40}), "", 24));
+    Engine::GameObject* blade = Box("InfoBlade", t, {300, -65}, {320, 50});
+    tile->TimeLimitText.Reset(Label(blade, "", 24));
+    blade->SetActive(false);
+    tile->mInfoBlade.Reset(blade);
+    root->SetActive(false);
+    return root;
+}
+
 Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("MailMain", 20);
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
@@ -90,6 +110,11 @@ Engine::GameObject* BuildScreen() {
     screen->listRoot.Reset(list);
     screen->messageTilePrefab.Reset(BuildTile(top, false));
     screen->rewardTilePrefab.Reset(BuildTile(top, true));
+    Engine::GameObject* events = Box("EventList", top, {0, -40}, {1000, 820});
+    events->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(12);
+    events->SetActive(false);
+    screen->eventListRoot.Reset(events);
+    screen->eventTilePrefab.Reset(BuildEventTile(top));
 
     Engine::GameObject* empty = Box("Empty", top, {0, 100}, {900, 80});
     screen->emptyText.Reset(Label(empty, "", 32));

@@ -9,13 +9,17 @@
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
+#include "content/OrvResourceManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "events/calendar/EventCarouselDataManager.h"
+#include "events/calendar/LimitedTimeEventItem.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
@@ -297,6 +301,93 @@ void MailTileScript::OnClaimClicked() {
     UIUtils::SetShown(UnreadStackObject, false);
 }
 
+// ---- the event tile -------------------------------------------------------------------------------
+
+void MailEventTileScript::StopLoads() {
+    if (OrvCore::OrvResourceManager::HasInstance()) {
+        for (const auto& [name, loadId] : loadTileImagesInProgress) {
+            OrvCore::OrvResourceManager::Instance()->StopLoadResourceCoroutine(loadId);
+        }
+    }
+    loadTileImagesInProgress.clear();
+}
+
+void MailEventTileScript::ShowTexture(const std::string& name) {
+    Engine::Image* image = TileImages.front().Get();
+    MailMainController* screen = MailMainController::Current();
+    if (screen) {
+        if (auto found = screen->TextureDict.find(name); found != screen->TextureDict.end()) {
+            image->SetSprite(found->second);
+            image->SetEnabled(true);
+            return;
+        }
+    }
+    if (!OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (resources->IsODLLoading(name, image)) {
+        return;
+    }
+    Engine::Ref<MailEventTileScript> self(this);
+    const int loadId = resources->LoadOnDemandLooseTextureToImage(
+        name, image, {}, [self, name](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+            if (self) {
+                self->loadTileImagesInProgress.erase(name);
+            }
+        });
+    if (loadId > 0) {
+        loadTileImagesInProgress[name] = loadId;
+    }
+}
+
+void MailEventTileScript::Populate(std::shared_ptr<LimitedTimeEventItem> event) {
+    EventItem = std::move(event);
+    if (EventItem) {
+        UIUtils::SetText(TitleText, EventItem->GetName());
+        UIUtils::SetText(DescText, EventItem->GetDescription());
+        UIUtils::SetText(TimeLimitText, "");
+        UIUtils::SetShown(mInfoBlade, false);
+    }
+    // A tile shown again for another event must not take the first event's late picture.
+    StopLoads();
+    for (const auto& image : TileImages) {
+        if (image) {
+            image->SetEnabled(false);
+        }
+    }
+    if (!EventItem || TileImages.empty() || !TileImages.front()) {
+        return;
+    }
+    if (const EventCarouselData* row = EventItem->GetEventCarouselData()) {
+        if (row->TexturesForInbox && !row->TexturesForInbox->empty()) {
+            ShowTexture("UI" + row->TexturesForInbox->front());
+        }
+    } else if (EventItem->PvPTournament) {
+        ShowTexture(kPvPTexture);
+    }
+}
+
+void MailEventTileScript::Update() {
+    const std::string left = EventItem ? EventItem->GetCountDownTime() : std::string();
+    UIUtils::SetText(TimeLimitText, left);
+    UIUtils::SetShown(mInfoBlade, !left.empty());
+}
+
+void MailEventTileScript::OnClick() {
+    if (!EventItem) {
+        return;
+    }
+    if (MailMainController* screen = MailMainController::Current()) {
+        screen->Redirect(false);
+    }
+    EventItem->JumpToEvent();
+}
+
+void MailEventTileScript::OnDestroy() {
+    StopLoads();
+}
+
 // ---- the mail screen ------------------------------------------------------------------------------
 
 MailMainController* MailMainController::Current() {
@@ -347,6 +438,13 @@ void MailMainController::OnFocus() {
     UIScreen::OnFocus();
     Listen(true);
     Populate();
+    if (isRedirected) {
+        Redirect(true);
+    }
+}
+
+void MailMainController::Redirect(bool isReturning) {
+    isRedirected = !isReturning;
 }
 
 void MailMainController::OnDestroy() {
@@ -372,7 +470,9 @@ void MailMainController::OnClickButton(NoticeType type) {
 }
 
 void MailMainController::Populate() {
+    TextureDict.clear();
     mSelectAllToggle = false;
+    BuildEvents();
     if (Type == NoticeType::Messages) {
         BuildMessages();
     } else {
@@ -400,6 +500,32 @@ void MailMainController::BuildMessages() {
         }
     }
     ShowList();
+}
+
+void MailMainController::BuildEvents() {
+    eventCells.clear();
+    std::vector<std::shared_ptr<LimitedTimeEventItem>> events = EventCarousel::GetLimitedTimeEventList();
+    EventCarousel::SortLimitedTimeEvent(events);
+    for (const auto& event : events) {
+        EventCarouselData* row = event ? event->GetEventCarouselData() : nullptr;
+        if (row && row->IsActive()) {
+            eventCells.push_back({event});
+        }
+    }
+    UIUtils::DestroyChildren(eventListRoot);
+    if (!eventListRoot || !eventTilePrefab) {
+        return;
+    }
+    for (const MailEventTileCell& cell : eventCells) {
+        Engine::GameObject* tileObject = ScenicExtensions::InstantiateAsChild(eventListRoot.Get(), eventTilePrefab.Get());
+        if (!tileObject) {
+            break;
+        }
+        tileObject->SetActive(true);
+        if (auto* tile = tileObject->GetComponent<MailEventTileScript>()) {
+            tile->Populate(cell.MailEvent);
+        }
+    }
 }
 
 void MailMainController::AddRewardCells(std::vector<MailBaseCell>& cells, const Mailbox& box,

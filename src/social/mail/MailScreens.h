@@ -3,6 +3,7 @@
 // "frontEnd_mailReveal" that reads one mail, steps through its mailbox, claims and deletes it; and
 // the rewards-claimed popup "frontEnd_mailRewardEarned" of one claim series.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +17,13 @@
 
 namespace Engine {
 class GameObject;
+class Image;
+class Sprite;
 class TextLabel;
 } // namespace Engine
 
 class FadeVisibility;
+class LimitedTimeEventItem;
 class MailData;
 class Mailbox;
 class UITweenController;
@@ -70,6 +74,34 @@ public:
     static std::pair<std::string, std::string> MessageTexts(const MailData& mail);
 };
 
+// One row of the screen's live-events list.
+struct MailEventTileCell {
+    std::shared_ptr<LimitedTimeEventItem> MailEvent;
+};
+
+// A live event's tile: its name, description and countdown, its inbox picture; a tap follows
+// the event's link.
+class MailEventTileScript : public Engine::Behaviour {
+public:
+    static constexpr const char* kPvPTexture = "UI/Advertisements/Advert_Wide_PVP";
+
+    std::shared_ptr<LimitedTimeEventItem> EventItem;
+    std::vector<Engine::Ref<Engine::Image>> TileImages;
+    Engine::Ref<Engine::TextLabel> TitleText, DescText, TimeLimitText;
+    Engine::Ref<Engine::GameObject> mInfoBlade;
+    // Texture name to the id of its running load.
+    std::map<std::string, int> loadTileImagesInProgress;
+
+    void Populate(std::shared_ptr<LimitedTimeEventItem> event);
+    void OnClick();
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ShowTexture(const std::string& name);
+    void StopLoads();
+};
+
 class MailMainController : public UIScreen {
 public:
     enum class NoticeType { Messages = 0, Rewards = 1 };
@@ -87,6 +119,11 @@ public:
     NoticeType Type = NoticeType::Messages;
     int prevType = -1;
     std::vector<MailBaseCell> messageCells, rewardCells;
+    std::vector<MailEventTileCell> eventCells;
+    // Sprites the event tiles may take instead of loading; emptied on every populate.
+    std::map<std::string, std::shared_ptr<Engine::Sprite>> TextureDict;
+    // Set while the player has gone from the screen to an event.
+    bool isRedirected = false;
     bool mSelectAllToggle = false;
     bool mNeedNotification = false;
     std::vector<int> claimIndices;
@@ -95,6 +132,8 @@ public:
     Engine::Ref<Engine::GameObject> listRoot, messageTilePrefab, rewardTilePrefab, claimBar, deleteButton,
         claimAllButton, selectAllObject, emptyRoot;
     Engine::Ref<Engine::TextLabel> emptyText;
+    // The events list: built, though neither tab shows it.
+    Engine::Ref<Engine::GameObject> eventListRoot, eventTilePrefab;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -110,6 +149,9 @@ public:
     void UpdateMultiSelectionButtons();
     void UpdateStacks(bool onlyTabs);
     void Populate();
+    // The live events whose carousel row is active, in carousel order.
+    void BuildEvents();
+    void Redirect(bool isReturning);
     std::vector<MailBaseCell>& CurrentCells() { return Type == NoticeType::Messages ? messageCells : rewardCells; }
     std::vector<std::shared_ptr<MailData>> Selection() const;
 
