@@ -170,7 +170,7 @@ Engine::Routine PlayHubController::PushRoutine(InfoPtr pushInfo) {
 void PlayHubController::PostPush() {
     UIScreen::PostPush();
     if (BottomMenuController* bottom = Bottom()) {
-        bottom->SetTitle("NAV_TITLE_PLAY_HUB", true, true, false, false);
+        bottom->SetTitle(TitleKey(), true, true, false, false);
     }
     if (tabManager && tabManager->tabScreenParent) {
         tabManager->tabScreenParent->gameObject()->SetActive(true);

@@ -65,8 +65,10 @@ public:
     void OnClickWorldTab();
     void OnClickEventsTab();
 
-private:
+protected:
+    // 0 or 1 for the open tab (1 being the events tab), -1 before a tab opens.
     int ActiveTabIndex() const;
-    void SetCurrencyBars() const;
-    void CheckStack();
+    virtual const char* TitleKey() const { return "NAV_TITLE_PLAY_HUB"; }
+    virtual void SetCurrencyBars() const;
+    virtual void CheckStack();
 };

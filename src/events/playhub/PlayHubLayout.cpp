@@ -9,9 +9,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/EventsHubController.h"
 #include "events/playhub/PlayEventsTabScreen.h"
 #include "events/playhub/PlayHubController.h"
 #include "events/playhub/PlayWorldTabScreen.h"
+#include "events/rbe/RBEEventListController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIPrefabs.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr const char* kHubPath = "UI/FrontEnd/PlayHub";
 constexpr const char* kWorldPath = "UI/FrontEnd/PlayWorldTab";
 constexpr const char* kEventsPath = "UI/FrontEnd/PlayEventsTab";
+constexpr const char* kEventsHubPath = "UI/FrontEnd/EventsHub";
+constexpr const char* kRBETabPath = "UI/FrontEnd/EventsRBETab";
 
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
@@ -39,32 +43,67 @@ constexpr const char* kEventsPath = "UI/FrontEnd/PlayEventsTab";
 const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
 const Engine::Color kTile(0.18f, 0.22f, 0.34f);
 
-Engine::GameObject* BuildHub() {
-    Engine::GameObject* root = ScreenRoot("PlayHub");
+struct HubTab {
+    const char* page;
+    const char* caption;
+    const char* button;
+    const char* method;
+};
+
+// The hub's frame: a tab bar of two tabs over the page the open tab fills, the first tab opening.
+template <class Hub> Engine::GameObject* BuildTabbedHub(const char* name, const HubTab (&pages)[2]) {
+    Engine::GameObject* root = ScreenRoot(name);
     Paint(Fill("Background", root->transform()), kPanel);
-    auto* hub = root->AddComponent<PlayHubController>();
+    auto* hub = root->AddComponent<Hub>();
     Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1080, 1600});
     Engine::GameObject* bar = Box("TabBar", content->transform(), {0, 590}, {1040, 90});
     auto* tabs = bar->AddComponent<UITabManager>();
-    Engine::GameObject* pages = Box("Pages", content->transform(), {0, -140}, {1040, 1400});
-    tabs->tabScreenParent.Reset(pages->transform());
-    pages->SetActive(false);
-    auto addTab = [&](const char* page, const char* caption, bool on) {
+    Engine::GameObject* pageRoot = Box("Pages", content->transform(), {0, -140}, {1040, 1400});
+    tabs->tabScreenParent.Reset(pageRoot->transform());
+    pageRoot->SetActive(false);
+    float x = -260;
+    for (const HubTab& page : pages) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
-        tab->tabScreenPrefabName = page;
-        tab->tabLocString = caption;
-        tab->isOn = on;
+        tab->tabScreenPrefabName = page.page;
+        tab->tabLocString = page.caption;
+        tab->isOn = tabs->tabs.empty();
         tabs->tabs.push_back(tab);
-    };
-    addTab(PlayHubController::WORLD_TAB_PREFAB_NAME, "!!PLAYHUB_TAB_WORLD", true);
-    addTab(PlayHubController::EVENTS_TAB_PREFAB_NAME, "!!BUTTON_EVENTS", false);
-    KeyButton("WorldTab", bar->transform(), {-260, 0}, {480, 80}, "!!PLAYHUB_TAB_WORLD", hub, "OnClickWorldTab");
-    KeyButton("EventsTab", bar->transform(), {260, 0}, {480, 80}, "!!BUTTON_EVENTS", hub, "OnClickEventsTab");
+        KeyButton(page.button, bar->transform(), {x, 0}, {480, 80}, page.caption, hub, page.method);
+        x += 520;
+    }
     hub->tabManager.Reset(tabs);
     hub->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     hub->LostFocusTween.Reset(Fade(content, root->transform(), "LostFocus", false, 0.3f, false));
     hub->IntroTween->ResetOnPlay = true;
     hub->LostFocusTween->ResetOnPlay = true;
+    return root;
+}
+
+Engine::GameObject* BuildHub() {
+    return BuildTabbedHub<PlayHubController>(
+        "PlayHub", {{PlayHubController::WORLD_TAB_PREFAB_NAME, "!!PLAYHUB_TAB_WORLD", "WorldTab", "OnClickWorldTab"},
+                    {PlayHubController::EVENTS_TAB_PREFAB_NAME, "!!BUTTON_EVENTS", "EventsTab", "OnClickEventsTab"}});
+}
+
+// The events hub: the rules-based events in place of the world tab.
+Engine::GameObject* BuildEventsHub() {
+    return BuildTabbedHub<EventsHubController>(
+        "EventsHub",
+        {{EventsHubController::RBE_TAB_PREFAB_NAME, "!!RBE_EVENT_PANEL_TITLE", "RBETab", "OnClickWorldTab"},
+         {PlayHubController::EVENTS_TAB_PREFAB_NAME, "!!BUTTON_EVENTS", "EventsTab", "OnClickEventsTab"}});
+}
+
+Engine::GameObject* BuildRBETab() {
+    Engine::GameObject* root = Box("EventsRBETab", nullptr, {0, 0}, {1040, 1400});
+    auto* tab = root->AddComponent<EventsRBETabScreen>();
+    tab->scrollContent.Reset(RBEEventListController::BuildTileColumn(root->transform(), {0, 0}, {860, 1300}));
+    Engine::GameObject* tile = RBEEventListController::BuildEventTile(root->transform());
+    tile->SetActive(false);
+    tab->scrollListTilePrefab.Reset(tile->GetComponent<RBEEventListTileScript>());
+    Engine::GameObject* none = Box("NoEvents", root->transform(), {0, 400}, {900, 60});
+    KeyLabel(none, "!!RBE_NO_EVENTS", 30);
+    none->SetActive(false);
+    tab->lbl_NoRBEMessage.Reset(none);
     return root;
 }
 
@@ -134,6 +173,8 @@ void RegisterTemplates() {
     Register(PlayHubController::PREFAB_NAME, kHubPath, "NAV_TITLE_PLAY_HUB", &BuildHub);
     Register(PlayHubController::WORLD_TAB_PREFAB_NAME, kWorldPath, "NAV_TITLE_PLAY_HUB", &BuildWorldTab);
     Register(PlayHubController::EVENTS_TAB_PREFAB_NAME, kEventsPath, "NAV_TITLE_PLAY_HUB", &BuildEventsTab);
+    Register(EventsHubController::PREFAB_NAME, kEventsHubPath, EventsHubController::TITLE, &BuildEventsHub);
+    Register(EventsHubController::RBE_TAB_PREFAB_NAME, kRBETabPath, EventsHubController::TITLE, &BuildRBETab);
 }
 
 } // namespace PlayHubLayout

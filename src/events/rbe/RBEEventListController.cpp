@@ -63,7 +63,7 @@ void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
 // Every event's progress, then the list's tiles again (unless the list has gone meanwhile).
 template <class List> void FetchThenPopulate(List* list) {
     Engine::Ref<List> self(list);
-    FetchProgress({}, [self](bool, const Engine::Json::Object*) {
+    RBEEventListController::FetchEveryProgress([self] {
         if (self) {
             self->Populate();
         }
@@ -98,6 +98,21 @@ Engine::GameObject* RBEEventListController::BuildEventTile(Engine::Transform* pa
     return tile;
 }
 
+Engine::GameObject* RBEEventListController::BuildTileColumn(Engine::Transform* parent, Engine::Vector2 center,
+                                                            Engine::Vector2 size) {
+    Engine::GameObject* list = Box("Tiles", parent, center, size);
+    auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(20);
+    return list;
+}
+
+void RBEEventListController::FetchEveryProgress(std::function<void()> done) {
+    FetchProgress({}, [done = std::move(done)](bool, const Engine::Json::Object*) { done(); });
+}
+
 namespace {
 
 Engine::GameObject* BuildPopup() {
@@ -107,12 +122,7 @@ Engine::GameObject* BuildPopup() {
     auto* screen = root->AddComponent<RBEEventListController>();
     screen->NoTitleBarTrigger = true;
     screen->showCloseButton = true;
-    Engine::GameObject* list = Box("Tiles", content->transform(), {0, 0}, {860, 1000});
-    auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetChildControlWidth(false);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandHeight(false);
-    column->SetSpacing(20);
+    Engine::GameObject* list = RBEEventListController::BuildTileColumn(content->transform(), {0, 0}, {860, 1000});
     Engine::GameObject* tile = BuildTile(content->transform());
     tile->SetActive(false);
     screen->frameRoot.Reset(frameRoot);

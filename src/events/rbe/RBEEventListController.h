@@ -2,6 +2,7 @@
 // event with its name, description, the player's rank and points, the time left and a badge. A
 // tile's tap fetches the progress again and opens the event's details.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -43,6 +45,11 @@ public:
     static void RegisterTemplate();
     // One event tile of the list's look, under parent (the nested lists use it too).
     static Engine::GameObject* BuildEventTile(Engine::Transform* parent);
+    // The column the tiles stack in, each keeping its own size.
+    static Engine::GameObject* BuildTileColumn(Engine::Transform* parent, Engine::Vector2 center, Engine::Vector2 size);
+    // Fetches every event's progress, blocking the screen until it is filed, then calls done
+    // whatever the answer.
+    static void FetchEveryProgress(std::function<void()> done);
     // Rebuilds tiles under content from the prefab, one per running event.
     static void PopulateTiles(const Engine::Ref<Engine::GameObject>& content,
                               const Engine::Ref<RBEEventListTileScript>& prefab,

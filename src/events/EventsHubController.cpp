@@ -1,0 +1,104 @@
+#include "events/EventsHubController.h"
+
+#include <memory>
+
+#include "core/features/MenuType.h"
+#include "events/rbe/RBEEventListController.h"
+#include "events/rbe/RBEManager.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
+
+namespace {
+
+void Queue(const char* screen, int tab) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    if (tab >= 0) {
+        info->Set(PlayHubController::DEFAULT_TAB, tab);
+    }
+    UIManager::Instance()->QueuePush(screen, info);
+}
+
+} // namespace
+
+void EventsHubController::PushEventHub() {
+    Queue(PREFAB_NAME, -1);
+}
+
+void EventsHubController::PushEventHub_Events() {
+    Queue(PlayHubController::PREFAB_NAME, 1);
+}
+
+void EventsHubController::PushEventHub_RBE() {
+    Queue(PlayHubController::PREFAB_NAME, 0);
+}
+
+int EventsHubController::RBEBadgeCount() {
+    return RBEManager::Instance().GetCurrentRBEStackCount();
+}
+
+bool EventsHubController::CanTabBeOpened(int tabIndex, const std::string& tabScreenPrefabName) {
+    if (tabScreenPrefabName == RBE_TAB_PREFAB_NAME && !BottomMenuController::IsMenuUnlocked(MenuType::RBEEvent)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::RBEEvent);
+        }
+        return false;
+    }
+    return PlayHubController::CanTabBeOpened(tabIndex, tabScreenPrefabName);
+}
+
+void EventsHubController::OnFocus() {
+    PlayHubController::OnFocus();
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(TITLE, true, true, false, false);
+    }
+}
+
+void EventsHubController::CheckStack() {
+    if (!tabManager) {
+        return;
+    }
+    tabManager->SetStackCount(0, RBEBadgeCount(), true);
+    tabManager->SetStackCount(1, EventsBadgeCount(), true);
+}
+
+// ---- the rules-based events tab ------------------------------------------------------------------
+
+void EventsRBETabScreen::Populate(UIScreen::InfoPtr) {
+    RefreshDataAndPopulate();
+}
+
+void EventsRBETabScreen::OnFocus() {
+    UITabScreen::OnFocus();
+    for (const auto& tile : mTiles) {
+        if (tile) {
+            tile->Populate(nullptr);
+        }
+    }
+}
+
+void EventsRBETabScreen::RefreshDataAndPopulate() {
+    Engine::Ref<EventsRBETabScreen> self(this);
+    RBEEventListController::FetchEveryProgress([self] {
+        if (self) {
+            self->BuildList();
+        }
+    });
+}
+
+void EventsRBETabScreen::BuildList() {
+    RBEEventListController::PopulateTiles(scrollContent, scrollListTilePrefab, mTiles);
+    UIUtils::SetShown(lbl_NoRBEMessage, mTiles.empty());
+}
+
+RBEEventListTileScript* EventsRBETabScreen::GetEventTile(const std::string& eventID) const {
+    return RBEEventListController::FindTile(mTiles, eventID);
+}
+
+void EventsRBETabScreen::ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event) {
+    RBEEventListController::ShowRBEEventDetail(event);
+}
