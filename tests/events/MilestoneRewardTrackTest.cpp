@@ -1,6 +1,8 @@
 // The milestone track: the layout along the bar and its fills, the claim button's count, the
 // length per point that only grows, and the claim and pan sequences, which always give back the
-// input lock, also when a newer sequence replaces them.
+// input lock, also when a newer sequence replaces them. The compact form shows the first unclaimed
+// milestone and the one after it, and claims the current one through its reward mail: a refusal
+// leaves it waiting, a grant plays the claim and then tells the host, once.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,9 +13,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Log.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreenLayout.h"
+#include "social/mail/MailManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -48,6 +52,13 @@ protected:
         track->claimButton.Reset(button->AddComponent<Engine::Button>());
         track->claimButtonLabel.Reset(
             ScreenLayout::KeyLabel(Box("Label", button->transform(), {0, 0}, {200, 80}), "", 30));
+        track->currentRewardParent.Reset(Box("Current", root->transform(), {-200, 200}, {100, 100}));
+        track->nextRewardParent.Reset(Box("Next", root->transform(), {200, 200}, {100, 100}));
+        Engine::GameObject* needed = Box("Needed", root->transform(), {0, 200}, {100, 40});
+        track->CurrentScoreNeededHolder.Reset(needed);
+        track->val_CurrentScoreNeeded.Reset(ScreenLayout::KeyLabel(needed, "", 20));
+        track->val_NextScoreNeeded.Reset(
+            ScreenLayout::KeyLabel(Box("NextNeeded", root->transform(), {300, 200}, {100, 40}), "", 20));
         world.Step();
     }
     static MilestoneRewardTrack::NodeList Nodes(std::vector<std::pair<int, int>> points) {
@@ -152,4 +163,84 @@ TEST_F(Track, APanMovesTheContentToThePointsAsked) {
     track->PlayPanSequence(0.0f, -1); // the effective score: half way
     ASSERT_TRUE(world.StepUntil([&] { return !track->IsPanRunning(); }, 600));
     EXPECT_NEAR(track->MainContent->localPosition().x, -(2000.0f - 600.0f) * 0.5f, 1.0f);
+}
+
+TEST_F(Track, TheCompactFormShowsTheFirstUnclaimedMilestoneAndTheOneAfterIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> nodes;
+        int score;
+        std::size_t current, next;
+        bool claim;
+        const char* needed;
+    } cases[] = {
+        {"reached", {{10, 2}, {30, 1}, {60, 0}}, 40, 1, 2, true, ""},
+        {"not reached", {{10, 0}, {30, 0}}, 5, 0, 1, false, "10"},
+        {"the last one open", {{10, 2}, {30, 1}}, 30, 1, 1, true, ""},
+        {"all claimed", {{10, 2}, {30, 2}}, 70, 1, 1, false, "30"},
+    };
+    for (const Case& c : cases) {
+        track->PopulateNew(Nodes(c.nodes), c.score);
+        ASSERT_EQ(track->tiles.size(), c.nodes.size()) << c.what;
+        EXPECT_EQ(track->currentCollectReward.Get(), track->tiles[c.current].Get()) << c.what;
+        EXPECT_EQ(track->nextReward.Get(), track->tiles[c.next].Get()) << c.what;
+        EXPECT_EQ(track->currentCollectReward->transform()->parent(), track->currentRewardParent->transform())
+            << c.what;
+        EXPECT_TRUE(track->currentCollectReward->gameObject()->activeSelf()) << c.what;
+        EXPECT_EQ(track->claimButton->gameObject()->activeSelf(), c.claim) << c.what;
+        EXPECT_EQ(track->claimButton->IsInteractable(), c.claim) << c.what;
+        EXPECT_EQ(track->CurrentScoreNeededHolder->activeSelf(), !c.claim) << c.what;
+        if (!c.claim) {
+            EXPECT_EQ(track->val_CurrentScoreNeeded->text(), c.needed) << c.what;
+        }
+        EXPECT_EQ(track->val_NextScoreNeeded->text(), std::to_string(c.nodes[c.next].first)) << c.what;
+        EXPECT_EQ(track->claimButtonLabel->text(), OrvCore::OrvLocalization::Get("!!BUTTON_CLAIM")) << c.what;
+    }
+    // A tile left hidden in the grid is not on show.
+    track->PopulateNew(Nodes({{10, 1}, {30, 0}, {60, 0}}), 10);
+    EXPECT_FALSE(track->tiles[2]->gameObject()->activeSelf());
+    track->PopulateNew({}, 0);
+    EXPECT_FALSE(track->currentCollectReward);
+    EXPECT_FALSE(track->claimButton->gameObject()->activeSelf());
+}
+
+TEST_F(Track, TheCompactClaimGoesThroughTheMailAndTellsTheHostOnlyAfterAGrant) {
+    auto nodes = Nodes({{10, 1}, {30, 0}});
+    int asked = 0, told = 0;
+    bool grant = false;
+    track->ClaimMail = [&](const MilestoneRewardTrackNodeData& node, std::function<void(bool)> done) {
+        ++asked;
+        EXPECT_EQ(node.pointValue, 10);
+        done(grant);
+    };
+    track->OnMilestoneClaimed = [&] { ++told; };
+
+    track->PopulateNew(nodes, 10);
+    track->OnClickClaim();
+    EXPECT_EQ(asked, 0) << "a milestone without its reward mail has nothing to claim";
+
+    nodes[0]->mailData = std::make_shared<MailData>();
+    {
+        Engine::LogCapture log;
+        track->OnClickClaim();
+        EXPECT_TRUE(log.Contains("MILESTONE COMPLETE FAIL"));
+    }
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(nodes[0]->isClaimed) << "a refused claim leaves the milestone waiting";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+
+    grant = true;
+    track->OnClickClaim();
+    EXPECT_TRUE(nodes[0]->isClaimed);
+    EXPECT_TRUE(track->tiles[0]->claimed_Frame->activeSelf());
+    EXPECT_TRUE(InputLock::IsLocked()) << "the claim plays with the input held";
+    track->OnClickClaim(); // while it plays: not a second claim
+    EXPECT_EQ(asked, 2);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(told, 0);
+    world.StepSeconds(0.7f);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }

@@ -3,12 +3,14 @@
 // promotion), back in its place at the end, and only when it is not there already (a second hide
 // plays nothing). A battle-log row names the opponent's league by its name, not its ID, and the tile
 // shows the prizes of the player's league, none for a league the tournament's rewards do not name.
+// Once the hub has opened, only the global board sets the player's rank on it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
@@ -24,6 +26,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"
 #include "session/pvp/QFBattleLog.h"
+#include "session/pvp/QFLeaderboard.h"
 #include "support/TableRows.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"
@@ -143,6 +146,49 @@ TEST_F(PVPHubParts, TheLeagueTileShowsThePlayersLeaguePrizesAndNoneForALeagueThe
     }
     PVPHubController::Instance().ActiveTournament.reset();
     record.reset();
+}
+
+TEST_F(PVPHubParts, OnlyTheGlobalBoardSetsThePlayersRankOnTheHub) {
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A", "RankPointRangeStart": "0"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+    const auto dict = Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})");
+    bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(dict.as_object());
+    auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    record = std::make_shared<QFTournamentPlayerData>();
+    record->leagueID = "A";
+    panel->StartRoutine(panel->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
+    world.StepSeconds(0.2f);
+    ASSERT_TRUE(panel->val_Rank);
+
+    const auto board = [](int myrank) {
+        auto made = std::make_shared<QFLeaderboard>();
+        made->myrank = myrank;
+        return made;
+    };
+    const std::string third = OrvCore::OrvLocalization::GetOrdinalNumber(3);
+    const struct {
+        LeaderboardType type;
+        int myrank;
+        std::string shown;
+    } cases[] = {
+        {LeaderboardType::Global, 3, third},
+        {LeaderboardType::User, 9, third},
+        {LeaderboardType::Faction, 12, third},
+        {LeaderboardType::Global, 0, OrvCore::OrvLocalization::Get("!!PVP_UNRANKED")},
+    };
+    for (const auto& c : cases) {
+        PVPHubController::onProcessLeaderboard.Invoke(c.type, board(c.myrank));
+        EXPECT_EQ(panel->val_Rank->text(), c.shown) << int(c.type) << " " << c.myrank;
+    }
+    PVPHubController::onProcessLeaderboard.Invoke(LeaderboardType::Global, nullptr);
+    EXPECT_EQ(panel->val_Rank->text(), cases[3].shown) << "no board: the rank stays";
+    Engine::Object::Destroy(panel->gameObject());
+    world.Step();
+    PVPHubController::Instance().ActiveTournament.reset();
+    record.reset();
+    Engine::Object::Destroy(bus->gameObject());
 }
 
 } // namespace

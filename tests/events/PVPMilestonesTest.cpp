@@ -1,7 +1,7 @@
 // The fame milestones read their reward mails from the "PVP" mailbox: the first mail of the
 // milestone's index and the current tournament pays it, a mail of another tournament or without an
 // index pays none, and a claim the server refuses is logged with its code and shown, the milestone
-// left waiting.
+// left waiting. The hub's compact track is drawn from the same mails, and its claim is that claim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -21,12 +23,14 @@
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "events/rewards/MilestoneRewardTrack.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"
 #include "social/mail/MailManager.h"
 #include "support/TableRows.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace {
 
@@ -133,6 +137,45 @@ TEST_F(PVPMilestones, WithoutItsMailAMilestoneCannotBeClaimed) {
     int answers = 0;
     PVPHubController::ClaimFameMilestone(0, [&](bool, int) { ++answers; });
     EXPECT_EQ(answers, 0) << "no reward mail: nothing is sent and nothing answers";
+}
+
+TEST_F(PVPMilestones, TheHubsTrackShowsTheFirstUnclaimedMilestoneAndClaimsItsMail) {
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* hub =
+        Engine::Instantiate(Engine::Resources::Load(UIPrefabs::Paths.at(PVPHubPanel::PREFAB_NAME)));
+    ASSERT_NE(hub, nullptr);
+    auto* panel = hub->GetComponent<PVPHubPanel>();
+    MilestoneRewardTrack* track = panel->milestoneRewardTrack.Get();
+    ASSERT_NE(track, nullptr);
+    Mail("zero", R"({"notify_id": "MilestoneReward", "fame_idx": 0, "tourney": "T"})", true);
+    Mail("one", R"({"notify_id": "MilestoneReward", "fame_idx": 1, "tourney": "T"})", false);
+    Fame(35);
+    panel->DrawMilestoneTrack();
+    ASSERT_EQ(track->nodeData.size(), 3u);
+    const auto& first = *track->nodeData[0];
+    const auto& second = *track->nodeData[1];
+    const auto& third = *track->nodeData[2];
+    EXPECT_TRUE(first.isClaimed && !first.isClaimable);
+    EXPECT_TRUE(second.isClaimable && second.isPVP);
+    EXPECT_EQ(second.milestoneIndex, 1);
+    EXPECT_EQ(second.pointValue, 30);
+    ASSERT_TRUE(second.mailData);
+    EXPECT_EQ(second.mailData->Id, "one");
+    EXPECT_FALSE(third.isClaimable || third.mailData) << "60 fame not reached, no mail";
+    EXPECT_EQ(track->currentCollectReward->nodeData.get(), track->nodeData[1].get());
+    EXPECT_TRUE(track->claimButton->gameObject()->activeSelf());
+
+    int asked = -1;
+    PVPFameAwardCell::Claim = [&](int index, std::function<void(bool, int)> done) {
+        asked = index;
+        done(false, -3020);
+    };
+    track->OnClickClaim();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(journey.back(), "pvp milestone 1 claim failed -3020");
+    EXPECT_FALSE(second.isClaimed) << "a refusal leaves the milestone waiting";
+    Engine::Object::Destroy(hub);
+    world.Step();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/rewards/MilestoneRewardTrack.h"
 #include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
@@ -662,34 +663,40 @@ void PVPHubPanel::PopulateMilestonRewardTrack() {
 }
 
 void PVPHubPanel::DrawMilestoneTrack() {
+    if (!milestoneRewardTrack) {
+        return;
+    }
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     const auto& tournament = PVPHubController::Instance().ActiveTournament;
     const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
-    currentMilestone = -1;
-    bool currentClaimable = false;
-    for (std::size_t i = 0; i < milestoneNodes.size(); ++i) {
-        if (!record || !milestones || i >= milestones->MilestoneEntries.size()) {
-            SetText(milestoneNodes[i], "");
-            continue;
+    MilestoneRewardTrack::NodeList nodes;
+    if (record && milestones) {
+        for (std::size_t i = 0; i < milestones->MilestoneEntries.size(); ++i) {
+            const PVPMilestoneEntry& entry = milestones->MilestoneEntries[i];
+            auto node = std::make_shared<MilestoneRewardTrackNodeData>();
+            node->milestoneIndex = int(i);
+            node->isPVP = true;
+            node->pointValue = entry.FamePointRequired;
+            node->mailData = PVPHubController::GetMilestoneMail(int(i));
+            node->isClaimed = node->mailData && node->mailData->IsClaimed;
+            node->isClaimable = !node->isClaimed && record->fame >= entry.FamePointRequired;
+            node->rewardEntry = entry.RewardEntries.empty() ? nullptr : entry.RewardEntries.front();
+            nodes.push_back(std::move(node));
         }
-        const int fame = milestones->MilestoneEntries[i].FamePointRequired;
-        const auto mail = PVPHubController::GetMilestoneMail(int(i));
-        const bool claimed = mail && mail->IsClaimed;
-        const bool claimable = !claimed && record->fame >= fame;
-        if (currentMilestone < 0 && !claimed) {
-            currentMilestone = int(i);
-            currentClaimable = claimable;
+    }
+    MilestoneRewardTrack* track = milestoneRewardTrack.Get();
+    // The claim goes through the milestone's reward mail, like the fame screen's; after it has
+    // played, the mailbox is fetched again and the track drawn from it.
+    track->ClaimMail = [](const MilestoneRewardTrackNodeData& node, std::function<void(bool)> done) {
+        PVPFameAwardCell::ClaimMilestone(node.milestoneIndex, std::move(done));
+    };
+    Engine::Ref<PVPHubPanel> self(this);
+    track->OnMilestoneClaimed = [self] {
+        if (self) {
+            self->PopulateMilestonRewardTrack();
         }
-        SetText(milestoneNodes[i], std::to_string(fame) + (claimed ? " ok" : claimable ? " !" : ""));
-    }
-    UIUtils::SetShown(milestoneClaimButton, currentClaimable);
-}
-
-void PVPHubPanel::OnClickTrackClaim() {
-    // Without its reward mail the current milestone has nothing to claim yet.
-    if (currentMilestone >= 0 && PVPHubController::GetMilestoneMail(currentMilestone)) {
-        PVPFameAwardCell::ClaimMilestone(currentMilestone);
-    }
+    };
+    track->PopulateNew(std::move(nodes), record ? record->fame : 0);
 }
 
 Engine::Routine PVPHubPanel::DoLeagueChange(const PVPLeaderboardData* prevLeagueData) {

@@ -10,9 +10,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/pvp/PVPScreens.h"
+#include "events/rewards/MilestoneRewardTrack.h"
+#include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/Tweens.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -30,7 +33,7 @@ using namespace ScreenLayout;
     Register<PVPHubPanel>("OnClickRewardTab", &PVPHubPanel::OnClickRewardTab);
     Register<PVPHubPanel>("OnClickBattleLogTab", &PVPHubPanel::OnClickBattleLogTab);
     Register<PVPHubPanel>("OnClickLeaderboardTab", &PVPHubPanel::OnClickLeaderboardTab);
-    Register<PVPHubPanel>("OnClickTrackClaim", &PVPHubPanel::OnClickTrackClaim);
+    Register<MilestoneRewardTrack>("OnClickClaim", &MilestoneRewardTrack::OnClickClaim);
     Register<PVPLeagueTileScript>("OnClickLeaderboard", &PVPLeagueTileScript::OnClickLeaderboard);
     Register<PVPLeagueTileScript>("OnClickPrizes", &PVPLeagueTileScript::OnClickPrizes);
     Register<PVPBattleLogTileScript>("OnClickRevenge", &PVPBattleLogTileScript::OnClickRevenge);
@@ -233,17 +236,25 @@ Engine::GameObject* BuildHub() {
     KeyButton("Rules", top, {-360, 40}, {300, 70}, "!!PVP_BUTTON_RULES", screen, "OnClickTournamentRules");
     KeyButton("Fame", top, {0, 40}, {300, 70}, "!!PVP_BUTTON_FAME", screen, "OnClickMilestoneRewards");
     KeyButton("Prizes", top, {360, 40}, {300, 70}, "!!PVP_BUTTON_PRIZES", screen, "OnClickPrizes");
-    // The fame track: one node per milestone.
-    Engine::GameObject* track = Box("FameTrack", top, {0, -40}, {900, 60});
-    for (int i = 0; i < 3; ++i) {
-        screen->milestoneNodes.emplace_back(Text(("Node" + std::to_string(i + 1)).c_str(), track->transform(),
-                                                 {-300.0f + 300.0f * float(i), 0}, {260, 60}, 26));
-    }
-    screen->milestoneTrack.Reset(track);
-    Engine::Button* trackClaim = KeyButton("TrackClaim", top, {380, -40}, {180, 60}, "!!BUTTON_CLAIM", screen,
-                                           "OnClickTrackClaim");
+    // The fame track in its compact form: the current milestone with its claim, and the next one.
+    Engine::GameObject* trackRoot = Box("FameTrack", top, {0, -40}, {900, 80});
+    auto* track = trackRoot->AddComponent<MilestoneRewardTrack>();
+    Engine::Transform* around = trackRoot->transform();
+    track->RewardTile_Grid.Reset(Box("Nodes", around, {0, 0}, {10, 10}));
+    track->currentRewardParent.Reset(Box("Current", around, {-300, 0}, {140, 80}));
+    Engine::GameObject* needed = Box("CurrentNeeded", around, {-100, 0}, {200, 60});
+    track->CurrentScoreNeededHolder.Reset(needed);
+    track->val_CurrentScoreNeeded.Reset(KeyLabel(needed, "", 26));
+    track->nextRewardParent.Reset(Box("Next", around, {150, 0}, {140, 80}));
+    track->val_NextScoreNeeded.Reset(KeyLabel(Box("NextNeeded", around, {320, 0}, {160, 60}), "", 26));
+    track->RewardTile_Prefab.Reset(BuildMilestoneRewardTile(around));
+    Engine::Button* trackClaim =
+        KeyButton("TrackClaim", around, {-100, 0}, {180, 60}, "!!BUTTON_CLAIM", track, "OnClickClaim");
     trackClaim->gameObject()->SetActive(false);
-    screen->milestoneClaimButton.Reset(trackClaim->gameObject());
+    track->claimButton.Reset(trackClaim);
+    track->claimButtonLabel.Reset(trackClaim->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    screen->milestoneTrack.Reset(trackRoot);
+    screen->milestoneRewardTrack.Reset(track);
     KeyButton("TabRewards", top, {-340, -130}, {320, 90}, "!!PVP_TAB_REWARDS", screen, "OnClickRewardTab");
     KeyButton("TabBattleLog", top, {0, -130}, {320, 90}, "!!PVP_TAB_BATTLE_LOG", screen,
               "OnClickBattleLogTab");

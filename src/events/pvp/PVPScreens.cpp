@@ -179,9 +179,9 @@ void PVPFameAwardCell::OnClickClaim() {
     }
 }
 
-void PVPFameAwardCell::ClaimMilestone(int index) {
+void PVPFameAwardCell::ClaimMilestone(int index, std::function<void(bool)> then) {
     const auto claim = Claim ? Claim : &PVPHubController::ClaimFameMilestone;
-    claim(index, [index](bool ok, int code) {
+    claim(index, [index, then = std::move(then)](bool ok, int code) {
         if (ok) {
             Engine::Journey::Log("pvp milestone " + std::to_string(index) + " claim ok");
         } else {
@@ -193,6 +193,10 @@ void PVPFameAwardCell::ClaimMilestone(int index) {
                     OrvLocalization::Get("!!SERVER_ERROR"), OrvCore::KQMultiplayer::TranslateErrorCode(code),
                     code, nullptr, OrvLocalization::Get("!!BUTTON_OK"));
             }
+        }
+        if (then) {
+            then(ok);
+            return;
         }
         if (UIManager::HasInstance()) {
             if (auto* screen = UIManager::Instance()->TryGetScreen<PVPMilestoneRewardController>()) {

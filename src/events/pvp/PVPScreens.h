@@ -24,6 +24,7 @@ class Button;
 class Image;
 class TextLabel;
 } // namespace Engine
+class MilestoneRewardTrack;
 class PVPLeaderboardData;
 class PVPMilestoneEntry;
 class QFBattleLogEntry;
@@ -139,10 +140,7 @@ public:
     Engine::Ref<PVPLeagueTileScript> mLeagueTile;
     Engine::Ref<PVPBattleLogList> battleLogView;
     Engine::Ref<PVPLeaderboardList> leaderboardView;
-    std::vector<Engine::Ref<Engine::TextLabel>> milestoneNodes;
-    // The track's claim of its current milestone: the first one not claimed.
-    Engine::Ref<Engine::GameObject> milestoneClaimButton;
-    int currentMilestone = -1;
+    Engine::Ref<MilestoneRewardTrack> milestoneRewardTrack;
     float newLeaguePresentationWait = 2.0f;
     float newLeagueTween1Length = 0.8f;
 
@@ -168,7 +166,6 @@ public:
     // Fetches the "PVP" mailbox when it needs it, then draws the fame track from it.
     void PopulateMilestonRewardTrack();
     void DrawMilestoneTrack();
-    void OnClickTrackClaim();
     void GrabPVP(bool grab);
 
     void OnClickOffensiveSS();
@@ -250,8 +247,9 @@ public:
     void Populate(int index, const PVPMilestoneEntry& entry, Form shownForm);
     void OnClickClaim();
     // The claim of the milestone's reward mail, logged; a refusal leaves it unclaimed and shows the
-    // server's error. The open milestone screen and the hub's track are drawn again after it.
-    static void ClaimMilestone(int index);
+    // server's error. The open milestone screen and the hub's track are drawn again after it, or,
+    // given a follow-up (the hub's track playing its claim), the follow-up gets the outcome.
+    static void ClaimMilestone(int index, std::function<void(bool)> then = nullptr);
 };
 
 class PVPMilestoneRewardController : public PopupContentScreen {

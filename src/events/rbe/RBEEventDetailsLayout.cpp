@@ -11,6 +11,7 @@
 #include "events/rbe/RBEEventDetailsController.h"
 #include "events/rbe/RBEScoringSection.h"
 #include "events/rewards/MilestoneRewardTrack.h"
+#include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -82,19 +83,7 @@ void BuildTrack(RBEEventDetailsController* screen, Engine::Transform* parent) {
     track->UnClaimedFill.Reset(RectOf(reached));
     track->RewardTile_Grid.Reset(grid);
 
-    Engine::GameObject* tile = Box("RewardTile", holder->transform(), {0, 0}, {140, 140});
-    Paint(tile, Engine::Color(0.2f, 0.22f, 0.3f));
-    auto* tileScript = tile->AddComponent<MilestoneRewardTrackTile>();
-    Engine::GameObject* claimedFrame = Fill("Claimed", tile->transform());
-    Paint(claimedFrame, Engine::Color(0.1f, 0.1f, 0.1f, 0.6f));
-    tileScript->claimed_Frame.Reset(claimedFrame);
-    Engine::GameObject* claimableFrame = Box("Claimable", tile->transform(), {0, 0}, {150, 150});
-    Paint(claimableFrame, Engine::Color(0.9f, 0.8f, 0.2f, 0.4f));
-    tileScript->claimbale_Frame.Reset(claimableFrame);
-    tileScript->val_PointValue.Reset(KeyLabel(Box("Points", tile->transform(), {0, -50}, {140, 36}), "", 26));
-    tileScript->item_name.Reset(KeyLabel(Box("Reward", tile->transform(), {0, 10}, {140, 60}), "", 22));
-    tile->SetActive(false);
-    track->RewardTile_Prefab.Reset(tileScript);
+    track->RewardTile_Prefab.Reset(BuildMilestoneRewardTile(holder->transform()));
 
     Engine::Button* claim = KeyButton("Claim", parent, {0, -160}, {320, 90}, "!!BUTTON_CLAIM", screen, "OnClickClaim");
     track->claimButton.Reset(claim);

@@ -10,6 +10,7 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
+#include "engine/util/Log.h"
 #include "engine/ui/Selectable.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
@@ -63,13 +64,37 @@ void MilestoneRewardTrack::SetWidth(const Engine::Ref<Engine::RectTransform>& re
     }
 }
 
-void MilestoneRewardTrack::Populate(NodeList nodes, int score) {
+void MilestoneRewardTrack::ResetPopulate(NodeList nodes, int score) {
     currentScore = score;
     UIUtils::SetText(val_CurrentScore, std::to_string(score));
     nodeData = std::move(nodes);
     highestClaimedValue = highestClaimableValue = highestScorePossible = 0;
     tiles.clear();
     UIUtils::DestroyChildren(RewardTile_Grid);
+}
+
+void MilestoneRewardTrack::NoteHighValues(const MilestoneRewardTrackNodeData& node) {
+    highestScorePossible = node.pointValue;
+    if (node.isClaimed) {
+        highestClaimedValue = node.pointValue;
+    }
+    if (node.pointValue > highestClaimedValue && currentScore >= node.pointValue) {
+        highestClaimableValue = node.pointValue;
+    }
+}
+
+MilestoneRewardTrackTile* MilestoneRewardTrack::MakeTile(const std::shared_ptr<MilestoneRewardTrackNodeData>& node) {
+    if (!RewardTile_Grid || !RewardTile_Prefab) {
+        return nullptr;
+    }
+    auto* tile = ScenicExtensions::InstantiateAsChild(RewardTile_Grid.Get(), RewardTile_Prefab.Get());
+    tile->Populate(node);
+    tiles.emplace_back(tile);
+    return tile;
+}
+
+void MilestoneRewardTrack::Populate(NodeList nodes, int score) {
+    ResetPopulate(std::move(nodes), score);
     if (nodeData.empty()) {
         return;
     }
@@ -83,24 +108,15 @@ void MilestoneRewardTrack::Populate(NodeList nodes, int score) {
     const float trackWidth = MainTrack ? MainTrack->rect().width : 0.0f;
     int claimable = 0;
     for (const auto& node : nodeData) {
-        if (RewardTile_Grid && RewardTile_Prefab) {
-            auto* tile = ScenicExtensions::InstantiateAsChild(RewardTile_Grid.Get(), RewardTile_Prefab.Get());
+        if (auto* tile = MakeTile(node)) {
             tile->gameObject()->SetActive(true);
-            tile->Populate(node);
             Engine::Transform* place = tile->transform();
             const Engine::Vector3 at = place->localPosition();
             place->SetLocalPosition(
                 {sizeMultiplier * float(node->pointValue) - 0.5f * trackWidth, at.y, 0.0f});
-            tiles.emplace_back(tile);
         }
         claimable += node->isClaimable ? 1 : 0;
-        highestScorePossible = node->pointValue;
-        if (node->isClaimed) {
-            highestClaimedValue = node->pointValue;
-        }
-        if (node->pointValue > highestClaimedValue && score >= node->pointValue) {
-            highestClaimableValue = node->pointValue;
-        }
+        NoteHighValues(*node);
     }
     if (MainTrack) {
         Engine::LayoutRebuilder::MarkLayoutForRebuild(MainTrack.Get());
@@ -118,6 +134,94 @@ void MilestoneRewardTrack::Populate(NodeList nodes, int score) {
         label += " x" + std::to_string(claimable);
     }
     UIUtils::SetText(claimButtonLabel, label);
+}
+
+void MilestoneRewardTrack::PopulateNew(NodeList nodes, int score) {
+    ResetPopulate(std::move(nodes), score);
+    currentCollectReward.Reset(nullptr);
+    nextReward.Reset(nullptr);
+    UIUtils::DestroyChildren(currentRewardParent);
+    UIUtils::DestroyChildren(nextRewardParent);
+    std::size_t current = nodeData.size();
+    for (std::size_t i = 0; i < nodeData.size(); ++i) {
+        if (auto* tile = MakeTile(nodeData[i])) {
+            tile->gameObject()->SetActive(false);
+        }
+        if (current == nodeData.size() && !nodeData[i]->isClaimed) {
+            current = i;
+        }
+        NoteHighValues(*nodeData[i]);
+    }
+    currentEffectiveScore = std::clamp(score, 0, highestScorePossible);
+    if (tiles.empty()) {
+        UIUtils::SetShown(CurrentScoreNeededHolder, false);
+        UIUtils::SetShown(claimButton, false);
+        return;
+    }
+    // Everything claimed: the last milestone stays in view, and it is also the next one.
+    const std::size_t last = tiles.size() - 1;
+    current = std::min(current, last);
+    currentCollectReward = tiles[current];
+    nextReward = tiles[std::min(current + 1, last)];
+
+    const auto place = [](MilestoneRewardTrackTile* tile, const Engine::Ref<Engine::GameObject>& parent) {
+        tile->gameObject()->SetActive(true);
+        if (parent) {
+            tile->transform()->SetParent(parent->transform(), false);
+            tile->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        }
+    };
+    place(currentCollectReward.Get(), currentRewardParent);
+    const bool claimable = currentCollectReward->nodeData->isClaimable;
+    UIUtils::SetShown(claimButton, claimable);
+    UIUtils::SetShown(CurrentScoreNeededHolder, !claimable);
+    if (!claimable) {
+        UIUtils::SetText(val_CurrentScoreNeeded, std::to_string(currentCollectReward->nodeData->pointValue));
+    }
+    if (nextReward != currentCollectReward) {
+        place(nextReward.Get(), nextRewardParent);
+    }
+    UIUtils::SetText(val_NextScoreNeeded, std::to_string(nextReward->nodeData->pointValue));
+    UIUtils::SetInteractable(claimButton, claimable);
+    UIUtils::SetText(claimButtonLabel, OrvCore::OrvLocalization::Get("!!BUTTON_CLAIM"));
+}
+
+void MilestoneRewardTrack::OnClickClaim() {
+    if (!currentCollectReward || !currentCollectReward->nodeData || !currentCollectReward->nodeData->mailData ||
+        !ClaimMail || collectCo.IsRunning()) {
+        return;
+    }
+    Engine::Ref<MilestoneRewardTrack> self(this);
+    ClaimMail(*currentCollectReward->nodeData, [self](bool success) {
+        if (self) {
+            self->RewardClaimCallback(success);
+        }
+    });
+}
+
+void MilestoneRewardTrack::RewardClaimCallback(bool success) {
+    // A refused claim leaves the milestone waiting; the claim routine has shown the server's reason.
+    if (!success) {
+        Engine::Debug::LogError("MILESTONE COMPLETE FAIL");
+        return;
+    }
+    if (currentCollectReward && currentCollectReward->nodeData) {
+        currentCollectReward->nodeData->isClaimed = true;
+        currentCollectReward->nodeData->isClaimable = false;
+    }
+    collectCo = StartRoutine(ClaimCurrentMilestone(), "ClaimCurrentMilestone");
+}
+
+Engine::Routine MilestoneRewardTrack::ClaimCurrentMilestone() {
+    InputHold hold;
+    if (currentCollectReward) {
+        currentCollectReward->ShowClaim();
+    }
+    UIUtils::SetShown(claimButton, false);
+    co_await Engine::WaitForSeconds{1.0f};
+    if (OnMilestoneClaimed) {
+        OnMilestoneClaimed();
+    }
 }
 
 void MilestoneRewardTrack::PlayClaimSequence() {

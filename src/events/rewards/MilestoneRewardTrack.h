@@ -17,6 +17,7 @@ class Button;
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
+class MailData;
 class RewardEntry;
 
 struct MilestoneRewardTrackNodeData {
@@ -27,6 +28,8 @@ struct MilestoneRewardTrackNodeData {
     bool isClaimed = false;
     bool isPVP = false;
     bool isRBE = false;
+    // The reward mail that pays the node (compact form only).
+    std::shared_ptr<MailData> mailData;
 };
 
 class MilestoneRewardTrackTile : public Engine::Behaviour {
@@ -43,10 +46,11 @@ class MilestoneRewardTrack : public Engine::Behaviour {
 public:
     using NodeList = std::vector<std::shared_ptr<MilestoneRewardTrackNodeData>>;
 
-    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_CurrentScore;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_CurrentScore, val_NextScoreNeeded, val_CurrentScoreNeeded;
     Engine::Ref<Engine::RectTransform> MainContentViewport, MainContent, MainTrack, ClaimedFill,
         UnClaimedFill;
-    Engine::Ref<Engine::GameObject> RewardTile_Grid;
+    Engine::Ref<Engine::GameObject> RewardTile_Grid, CurrentScoreNeededHolder, currentRewardParent,
+        nextRewardParent;
     Engine::Ref<MilestoneRewardTrackTile> RewardTile_Prefab;
     Engine::Ref<Engine::Button> claimButton;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> claimButtonLabel;
@@ -55,6 +59,8 @@ public:
 
     NodeList nodeData;
     std::vector<Engine::Ref<MilestoneRewardTrackTile>> tiles;
+    // Compact form: the first unclaimed node's tile and the one after it.
+    Engine::Ref<MilestoneRewardTrackTile> currentCollectReward, nextReward;
     float sizeMultiplier = 1.0f;
     float extraLength = 8.0f;
     int currentScore = 0;
@@ -62,11 +68,20 @@ public:
     int highestClaimedValue = 0;
     int highestClaimableValue = 0;
     int highestScorePossible = 0;
+    // Claims a node's reward mail and answers whether the server granted it; set by the host.
+    std::function<void(const MilestoneRewardTrackNodeData&, std::function<void(bool)>)> ClaimMail;
+    // Raised after a claim from the compact form has played.
+    std::function<void()> OnMilestoneClaimed;
 
     void Start() override;
     // The full track: one tile per node along the bar, the fills and the claim button.
     void Populate(NodeList nodes, int score);
     // Fills to every reached node not yet claimed, revealing each; a running one is replaced.
+    // The compact form: the current milestone with its claim, and the next one.
+    void PopulateNew(NodeList nodes, int score);
+    void OnClickClaim();
+    void RewardClaimCallback(bool success);
+    Engine::Routine ClaimCurrentMilestone();
     void PlayClaimSequence();
     void OnClaimSuccess() { PlayClaimSequence(); }
     // Pans so that the points come into view (the effective score for a negative value); a
@@ -80,7 +95,10 @@ private:
     Engine::Routine ClaimSequence();
     Engine::Routine PanSequence(float startDelay, int targetValue);
     float PanRange() const;
+    void ResetPopulate(NodeList nodes, int score);
+    void NoteHighValues(const MilestoneRewardTrackNodeData& node);
+    MilestoneRewardTrackTile* MakeTile(const std::shared_ptr<MilestoneRewardTrackNodeData>& node);
     static void SetWidth(const Engine::Ref<Engine::RectTransform>& rect, float width);
 
-    Engine::RoutineHandle claimCo, panCo;
+    Engine::RoutineHandle claimCo, panCo, collectCo;
 };
