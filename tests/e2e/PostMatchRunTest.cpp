@@ -114,6 +114,7 @@ protected:
         }
         RegisterScreens();
         Testing::TestBattleGame::next = plan;
+        Testing::TestBattleGame::armed = true;
         run.world.LoadSceneNow("BattleScene");
     }
     static bool SequenceEnded() {

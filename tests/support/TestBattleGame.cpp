@@ -50,7 +50,7 @@ void TestBattleGame::Update() {
     }
     LoadingScreenController* loading = LoadingScreenController::HasInstance() ? LoadingScreenController::Instance() : nullptr;
     if (!match_) {
-        if (loading && !loading->ReadyToMoveForward) {
+        if ((loading && !loading->ReadyToMoveForward) || !armed) {
             return;
         }
         LoadingScreenController::HideWaitIndicator();

@@ -26,8 +26,11 @@ struct TestBattlePlan {
 class TestBattleGame : public Engine::Behaviour {
 public:
     using Plan = TestBattlePlan;
-    // The plan the next battle scene plays.
+    // The plan the battle scene plays once a test has armed one: a battle scene the game loads on
+    // its own before that (the first run's race) waits instead of playing to a result nobody asked
+    // for.
     static inline Plan next;
+    static inline bool armed = false;
 
     // Builds the battle scene: the registry, the game and its match.
     static void BuildScene();

@@ -71,6 +71,8 @@ TEST(PostMatchReveal, ASkipFinishesTheStepsUpToTheNextSkipPoint) {
         EXPECT_EQ(log, c.log) << c.what;
         EXPECT_EQ(completed, c.completes ? 1 : 0) << c.what;
         EXPECT_EQ(reveal.command->inProgress(), !c.completes) << c.what;
+        // A running command keeps itself alive through its children until it ends: end it.
+        reveal.command->SkipToEnd();
     }
     // Adding while running is refused.
     std::vector<std::string> log;
@@ -78,6 +80,7 @@ TEST(PostMatchReveal, ASkipFinishesTheStepsUpToTheNextSkipPoint) {
     running.command->Start();
     EXPECT_FALSE(running.command->Add(std::make_shared<Step>("late", &log), false));
     EXPECT_EQ(running.command->skipPoints.size(), 1u);
+    running.command->SkipToEnd();
 }
 
 class PostMatchFlow : public ::testing::Test {
@@ -128,6 +131,7 @@ TEST_F(PostMatchFlow, AnInsertBeforeTheRunningRevealKeepsItRunningAndASkipActsOn
     flow->SkipToNextInCurrentReveal();
     EXPECT_EQ(log.back(), "start t0") << "the running reveal was skipped, the next one started";
     EXPECT_FALSE(extra.command->inProgress());
+    flow->SkipToEnd();
 }
 
 class Panel : public Engine::Behaviour {};

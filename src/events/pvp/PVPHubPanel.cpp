@@ -1,6 +1,7 @@
 // The PVP hub screen and the parts it shares with the other PVP screens: the league tile, the
 // board and battle-log lists and their rows.
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -300,7 +301,9 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
     if (!Entry) {
         return;
     }
-    const double age = std::fabs((OrvCore::RJUtils::ServerTimeUtc() - Entry->battleTime).TotalSeconds());
+    // A row dated far off (an unset time) reads as the longest age rather than overflowing.
+    const double age = std::min(std::fabs((OrvCore::RJUtils::ServerTimeUtc() - Entry->battleTime).TotalSeconds()),
+                                double(std::numeric_limits<int>::max()));
     SetText(BattleDayTime,
             PlayerInfoScript::BuildSeasonDaysString(int(age)) + " " + OrvLocalization::Get("!!AGO"));
     UIUtils::SetShown(WinGroup, Entry->win);
