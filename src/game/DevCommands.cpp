@@ -35,7 +35,7 @@ using MP = Multiplayer::Multiplayer;
 // What an argument may hold: an id or slot is a plain token, a name or text any printable line.
 enum class Arg { Id, Number, Name, Text };
 
-struct Spec {
+struct CommandForm {
     const char* family;
     const char* operation;
     std::vector<Arg> args;
@@ -43,8 +43,8 @@ struct Spec {
     bool restIsText = false;
 };
 
-const std::vector<Spec>& Specs() {
-    static const std::vector<Spec> specs = {
+const std::vector<CommandForm>& CommandForms() {
+    static const std::vector<CommandForm> forms = {
         {"faction", "create", {Arg::Name}, true},
         {"faction", "join", {Arg::Name}, true},
         {"faction", "members", {}},
@@ -57,12 +57,12 @@ const std::vector<Spec>& Specs() {
         {"pvp", "leaderboard", {}},
         {"pvp", "battlelog", {}},
     };
-    return specs;
+    return forms;
 }
 
-std::string Usage(const Spec& spec) {
-    std::string out = std::string(spec.family) + " " + spec.operation;
-    for (Arg arg : spec.args) {
+std::string Usage(const CommandForm& form) {
+    std::string out = std::string(form.family) + " " + form.operation;
+    for (Arg arg : form.args) {
         out += arg == Arg::Id ? " <id>" : arg == Arg::Number ? " <number>" : arg == Arg::Name ? " <name>" : " <text>";
     }
     return out;
@@ -321,33 +321,33 @@ std::optional<Command> Parse(const std::string& text, std::string* why) {
     if (words.size() < 2) {
         return refuse("no command in \"" + text + "\"");
     }
-    const Spec* spec = nullptr;
-    for (const Spec& s : Specs()) {
+    const CommandForm* form = nullptr;
+    for (const CommandForm& s : CommandForms()) {
         if (words[0] == s.family && words[1] == s.operation) {
-            spec = &s;
+            form = &s;
         }
     }
-    if (!spec) {
+    if (!form) {
         return refuse("unknown command " + words[0] + " " + words[1]);
     }
     const std::size_t given = words.size() - 2;
-    const std::size_t wanted = spec->args.size();
+    const std::size_t wanted = form->args.size();
     if (given < wanted) {
-        return refuse("missing arguments, usage: " + Usage(*spec));
+        return refuse("missing arguments, usage: " + Usage(*form));
     }
-    if (given > wanted && !spec->restIsText) {
-        return refuse("too many arguments, usage: " + Usage(*spec));
+    if (given > wanted && !form->restIsText) {
+        return refuse("too many arguments, usage: " + Usage(*form));
     }
     Command command{words[0], words[1], {}};
     for (std::size_t i = 0; i < wanted; ++i) {
         std::string value = words[2 + i];
-        if (i + 1 == wanted && spec->restIsText) {
+        if (i + 1 == wanted && form->restIsText) {
             for (std::size_t j = 3 + i; j < words.size(); ++j) {
                 value += " " + words[j];
             }
         }
-        if (!Fits(spec->args[i], value)) {
-            return refuse("argument " + std::to_string(i + 1) + " is not of its kind, usage: " + Usage(*spec));
+        if (!Fits(form->args[i], value)) {
+            return refuse("argument " + std::to_string(i + 1) + " is not of its kind, usage: " + Usage(*form));
         }
         command.args.push_back(std::move(value));
     }
