@@ -45,19 +45,6 @@ const CashContracts::Contract* RunningContract() {
 
 std::string Describe(const OffersData& offer) { return offer.ID; }
 
-// A side button's picture from a loose texture, once per file (loaded keeps the last file asked).
-void LoadButtonImage(const Engine::Ref<Engine::Image>& image, const std::string& path, std::string& loaded) {
-    if (!image || path.empty() || path == loaded || !OrvCore::OrvResourceManager::HasInstance()) {
-        return;
-    }
-    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
-    if (resources->IsODLLoading(path, image.Get())) {
-        return;
-    }
-    loaded = path;
-    resources->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true, {}, 0.25f);
-}
-
 } // namespace
 
 std::shared_ptr<OrvCore::RJServerOp> MainMenuController::CashContractCheck(std::function<void()> callback) {
@@ -215,7 +202,7 @@ void MainMenuController::UpdateCashContract() {
                                : OrvCore::BuildSeasonDaysString(static_cast<int>(std::min<long long>(seconds, INT_MAX))));
         UIUtils::SetShown(contractBagReadyFX, ready);
         // The first frame with a contract draws its picture whatever the state.
-        SwitchContractButtonState(ready, contractBagImagePath.empty());
+        SwitchContractButtonState(ready, !contractBag || contractBag->loadedButtonImagePath.empty());
         return;
     }
     UIUtils::SetShown(contractBagButton, false);
@@ -233,25 +220,13 @@ void MainMenuController::UpdateCashContract() {
         UIUtils::SetText(contractSaleLabel, "<nobr>" + Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!BUTTON_BUY")) +
                                                 "</nobr> <nobr>" + OrvCore::BuildSeasonDaysString(left) + "</nobr>");
     }
-    if (offer->contractData) {
-        LoadButtonImage(contractSaleImage, offer->contractData->SideBarAttractIcon(), contractSaleImagePath);
+    if (offer->contractData && contractSale) {
+        contractSale->LoadButtonImage(offer->contractData->SideBarAttractIcon());
     }
 }
 
 void MainMenuController::SwitchContractButtonState(bool isReady, bool force) {
-    if (!force && (!GateOn() || isReady == contractBagReadySpSet)) {
-        return;
+    if (contractBag) {
+        contractBag->SwitchContractButtonState(isReady, force);
     }
-    const CashContracts::Contract* contract = RunningContract();
-    const CashContractData* row = contract ? CashContracts::RowOf(*contract) : nullptr;
-    if (!row) {
-        return;
-    }
-    if (isReady) {
-        LoadButtonImage(contractBagImage, row->SideBarAttractIcon(), contractBagImagePath);
-    } else if (!row->RewardsSchedule().empty() && row->RewardsSchedule().front().BaseBagData) {
-        LoadButtonImage(contractBagImage, row->RewardsSchedule().front().BaseBagData->BagTextureStore,
-                        contractBagImagePath);
-    }
-    contractBagReadySpSet = isReady;
 }

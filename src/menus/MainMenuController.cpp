@@ -39,6 +39,7 @@
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/KartStand.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/RosterHubController.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -143,6 +144,9 @@ void MainMenuController::Update() {
         PopulateIfReady();
     }
     CheckOnFocus();
+    if (mFocused) {
+        UpdateMailButton();
+    }
     UpdateCashContract();
 }
 
@@ -599,7 +603,45 @@ void MainMenuController::UpdateRBE() {
     if (badge && rbeButtonStack) {
         rbeButtonStack->SetCount(events.GetCurrentRBEStackCount(), false);
     }
-    rbeButton->SetActive(true);
+    rbeButton->gameObject()->SetActive(true);
+    rbeButton->StartCycle(events.lastRBEEvents);
+}
+
+void MainMenuController::UpdateBoosted() {
+    if (!boostedButton) {
+        return;
+    }
+    const QFPlayerData* player = ProfileData();
+    const bool shown = player && player->IsFeatureUnlocked(MenuType::LTECharacterBoosts) && boostedButton->UpdateCycle();
+    boostedButton->Root()->SetActive(shown);
+}
+
+void MainMenuController::UpdateMailButton() {
+    if (mailButton) {
+        mailButton->Root()->SetActive(BottomMenuController::IsMenuUnlocked(MenuType::Mailbox));
+    }
+}
+
+void MainMenuController::OnClickBoosted() {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("Mode", std::string("Boosted"));
+    RosterHubController::PushRosterHub(info);
+}
+
+void MainMenuController::OnClickInventory() {
+    if (TutorialController::IsAnyTutorialActive() || !BottomMenuController::HasInstance()) {
+        return;
+    }
+    BottomMenuController::Instance()->OnClickButton(MenuType::Inventory);
+}
+
+void MainMenuController::OnClickReward() {
+    if (TutorialController::IsAnyTutorialActive()) {
+        return;
+    }
+    if (QFPlayerData* player = ProfileData()) {
+        player->ClaimDailyGachaToken();
+    }
 }
 
 void MainMenuController::OnClickMissions() {
@@ -615,9 +657,20 @@ void MainMenuController::OnClickMissions() {
 }
 
 void MainMenuController::OnClickMail() {
+    if (TutorialController::IsAnyTutorialActive()) {
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance()) {
+        if (MailMainController* open = ui->TryGetScreen<MailMainController>()) {
+            if (ui->TopScreen() == open) {
+                return;
+            }
+            ui->QueuePopToScreen<MailMainController>();
+        }
+    }
     if (!BottomMenuController::IsMenuUnlocked(MenuType::Mailbox)) {
         if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->HandleLockedMenu(MenuType::Mailbox);
+            BottomMenuController::Instance()->OnClickButton(MenuType::Mailbox);
         }
         return;
     }

@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "server/ServerCallbacks.h"
+#include "menus/sidebar/SidebarButton.h"
 #include "store/offers/CashContracts.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -76,7 +77,9 @@ public:
     // Called by the main-menu root and the home panel.
     void MenuShowFunc();
     void OnEndDragAndRefresh();
-    void UpdateBoosted() {}
+    // The boosted-racers button shows while the boosts feature is open and a boost raises an owned
+    // racer; its portraits cycle.
+    void UpdateBoosted();
     void LoadCharacterModel();
     void FocusLost() {}
     void StopScrollCoroutine();
@@ -107,8 +110,13 @@ public:
     std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback callback);
     static void OnGetRBEEventProgress(bool success, const Engine::Json::Object* data);
 
-    // The events button: its badge shows while the events section is open and an event runs.
-    Engine::Ref<Engine::GameObject> rbeButton;
+    // The events button: its badge shows while the events section is open and an event runs; its
+    // icon cycles over the running events.
+    Engine::Ref<SidebarRBEEventButton> rbeButton;
+    Engine::Ref<SidebarBoostedButton> boostedButton;
+    Engine::Ref<SidebarButton> mailButton;
+    Engine::Ref<SidebarButton> inventoryButton;
+    Engine::Ref<SidebarButton> rewardsButton;
     Engine::Ref<Engine::GameObject> rbeButtonStackSpawnerHolder;
     Engine::Ref<StackBubbleSpawner> rbeButtonStack;
     // The home's side buttons, shown while the home is on top.
@@ -119,6 +127,14 @@ public:
     void OnClickMissions();
     // Opens the mail screen on the tab its unread rewards ask for.
     void OnClickMail();
+    // The mail button shows while the mailbox menu is open; each focused frame.
+    void UpdateMailButton();
+    // The roster hub on its boosted racers.
+    void OnClickBoosted();
+    // The bottom bar's inventory, outside tutorials.
+    void OnClickInventory();
+    // Claims the daily loot token, outside tutorials.
+    void OnClickReward();
     // The login calendar from the last day shown; nothing before the first day was shown or while
     // a tutorial runs.
     void OnClickDailyReward();
@@ -155,15 +171,14 @@ public:
     Engine::Ref<Engine::GameObject> contractBagButton;
     Engine::Ref<Engine::TextLabel> contractBagLabel;
     Engine::Ref<Engine::Image> contractBagImage;
+    // The bag's side button (its picture and ready state) and the sale's.
+    Engine::Ref<SidebarContractButton> contractBag;
+    Engine::Ref<SidebarButton> contractSale;
     // The glow over the bag button while a drop is ready.
     Engine::Ref<Engine::GameObject> contractBagReadyFX;
-    bool contractBagReadySpSet = false;
     Engine::Ref<Engine::GameObject> contractSaleButton;
     Engine::Ref<Engine::TextLabel> contractSaleLabel;
     Engine::Ref<Engine::Image> contractSaleImage;
-    // The files last asked for the two pictures.
-    std::string contractBagImagePath;
-    std::string contractSaleImagePath;
     // The callbacks of the checks whose replies came and whose work has not finished yet.
     std::vector<std::function<void()>> CashContractCheckCallbacks;
 

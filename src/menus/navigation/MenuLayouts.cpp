@@ -22,6 +22,7 @@
 #include "menus/navigation/ResourceCounterBar.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
+#include "menus/sidebar/SidebarButton.h"
 #include "menus/sidebar/SidebarLinksColumn.h"
 #include "roster/RosterHubController.h"
 #include "roster/RosterLayouts.h"
@@ -57,6 +58,8 @@ namespace {
                                                         &BottomMenuController::ShowChatMenu));
     Register<MainMenuController>("OnClickDailyReward", &MainMenuController::OnClickDailyReward);
     Register<MainMenuController>("OnClickContractBag", &MainMenuController::OnClickContractBag);
+    Register<MainMenuController>("OnClickBoosted", &MainMenuController::OnClickBoosted);
+    Register<MainMenuController>("OnClickInventory", &MainMenuController::OnClickInventory);
     return true;
 }();
 
@@ -139,7 +142,11 @@ void BuildHomeMenu() {
     Engine::GameObject* badge = Box("Badge", events->transform(), {95, 40}, {40, 40});
     controller->rbeButtonStack.Reset(badge->AddComponent<StackBubbleSpawner>());
     controller->rbeButtonStackSpawnerHolder.Reset(badge);
-    controller->rbeButton.Reset(events);
+    auto* rbe = events->AddComponent<SidebarRBEEventButton>();
+    rbe->button.Reset(events->GetComponent<Engine::Button>());
+    rbe->stackSpawner.Reset(controller->rbeButtonStack.Get());
+    rbe->Icon.Reset(ArtImage("Icon", events->transform(), {-80, 0}, {56, 56}));
+    controller->rbeButton.Reset(rbe);
     controller->sideButtonsRoot.Reset(side);
     // The city's entry, shown while the city is on.
     Engine::GameObject* cityHolder = Box("CityButtonHolder", side->transform(), {-420, 300}, {220, 100});
@@ -158,6 +165,21 @@ void BuildHomeMenu() {
             ->gameObject();
     Engine::GameObject* mailBadge = Box("Badge", mail->transform(), {95, 40}, {40, 40});
     mailBadge->AddComponent<MailButtonBadge>()->bubble.Reset(mailBadge->AddComponent<StackBubbleSpawner>());
+    controller->mailButton.Reset(mail->AddComponent<SidebarButton>());
+    // The inventory, and the racers a running boost raises (their portraits in turn).
+    Engine::GameObject* inventory = KeyButton("Inventory", side->transform(), {420, 180}, {220, 100}, "!!BUTTON_INVENTORY",
+                                              controller, "OnClickInventory")
+                                        ->gameObject();
+    controller->inventoryButton.Reset(inventory->AddComponent<SidebarButton>());
+    Engine::GameObject* boosted = KeyButton("Boosted", side->transform(), {420, 60}, {220, 100}, "!!BUTTON_BOOSTED",
+                                            controller, "OnClickBoosted")
+                                      ->gameObject();
+    auto* boostedButton = boosted->AddComponent<SidebarBoostedButton>();
+    boostedButton->Icon.Reset(ArtImage("Portrait", boosted->transform(), {-80, 0}, {64, 64}));
+    Engine::GameObject* boostedBadge = Box("Badge", boosted->transform(), {95, 40}, {40, 40});
+    boostedButton->stackSpawner.Reset(boostedBadge->AddComponent<StackBubbleSpawner>());
+    boosted->SetActive(false);
+    controller->boostedButton.Reset(boostedButton);
     // The cash contract's two buttons in one place: the bag while a contract runs, the sale while
     // a proposal stands; each with its picture and a label of its time.
     auto contractButton = [&](const char* name, Engine::Ref<Engine::Image>& image, Engine::Ref<Engine::TextLabel>& label) {
@@ -175,8 +197,12 @@ void BuildHomeMenu() {
     Paint(readyFX, Engine::Color(1.0f, 0.85f, 0.3f, 0.35f), "FX_ContractReady")->raycastTarget = false;
     readyFX->SetActive(false);
     controller->contractBagReadyFX.Reset(readyFX);
+    controller->contractBag.Reset(controller->contractBagButton->AddComponent<SidebarContractButton>());
+    controller->contractBag->spriteImage.Reset(controller->contractBagImage.Get());
     controller->contractSaleButton.Reset(
         contractButton("ContractSale", controller->contractSaleImage, controller->contractSaleLabel));
+    controller->contractSale.Reset(controller->contractSaleButton->AddComponent<SidebarButton>());
+    controller->contractSale->spriteImage.Reset(controller->contractSaleImage.Get());
     // The developer tools' entry, in a developer run only.
     DeveloperMenu::BuildDevButton(side->transform());
     // The scheduled links under the mail, and the offers' column below them.

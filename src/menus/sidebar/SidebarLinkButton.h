@@ -4,23 +4,28 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "engine/objects/Component.h"
-#include "engine/objects/GameObject.h"
+#include "core/analytics/QFAdsPlacementType.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "menus/sidebar/SidebarButton.h"
 
 class SidebarLinkData;
+class UITweenController;
 
-class SidebarLinkButton : public Engine::Behaviour {
+class SidebarLinkButton : public SidebarButton {
 public:
     // A row whose window ends sooner than this is not bound.
     static constexpr int kBindMarginSeconds = 30;
 
-    Engine::Ref<Engine::GameObject> ButtonParent;
-    Engine::Ref<Engine::TextLabel> label;
     Engine::Ref<Engine::Image> offerImage;
+    Engine::Ref<Engine::GameObject> basicSparkleFX;
+    Engine::Ref<UITweenController> ShowButtonTween;
+    Engine::Ref<UITweenController> HideButtonTween;
+    // Switched on when the show tween ends (not for a video still cooling down).
+    std::vector<Engine::Ref<Engine::GameObject>> cashEffectRoots;
 
     SidebarLinkData* data = nullptr;
     bool isDataSet = false;
@@ -32,6 +37,8 @@ public:
     int advertTimerDuration = 0;
     std::optional<Engine::DateTime> advertTimerEnd;
     int location = 0;
+    bool analytics_sent = false;
+    Engine::Ref<Engine::CanvasGroup> canvasGroup;
 
     // Binds the row for the location, unless it ends within the margin; null unbinds.
     void Populate(SidebarLinkData* newData, int location);
@@ -45,6 +52,22 @@ public:
     void PreventButtonShow() { shouldShowButton = false; }
     void ForceDataReset() { isDataSet = false; }
 
+    // Shows the root and slides it in; resets the timer and slides it out, switching it off at the end.
+    void DoShowTween();
+    void DoCloseTween();
+    // Run by the owner: the sparkle after a delay, unless the button is a video cooling down.
+    Engine::Routine ActivateSparkleWithDelay(float seconds);
+    // The bound row's offer id, or empty.
+    std::string GetOfferID() const;
+    // Home for the two home columns, Map for the campaign's, else Invalid.
+    QFAdsPlacementType GetAdvertPlacementType() const;
+    // A video row while the video reward has a cooldown.
+    bool IsCooldownVideo() const;
+    // The bound row's offer reports its proposal for the button's place.
+    void SendOfferTracking(int where, int action, const std::string& context);
+    // Interactable as asked; dimmed to half unless fullAlpha.
+    void EnableButton(bool enable, bool fullAlpha);
+
     // Hands the row's link to the deep-link manager.
     void OpenUriLink();
     // The tap: a contract offer opens its buy screen, a video plays, an offer opens the store's
@@ -53,4 +76,7 @@ public:
 
 private:
     void SetLabel(const std::string& text);
+    void ShowEffectCash();
+    // The video row's states each frame: the cooldown countdown, the ready art, the load.
+    void TickVideo();
 };

@@ -15,9 +15,7 @@ namespace {
     return true;
 }();
 
-Engine::GameObject* RootOf(SidebarLinkButton* button) {
-    return button->ButtonParent ? button->ButtonParent.Get() : button->gameObject();
-}
+Engine::GameObject* RootOf(SidebarLinkButton* button) { return button->Root(); }
 } // namespace
 
 SidebarLinkButton* SidebarLinksColumn::MakeLinkButton(Engine::Transform* parent) {
@@ -28,7 +26,12 @@ SidebarLinkButton* SidebarLinksColumn::MakeLinkButton(Engine::Transform* parent)
     auto* button = root->AddComponent<SidebarLinkButton>();
     button->ButtonParent.Reset(root);
     button->label.Reset(text);
+    button->button.Reset(tap);
     button->offerImage.Reset(ArtImage("Icon", root->transform(), {-80, 0}, {60, 60}));
+    Engine::GameObject* sparkle = Box("Sparkle", root->transform(), {0, 0}, {230, 110});
+    Paint(sparkle, Engine::Color(1.0f, 1.0f, 0.8f, 0.3f), "FX_Sparkle")->raycastTarget = false;
+    sparkle->SetActive(false);
+    button->basicSparkleFX.Reset(sparkle);
     tap->onClick.AddPersistentListener(button, "OnClickBtn");
     return button;
 }
@@ -54,6 +57,10 @@ void SidebarLinksColumn::Rebuild() {
         button->shouldShowButton = false;
         RootOf(button)->SetActive(false);
         buttons.emplace_back(button);
+    }
+    // The first offer catches the eye a moment after the column appears.
+    if (type == SidebarLinkType::Offer && !buttons.empty() && gameObject()->activeInHierarchy()) {
+        StartRoutine(buttons.front()->ActivateSparkleWithDelay(kFirstOfferSparkleDelay), "Sparkle");
     }
 }
 

@@ -18,6 +18,7 @@ public:
     int location = SidebarLinkLocation::Home;
     SidebarLinkType type = SidebarLinkType::NonOffer;
     int maxVisible = 3;
+    static constexpr float kFirstOfferSparkleDelay = 0.5f;
     // Places of the buttons, the first first; a column without them stacks its buttons downwards.
     float spacing = 120;
     // Makes one button under the parent; the plain link button unless the screen sets its own.

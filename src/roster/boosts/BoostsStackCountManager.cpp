@@ -82,7 +82,7 @@ std::string BoostsStackCountManager::GenerateBoostKey(const BoostData& boost, co
     return boost.ID() + ":" + wrestler.SSGroupID;
 }
 
-std::vector<const CharacterItem*> BoostsStackCountManager::WrestlersOf(const BoostData& boost) {
+std::vector<const CharacterItem*> BoostsStackCountManager::WrestlersOf(const BoostData& boost, bool everyOwned) {
     std::vector<const CharacterItem*> out;
     if (boost.EventAffectType == Boost_Event_Type::All && boost.SourceType != Boost_Source_Type::Automatic &&
         boost.SourceType != Boost_Source_Type::ConditionLimited) {
@@ -97,7 +97,9 @@ std::vector<const CharacterItem*> BoostsStackCountManager::WrestlersOf(const Boo
         for (const auto& owned : resources->Characters) {
             if (owned && owned->SSGroupID == boost.WrestlerGroupID) {
                 out.push_back(owned.get());
-                break;
+                if (!everyOwned) {
+                    break;
+                }
             }
         }
         break;

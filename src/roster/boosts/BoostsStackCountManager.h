@@ -32,7 +32,8 @@ public:
 
     static std::string GenerateBoostKey(const BoostData& boost, const CharacterItem& wrestler);
     // The owned superstars a boost marks, in the order they are owned; none when it takes no part.
-    static std::vector<const CharacterItem*> WrestlersOf(const BoostData& boost);
+    // A single-group boost marks its first owned superstar, or with everyOwned each one of the group.
+    static std::vector<const CharacterItem*> WrestlersOf(const BoostData& boost, bool everyOwned = false);
 
     // Reads the stored record (once); a value that is not a JSON object is no marks, and a mark
     // whose time is not an unsigned 32-bit whole number is left out.

@@ -305,6 +305,21 @@ bool OffersData::ContainsItemID(std::string_view itemId) const {
     return has(bonuses) || has(gifts);
 }
 
+void OffersData::SendAnalytics(int location, int index, int action, const std::string& context) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    const StoreData* package =
+        StoreDataManager::Instance().IsLoaded() ? StoreDataManager::Instance().GetData(hardCurrencyPackageID, true) : nullptr;
+    if (!analytics || !package) {
+        return;
+    }
+    const QFAnalyticsManager::StoreRow row{package->ID(), package->CurrencyConvertFrom,
+                                           package->GetCostAndBenefitCurrencyQuantities().first, package->ProductID_Google};
+    analytics->TrackProposal_Offer(
+        ID, &row, GetFeaturedItem(),
+        QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType(location), context},
+        QFAnalyticsManager::ProposalActionType(action), index, {});
+}
+
 std::string OffersData::GetFeaturedItem() const {
     if (!bonuses.empty() && bonuses.front() && bonuses.front()->ItemRewarded) {
         return bonuses.front()->rewardAsString();

@@ -94,6 +94,9 @@ public:
     double GetTimeLeftInSec();
     static void GetOfferTimes(std::optional<Engine::DateTime> startDate, std::optional<Engine::DateTime> endDate,
                               int& timeInitial, int& timeRemaining);
+    // The offer's proposal analytics for where it is shown (location and context as the analytics
+    // name them, index its place there); nothing when its package is not in the store table.
+    void SendAnalytics(int location, int index, int action, const std::string& context);
 
 private:
     bool InWindow(Engine::DateTime now) const;
