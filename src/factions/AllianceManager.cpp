@@ -690,6 +690,46 @@ void AllianceManager::TransferLeadership() {
     OrvDebug::LogCriticalError("Transfer Error - Member is no longer a part of the alliance.  Transfer Failed.");
 }
 
+std::string AllianceManager::ChooseSuccessor() const {
+    const std::string owner = PlayerAlliance->Owner;
+    std::string chosen;
+    int rank = INT_MAX;
+    int power = 0;
+    std::string firstOther;
+    for (const std::string& id : PlayerAlliance->MemberIds) {
+        if (id == owner) {
+            continue;
+        }
+        if (firstOther.empty()) {
+            firstOther = id;
+        }
+        const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(id);
+        if (member && (member->Rank < rank || (member->Rank == rank && member->PlayerPower > power))) {
+            chosen = id;
+            rank = member->Rank;
+            power = member->PlayerPower;
+        }
+    }
+    return chosen.empty() ? firstOther : chosen;
+}
+
+void AllianceManager::LeaveFaction() {
+    ServerSession* session = OwnSession();
+    if (!session) {
+        return;
+    }
+    const AllianceData& mine = *PlayerAlliance;
+    if (mine.MemberIds.size() > 1 && mine.Owner == LocalPlayerId()) {
+        if (OrvCore::KQMultiplayer::HasInstance()) {
+            OrvCore::KQMultiplayer::Instance()->RankToastDisabled = true;
+        }
+        Execute(Multiplayer::Multiplayer::LeaderLeaveAlliance(*session, mine.ID, ChooseSuccessor(), nullptr),
+                OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
+        return;
+    }
+    Execute(Multiplayer::Multiplayer::LeaveAlliance(*session, mine.ID, nullptr), OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
+}
+
 void AllianceManager::AcceptJoinRequest(const std::string& memberId) {
     if (ServerSession* session = OwnSession()) {
         Execute(Multiplayer::Multiplayer::ApproveAllianceApplication(*session, PlayerAlliance->ID, memberId, nullptr),

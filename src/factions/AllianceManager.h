@@ -115,6 +115,12 @@ public:
     void KickUser(const std::string& memberId);
     // The confirmed hand-over to the member chosen by the promotion prompt.
     void TransferLeadership();
+    // The member who leads after the leader leaves: the highest cached role, then the most power;
+    // without a cached candidate the first other stored member, so the request never names nobody
+    // while the faction has another member. Empty for a leader alone.
+    std::string ChooseSuccessor() const;
+    // Leaves the player's faction, naming the successor when the player leads it.
+    void LeaveFaction();
     void AcceptJoinRequest(const std::string& memberId);
     void RejectJoinRequest(const std::string& memberId);
     // Closes the member profile when a member action is confirmed (set by the profile popup).

@@ -198,4 +198,37 @@ TEST_F(FactionRules, TheHeartbeatWaitsForTheGameAndAsksForTheFactionOnceAfterARe
     manager.requestPlayerAlliance = nullptr;
 }
 
+TEST_F(FactionRules, ALeavingLeaderNamesTheHighestThenStrongestMemberAndNeverNobody) {
+    AllianceManager& manager = AllianceManager::Instance();
+    auto member = [&manager](const std::string& id, int rank, int power) {
+        auto record = std::make_shared<AllianceUserData>(id, id, rank, 0, 0, 0, 0);
+        record->PlayerPower = power;
+        manager.AddAllianceUserData(record);
+    };
+    member("s-lead", 1, 100);
+    member("s-a", 2, 500);
+    member("s-b", 2, 800);
+    member("s-c", 3, 9000);
+    auto& mine = manager.PlayerAlliance;
+    mine = std::make_shared<AllianceData>();
+    mine->Owner = "s-lead";
+    const struct {
+        std::vector<std::string> members;
+        std::string successor;
+    } cases[] = {
+        {{"s-lead", "s-a", "s-b", "s-c"}, "s-b"},
+        {{"s-lead", "s-c"}, "s-c"},
+        // The other member has no cached record: the stored id still names a successor.
+        {{"s-lead", "s-uncached"}, "s-uncached"},
+        {{"s-lead"}, ""},
+    };
+    for (const auto& c : cases) {
+        mine->MemberIds = c.members;
+        EXPECT_EQ(manager.ChooseSuccessor(), c.successor) << c.members.size();
+    }
+    for (const char* id : {"s-lead", "s-a", "s-b", "s-c"}) {
+        manager.RemoveAllianceUserData(id);
+    }
+}
+
 } // namespace
