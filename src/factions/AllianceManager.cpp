@@ -1,6 +1,7 @@
 #include "factions/AllianceManager.h"
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/QLGlobals.h"
@@ -17,6 +20,20 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
+#include "factions/FactionRosterClock.h"
+#include "factions/perks/FactionPerksDataManager.h"
+#include "factions/logos/AllianceLogoDataManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/RJUtilsClock.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "core/OrvLogger.h"
+#include "engine/util/Log.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "ui/popups/SimplePopupController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "session/economy/EconomyValues.h"
 
@@ -77,6 +94,69 @@ void AllianceUserData::LoadRankAndRole(const Engine::Json::Object& record, int& 
 AllianceUserData::AllianceUserData(std::string name, std::string id, int rank, int x, int z, int shard,
                                    long long lastOnline)
     : Id(std::move(id)), Name(std::move(name)), Rank(rank), X(x), Z(z), Shard(shard), LastOnline(lastOnline) {
+}
+
+AllianceUserData::AllianceUserData(std::string name, std::string id, const std::string& role, int x, int z,
+                                   int shard, long long lastOnline)
+    : Id(std::move(id)), Name(std::move(name)), Role(role), Rank(RoleToRank(role)), X(x), Z(z), Shard(shard),
+      LastOnline(lastOnline) {
+}
+
+namespace {
+
+std::string SteppedRole(const AllianceUserData* member, int step) {
+    if (!member) {
+        return {};
+    }
+    const FactionPermissionData* row = FactionPermissionsDataManager::HasInstance()
+                                           ? FactionPermissionsDataManager::Instance().GetTargetRole(member->Role, step)
+                                           : nullptr;
+    return row ? row->ID() : std::string("Recruit");
+}
+
+} // namespace
+
+std::string AllianceUserData::GetPromotedRole(const AllianceUserData* member) {
+    return SteppedRole(member, 1);
+}
+
+std::string AllianceUserData::GetDemotedRole(const AllianceUserData* member) {
+    return SteppedRole(member, -1);
+}
+
+std::string AllianceUserData::GetRoleName() const {
+    const FactionPermissionData* row = FactionPermissionsDataManager::GetMemberPermissions(this);
+    return row ? row->Name : OrvCore::OrvLocalization::Get("!!ALLIANCE_RANK_RECRUITS");
+}
+
+std::string AllianceUserData::LoadLocalizedRole(const std::string& role) {
+    static const std::pair<const char*, const char*> kNames[] = {{"Leader", "!!ALLIANCE_RANK_LEADER"},
+                                                                 {"Officer", "!!ALLIANCE_RANK_OFFICERS"},
+                                                                 {"Enforcer", "!!ALLIANCE_RANK_ENFORCERS"},
+                                                                 {"Recruit", "!!ALLIANCE_RANK_RECRUITS"},
+                                                                 {"Request", "!!ALLIANCE_RANK_REQUESTS"}};
+    for (const auto& [id, key] : kNames) {
+        if (role == id) {
+            return OrvCore::OrvLocalization::Get(key);
+        }
+    }
+    return {};
+}
+
+std::string AllianceUserData::GetLastOnlineText() const {
+    using OrvCore::OrvLocalization;
+    if (LastOnline == 0) {
+        return OrvLocalization::Get("!!ONLINE");
+    }
+    if (LastOnline < 0) {
+        return OrvLocalization::Get("!!OFFLINE");
+    }
+    const Engine::DateTime seen =
+        Engine::DateTime(1970, 1, 1, Engine::DateTimeKind::Utc).AddMilliseconds(double(LastOnline));
+    if (FactionRosterClock::GetDeltaTime(seen).TotalSeconds() < AllianceManager::PlayerFactionUpdateCycle() + 30) {
+        return OrvLocalization::Get("!!ONLINE");
+    }
+    return OrvLocalization::Get("!!LAST_ONLINE") + ": " + FactionRosterClock::GetTimeAgo(seen);
 }
 
 void AllianceUserData::LoadFromDict(const Engine::Json::Object& record) {
@@ -144,6 +224,7 @@ void AllianceManager::LoadPlayerDataFromDict(const Engine::Json::Object& record)
 
 void AllianceManager::SetPendingApplications(const std::vector<std::string>& ids) {
     pendingApplications_ = std::set<std::string>(ids.begin(), ids.end());
+    OnPendingApplicationAllianceIdsChanged.Invoke();
 }
 
 void AllianceManager::AddAllianceUserData(std::shared_ptr<AllianceUserData> member) {
@@ -183,43 +264,45 @@ std::shared_ptr<AllianceData> AllianceManager::GetAllianceData(const std::string
     return nullptr;
 }
 
+AllianceData::AllianceData(std::string name, std::string tag, int memberCount)
+    : Name(std::move(name)), Tag(std::move(tag)), MemberCount(memberCount) {
+}
+
 void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
     auto text = [&record](const char* key, const char* fallback = "") -> std::string {
         const Engine::Json::Value* v = record.if_contains(key);
         return v && !v->is_null() ? Text(*v) : std::string(fallback);
     };
-    auto number = [&record](const char* key) -> double {
+    auto number = [&record](const char* key, double fallback = 0.0) -> double {
         const Engine::Json::Value* v = record.if_contains(key);
         if (v && v->is_number()) {
             return v->to_number<double>();
         }
-        return v && v->is_string() ? std::atof(std::string(v->as_string()).c_str()) : 0.0;
+        return v && v->is_string() && !v->as_string().empty() ? std::atof(std::string(v->as_string()).c_str())
+                                                                : fallback;
     };
-    ID = text("syndicate_id");
-    Name =
-        record.contains("syndicate_display_name") ? text("syndicate_display_name") : text("syndicate_name");
-    Tag = record.contains("syndicate_tag") ? text("syndicate_tag") : ID;
+    ID = text("syndicate_id", " ");
+    const Engine::Json::Value* display = record.if_contains("syndicate_display_name");
+    Name = display && !display->is_null() ? Text(*display) : text("syndicate_name");
+    Tag = record.contains("syndicate_tag") ? text("syndicate_tag", " ") : text("syndicate_id", " ");
     Description = text("syndicate_description");
     Headline = text("syndicate_headline");
     Symbol = text("syndicate_symbol");
     Language = text("syndicate_language");
     Owner = text("owner_id");
     Color = text("syndicate_color", "000000");
-    if (record.contains("syndicate_recruitment_status")) {
-        RecruitmentStatus = text("syndicate_recruitment_status");
-    }
     Funds = float(number("syndicate_funds"));
     Power = float(number("syndicate_power"));
+    MemberCount = int(number("member_count"));
+    MaxMemberCount = int(number("max_count"));
+    AttacksWon = int(number("attacks_won"));
+    AttacksLost = int(number("attacks_lost"));
     TotalInfluence = std::int64_t(number("syndicate_influence"));
-    FactionFeudTrophy = int(number("syndicate_faction_feud_trophy"));
-    if (const Engine::Json::Value* count = record.if_contains("member_count"); count && count->is_int64()) {
-        MemberCount = int(count->as_int64());
-    }
     MemberIds = Ids(record, "member_ids");
     InvitedUserIds = Ids(record, "invited_user_ids");
     PendingJoinUserIds = Ids(record, "pending_join_user_ids");
     BlockedUserIds = Ids(record, "blocked_user_ids");
-    AvailableColors = Ids(record, "purchased_colors");
+    FactionFeudTrophy = text("syndicate_faction_feud_trophy");
     if (const Engine::Json::Value* members = record.if_contains("user_data");
         members && members->is_array()) {
         for (const Engine::Json::Value& m : members->as_array()) {
@@ -227,15 +310,86 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
                 continue;
             }
             auto member = std::make_shared<AllianceUserData>("", "", 1, 0, 0, 0, 0);
-            member->LoadFromDict(m.as_object());
             member->AllianceID = ID;
+            member->LoadFromDict(m.as_object());
             AllianceManager::Instance().AddAllianceUserData(std::move(member));
         }
     }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        analytics && AllianceManager::Instance().PlayerAlliance && ID == AllianceManager::Instance().PlayerAlliance->ID) {
+        analytics->SetProperty("alliance_id", ID);
+        analytics->SetProperty("alliance_name", Name);
+    }
+    AvailableColors = Ids(record, "purchased_colors");
+    for (const AllianceColorData& color : AllianceManager::Instance().ColorBlueprints) {
+        if (color.colorCost == 0 &&
+            std::find(AvailableColors.begin(), AvailableColors.end(), color.colorHex) == AvailableColors.end()) {
+            AvailableColors.push_back(color.colorHex);
+        }
+    }
+    XP = int(number("syndicate_xp"));
+    Level = int(std::trunc(number("syndicate_level", 1.0)));
+    if (FactionPerksDataManager::HasInstance()) {
+        // The last level has no row above it: the experience to go stays as it was.
+        if (const FactionPerkDataItem* next = FactionPerksDataManager::Instance().GetData(std::to_string(Level + 1), true)) {
+            XPtoNext = next->Exp;
+        }
+    }
+    // Some servers send the status under its short key.
+    if (record.contains("recruitment_status")) {
+        RecruitmentStatus = text("recruitment_status");
+    } else {
+        RecruitmentStatus = text("syndicate_recruitment_status");
+    }
+    if (record.contains("logos")) {
+        logos = Ids(record, "logos");
+    } else {
+        logos.reset();
+    }
+}
+
+AllianceData AllianceData::Clone() const {
+    // Every field: the kick analytics read the level, the experience and the feud trophy of the copy.
+    return *this;
 }
 
 bool AllianceData::hasRealAllianceName() const {
-    return !Name.empty() && Name != " " && Name != QLGlobals::NO_ALLIANCE_NAME;
+    return isRealAllianceName(Name);
+}
+
+bool AllianceData::isRealAllianceName(const std::string& name) {
+    return !name.empty() && name != " " && name != QLGlobals::NO_ALLIANCE_NAME;
+}
+
+bool AllianceData::IsLogoAvailable(const std::string& filename) const {
+    if (logos && std::find(logos->begin(), logos->end(), filename) != logos->end()) {
+        return true;
+    }
+    if (!AllianceLogoDataManager::HasInstance()) {
+        return false;
+    }
+    for (const AllianceLogoData* row : AllianceLogoDataManager::Instance().GetDatabase()) {
+        if (row && row->Filename == filename) {
+            return row->IsUnlocked() && (row->CostCurrency.empty() || row->CostAmount < 1);
+        }
+    }
+    return false;
+}
+
+void AllianceData::AddLogoAsPurchased(const std::string& filename) {
+    if (!logos) {
+        logos.emplace();
+    }
+    if (std::find(logos->begin(), logos->end(), filename) == logos->end()) {
+        logos->push_back(filename);
+    }
+}
+
+void AllianceColorData::LoadFromDict(const Engine::Json::Object& row) {
+    using OrvCore::RJUtils;
+    colorHex = RJUtils::LoadString(row, "ColorHex", "000000");
+    colorName = RJUtils::LoadString(row, "ColorName", "Black");
+    colorCost = RJUtils::LoadInt(row, "ColorCost", 0);
 }
 
 void AllianceManager::AddAllianceUserDataIfNotExist(std::shared_ptr<AllianceUserData> member) {
@@ -244,16 +398,83 @@ void AllianceManager::AddAllianceUserDataIfNotExist(std::shared_ptr<AllianceUser
     }
 }
 
-void AllianceManager::RemoveAllianceUserData(const std::string& userId) {
-    std::erase_if(userDataCache_, [&userId](const auto& cached) { return cached->Id == userId; });
+bool AllianceManager::RemoveAllianceUserData(const std::string& userId) {
+    return std::erase_if(userDataCache_, [&userId](const auto& cached) { return cached->Id == userId; }) > 0;
+}
+
+std::shared_ptr<AllianceUserData> AllianceManager::GetAllianceUserDataByName(const std::string& name) const {
+    for (const std::shared_ptr<AllianceUserData>& cached : userDataCache_) {
+        if (cached->Name == name) {
+            return cached;
+        }
+    }
+    return nullptr;
+}
+
+void AllianceManager::CleanupAllianceUserData() {
+    if (userDataCache_.size() > kMaxCachedMembers) {
+        userDataCache_.clear();
+    }
+}
+
+const FactionPermissionData* AllianceManager::GetPermissionData(const std::string& userId) const {
+    const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(userId);
+    return member ? FactionPermissionsDataManager::GetMemberPermissions(member.get()) : nullptr;
+}
+
+std::shared_ptr<AllianceData> AllianceManager::FindAllianceData(const std::string& allianceId) const {
+    if (PlayerAlliance && PlayerAlliance->ID == allianceId) {
+        return PlayerAlliance;
+    }
+    for (const auto* list : {&OtherAlliances, &OpenAlliances}) {
+        for (const std::shared_ptr<AllianceData>& faction : *list) {
+            if (faction && faction->ID == allianceId) {
+                return faction;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void AllianceManager::AddPendingApplication(const std::string& allianceId) {
-    pendingApplications_.insert(allianceId);
+    if (pendingApplications_.insert(allianceId).second) {
+        OnPendingApplicationAllianceIdsChanged.Invoke();
+    }
 }
 
 void AllianceManager::RemovePendingApplication(const std::string& allianceId) {
-    pendingApplications_.erase(allianceId);
+    if (pendingApplications_.erase(allianceId) > 0) {
+        OnPendingApplicationAllianceIdsChanged.Invoke();
+    }
+}
+
+void AllianceManager::ClearPendingApplication() {
+    pendingApplications_.clear();
+    OnPendingApplicationAllianceIdsChanged.Invoke();
+}
+
+AllianceManager::AllianceManager() {
+    rankPrivileges_ = {{"send_invite", "4"},
+                       {"manage_invite_rules", "4"},
+                       {"promote_demote", "3"},
+                       {"kick", "4"},
+                       {"transfer_leadership", "5"},
+                       {"stock_store", "4"},
+                       {"identify_desired_store_items", "1"},
+                       {"change_recruitment_status", "5"},
+                       {"change_name", "5"},
+                       {"disband", "5"},
+                       {"change_description", "4"},
+                       {"change_headline", "4"},
+                       {"change_symbol", "5"},
+                       {"change_language", "5"},
+                       {"manage_bans", "4"},
+                       {"receive_gifts", "1"}};
+}
+
+std::string AllianceManager::LocalPlayerId() {
+    SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return session && session->session ? session->session->PlayerID : std::string();
 }
 
 void AllianceManager::Reset() {
@@ -261,7 +482,292 @@ void AllianceManager::Reset() {
     PlayerRank = 1;
     PlayerRole = "No Faction";
     PlayerAllianceLoaded = false;
-    if (requestPlayerAlliance) {
-        requestPlayerAlliance();
+    // The next ready frame's heartbeat asks for the player's faction again.
+    timeUntilNextUpdate_ = 0;
+    initialFactionDataLoadRequired_ = true;
+}
+
+void AllianceManager::Tick(float deltaSeconds) {
+    timeUntilNextUpdate_ -= deltaSeconds;
+    if (timeUntilNextUpdate_ > 0) {
+        return;
     }
+    if (!gameReady || !gameReady()) {
+        return;
+    }
+    timeUntilNextUpdate_ = UPDATE_INTERVAL;
+    if (sendHeartbeat) {
+        sendHeartbeat();
+    }
+    if (initialFactionDataLoadRequired_) {
+        initialFactionDataLoadRequired_ = false;
+        if (requestPlayerAlliance) {
+            requestPlayerAlliance();
+        }
+    }
+}
+
+float AllianceManager::PlayerFactionUpdateCycle() {
+    return float(MiscParams::HasInstance() ? MiscParams::DurationAsOnline() : 300) * 60.0f;
+}
+
+Engine::TimeSpan AllianceManager::GetPlayerFactionDataUpdateDelta() {
+    const long long read = OrvCore::KQMultiplayer::HasInstance()
+                               ? OrvCore::KQMultiplayer::Instance()->PlayerFactionLastUpdatedTime
+                               : 0;
+    const Engine::DateTime readAt =
+        Engine::DateTime(1970, 1, 1, Engine::DateTimeKind::Utc).AddMilliseconds(double(read));
+    return OrvCore::RJClockUtils::ServerTimeUtc() - readAt;
+}
+
+bool AllianceManager::IsPlayerFactionDataUpdateRequired() {
+    const double cycle = (MiscParams::HasInstance() ? MiscParams::DurationAsOnline() : 300) * 60.0;
+    return GetPlayerFactionDataUpdateDelta().TotalSeconds() >= cycle;
+}
+
+std::vector<std::string> AllianceManager::GetPiviledgeActions() const {
+    std::vector<std::string> actions;
+    for (const auto& [action, rank] : rankPrivileges_) {
+        actions.push_back(action);
+    }
+    return actions;
+}
+
+namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string RoleDisplayName(const std::string& role) {
+    const FactionPermissionData* row =
+        FactionPermissionsDataManager::HasInstance() ? FactionPermissionsDataManager::Instance().GetData(role, true) : nullptr;
+    return row ? row->Name : role;
+}
+
+OrvCore::SimplePopupController* Popups() {
+    return OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+}
+
+// Sends a built request, blocking the screen until its awaited message when there is one.
+void Execute(std::shared_ptr<OrvCore::RJServerOp> op, std::optional<OrvCore::KQMPMessageType> awaited) {
+    if (!op) {
+        return;
+    }
+    if (awaited && OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->BlockTillMessage(*awaited, nullptr, op);
+    }
+    op->Execute();
+}
+
+ServerSession* OwnSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+// The yes/no prompt of a role change: its texts name the member and the new role; yes sends the
+// built request and closes the member profile.
+void ShowRoleChangePrompt(const char* titleKey, const char* descKey, const char* yesKey, const std::string& memberName,
+                          const std::string& role,
+                          std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&)> build) {
+    OrvCore::SimplePopupController* popups = Popups();
+    if (!popups) {
+        return;
+    }
+    using OrvCore::OrvLocalization;
+    auto fill = [&](const char* key) {
+        return Replaced(Replaced(OrvLocalization::Get(key), "<target_user>", memberName), "<new_role>",
+                        RoleDisplayName(role));
+    };
+    popups->ShowPrompt(
+        fill(titleKey), fill(descKey),
+        [build] {
+            if (ServerSession* session = OwnSession()) {
+                Execute(build(*session), std::nullopt);
+            }
+            if (AllianceManager::Instance().closeMemberProfile) {
+                AllianceManager::Instance().closeMemberProfile();
+            }
+        },
+        [] {}, OrvLocalization::Get(yesKey), OrvLocalization::Get("!!BUTTON_CANCEL"));
+}
+
+} // namespace
+
+void AllianceManager::PromoteUser(const std::string& memberId, const std::string& memberName) {
+    const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(memberId);
+    const std::shared_ptr<AllianceUserData> actor = GetAllianceUserData(LocalPlayerId());
+    if (!member || !actor || AllianceUserData::RoleToRank(actor->Role) >= AllianceUserData::RoleToRank(member->Role)) {
+        return;
+    }
+    OrvCore::SimplePopupController* popups = Popups();
+    if (!popups) {
+        return;
+    }
+    using OrvCore::OrvLocalization;
+    if (FactionPermissionsDataManager::HasInstance() &&
+        FactionPermissionsDataManager::Instance().IsNewRoleIsHighestRank(*member)) {
+        transferNewOwner = memberId;
+        popups->ShowPrompt(OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAD_TRANSFER"),
+                           Replaced(OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAD_TRANSFER_DESC"), "{0}", memberName),
+                           [this] { TransferLeadership(); }, [] {}, OrvLocalization::Get("!!ALLIANCE_TRANSFER"),
+                           OrvLocalization::Get("!!BUTTON_CANCEL"));
+        return;
+    }
+    const std::string role = AllianceUserData::GetPromotedRole(member.get());
+    ShowRoleChangePrompt("!!FACTION_CONFIRM_PROMOTE_TITLE", "!!FACTION_CONFIRM_PROMOTE_DESC", "!!ALLIANCE_PROMOTE",
+                         memberName, role, [this, memberId, role](ServerSession& session) {
+                             return Multiplayer::Multiplayer::PromoteAllianceMember_V2(session, PlayerAlliance->ID,
+                                                                                       memberId, role);
+                         });
+}
+
+void AllianceManager::DemoteUser(const std::string& memberId) {
+    const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(memberId);
+    const std::shared_ptr<AllianceUserData> actor = GetAllianceUserData(LocalPlayerId());
+    if (!member || !actor || !FactionPermissionsDataManager::HasInstance()) {
+        return;
+    }
+    auto& table = FactionPermissionsDataManager::Instance();
+    const FactionPermissionData* lowest = table.GetData(table.GetLowestRole(), true);
+    const int memberRank = AllianceUserData::RoleToRank(member->Role);
+    if (!lowest || AllianceUserData::RoleToRank(actor->Role) >= memberRank || memberRank >= lowest->FactionRank) {
+        return;
+    }
+    const std::string role = AllianceUserData::GetDemotedRole(member.get());
+    ShowRoleChangePrompt("!!FACTION_CONFIRM_DEMOTE_TITLE", "!!FACTION_CONFIRM_DEMOTE_DESC", "!!ALLIANCE_DEMOTE",
+                         member->Name, role, [this, memberId, role](ServerSession& session) {
+                             return Multiplayer::Multiplayer::DemoteAllianceMember_V2(session, PlayerAlliance->ID,
+                                                                                      memberId, role);
+                         });
+}
+
+void AllianceManager::KickUser(const std::string& memberId) {
+    const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(memberId);
+    if (!member) {
+        Engine::Debug::LogError(memberId + " is not found in alliance");
+        return;
+    }
+    OrvCore::SimplePopupController* popups = Popups();
+    if (!popups) {
+        return;
+    }
+    using OrvCore::OrvLocalization;
+    auto fill = [&](const char* key) { return Replaced(OrvLocalization::Get(key), "<target_user>", member->Name); };
+    popups->ShowPrompt(
+        fill("!!FACTION_CONFIRM_KICK_TITLE"), fill("!!FACTION_CONFIRM_KICK_DESC"),
+        [this, memberId] {
+            if (ServerSession* session = OwnSession()) {
+                Execute(Multiplayer::Multiplayer::KickAllianceMember(*session, PlayerAlliance->ID, memberId, nullptr),
+                        OrvCore::KQMPMessageType::KICK_ALLIANCE_MEMBER);
+            }
+            if (closeMemberProfile) {
+                closeMemberProfile();
+            }
+        },
+        [] {}, OrvLocalization::Get("!!ALLIANCE_KICK"), OrvLocalization::Get("!!BUTTON_CANCEL"));
+}
+
+void AllianceManager::TransferLeadership() {
+    const auto& members = PlayerAlliance->MemberIds;
+    if (std::find(members.begin(), members.end(), transferNewOwner) != members.end()) {
+        if (ServerSession* session = OwnSession()) {
+            Execute(Multiplayer::Multiplayer::TransferLeadership(*session, PlayerAlliance->ID, transferNewOwner, nullptr),
+                    OrvCore::KQMPMessageType::TRANSFER_LEADERSHIP);
+        }
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackAllianceDataV2("Assign Rank", std::nullopt);
+        }
+        return;
+    }
+    if (OrvCore::SimplePopupController* popups = Popups()) {
+        popups->ShowMessage(OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_TITLE"),
+                            OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_NOT_IN_ALLIANCE"));
+    }
+    OrvDebug::LogCriticalError("Transfer Error - Member is no longer a part of the alliance.  Transfer Failed.");
+}
+
+std::string AllianceManager::ChooseSuccessor() const {
+    const std::string owner = PlayerAlliance->Owner;
+    std::string chosen;
+    int rank = INT_MAX;
+    int power = 0;
+    std::string firstOther;
+    for (const std::string& id : PlayerAlliance->MemberIds) {
+        if (id == owner) {
+            continue;
+        }
+        if (firstOther.empty()) {
+            firstOther = id;
+        }
+        const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(id);
+        if (member && (member->Rank < rank || (member->Rank == rank && member->PlayerPower > power))) {
+            chosen = id;
+            rank = member->Rank;
+            power = member->PlayerPower;
+        }
+    }
+    return chosen.empty() ? firstOther : chosen;
+}
+
+void AllianceManager::LeaveFaction() {
+    ServerSession* session = OwnSession();
+    if (!session) {
+        return;
+    }
+    const AllianceData& mine = *PlayerAlliance;
+    if (mine.MemberIds.size() > 1 && mine.Owner == LocalPlayerId()) {
+        if (OrvCore::KQMultiplayer::HasInstance()) {
+            OrvCore::KQMultiplayer::Instance()->RankToastDisabled = true;
+        }
+        Execute(Multiplayer::Multiplayer::LeaderLeaveAlliance(*session, mine.ID, ChooseSuccessor(), nullptr),
+                OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
+        return;
+    }
+    Execute(Multiplayer::Multiplayer::LeaveAlliance(*session, mine.ID, nullptr), OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
+}
+
+void AllianceManager::AcceptJoinRequest(const std::string& memberId) {
+    if (ServerSession* session = OwnSession()) {
+        Execute(Multiplayer::Multiplayer::ApproveAllianceApplication(*session, PlayerAlliance->ID, memberId, nullptr),
+                OrvCore::KQMPMessageType::APPROVE_INVITE_TO_ALLIANCE_SENT);
+    }
+    if (closeMemberProfile) {
+        closeMemberProfile();
+    }
+}
+
+void AllianceManager::RejectJoinRequest(const std::string& memberId) {
+    if (ServerSession* session = OwnSession()) {
+        Execute(Multiplayer::Multiplayer::RejectAllianceApplication(*session, PlayerAlliance->ID, memberId, nullptr),
+                OrvCore::KQMPMessageType::REJECT_INVITE_TO_ALLIANCE_SENT);
+    }
+    if (closeMemberProfile) {
+        closeMemberProfile();
+    }
+}
+
+void AllianceManager::ProcessKickedOutMenuTransition(bool kicked) {
+    if (!factionHomeSetUp || !factionHomeSetUp()) {
+        return;
+    }
+    if (!kicked) {
+        if (openFactionMenu) {
+            openFactionMenu();
+        }
+        return;
+    }
+    OrvCore::SimplePopupController* popups = Popups();
+    if (!popups || popups->IsActive()) {
+        return;
+    }
+    popups->ShowMessage(OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_TITLE"),
+                        OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_MESSAGE"), [this] {
+                            if (openFactionMenu) {
+                                openFactionMenu();
+                            }
+                        });
 }

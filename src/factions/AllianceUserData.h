@@ -23,6 +23,9 @@ public:
     // dictionary is made as ("", "", 1, 0, 0, 0, 0).
     AllianceUserData(std::string name, std::string id, int rank, int x, int z, int shard,
                      long long lastOnline);
+    // A record with that role and the role's rank number.
+    AllianceUserData(std::string name, std::string id, const std::string& role, int x, int z, int shard,
+                     long long lastOnline);
 
     // Fills the record from a server member dictionary, in its key order; a value of the wrong
     // kind raises the record reader's error.
@@ -35,6 +38,16 @@ public:
     // From "role" (its rank follows), else "rank" (a number, whose role follows unless "role" says,
     // or a role name); rank 2 and "Recruit" without either.
     static void LoadRankAndRole(const Engine::Json::Object& record, int& rank, std::string& role);
+    // The role one step above or below the member's; empty for no member, "Recruit" without a table.
+    static std::string GetPromotedRole(const AllianceUserData* member);
+    static std::string GetDemotedRole(const AllianceUserData* member);
+    // The display name of the member's role; the recruit text for a role without a row.
+    std::string GetRoleName() const;
+    // The fixed display names of the five named roles; empty for any other.
+    static std::string LoadLocalizedRole(const std::string& role);
+    // "Online" while the last sign of life is within one update cycle (and half a minute) of the
+    // server's clock, else how long ago it was.
+    std::string GetLastOnlineText() const;
 
     std::string Id;
     std::string Name;
@@ -49,6 +62,8 @@ public:
     int PlayerPower = 0;
     int StorePurchase = 0;
     int RosterCount = 0;
+    // Position in the member list ordered by power, from 1.
+    int PlayerRankInFaction = 0;
     // Absent until read; then three slots, each possibly empty.
     std::optional<std::array<std::optional<FavoriteSS>, 3>> FavoriteSSList;
     // The highest campaign quest id per key, in the server's order.

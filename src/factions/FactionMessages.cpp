@@ -130,8 +130,7 @@ bool IsMine(const std::string& allianceId) {
 }
 
 std::string OwnPlayerId() {
-    SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    return session && session->session ? session->session->PlayerID : std::string();
+    return AllianceManager::LocalPlayerId();
 }
 
 int CodeOf(const KQMultiplayer& bus, const std::string& type) {
@@ -327,7 +326,8 @@ void ProcessRemoveAllianceMember(KQMultiplayer& bus, const Items& items) {
     const std::string id = items.Text(0), user = items.Text(2);
     const bool kicked = items.Bool(3);
     AllianceData& mine = MyFaction();
-    if (mine.hasRealAllianceName()) {
+    // A removal from another faction says nothing about the player's own faction's power.
+    if (mine.hasRealAllianceName() && IsMine(id)) {
         mine.Power = float(items.Int(4));
     }
     const std::string self = OwnPlayerId();
@@ -346,7 +346,7 @@ void ProcessRemoveAllianceMember(KQMultiplayer& bus, const Items& items) {
 
 void ProcessUpdatePlayerAllianceData(KQMultiplayer& bus, const std::string& type, const Items& items) {
     if (!Failed(bus, type, "Failed to get updated Player Alliance Data: ")) {
-        Manager().PreUpdateAllianceDataForAnalytics = std::make_shared<AllianceData>(MyFaction());
+        Manager().PreUpdateAllianceDataForAnalytics = std::make_shared<AllianceData>(MyFaction().Clone());
         const std::string id = items.Text(0);
         std::string trimmed = id;
         std::erase(trimmed, ' ');
@@ -463,7 +463,7 @@ void ProcessUpdateAllianceData(KQMultiplayer& bus, const std::string& type, cons
     } else if (field == "influence") {
         mine.TotalInfluence = items.Int64(2).value_or(0);
     } else if (field == "syndicate_faction_feud_trophy") {
-        mine.FactionFeudTrophy = items.Int(2);
+        mine.FactionFeudTrophy = items.Text(2);
     } else if (field == "power") {
         mine.Power = float(items.Int(2));
         // Only the cached members' power changes: the notice does not list who is a member.
@@ -652,6 +652,21 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             }
         }
     };
+    Manager().sendHeartbeat = [] {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        if (manager && manager->session) {
+            if (auto op = Multiplayer::Multiplayer::UpdateLastOnline(*manager->session, nullptr)) {
+                op->Execute();
+            }
+        }
+    };
+    Manager().gameReady = [] { return SessionManager::HasInstance() && SessionManager::Instance()->IsReady(); };
+    // The player's own removal takes the front end back to the faction entry.
+    bus.onProcessRemoveAllianceMember.Subscribe([](const std::string&, const std::string& user, bool kicked) {
+        if (!user.empty() && user == OwnPlayerId()) {
+            Manager().ProcessKickedOutMenuTransition(kicked);
+        }
+    });
     auto add = [&bus](T type, auto handler) {
         bus.AddCommMessageHandlerAction(type, [&bus, handler](const std::string& t, MessageCursor payload) {
             handler(bus, t, Items(std::move(payload)));

@@ -14,6 +14,7 @@
 #include "engine/util/Journey.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -56,6 +57,9 @@ const std::vector<CommandForm>& CommandForms() {
         {"gear", "equip", {Arg::Id, Arg::Number, Arg::Id}},
         {"pvp", "leaderboard", {}},
         {"pvp", "battlelog", {}},
+        {"faction", "kick", {Arg::Id}},
+        {"faction", "promote", {Arg::Id}},
+        {"faction", "demote", {Arg::Id}},
     };
     return forms;
 }
@@ -247,6 +251,33 @@ void Run(const Command& c, std::shared_ptr<Pending> pending) {
                               pending->done = true;
                           }
                       });
+             });
+    } else if (what == "faction kick" || what == "faction promote" || what == "faction demote") {
+        // Sent as built, whatever the sender's role: the server decides. The faction and the
+        // member's current role are read first.
+        Send(pending, "kq_syndicate/get_player_syndicate/", KQMPMessageType::GET_PLAYER_ALLIANCE,
+             [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetPlayerAlliance(s, std::move(cb)); },
+             [pending, op = c.operation, target = a[0]](bool, int) {
+                 const std::string faction = AllianceManager::Instance().PlayerAlliance->ID;
+                 const auto member = AllianceManager::Instance().GetAllianceUserData(target);
+                 if (op == "kick") {
+                     Send(pending, "kq_syndicate/kick_member/", KQMPMessageType::KICK_ALLIANCE_MEMBER,
+                          [faction, target](ServerSession& s, OrvCore::MessageCallback cb) {
+                              return MP::KickAllianceMember(s, faction, target, std::move(cb));
+                          });
+                 } else if (op == "promote") {
+                     const std::string role = AllianceUserData::GetPromotedRole(member.get());
+                     Send(pending, "kq_syndicate/r12/promote_syndicate_member/", KQMPMessageType::SET_MEMBER_RANK,
+                          [faction, target, role](ServerSession& s, OrvCore::MessageCallback cb) {
+                              return MP::PromoteAllianceMember_V2(s, faction, target, role, std::move(cb));
+                          });
+                 } else {
+                     const std::string role = AllianceUserData::GetDemotedRole(member.get());
+                     Send(pending, "kq_syndicate/r12/demote_syndicate_member/", KQMPMessageType::SET_MEMBER_RANK,
+                          [faction, target, role](ServerSession& s, OrvCore::MessageCallback cb) {
+                              return MP::DemoteAllianceMember_V2(s, faction, target, role, std::move(cb));
+                          });
+                 }
              });
     } else if (what == "faction members") {
         LoadFaction(pending, true);

@@ -27,6 +27,7 @@
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
 #include "session/economy/CurrencyManager.h"
+#include "factions/FactionHeartbeat.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
@@ -52,6 +53,7 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         add("CurrencyManager")->AddComponent<CurrencyManager>();
         add("UserSuspensionManager")->AddComponent<UserSuspensionManager>();
         add("OffersManager")->AddComponent<OffersManager>();
+        add("FactionHeartbeat")->AddComponent<FactionHeartbeat>();
         if (!PubNubManager::HasInstance()) {
             add("PubNubManager")->AddComponent<PubNubManager>();
         }

@@ -3,11 +3,13 @@
 // limits, the faction room for members only, and each refusal in the awaited message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DevserverTestUtil.h"
+#include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
@@ -22,7 +24,7 @@ class FactionRoutes : public DevserverTest::SignedSession {
 protected:
     FactionRoutes() { AddPlayers(); }
     void AddPlayers() {
-        for (const char* p : {"p1", "p2", "p3", "p4"}) {
+        for (const char* p : {"p1", "p2", "p3", "p4", "p5"}) {
             const std::string nonce = std::string("N") + p[1];
             server->Store().Put("nonce:" + nonce, "issued");
             server->Store().Put(std::string("session_player:") + nonce, p);
@@ -76,9 +78,13 @@ TEST_F(FactionRoutes, FoundingTakesAUniqueNameAndMakesTheFounderItsLeader) {
         std::string name;
         E code;
     } refused[] = {
-        {"p2", "alpha", E::SYNDICATEALREADYEXISTS},
+        {"p2", "alpha", E(-43)},
         {"p2", "   ", E::FAILEDTOCREATESYNDICATE},
+        {"p2", "", E::FAILEDTOCREATESYNDICATE},
+        {"p2", "Al", E::FAILEDTOCREATESYNDICATE},
+        {"p2", std::string(19, 'x'), E::FAILEDTOCREATESYNDICATE},
         {"p2", std::string(21, 'x'), E::FAILEDTOCREATESYNDICATE},
+        {"p2", "Al-pha", E::FAILEDTOCREATESYNDICATE},
         {"p1", "Beta", E::ALREADYPARTOFANOTHERSYNDICATE},
     };
     int n = 0;
@@ -137,12 +143,12 @@ TEST_F(FactionRoutes, RolesChangeOnlyFromAboveAndWithinTheirLimits) {
         int code;
     } steps[] = {
         {"p2", "p3", "Enforcer", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
-        {"p1", "p2", "Leader", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
+        {"p1", "p2", "Leader", OrvCore::Number(E::CANNOTPROMOTETOHIGHER)},
         {"p1", "p2", "Baron", OrvCore::Number(E::INVALIDINPUT)},
         {"p1", "p2", "Officer", 0},
         {"p1", "p3", "Officer", 0},
-        {"p2", "p3", "Recruit", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
-        {"p1", "p1", "Officer", OrvCore::Number(E::NOTENOUGHPRIVILEGES)},
+        {"p2", "p3", "Recruit", OrvCore::Number(E::ONERANKHIGHER)},
+        {"p1", "p1", "Officer", OrvCore::Number(E::ONERANKHIGHER)},
         {"p1", "p4", "Officer", OrvCore::Number(E::SYNDICATERANKFULL)},
         {"p1", "p4", "Enforcer", 0},
     };
@@ -164,7 +170,12 @@ TEST_F(FactionRoutes, ALeaderHandsOverBeforeLeavingAndTheLastMemberEndsTheFactio
     const std::string f = Create("p1", "Alpha");
     ASSERT_EQ(Code(As("p2", "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "j"}})), 0);
     EXPECT_EQ(Code(As("p1", "/kq_syndicate/leave_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "l0"}})),
-              OrvCore::Number(E::NOTENOUGHPRIVILEGES));
+              OrvCore::Number(E::LEADERCANNOTLEAVE));
+    EXPECT_EQ(Code(As("p1", "/kq_syndicate/leave_syndicate/",
+                      {{"syndicate_id", f}, {"new_leader", "p3"}, {"unique_nonce", "l0b"}})),
+              OrvCore::Number(E::LEADERCANNOTLEAVE))
+        << "a successor who is no member";
+    EXPECT_EQ(Role(f, "p1"), "Leader") << "the refused leave changes nothing";
     EXPECT_EQ(Code(As("p2", "/kq_syndicate/disband_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "d0"}})),
               OrvCore::Number(E::NOTENOUGHPRIVILEGES));
     ASSERT_EQ(Code(As("p1", "/kq_syndicate/leave_syndicate/", {{"syndicate_id", f}, {"new_leader", "p2"}, {"unique_nonce", "l1"}})), 0);
@@ -193,6 +204,153 @@ TEST_F(FactionRoutes, TheFactionRoomIsItsMembersAlone) {
     const auto record = Engine::Json::Parse(lines[0].as_string());
     EXPECT_EQ(record.at("UDID"), "p1");
     EXPECT_EQ(record.at("Message"), "go");
+}
+
+// Every permission flag is the devserver's to check: a role without the flag is refused with -20
+// and the faction stays as it was, whatever the client sends.
+TEST_F(FactionRoutes, EachActionNeedsItsFlagOnTheSendersStoredRole) {
+    const std::string f = Create("p1", "Alpha");
+    for (const char* p : {"p2", "p3", "p4", "p5"}) {
+        ASSERT_EQ(Code(As(p, "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", std::string("j") + p}})), 0);
+    }
+    for (const auto& [target, role] : {std::pair{"p2", "Officer"}, std::pair{"p3", "Enforcer"}}) {
+        ASSERT_EQ(Code(As("p1", "/kq_syndicate/r12/promote_syndicate_member/",
+                          {{"target_user_id", target}, {"new_rank", role}, {"unique_nonce", std::string("r") + target}})),
+                  0);
+    }
+    struct Action {
+        const char* name;
+        const char* path;
+        std::map<std::string, std::string> form;
+    };
+    const std::vector<Action> actions = {
+        {"kick", "/kq_syndicate/kick_member/", {{"target_user_id", "p5"}}},
+        {"promote", "/kq_syndicate/r12/promote_syndicate_member/", {{"target_user_id", "p5"}, {"new_rank", "Enforcer"}}},
+        {"demote", "/kq_syndicate/r12/demote_syndicate_member/", {{"target_user_id", "p3"}, {"new_rank", "Recruit"}}},
+        {"approve", "/kq_syndicate/approve_application/", {{"target_user_id", "p5"}}},
+        {"reject", "/kq_syndicate/reject_application/", {{"target_user_id", "p5"}}},
+        {"description", "/kq_syndicate/set_syndicate_description/", {{"description", "x"}}},
+        {"headline", "/kq_syndicate/set_syndicate_headline/", {{"headline", "x"}}},
+        {"symbol", "/kq_syndicate/set_syndicate_symbol/", {{"symbol", "x"}}},
+        {"status", "/kq_syndicate/set_syndicate_recruitment_status/", {{"status", "closed"}}},
+        {"transfer", "/kq_syndicate/transfer_leadership/", {{"new_user_id", "p5"}}},
+    };
+    // Who is refused what by the sample table: the Officer lacks only the hand-over, the Enforcer
+    // may only accept, the Recruit nothing.
+    const struct {
+        const char* player;
+        std::vector<std::string> refused;
+    } roles[] = {
+        {"p2", {"transfer"}},
+        {"p3", {"kick", "promote", "demote", "description", "headline", "symbol", "status", "transfer"}},
+        {"p4", {"kick", "promote", "demote", "approve", "reject", "description", "headline", "symbol", "status", "transfer"}},
+    };
+    const std::string before = *server->Store().Get("faction/" + f);
+    int n = 0;
+    for (const auto& role : roles) {
+        for (const auto& action : actions) {
+            if (std::find(role.refused.begin(), role.refused.end(), action.name) == role.refused.end()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(role.player) + " " + action.name);
+            auto form = action.form;
+            form["unique_nonce"] = "act" + std::to_string(n++);
+            EXPECT_EQ(Code(As(role.player, action.path, form)), OrvCore::Number(E::NOTENOUGHPRIVILEGES));
+        }
+    }
+    EXPECT_EQ(*server->Store().Get("faction/" + f), before) << "no refused act changed the faction";
+
+    // Past the flag, the rank rules.
+    const struct {
+        const char* by;
+        const char* path;
+        std::map<std::string, std::string> form;
+        E code;
+    } ranks[] = {
+        {"p2", "/kq_syndicate/kick_member/", {{"target_user_id", "p1"}}, E::CANNOTKICKLEADER},
+        {"p2", "/kq_syndicate/kick_member/", {{"target_user_id", "p2"}}, E::CANNOTKICKSELF},
+        {"p2", "/kq_syndicate/r12/promote_syndicate_member/", {{"target_user_id", "p3"}, {"new_rank", "Officer"}},
+         E::CANNOTPROMOTETOHIGHER},
+        {"p1", "/kq_syndicate/transfer_leadership/", {{"new_user_id", "nobody"}}, E::PLAYERNOTFOUND},
+    };
+    for (const auto& r : ranks) {
+        SCOPED_TRACE(std::string(r.by) + " " + r.path);
+        auto form = r.form;
+        form["unique_nonce"] = "rank" + std::to_string(n++);
+        EXPECT_EQ(Code(As(r.by, r.path, form)), OrvCore::Number(r.code));
+    }
+    EXPECT_EQ(*server->Store().Get("faction/" + f), before);
+
+    // The hand-over: the leader takes the role below.
+    ASSERT_EQ(Code(As("p1", "/kq_syndicate/transfer_leadership/", {{"new_user_id", "p2"}, {"unique_nonce", "t1"}})), 0);
+    EXPECT_EQ(Role(f, "p2"), "Leader");
+    EXPECT_EQ(Role(f, "p1"), "Officer");
+    EXPECT_EQ(Devserver::FactionRecord(server->Store(), f)->at("owner_id"), "p2");
+}
+
+TEST_F(FactionRoutes, FoundingIsChargedOnceAndAShortPlayerFoundsNothing) {
+    auto soft = [this](const std::string& p) {
+        const auto h = Devserver::LoadHoldings(server->Store(), options, p);
+        return h.at("currency").at("SoftCurrency").as_int64();
+    };
+    const auto start = soft("p1");
+    const Array reply = As("p1", "/kq_syndicate/create_syndicate/", {{"name", "Alpha Racers"}, {"unique_nonce", "c1"}});
+    ASSERT_EQ(Code(reply), 0);
+    EXPECT_EQ(soft("p1"), start - 500);
+    As("p1", "/kq_syndicate/create_syndicate/", {{"name", "Alpha Racers"}, {"unique_nonce", "c1"}});
+    EXPECT_EQ(soft("p1"), start - 500) << "a repeated nonce charges nothing";
+    // A player short of the price, whatever the client believes.
+    auto h = Devserver::LoadHoldings(server->Store(), options, "p2");
+    h["currency"].as_object()["SoftCurrency"] = 499;
+    Devserver::SaveHoldings(server->Store(), "p2", h);
+    EXPECT_EQ(Code(As("p2", "/kq_syndicate/create_syndicate/", {{"name", "Beta Racers"}, {"unique_nonce", "c2"}})),
+              OrvCore::Number(E::INSUFFICIENTFUNDS));
+    EXPECT_EQ(soft("p2"), 499);
+    EXPECT_TRUE(Devserver::FactionOf(server->Store(), "p2").empty());
+}
+
+TEST_F(FactionRoutes, ALogoIsSoldOncePerFactionAndOnlyWhenUnlocked) {
+    const std::string f = Create("p1", "Alpha");
+    auto buy = [this](const std::string& logo, const std::string& nonce) {
+        return Code(As("p1", "/kq_syndicate/purchase_logo/", {{"logo_id", logo}, {"unique_nonce", nonce}}));
+    };
+    auto hard = [this] {
+        return Devserver::LoadHoldings(server->Store(), options, "p1").at("currency").at("HardCurrency").as_int64();
+    };
+    const auto start = hard();
+    EXPECT_EQ(buy("AllianceLogos_4", "b0"), OrvCore::Number(E::NOTENOUGHSYNDICATEPOINTS)) << "locked to level 3";
+    EXPECT_EQ(buy("NoSuchLogo", "b1"), OrvCore::Number(E::SYNDICATEITEMBLUEPRINTNOTFOUND));
+    ASSERT_EQ(buy("AllianceLogos_3", "b2"), 0);
+    EXPECT_EQ(hard(), start - 50);
+    EXPECT_EQ(buy("AllianceLogos_3", "b3"), OrvCore::Number(E::ALREADYPURCHASED));
+    EXPECT_EQ(hard(), start - 50);
+    const auto logos = Devserver::FactionRecord(server->Store(), f)->at("logos").as_array();
+    ASSERT_EQ(logos.size(), 1u);
+    EXPECT_EQ(logos[0], "UI/FactionLogos/logo_crown");
+    EXPECT_EQ(Code(As("p2", "/kq_syndicate/purchase_logo/", {{"logo_id", "AllianceLogos_3"}, {"unique_nonce", "b4"}})),
+              OrvCore::Number(E::SYNDICATENOTFOUND));
+}
+
+TEST_F(FactionRoutes, TheInspectionRouteListsFactionsWithMembersAndLastOnlineIsKept) {
+    const std::string f = Create("p1", "Alpha");
+    ASSERT_EQ(Code(As("p2", "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "j"}})), 0);
+    As("p2", "/kq_syndicate/update_last_online/", {{"unique_nonce", "u1"}});
+    auto res = DevserverTest::Client(server->Port()).Get("/dev/factions");
+    ASSERT_TRUE(res && res->status == 200);
+    const auto list = Engine::Json::Parse(res->body).at("factions").as_array();
+    ASSERT_EQ(list.size(), 1u);
+    const auto& faction = list[0].as_object();
+    EXPECT_EQ(faction.at("syndicate_name"), "Alpha");
+    EXPECT_EQ(faction.at("status"), "open");
+    EXPECT_EQ(faction.at("level"), 1);
+    const auto& members = faction.at("members").as_array();
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[1].at("id"), "p2");
+    EXPECT_EQ(members[1].at("role"), "Recruit");
+    const auto record = Engine::Json::Parse(*Devserver::ClientFactionText(server->Store(), f));
+    const auto& users = record.at("user_data").as_array();
+    EXPECT_EQ(users[0].at("last_online"), -1) << "never heard from";
+    EXPECT_GT(users[1].at("last_online").as_int64(), 0);
 }
 
 } // namespace

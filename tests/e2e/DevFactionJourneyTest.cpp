@@ -77,6 +77,41 @@ TEST(DevFactionJourney, TwoPlayersShareAFactionMailEachOtherAndTalkInItsRoom) {
     EXPECT_LT(IndexOf(readLines, "faction members Alpha 2"), readLines.size());
 }
 
+// The server decides each role change by the sender's stored role: the leader's promotion of a
+// recruit stands, a kick of the leader by an enforcer is refused with the awaited message.
+TEST(DevFactionJourney, TheLeaderPromotesAndAnEnforcersKickOfTheLeaderIsRefused) {
+    E2e::JourneyRun a("quillfen-dev-roles-a", 300);
+    E2e::JourneyRun b("quillfen-dev-roles-b", 300);
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    const std::string playerB = b.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(playerB.empty());
+    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-create.txt"), "--developer").status, 0);
+    ASSERT_EQ(b.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-join.txt"), "--developer").status, 0);
+    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    ASSERT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
+    auto role = [&](const std::string& player) {
+        const auto record = Devserver::FactionRecord(server.Store(), faction);
+        return std::string(record->at("roles").at(player).as_string());
+    };
+
+    const E2e::RunResult promote = a.Play(server.Url(), WithPlayer(a, "dev-faction-promote.txt", playerB), "--developer");
+    ASSERT_EQ(promote.status, 0) << promote.out;
+    EXPECT_LT(IndexOf(Testing::SplitLines(promote.out), "dev reply kq_syndicate/r12/promote_syndicate_member/ 0"),
+              Testing::SplitLines(promote.out).size())
+        << promote.out;
+    EXPECT_EQ(role(playerB), "Enforcer");
+
+    const E2e::RunResult kick = b.Play(server.Url(), WithPlayer(b, "dev-faction-kick.txt", playerA), "--developer");
+    ASSERT_EQ(kick.status, 0) << kick.out;
+    const auto kickLines = Testing::SplitLines(kick.out);
+    EXPECT_LT(IndexOf(kickLines, "dev reply kq_syndicate/kick_member/ -20"), kickLines.size()) << kick.out;
+    EXPECT_LT(IndexOf(kickLines, "faction members Alpha 2"), kickLines.size());
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerA), faction) << "A is still a member";
+    EXPECT_EQ(role(playerA), "Leader");
+}
+
 TEST(DevFactionJourney, ANormalRunTakesNoDeveloperStepAndOnlyADeveloperRunHasTheMenu) {
     E2e::JourneyRun a("quillfen-dev-normal", 300);
     Testing::TestDevserver server(a.options);
@@ -87,7 +122,7 @@ TEST(DevFactionJourney, ANormalRunTakesNoDeveloperStepAndOnlyADeveloperRunHasThe
     const auto lines = Testing::SplitLines(normal.out);
     EXPECT_EQ(CountOf(lines, "dev refused not a developer run"), 3u);
     EXPECT_EQ(CountOf(lines, "dev command "), 0u);
-    EXPECT_EQ(CountOf(lines, "request kq_syndicate/"), 0u);
+    EXPECT_EQ(CountOf(lines, "request kq_syndicate/create_syndicate/"), 0u);
     EXPECT_TRUE(Devserver::FactionOf(server.Store(), player).empty());
 
     // The developer menu is there in a developer run only.

@@ -192,6 +192,16 @@ TEST_F(FactionMembership, MutatedFactionRepliesReachTheCallerOnce) {
     EXPECT_GT(parsed, 150);
 }
 
+TEST_F(FactionMembership, ARemovalFromAnotherFactionLeavesOurPowerAlone) {
+    InAlpha();
+    Push(R"([230, 0, "f1", "power", "1500"])");
+    Push(R"([223, 0, "f9", "", "u7", false, 40])");
+    EXPECT_EQ(Mine().Power, 1500);
+    EXPECT_EQ(Mine().MemberIds, (std::vector<std::string>{"u1", "u2"}));
+    Push(R"([223, 0, "f1", "", "u2", false, 1200])");
+    EXPECT_EQ(Mine().Power, 1200);
+}
+
 TEST(FactionPushTypes, OnlyNoticesMayArriveOnTheFactionChannel) {
     for (const char* type : {"211", "218", "222", "223", "230", "232", "203"}) {
         EXPECT_TRUE(IsFactionPushType(type)) << type;

@@ -33,6 +33,9 @@ TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
         {"chat post faction go now", {"faction", "go now"}},
         {"chat history faction", {"faction"}},
         {"gear equip Char_1 2 Gear_7", {"Char_1", "2", "Gear_7"}},
+        {"faction kick p-123_x", {"p-123_x"}},
+        {"faction promote p-123_x", {"p-123_x"}},
+        {"faction demote p-123_x", {"p-123_x"}},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.text);
@@ -59,6 +62,8 @@ TEST(DevCommands, EverythingElseIsRefusedWithItsReason) {
         {"faction members now", "too many arguments"},
         {"gear equip Char_1 two Gear_7", "argument 2 is not of its kind"},
         {"gear equip Char_1 2 Gear_7 extra", "too many arguments"},
+        {"faction kick", "missing arguments, usage: faction kick <id>"},
+        {"faction promote p1&syndicate_id=f2", "argument 1 is not of its kind"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);

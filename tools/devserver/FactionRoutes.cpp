@@ -1,5 +1,7 @@
 #include "devserver/FactionRoutes.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "devserver/EconomyPost.h"
+#include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
 #include "devserver/PushHub.h"
 #include "devserver/Server.h"
@@ -31,6 +34,9 @@ using JValue = Engine::Json::Value;
 using Form = std::map<std::string, std::string>;
 using T = OrvCore::KQMPMessageType;
 using E = OrvCore::QuillfenErrorCode;
+
+// The code for a faction name already in use; the code table has it without a name.
+constexpr E kNameInUse = E(-43);
 
 // One lock over every faction change: two players joining at once see one count.
 std::mutex& FactionLock() {
@@ -148,6 +154,12 @@ struct Role {
     std::string id;
     long long rank = 0;
     long long most = 0;
+    JObject row;
+    // A permission flag of the row, by its key in the table.
+    bool Allows(const char* flag) const {
+        const auto* v = row.if_contains(flag);
+        return v && v->is_bool() && v->as_bool();
+    }
 };
 
 std::vector<Role> Roles(const ServerOptions& options) {
@@ -157,7 +169,8 @@ std::vector<Role> Roles(const ServerOptions& options) {
         for (const auto& row : table->as_array()) {
             if (row.is_object()) {
                 const auto& r = row.as_object();
-                roles.push_back(Role{TextOf(r, "RoleID"), IntOf(r.if_contains("FactionRank")), IntOf(r.if_contains("MaxCount"))});
+                const auto* rank = r.if_contains("FactionRank");
+                roles.push_back(Role{TextOf(r, "RoleID"), rank ? IntOf(rank) : 999999, IntOf(r.if_contains("MaxCount")), r});
             }
         }
     }
@@ -185,6 +198,12 @@ long long RankOf(const ServerOptions& options, const JObject& faction, const std
     return role ? role->rank : 1LL << 40;
 }
 
+// Whether the player's stored role carries the permission flag; a role without a row carries none.
+bool Permits(const ServerOptions& options, const JObject& faction, const std::string& player, const char* flag) {
+    const auto role = RoleNamed(options, RoleOf(faction, player));
+    return role && role->Allows(flag);
+}
+
 std::string HighestRole(const ServerOptions& options) {
     const auto roles = Roles(options);
     return roles.empty() ? "Leader" : roles.front().id;
@@ -193,13 +212,6 @@ std::string HighestRole(const ServerOptions& options) {
 std::string LowestRole(const ServerOptions& options) {
     const auto roles = Roles(options);
     return roles.empty() ? "Recruit" : roles.back().id;
-}
-
-// Officers and above run applications and invitations: the two highest roles.
-bool IsOfficer(const ServerOptions& options, const JObject& faction, const std::string& player) {
-    const auto roles = Roles(options);
-    return roles.size() >= 2 ? RankOf(options, faction, player) <= roles[1].rank
-                             : RoleOf(faction, player) == HighestRole(options);
 }
 
 void AddMember(Store& store, JObject& faction, const std::string& player, const std::string& role) {
@@ -229,6 +241,8 @@ JObject ClientRecord(Store& store, const JObject& faction) {
         user["id"] = id;
         user["name"] = Name(store, id);
         user["role"] = RoleOf(faction, id);
+        // Never heard from: offline.
+        user["last_online"] = std::atoll(store.Get("last_online/" + id).value_or("-1").c_str());
         users.emplace_back(std::move(user));
     }
     out["user_data"] = std::move(users);
@@ -307,16 +321,63 @@ struct Context {
     PushHub& push;
 };
 
-std::string Create(Context& c, const std::string& player, const Form& form) {
+// "id:amount", a bare id costing one; none for an empty text.
+std::optional<std::pair<std::string, long long>> Price(const std::string& text) {
+    if (Trimmed(text).empty()) {
+        return std::nullopt;
+    }
+    const auto colon = text.find(':');
+    const std::string amount = colon == std::string::npos ? "1" : text.substr(colon + 1);
+    return std::pair{text.substr(0, colon), std::atoll(amount.c_str())};
+}
+
+// The founding price from the server's parameter table.
+std::optional<std::pair<std::string, long long>> FoundingCost(const ServerOptions& options) {
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_MiscParams.json");
+    if (table && table->is_array()) {
+        for (const auto& row : table->as_array()) {
+            if (row.is_object() && TextOf(row.as_object(), "Parameter") == "AllianceCreateCost") {
+                const auto* v = row.as_object().if_contains("Value");
+                return Price(v && v->is_string() ? std::string(v->as_string()) : v ? Engine::Json::ToText(*v) : "");
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// 3 to 18 letters, digits and blanks, not only blanks.
+bool IsFactionName(const std::string& name) {
+    const std::size_t n = CodePoints(name);
+    if (n < kMinFactionNameLength || n > kMaxFactionNameLength || Trimmed(name).empty()) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](unsigned char ch) { return ch >= 0x80 || std::isalnum(ch) || ch == ' '; });
+}
+
+// The balance after a charge, as the inventory update names it; none when the player is short.
+std::optional<JObject> Charge(JObject& holdings, const std::pair<std::string, long long>& price) {
+    JObject& currency = Member(holdings, "currency");
+    const long long have = IntOf(currency.if_contains(price.first));
+    if (price.second < 0 || have < price.second) {
+        return std::nullopt;
+    }
+    currency[price.first] = have - price.second;
+    JObject balances;
+    balances[price.first] = have - price.second;
+    return balances;
+}
+
+// Founding: a free name, the founder in no faction, the founding price charged once.
+std::string Create(Context& c, const std::string& player, const Form& form, JObject& holdings, bool& changed) {
     const std::string name = Trimmed(FormText(form, "name"));
-    if (name.empty() || CodePoints(name) > kMaxFactionNameLength) {
+    if (!IsFactionName(name)) {
         return Refused(T::ALLIANCE_CREATED, E::FAILEDTOCREATESYNDICATE);
     }
     if (!FactionOf(c.store, player).empty()) {
         return Refused(T::ALLIANCE_CREATED, E::ALREADYPARTOFANOTHERSYNDICATE);
     }
     if (c.store.Get("faction_name/" + Lower(name)).value_or("") != "") {
-        return Refused(T::ALLIANCE_CREATED, E::SYNDICATEALREADYEXISTS);
+        return Refused(T::ALLIANCE_CREATED, kNameInUse);
     }
     std::string status = FormText(form, "recruitment_status");
     if (status.empty()) {
@@ -324,6 +385,14 @@ std::string Create(Context& c, const std::string& player, const Form& form) {
     }
     if (!IsStatus(status)) {
         return Refused(T::ALLIANCE_CREATED, E::INVALIDINPUT);
+    }
+    std::optional<JObject> balances;
+    if (const auto cost = FoundingCost(c.options); cost && cost->second > 0) {
+        balances = Charge(holdings, *cost);
+        if (!balances) {
+            return Refused(T::ALLIANCE_CREATED, E::INSUFFICIENTFUNDS);
+        }
+        changed = true;
     }
     const long long next = std::atoll(c.store.Get("faction_next_id").value_or("1").c_str());
     c.store.Put("faction_next_id", std::to_string(next + 1));
@@ -339,6 +408,9 @@ std::string Create(Context& c, const std::string& player, const Form& form) {
     faction["syndicate_color"] = FormText(form, "color").empty() ? std::string("000000") : FormText(form, "color");
     faction["syndicate_recruitment_status"] = status;
     faction["syndicate_funds"] = std::int64_t(0);
+    faction["syndicate_level"] = std::int64_t(1);
+    faction["syndicate_xp"] = std::int64_t(0);
+    faction["logos"] = JArray();
     faction["owner_id"] = player;
     faction["member_ids"] = JArray();
     faction["pending_join_user_ids"] = JArray();
@@ -349,7 +421,57 @@ std::string Create(Context& c, const std::string& player, const Form& form) {
     c.store.Put("faction_name/" + Lower(name), id);
     AddId(c.store, "faction_ids", id);
     RemoveId(c.store, "faction_applications/" + player, id);
-    return Answer(Message(T::ALLIANCE_CREATED, 0, {JValue(RecordText(c.store, faction)), JValue(std::to_string(c.push.Now()))}));
+    JArray payload{JValue(RecordText(c.store, faction)), JValue(std::to_string(c.push.Now()))};
+    if (balances) {
+        return UpdateThen("Currency", std::move(*balances), T::ALLIANCE_CREATED, std::move(payload));
+    }
+    JArray message = Message(T::ALLIANCE_CREATED, 0);
+    for (auto& item : payload) {
+        message.push_back(std::move(item));
+    }
+    return Answer(std::move(message));
+}
+
+// A logo sold once per faction, to any member, at the table's price.
+std::string PurchaseLogo(Context& c, const std::string& player, const Form& form, JObject& holdings, bool& changed) {
+    auto faction = FactionRecord(c.store, FactionOf(c.store, player));
+    if (!faction) {
+        return Refused(T::SYNDICATE_PURCHASE_LOGO, E::SYNDICATENOTFOUND);
+    }
+    const auto row = TableRow(c.options, "db_AllianceLogos.json", "Id", FormText(form, "logo_id"));
+    if (!row) {
+        return Refused(T::SYNDICATE_PURCHASE_LOGO, E::SYNDICATEITEMBLUEPRINTNOTFOUND);
+    }
+    const std::string filename = TextOf(*row, "Filename");
+    if (Contains(*faction, "logos", filename)) {
+        return Refused(T::SYNDICATE_PURCHASE_LOGO, E::ALREADYPURCHASED);
+    }
+    // "Level:n" items: the faction must have reached each.
+    const long long level = faction->contains("syndicate_level") ? IntOf(faction->if_contains("syndicate_level")) : 1;
+    std::string requirement = TextOf(*row, "Requirement");
+    for (std::size_t at = 0; at <= requirement.size();) {
+        const std::size_t end = std::min(requirement.find(';', at), requirement.size());
+        const std::string item = Trimmed(requirement.substr(at, end - at));
+        if (item.rfind("Level:", 0) == 0 && level < std::atoll(item.c_str() + 6)) {
+            return Refused(T::SYNDICATE_PURCHASE_LOGO, E::NOTENOUGHSYNDICATEPOINTS);
+        }
+        at = end + 1;
+    }
+    std::optional<JObject> balances;
+    if (const auto price = Price(TextOf(*row, "Cost")); price && price->second > 0) {
+        balances = Charge(holdings, *price);
+        if (!balances) {
+            return Refused(T::SYNDICATE_PURCHASE_LOGO, E::INSUFFICIENTFUNDS);
+        }
+        changed = true;
+    }
+    AddTo(*faction, "logos", filename);
+    SaveFaction(c.store, *faction);
+    JArray payload{JValue(FormText(form, "logo_id"))};
+    if (balances) {
+        return UpdateThen("Currency", std::move(*balances), T::SYNDICATE_PURCHASE_LOGO, std::move(payload));
+    }
+    return Answer(Message(T::SYNDICATE_PURCHASE_LOGO, 0, {payload[0]}));
 }
 
 // Puts the player into the faction and tells its members.
@@ -407,9 +529,10 @@ std::string Leave(Context& c, const std::string& player, const Form& form) {
     }
     const auto members = Texts(*faction, "member_ids");
     if (TextOf(*faction, "owner_id") == player && members.size() > 1) {
+        // The successor must be another member; the faction stays as it was otherwise.
         const std::string next = FormText(form, "new_leader");
-        if (next == player || !Contains(*faction, "member_ids", next)) {
-            return Refused(T::LEAVE_ALLIANCE, E::NOTENOUGHPRIVILEGES);
+        if (next.empty() || next == player || !Contains(*faction, "member_ids", next)) {
+            return Refused(T::LEAVE_ALLIANCE, E::LEADERCANNOTLEAVE);
         }
         (*faction)["owner_id"] = next;
         (*faction)["roles"].as_object()[next] = HighestRole(c.options);
@@ -489,14 +612,14 @@ struct OfficerAct {
     std::optional<std::string> refusal;
 };
 
-OfficerAct Officer(Context& c, const std::string& player, const Form& form, T type) {
+OfficerAct Officer(Context& c, const std::string& player, const Form& form, T type, const char* flag) {
     OfficerAct act;
     act.id = NamedOrOwn(c.store, player, form);
     act.target = FormText(form, "target_user_id");
     act.faction = FactionRecord(c.store, act.id);
     if (!act.faction || !Contains(*act.faction, "member_ids", player)) {
         act.refusal = Refused(type, E::SYNDICATENOTFOUND);
-    } else if (!IsOfficer(c.options, *act.faction, player)) {
+    } else if (!Permits(c.options, *act.faction, player, flag)) {
         act.refusal = Refused(type, E::NOTENOUGHPRIVILEGES);
     } else if (!PlayerExists(c.store, act.target)) {
         act.refusal = Refused(type, E::PLAYERNOTFOUND);
@@ -505,7 +628,7 @@ OfficerAct Officer(Context& c, const std::string& player, const Form& form, T ty
 }
 
 std::string Approve(Context& c, const std::string& player, const Form& form) {
-    OfficerAct act = Officer(c, player, form, T::APPROVE_INVITE_TO_ALLIANCE_SENT);
+    OfficerAct act = Officer(c, player, form, T::APPROVE_INVITE_TO_ALLIANCE_SENT, "MemberAccept");
     if (act.refusal) {
         return *act.refusal;
     }
@@ -522,7 +645,7 @@ std::string Approve(Context& c, const std::string& player, const Form& form) {
 }
 
 std::string Reject(Context& c, const std::string& player, const Form& form) {
-    OfficerAct act = Officer(c, player, form, T::REJECT_INVITE_TO_ALLIANCE_SENT);
+    OfficerAct act = Officer(c, player, form, T::REJECT_INVITE_TO_ALLIANCE_SENT, "MemberAccept");
     if (act.refusal) {
         return *act.refusal;
     }
@@ -540,7 +663,7 @@ std::string Reject(Context& c, const std::string& player, const Form& form) {
 }
 
 std::string Invite(Context& c, const std::string& player, const Form& form) {
-    OfficerAct act = Officer(c, player, form, T::INVITE_TO_ALLIANCE_SENT);
+    OfficerAct act = Officer(c, player, form, T::INVITE_TO_ALLIANCE_SENT, "MemberAccept");
     if (act.refusal) {
         return *act.refusal;
     }
@@ -556,7 +679,7 @@ std::string Invite(Context& c, const std::string& player, const Form& form) {
 }
 
 std::string RevokeInvite(Context& c, const std::string& player, const Form& form) {
-    OfficerAct act = Officer(c, player, form, T::REVOKE_INVITE_TO_ALLIANCE_SENT);
+    OfficerAct act = Officer(c, player, form, T::REVOKE_INVITE_TO_ALLIANCE_SENT, "MemberAccept");
     if (act.refusal) {
         return *act.refusal;
     }
@@ -593,76 +716,133 @@ std::string DeclineInvite(Context& c, const std::string& player, const Form& for
     return Answer(Message(T::DECLINE_INVITE_TO_ALLIANCE_SENT, 0, {JValue(id), JValue("")}));
 }
 
+// The acting member's faction for an act on another member: the permission flag of the actor's
+// stored role first, then the target's membership.
+struct MemberAct {
+    std::optional<JObject> faction;
+    std::string id;
+    std::string target;
+    std::optional<std::string> refusal;
+};
+
+MemberAct ActOnMember(Context& c, const std::string& player, const Form& form, T type, const char* flag,
+                      const char* targetKey = "target_user_id") {
+    MemberAct act;
+    act.id = NamedOrOwn(c.store, player, form);
+    act.target = FormText(form, targetKey);
+    act.faction = FactionRecord(c.store, act.id);
+    if (!act.faction || !Contains(*act.faction, "member_ids", player)) {
+        act.refusal = Refused(type, E::SYNDICATENOTFOUND);
+    } else if (!Permits(c.options, *act.faction, player, flag)) {
+        act.refusal = Refused(type, E::NOTENOUGHPRIVILEGES);
+    } else if (!Contains(*act.faction, "member_ids", act.target)) {
+        act.refusal = Refused(type, E::PLAYERNOTFOUND);
+    }
+    return act;
+}
+
 // A member acts on another only from a higher role.
-std::optional<std::string> OutranksRefusal(Context& c, const JObject& faction, const std::string& player,
-                                           const std::string& target, T type) {
-    if (!Contains(faction, "member_ids", target)) {
-        return Refused(type, E::PLAYERNOTFOUND);
-    }
-    if (target == player || RankOf(c.options, faction, player) >= RankOf(c.options, faction, target)) {
-        return Refused(type, E::NOTENOUGHPRIVILEGES);
-    }
-    return std::nullopt;
+bool Outranks(Context& c, const JObject& faction, const std::string& player, const std::string& target) {
+    return target != player && RankOf(c.options, faction, player) < RankOf(c.options, faction, target);
 }
 
 std::string Kick(Context& c, const std::string& player, const Form& form) {
-    const std::string id = NamedOrOwn(c.store, player, form);
-    const std::string target = FormText(form, "target_user_id");
-    auto faction = FactionRecord(c.store, id);
-    if (!faction || !Contains(*faction, "member_ids", player)) {
-        return Refused(T::KICK_ALLIANCE_MEMBER, E::SYNDICATENOTFOUND);
+    MemberAct act = ActOnMember(c, player, form, T::KICK_ALLIANCE_MEMBER, "MemberKick");
+    if (act.refusal) {
+        return *act.refusal;
     }
-    if (auto refusal = OutranksRefusal(c, *faction, player, target, T::KICK_ALLIANCE_MEMBER)) {
-        return *refusal;
+    if (act.target == player) {
+        return Refused(T::KICK_ALLIANCE_MEMBER, E::CANNOTKICKSELF);
     }
-    DropMember(c.store, *faction, target);
-    SaveFaction(c.store, *faction);
-    Notify(c.push, id,
+    if (act.target == TextOf(*act.faction, "owner_id")) {
+        return Refused(T::KICK_ALLIANCE_MEMBER, E::CANNOTKICKLEADER);
+    }
+    if (!Outranks(c, *act.faction, player, act.target)) {
+        return Refused(T::KICK_ALLIANCE_MEMBER, E::ONERANKHIGHER);
+    }
+    DropMember(c.store, *act.faction, act.target);
+    SaveFaction(c.store, *act.faction);
+    Notify(c.push, act.id,
            Message(T::REMOVE_ALLIANCE_MEMBER, 0,
-                   {JValue(id), JValue(""), JValue(target), JValue(true), JValue(std::int64_t(0))}));
-    return Answer(Message(T::KICK_ALLIANCE_MEMBER, 0, {JValue(id), JValue(""), JValue("")}));
+                   {JValue(act.id), JValue(""), JValue(act.target), JValue(true), JValue(std::int64_t(0))}));
+    return Answer(Message(T::KICK_ALLIANCE_MEMBER, 0, {JValue(act.id), JValue(""), JValue("")}));
 }
 
-// A new role for a member: below the actor's own, and within the role's member limit.
-std::string SetRole(Context& c, const std::string& player, const Form& form) {
-    const std::string id = NamedOrOwn(c.store, player, form);
-    const std::string target = FormText(form, "target_user_id");
-    auto faction = FactionRecord(c.store, id);
-    if (!faction || !Contains(*faction, "member_ids", player)) {
-        return Refused(T::SET_MEMBER_RANK, E::SYNDICATENOTFOUND);
+// The member's own standing, pushed to the member after a role change.
+void NotifyStanding(Context& c, const JObject& faction, const std::string& member) {
+    Notify(c.push, "user_" + member,
+           Message(T::UPDATE_PLAYER_ALLIANCE_DATA, 0,
+                   {JValue(TextOf(faction, "syndicate_id")), JValue(RoleOf(faction, member)),
+                    JValue(TextOf(faction, "syndicate_name")), JValue("[]"),
+                    JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_applications/" + member))))),
+                    JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_invites/" + member)))))}));
+}
+
+// A new role for a member one way (up for a promotion): below the actor's own, and within the
+// role's member limit.
+std::string SetRole(Context& c, const std::string& player, const Form& form, bool up) {
+    MemberAct act = ActOnMember(c, player, form, T::SET_MEMBER_RANK, up ? "MemberPromote" : "MemberDemote");
+    if (act.refusal) {
+        return *act.refusal;
     }
-    if (auto refusal = OutranksRefusal(c, *faction, player, target, T::SET_MEMBER_RANK)) {
-        return *refusal;
+    if (!Outranks(c, *act.faction, player, act.target)) {
+        return Refused(T::SET_MEMBER_RANK, E::ONERANKHIGHER);
     }
     const auto role = RoleNamed(c.options, FormText(form, "new_rank"));
-    if (!role) {
+    const long long targetRank = RankOf(c.options, *act.faction, act.target);
+    if (!role || (up ? role->rank >= targetRank : role->rank <= targetRank)) {
         return Refused(T::SET_MEMBER_RANK, E::INVALIDINPUT);
     }
-    if (role->rank <= RankOf(c.options, *faction, player)) {
-        return Refused(T::SET_MEMBER_RANK, E::NOTENOUGHPRIVILEGES);
+    if (role->rank <= RankOf(c.options, *act.faction, player)) {
+        return Refused(T::SET_MEMBER_RANK, E::CANNOTPROMOTETOHIGHER);
     }
     long long holders = 0;
-    for (const auto& member : Texts(*faction, "member_ids")) {
-        holders += RoleOf(*faction, member) == role->id ? 1 : 0;
+    for (const auto& member : Texts(*act.faction, "member_ids")) {
+        holders += RoleOf(*act.faction, member) == role->id ? 1 : 0;
     }
-    if (role->most > 0 && holders >= role->most && RoleOf(*faction, target) != role->id) {
+    if (role->most > 0 && holders >= role->most) {
         return Refused(T::SET_MEMBER_RANK, E::SYNDICATERANKFULL);
     }
-    (*faction)["roles"].as_object()[target] = role->id;
-    SaveFaction(c.store, *faction);
-    Notify(c.push, id, Message(T::SET_MEMBER_RANK, 0, {JValue(target), JValue(role->id)}));
-    return Answer(Message(T::SET_MEMBER_RANK, 0, {JValue(target), JValue(role->id)}));
+    (*act.faction)["roles"].as_object()[act.target] = role->id;
+    SaveFaction(c.store, *act.faction);
+    Notify(c.push, act.id, Message(T::SET_MEMBER_RANK, 0, {JValue(act.target), JValue(role->id)}));
+    NotifyStanding(c, *act.faction, act.target);
+    return Answer(Message(T::SET_MEMBER_RANK, 0, {JValue(act.target), JValue(role->id)}));
 }
 
-// An officer changes one property of the faction; the members hear of it.
+// The leader hands the faction to another member and takes the role below.
+std::string Transfer(Context& c, const std::string& player, const Form& form) {
+    MemberAct act = ActOnMember(c, player, form, T::TRANSFER_LEADERSHIP, "MemberPromoteLeader", "new_user_id");
+    if (act.refusal) {
+        return *act.refusal;
+    }
+    if (TextOf(*act.faction, "owner_id") != player) {
+        return Refused(T::TRANSFER_LEADERSHIP, E::NOTCURRENTOWNER);
+    }
+    if (act.target == player) {
+        return Refused(T::TRANSFER_LEADERSHIP, E::ALREADYLEADER);
+    }
+    const auto roles = Roles(c.options);
+    (*act.faction)["owner_id"] = act.target;
+    (*act.faction)["roles"].as_object()[act.target] = HighestRole(c.options);
+    (*act.faction)["roles"].as_object()[player] = roles.size() >= 2 ? roles[1].id : LowestRole(c.options);
+    SaveFaction(c.store, *act.faction);
+    JArray message = Message(T::TRANSFER_LEADERSHIP, 0, {JValue(act.id), JValue(player), JValue(act.target)});
+    Notify(c.push, act.id, message);
+    NotifyStanding(c, *act.faction, act.target);
+    NotifyStanding(c, *act.faction, player);
+    return Answer(std::move(message));
+}
+
+// A member whose role allows it changes one property of the faction; the members hear of it.
 std::string SetProperty(Context& c, const std::string& player, const Form& form, const char* formKey,
-                        const char* field) {
+                        const char* field, const char* flag) {
     const std::string id = NamedOrOwn(c.store, player, form);
     auto faction = FactionRecord(c.store, id);
     if (!faction || !Contains(*faction, "member_ids", player)) {
         return Refused(T::UPDATE_ALLIANCE_DATA, E::SYNDICATENOTFOUND);
     }
-    if (!IsOfficer(c.options, *faction, player)) {
+    if (!Permits(c.options, *faction, player, flag)) {
         return Refused(T::UPDATE_ALLIANCE_DATA, E::NOTENOUGHPRIVILEGES);
     }
     const std::string value = FormText(form, formKey);
@@ -709,7 +889,24 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
                           return rule(*context, player, form);
                       });
     };
-    post("/kq_syndicate/create_syndicate/", T::ALLIANCE_CREATED, Create);
+    // Founding and the logo sale move the player's balances: the holdings' post, then the faction lock.
+    for (const auto& [path, type, rule] :
+         {std::tuple{"/kq_syndicate/create_syndicate/", T::ALLIANCE_CREATED, &Create},
+          std::tuple{"/kq_syndicate/purchase_logo/", T::SYNDICATE_PURCHASE_LOGO, &PurchaseLogo}}) {
+        const T awaited = type;
+        const auto answer = rule;
+        AddPlayerHoldingsPost(http, path, [awaited] { return Refused(awaited, E::INVALIDINPUT); }, options, store, replay,
+                              [context, answer](const std::string& player, JObject& holdings, const Form& form, bool& changed) {
+                                  std::lock_guard lock(FactionLock());
+                                  return answer(*context, player, form, holdings, changed);
+                              });
+    }
+    // Each member's last sign of life, in milliseconds on the server's clock.
+    post("/kq_syndicate/update_last_online/", T::NONE, [](Context& c, const std::string& player, const Form&) {
+        c.store.Put("last_online/" + player, std::to_string(c.options.clock->NowUnixSeconds() * 1000));
+        JArray none;
+        return ReplyOf(true, std::move(none));
+    });
     post("/kq_syndicate/get_player_syndicate/", T::GET_PLAYER_ALLIANCE,
          [](Context& c, const std::string& player, const Form&) {
              const auto faction = FactionRecord(c.store, FactionOf(c.store, player));
@@ -757,6 +954,44 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
              return Answer(Message(T::GET_OTHER_ALLIANCES, 0, {JValue(ListText(c.store, found))}));
          });
     post("/kq_syndicate/join_syndicate/", T::JOIN_ALLIANCE, Join);
+    // Every faction as stored, for tests: loopback callers only.
+    http.Get("/dev/factions", [&store](const httplib::Request& req, httplib::Response& res) {
+        if (req.remote_addr != "::1" && !req.remote_addr.starts_with("127.")) {
+            res.status = 403;
+            res.set_content("the faction list answers loopback callers only\n", "text/plain");
+            return;
+        }
+        std::lock_guard lock(FactionLock());
+        JArray list;
+        for (const auto& id : AllFactionIds(store)) {
+            const auto f = FactionRecord(store, id);
+            if (!f) {
+                continue;
+            }
+            JObject out;
+            for (const char* key : {"syndicate_id", "syndicate_name", "owner_id", "logos"}) {
+                if (const auto* v = f->if_contains(key)) {
+                    out[key] = *v;
+                }
+            }
+            out["status"] = TextOf(*f, "syndicate_recruitment_status");
+            out["level"] = f->contains("syndicate_level") ? IntOf(f->if_contains("syndicate_level")) : 1;
+            out["xp"] = IntOf(f->if_contains("syndicate_xp"));
+            JArray members;
+            for (const auto& member : Texts(*f, "member_ids")) {
+                JObject m;
+                m["id"] = member;
+                m["name"] = Name(store, member);
+                m["role"] = RoleOf(*f, member);
+                members.emplace_back(std::move(m));
+            }
+            out["members"] = std::move(members);
+            list.emplace_back(std::move(out));
+        }
+        JObject answer;
+        answer["factions"] = std::move(list);
+        res.set_content(Engine::Json::Write(JValue(std::move(answer))), "application/json");
+    });
     post("/kq_syndicate/leave_syndicate/", T::LEAVE_ALLIANCE, Leave);
     post("/kq_syndicate/disband_syndicate/", T::DISBAND_ALLIANCE, Disband);
     post("/kq_syndicate/apply_to_syndicate/", T::APPLY_TO_ALLIANCE_SENT, Apply);
@@ -768,22 +1003,26 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
     post("/kq_syndicate/accept_invite/", T::ACCEPT_INVITE_TO_ALLIANCE, AcceptInvite);
     post("/kq_syndicate/decline_invite/", T::DECLINE_INVITE_TO_ALLIANCE_SENT, DeclineInvite);
     post("/kq_syndicate/kick_member/", T::KICK_ALLIANCE_MEMBER, Kick);
-    post("/kq_syndicate/r12/promote_syndicate_member/", T::SET_MEMBER_RANK, SetRole);
-    post("/kq_syndicate/r12/demote_syndicate_member/", T::SET_MEMBER_RANK, SetRole);
+    post("/kq_syndicate/r12/promote_syndicate_member/", T::SET_MEMBER_RANK,
+         [](Context& c, const std::string& player, const Form& form) { return SetRole(c, player, form, true); });
+    post("/kq_syndicate/r12/demote_syndicate_member/", T::SET_MEMBER_RANK,
+         [](Context& c, const std::string& player, const Form& form) { return SetRole(c, player, form, false); });
+    post("/kq_syndicate/transfer_leadership/", T::TRANSFER_LEADERSHIP, Transfer);
     post("/kq_syndicate/does_syndicate_exist/", T::DOES_ALLIANCE_EXIST,
          [](Context& c, const std::string&, const Form& form) {
              return Answer(Message(T::DOES_ALLIANCE_EXIST, 0,
                                    {JValue(FactionRecord(c.store, FormText(form, "syndicate_id")).has_value())}));
          });
-    for (const auto& [path, formKey, field] :
-         {std::tuple{"/kq_syndicate/set_syndicate_description/", "description", "description"},
-          std::tuple{"/kq_syndicate/set_syndicate_headline/", "headline", "headline"},
-          std::tuple{"/kq_syndicate/set_syndicate_symbol/", "symbol", "symbol"},
-          std::tuple{"/kq_syndicate/set_syndicate_recruitment_status/", "status", "recruitment_status"}}) {
+    for (const auto& [path, formKey, field, flag] :
+         {std::tuple{"/kq_syndicate/set_syndicate_description/", "description", "description", "EditFactionDetails"},
+          std::tuple{"/kq_syndicate/set_syndicate_headline/", "headline", "headline", "EditFactionDetails"},
+          std::tuple{"/kq_syndicate/set_syndicate_symbol/", "symbol", "symbol", "EditFactionDetails"},
+          std::tuple{"/kq_syndicate/set_syndicate_recruitment_status/", "status", "recruitment_status", "EditFactionStatus"}}) {
         const char* key = formKey;
         const char* name = field;
-        post(path, T::UPDATE_ALLIANCE_DATA, [key, name](Context& c, const std::string& player, const Form& form) {
-            return SetProperty(c, player, form, key, name);
+        const char* permission = flag;
+        post(path, T::UPDATE_ALLIANCE_DATA, [key, name, permission](Context& c, const std::string& player, const Form& form) {
+            return SetProperty(c, player, form, key, name, permission);
         });
     }
 }

@@ -24,7 +24,9 @@ class ReplayCache;
 struct ServerOptions;
 
 // The longest faction name, in characters.
-inline constexpr std::size_t kMaxFactionNameLength = 20;
+inline constexpr std::size_t kMaxFactionNameLength = 18;
+// The shortest.
+inline constexpr std::size_t kMinFactionNameLength = 3;
 // The most members a faction takes.
 inline constexpr std::size_t kMaxFactionMembers = 30;
 

@@ -522,9 +522,11 @@ public:
     // The role argument of the older promote is not sent.
     static Op PromoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank, Cb callback,
                                     Str new_role = {});
-    static Op PromoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role);
+    static Op PromoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role,
+                                       Cb callback = nullptr);
     static Op DemoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank, Cb callback);
-    static Op DemoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role);
+    static Op DemoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role,
+                                      Cb callback = nullptr);
     static Op TransferLeadership(ServerSession& s, Str alliance_id, Str new_user_id, Cb callback);
     static Op SetAllianceDescription(ServerSession& s, Str alliance_id, Str description, Cb callback);
     static Op SetAllianceHeadline(ServerSession& s, Str alliance_id, Str headline, Cb callback);

@@ -196,9 +196,9 @@ Multiplayer::Op Multiplayer::PromoteAllianceMember(ServerSession& s, Str allianc
 }
 
 Multiplayer::Op Multiplayer::PromoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id,
-                                                      Str new_role) {
+                                                      Str new_role, Cb callback) {
     return Build(s, "kq_syndicate/r12/promote_syndicate_member/",
-                 RankForm(alliance_id, target_user_id, Engine::Json::Value(new_role)), nullptr);
+                 RankForm(alliance_id, target_user_id, Engine::Json::Value(new_role)), std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::DemoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank,
@@ -208,9 +208,9 @@ Multiplayer::Op Multiplayer::DemoteAllianceMember(ServerSession& s, Str alliance
 }
 
 Multiplayer::Op Multiplayer::DemoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id,
-                                                     Str new_role) {
+                                                     Str new_role, Cb callback) {
     return Build(s, "kq_syndicate/r12/demote_syndicate_member/",
-                 RankForm(alliance_id, target_user_id, Engine::Json::Value(new_role)), nullptr);
+                 RankForm(alliance_id, target_user_id, Engine::Json::Value(new_role)), std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::TransferLeadership(ServerSession& s, Str alliance_id, Str new_user_id, Cb callback) {
