@@ -1,5 +1,5 @@
 // A returning player against the devserver (scripts/journeys/where.txt), on a data copy whose
-// first race gives its third star to any win: the race
+// first race gives its third star to any win and whose server loot holds no tickets: the race
 // tile's loot popup, the three-star win, two simulated runs paid with the two tickets the new
 // player holds (the devserver's store holds none after them, and the rewards shown are the
 // server's), the where-to-get dialogue for tickets and its campaign link, and the stories list.
@@ -40,6 +40,12 @@ fs::path DataForTheJourney(const fs::path& scratch) {
         }
     }
     std::ofstream(quests, std::ios::trunc) << Engine::Json::Write(rows);
+    // The race's bags and the runs give no tickets, so the two held are the two spent.
+    const fs::path rulesFile = copy / "devserver" / "match" / "rules.json";
+    Engine::Json::Value rules = ReadJson(rulesFile);
+    rules.as_object()["quests"].as_object()["Q_B1_CH1_N1"].as_object()["loot"] =
+        Engine::Json::Array{Engine::Json::Object{{"item_id", "HardCurrency"}, {"amount", 5}}};
+    std::ofstream(rulesFile, std::ios::trunc) << Engine::Json::Write(rules);
     return copy;
 }
 
@@ -82,7 +88,7 @@ TEST(WhereToGetJourney, LootSimulationWhereToGetAndStories) {
     ASSERT_TRUE(shown.contains("SoftCurrency")) << played.out;
     EXPECT_EQ(shown["SoftCurrency"], 2 * 150);
     EXPECT_EQ(shown["PlayerRankXP"], 2 * 20);
-    EXPECT_EQ(E2e::HoldingsAmount(holdings, "SimTicket"), shown["SimTicket"]);
+    EXPECT_EQ(E2e::HoldingsAmount(holdings, "SimTicket"), 0);
     const auto record = Devserver::Campaign::Load(server.Store(), run.options, player);
     const auto& quest = record.at("difficulties").at("0").at("B1_CH1").at("quests").at("Q_B1_CH1_N1").as_object();
     // One race and two simulated runs.

@@ -85,7 +85,7 @@ void CoverCosts(std::vector<std::pair<std::string, int>> costs, std::size_t at, 
 
 Engine::GameObject* BuildScreen() {
     using namespace ScreenLayout;
-    Engine::GameObject* root = ScreenRoot("LootInfo", 12);
+    Engine::GameObject* root = ScreenRoot("LootInfo", 9);
     Engine::GameObject* frame = Fill("FrameRoot", root->transform());
     Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {960, 1500});
     Paint(content, Engine::Color(0.12f, 0.14f, 0.2f));
