@@ -1,6 +1,8 @@
+#include "campaign/screens/LootInfoController.h"
 #include "game/FrontEndLayouts.h"
 
 #include "campaign/screens/ModeSelectPVELayout.h"
+#include "campaign/screens/SurvivorStoriesController.h"
 #include "city/CityUpsellPopup.h"
 #include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityScreens.h"
@@ -215,6 +217,8 @@ void RegisterTemplates() {
     PostMatchScreens::RegisterTemplates();
     SimulationPopupScreen::RegisterTemplate();
     PlayHubLayout::RegisterTemplates();
+    LootInfoController::RegisterTemplate();
+    SurvivorStoriesController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -7,7 +7,14 @@
 #include "city/CityUpsellPopup.h"
 #include "core/OrvLogger.h"
 #include "core/data/OrvLocalization.h"
+#include "core/data/MiscParams.h"
+#include "core/features/MenuType.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "menus/finditem/FindDialogueLinks.h"
+#include "menus/finditem/RewardRedirectList.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/redirects/Redirect.h"
 #include "engine/util/Text.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
@@ -74,6 +81,32 @@ void FindItemController::ShowUpsellAndFind(const std::string& currencyID, int am
     }
     if (!confirm) {
         std::make_shared<UpsellUtils>(currencyID, amount, exactConversion)->Start(std::move(finished), false);
+        return;
+    }
+    // Nothing sells this currency for gems: the dialogue shows where it is earned, and its caller
+    // hears false when the player leaves it.
+    if (!MiscParams::HasInstance() || !MiscParams::Instance().GetUpsellForCurrency(currencyID)) {
+        std::shared_ptr<RewardEntry> entry;
+        try {
+            entry = std::make_shared<RewardEntry>(currencyID, amount, 0);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogWarning("find item: unknown item " + currencyID + ": " + e.what());
+        }
+        if (!entry || !UIManager::HasInstance()) {
+            if (finished) {
+                finished(false);
+            }
+            return;
+        }
+        if (OnFind) {
+            OnFind(targetCurrency, entry);
+        }
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(targetCurrency, entry);
+        if (finished) {
+            info->Add(finishCallback, std::move(finished));
+        }
+        UIManager::Instance()->QueuePush(kShortName, info);
         return;
     }
     CityUpsellPopup::AttemptPurchase(
@@ -145,14 +178,72 @@ Engine::Routine FindItemController::PushRoutine(InfoPtr info) {
         OnFinishConvert = Read<Finished>(*info, finishCallback, nullptr);
         skipConvert = Read<bool>(*info, skipCurrencyConvert, false);
         storeIndex = Read<int>(*info, storeIndexKey, -1);
+        noRedirect = Read<bool>(*info, infoNoRedirectSection, false);
     }
     Populate();
     co_await PopupContentScreen::PushRoutine(info);
 }
 
+void FindItemController::PostPush() {
+    StartRoutine(PostPushWhenListed());
+}
+
+Engine::Routine FindItemController::PostPushWhenListed() {
+    // The popup finishes opening once the where-to-get list is ready.
+    while (isWaitingOnRedirectLink) {
+        co_await Engine::NextFrame{};
+    }
+    if (targetItem) {
+        const int links = redirectList ? redirectList->LINK_COUNT() : 0;
+        Engine::Journey::Log("finditem open " + targetItem->GetItemID() + " owned " +
+                             std::to_string(OwnCount(*targetItem)) + " links " + std::to_string(links));
+        if (redirectList) {
+            for (const auto& link : redirectList->Entries()) {
+                Engine::Journey::Log(std::string("finditem link ") + FindDialogueLinkData::KindName(link->LinkType) + " " +
+                                     (link->redirect ? link->redirect->Target() : std::string("-")));
+            }
+        }
+    }
+    PopupContentScreen::PostPush();
+}
+
+void FindItemController::OnFocus() {
+    Describe(true);
+    PopupContentScreen::OnFocus();
+}
+
+void FindItemController::CloseScreen() {
+    if (Finished done = std::exchange(OnFinishConvert, nullptr)) {
+        done(false);
+    }
+    PopupContentScreen::CloseScreen();
+}
+
+int FindItemController::OwnCount(const RewardEntry& item) {
+    const QFResourceData* resources = Economy::Resources();
+    const std::string id = item.GetItemID();
+    if (item.ItemRewarded && item.ItemRewarded->Weapon) {
+        return resources ? resources->GetWeaponAmount(id) : 0;
+    }
+    return Balance(id) + (id == kCityWorkerBoost ? 1 : 0);
+}
+
+int FindItemController::HealthPackCapIncrease(float ratio) {
+    if (!(ratio > 0.0f)) {
+        Engine::Debug::LogWarning("find item: the health pack bank ratio is not positive; the increase shows 0");
+        return 0;
+    }
+    return static_cast<int>(1.0f / ratio);
+}
+
 void FindItemController::Populate() {
     selectedTabIndex = 0;
     UIUtils::SetShown(Convert_Root, false);
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::FindMenu)) {
+        noRedirect = true;
+    }
+    UIUtils::SetShown(redirectRoot, !noRedirect);
+    UIUtils::SetShown(ItemNotAvailObject, false);
     if (!targetItem && !targetItemsList.empty()) {
         targetItem = targetItemsList.front();
     }
@@ -168,12 +259,49 @@ void FindItemController::Populate() {
     SetTitle(OrvCore::OrvLocalization::Get("!!FIND_IT_INFORMATION"), false, -1, false);
 }
 
-void FindItemController::Describe() {
+void FindItemController::Describe(bool keepPosition) {
     if (!targetItem) {
         return;
     }
     UIUtils::SetText(val_ItemName, targetItem->GetItemName());
-    UIUtils::SetText(val_OwnCount, "x" + std::to_string(Balance(targetItem->GetItemID())));
+    std::string description = targetItem->ItemRewarded ? targetItem->ItemRewarded->GetItemDescription() : std::string();
+    if (targetItem->GetItemID() == "HealthPack") {
+        const float ratio = MiscParams::HasInstance() ? MiscParams::HealthPackBankRatio() : 0.0f;
+        const int increase = HealthPackCapIncrease(ratio);
+        const CurrencyData* row = CurrencyDataManager::Instance().GetData("HealthPack", true);
+        const QFResourceData* resources = Economy::Resources();
+        description = OrvCore::OrvLocalization::Get("!!CURRENCY_HEALTHPACK_DESC");
+        Engine::ReplaceAll(description, "<heal_value>", std::to_string(MiscParams::HealthPackHealAmount()));
+        Engine::ReplaceAll(description, "<regenerate_duration>",
+                           std::to_string(row ? row->RegenerationTimeInMin() : 0) +
+                               OrvCore::OrvLocalization::Get("!!MIN_ABBREV"));
+        Engine::ReplaceAll(description, "<current_max_cap>",
+                           std::to_string(resources ? resources->GetHealthPackCapacity() : 0));
+        Engine::ReplaceAll(description, "<max_cap>",
+                           std::to_string(MiscParams::HasInstance() ? MiscParams::HealthPackBankMax() : 0));
+        Engine::ReplaceAll(description, "<cap_increase>", std::to_string(increase));
+        Engine::ReplaceAll(description, "<cap_increase_base>",
+                           std::to_string(ratio > 0.0f ? static_cast<int>((1.0f / ratio) * ratio) : 0));
+    }
+    UIUtils::SetText(val_ItemDesc, description);
+    UIUtils::SetText(val_OwnCount, "x" + std::to_string(OwnCount(*targetItem)));
+    // The list fills only where it is shown: a hidden one would never finish.
+    if (redirectList && !noRedirect) {
+        redirectList->Populate(targetItem->GetItemID(), keepPosition);
+        isWaitingOnRedirectLink = true;
+        StopRoutine(listWait_);
+        listWait_ = StartRoutine(ListWait());
+    }
+}
+
+Engine::Routine FindItemController::ListWait() {
+    while (redirectList && redirectList->IsPopulating()) {
+        co_await Engine::NextFrame{};
+    }
+    const int links = redirectList ? redirectList->LINK_COUNT() : 0;
+    UIUtils::SetShown(ItemNotAvailObject, links == 0);
+    UIUtils::SetShown(redirectRoot, !noRedirect && (links > 0 || conversions.empty()));
+    isWaitingOnRedirectLink = false;
 }
 
 int FindItemController::ConvertCost(const FindUpsellConversion& conversion) {

@@ -1,7 +1,8 @@
 // Where the screens send a player who lacks an item: the popup "frontEnd_find_item". It names
-// the item and how many the player owns and offers the conversions of hard currency it was pushed
-// with, one after another; once the last is done its caller hears whether it went through. The
-// list of where an item is earned is not built.
+// the item and how many the player owns, lists where more can be earned (the where-to-get list,
+// each place one tap away) and offers the conversions of hard currency it was pushed with, one
+// after another; once the last is done its caller hears whether it went through. A dialogue left
+// by its frame tells its caller false. The popup finishes opening only once the list is ready.
 #pragma once
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "ui/popups/PopupContentScreen.h"
 
 class RewardEntry;
+class RewardRedirectList;
 class StoreData;
 
 class FindItemController : public PopupContentScreen {
@@ -26,6 +28,9 @@ public:
     static constexpr const char* finishCallback = "finish_callback";
     static constexpr const char* skipCurrencyConvert = "skip_currencyConvert";
     static constexpr const char* storeIndexKey = "store_index";
+    static constexpr const char* infoNoRedirectSection = "item_NO_redirect";
+    // The boost whose own count includes the one the player always has.
+    static constexpr const char* kCityWorkerBoost = "Boost_CityWorker_001";
     using Finished = std::function<void(bool success)>;
 
     // One planned conversion: the row that performs it and how much of its currency to obtain.
@@ -59,8 +64,12 @@ public:
     static void ShowWhereToFind(const std::vector<std::shared_ptr<RewardEntry>>& missing);
 
     // --- the screen -----------------------------------------------------------------------------------
-    Engine::Ref<Engine::TextLabel> val_ItemName, val_OwnCount, ConvertDescription, convertPriceLabel;
-    Engine::Ref<Engine::GameObject> Convert_Root;
+    Engine::Ref<Engine::TextLabel> val_ItemName, val_OwnCount, val_ItemDesc, ConvertDescription, convertPriceLabel;
+    Engine::Ref<Engine::GameObject> Convert_Root, ItemNotAvailObject, redirectRoot;
+    Engine::Ref<RewardRedirectList> redirectList;
+    // The where-to-get section stays hidden.
+    bool noRedirect = false;
+    bool isWaitingOnRedirectLink = false;
 
     std::shared_ptr<RewardEntry> targetItem;
     std::vector<std::shared_ptr<RewardEntry>> targetItemsList;
@@ -72,6 +81,16 @@ public:
     int selectedTabIndex = 0;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void OnFocus() override;
+    // Left without a conversion: the caller hears false, once.
+    void CloseScreen() override;
+    // The count shown beside the item: owned parts for a car part, else the balance (one more for
+    // the city-worker boost).
+    static int OwnCount(const RewardEntry& item);
+    // The health pack's bank increase, the whole part of 1 / ratio; 0 (logged) for a ratio that
+    // is not positive, which would otherwise divide by zero.
+    static int HealthPackCapIncrease(float ratio);
     // The conversion shown: a player short of gems is offered the packs, else it goes out.
     void OnClickConvert();
     // What the conversion of index costs in its source currency.
@@ -79,7 +98,10 @@ public:
 
 private:
     void Populate();
-    void Describe();
+    void Describe(bool keepPosition = false);
+    Engine::Routine ListWait();
+    Engine::Routine PostPushWhenListed();
+    Engine::RoutineHandle listWait_;
     void UpdateConvertDisplay(int index);
     void ConvertCurrency(const FindUpsellConversion& conversion);
     // Drops a conversion that went through and shows the next; nothing with fewer than two.

@@ -10,6 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/finditem/RewardRedirectList.h"
 #include "store/CurrencyPrompts.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/FindItemController.h"
@@ -296,7 +297,7 @@ Engine::GameObject* BuildPackPopup() {
 Engine::GameObject* BuildFindItem() {
     Engine::GameObject* root = ScreenRoot("FindItem", 10);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 700});
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 1400});
     auto* screen = root->AddComponent<FindItemController>();
     screen->NoTitleBarTrigger = true;
     screen->frameRoot.Reset(frameRoot);
@@ -304,6 +305,7 @@ Engine::GameObject* BuildFindItem() {
     Engine::Transform* c = content->transform();
     screen->val_ItemName.Reset(BlankText("ItemName", c, {-60, 230}, {620, 70}, 44));
     screen->val_OwnCount.Reset(BlankText("OwnCount", c, {300, 230}, {160, 70}, 36));
+    screen->val_ItemDesc.Reset(BlankText("ItemDesc", c, {0, 150}, {800, 80}, 26));
     Engine::GameObject* convert = Box("ConvertRoot", c, {0, -60}, {800, 400});
     convert->SetActive(false);
     screen->Convert_Root.Reset(convert);
@@ -312,7 +314,19 @@ Engine::GameObject* BuildFindItem() {
     MakeButton("ConvertButton", convert->transform(), {0, -90}, {360, 110}, "", &price)
         ->onClick.AddPersistentListener(screen, "OnClickConvert");
     screen->convertPriceLabel.Reset(price);
-    MakeButton("Close", c, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "CloseScreen");
+    // The where-to-get section: a title and the link tiles, top to bottom.
+    Engine::GameObject* where = Box("WhereToGet", c, {0, -380}, {840, 560});
+    screen->redirectRoot.Reset(where);
+    KeyLabel(Box("WhereTitle", where->transform(), {0, 250}, {800, 50}), "!!FIND_WHERE_TO_GET", 30);
+    Engine::GameObject* links = Box("Links", where->transform(), {0, 160}, {820, 120});
+    auto* list = where->AddComponent<RewardRedirectList>();
+    list->container.Reset(links->transform());
+    screen->redirectList.Reset(list);
+    Engine::GameObject* none = Box("ItemNotAvail", c, {0, -200}, {800, 60});
+    KeyLabel(none, "!!FIND_ITEM_NOT_AVAILABLE", 28);
+    none->SetActive(false);
+    screen->ItemNotAvailObject.Reset(none);
+    MakeButton("Close", c, {370, 640}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "CloseScreen");
     return root;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -118,7 +119,8 @@ CampaignTables CampaignTables::Load(const std::filesystem::path& blueprints) {
             if (row.is_object()) {
                 const JObject& o = row.as_object();
                 tables.quests[d].push_back(
-                    {TextOf(o, "QuestID"), TextOf(o, "a0"), TextOf(o, "c7"), int(IntOf(o, "o"))});
+                    {TextOf(o, "QuestID"), TextOf(o, "a0"), TextOf(o, "c7"), int(IntOf(o, "o")),
+                     int(IntOf(o, "f1")), IntOf(o, "f3")});
             }
         }
         // The client's order of a league's quests.
@@ -319,6 +321,85 @@ std::optional<JObject> ClaimLeagueRewards(Store& store, const ServerOptions& opt
     (*league)["rewards_claimed"] = true;
     Save(store, player, record);
     return record;
+}
+
+namespace {
+
+// The quest's own record in the player's record, or null when its league or it is not open.
+JObject* QuestRecord(JObject& record, int difficulty, const CampaignTables::Quest& row) {
+    JObject* league = LeagueRecord(record, difficulty, row.league);
+    auto* quests = league ? league->if_contains("quests") : nullptr;
+    auto* quest = quests && quests->is_object() ? quests->as_object().if_contains(row.id) : nullptr;
+    return quest && quest->is_object() ? &quest->as_object() : nullptr;
+}
+
+// Loads the record, finds the quest, lets change check and alter it, and saves when asked and
+// nothing was refused.
+PlayChange ChangeQuest(Store& store, const ServerOptions& options, const std::string& player, int difficulty,
+                       std::string_view questId, bool apply,
+                       const std::function<PlayRefusal(const CampaignTables::Quest&, JObject&)>& change) {
+    std::lock_guard lock(RecordLock());
+    const CampaignTables tables = CampaignTables::Load(options.dataDir / "blueprints");
+    PlayChange result;
+    const CampaignTables::Quest* row = tables.FindQuest(questId, difficulty);
+    if (!row) {
+        result.refusal = PlayRefusal::NotFound;
+        return result;
+    }
+    JObject record = Load(store, options, player);
+    JObject* quest = QuestRecord(record, difficulty, *row);
+    if (!quest) {
+        result.refusal = PlayRefusal::Locked;
+        return result;
+    }
+    result.playedBefore = IntOf(*quest, "played");
+    result.refusal = change(*row, *quest);
+    if (result.refusal != PlayRefusal::None || !apply) {
+        return result;
+    }
+    Save(store, player, record);
+    const std::vector<std::string> touched{row->league};
+    result.tree = ProgressTree(record, tables, &touched);
+    return result;
+}
+
+} // namespace
+
+PlayChange RecordSimulation(Store& store, const ServerOptions& options, const std::string& player, int difficulty,
+                            std::string_view questId, long long runs, const std::string& refreshTimeText,
+                            bool apply) {
+    return ChangeQuest(store, options, player, difficulty, questId, apply,
+                       [&](const CampaignTables::Quest& row, JObject& quest) {
+                           if (IntOf(quest, "stars") < kSimulationStars) {
+                               return PlayRefusal::NotEnoughStars;
+                           }
+                           const long long played = IntOf(quest, "played");
+                           if (row.replayLimit > 0 && played + runs > row.replayLimit) {
+                               return PlayRefusal::OverLimit;
+                           }
+                           quest["played"] = played + runs;
+                           if (row.replayLimit > 0 && played + runs >= row.replayLimit &&
+                               !quest.contains("refresh_time")) {
+                               quest["refresh_time"] = refreshTimeText;
+                           }
+                           return PlayRefusal::None;
+                       });
+}
+
+PlayChange RefreshReplayLimit(Store& store, const ServerOptions& options, const std::string& player,
+                              int difficulty, std::string_view questId, bool apply) {
+    return ChangeQuest(store, options, player, difficulty, questId, apply,
+                       [](const CampaignTables::Quest& row, JObject& quest) {
+                           if (row.replayLimit < 1) {
+                               return PlayRefusal::NotLimited;
+                           }
+                           if (IntOf(quest, "played") < row.replayLimit) {
+                               return PlayRefusal::NotUsedUp;
+                           }
+                           quest["played"] = 0;
+                           quest.erase("refresh_time");
+                           return PlayRefusal::None;
+                       });
 }
 
 JObject ProgressTree(const JObject& record, const CampaignTables& tables,

@@ -30,6 +30,8 @@ public:
         std::string league;
         std::string unlocksLeague; // "c7"
         int sortOrder = 0;         // "o"
+        int replayLimit = 0;       // "f1": plays before a refresh; 0 is no limit
+        long long refreshCost = 0; // "f3": the hard currency that buys the plays back
     };
     struct League {
         std::string id;
@@ -92,6 +94,33 @@ Engine::Json::Object RecordRace(Store& store, const ServerOptions& options, cons
 std::optional<Engine::Json::Object> ClaimLeagueRewards(Store& store, const ServerOptions& options,
                                                        const std::string& player, int difficulty,
                                                        std::string_view leagueId);
+// Why a simulation or a replay refresh changes nothing.
+enum class PlayRefusal { None, NotFound, Locked, NotEnoughStars, OverLimit, NotLimited, NotUsedUp };
+
+// What a simulation or a refresh did: the partial tree of the quest's league and the plays the
+// quest had before (the first run's number in the player's draws).
+struct PlayChange {
+    PlayRefusal refusal = PlayRefusal::None;
+    long long playedBefore = 0;
+    Engine::Json::Object tree;
+};
+
+// The stars a quest needs before it can be simulated.
+constexpr int kSimulationStars = 3;
+// How long a used-up replay limit waits before the plays come back by themselves.
+constexpr long long kReplayRefreshSeconds = 24 * 60 * 60;
+
+// Counts runs simulated plays of a quest the player holds three stars on. A quest with a replay
+// limit refuses runs past it; the run that uses it up starts the refresh date ("refresh_time",
+// nowText + the wait). With apply false only the checks run. Under the record lock.
+PlayChange RecordSimulation(Store& store, const ServerOptions& options, const std::string& player,
+                            int difficulty, std::string_view questId, long long runs,
+                            const std::string& refreshTimeText, bool apply);
+// Gives a used-up limited quest its plays back ("played" 0, no refresh date). Refuses a quest
+// without a limit and one whose plays are not used up, so one use-up is bought back once.
+PlayChange RefreshReplayLimit(Store& store, const ServerOptions& options, const std::string& player,
+                              int difficulty, std::string_view questId, bool apply);
+
 // The record as the client's progress tree; with onlyLeagues, only those leagues (a partial tree).
 Engine::Json::Object ProgressTree(const Engine::Json::Object& record, const CampaignTables& tables,
                                   const std::vector<std::string>* onlyLeagues = nullptr);

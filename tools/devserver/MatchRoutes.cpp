@@ -2,6 +2,7 @@
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/CampaignRecord.h"
+#include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/GachaRoutes.h"
 #include "devserver/JsonValues.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -41,6 +43,8 @@ using Form = std::map<std::string, std::string>;
 using OrvCore::KQMPMessageType;
 using OrvCore::QuillfenErrorCode;
 using T = KQMPMessageType;
+using Campaign::PlayChange;
+using Campaign::PlayRefusal;
 
 // A refusal: the awaited message with the code.
 struct Refused {
@@ -633,6 +637,35 @@ std::uint64_t PlayerStream(const std::string& player) {
     return hash;
 }
 
+// One draw from a quest's loot in the rules file at a position of the stream; none without loot.
+const JObject* DrawLoot(const JObject& rule, std::uint64_t stream, std::uint64_t position) {
+    std::vector<const JObject*> loot;
+    long long totalWeight = 0;
+    if (const auto* list = rule.if_contains("loot"); list && list->is_array()) {
+        for (const auto& entry : list->as_array()) {
+            if (entry.is_object() && !TextOf(entry.as_object(), "item_id").empty() &&
+                IntOf(entry.as_object().if_contains("amount")) > 0) {
+                loot.push_back(&entry.as_object());
+                const auto* weight = entry.as_object().if_contains("weight");
+                totalWeight += weight ? std::max<long long>(0, IntOf(weight)) : 1;
+            }
+        }
+    }
+    if (loot.empty() || totalWeight <= 0) {
+        return nullptr;
+    }
+    std::uint64_t at = DrawAt(stream, position, std::uint64_t(totalWeight));
+    for (const JObject* entry : loot) {
+        const auto* weight = entry->if_contains("weight");
+        const auto w = std::uint64_t(weight ? std::max<long long>(0, IntOf(weight)) : 1);
+        if (at < w) {
+            return entry;
+        }
+        at -= w;
+    }
+    return loot.back();
+}
+
 // Opens a bag the player's last match, a win, left locked: the bag's reward is drawn from the
 // quest's loot in the rules file by the player's and the match's own stream, and the price and the
 // reward go into the holdings in one write. Refusals charge nothing.
@@ -662,38 +695,16 @@ std::string OpenLockedLootBox(const ServerOptions& options, Store& store, const 
         throw Refused{QuillfenErrorCode::NOTFOUND};
     }
     const JObject rule = QuestRule(Rules(options), TextOf(last, "quest"));
-    std::vector<const JObject*> loot;
-    long long totalWeight = 0;
-    if (const auto* list = rule.if_contains("loot"); list && list->is_array()) {
-        for (const auto& entry : list->as_array()) {
-            if (entry.is_object() && !TextOf(entry.as_object(), "item_id").empty() &&
-                IntOf(entry.as_object().if_contains("amount")) > 0) {
-                loot.push_back(&entry.as_object());
-                const auto* weight = entry.as_object().if_contains("weight");
-                totalWeight += weight ? std::max<long long>(0, IntOf(weight)) : 1;
-            }
-        }
-    }
-    if (loot.empty() || totalWeight <= 0) {
+    const JObject* drawn =
+        DrawLoot(rule, options.seed ^ PlayerStream(player),
+                 std::uint64_t(IntOf(last.if_contains("number"))) * kBagsPerMatch + std::uint64_t(box));
+    if (!drawn) {
         throw Refused{QuillfenErrorCode::NOTFOUND};
     }
     JObject& currency = Member(holdings, "currency");
     const auto& [currencyId, cost] = *price;
     if (IntOf(currency.if_contains(currencyId)) < cost) {
         throw Refused{QuillfenErrorCode::INSUFFICIENTFUNDS};
-    }
-    std::uint64_t at = DrawAt(options.seed ^ PlayerStream(player),
-                              std::uint64_t(IntOf(last.if_contains("number"))) * kBagsPerMatch + std::uint64_t(box),
-                              std::uint64_t(totalWeight));
-    const JObject* drawn = loot.back();
-    for (const JObject* entry : loot) {
-        const auto* weight = entry->if_contains("weight");
-        const auto w = std::uint64_t(weight ? std::max<long long>(0, IntOf(weight)) : 1);
-        if (at < w) {
-            drawn = entry;
-            break;
-        }
-        at -= w;
     }
     Grants grants;
     const long long left = IntOf(currency.if_contains(currencyId)) - cost;
@@ -713,6 +724,133 @@ std::string OpenLockedLootBox(const ServerOptions& options, Store& store, const 
     AddUnlockedParts(messages, grants);
     JArray reply = Message(T::OPEN_LOCKED_LOOT_BOX);
     reply.emplace_back(std::move(rewards));
+    messages.emplace_back(std::move(reply));
+    return Reply(true, std::move(messages));
+}
+
+// The refusal code of a simulation or a refresh the campaign record turned down.
+QuillfenErrorCode PlayRefusalCode(PlayRefusal refusal) {
+    switch (refusal) {
+    case PlayRefusal::NotFound: return QuillfenErrorCode::NOTFOUND;
+    case PlayRefusal::Locked:
+    case PlayRefusal::NotEnoughStars: return QuillfenErrorCode::PVEPROGRESSQUESTLOCKED;
+    default: return QuillfenErrorCode::INVALIDINPUT;
+    }
+}
+
+long long Difficulty(const Form& form) {
+    const long long difficulty = WholeNumber(Field(form, "difficulty"));
+    if (difficulty < 0 || difficulty >= CampaignTables::kDifficulties) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    return difficulty;
+}
+
+// Simulates runs of a quest the player holds three stars on: one "SimTicket" a run, all checked
+// before anything moves. Each run earns the quest's base rewards, one loot draw and its rank XP;
+// the draws come from the player's and the quest's own stream at the quest's play count, so the
+// same record draws the same. The plays count towards the quest's replay limit.
+std::string SimulateMatch(const ServerOptions& options, Store& store, const std::string& player, const Form& form) {
+    const std::string questId = Field(form, "quest_id");
+    const int difficulty = int(Difficulty(form));
+    const long long runs = WholeNumber(Field(form, "match_count"));
+    if (runs < 1) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    const std::string refreshAt =
+        FormatUtcTime(options.clock->Now() + std::chrono::seconds(Campaign::kReplayRefreshSeconds));
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    const PlayChange check =
+        Campaign::RecordSimulation(store, options, player, difficulty, questId, runs, refreshAt, false);
+    if (check.refusal != PlayRefusal::None) {
+        throw Refused{PlayRefusalCode(check.refusal)};
+    }
+    JObject& currency = Member(holdings, "currency");
+    if (IntOf(currency.if_contains("SimTicket")) < runs) {
+        throw Refused{QuillfenErrorCode::INSUFFICIENTFUNDS};
+    }
+    const PlayChange done =
+        Campaign::RecordSimulation(store, options, player, difficulty, questId, runs, refreshAt, true);
+    if (done.refusal != PlayRefusal::None) {
+        throw Refused{PlayRefusalCode(done.refusal)};
+    }
+    Grants grants;
+    const long long tickets = IntOf(currency.if_contains("SimTicket")) - runs;
+    currency["SimTicket"] = tickets;
+    grants.balances["SimTicket"] = tickets;
+    const JObject rule = QuestRule(Rules(options), questId);
+    const std::uint64_t stream = options.seed ^ PlayerStream(player) ^ (PlayerStream(questId) << 1);
+    JArray results;
+    long long xp = 0;
+    for (long long run = 0; run < runs; ++run) {
+        JObject result;
+        result["xp"] = IntOf(rule.if_contains("xp"));
+        xp += IntOf(rule.if_contains("xp"));
+        result["base"] = Grant(options, holdings, rule.if_contains("base"), grants);
+        JArray drawnList;
+        if (const JObject* drawn = DrawLoot(rule, stream, std::uint64_t(done.playedBefore + run))) {
+            drawnList.emplace_back(*drawn);
+        }
+        const Engine::Json::Value drawnValue = drawnList;
+        result["loot"] = Grant(options, holdings, &drawnValue, grants);
+        results.emplace_back(std::move(result));
+    }
+    JObject category;
+    category["Currency"] = grants.balances;
+    if (xp > 0) {
+        category["None"] = JObject{{"RankXP", AddRankXp(holdings, xp)}};
+    }
+    SaveHoldings(store, player, holdings);
+    JArray messages;
+    messages.emplace_back(BattleInventoryUpdate(std::move(category), "SimulateMatch"));
+    AddUnlockedParts(messages, grants);
+    JArray reply = Message(T::SIMULATE_MATCH);
+    reply.emplace_back(Engine::Uuid::NewText());
+    reply.emplace_back(std::move(results));
+    reply.emplace_back(done.tree);
+    messages.emplace_back(std::move(reply));
+    return Reply(true, std::move(messages));
+}
+
+// Buys back a used-up replay limit at the quest's refresh price in hard currency, once per use-up.
+std::string RefreshPveLimit(const ServerOptions& options, Store& store, const std::string& player, const Form& form) {
+    const std::string questId = Field(form, "quest_id");
+    const std::string difficultyName = Field(form, "difficulty");
+    const auto* name = std::find(std::begin(CampaignTables::kDifficultyNames), std::end(CampaignTables::kDifficultyNames),
+                                 difficultyName);
+    if (name == std::end(CampaignTables::kDifficultyNames)) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    const int difficulty = int(name - std::begin(CampaignTables::kDifficultyNames));
+    const CampaignTables tables = CampaignTables::Load(options.dataDir / "blueprints");
+    const CampaignTables::Quest* row = tables.FindQuest(questId, difficulty);
+    if (!row) {
+        throw Refused{QuillfenErrorCode::NOTFOUND};
+    }
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    const PlayChange check = Campaign::RefreshReplayLimit(store, options, player, difficulty, questId, false);
+    if (check.refusal != PlayRefusal::None) {
+        throw Refused{PlayRefusalCode(check.refusal)};
+    }
+    JObject& currency = Member(holdings, "currency");
+    if (IntOf(currency.if_contains("HardCurrency")) < row->refreshCost) {
+        throw Refused{QuillfenErrorCode::INSUFFICIENTFUNDS};
+    }
+    const PlayChange done = Campaign::RefreshReplayLimit(store, options, player, difficulty, questId, true);
+    if (done.refusal != PlayRefusal::None) {
+        throw Refused{PlayRefusalCode(done.refusal)};
+    }
+    const long long left = IntOf(currency.if_contains("HardCurrency")) - std::max<long long>(0, row->refreshCost);
+    currency["HardCurrency"] = left;
+    SaveHoldings(store, player, holdings);
+    JArray messages;
+    JObject category;
+    category["Currency"] = JObject{{"HardCurrency", left}};
+    messages.emplace_back(BattleInventoryUpdate(std::move(category), "RefreshPveLimit"));
+    JArray reply = Message(T::REFRESH_PVE_LIMIT_BY_HC);
+    reply.emplace_back(done.tree);
     messages.emplace_back(std::move(reply));
     return Reply(true, std::move(messages));
 }
@@ -742,6 +880,14 @@ void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& 
     AddMatchPost(http, "/qf_match/match/open_locked_loot_box/", T::OPEN_LOCKED_LOOT_BOX, options, store, replay,
                  [&options, &store](const std::string& player, const Form& form) {
                      return OpenLockedLootBox(options, store, player, form);
+                 });
+    AddMatchPost(http, "/qf_match/match/simulate_match/", T::SIMULATE_MATCH, options, store, replay,
+                 [&options, &store](const std::string& player, const Form& form) {
+                     return SimulateMatch(options, store, player, form);
+                 });
+    AddMatchPost(http, "/pve/refresh_pve_limit_by_hc/", T::REFRESH_PVE_LIMIT_BY_HC, options, store, replay,
+                 [&options, &store](const std::string& player, const Form& form) {
+                     return RefreshPveLimit(options, store, player, form);
                  });
     AddMatchPost(http, "/qf_match/match/resurrect_all/", T::RESURRECT_ALL, options, store, replay,
                  [](const std::string&, const Form& form) {

@@ -8,7 +8,12 @@
 // (PvpRoutes.h). "qf_match/match/open_locked_loot_box/" opens a bag the last ended match (a win)
 // left locked, once, at the price of the server's copy of the bag's "LootOpenCost" and with a
 // reward drawn from the quest's loot by the player's and the match's own stream; a new start
-// forgets the bags. The resurrection and the in-match consumable answer their awaited messages. Every refusal answers
+// forgets the bags. "qf_match/match/simulate_match/" plays runs of a quest the player holds three
+// stars on for one "SimTicket" each (-2090 when short, nothing taken), grants each run's rewards
+// drawn from the player's and the quest's stream, counts the plays towards the quest's replay
+// limit and answers SIMULATE_MATCH with the results and the league's partial tree;
+// "pve/refresh_pve_limit_by_hc/" buys a used-up limit back at the quest's refresh price, once per
+// use-up. The resurrection and the in-match consumable answer their awaited messages. Every refusal answers
 // the awaited type with a negative code and changes nothing; a repeated nonce gets its first
 // reply, so a retried end never grants twice.
 #pragma once

@@ -344,6 +344,7 @@ Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* 
     Engine::GameObject* bestTime = ScreenLayout::Box("BestTime", go->transform(), {0, -50}, {290, 44});
     tile->bestTimeText.Reset(ScreenLayout::Label(bestTime, "", 26));
     bestTime->SetActive(false);
+    ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), go->transform(), {110, 55}, {90, 44}, "!!BUTTON_LOOT", tile, "OnClickLoot");
     tile->Populate(quest, locked);
     return go;
 }

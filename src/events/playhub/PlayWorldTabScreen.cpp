@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/screens/SurvivorStoriesController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -237,7 +238,9 @@ void PlayWorldTabScreen::OnClickSurvivorStories() {
         }
         return;
     }
-    // The survivor stories screen is not part of this client yet.
-    Engine::Debug::LogWarning("play hub: the survivor stories screen is not built; the tap does nothing");
-    Engine::Journey::Log("playhub stories refused not built");
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set("focusLeague", static_cast<LeagueData*>(nullptr));
+        UIManager::Instance()->QueuePush(SurvivorStoriesController::kShortName, info);
+    }
 }

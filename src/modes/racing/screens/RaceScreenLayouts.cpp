@@ -30,6 +30,7 @@ namespace {
     Engine::Methods::Register<PreRaceController>("OnTapStart", &PreRaceController::OnTapStart);
     Engine::Methods::Register<PreRaceController>("OnTapSwitchKarts", &PreRaceController::OnTapSwitchKarts);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
+    Engine::Methods::Register<ZUUIRaceSelectTile>("OnClickLoot", &ZUUIRaceSelectTile::OnClickLoot);
     Engine::Methods::Register<WeaponTileScript>("OnTap", &WeaponTileScript::OnTap);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapContinue", &ZUUIFinishRace::OnTapContinue);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "battle/model/GameStateData.h"
+#include "campaign/screens/LootInfoController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -226,6 +227,19 @@ Engine::Routine ZUUIRaceSelectTile::UnlockRoutine() {
     SetShown(difficultyStarsHolder, true);
     SetShown(bottomHolder, true);
     SetShown(nextRaceObjs, true);
+}
+
+void ZUUIRaceSelectTile::OnClickLoot() {
+    if (!questData) {
+        return;
+    }
+    // A race the player may simulate opens on its simulation panel; any other shows its loot only.
+    QFPVEProgressionData* progress =
+        PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData : nullptr;
+    const int difficulty = questData->Difficulty();
+    const bool canSim = progress && progress->CanSim(questData, difficulty);
+    LootInfoController::CreateLootInfoPopup(questData, canSim ? LootInfoMode::SIM_AVAILABLE : LootInfoMode::LOOT,
+                                            difficulty, std::nullopt);
 }
 
 void ZUUIRaceSelectTile::OnClick() {

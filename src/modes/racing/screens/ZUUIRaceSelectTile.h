@@ -1,6 +1,6 @@
 // One campaign race shown as a tile: name, difficulty, lock, best time and stars, the racer a
 // quest requires with the player's shard progress towards it, and the marker of the player's next
-// race. A tap opens the race's pre-race screen.
+// race. A tap opens the race's pre-race screen; its loot button, the race's loot info.
 #pragma once
 #include <memory>
 #include <string>
@@ -56,6 +56,8 @@ public:
     // The small tile of the pre-race screen.
     void PopulateAsThumbnail(QuestData* quest);
     void OnClick();
+    // The loot button: what the race can give, in the loot info popup.
+    void OnClickLoot();
 
     // The best-time text: two decimals above one second, "---" otherwise (nothing stored reads as
     // the largest float, which is no time at all).

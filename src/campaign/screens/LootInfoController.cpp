@@ -1,0 +1,667 @@
+#include "campaign/screens/LootInfoController.h"
+
+#include <algorithm>
+#include <any>
+#include <utility>
+
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
+#include "engine/ui/Canvas.h"
+#include "loot/gacha/GachaWeightTable.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "session/tiles/ItemTileScript.h"
+#include "store/FindItemController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+
+namespace {
+
+using L = LootInfoController;
+using OrvCore::OrvLocalization;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<L>("OnPressSim", &L::OnPressSim);
+    Register<L>("OnPressSliderPlus", &L::OnPressSliderPlus);
+    Register<L>("OnPressSliderMinus", &L::OnPressSliderMinus);
+    Register<L>("OnPressGetMore", &L::OnPressGetMore);
+    Register<L>("OnPressSimAgain", &L::OnPressSimAgain);
+    Register<L>("OnPressUnlock", &L::OnPressUnlock);
+    Register<L>("CloseScreen", &L::CloseScreen);
+    return true;
+}();
+
+constexpr const char* kRankXp = "PlayerRankXP";
+
+int Balance(const std::string& currencyId) {
+    const QFResourceData* resources = Economy::Resources();
+    return resources ? resources->GetCurrencyAmount(currencyId) : 0;
+}
+
+QFPVEProgressionData* Progress() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData : nullptr;
+}
+
+// Each cost in turn through the upsell; done(true) once every one is covered.
+void CoverCosts(std::vector<std::pair<std::string, int>> costs, std::size_t at, std::function<void(bool)> done) {
+    if (at >= costs.size()) {
+        done(true);
+        return;
+    }
+    const auto [currency, amount] = costs[at];
+    FindItemController::ShowUpsellAndFind(currency, amount, false, true,
+                                          [costs = std::move(costs), at, done = std::move(done)](bool ok) mutable {
+                                              if (!ok) {
+                                                  done(false);
+                                                  return;
+                                              }
+                                              CoverCosts(std::move(costs), at + 1, std::move(done));
+                                          });
+}
+
+Engine::GameObject* BuildScreen() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("LootInfo", 9);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {960, 1500});
+    Paint(content, Engine::Color(0.12f, 0.14f, 0.2f));
+    auto* screen = root->AddComponent<LootInfoController>();
+    screen->NoTitleBarTrigger = true;
+    screen->showCloseButton = true;
+    screen->frameRoot.Reset(frame);
+    screen->contentRoot.Reset(content);
+    Engine::Transform* c = content->transform();
+    screen->oneTimeNode.Reset(Box("OneTimeReward", c, {-250, 560}, {400, 160}));
+    screen->oneTimeCheck.Reset(Box("OneTimeCheck", c, {-20, 560}, {60, 60}));
+    Paint(screen->oneTimeCheck.Get(), Engine::Color(0.3f, 0.8f, 0.4f));
+    screen->lootGrid.Reset(Box("LootGrid", c, {0, 320}, {900, 300}));
+
+    Engine::GameObject* sim = Box("SimGroup", c, {0, -40}, {900, 420});
+    screen->simGroup.Reset(sim);
+    Engine::Transform* s = sim->transform();
+    screen->headerText.Reset(BlankText("SimHeader", s, {0, 170}, {880, 70}, 30));
+    screen->ticketsText.Reset(BlankText("Tickets", s, {330, 110}, {200, 50}, 30));
+    Engine::GameObject* sliderGroup = Box("SliderGroup", s, {0, 40}, {900, 140});
+    screen->sliderGroup.Reset(sliderGroup);
+    Engine::Transform* g = sliderGroup->transform();
+    MakeButton("LootMinus", g, {-390, 0}, {90, 90}, "-")->onClick.AddPersistentListener(screen, "OnPressSliderMinus");
+    MakeButton("LootPlus", g, {390, 0}, {90, 90}, "+")->onClick.AddPersistentListener(screen, "OnPressSliderPlus");
+    Engine::GameObject* bar = Box("SimSlider", g, {0, 0}, {560, 50});
+    Paint(bar, Engine::Color(0.22f, 0.26f, 0.38f));
+    Engine::GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {560, 50});
+    Paint(fill, Engine::Color(0.4f, 0.7f, 1.0f))->raycastTarget = false;
+    auto* slider = bar->AddComponent<Engine::Slider>();
+    slider->fillRect.Reset(fill->GetComponent<Engine::RectTransform>());
+    screen->slider.Reset(slider);
+    screen->sliderMinText.Reset(BlankText("Min", g, {-300, -55}, {80, 40}, 26));
+    screen->sliderMaxText.Reset(BlankText("Max", g, {300, -55}, {80, 40}, 26));
+    screen->sliderValueText.Reset(BlankText("Runs", g, {0, -55}, {120, 40}, 30));
+    Engine::TextLabel* price = nullptr;
+    screen->simButton.Reset(MakeButton("LootSimButton", s, {0, -110}, {420, 100}, "", &price));
+    screen->simButton->onClick.AddPersistentListener(screen, "OnPressSim");
+    screen->priceText.Reset(price);
+    Engine::TextLabel* unlockPrice = nullptr;
+    screen->unlockButton.Reset(MakeButton("UnlockButton", s, {0, -110}, {420, 100}, "", &unlockPrice));
+    screen->unlockButton->onClick.AddPersistentListener(screen, "OnPressUnlock");
+    screen->unlockPriceText.Reset(unlockPrice);
+    screen->getMoreButton.Reset(
+        KeyButton("GetMoreButton", s, {0, -110}, {420, 100}, "!!BUTTON_GET_MORE", screen, "OnPressGetMore"));
+
+    Engine::GameObject* notAvailable = Box("SimNotAvailable", c, {0, -40}, {900, 200});
+    screen->notAvailableGroup.Reset(notAvailable);
+    KeyLabel(notAvailable, "!!SIM_NOT_AVAILABLE", 30);
+
+    Engine::GameObject* rewards = Box("RewardsGroup", c, {0, -450}, {900, 420});
+    screen->rewardsGroup.Reset(rewards);
+    Engine::Transform* r = rewards->transform();
+    screen->rewardsTitle.Reset(BlankText("RewardsTitle", r, {0, 170}, {880, 60}, 32));
+    screen->prizeGrid.Reset(Box("PrizeGrid", r, {0, 40}, {900, 180}));
+    screen->simAgainButton.Reset(KeyButton("SimAgain", r, {0, -140}, {360, 100}, "!!SIM_AGAIN", screen, "OnPressSimAgain"));
+    screen->finishedButton.Reset(KeyButton("Finished", r, {0, -140}, {360, 100}, "!!BUTTON_DONE", screen, "CloseScreen"));
+    return root;
+}
+
+// Tiles in a row under the grid, left to right.
+Engine::Transform* NextSlot(Engine::GameObject* grid, const std::string& name) {
+    const int index = grid ? grid->transform()->childCount() : 0;
+    const float x = -360.0f + float(index % 6) * 145.0f;
+    const float y = 60.0f - float(index / 6) * 150.0f;
+    return ScreenLayout::Box(name, grid->transform(), {x, y}, {140, 140})->transform();
+}
+
+} // namespace
+
+void LootInfoController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildScreen);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
+}
+
+const char* LootInfoController::ModeName(LootInfoMode mode) {
+    switch (mode) {
+    case LootInfoMode::SIM_NOT_AVAILABLE: return "SIM_NOT_AVAILABLE";
+    case LootInfoMode::SIM_AVAILABLE: return "SIM_AVAILABLE";
+    case LootInfoMode::SIM_RESULT: return "SIM_RESULT";
+    case LootInfoMode::SIM_COMPLETE: return "SIM_COMPLETE";
+    case LootInfoMode::LOOT: return "LOOT";
+    }
+    return "LOOT";
+}
+
+void LootInfoController::CreateLootInfoPopup(QuestData* quest, LootInfoMode mode, int difficulty,
+                                             const std::optional<std::string>& highlightedItem) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoQuest, quest);
+    info->Add(infoMode, mode);
+    info->Add(infoDiff, difficulty);
+    if (highlightedItem) {
+        info->Add(infoItemHighlight, *highlightedItem);
+    }
+    UIManager::Instance()->QueuePush(kShortName, info);
+}
+
+int LootInfoController::SliderMaxFor(bool oneTime, bool limited, int remaining, int tickets) {
+    if (oneTime) {
+        return 1;
+    }
+    const int runs = limited ? std::min(remaining, tickets) : tickets;
+    return std::clamp(runs, 0, kMaxRuns);
+}
+
+LootInfoController::Ranges LootInfoController::PresentationOrder(const Rewards& rewards) {
+    Rewards merged;
+    for (const auto& entry : rewards) {
+        if (!entry) {
+            continue;
+        }
+        const std::string id = entry->GetItemID();
+        const auto same = std::find_if(merged.begin(), merged.end(),
+                                       [&id](const auto& kept) { return kept->GetItemID() == id; });
+        if (same == merged.end()) {
+            // A copy: the bus's entries are the reply's own.
+            merged.push_back(std::make_shared<RewardEntry>(*entry));
+        } else {
+            (*same)->Amount += entry->Amount;
+        }
+    }
+    Ranges ordered;
+    std::shared_ptr<RewardRangeEntry> xp;
+    for (const auto& entry : merged) {
+        auto range = std::make_shared<RewardRangeEntry>(entry, 1, 1);
+        if (entry->GetItemID() == kRankXp) {
+            xp = std::move(range);
+        } else {
+            ordered.push_back(std::move(range));
+        }
+    }
+    RewardManager::SortRewardList(ordered);
+    if (xp) {
+        ordered.push_back(std::move(xp));
+    }
+    return ordered;
+}
+
+std::map<std::string, int> LootInfoController::SimCosts(const QuestData* quest, int runs) {
+    std::map<std::string, int> costs;
+    costs[kSimTicket] = runs;
+    if (const auto* entry = quest ? quest->QuestCosts() : nullptr) {
+        for (const auto& item : *entry) {
+            if (item.GetCurrencyData()) {
+                costs[item.CurrencyID()] += item.CurrencyAmount() * runs;
+            }
+        }
+    }
+    return costs;
+}
+
+// --- the screen ------------------------------------------------------------------------------------------
+
+Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
+    Difficulty = 0;
+    if (info && info->KeyExists(infoFightCard)) {
+        // Nothing raises the whole event's rewards while the fight card feature is missing.
+        Engine::Debug::LogWarning("loot info: a whole fight-card event cannot be simulated in this client; refused");
+        Engine::Journey::Log("loot info refused fightcard");
+        CloseScreen();
+        co_await PopupContentScreen::PushRoutine(std::move(info));
+        co_return;
+    }
+    if (info) {
+        Quest = info->TryGet<QuestData*>(infoQuest);
+        Mode = info->KeyExists(infoMode) ? info->TryGet<LootInfoMode>(infoMode) : LootInfoMode::LOOT;
+        Difficulty = info->KeyExists(infoDiff) ? info->TryGet<int>(infoDiff) : 0;
+        if (info->KeyExists(infoItemHighlight)) {
+            highlightedItemID = info->TryGet<std::string>(infoItemHighlight);
+        }
+    }
+    std::string title = Mode == LootInfoMode::SIM_NOT_AVAILABLE || Mode == LootInfoMode::LOOT ? "!!LOOT_INFO"
+                                                                                            : "!!SIM_POPUP_TITLE";
+    title = OrvLocalization::Get(title);
+    if (Quest) {
+        const LeagueData* league = Quest->League();
+        const std::string head = league ? (league->IsFightCard ? league->Name() : OrvLocalization::Get(league->BookName))
+                                        : std::string();
+        title = Engine::Unicode::ToUpper(head) + " - " +
+                Engine::Unicode::ToUpper(OrvLocalization::Get(Quest->LevelName()));
+    }
+    SetTitle(title, false, -1, true);
+    Engine::Journey::Log(std::string("loot info ") + (Quest ? Quest->ID() : std::string("-")) + " mode " + ModeName(Mode));
+    if (slider) {
+        Engine::Ref<LootInfoController> self(this);
+        slider->onValueChanged.AddListener([self](float value) {
+            if (self) {
+                self->OnSliderValueChanged(value);
+            }
+        });
+    }
+    ShowOneTimeRewards();
+    ShowLoot();
+    UpdateSimState();
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void LootInfoController::OnFocus() {
+    PopupContentScreen::OnFocus();
+    UpdateSimState();
+}
+
+void LootInfoController::OnDestroy() {
+    StopListening();
+    PopupContentScreen::OnDestroy();
+}
+
+void LootInfoController::ShowOneTimeRewards() {
+    if (!oneTimeNode) {
+        return;
+    }
+    UIUtils::DestroyChildren(oneTimeNode);
+    const auto* drops = Quest ? Quest->GuaranteedDrops() : nullptr;
+    UIUtils::SetShown(oneTimeCheck, false);
+    if (!drops || drops->empty()) {
+        return;
+    }
+    for (const auto& reward : *drops) {
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(oneTimeNode->transform())) {
+            tile->Populate(reward, ItemNumberOrientation::Overlapping, -1, nullptr, true);
+        }
+    }
+    int stars = -1;
+    if (QFPVEProgressionData* progress = Progress()) {
+        progress->GetQuestStarCount(Quest->Difficulty(), Quest, stars);
+    }
+    // A reward already earned is shown faded and ticked.
+    UIUtils::SetShown(oneTimeCheck, stars > 0);
+    auto* group = oneTimeNode->GetComponent<Engine::CanvasGroup>();
+    if (!group) {
+        group = oneTimeNode->AddComponent<Engine::CanvasGroup>();
+    }
+    group->SetAlpha(stars > 0 ? 0.5f : 1.0f);
+}
+
+void LootInfoController::ShowLoot() {
+    rewardsLoot.clear();
+    Ranges base;
+    if (Quest) {
+        for (const GachaWeightTable* table : Quest->WeightsTables()) {
+            for (const auto& reward : table ? table->AllPossibleRewards() : Rewards{}) {
+                RewardManager::AddRewardToList(&rewardsLoot, reward);
+            }
+        }
+        for (const GachaWeightTable* table : Quest->BaseRewardWeightsTables()) {
+            for (const auto& reward : table ? table->AllPossibleRewards() : Rewards{}) {
+                RewardManager::AddRewardToList(&base, reward);
+            }
+        }
+    }
+    if (!lootGrid) {
+        return;
+    }
+    UIUtils::DestroyChildren(lootGrid);
+    if (Quest && rewardsLoot.empty() && base.empty()) {
+        Engine::Debug::Log("loot info: " + Quest->ID() + " has no loot tables");
+    }
+    // Base rewards always come first.
+    for (Ranges* list : {&base, &rewardsLoot}) {
+        RewardManager::SortRewardList(*list);
+        for (const auto& range : *list) {
+            AddRewardTile(lootGrid->transform(), *range);
+        }
+    }
+    Engine::Journey::Log("loot info tiles " + std::to_string(base.size() + rewardsLoot.size()));
+}
+
+void LootInfoController::AddRewardTile(Engine::Transform* parent, const RewardRangeEntry& range) {
+    if (!parent || !range.Entry) {
+        return;
+    }
+    Engine::Transform* slot = NextSlot(parent->gameObject(), "Reward_" + range.Entry->GetItemID());
+    if (ItemTileScript* tile = ItemTileScript::CreateItemTile(slot)) {
+        tile->Populate(range.Entry, ItemNumberOrientation::RewardFrame, -1, nullptr, true);
+        if (range.min != range.max) {
+            tile->OverrideCountDisplay("x" + std::to_string(range.min) + " - x" + std::to_string(range.max));
+        }
+    }
+    if (highlightedItemID && range.Entry->GetItemID() == *highlightedItemID) {
+        ScreenLayout::Paint(ScreenLayout::Box("FindItemHighlight", slot, {0, -62}, {140, 12}),
+                            Engine::Color(1.0f, 0.85f, 0.2f))
+            ->raycastTarget = false;
+    }
+}
+
+void LootInfoController::UpdateSimState() {
+    for (const auto& group : {simGroup, notAvailableGroup, rewardsGroup, sliderGroup}) {
+        UIUtils::SetShown(group, false);
+    }
+    UIUtils::SetShown(unlockButton, false);
+    UIUtils::SetShown(getMoreButton, false);
+    UIUtils::SetShown(simButton, false);
+    const int tickets = Balance(kSimTicket);
+    int remaining = 0;
+    refreshDate.clear();
+    bool limited = false;
+    const LeagueData* league = Quest ? Quest->League() : nullptr;
+    bOneTime = league && league->IsFightCard;
+    if (Quest && !bOneTime) {
+        if (QFPVEProgressionData* progress = Progress()) {
+            limited = progress->GetLimitedPlayInfo(Difficulty, Quest, remaining, refreshDate);
+        }
+    }
+    sliderMax = Quest ? SliderMaxFor(bOneTime, limited, remaining, tickets) : 0;
+    StopRoutine(countdown_);
+    sliderMin = selectedLevel = sliderMax > 0 ? 1 : 0;
+    UIUtils::SetText(ticketsText, "x" + std::to_string(tickets));
+    if (slider) {
+        slider->SetMinValue(float(sliderMin));
+        slider->SetMaxValue(float(std::max(sliderMax, sliderMin)));
+        slider->SetValueWithoutNotify(float(sliderMin));
+    }
+    UIUtils::SetText(sliderMinText, std::to_string(sliderMin));
+    UIUtils::SetText(sliderMaxText, std::to_string(sliderMax));
+    UIUtils::SetText(sliderValueText, std::to_string(selectedLevel));
+    switch (Mode) {
+    case LootInfoMode::SIM_NOT_AVAILABLE: UIUtils::SetShown(notAvailableGroup, true); break;
+    case LootInfoMode::SIM_AVAILABLE: {
+        UIUtils::SetShown(simGroup, true);
+        double seconds = 0;
+        if (!refreshDate.empty()) {
+            const Engine::DateTime at = OrvCore::RJUtils::ParseDateTime(refreshDate, Engine::DateTime());
+            seconds = (at - OrvCore::RJClockUtils::ServerTimeUtc()).TotalSeconds();
+        }
+        if (seconds > 0 && Quest && limited && remaining < 1) {
+            UIUtils::SetText(unlockPriceText, UIButtonArt::FormatPriceText(Quest->RefreshCost(), Balance("HardCurrency")) +
+                                                  " " + OrvLocalization::Get("!!BUTTON_UNLOCK"));
+            UIUtils::SetShown(unlockButton, true);
+            std::string text = OrvLocalization::Get("!!SIM_LIMIT_UNLOCK_DESC");
+            Engine::ReplaceAll(text, "<time>", "");
+            UIUtils::SetText(headerText, text);
+            countdown_ = StartRoutine(RefreshCountdown());
+        } else if (Quest && tickets < 1) {
+            UIUtils::SetText(headerText, OrvLocalization::Get("!!SIM_GET_TICKETS_DESC"));
+            UIUtils::SetShown(getMoreButton, true);
+        } else if (sliderMax >= 1) {
+            UIUtils::SetText(headerText, OrvLocalization::Get(bOneTime ? "!!SIM_AVAILABLE" : "!!SIM_SLIDER_DESC"));
+            UIUtils::SetShown(sliderGroup, !bOneTime);
+            UIUtils::SetShown(simButton, true);
+        }
+        UpdatePrice();
+        break;
+    }
+    case LootInfoMode::SIM_RESULT: UIUtils::SetShown(rewardsGroup, true); break;
+    case LootInfoMode::SIM_COMPLETE:
+        UIUtils::SetShown(rewardsGroup, true);
+        UIUtils::SetShown(simAgainButton, false);
+        UIUtils::SetShown(finishedButton, true);
+        break;
+    case LootInfoMode::LOOT: break;
+    }
+    if (Mode == LootInfoMode::SIM_RESULT) {
+        UIUtils::SetShown(finishedButton, false);
+        UIUtils::SetShown(simAgainButton, true);
+    }
+}
+
+void LootInfoController::UpdatePrice() {
+    std::string text = OrvLocalization::Get("!!SIM");
+    for (const auto& [currency, cost] : SimCosts(Quest, selectedLevel)) {
+        text += " " + UIButtonArt::FormatPriceText(cost, Balance(currency));
+    }
+    UIUtils::SetText(priceText, text);
+}
+
+void LootInfoController::OnSliderValueChanged(float value) {
+    selectedLevel = RunCount(value);
+    if (slider) {
+        slider->SetValueWithoutNotify(float(selectedLevel));
+    }
+    UIUtils::SetText(sliderValueText, std::to_string(selectedLevel));
+    UpdatePrice();
+}
+
+void LootInfoController::OnPressSliderPlus() {
+    OnSliderValueChanged(float(std::min(RunCount(slider ? slider->value() : float(selectedLevel)) + 1, sliderMax)));
+}
+
+void LootInfoController::OnPressSliderMinus() {
+    OnSliderValueChanged(float(std::max(RunCount(slider ? slider->value() : float(selectedLevel)) - 1, sliderMin)));
+}
+
+void LootInfoController::OnPressSim() {
+    if (!Quest || selectedLevel < 1 || IsWaitingForRewards()) {
+        Engine::Debug::LogWarning("loot info: nothing to simulate (no quest, no run or one running)");
+        return;
+    }
+    // A slider past the tickets held is refused here: the server would refuse it anyway.
+    if (selectedLevel > sliderMax) {
+        Engine::Debug::LogWarning("loot info: more runs than the tickets allow; refused");
+        return;
+    }
+    const int runs = selectedLevel;
+    const auto costs = SimCosts(Quest, runs);
+    Engine::Ref<LootInfoController> self(this);
+    CoverCosts({costs.begin(), costs.end()}, 0, [self, runs](bool covered) {
+        if (self && covered) {
+            self->SendSimulation(runs);
+        }
+    });
+}
+
+void LootInfoController::SendSimulation(int runs) {
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    const LeagueData* league = Quest ? Quest->League() : nullptr;
+    if (!bus || !manager || !manager->session || !league) {
+        Engine::Debug::LogWarning("loot info: no server to simulate on");
+        return;
+    }
+    ListenForRewards(bOneTime || Quest->ReplayLimit() > 0);
+    Engine::Ref<LootInfoController> self(this);
+    auto op = Multiplayer::Multiplayer::SimulateMatch(
+        *manager->session, league->IsBook() ? std::optional(league->BookID) : std::nullopt, league->ID(), Quest->ID(),
+        Difficulty, runs, 1, [self, runs](bool success, const Engine::Json::Object*) {
+            if (self) {
+                self->OnSimulationReplied(success, runs);
+            }
+        });
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::SIMULATE_MATCH, nullptr, op);
+    op->Execute();
+}
+
+void LootInfoController::ListenForRewards(bool limited) {
+    StopListening();
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    if (!bus) {
+        return;
+    }
+    Engine::Ref<LootInfoController> self(this);
+    simListener_ = bus->onProcessSimBattleUpdate.Subscribe([self, limited](const Rewards& rewards) {
+        if (!self) {
+            return;
+        }
+        if (limited) {
+            self->SimMatchWithReplayLimit_CompleteCallback(rewards);
+        } else {
+            self->SimMatch_CompleteCallback(rewards);
+        }
+    });
+}
+
+void LootInfoController::OnSimulationReplied(bool success, int runs) {
+    if (!IsWaitingForRewards()) {
+        return;
+    }
+    // The reply ended the block without rewards (a refusal, or no run earned anything): the
+    // listener goes, so the next simulation presents once.
+    StopListening();
+    const auto* bus = OrvCore::KQMultiplayer::Instance();
+    const auto* response = bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::SIMULATE_MATCH) : nullptr;
+    const int code = response && response->errorCode < 0 ? response->errorCode : success ? 0 : -1;
+    Engine::Journey::Log("sim run " + (Quest ? Quest->ID() : std::string("-")) + " runs " + std::to_string(runs) +
+                         " failed " + std::to_string(code));
+    UpdateSimState();
+}
+
+void LootInfoController::StopListening() {
+    if (simListener_ == 0) {
+        return;
+    }
+    if (auto* bus = OrvCore::KQMultiplayer::Instance()) {
+        bus->onProcessSimBattleUpdate.Unsubscribe(simListener_);
+    }
+    simListener_ = 0;
+}
+
+void LootInfoController::SimMatchWithReplayLimit_CompleteCallback(const Rewards& rewards) {
+    StopListening();
+    simRewardResult = rewards;
+    Engine::Ref<LootInfoController> self(this);
+    QFPVEProgressionData::RefreshPVEProgress([self](bool, const Engine::Json::Object*) {
+        if (!self) {
+            return;
+        }
+        // The rewards are shown whatever the re-fetch answered, once.
+        Rewards kept = std::exchange(self->simRewardResult, {});
+        self->SimMatch_CompleteCallback(kept);
+    });
+}
+
+void LootInfoController::SimMatch_CompleteCallback(const Rewards& rewards) {
+    StopListening();
+    if (Quest) {
+        Engine::Journey::Log("sim run " + Quest->ID() + " runs " + std::to_string(selectedLevel) + " ok");
+    }
+    std::string title = OrvLocalization::Get("!!SIM_REWARDS_TITLE");
+    Engine::ReplaceAll(title, "<val1>", std::to_string(selectedLevel));
+    UIUtils::SetText(rewardsTitle, title);
+    UIUtils::SetInteractable(simAgainButton, false);
+    UIUtils::SetInteractable(finishedButton, false);
+    Mode = bOneTime ? LootInfoMode::SIM_COMPLETE : LootInfoMode::SIM_RESULT;
+    UpdateSimState();
+    StopRoutine(presentation_);
+    presentation_ = StartRoutine(PresentRewards(rewards));
+    if (bOneTime || (Quest && Quest->ReplayLimit() > 0)) {
+        bTriggerQuestUnlock = true;
+        if (QFPVEProgressionData* progress = Progress()) {
+            progress->ProcessUnlocks(Difficulty, Quest, 3);
+        }
+    }
+}
+
+Engine::Routine LootInfoController::PresentRewards(Rewards rewards) {
+    if (prizeGrid) {
+        UIUtils::DestroyChildren(prizeGrid);
+    }
+    const Ranges ordered = PresentationOrder(rewards);
+    co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
+    for (const auto& range : ordered) {
+        if (prizeGrid) {
+            AddRewardTile(prizeGrid->transform(), *range);
+        }
+        Engine::Journey::Log("sim reward " + range->Entry->GetItemID() + " " + std::to_string(range->Entry->Amount));
+        co_await Engine::WaitForSecondsRealtime{kTileStep};
+    }
+    UIUtils::SetInteractable(simAgainButton, true);
+    UIUtils::SetInteractable(finishedButton, true);
+}
+
+void LootInfoController::OnPressGetMore() {
+    Engine::Ref<LootInfoController> self(this);
+    FindItemController::ShowUpsellAndFind(kSimTicket, 1, false, true, [self](bool success) {
+        if (self && success) {
+            self->Mode = LootInfoMode::SIM_AVAILABLE;
+            self->UpdateSimState();
+        }
+    });
+}
+
+void LootInfoController::OnPressSimAgain() {
+    Mode = LootInfoMode::SIM_AVAILABLE;
+    UpdateSimState();
+}
+
+void LootInfoController::OnPressUnlock() {
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    const LeagueData* league = Quest ? Quest->League() : nullptr;
+    if (!bus || !manager || !manager->session || !league) {
+        return;
+    }
+    if (Balance("HardCurrency") < Quest->RefreshCost()) {
+        FindItemController::ShowUpsellAndFind("HardCurrency", Quest->RefreshCost(), false, true, nullptr);
+        return;
+    }
+    Engine::Ref<LootInfoController> self(this);
+    bus->pveProgressCallbackAfterReplayRefresh = [self](bool success, const Engine::Json::Object*) {
+        if (self && success) {
+            self->UpdateSimState();
+        }
+    };
+    auto op = Multiplayer::Multiplayer::RefreshPVELimitByHC(*manager->session, league->IsBook() ? league->BookID : "Default",
+                                                            Difficulty, league->ID(), Quest->ID(), nullptr);
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::REFRESH_PVE_LIMIT_BY_HC, nullptr, op);
+    op->Execute();
+}
+
+Engine::Routine LootInfoController::RefreshCountdown() {
+    const Engine::DateTime at = OrvCore::RJUtils::ParseDateTime(refreshDate, Engine::DateTime());
+    while (true) {
+        const int seconds = int((at - OrvCore::RJClockUtils::ServerTimeUtc()).TotalSeconds());
+        std::string text = OrvLocalization::Get("!!SIM_LIMIT_UNLOCK_DESC");
+        Engine::ReplaceAll(text, "<time>", PlayerInfoScript::BuildSeasonDaysString(std::max(seconds, 0)));
+        UIUtils::SetText(headerText, text);
+        if (seconds <= 0) {
+            break;
+        }
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+    co_await Engine::WaitForSeconds{2.0f};
+    countdown_ = {};
+    UpdateSimState();
+}

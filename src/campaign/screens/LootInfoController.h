@@ -1,0 +1,126 @@
+// The popup "frontEnd_loot_info": what one quest can give (its one-time reward and everything its
+// loot tables drop) and, with sim tickets, the quest simulated a chosen number of times by the
+// server, its rewards shown one tile at a time with the rank XP last.
+//
+// A whole fight-card event is refused with a log: the event's rewards come from a feature this
+// client does not have, so the screen would wait for a reply that never comes.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Slider;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class QuestData;
+class RewardEntry;
+class RewardRangeEntry;
+
+enum class LootInfoMode { SIM_NOT_AVAILABLE = 0, SIM_AVAILABLE = 1, SIM_RESULT = 2, SIM_COMPLETE = 3, LOOT = 4 };
+
+class LootInfoController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_loot_info";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/LootInfo";
+    static constexpr const char* infoQuest = "quest";
+    static constexpr const char* infoMode = "mode";
+    static constexpr const char* infoDiff = "difficulty";
+    static constexpr const char* infoItemHighlight = "itemToHighlight";
+    static constexpr const char* infoFightCard = "fightCard";
+    static constexpr const char* kSimTicket = "SimTicket";
+    static constexpr int kMaxRuns = 20;
+    static constexpr float initialPresentationWait = 1.0f;
+    static constexpr float kTileStep = 0.2f;
+
+    using Rewards = std::vector<std::shared_ptr<RewardEntry>>;
+    using Ranges = std::vector<std::shared_ptr<RewardRangeEntry>>;
+
+    // Queues the screen for a quest; the highlighted item is passed only when there is one.
+    static void CreateLootInfoPopup(QuestData* quest, LootInfoMode mode, int difficulty,
+                                    const std::optional<std::string>& highlightedItem);
+    static void RegisterTemplate();
+    static const char* ModeName(LootInfoMode mode);
+
+    // The whole run count of a slider value.
+    static int RunCount(float value) { return static_cast<int>(value + 0.5f); }
+    // The most runs on offer: one for a fight-card quest, else the tickets, no more than the plays
+    // left of a limited quest, and never above kMaxRuns.
+    static int SliderMaxFor(bool oneTime, bool limited, int remaining, int tickets);
+    // The presentation order of a simulation's rewards: merged by item id (the first entry of an
+    // id takes the later amounts), sorted, the rank XP last.
+    static Ranges PresentationOrder(const Rewards& rewards);
+    // What runs of the quest cost: one ticket a run, then each currency of its entry cost a run.
+    static std::map<std::string, int> SimCosts(const QuestData* quest, int runs);
+
+    // --- state ------------------------------------------------------------------------------------------
+    LootInfoMode Mode = LootInfoMode::LOOT;
+    QuestData* Quest = nullptr;
+    int Difficulty = 0;
+    int selectedLevel = 0;
+    int sliderMin = 0;
+    int sliderMax = 0;
+    bool bOneTime = false;
+    bool bTriggerQuestUnlock = false;
+    std::optional<std::string> highlightedItemID;
+    Ranges rewardsLoot;
+    Rewards simRewardResult;
+    // The refresh date of a limited quest's used-up plays, as the progress gives it.
+    std::string refreshDate;
+
+    // --- view parts -------------------------------------------------------------------------------------
+    Engine::Ref<Engine::GameObject> oneTimeNode, oneTimeCheck, lootGrid, simGroup, notAvailableGroup, rewardsGroup,
+        sliderGroup, prizeGrid;
+    Engine::Ref<Engine::Button> unlockButton, getMoreButton, simAgainButton, finishedButton, simButton;
+    Engine::Ref<Engine::TextLabel> ticketsText, headerText, sliderMinText, sliderMaxText, sliderValueText,
+        priceText, unlockPriceText, rewardsTitle;
+    Engine::Ref<Engine::Slider> slider;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+    void OnDestroy() override;
+
+    void UpdateSimState();
+    void OnPressSim();
+    void OnPressSliderPlus();
+    void OnPressSliderMinus();
+    void OnSliderValueChanged(float value);
+    void OnPressGetMore();
+    void OnPressSimAgain();
+    void OnPressUnlock();
+
+    // The completions a simulation's reply reaches through the bus's simulation event.
+    void SimMatch_CompleteCallback(const Rewards& rewards);
+    void SimMatchWithReplayLimit_CompleteCallback(const Rewards& rewards);
+    // Waits on the bus's simulation event for the rewards of the request about to go.
+    void ListenForRewards(bool limited);
+    // The request's own reply: one that came without the rewards event ends the wait.
+    void OnSimulationReplied(bool success, int runs);
+    // The listener waiting for the running simulation's rewards, if any.
+    bool IsWaitingForRewards() const { return simListener_ != 0; }
+
+private:
+    void ShowOneTimeRewards();
+    void ShowLoot();
+    void UpdatePrice();
+    void SendSimulation(int runs);
+    void StopListening();
+    // The tile of a range under parent, highlighted when it is the item the player looks for.
+    void AddRewardTile(Engine::Transform* parent, const RewardRangeEntry& range);
+    Engine::Routine PresentRewards(Rewards rewards);
+    Engine::Routine RefreshCountdown();
+
+    Engine::SubscriptionToken simListener_ = 0;
+    Engine::RoutineHandle presentation_;
+    Engine::RoutineHandle countdown_;
+};

@@ -1,0 +1,313 @@
+#include "menus/finditem/FindDialogueLinks.h"
+
+#include <algorithm>
+
+#include "campaign/screens/LootInfoController.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Text.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/redirects/Redirect.h"
+#include "session/PlayerInfoScript.h"
+#include "store/offers/OffersDataManager.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using OrvCore::OrvLocalization;
+using T = FindDialogueLinkType;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<FindDialogueLinkTileScript>("OnClickGo", &FindDialogueLinkTileScript::OnClickGo);
+    Register<FindDialogueLinkTileScript>("OnClickSim", &FindDialogueLinkTileScript::OnClickSim);
+    return true;
+}();
+
+std::string Replaced(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [key, value] : values) {
+        Engine::ReplaceAll(text, key, value);
+    }
+    return text;
+}
+
+QFPVEProgressionData* Progress() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData : nullptr;
+}
+
+} // namespace
+
+// ---- the links ------------------------------------------------------------------------------------
+
+void FindDialogueLinkData::OnTapGo() {
+    if (redirect) {
+        DeepLinkManager::RunRedirect(redirect);
+    }
+}
+
+void FindDialogueLinkData::UpdateTile(FindDialogueLinkTileScript& tile) {
+    UIUtils::SetText(tile.description, Description);
+}
+
+const char* FindDialogueLinkData::KindName(FindDialogueLinkType type) {
+    switch (type) {
+    case T::Loot: return "Loot";
+    case T::DailyReward: return "DailyReward";
+    case T::PVE: return "PVE";
+    case T::FightCard: return "FightCard";
+    case T::PVP: return "PVP";
+    case T::RBE: return "RBE";
+    case T::Mission: return "Mission";
+    case T::Store: return "Store";
+    case T::GrabBag: return "GrabBag";
+    }
+    return "Loot";
+}
+
+std::string FindDialogueLinkData::GetDifficultyModeText(int difficulty) {
+    static constexpr const char* kModes[] = {"!!MODE_NORMAL", "!!MODE_HARD", "!!MODE_HELL"};
+    return difficulty >= 0 && difficulty < 3 ? OrvLocalization::Get(kModes[difficulty]) : std::string();
+}
+
+FindDialogueDailyRewardLinkData::FindDialogueDailyRewardLinkData(int day) : targetDay(day) {
+    redirect = std::make_shared<RedirectToDailyReward>();
+    Populate();
+}
+
+void FindDialogueDailyRewardLinkData::Populate() {
+    Description = OrvLocalization::Get("!!TOKEN_REDIRECT_DAILY_REWARD");
+    LinkType = T::DailyReward;
+}
+
+FindDialogueOfferLinkData::FindDialogueOfferLinkData(OffersData* offer) : offer(offer) {
+    redirect = std::make_shared<RedirectToOffer>(offer ? offer->ID : std::string());
+    Populate();
+}
+
+void FindDialogueOfferLinkData::Populate() {
+    Description = Replaced(OrvLocalization::Get("!!TOKEN_REDIRECT_OFFER"),
+                           {{"<offerName>", offer ? OrvLocalization::Get(offer->StoreItemName) : std::string()}});
+    LinkType = T::Store;
+}
+
+FindDialogueLootLinkData::FindDialogueLootLinkData(GachaEventData* loot) : loot(loot) {
+    redirect = std::make_shared<RedirectToGacha>(loot ? loot->ID() : std::string());
+    Populate();
+}
+
+void FindDialogueLootLinkData::Populate() {
+    const std::string name = loot ? OrvLocalization::Get(loot->Name()) : std::string();
+    // An event without a name of its own reads as loot in general.
+    if (name.empty() || name == "!!BLANK" || name == " " || (loot && loot->Name() == "!!BLANK")) {
+        Description = OrvLocalization::Get("!!GACHA_LOOT_AVAILABLE");
+    } else {
+        Description = Replaced(OrvLocalization::Get("!!TOKEN_REDIRECT_STORE"), {{"<lootName>", name}});
+    }
+    LinkType = T::Loot;
+}
+
+std::string FindDialogueLootLinkData::GetIconPath() const {
+    return loot && loot->Currency() ? loot->Currency()->IconTexture() : std::string();
+}
+
+FindDialoguePVELinkData::FindDialoguePVELinkData(QuestData* quest, int difficulty, std::string item)
+    : quest(quest), difficulty(difficulty), item(std::move(item)) {
+    redirect = std::make_shared<RedirectToQuest>(quest, difficulty, nullptr);
+    Populate();
+}
+
+std::string FindDialoguePVELinkData::QuestText(const char* key) const {
+    const LeagueData* league = quest ? quest->League() : nullptr;
+    return Replaced(OrvLocalization::Get(key),
+                    {{"<bookName>", league ? OrvLocalization::Get(league->BookName) : std::string()},
+                     {"<chapterName>", league ? league->Name() : std::string()},
+                     {"<levelNumber>", quest ? quest->LevelNo() : std::string()},
+                     {"<levelName>", quest ? OrvLocalization::Get(quest->LevelName()) : std::string()}});
+}
+
+void FindDialoguePVELinkData::Populate() {
+    Description = QuestText("!!TOKEN_REDIRECT_THE_ROAD") + " [" + GetDifficultyModeText(difficulty) + "]";
+    LinkType = T::PVE;
+}
+
+int FindDialoguePVELinkData::GetStarCount() const {
+    int stars = -1;
+    if (QFPVEProgressionData* progress = Progress(); progress && quest) {
+        progress->GetQuestStarCount(difficulty, quest, stars);
+    }
+    return stars;
+}
+
+bool FindDialoguePVELinkData::CanSim() const {
+    QFPVEProgressionData* progress = Progress();
+    return progress && quest && progress->CanSim(quest, difficulty);
+}
+
+FindDialogueLTPVELinkData::FindDialogueLTPVELinkData(QuestData* quest, int difficulty, std::string item)
+    : FindDialoguePVELinkData(quest, difficulty, std::move(item)) {
+    Populate();
+}
+
+void FindDialogueLTPVELinkData::Populate() {
+    LeagueData* league = quest ? quest->League() : nullptr;
+    Description = Replaced(QuestText("!!TOKEN_REDIRECT_LT_TOURS"),
+                           {{"<timer>", league ? PlayerInfoScript::BuildSeasonDaysString(int(league->GetTimeLeft()))
+                                               : std::string()}});
+    LinkType = T::PVE;
+}
+
+// ---- the cell -------------------------------------------------------------------------------------
+
+Engine::Color FindDialogueLinkTileScript::PlateColor(FindDialogueLinkType type) {
+    switch (type) {
+    case T::Loot:
+    case T::GrabBag: return {0.55f, 0.35f, 0.75f, 1}; // the store's plate
+    case T::DailyReward: return {0.85f, 0.65f, 0.2f, 1};
+    case T::PVE: return {0.25f, 0.5f, 0.8f, 1};
+    case T::FightCard: return {0.8f, 0.3f, 0.3f, 1};
+    case T::PVP: return {0.8f, 0.45f, 0.15f, 1};
+    case T::RBE: return {0.3f, 0.7f, 0.6f, 1};
+    case T::Mission: return {0.45f, 0.65f, 0.3f, 1};
+    case T::Store: return {0.6f, 0.5f, 0.3f, 1}; // the loot plate
+    }
+    return {0.4f, 0.4f, 0.4f, 1};
+}
+
+std::vector<std::string> FindDialogueLinkTileScript::ScreensBlocking(FindDialogueLinkType type) {
+    switch (type) {
+    case T::Loot: return {"frontEnd_store", "frontEnd_gacha_details", "frontEnd_store_detail"};
+    case T::PVE:
+    case T::FightCard: return {"frontEnd_playHub"};
+    case T::PVP: return {"frontEnd_pvp_hub"};
+    case T::RBE: return {"frontEnd_rbe_event_details"};
+    case T::Mission: return {"frontEnd_mission_main"};
+    case T::Store: return {"frontEnd_store"};
+    case T::GrabBag: return {"frontEnd_store", "frontEnd_gacha_details"};
+    case T::DailyReward: return {};
+    }
+    return {};
+}
+
+FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform* parent, int index) {
+    using namespace ScreenLayout;
+    Engine::GameObject* go = Box("FindLink_" + std::to_string(index), parent, {0, -float(index) * 130.0f}, {820, 120});
+    auto* tile = go->AddComponent<FindDialogueLinkTileScript>();
+    tile->BackgroundBlock.Reset(Paint(go, Engine::Color(0.25f, 0.3f, 0.4f)));
+    Engine::GameObject* plate = Box("Plate", go->transform(), {-395, 0}, {30, 120});
+    tile->BGPlate.Reset(Paint(plate, Engine::Color(0.4f, 0.4f, 0.4f)));
+    tile->description.Reset(BlankText("Description", go->transform(), {-90, 15}, {560, 80}, 26));
+    for (int i = 0; i < kSimStars; ++i) {
+        Engine::Transform* t = go->transform();
+        Engine::GameObject* empty = Box("EmptyStar" + std::to_string(i), t, {-300.0f + float(i) * 40, -40}, {32, 32});
+        Paint(empty, Engine::Color(0.3f, 0.3f, 0.3f))->raycastTarget = false;
+        Engine::GameObject* full = Box("Star" + std::to_string(i), t, {-300.0f + float(i) * 40, -40}, {32, 32});
+        Paint(full, Engine::Color(1.0f, 0.85f, 0.2f))->raycastTarget = false;
+        tile->EmptyStars.emplace_back(empty);
+        tile->ProgressStars.emplace_back(full);
+    }
+    Engine::Button* go_ = KeyButton("GoButton", go->transform(), {330, 0}, {140, 90}, "!!BUTTON_GO", tile, "OnClickGo");
+    tile->goGoButton.Reset(go_->gameObject());
+    Engine::GameObject* lock = Box("Lock", go->transform(), {330, 0}, {90, 90});
+    Paint(lock, Engine::Color(0.1f, 0.1f, 0.1f));
+    KeyLabel(lock, "!!LOCKED", 22);
+    tile->goLock.Reset(lock);
+    Engine::Button* sim = KeyButton("SimButton", go->transform(), {180, 0}, {140, 90}, "!!SIM", tile, "OnClickSim");
+    tile->SimButton.Reset(sim->gameObject());
+    tile->SimReadyBG.Reset(Box("SimReady", sim->transform(), {0, -50}, {140, 8}));
+    Paint(tile->SimReadyBG.Get(), Engine::Color(0.3f, 0.9f, 0.4f))->raycastTarget = false;
+    tile->SimNotReadyBG.Reset(Box("SimNotReady", sim->transform(), {0, -50}, {140, 8}));
+    Paint(tile->SimNotReadyBG.Get(), Engine::Color(0.5f, 0.5f, 0.5f))->raycastTarget = false;
+    return tile;
+}
+
+void FindDialogueLinkTileScript::Populate(std::shared_ptr<FindDialogueLinkData> data) {
+    Data = std::move(data);
+    if (!Data) {
+        return;
+    }
+    Data->UpdateTile(*this);
+    UIUtils::SetShown(goLock, Data->bModeLocked);
+    UIUtils::SetShown(goGoButton, !Data->bModeLocked);
+    if (BackgroundBlock) {
+        BackgroundBlock->SetColor(Data->bModeLocked ? LockedBlockColor : UnlockedBlockColor);
+    }
+    if (BGPlate) {
+        BGPlate->SetColor(PlateColor(Data->LinkType));
+    }
+    cannotNav = false;
+    if (UIManager::HasInstance()) {
+        const UIManager* screens = UIManager::Instance();
+        std::vector<std::string> blocking = ScreensBlocking(Data->LinkType);
+        // A grab bag popup on the stack blocks every kind.
+        blocking.emplace_back("frontEnd_grabBag");
+        cannotNav = std::any_of(blocking.begin(), blocking.end(),
+                                [screens](const std::string& name) { return screens->GetScreen(name) != nullptr; });
+    }
+    if (cannotNav) {
+        UIUtils::SetShown(goGoButton, false);
+    }
+    UpdateSimButton();
+}
+
+void FindDialogueLinkTileScript::OnClickGo() {
+    if (!Data) {
+        return;
+    }
+    if (cannotNav) {
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowNotice(OrvLocalization::Get("!!FIND_CANNOT_NAV_FROM_HERE"), 1.0f);
+        }
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+        Engine::Journey::Log(std::string("finditem link ") + FindDialogueLinkData::KindName(Data->LinkType) +
+                             " cannot navigate");
+        return;
+    }
+    Data->OnTapGo();
+}
+
+void FindDialogueLinkTileScript::OnClickSim() {
+    const auto* pve = dynamic_cast<const FindDialoguePVELinkData*>(Data.get());
+    if (!pve || pve->GetStarCount() < kSimStars) {
+        return;
+    }
+    LootInfoController::CreateLootInfoPopup(pve->GetQuest(), LootInfoMode::SIM_AVAILABLE, pve->GetDifficulty(),
+                                            pve->GetItem());
+}
+
+void FindDialogueLinkTileScript::UpdateSimButton() {
+    UIUtils::SetShown(SimButton, false);
+    const auto* pve = dynamic_cast<const FindDialoguePVELinkData*>(Data.get());
+    const int stars = pve && !Data->bModeLocked ? pve->GetStarCount() : -1;
+    for (std::size_t i = 0; i < ProgressStars.size() && i < EmptyStars.size(); ++i) {
+        UIUtils::SetShown(ProgressStars[i], pve && int(i) < stars);
+        UIUtils::SetShown(EmptyStars[i], pve && !Data->bModeLocked && int(i) >= stars);
+    }
+    if (!pve || Data->bModeLocked) {
+        return;
+    }
+    const bool ready = stars >= kSimStars;
+    UIUtils::SetShown(SimButton, true);
+    if (SimButton) {
+        if (auto* button = SimButton->GetComponent<Engine::Button>()) {
+            button->SetInteractable(ready);
+        }
+    }
+    UIUtils::SetShown(SimReadyBG, ready);
+    UIUtils::SetShown(SimNotReadyBG, !ready);
+    if (ready && BackgroundBlock) {
+        BackgroundBlock->SetColor(SimmableBlockColor);
+    }
+}

@@ -1,0 +1,72 @@
+// The where-to-get list placed inside a screen: for one item id it searches the places that can
+// give the player that item now (offers, loot boxes, the daily reward calendar, the campaign road
+// and the limited-time tours) and shows one link tile per place found, unlocked places first.
+//
+// The campaign's quests are ordered by their recommended talent. Those scores build a quest's
+// waves and items on first use, so every key is computed here, on the main thread, before the
+// sort, which then only compares numbers. Places this client does not have yet (grab bags, rules
+// events, missions, PVP rewards, fight cards) are named in the log and give nothing.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "menus/finditem/FindDialogueLinks.h"
+
+namespace Engine {
+class Transform;
+}
+class LeagueData;
+class QuestData;
+
+class RewardRedirectList : public Engine::Behaviour {
+public:
+    // A quest that can give the item: its difficulty and whether it already has a star.
+    struct RedirectQuest {
+        QuestData* q = nullptr;
+        int difficulty = 0;
+        bool locked = false;
+        int tier = -1;
+        int quest_index = -1;
+    };
+    using Links = std::vector<std::shared_ptr<FindDialogueLinkData>>;
+
+    // Where the link tiles go.
+    Engine::Ref<Engine::Transform> container;
+    std::string itemID;
+
+    // Starts the search; the number of links found by the time it returns.
+    int Populate(const std::string& item, bool keepPosition);
+    bool IsPopulating() const { return populating_; }
+    int LINK_COUNT() const { return int(mItemList.size()); }
+    const Links& Entries() const { return mItemList; }
+    const std::vector<Engine::Ref<FindDialogueLinkTileScript>>& Tiles() const { return tiles_; }
+
+    void AddLinkData(std::shared_ptr<FindDialogueLinkData> data);
+
+    // The quests of the leagues (in order, difficulty by difficulty) that give the item: unstarred
+    // ones with it among their guaranteed drops, and any with it in a loot or base table.
+    static std::vector<RedirectQuest> GetRedirectQuestInfo(const std::vector<LeagueData*>& leagues,
+                                                           const std::string& item);
+    // Orders by the quests' recommended talent, lowest first, the keys taken once each.
+    static void SortByRecommendedTalent(std::vector<RedirectQuest>& quests);
+    // Moves the unlocked links to the front, keeping the order within each group.
+    static void UnlockedFirst(Links& links);
+
+private:
+    Engine::Routine PopulateRoutine(bool keepPosition);
+    void AddOffers();
+    void AddLootBoxes();
+    void AddDailyReward();
+    void AddRoad();
+    void AddLimitedTimeTours();
+    void ShowTiles();
+
+    Links mItemList;
+    std::vector<Engine::Ref<FindDialogueLinkTileScript>> tiles_;
+    bool populating_ = false;
+    Engine::RoutineHandle populate_;
+};

@@ -1,0 +1,129 @@
+// The loot info popup's rules: the run count a slider value stands for, the run range tickets and
+// replay limits allow, the order simulated rewards are shown in, and the simulation listener,
+// which lives exactly as long as its request: a reply without the rewards event ends it, so the
+// next simulation's rewards are presented once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/screens/LootInfoController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/tweens/UITweenController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/economy/RewardEntry.h"
+
+namespace {
+
+TEST(LootInfoRules, ASliderValueSnapsToTheNearestWholeRun) {
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1}, {1.49f, 1}, {2.5f, 3}, {19.6f, 20}};
+    for (const auto& [value, runs] : cases) {
+        EXPECT_EQ(LootInfoController::RunCount(value), runs) << value;
+    }
+}
+
+TEST(LootInfoRules, TheRunRangeFollowsTicketsPlaysLeftAndTheCap) {
+    struct Case {
+        const char* name;
+        bool oneTime, limited;
+        int remaining, tickets, max;
+    };
+    const Case cases[] = {
+        {"a fight-card quest runs once", true, false, 0, 0, 1},
+        {"3 plays left, 50 tickets", false, true, 3, 50, 3},
+        {"30 plays left, 50 tickets", false, true, 30, 50, 20},
+        {"plays left, no ticket", false, true, 5, 0, 0},
+        {"no limit, 7 tickets", false, false, 0, 7, 7},
+        {"limit used up", false, true, 0, 9, 0},
+        {"more plays counted than the limit", false, true, -2, 9, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LootInfoController::SliderMaxFor(c.oneTime, c.limited, c.remaining, c.tickets), c.max) << c.name;
+    }
+}
+
+class LootInfo : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        EconomyTest::Reload(CurrencyDataManager::Instance(), std::string(R"([
+          {"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency", "HCValue": 0.02},
+          {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency", "HCValue": 1},
+          {"CurrencyID": "SimTicket", "CurrencyCategory": "NormalCurrency"},
+          {"CurrencyID": "PlayerRankXP", "CurrencyCategory": "PlayerRankXP"}])"));
+        screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
+        screen->Mode = LootInfoMode::SIM_AVAILABLE;
+    }
+    static std::shared_ptr<RewardEntry> Reward(const char* id, int amount) {
+        return std::make_shared<RewardEntry>(id, amount, 0);
+    }
+    // A simulation reply of two runs, each with base soft currency, loot gems and rank XP.
+    void ReplyWithRewards() {
+        Dispatch(R"([[8003, 0, "b1", [
+            {"xp": 20, "base": [{"item_id": "SoftCurrency", "amount": 150}], "loot": [{"item_id": "HardCurrency", "amount": 5}]},
+            {"xp": 20, "base": [{"item_id": "SoftCurrency", "amount": 150}], "loot": []}], {}]])");
+    }
+
+    LootInfoController* screen = nullptr;
+};
+
+TEST_F(LootInfo, RewardsAreMergedByItemSortedAndTheRankXpComesLast) {
+    const std::vector<std::shared_ptr<RewardEntry>> rewards = {Reward("PlayerRankXP", 20), Reward("SoftCurrency", 150),
+                                                               Reward("HardCurrency", 5), Reward("SoftCurrency", 150),
+                                                               Reward("PlayerRankXP", 20)};
+    const auto ordered = LootInfoController::PresentationOrder(rewards);
+    ASSERT_EQ(ordered.size(), 3u);
+    EXPECT_EQ(ordered.back()->Entry->GetItemID(), "PlayerRankXP");
+    EXPECT_EQ(ordered.back()->Entry->Amount, 40);
+    for (const auto& range : ordered) {
+        EXPECT_EQ(range->Entry->Amount, range->Entry->GetItemID() == "SoftCurrency" ? 300
+                                        : range->Entry->GetItemID() == "HardCurrency" ? 5
+                                                                                     : 40);
+    }
+    // The reply's own entries keep their amounts.
+    EXPECT_EQ(rewards[1]->Amount, 150);
+}
+
+TEST_F(LootInfo, TheRewardsEventEndsTheWaitAndPresentsOnce) {
+    screen->ListenForRewards(false);
+    ReplyWithRewards();
+    EXPECT_FALSE(screen->IsWaitingForRewards());
+    EXPECT_EQ(screen->Mode, LootInfoMode::SIM_RESULT);
+    // The request's own callback after the event changes nothing.
+    screen->OnSimulationReplied(true, 2);
+    EXPECT_EQ(screen->Mode, LootInfoMode::SIM_RESULT);
+}
+
+TEST_F(LootInfo, AReplyWithoutTheEventEndsTheWaitSoTheNextSuccessPresentsOnce) {
+    struct Case {
+        const char* name;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"a refusal", R"([[8003, -2090]])"},
+        {"a reply without results", R"([[8003, 0, "b1", [], {}]])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->Mode = LootInfoMode::SIM_AVAILABLE;
+        screen->ListenForRewards(false);
+        Dispatch(c.reply);
+        EXPECT_TRUE(screen->IsWaitingForRewards()) << "no event came";
+        screen->OnSimulationReplied(true, 1);
+        EXPECT_FALSE(screen->IsWaitingForRewards());
+        EXPECT_EQ(screen->Mode, LootInfoMode::SIM_AVAILABLE);
+    }
+    // A later success from another screen's request reaches no stale listener here.
+    int raised = 0;
+    const auto token = bus->onProcessSimBattleUpdate.Subscribe([&raised](const auto&) { ++raised; });
+    ReplyWithRewards();
+    bus->onProcessSimBattleUpdate.Unsubscribe(token);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(screen->Mode, LootInfoMode::SIM_AVAILABLE);
+}
+
+} // namespace
