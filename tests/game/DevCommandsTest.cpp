@@ -33,6 +33,11 @@ TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
         {"chat post faction go now", {"faction", "go now"}},
         {"chat history faction", {"faction"}},
         {"gear equip Char_1 2 Gear_7", {"Char_1", "2", "Gear_7"}},
+        {"help request A_1", {"A_1"}},
+        {"help accept p-2 A_1", {"p-2", "A_1"}},
+        {"feud roster FactionWars_1 A_1", {"FactionWars_1", "A_1"}},
+        {"feud join FactionFeudTokenBoosts_1", {"FactionFeudTokenBoosts_1"}},
+        {"feud state", {}},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.text);
@@ -59,6 +64,10 @@ TEST(DevCommands, EverythingElseIsRefusedWithItsReason) {
         {"faction members now", "too many arguments"},
         {"gear equip Char_1 two Gear_7", "argument 2 is not of its kind"},
         {"gear equip Char_1 2 Gear_7 extra", "too many arguments"},
+        {"help request", "missing arguments, usage: help request <id>"},
+        {"help accept p2", "missing arguments"},
+        {"feud join Tok&currency_id=x", "argument 1 is not of its kind"},
+        {"feud brawl win", "unknown command feud brawl"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);
