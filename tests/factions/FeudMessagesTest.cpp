@@ -11,6 +11,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "factions/PopupsTitled.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -22,22 +23,7 @@
 
 namespace {
 
-// The popups raised with this title: the one on screen and those waiting.
-int PopupsTitled(const std::string& title) {
-    auto* popups = OrvCore::SimplePopupController::Instance();
-    if (!popups) {
-        return 0;
-    }
-    const auto shown = popups->currentPopupData();
-    int count = shown && shown->Title == title ? 1 : 0;
-    for (auto priority : {OrvCore::PopupPriority::None, OrvCore::PopupPriority::Normal, OrvCore::PopupPriority::QuitButton,
-                          OrvCore::PopupPriority::ServerError}) {
-        for (const auto& waiting : popups->Waiting(priority)) {
-            count += waiting && waiting->Title == title ? 1 : 0;
-        }
-    }
-    return count;
-}
+using FactionTest::PopupsTitled;
 
 class FeudMessages : public ::testing::Test {
 protected:

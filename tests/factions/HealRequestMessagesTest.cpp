@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/data/OrvLocalization.h"
-#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "factions/PopupsTitled.h"
 #include "factions/FactionMessages.h"
 #include "session/SessionManager.h"
 #include "session/Session.h"
@@ -26,22 +26,7 @@ namespace {
 
 using EconomyTest::Economy;
 
-// The popups raised with this title: the one on screen and those waiting.
-int PopupsTitled(const std::string& title) {
-    auto* popups = OrvCore::SimplePopupController::Instance();
-    if (!popups) {
-        return 0;
-    }
-    const auto shown = popups->currentPopupData();
-    int count = shown && shown->Title == title ? 1 : 0;
-    for (auto priority : {OrvCore::PopupPriority::None, OrvCore::PopupPriority::Normal, OrvCore::PopupPriority::QuitButton,
-                          OrvCore::PopupPriority::ServerError}) {
-        for (const auto& waiting : popups->Waiting(priority)) {
-            count += waiting && waiting->Title == title ? 1 : 0;
-        }
-    }
-    return count;
-}
+using FactionTest::PopupsTitled;
 
 
 class HealRequests : public Economy {
