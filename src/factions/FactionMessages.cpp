@@ -524,7 +524,18 @@ bool IsFactionPushType(const std::string& messageType) {
                                 T::UPDATE_FACTION_PARAMETER,
                                 T::UPDATE_ALLIANCE_FUNDS,
                                 T::APPLICANT_USER_DATA,
-                                T::DISBAND_ALLIANCE};
+                                T::DISBAND_ALLIANCE,
+                                T::GET_HEAL_REQUEST,
+                                T::GET_ACCEPT_HEAL,
+                                T::REMOVE_HEAL_REQUEST,
+                                T::FEUD_MATCH_FOUND,
+                                T::NO_FEUD_MATCH_FOUND,
+                                T::UPDATE_TEAM,
+                                T::FF_CLAIM_OPPONENT_BROADCAST,
+                                T::FF_RELEASE_OPPONENT_BROADCAST,
+                                T::TEAM_JOINED_MATCHMAKER,
+                                T::FF_END_BRAWL_BROADCAST,
+                                T::FF_END_MATCH_BROADCAST};
     for (T type : kPushed) {
         if (messageType == OrvCore::MessageTypeText(type)) {
             return true;

@@ -20,6 +20,7 @@
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "social/ChatChannel.h"
 #include "social/mail/MailManager.h"
@@ -60,6 +61,15 @@ const std::vector<CommandForm>& CommandForms() {
         {"faction", "kick", {Arg::Id}},
         {"faction", "promote", {Arg::Id}},
         {"faction", "demote", {Arg::Id}},
+        {"help", "request", {Arg::Id}},
+        {"help", "accept", {Arg::Id, Arg::Id}},
+        {"help", "list", {}},
+        {"feud", "get", {}},
+        {"feud", "state", {}},
+        {"feud", "roster", {Arg::Id, Arg::Id}},
+        {"feud", "join", {Arg::Id}},
+        {"feud", "leave", {}},
+        {"feud", "team", {}},
     };
     return forms;
 }
@@ -214,6 +224,70 @@ void ChatHistory(std::shared_ptr<Pending> pending, Multiplayer::ChatChannel chan
     });
 }
 
+// A help request goes through the game's own rules (the slot limit, one open request per
+// character), which may refuse it before anything is sent.
+void HelpRequest(const std::string& characterId, std::shared_ptr<Pending> pending) {
+    KQMultiplayer* bus = Bus();
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    const auto character = holder ? holder->SaveData.ResourceData.GetCharacter(characterId) : nullptr;
+    if (!bus || !character) {
+        Engine::Journey::Log("dev refused no character " + characterId);
+        pending->done = true;
+        return;
+    }
+    const std::string type = OrvCore::MessageTypeText(KQMPMessageType::HEAL_REQUEST_SENT);
+    bus->SetMessageResponse(type, 0, false);
+    const bool sent = bus->SendHealRequest(character, [pending, type](bool success, const Engine::Json::Object*) {
+        const auto* response = Bus() ? Bus()->GetMessageResponse(type) : nullptr;
+        int code = response ? response->errorCode : 0;
+        if (code == 0 && !success) {
+            code = -1;
+        }
+        Engine::Journey::Log("dev reply qf_healtask/request_heal/ " + std::to_string(code));
+        pending->done = true;
+    });
+    if (!sent) {
+        Engine::Journey::Log("dev refused help request not allowed for " + characterId);
+        pending->done = true;
+    }
+}
+
+void RunHelpOrFeud(const Command& c, std::shared_ptr<Pending> pending) {
+    const auto& a = c.args;
+    const std::string what = c.family + " " + c.operation;
+    using T = KQMPMessageType;
+    const std::string ff = "qf_faction_feud/faction_feud/";
+    if (what == "help request") {
+        HelpRequest(a[0], pending);
+    } else if (what == "help accept") {
+        Send(pending, "qf_healtask/accept_heal_request/", T::ACCEPT_HEAL_SENT,
+             [a](ServerSession& s, OrvCore::MessageCallback cb) { return MP::AcceptHealRequest(s, a[0], a[1], std::move(cb)); });
+    } else if (what == "help list") {
+        Send(pending, "kq_syndicate/get_heal_request_data/", T::GET_HEAL_REQUEST_DATA,
+             [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetHealRequestData(s, std::move(cb)); });
+    } else if (what == "feud get") {
+        Send(pending, "qf_faction_feud/get_feud/", T::GET_FACTION_FEUD,
+             [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetFactionFeud(s, std::move(cb)); });
+    } else if (what == "feud state") {
+        Send(pending, ff + "get_feud_state/", T::FF_GET_FEUD_STATE,
+             [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetFeudState(s, std::move(cb)); });
+    } else if (what == "feud roster") {
+        Send(pending, ff + "save_individual_faction_feud_roster/", T::SAVE_FEUD_ROSTER,
+             [a](ServerSession& s, OrvCore::MessageCallback cb) {
+                 return MP::SaveFeudRoster(s, a[0], {{a[1]}}, 0, std::move(cb));
+             });
+    } else if (what == "feud join") {
+        Send(pending, ff + "join_team/", T::JOIN_TEAM,
+             [a](ServerSession& s, OrvCore::MessageCallback cb) { return MP::JoinTeam(s, a[0], std::move(cb)); });
+    } else if (what == "feud leave") {
+        Send(pending, ff + "leave_team/", T::LEAVE_TEAM,
+             [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::LeaveTeam(s, std::move(cb)); });
+    } else if (what == "feud team") {
+        Send(pending, ff + "get_team_data/", T::FF_GET_TEAM_DATA,
+             [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetPlayerTeamData(s, std::move(cb)); });
+    }
+}
+
 // Runs a checked command; refusals that need the server's data (a faction of that name) are
 // logged here and send no change.
 void Run(const Command& c, std::shared_ptr<Pending> pending) {
@@ -336,6 +410,8 @@ void Run(const Command& c, std::shared_ptr<Pending> pending) {
     } else if (what == "pvp battlelog") {
         Send(pending, "qf_tournament/r6/get_battle_log/", KQMPMessageType::GET_BATTLE_LOG,
              [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetBattleLog(s, std::move(cb)); });
+    } else if (c.family == "help" || c.family == "feud") {
+        RunHelpOrFeud(c, pending);
     }
 }
 

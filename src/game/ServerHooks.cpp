@@ -19,6 +19,8 @@
 #include "events/EventMessages.h"
 #include "events/pvp/PVPMessages.h"
 #include "factions/FactionMessages.h"
+#include "factions/HealRequestMessages.h"
+#include "factions/feud/FeudMessages.h"
 #include "factions/FactionProfileMessages.h"
 #include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"
@@ -102,6 +104,8 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&TutorialController::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterHealRequestMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterFeudMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&GachaManager::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&GrabBagMessages::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&AdRewardMessages::RegisterMessageHandlers);

@@ -16,6 +16,7 @@
 #include "engine/objects/Event.h"
 #include "engine/util/JsonFwd.h"
 #include "server/requests/Multiplayer.h"
+#include "social/AllianceHelpEntries.h"
 #include "social/ChatEntryInfo.h"
 
 namespace OrvCore {
@@ -121,6 +122,21 @@ public:
 class FactionChatChannel : public ChatChannel {
 public:
     Entry ProcessDeserializedMessage(const Engine::Json::Object& record) override;
+
+    // Set while the player's own help request is on its way; the reply or the request's own
+    // entry arriving in the room clears it.
+    bool requestingHelp = false;
+    // Whether the room shows an open request of the player for the character (not expired at
+    // the Unix second now, not yet fully helped).
+    bool HasPendingHelpRequest(const std::string& wrestlerId, std::int64_t now) const;
+    // A help request: a request already shown keeps the better progress of the two.
+    bool AddAllianceHelp(const AllianceHelpChat& help);
+    // Progress on a request: the request takes it, and the update is shown.
+    bool AddAllianceUpdate(const AllianceHelpUpdate& update);
+    // A request is over: it leaves the room, and the removal is shown.
+    bool AddAllianceHelpRemove(const AllianceHelpRemove& removal);
+    // The request shown for a player's character and submission second, or null.
+    std::shared_ptr<AllianceHelpChat> FindHelpRequest(const AllianceHelpEntry& key) const;
 };
 
 class ChatChannelManager : public OrvCore::Singleton<ChatChannelManager> {
@@ -139,6 +155,10 @@ public:
     void OnDestroy() override;
     // The chat replies of the game server: the history of each room and the post answers.
     static void RegisterMessageHandlers(OrvCore::KQMultiplayer& bus);
+    // The faction room, and whether it is subscribed (named by the server).
+    FactionChatChannel* FactionChannel() { return static_cast<FactionChatChannel*>(GetChannel(ChatChannelType::FACTION)); }
+    bool IsSubscribedToFaction() { return !FactionChannel()->channelName.empty(); }
+    bool AddAllianceHelp(const AllianceHelpChat& help) { return FactionChannel()->AddAllianceHelp(help); }
 
 private:
     std::array<std::unique_ptr<ChatChannel>, 3> channels_{std::make_unique<GlobalChatChannel>(),

@@ -19,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace DevserverTest {
@@ -144,8 +145,12 @@ protected:
 
     // The reply's message list; empty when the reply is none.
     Engine::Json::Array Post(const std::string& path, std::map<std::string, std::string> form) {
-        form["signature"] = Devserver::FormSignature(form, "N1", secret);
-        httplib::Headers headers{{"Cookie", "qf_session=N1"}};
+        return PostAs("N1", path, std::move(form));
+    }
+    // The same for the session of another nonce (see LogIn).
+    Engine::Json::Array PostAs(const std::string& nonce, const std::string& path, std::map<std::string, std::string> form) {
+        form["signature"] = Devserver::FormSignature(form, nonce, secret);
+        httplib::Headers headers{{"Cookie", "qf_session=" + nonce}};
         auto res = Client(server->Port())
                        .Post(path.c_str(), headers, Encode(form), "application/x-www-form-urlencoded");
         EXPECT_TRUE(res && res->status == 200);
@@ -159,6 +164,13 @@ protected:
         httplib::Headers headers{{"Cookie", "qf_session=N1"}};
         auto res = Client(server->Port()).Post(path.c_str(), headers, Encode(form), "application/x-www-form-urlencoded");
         return static_cast<bool>(res);
+    }
+
+    // Another player with a session of its own nonce.
+    void LogIn(const std::string& player, const std::string& nonce) {
+        server->Store().Put("nonce:" + nonce, "issued");
+        server->Store().Put("session_player:" + nonce, player);
+        server->Store().Put("token:" + player, "t-" + player);
     }
 
     Devserver::ServerOptions options;

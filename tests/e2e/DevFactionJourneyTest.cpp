@@ -138,3 +138,38 @@ TEST(DevFactionJourney, ANormalRunTakesNoDeveloperStepAndOnlyADeveloperRunHasThe
 }
 
 } // namespace
+
+// A asks the faction for help with a racer and joins the feud team; B helps once, a second help
+// is refused, and B sees the faction's team, all as the server keeps it.
+TEST(DevFactionJourney, AMemberHelpsTheFoundersRacerOnceAndSeesTheFeudTeam) {
+    E2e::JourneyRun a("quillfen-dev-help-a", 300);
+    E2e::JourneyRun b("quillfen-dev-help-b", 300);
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    const std::string playerB = b.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(playerB.empty());
+    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-create.txt"), "--developer").status, 0);
+    ASSERT_EQ(b.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-join.txt"), "--developer").status, 0);
+    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    ASSERT_FALSE(faction.empty());
+
+    const E2e::RunResult request = a.Play(server.Url(), E2e::JourneyRun::Script("dev-help-request.txt"), "--developer");
+    ASSERT_EQ(request.status, 0) << request.out;
+    const auto requestLines = Testing::SplitLines(request.out);
+    EXPECT_LT(IndexOf(requestLines, "dev reply qf_healtask/request_heal/ 0"), requestLines.size()) << request.out;
+    EXPECT_LT(IndexOf(requestLines, "dev reply kq_syndicate/get_heal_request_data/ 0"), requestLines.size());
+    EXPECT_LT(IndexOf(requestLines, "dev reply qf_faction_feud/faction_feud/join_team/ 0"), requestLines.size());
+    const auto requests = server.Store().Get("help_requests/" + faction);
+    ASSERT_TRUE(requests);
+    EXPECT_NE(requests->find("Character_1"), std::string::npos);
+
+    const E2e::RunResult accept = b.Play(server.Url(), WithPlayer(b, "dev-help-accept.txt", playerA), "--developer");
+    ASSERT_EQ(accept.status, 0) << accept.out;
+    const auto acceptLines = Testing::SplitLines(accept.out);
+    EXPECT_EQ(CountOf(acceptLines, "dev reply qf_healtask/accept_heal_request/ 0"), 1u) << accept.out;
+    EXPECT_EQ(CountOf(acceptLines, "dev reply qf_healtask/accept_heal_request/ -32"), 1u) << "each member helps once";
+    EXPECT_LT(IndexOf(acceptLines, "dev reply qf_faction_feud/faction_feud/get_team_data/ 0"), acceptLines.size());
+    EXPECT_LT(IndexOf(acceptLines, "dev refused unknown command feud brawl"), acceptLines.size());
+    EXPECT_EQ(*server.Store().Get("help_points/" + playerB), "2");
+}

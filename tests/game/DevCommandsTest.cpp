@@ -36,6 +36,11 @@ TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
         {"faction kick p-123_x", {"p-123_x"}},
         {"faction promote p-123_x", {"p-123_x"}},
         {"faction demote p-123_x", {"p-123_x"}},
+        {"help request A_1", {"A_1"}},
+        {"help accept p-2 A_1", {"p-2", "A_1"}},
+        {"feud roster FactionWars_1 A_1", {"FactionWars_1", "A_1"}},
+        {"feud join FactionFeudTokenBoosts_1", {"FactionFeudTokenBoosts_1"}},
+        {"feud state", {}},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.text);
@@ -64,6 +69,10 @@ TEST(DevCommands, EverythingElseIsRefusedWithItsReason) {
         {"gear equip Char_1 2 Gear_7 extra", "too many arguments"},
         {"faction kick", "missing arguments, usage: faction kick <id>"},
         {"faction promote p1&syndicate_id=f2", "argument 1 is not of its kind"},
+        {"help request", "missing arguments, usage: help request <id>"},
+        {"help accept p2", "missing arguments"},
+        {"feud join Tok&currency_id=x", "argument 1 is not of its kind"},
+        {"feud brawl win", "unknown command feud brawl"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);

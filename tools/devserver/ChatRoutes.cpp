@@ -12,6 +12,7 @@
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/FactionRoutes.h"
+#include "devserver/HelpRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/JsonValues.h"
 #include "devserver/PushHub.h"
@@ -447,12 +448,9 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                                           OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATENOTFOUND));
                   });
     AddSignedPost(http, "/qf_healtask/get_pip_count/", OrvCore::KQMPMessageType::GET_PIP_COUNT, options,
-                  store, replay, [&options](const std::string&, const std::map<std::string, std::string>&) {
-                      const auto file = ReadJsonFile(options.dataDir / "devserver" / "factions.json");
-                      const auto* count =
-                          file && file->is_object() ? file->as_object().if_contains("help_count") : nullptr;
+                  store, replay, [&options, &store](const std::string& player, const std::map<std::string, std::string>&) {
                       return MessageReply(OrvCore::KQMPMessageType::GET_PIP_COUNT, 0,
-                                          count ? *count : Engine::Json::Value(std::int64_t(0)));
+                                          Engine::Json::Value(HelpPointsOf(options, store, player)));
                   });
 
     // The global room the player joins; any room id of the chat table's form is taken.

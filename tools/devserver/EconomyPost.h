@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
@@ -46,6 +47,9 @@ Engine::Json::Array MessageOf(OrvCore::KQMPMessageType type, int code);
 
 // A failed reply holding only the awaited message type with a negative code.
 std::string Refusal(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code);
+// A reply of one message: the type, the code and the items after it; a negative code makes it a
+// failed reply.
+std::string MessageAnswer(OrvCore::KQMPMessageType type, int code, std::vector<Engine::Json::Value> items = {});
 
 // The inventory update of one category's changed values, then the feature's own message.
 std::string UpdateThen(const char* category, Engine::Json::Object values, OrvCore::KQMPMessageType type,

@@ -75,6 +75,16 @@ std::string Refusal(KQMPMessageType type, QuillfenErrorCode code) {
     return Reply(false, std::move(messages));
 }
 
+std::string MessageAnswer(KQMPMessageType type, int code, std::vector<Engine::Json::Value> items) {
+    JArray message = MessageOf(type, code);
+    for (auto& item : items) {
+        message.push_back(std::move(item));
+    }
+    JArray messages;
+    messages.emplace_back(std::move(message));
+    return ReplyOf(code >= 0, std::move(messages));
+}
+
 namespace {
 
 // The ids of a form member holding a JSON array of texts; none when it is missing or malformed.

@@ -23,6 +23,8 @@
 #include "devserver/DailyRewardRoutes.h"
 #include "devserver/EventRoutes.h"
 #include "devserver/FactionRoutes.h"
+#include "devserver/FeudRoutes.h"
+#include "devserver/HelpRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/GachaRoutes.h"
 #include "devserver/FormBody.h"
@@ -182,6 +184,8 @@ void Server::AddRoutes(httplib::Server& http) {
     AddCityRoutes(http, options_, *store_, *replay_);
     AddChatRoutes(http, options_, *store_, *replay_, push_);
     AddFactionRoutes(http, options_, *store_, *replay_, push_);
+    AddHelpRoutes(http, options_, *store_, *replay_, push_);
+    AddFeudRoutes(http, options_, *store_, *replay_);
     AddMailRoutes(http, options_, *store_, *replay_, push_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);

@@ -18,6 +18,7 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/JsonFwd.h"
 #include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
@@ -264,6 +265,30 @@ public:
     long long PlayerFactionLastUpdatedTime = 0;
     // Set just before the leader leaves, so the leader's own demotion shows no toast.
     bool RankToastDisabled = false;
+
+    // ---- help requests and the feud (factions/HealRequestMessages.cpp, feud/FeudMessages.cpp) ----
+    // Raised by GET_PIP_COUNT and GET_HEAL_REQUEST_DATA.
+    Engine::Event<> onProcessGetPipCount;
+    // Declared for the faction room; the room takes the help updates directly, so they are not
+    // raised. (player, character, helper, submitted, progress, most) and (player, character,
+    // submitted).
+    using OnProcessAcceptHeal = Engine::Event<const std::string&, const std::string&, const std::string&,
+                                              Engine::DateTime, int, int>;
+    using OnProcessRemoveHealRequest = Engine::Event<const std::string&, const std::string&, Engine::DateTime>;
+    OnProcessAcceptHeal onProcessAcceptHeal;
+    OnProcessRemoveHealRequest onProcessRemoveHealRequest;
+    // Asks the faction for help healing the character; false when nothing went out (the slot
+    // limit, shown as a toast; an open request for it; a request in flight).
+    bool SendHealRequest(const std::shared_ptr<CharacterItem>& wrestler, MessageCallback callback);
+    // Waits for the UI to be free, then announces the match of the player's faction's team and
+    // fetches the feud state.
+    void QueueFeudMatchFound(const std::string& teamId);
+    // Once the UI is free, fetches the feud state when the team is the player's faction's.
+    void QueueJoinedMatchmaker(const std::string& teamId);
+    // Once a faction or feud screen is open and the UI is free, fetches the feud state.
+    void QueueUnifiedUpdateAndRefresh();
+    // Stops the refresh waiting to run.
+    void StopUnifiedRefresh();
 
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).

@@ -538,6 +538,42 @@ public:
     static Op SetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback);
     static Op SyndicateSendMessage(ServerSession& s, Str subject, Str body, Cb callback);
     static Op SyndicatePurchaseLogo(ServerSession& s, Str logo_id, Cb callback);
+
+    // ---- help requests (MultiplayerHelp.cpp) ------------------------------------------------------
+    // The faction's help with an injured character. The request and the acceptance set
+    // OnGoingTransactionSubType to the character's static id first.
+    static Op SendHealRequest(ServerSession& s, Str wrestlerUId, Str wrestlerId, std::uint32_t timeSubmission,
+                              std::uint32_t timeExpire, Cb callback);
+    static Op AcceptHealRequest(ServerSession& s, Str otherPlayerId, Str wrestlerId, Cb callback = nullptr);
+    static Op GetHealRequestData(ServerSession& s, Cb callback = nullptr);
+
+    // ---- faction feud (MultiplayerFeud.cpp) -------------------------------------------------------
+    static Op GetFactionFeud(ServerSession& s, Cb callback);
+    static Op GetFeudState(ServerSession& s, Cb callback);
+    // wrestler_ids: the roster's lineups, each a list of character ids.
+    static Op SaveFeudRoster(ServerSession& s, Str faction_feud_id, const std::vector<std::vector<std::string>>& wrestler_ids,
+                             int total_talent, Cb callback);
+    static Op DeleteFeudRoster(ServerSession& s, Str faction_feud_id, Cb callback);
+    static Op GetFeudRosters(ServerSession& s, Str faction_feud_id, Cb callback);
+    static Op JoinFeudMatchmaker(ServerSession& s, Cb callback);
+    static Op JoinTeam(ServerSession& s, Str currencyId, Cb callback);
+    static Op LeaveTeam(ServerSession& s, Cb callback);
+    static Op GetCurrentTeam(ServerSession& s, Cb callback);
+    static Op ClaimOpponent(ServerSession& s, Str opponent_id, Str your_sub_team_id, Str their_sub_team_id, Cb callback);
+    static Op ReleaseOpponent(ServerSession& s, Str opponent_id, Str sub_team_id, Cb callback);
+    static Op GetTeamData(ServerSession& s, Str team_id, Cb callback);
+    static Op GetPlayerTeamData(ServerSession& s, Cb callback);
+    static Op GetBrawlProgress(ServerSession& s, Cb callback);
+    static Op GetIndividualFeudRosters(ServerSession& s, Str faction_feud_id, Cb callback);
+    static Op GetIndividualFeudRosters(ServerSession& s, Str faction_feud_id, Str user_id, Cb callback);
+    static Op GetFactionFeudLeaderboard(ServerSession& s, Str faction_feud_id, Cb callback);
+    static Op GetFactionFeudUserLeaderboard(ServerSession& s, Str faction_feud_id, Cb callback);
+    static Op GetPreviousFactionFeudLeaderboard(ServerSession& s, Cb callback);
+    static Op GetPreviousFactionFeudUserLeaderboard(ServerSession& s, Cb callback);
+    static Op GetPendingTeamData(ServerSession& s, Cb callback);
+    static Op EndBrawl(ServerSession& s, bool win, Cb callback);
+    // Switched off, as the other debug console: nothing is sent.
+    static Op DebugConsoleFactionFeud(ServerSession& s, Str commandLine, Cb callback);
 };
 
 } // namespace Multiplayer

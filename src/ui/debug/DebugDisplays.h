@@ -1,0 +1,163 @@
+// The developer's on-screen aids: a log whose lines leave after ten seconds, the developer
+// console's settings, the debug display switches and components, and the screenshot trigger.
+// They show only on developer screens; the game works without them.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Log.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+class Transform;
+} // namespace Engine
+
+// The on-screen log: each line is a copy of the template under LogParent and leaves DisplayTime
+// seconds after it came, oldest first.
+class DebugLogController : public Engine::Behaviour {
+public:
+    static constexpr float DisplayTime = 10.0f;
+    using LogCallback = std::function<void(const std::string& message, const std::string& stackTrace, Engine::LogType)>;
+
+    bool mOnScreenLogEnabled = true;
+    Engine::Ref<Engine::TextLabel> lineTemplate;
+    Engine::Ref<Engine::Transform> LogParent;
+    static inline std::list<Engine::GameObject*> mLogEntries;
+    static inline float mTotalHeight = 0.0f;
+    static std::vector<LogCallback>& logCallbackEvent();
+
+    // The log handlers take nothing: lines come only through AddLine.
+    void OnLog(const std::string&, const std::string&, Engine::LogType) {}
+    void OnLogPrint(const std::string&, const std::string&, Engine::LogType) {}
+    // Shows a line and starts its countdown; none while the log is off or has no template.
+    Engine::GameObject* AddLine(const std::string& text);
+    Engine::Routine DestroyAfterDelay(Engine::Ref<Engine::TextLabel> line);
+};
+
+// The in-game developer console's settings; the console itself is a developer screen's.
+class KQUIDeveloperConsole : public Engine::Behaviour {
+public:
+    static constexpr int HISTORY_MAX_LINES = 9999;
+    static constexpr int HISTORY_TEXT_MAX_LENGTH = 16000;
+    bool showOnHud = false;
+    int hudMaxLines = 1;
+    float hudDuration = 5.0f;
+    bool showLogs = false;
+    bool showWarnings = true;
+    bool showStackTraces = true;
+    float scrollSensitivity = 3.0f;
+    float dragSensitivity = 1.0f;
+    Engine::Ref<Engine::GameObject> consoleObject;
+    Engine::Ref<Engine::GameObject> moreTextNotifer;
+    Engine::Ref<Engine::TextLabel> consoleLabel;
+    std::vector<std::string> history;
+    int historyTextLength = 0;
+    int curPosition = 0;
+    int maxViewableLines = 0;
+    bool isOpen = false;
+    bool registeredTouch = false;
+    bool userScrolled = false;
+    bool m_OpenOnException = false;
+    std::optional<Engine::LogType> additionalOpenLogType;
+};
+
+// The debug display switches, as a developer saves them.
+struct PerformanceDebug {
+    bool charNameDisplay = false;
+    bool fpsDisplay = false;
+    bool inputLockStatusDisplay = false;
+    bool timeScaleDisplay = false;
+    bool gameStateDisplay = false;
+    bool qualityLevelDisplay = false;
+    bool animClipDisplay = false;
+    bool tlInfoDisplay = false;
+    bool triCountDisplay = false;
+    bool tutorialStateDisplay = false;
+    bool memoryStateDisplay = false;
+    float timeScale = 1.0f;
+    int printInputLockCount = 0;
+    bool shouldPrint = false;
+};
+
+enum class DisplayToggle {
+    GameState = 0,
+    PuzzleState = 1,
+    GameNoticeState = 2,
+    BottomMenu = 3,
+    AnimClip = 4,
+    TriCount = 5,
+    QualityLevel = 6,
+    TimelineInfo = 7,
+};
+
+// The display components hold their references and show nothing.
+class DebugDisplayCharName : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> mText;
+    void Start() override;
+};
+
+class DebugDisplayGameState : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> DisplayTitle;
+    Engine::Ref<Engine::TextLabel> DisplayValue;
+    DisplayToggle DisplayMode = DisplayToggle::GameState;
+    float timer = 0.0f;
+    static inline std::string AnimClipNameP1;
+    static inline std::string AnimClipNameP2;
+    static inline std::string AnimClipNameCam;
+    int GetTriangleCount() const { return 0; }
+};
+
+class DebugDisplayTimeScale : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> TimeValue;
+    Engine::Ref<Engine::Image> mImage;
+    void Start() override;
+};
+
+class DebugDisplayTutorialState : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> DisplayBlock;
+    Engine::Ref<Engine::TextLabel> DisplayState;
+    Engine::Ref<Engine::TextLabel> DisplayStepState;
+};
+
+class DebugInputStatus : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> label;
+    Engine::Ref<Engine::Image> sp;
+};
+
+class DebugHideUIForBattle : public Engine::Behaviour {
+public:
+    std::vector<Engine::Ref<Engine::GameObject>> DebugHideObjects;
+};
+
+// The developer menu's root hides itself when it is made.
+class DebugMenuController : public Engine::Behaviour {
+public:
+    void Awake() override;
+};
+
+// Set the flag and the next frame saves a capture of the screen, named by the local time, in the
+// folder (the working folder unless set).
+class TakeScreenShot : public Engine::Behaviour {
+public:
+    bool takeScreenShot = false;
+    std::string folder;
+    // The local time's text; the clock unless a test sets it.
+    static inline std::function<std::string()> localTimeText;
+    // The last file saved; empty before one.
+    std::string lastSaved;
+    void Update() override;
+};

@@ -1,0 +1,169 @@
+// The feud messages on the bus: the team records that select what the manager does with them,
+// brawl progress, the whole feud state, the join and leave answers, the boards, and the messages
+// that arrive outside the feud scenes, where there is no manager to reach.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "factions/PopupsTitled.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "game/ServerHooks.h"
+#include "server/bus/KQMultiplayer.h"
+#include "support/ReplyMutator.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+using FactionTest::PopupsTitled;
+
+class FeudMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvCore::InstallServerHooks();
+        bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        AllianceManager::Instance().PlayerAlliance->ID = "f1";
+        Feud().Clear();
+        Feud().SetPresent(true);
+        auto& hooks = FactionFeudManager::Hooks();
+        hooks = {};
+        hooks.display = [this](const std::string&) { ++displays; };
+        hooks.unsubscribeFeudChat = [this] { ++unsubscribes; };
+        hooks.flagPreviousTeamsComplete = [this] { ++previousComplete; };
+        hooks.feudScreenOpen = [this] { return screenOpen; };
+        hooks.joinAttemptComplete = [this] { ++joinsDone; };
+    }
+    void TearDown() override {
+        FactionFeudManager::Hooks() = {};
+        Feud().Clear();
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+    }
+    static FactionFeudManager& Feud() { return FactionFeudManager::Instance(); }
+    void Push(const std::string& message) { ASSERT_TRUE(bus->UpdateMessagesHandler(message, 0.0)) << message; }
+
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    int displays = 0, unsubscribes = 0, previousComplete = 0, joinsDone = 0;
+    bool screenOpen = true;
+};
+
+TEST_F(FeudMessages, ATeamRecordGoesWhereItsOpponentAndActiveFlagSendIt) {
+    // The awaited team of the player's faction, active and unmatched: handed over once.
+    Feud().tempTeamID = "t1";
+    Push(R"([11160, 0, {"team_id": "t1", "syndicate_id": "f1", "opponent_id": "", "is_active": true}])");
+    ASSERT_TRUE(Feud().curAllianceMatchup);
+    EXPECT_EQ(Feud().curAllianceMatchup->teamID, "t1");
+    EXPECT_TRUE(Feud().tempTeamID.empty());
+    EXPECT_EQ(displays, 1) << "the record is handed over once";
+    EXPECT_EQ(unsubscribes, 1);
+    // A finished matchup of another faction: the previous teams.
+    Push(R"([11160, 0, {"team_id": "t9", "syndicate_id": "f9", "opponent_id": "t1", "is_active": false}])");
+    ASSERT_TRUE(Feud().prevOpponentMatchup);
+    EXPECT_EQ(previousComplete, 1);
+    // A finished team with no opponent left only ends the wait for the previous teams.
+    Push(R"([11160, 0, {"team_id": "t8", "syndicate_id": "f9", "is_active": false}])");
+    EXPECT_EQ(previousComplete, 2);
+    screenOpen = false;
+    Push(R"([11160, 0, {"team_id": "t8", "syndicate_id": "f9", "is_active": false}])");
+    EXPECT_EQ(previousComplete, 2) << "no feud screen to tell";
+    // An empty record clears the faction's matchup.
+    Push(R"([11160, 0, {}])");
+    EXPECT_FALSE(Feud().curAllianceMatchup);
+}
+
+TEST_F(FeudMessages, BrawlProgressNeedsAStartAndAMatchup) {
+    Push(R"([11160, 0, {"team_id": "t1", "syndicate_id": "f1", "is_active": true}])");
+    displays = 0;
+    Push(R"([11170, 0, {"start_ts": -1}])");
+    Push(R"([11170, 0, {"other": 1}])");
+    Push(R"([11170, -5, {"start_ts": 10}])");
+    EXPECT_EQ(displays, 0);
+    EXPECT_EQ(Feud().curAllianceMatchup->brawlStartTs, -1);
+    Push(R"([11170, 0, {"start_ts": 1700000000}])");
+    EXPECT_EQ(Feud().curAllianceMatchup->brawlStartTs, 1700000000);
+    EXPECT_EQ(Feud().brawlStartTs, 1700000000);
+    EXPECT_EQ(displays, 1);
+}
+
+TEST_F(FeudMessages, TheWholeStateAppliesWhatItHasAndNamesWhatItMisses) {
+    Engine::LogCapture log;
+    Push(R"([11240, 0, "{\"feud_data\": {\"faction_feud_id\": \"F1\", \"name\": \"Harbour\"}, \"roster\": {},)"
+         R"( \"current_team\": {\"team_id\": \"t1\", \"syndicate_id\": \"f1\"}, \"feud_lb\": [{\"id\": \"f1\"}]}"])");
+    ASSERT_TRUE(Feud().curFactionFeud);
+    EXPECT_EQ(Feud().curFactionFeud->ID, "F1");
+    EXPECT_EQ(Feud().curFactionFeud->Name, "Harbour");
+    ASSERT_TRUE(Feud().curPlayerRoster);
+    EXPECT_EQ(Feud().curPlayerRoster->wrestlerTeams.size(), 3u) << "an empty roster has its three lineups";
+    ASSERT_TRUE(Feud().curAllianceMatchup);
+    EXPECT_EQ(Feud().feudLeaderboard.size(), 1u);
+    EXPECT_TRUE(log.Contains("Faction Feud Unified Update -- Missing Key: war_score"));
+    EXPECT_FALSE(log.Contains("Missing Key: feud_data"));
+}
+
+TEST_F(FeudMessages, JoinAndLeaveAnswersShowTheTeamErrorsAndSetTheTeamFlag) {
+    PopupLayouts::BuildSimplePopup();
+    Push(R"([11080, 0])");
+    EXPECT_TRUE(Feud().isPlayerTeamSet);
+    EXPECT_EQ(joinsDone, 1);
+    Push(R"([11090, 0])");
+    EXPECT_FALSE(Feud().isPlayerTeamSet);
+    int raised = 0;
+    for (const char* refusal : {R"([11080, -6006])", R"([11090, -6006])"}) {
+        Push(refusal);
+        EXPECT_EQ(PopupsTitled("!!FF_ERROR_TEAM_FULL"), ++raised) << refusal;
+        EXPECT_FALSE(Feud().isPlayerTeamSet);
+    }
+    EXPECT_EQ(joinsDone, 2) << "a refused join still ends the joining state";
+}
+
+TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {
+    Push(R"([11070, 0, "[{\"id\": \"f1\"}, {\"id\": \"f2\"}]"])");
+    EXPECT_EQ(Feud().feudLeaderboard.size(), 2u);
+    Engine::LogCapture log;
+    Push(R"([11070, -1, []])");
+    EXPECT_TRUE(log.Contains("FACTION FEUD - Failed to retrieve leaderboard data from server!!!"));
+    Push(R"([11200, 0, {"not": "a list"}])");
+    EXPECT_TRUE(log.Contains("FACTION FEUD - Manager is not active or illegal leaderboard data from server!!!"));
+    EXPECT_EQ(Feud().feudLeaderboard.size(), 2u);
+}
+
+// Outside the feud scenes the manager is absent: every feud message is taken without reaching it,
+// including an empty feud list, brawl progress and the whole state.
+TEST_F(FeudMessages, OutsideTheFeudScenesNoMessageReachesTheManager) {
+    Feud().SetPresent(false);
+    for (const char* message : {R"([11000, 0, "[]"])", R"([11000, 0, [{"faction_feud_id": "F1"}]])",
+                                R"([11170, 0, {"start_ts": 5}])", R"([11240, 0, {"feud_data": {"faction_feud_id": "F1"}}])",
+                                R"([11160, 0, {"team_id": "t1", "syndicate_id": "f1", "is_active": true}])",
+                                R"([11180, 0, {"user_id": "me"}])", R"([11190, 0, {"me": {}}])",
+                                R"([11050, 0, 1, 2, 3, "t1"])", R"([11230, 0, "t1"])"}) {
+        Push(message);
+    }
+    EXPECT_EQ(displays, 0);
+    EXPECT_FALSE(Feud().curFactionFeud);
+    EXPECT_FALSE(Feud().curAllianceMatchup);
+    EXPECT_FALSE(Feud().curPlayerRoster);
+}
+
+// Feud replies with bytes flipped, cut or repeated: each reaches its caller once.
+TEST_F(FeudMessages, MutatedFeudRepliesReachTheCallerOnce) {
+    const std::vector<std::string> seeds = {
+        R"({"success": true, "data": [[11160, 0, {"team_id": "t1", "syndicate_id": "f1", "opponent_id": "", "is_active": true}]]})",
+        R"({"success": true, "data": [[11240, 0, {"feud_data": {"faction_feud_id": "F1"}, "roster": {"lineups": [["A_1"]]}}]]})",
+        R"({"success": true, "data": [[11170, 0, {"start_ts": 17}], [11070, 0, [{"id": "f1"}]]]})",
+        R"({"success": true, "data": [[11080, -6006], [11190, 0, {"me": {"lineups": []}}]]})",
+    };
+    PopupLayouts::BuildSimplePopup();
+    const int parsed = Testing::DeliverMutatedReplies(seeds, 800, 4242, false, [this] { bus->ProcessQueues(); });
+    EXPECT_GT(parsed, 80);
+}
+
+} // namespace
