@@ -325,7 +325,10 @@ std::shared_ptr<InventoryItem> RewardEntry::ItemNamed(std::string_view itemId) {
 
 void RewardEntry::Fill(std::string_view itemId, int amount, int, PosterUsageType posterUsage, int balance,
                        std::string nameOverride, std::string iconOverride, int countOverride, bool) {
-    ItemRewarded = ItemNamed(itemId);
+    // An id that names nothing leaves the item the entry had.
+    if (std::shared_ptr<InventoryItem> item = ItemNamed(itemId)) {
+        ItemRewarded = std::move(item);
+    }
     if (ItemRewarded) {
         ItemRewarded->PosterUsage = posterUsage;
         ItemRewarded->Balance = balance;
