@@ -6,6 +6,7 @@
 
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "server/bus/ConversionPrice.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -23,11 +24,17 @@ std::shared_ptr<RewardEntry> CurrencyReward(const std::string& currencyId) {
     if (currencyId.empty()) {
         return nullptr;
     }
+    // "USD" and other ids that name no item are asked about first (the id as the reward text's
+    // reader takes it), rather than raised and caught: nearly every row names one, and a raise
+    // costs more than the rest of the row.
+    const std::string_view text = currencyId;
+    if (!RewardEntry::ItemNamed(Engine::Trim(text.substr(0, text.find(':'))))) {
+        return nullptr;
+    }
     try {
         auto entry = std::make_shared<RewardEntry>(currencyId + ":1");
         return entry->ItemRewarded ? entry : nullptr;
     } catch (const std::exception&) {
-        // "USD" and other ids that name no item.
         return nullptr;
     }
 }

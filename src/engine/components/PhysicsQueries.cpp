@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -498,6 +499,12 @@ bool RayShape(const Shape& s, Vector3 o, Vector3 d, float& t, Vector3& normal) {
     }
 }
 
+// The ray's direction made unit length; one that is (the ground probes' straight down) is taken
+// as it is, which is what dividing it by its length of exactly 1 would give.
+Vector3 UnitDirection(Vector3 direction) {
+    return direction.sqrMagnitude() == 1.0f ? direction : direction.normalized();
+}
+
 // ---- the kept world shapes -----------------------------------------------------------------------
 
 // An axis-aligned world box.
@@ -580,6 +587,8 @@ bool RayMeets(const Box3& b, const RayLine& ray) {
 // kept box once its data is found unchanged (compared whole); boxes and spheres that kept still
 // for a few frames sit in a grid over the ground plane, rebuilt when that set changes; the moving
 // ones (and new ones) sit in a coarse grid of their own, which follows each move.
+// What a candidate search looks at for every entry it meets (place, stamp, box, the data the
+// shape came from) comes first, so that an entry turned away costs one line of memory.
 struct Entry {
     Collider* collider;
     std::uint64_t order;
@@ -591,11 +600,11 @@ struct Entry {
     bool moverLarge = false;      // in its list of large ones rather than its cells
     std::uint8_t quietFrames = 0; // frames begun since it last moved
     std::uint32_t stamp = 0;      // the last candidate search that took it
-    const Transform* transform = nullptr; // the transform the shape was read from
-    Shape shape;
     Box3 box;
     Vector3 center, size; // the data the shape was read from
     float radius = 0;
+    const Transform* transform = nullptr; // the transform the shape was read from
+    Shape shape;
     std::vector<Vector3> vertices; // a triangle list's
     std::vector<int> triangles;
     Bounds bounds;           // Collider::bounds() as last asked, while boundsKept
@@ -673,6 +682,9 @@ struct MoverGrid {
 
 struct Registry {
     std::vector<Entry> entries; // in creation order
+    // The entries' creation orders, side by side: an entry is looked up by its order (a watched
+    // transform that moved, a collider going) without touching the entries passed over.
+    std::vector<std::uint64_t> orders;
     std::vector<std::uint32_t> moving, unbounded, pending;
     Grid grid;
     MoverGrid movers;
@@ -699,10 +711,9 @@ constexpr std::uint8_t kQuietFramesToSettle = 4;
 constexpr std::uint32_t kDataCheckFrames = 16;
 
 std::uint32_t IndexOf(const Registry& r, std::uint64_t order) {
-    auto it = std::lower_bound(r.entries.begin(), r.entries.end(), order,
-                               [](const Entry& e, std::uint64_t o) { return e.order < o; });
-    return it != r.entries.end() && it->order == order ? std::uint32_t(it - r.entries.begin())
-                                                       : std::uint32_t(r.entries.size());
+    auto it = std::lower_bound(r.orders.begin(), r.orders.end(), order);
+    return it != r.orders.end() && *it == order ? std::uint32_t(it - r.orders.begin())
+                                                : std::uint32_t(r.entries.size());
 }
 
 void MarkPending(Registry& r, std::uint32_t i) {
@@ -803,9 +814,13 @@ bool DataChanged(const Entry& e) {
     case Kind::Triangles: {
         // Compared whole: cheaper than the triangles' own test, which the box then spares.
         const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
+        // Byte for byte: the same bytes read again give the same shape, so this never misses a
+        // change that matters, and it is several times as quick as comparing floats one by one.
         return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
-               !std::equal(mesh->vertices.begin(), mesh->vertices.end(), e.vertices.begin()) ||
-               !std::equal(mesh->triangles.begin(), mesh->triangles.end(), e.triangles.begin());
+               (!e.vertices.empty() &&
+                std::memcmp(mesh->vertices.data(), e.vertices.data(), e.vertices.size() * sizeof(Vector3)) != 0) ||
+               (!e.triangles.empty() &&
+                std::memcmp(mesh->triangles.data(), e.triangles.data(), e.triangles.size() * sizeof(int)) != 0);
     }
     default:
         return false;
@@ -1109,8 +1124,9 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
             return;
         }
         e.stamp = stamp;
-        // Its kept box first, then whether the data it came from still holds.
-        if (!meets(e.box)) {
+        // Its kept box first, then whether it is asked for, then whether the data it came from
+        // still holds (one that is not asked for gives no answer, whatever its data).
+        if (!meets(e.box) || !select(e)) {
             return;
         }
         if (DataChanged(e)) {
@@ -1125,9 +1141,7 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
                 return;
             }
         }
-        if (select(e)) {
-            visit(i);
-        }
+        visit(i);
     };
     const Grid& g = r.grid;
     int ax, az, bx, bz;
@@ -1469,7 +1483,7 @@ namespace Physics {
 bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, TriggerFilter triggers,
              RayHit& hit) {
     hit = RayHit{};
-    const Vector3 d = direction.normalized();
+    const Vector3 d = UnitDirection(direction);
     if (d == Vector3::zero() || !(maxDistance >= 0)) {
         return false;
     }
@@ -1516,7 +1530,7 @@ void RunTriggerPass() {
 
 bool CastRayAt(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RayHit& hit) {
     hit = RayHit{};
-    const Vector3 d = direction.normalized();
+    const Vector3 d = UnitDirection(direction);
     if (d == Vector3::zero() || !(maxDistance >= 0) || !collider.enabled()) {
         return false;
     }
@@ -1538,7 +1552,7 @@ namespace Reference {
 bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, TriggerFilter triggers,
              RayHit& hit) {
     hit = RayHit{};
-    const Vector3 d = direction.normalized();
+    const Vector3 d = UnitDirection(direction);
     if (d == Vector3::zero() || !(maxDistance >= 0)) {
         return false;
     }
@@ -1633,6 +1647,7 @@ std::uint64_t AddCollider(Collider* collider) {
     e.collider = collider;
     e.order = order;
     r.entries.push_back(e);
+    r.orders.push_back(order);
     r.moving.push_back(std::uint32_t(r.entries.size() - 1));
     MarkPending(r, std::uint32_t(r.entries.size() - 1));
     EnsureTriggerPass();
@@ -1641,12 +1656,11 @@ std::uint64_t AddCollider(Collider* collider) {
 
 void RemoveCollider(Collider* collider) {
     Registry& r = Reg();
-    auto& entries = r.entries;
-    auto it = std::lower_bound(entries.begin(), entries.end(), collider->creationOrder(),
-                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
-    if (it != entries.end() && it->collider == collider) {
-        Unwatch(r, *it);
-        entries.erase(it);
+    const std::uint32_t i = IndexOf(r, collider->creationOrder());
+    if (i < r.entries.size() && r.entries[i].collider == collider) {
+        Unwatch(r, r.entries[i]);
+        r.entries.erase(r.entries.begin() + i);
+        r.orders.erase(r.orders.begin() + i);
         r.reindex = true;
     }
 }

@@ -300,33 +300,39 @@ RewardEntry::RewardEntry(std::shared_ptr<InventoryItem> item, int amount) {
     Fill(std::move(item), amount, {}, {}, -1);
 }
 
+std::shared_ptr<InventoryItem> RewardEntry::ItemNamed(std::string_view itemId) {
+    // The first kind found, in this order, makes the item.
+    if (PosterData* poster = Lookup<PosterDataManager>(itemId)) {
+        return std::make_shared<InventoryItem>(poster);
+    }
+    if (CurrencyData* currency = Lookup<CurrencyDataManager>(itemId)) {
+        return std::make_shared<InventoryItem>(currency);
+    }
+    if (SkinData* skin = Lookup<SkinDataManager>(itemId)) {
+        return std::make_shared<InventoryItem>(skin);
+    }
+    if (WeaponData* weapon = Lookup<WeaponDataManager>(itemId)) {
+        return std::make_shared<InventoryItem>(weapon);
+    }
+    if (BoostData* boost = Lookup<BoostDataManager>(itemId)) {
+        return std::make_shared<InventoryItem>(boost);
+    }
+    if (FormationData* formation = RewardKinds::FindFormation(itemId)) {
+        return std::make_shared<InventoryItem>(formation);
+    }
+    return nullptr;
+}
+
 void RewardEntry::Fill(std::string_view itemId, int amount, int, PosterUsageType posterUsage, int balance,
                        std::string nameOverride, std::string iconOverride, int countOverride, bool) {
-    // Every table is asked; the first kind found, in this order, makes the item.
-    PosterData* poster = Lookup<PosterDataManager>(itemId);
-    CurrencyData* currency = Lookup<CurrencyDataManager>(itemId);
-    const bool pool = RewardKinds::IsGachaPool(itemId);
-    SkinData* skin = Lookup<SkinDataManager>(itemId);
-    WeaponData* weapon = Lookup<WeaponDataManager>(itemId);
-    BoostData* boost = Lookup<BoostDataManager>(itemId);
-    FormationData* formation = RewardKinds::FindFormation(itemId);
-    if (poster) {
-        ItemRewarded = std::make_shared<InventoryItem>(poster);
-    } else if (currency) {
-        ItemRewarded = std::make_shared<InventoryItem>(currency);
-    } else if (skin) {
-        ItemRewarded = std::make_shared<InventoryItem>(skin);
-    } else if (weapon) {
-        ItemRewarded = std::make_shared<InventoryItem>(weapon);
-    } else if (boost) {
-        ItemRewarded = std::make_shared<InventoryItem>(boost);
-    } else if (formation) {
-        ItemRewarded = std::make_shared<InventoryItem>(formation);
+    // An id that names nothing leaves the item the entry had.
+    if (std::shared_ptr<InventoryItem> item = ItemNamed(itemId)) {
+        ItemRewarded = std::move(item);
     }
     if (ItemRewarded) {
         ItemRewarded->PosterUsage = posterUsage;
         ItemRewarded->Balance = balance;
-    } else if (!pool) {
+    } else if (!RewardKinds::IsGachaPool(itemId)) {
         throw OrvCore::ArgumentException("no reward item or gacha pool is named " + std::string(itemId));
     }
     Amount = amount;

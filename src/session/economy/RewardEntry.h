@@ -139,6 +139,9 @@ public:
               bool ignoreError = false);
     void Fill(std::shared_ptr<InventoryItem> item, int amount, std::string nameOverride,
               std::string iconOverride, int countOverride);
+    // The item the id names (posters first, then currencies, skins, parts, boosts, formations);
+    // none for an id that names no item, gacha pools included. Never raises.
+    static std::shared_ptr<InventoryItem> ItemNamed(std::string_view itemId);
 
     // The item's name; none for an entry without an item.
     std::optional<std::string> DisplayName() const;

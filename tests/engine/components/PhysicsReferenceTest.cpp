@@ -46,6 +46,7 @@ const RayCase kRays[] = {
     {{12, 10, -7}, {0, -1, 0}, 20, kGround, TriggerFilter::Ignore},
     {{-30, 10, 25}, {0, -1, 0}, 20, kAll, TriggerFilter::Include},
     {{5.5f, 1, 5.5f}, {0, -1, 0}, 1.5f, kAll, TriggerFilter::Ignore},
+    {{-10, 10, 2}, {0, -1, 0}, 20, kGround, TriggerFilter::Ignore},
     // Long and unbounded rays across the scene, and ones that start inside a shape.
     {{-80, 1, 0}, {1, 0, 0.1f}, kInf, kAll, TriggerFilter::Ignore},
     {{0, 1, -80}, {0.2f, 0, 1}, 200, kAll, TriggerFilter::Include},
@@ -134,7 +135,7 @@ protected:
         RandomStream rng(11);
         auto range = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
         Make<PlaneCollider>("Plane", {0, -0.25f, 0}, 8);
-        auto* ramp = Make<TriangleListCollider>("Ramp", {-10, 0, 0}, 8);
+        ramp = Make<TriangleListCollider>("Ramp", {-10, 0, 0}, 8);
         ramp->vertices = {{-2, 0, 0}, {2, 0, 0}, {2, 2, 4}, {-2, 2, 4}};
         ramp->triangles = {0, 2, 1, 0, 3, 2};
         // Scenery: boxes and spheres of every size over the ground, some turned, scaled or nested.
@@ -192,6 +193,7 @@ protected:
     Testing::World world;
     std::vector<Collider*> scenery;
     std::vector<Transform*> karts;
+    TriangleListCollider* ramp = nullptr;
 };
 
 TEST_F(PhysicsReference, QueriesAgreeAsTheSceneMovesAndChanges) {
@@ -210,6 +212,14 @@ TEST_F(PhysicsReference, QueriesAgreeAsTheSceneMovesAndChanges) {
     ExpectKeptBounds(scenery, "a still box grown");
     world.Step(16);
     ExpectSameAnswers("a still box grown some frames ago");
+    // A ramp reshaped in place, then carried off by its vertices alone, within the frame.
+    ramp->vertices[2].y = 5;
+    ramp->vertices[3].y = 5;
+    ExpectSameAnswers("a ramp raised");
+    for (Vector3& v : ramp->vertices) {
+        v.x += 30;
+    }
+    ExpectSameAnswers("a ramp's vertices moved away");
     scenery[10]->gameObject()->SetActive(false);
     scenery[12]->SetEnabled(false);
     scenery[13]->gameObject()->layer = 9;

@@ -1,6 +1,7 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <string>
@@ -71,6 +72,7 @@ struct KartsByDistance {
     std::vector<std::pair<float, std::uint32_t>> order; // (travelled distance, index in the cars)
     bool ordered = false; // false: a distance is no finite number, every kart is looked at
     std::vector<std::uint32_t> near; // room for one kart's candidates
+    std::vector<std::uint64_t> marks; // the candidates by index, one bit each
 };
 KartsByDistance gByDistance;
 constexpr std::size_t kKartsVisitedOneByOne = 8;
@@ -572,12 +574,19 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
         const float lo = d0 - pass - slack, hi = d0 + pass + slack;
         auto it = std::lower_bound(index.order.begin(), index.order.end(), lo,
                                    [](const std::pair<float, std::uint32_t>& e, float v) { return e.first < v; });
+        // Marked by index and read back in index order: the karts are weighed in their own order.
+        std::vector<std::uint64_t>& marks = gByDistance.marks;
+        marks.assign((cars.size() + 63) / 64, 0);
+        for (; it != index.order.end() && it->first <= hi; ++it) {
+            marks[it->second / 64] |= std::uint64_t(1) << (it->second % 64);
+        }
         std::vector<std::uint32_t>& near = gByDistance.near;
         near.clear();
-        for (; it != index.order.end() && it->first <= hi; ++it) {
-            near.push_back(it->second);
+        for (std::size_t w = 0; w < marks.size(); ++w) {
+            for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+                near.push_back(std::uint32_t(w * 64 + std::size_t(std::countr_zero(bits))));
+            }
         }
-        std::sort(near.begin(), near.end());
         nearby = near.data();
         candidates = near.size();
     }

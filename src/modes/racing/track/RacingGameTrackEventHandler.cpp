@@ -1,6 +1,7 @@
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
@@ -28,6 +29,8 @@ RacingGameTrackEventHandler::OnTrackLoaded(RacingGameTrack* track, const std::st
     TrackLoadResult result;
     totalTurboBoosts_ = 0;
     mRegisteredTriggers.clear();
+    mTriggerDistances.clear();
+    mTriggersInOrder = false;
     mCurves.clear();
     mSteeringTargets.clear();
     activeCameraControl_.Reset();
@@ -139,6 +142,15 @@ RacingGameTrackEventHandler::OnTrackLoaded(RacingGameTrack* track, const std::st
                          return forward ? a->CalculatedTrackDistance() < b->CalculatedTrackDistance()
                                         : a->CalculatedTrackDistance() > b->CalculatedTrackDistance();
                      });
+    mTriggersInOrder = true;
+    for (const auto& ref : mRegisteredTriggers) {
+        const TrackTriggerExecutorBase* e = ref.Get();
+        const float t = e ? e->CalculatedTrackDistance() : 0.0f;
+        mTriggersInOrder = mTriggersInOrder && e && std::isfinite(t) &&
+                           (mTriggerDistances.empty() || (forward ? mTriggerDistances.back() <= t
+                                                                  : mTriggerDistances.back() >= t));
+        mTriggerDistances.push_back(t);
+    }
     PairCurves(trackName);
     return result;
 }
@@ -196,17 +208,33 @@ void RacingGameTrackEventHandler::RegisterSteeringTarget(ISteeringTarget* target
 
 void RacingGameTrackEventHandler::OnVehicleDistanceUpdated(RacingGameVehicle* car, float distance,
                                                            float lastDistance) {
-    for (std::size_t i = 0; i < mRegisteredTriggers.size(); ++i) {
+    const bool forward = travelDirection_ == 1;
+    auto visit = [&](std::size_t i) {
         TrackTriggerExecutorBase* e = mRegisteredTriggers[i].Get();
         if (!e) {
-            continue;
+            return;
         }
         const float t = e->CalculatedTrackDistance();
-        const bool crossed =
-            travelDirection_ == 1 ? lastDistance < t && t <= distance : lastDistance > t && t >= distance;
-        if (crossed) {
+        if (forward ? lastDistance < t && t <= distance : lastDistance > t && t >= distance) {
             e->ExecuteTrigger(car);
         }
+    };
+    if (!mTriggersInOrder || mTriggerDistances.size() != mRegisteredTriggers.size()) {
+        for (std::size_t i = 0; i < mRegisteredTriggers.size(); ++i) {
+            visit(i);
+        }
+        return;
+    }
+    // Those crossed lie in one run of the sorted list: from the first past lastDistance to the
+    // last not past distance; each is still tested exactly.
+    const auto first = std::partition_point(mTriggerDistances.begin(), mTriggerDistances.end(), [&](float t) {
+        return forward ? t <= lastDistance : t >= lastDistance;
+    });
+    for (std::size_t i = std::size_t(first - mTriggerDistances.begin());
+         i < mRegisteredTriggers.size() && i < mTriggerDistances.size() &&
+         (forward ? mTriggerDistances[i] <= distance : mTriggerDistances[i] >= distance);
+         ++i) {
+        visit(i);
     }
 }
 

@@ -77,6 +77,10 @@ public:
 
 protected:
     std::vector<Engine::Ref<TrackTriggerExecutorBase>> mRegisteredTriggers;
+    // The triggers' distances as the list had them once sorted, and whether they run the way the
+    // karts go with none missing: a kart's step then looks only at those it can have crossed.
+    std::vector<float> mTriggerDistances;
+    bool mTriggersInOrder = false;
     std::vector<TrackCurve> mCurves;
     struct SteeringTargetEntry {
         Engine::Ref<Engine::Component> owner; // the target's own component, for its liveness
