@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "characters/visuals/VisualsTesting.h"
 #include "city/CityODBManager.h"
 #include "city/views/BuildingHighlights.h"
 #include "city/views/CityCamController.h"
@@ -19,30 +19,22 @@
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
-#include "engine/platform/Files.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
 
-std::vector<std::uint8_t> SampleBundleBytes(const std::string& name) {
-    const auto path = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/content/odb/1001/Android" / name;
-    return Engine::Files::ReadAllBytes(path.string());
-}
-
 class CityArt : public ContentTesting::ContentTest {
 protected:
     CityArt() {
         LodReady();
-        std::map<std::string, std::vector<std::uint8_t>> files;
+        VisualsTesting::Files files;
         for (const std::string& name : {CityODBManager::BundleName(), CityODBManager::TextureBundleName()}) {
-            files[name] = SampleBundleBytes(name);
+            files[name] = VisualsTesting::SampleBundle(name);
             EXPECT_FALSE(files[name].empty()) << name;
         }
-        content.WriteFolder("odb/1", files);
+        VisualsTesting::ServeOnDemand(content, files);
         resources = OrvCore::OrvResourceManager::Instance();
-        resources->ODBassetBundleBaseURL = content.Base("odb/1");
-        resources->SetUsingAssetBundles(true, true);
         manager = CityODBManager::Instance();
     }
     ~CityArt() override { resources->SetUsingAssetBundles(false, true); }

@@ -105,6 +105,15 @@ protected:
         }
         city->city.jobHouses.Populate(Engine::Json::Parse(list + "]").as_array());
     }
+    // The oil rig's construction, started at the clock's start, in the empty production plot.
+    void PlaceRigUnderConstruction() {
+        SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
+                   House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 30))});
+        city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+          "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+          "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
+          "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
+    }
     CityView* Scene() {
         CityView::BuildScene();
         Frames(2);
@@ -260,12 +269,7 @@ TEST_F(CityScene, TheFinishSequenceHoldsOneLockAndReleasesItWhenStopped) {
 }
 
 TEST_F(CityScene, TheLabelsBarFollowsTheBuildJobOnTheServerClock) {
-    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
-               House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 30))});
-    city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
-      "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
-      "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
-      "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
+    PlaceRigUnderConstruction();
     SetNow(15);
     CityView* view = Scene();
     BuildingView* rig = view->GetBuildingViewInSlot("Slot_10_02");
@@ -383,12 +387,7 @@ std::string SpriteOf(const BuildingView* view) {
 TEST_F(CityScene, BuildingsAndPlotsDrawTheirSpritesFromTheCityArt) {
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
     CityODBManager::Instance()->BuildingAtlas = SampleAtlas();
-    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
-               House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 30))});
-    city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
-      "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
-      "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
-      "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
+    PlaceRigUnderConstruction();
     CityView* view = Scene();
     EXPECT_EQ(SpriteOf(view->GetBuildingViewInSlot("Slot_10_01")), "BLD_HQ_01");
     EXPECT_EQ(SpriteOf(view->GetBuildingViewInSlot("Slot_10_03")), "BLD_Workshop_01");
