@@ -1,6 +1,8 @@
 // The city on the home: the lookups between slots, job houses and the placeholders of locked
 // slots; the first setup's slot states, buildings and placeholders; the staggered refresh; one view
-// per unique id; the finish sequence's input lock; and the labels' bar on a set clock.
+// per unique id; the finish sequence's input lock; the labels' bar on a set clock; the buildings'
+// art, the move mode's blink and darkening, labels over their buildings, and the resource tip and
+// collection.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,12 +10,20 @@
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
+#include "city/CityODBManager.h"
+#include "city/CityParamsDataManager.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
+#include "city/views/CityCamController.h"
 #include "city/views/CityView.h"
 #include "city/views/SlotView.h"
+#include "content/OrvResourceManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/components/Animation.h"
+#include "engine/components/Render.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Graphic.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "menus/MenusFixture.h"
@@ -94,6 +104,15 @@ protected:
             list += (list.size() > 1 ? "," : "") + h;
         }
         city->city.jobHouses.Populate(Engine::Json::Parse(list + "]").as_array());
+    }
+    // The oil rig's construction, started at the clock's start, in the empty production plot.
+    void PlaceRigUnderConstruction() {
+        SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
+                   House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 30))});
+        city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+          "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+          "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
+          "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
     }
     CityView* Scene() {
         CityView::BuildScene();
@@ -250,12 +269,7 @@ TEST_F(CityScene, TheFinishSequenceHoldsOneLockAndReleasesItWhenStopped) {
 }
 
 TEST_F(CityScene, TheLabelsBarFollowsTheBuildJobOnTheServerClock) {
-    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
-               House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 30))});
-    city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
-      "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
-      "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
-      "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
+    PlaceRigUnderConstruction();
     SetNow(15);
     CityView* view = Scene();
     BuildingView* rig = view->GetBuildingViewInSlot("Slot_10_02");
@@ -346,6 +360,204 @@ TEST_F(CityScene, LeadingToASlotFindsItsBuildingOrSaysWhatIsMissing) {
         }
     }
     EXPECT_EQ(manager->QueueCount(), 0) << "nothing is opened";
+}
+
+// The sample city art's atlas, held as if the city bundle had arrived.
+std::shared_ptr<Engine::SpriteAtlasAsset> SampleAtlas() {
+    const auto path = std::string(QUILLFEN_SOURCE_DIR) + "/data/content/odb/1001/Android/" + CityODBManager::BundleName();
+    auto bundle = Engine::AssetBundle::FromFile(path);
+    if (!bundle) {
+        ADD_FAILURE() << "no packed city bundle at " << path;
+        return nullptr;
+    }
+    for (const std::string& asset : bundle->GetAllAssetNames()) {
+        if (asset.ends_with("buildings_high.spriteatlas")) {
+            return bundle->LoadAsset<Engine::SpriteAtlasAsset>(asset);
+        }
+    }
+    ADD_FAILURE() << "no high atlas in the city bundle";
+    return nullptr;
+}
+
+std::string SpriteOf(const BuildingView* view) {
+    return view && view->BaseSpriteRenderer && view->BaseSpriteRenderer->sprite ? view->BaseSpriteRenderer->sprite->name
+                                                                               : "<none>";
+}
+
+TEST_F(CityScene, BuildingsAndPlotsDrawTheirSpritesFromTheCityArt) {
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    CityODBManager::Instance()->BuildingAtlas = SampleAtlas();
+    PlaceRigUnderConstruction();
+    CityView* view = Scene();
+    EXPECT_EQ(SpriteOf(view->GetBuildingViewInSlot("Slot_10_01")), "BLD_HQ_01");
+    EXPECT_EQ(SpriteOf(view->GetBuildingViewInSlot("Slot_10_03")), "BLD_Workshop_01");
+    EXPECT_EQ(SpriteOf(view->GetBuildingViewInSlot("Slot_10_02")), "BLD_Construction") << "under construction";
+    BuildingView* silo = view->GetBuildingViewInSlot("Slot_20_02");
+    ASSERT_NE(silo, nullptr);
+    EXPECT_EQ(SpriteOf(silo), "<none>") << "a sprite the atlas lacks leaves the base empty";
+    EXPECT_EQ(silo->BaseSpriteRenderer->color, BuildingView::kLockedTint);
+    EXPECT_EQ(view->GetBuildingViewInSlot("Slot_10_01")->BaseSpriteRenderer->color, Engine::Color::white());
+    // Plots whose slot type has no row show the plain plot.
+    const auto* plot = view->Slots.at("Slot_20_01")->SlotBase->GetComponent<Engine::SpriteQuad>();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(plot->sprite);
+    EXPECT_EQ(plot->sprite->name, CityView::kSlotTypeFallbackSprite);
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+}
+
+TEST_F(CityScene, TheMoveModeBlinksMovableBuildingsDarkensPermanentOnesAndUndoesBoth) {
+    CityView* view = Scene();
+    BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
+    BuildingView* workshop = view->GetBuildingViewInSlot("Slot_10_03");
+    BuildingView* silo = view->GetBuildingViewInSlot("Slot_20_02");
+    ASSERT_TRUE(hq && workshop && silo);
+    const auto hqOwn = hq->BaseSpriteRenderer->sharedMaterial();
+    const auto workshopOwn = workshop->BaseSpriteRenderer->sharedMaterial();
+    view->IntoBuildingMoveMode("Slot_10_03");
+    EXPECT_TRUE(hq->BaseDarkened) << "the headquarters' plot is permanent";
+    EXPECT_EQ(hq->BaseSpriteRenderer->sharedMaterial(), hq->DarkenMaterial);
+    EXPECT_FALSE(hq->IsBlinking());
+    EXPECT_TRUE(workshop->IsBlinking());
+    EXPECT_FALSE(silo->IsBlinking()) << "a placeholder stays as it is";
+    Frames(10);
+    view->OutOfBuildingMoveMode(nullptr);
+    EXPECT_FALSE(hq->BaseDarkened);
+    EXPECT_EQ(hq->BaseSpriteRenderer->sharedMaterial(), hqOwn);
+    EXPECT_FALSE(workshop->IsBlinking());
+    EXPECT_EQ(workshop->BaseSpriteRenderer->sharedMaterial(), workshopOwn);
+}
+
+TEST_F(CityScene, ALabelStandsOverItsBuildingWhereverTheWorldCameraIs) {
+    CityView* view = Scene();
+    BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
+    ASSERT_NE(hq, nullptr);
+    BuildingTextView* label = hq->GetBuildingText();
+    CityCamController* cameras = CityCamController::Instance();
+    auto expectOver = [&](const char* when) {
+        const Engine::Vector3 expected = cameras->GetProjectedUIPos(hq->transform()->position());
+        EXPECT_NEAR(label->transform()->position().x, expected.x, 1e-3) << when;
+        EXPECT_NEAR(label->transform()->position().y, expected.y, 1e-3) << when;
+    };
+    Frames(1);
+    expectOver("at rest");
+    const float before = label->transform()->position().x;
+    Engine::Transform* camera = cameras->CityCamWorld->transform();
+    camera->SetPosition(camera->position() + Engine::Vector3{2, 0, 0});
+    Frames(1);
+    expectOver("after the camera moved");
+    EXPECT_LT(label->transform()->position().x, before) << "the building went left on screen";
+}
+
+// Records what the label asks of the server.
+class RecordingCityServer : public Orv::GameFeatures::CityServer {
+public:
+    std::vector<std::string> claims;
+    OrvCore::MessageCallback lastCallback;
+    void GetSlotter(OrvCore::MessageCallback) override {}
+    void GetJobHouses(OrvCore::MessageCallback) override {}
+    void UpgradeJobHouse(const std::string&, bool, OrvCore::MessageCallback) override {}
+    void ClaimJob(const std::string& house, const std::string& job, OrvCore::MessageCallback callback) override {
+        claims.push_back(house + "/" + job);
+        lastCallback = std::move(callback);
+    }
+    void SpeedUpJob(const std::string&, const std::string&, OrvCore::MessageCallback) override {}
+    void ConstructJobHouse(const std::string&, const std::string&, const std::string&, bool,
+                           OrvCore::MessageCallback) override {}
+    void StartJob(const std::string&, const std::string&, bool, OrvCore::MessageCallback) override {}
+    void ClaimAllJobs(OrvCore::MessageCallback) override {}
+    void SetJobRepeatCount(const std::string&, const std::string&, int, OrvCore::MessageCallback, bool) override {}
+    void CancelJob(const std::string&, const std::string&, OrvCore::MessageCallback) override {}
+    void SwapSlots(const std::string&, const std::string&, const std::string&, OrvCore::MessageCallback) override {}
+};
+
+TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
+    LoadJobs(R"([{"id": "Job_Produce_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true}])");
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1,
+                                                 R"({"unique_id": "p1", "type": "Produce", "data_id": "Job_Produce_Oil",
+                                                     "start_time": )" + std::to_string(kStart) + R"(, "duration": 600})")});
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    SetNow(300);
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    // Below the claim cap the tip stays away.
+    CityParamsDataManager::Instance().ClaimCapPercentToCollectID = 80;
+    label->MarkResourceClaimed();
+    label->UpdateClaimableResource(false);
+    EXPECT_EQ(label->lastKnownTipState, BuildingTextView::ResourceTipState::None) << "the first look after a claim waits";
+    const struct {
+        std::int64_t at;
+        bool menuOpen;
+        BuildingTextView::ResourceTipState state;
+        bool shown;
+    } steps[] = {{300, false, BuildingTextView::ResourceTipState::Hide, false},
+                 {540, false, BuildingTextView::ResourceTipState::Show, true},
+                 {540, true, BuildingTextView::ResourceTipState::Hide, false},
+                 {600, false, BuildingTextView::ResourceTipState::ShowHighlighted, true},
+                 {900, false, BuildingTextView::ResourceTipState::ShowHighlighted, true}};
+    for (const auto& s : steps) {
+        SetNow(s.at);
+        label->isMenuOpen = s.menuOpen;
+        label->UpdateClaimableResource(false);
+        EXPECT_EQ(label->currentTipState, s.state) << s.at;
+        EXPECT_EQ(label->resourceRoot->activeSelf(), s.shown) << s.at;
+    }
+
+    label->OnClickCollectNow();
+    ASSERT_EQ(calls->claims, std::vector<std::string>{"jh-2/p1"});
+    EXPECT_EQ(label->currency, "SoftCurrency_Oil");
+    EXPECT_EQ(label->collectedCount, 100);
+    // A refused claim changes nothing; a granted one makes the next look wait.
+    calls->lastCallback(false, nullptr);
+    EXPECT_EQ(label->tipClaimCooldownTime, BuildingTextView::tipClaimCooldownTimeMax + 5);
+    calls->lastCallback(true, nullptr);
+    EXPECT_EQ(label->tipClaimCooldownTime, 0);
+    const auto before = label->currentTipState;
+    label->UpdateClaimableResource(false);
+    EXPECT_EQ(label->currentTipState, before) << "skipped";
+
+    // A building without a job that shows a tip puts it away.
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    label->UpdateClaimableResource(false);
+    EXPECT_EQ(label->currentTipState, BuildingTextView::ResourceTipState::Hide);
+    EXPECT_FALSE(label->resourceRoot->activeSelf());
+}
+
+TEST_F(CityScene, APlaceholdersAnimatedObjectStandsStillInGreyAndBringsItsWorkingEffect) {
+    CityView* view = Scene();
+    BuildingView* silo = view->GetBuildingViewInSlot("Slot_20_02");
+    BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
+    ASSERT_TRUE(silo && hq);
+    auto spawn = [](const char* name) {
+        Engine::GameObject* anim = Engine::GameObject::Create(name);
+        anim->AddComponent<Engine::Animation>();
+        Engine::GameObject::Create("Pump", anim->transform())->AddComponent<Engine::SpriteQuad>();
+        Engine::GameObject* craft = Engine::GameObject::Create("CRAFTING", anim->transform());
+        craft->SetActive(false);
+        return anim;
+    };
+    Engine::GameObject* grey = spawn("SiloAnim");
+    silo->GetSpawnedAnim(grey);
+    EXPECT_EQ(silo->spawnedAnimObj.Get(), grey);
+    EXPECT_FALSE(grey->GetComponent<Engine::Animation>()->enabled()) << "a placeholder stands still";
+    EXPECT_EQ(grey->transform()->Find("Pump")->GetComponent<Engine::SpriteQuad>()->color, BuildingView::kLockedAnimTint);
+    EXPECT_EQ(silo->craftVFX->name, "CRAFTING");
+
+    Engine::GameObject* lively = spawn("HQAnim");
+    hq->GetSpawnedAnim(lively);
+    EXPECT_TRUE(lively->GetComponent<Engine::Animation>()->enabled());
+    EXPECT_EQ(lively->transform()->Find("Pump")->GetComponent<Engine::SpriteQuad>()->color, Engine::Color::white());
+    // A later one replaces it.
+    Engine::GameObject* second = spawn("HQAnim2");
+    hq->GetSpawnedAnim(second);
+    Frames(1);
+    EXPECT_EQ(hq->spawnedAnimObj.Get(), second);
+    hq->LoadBuildingAnim = true;
+    hq->OrvUpdate(false, false);
+    Frames(1);
+    EXPECT_FALSE(hq->spawnedAnimObj) << "the request removes it";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "characters/visuals/VisualComponentTypes.h"
+#include "city/CityODBManager.h"
 #include "content/ContentTesting.h"
 #include "content/OrvPrefabManager.h"
 #include "engine/platform/Files.h"
@@ -17,6 +18,7 @@ TEST_F(SampleContent, EveryPackedBundleMatchesItsManifestAndLoads) {
     OrvCore::RegisterContentComponentTypes();
     ZUProto::RegisterRacingComponentTypes();
     RegisterCharacterVisualComponentTypes();
+    CityPackage::RegisterType();
     const std::filesystem::path root = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "content";
     int bundles = 0;
     for (const char* folder : {"Android", "odl/1001/Android", "odb/1001/Android"}) {

@@ -287,20 +287,21 @@ TEST_F(TitleBar, AFlightHoldsTheInputLockForItsRunAndARestartGivesItBack) {
 }
 
 TEST_F(TitleBar, TheCityShowsOnlyAfterAStepWithNothingMoreQueuedLandsOnHome) {
-    auto* camera = Engine::GameObject::Create("CityCam")->AddComponent<Engine::Camera>();
-    camera->SetEnabled(false);
-    Engine::GameObject::Create("City")->AddComponent<CityCamController>()->CityCam.Reset(camera);
+    Engine::GameObject* city = Engine::GameObject::Create("City");
+    auto* camera = Engine::GameObject::Create("CityCam", city->transform())->AddComponent<Engine::Camera>();
+    city->AddComponent<CityCamController>()->CityCamWorld.Reset(camera);
+    city->SetActive(false);
     Push(RosterHubController::kShortName);
     // Home comes back with a push still queued: not home yet.
     manager->QueuePop();
     manager->QueuePush(StoreMain::kShortName);
     Settle();
     Frames(30);
-    EXPECT_FALSE(camera->enabled());
+    EXPECT_FALSE(camera->isActiveAndEnabled());
     Close();
-    EXPECT_TRUE(camera->enabled());
+    EXPECT_TRUE(camera->isActiveAndEnabled());
     Push(RosterHubController::kShortName);
-    EXPECT_FALSE(camera->enabled());
+    EXPECT_FALSE(camera->isActiveAndEnabled());
 }
 
 TEST_F(TitleBar, APoppedSectionScreenReturnsTheFocusHomeAndHidesItsPanel) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "characters/visuals/VisualComponentTypes.h"
+#include "city/CityODBManager.h"
 #include "content/OrvPrefabManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/ComponentFactory.h"
@@ -343,11 +344,12 @@ void WritePlan(const Plan& plan, std::vector<std::string>& lines) {
 } // namespace
 
 std::vector<std::string> Pack(const fs::path& source, const fs::path& output) {
-    // Templates may name the content, racing and character-visual components: the packer knows
+    // Templates may name the content, racing, character-visual and city components: the packer knows
     // the types the game knows.
     OrvCore::RegisterContentComponentTypes();
     ZUProto::RegisterRacingComponentTypes();
     RegisterCharacterVisualComponentTypes();
+    CityPackage::RegisterType();
     std::vector<Plan> plans;
     for (const Folder& folder : ReadLayout(source)) {
         plans.push_back(

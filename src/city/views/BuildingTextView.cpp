@@ -9,13 +9,26 @@
 #include "city/JobHouseAutoClaimer.h"
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
+#include "city/views/CityCamController.h"
 #include "city/views/CityView.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
+#include "core/features/MenuType.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/ResourceCounterBar.h"
+#include "menus/navigation/TopMenuController.h"
+#include "session/CurrencyDataManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "tutorial/TutorialController.h"
+#include "ui/popups/ToastController.h"
 #include "ui/lists/UIUtils.h"
 
 using Orv::GameFeatures::CityFeature;
@@ -39,9 +52,7 @@ Orv::Jobs::LatentJob* BuildingTextView::GetCurrentJob() const {
 void BuildingTextView::Setup(Engine::GameObject* tracker, const std::string& nameKey, eJobHouseState state,
                              const std::string& uniqueId) {
     ViewParent.Reset(tracker);
-    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform()); rect && tracker) {
-        rect->SetAnchoredPosition(CityView::LabelPosition(tracker->transform()->position()));
-    }
+    FollowBuilding();
     UniqueId = uniqueId;
     BuildingState = state;
     UIUtils::SetText(NameLabel, OrvCore::OrvLocalization::Get(nameKey));
@@ -61,6 +72,17 @@ void BuildingTextView::OrvUpdate(bool, bool refreshFromJobProgress) {
         UpdateClaimableResource(false);
     }
 }
+
+void BuildingTextView::FollowBuilding() {
+    if (!ViewParent || stopUpdate || !CityCamController::HasInstance()) {
+        return;
+    }
+    const Engine::Vector3 at = CityCamController::Instance()->GetProjectedUIPos(ViewParent->transform()->position());
+    // Over the building on screen, in the canvas's own plane.
+    transform()->SetPosition({at.x, at.y, transform()->position().z});
+}
+
+void BuildingTextView::LateUpdate() { FollowBuilding(); }
 
 void BuildingTextView::ToggleLevel(bool enable) { UIUtils::SetShown(LevelParent, enable); }
 
@@ -124,17 +146,48 @@ void BuildingTextView::UpdateBarsAndButtons() {
     }
 }
 
+namespace {
+
+bool Playing(const Engine::Ref<UITweenController>& tween) { return tween && tween->AnyTweenPlaying(); }
+
+void Play(const Engine::Ref<UITweenController>& tween, std::function<void()> then = {}) {
+    if (tween) {
+        UITweenController::PlayThen(tween.Get(), tween.Get(), std::move(then));
+    } else if (then) {
+        then();
+    }
+}
+
+bool HideTipForFirstRun() {
+    if (TutorialController::IsFTUEComplete()) {
+        return false;
+    }
+    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    return player && player->SaveData.PlayerData && player->SaveData.PlayerData->FTUEHideResourceTip;
+}
+
+} // namespace
+
 void BuildingTextView::UpdateClaimableResource(bool forceHide) {
+    // The first evaluation after a claim is skipped: the claim's reply is still on its way.
+    tipClaimCooldownTime = std::max(tipClaimCooldownTime + 1, tipClaimCooldownTimeMax);
     const Orv::Jobs::LatentJob* job = GetCurrentJob();
     const auto* produce = dynamic_cast<const Orv::Jobs::ProduceJob*>(job);
     const auto* craft = dynamic_cast<const Orv::Jobs::CraftJob*>(job);
-    if (forceHide || (!produce && !craft)) {
-        currentTipState = ResourceTipState::Hide;
-        UIUtils::SetShown(resourceRoot, false);
+    if (!forceHide && !produce && !craft) {
+        if (lastKnownTipState != ResourceTipState::None) {
+            UpdateClaimableResource(true);
+        }
+        return;
+    }
+    if (tipClaimCooldownTime <= tipClaimCooldownTimeMax || Playing(ShowResourceTipTween) ||
+        Playing(HideResourceTipTween)) {
         return;
     }
     const bool menuShown = isMenuOpen || (CityView::HasInstance() && CityView::Instance()->BuildingMenuObj);
-    if (produce) {
+    if (forceHide) {
+        currentTipState = ResourceTipState::Hide;
+    } else if (produce) {
         const float progress = produce->GetProgress(clockOverride);
         const float cap = CityParamsDataManager::HasInstance()
                               ? CityParamsDataManager::Instance().ClaimCapPercentToCollectID / 100.0f
@@ -145,10 +198,228 @@ void BuildingTextView::UpdateClaimableResource(bool forceHide) {
             currentTipState = progress >= 1 ? ResourceTipState::ShowHighlighted : ResourceTipState::Show;
         }
     } else {
-        currentTipState = craft->IsClaimable(clockOverride) ? ResourceTipState::Show : ResourceTipState::Hide;
+        currentTipState = ResourceTipState::Hide;
+        if (craft->IsClaimable(clockOverride)) {
+            currentTipState = ResourceTipState::Show;
+            if (stackSpawner) {
+                stackSpawner->gameObject()->SetActive(true);
+                stackSpawner->SetCount(craft->RepeatCount() >= 2 ? craft->GetAllJobCompleteCount(clockOverride) : -1, false);
+            }
+        } else if (stackSpawner) {
+            stackSpawner->SetCount(0, false);
+        }
     }
-    UIUtils::SetShown(resourceRoot, currentTipState != ResourceTipState::Hide);
+    if (forceHide || HideTipForFirstRun()) {
+        Play(HideResourceTipTween);
+        UIUtils::SetShown(resourceRoot, false);
+        lastKnownTipState = currentTipState;
+        return;
+    }
+    if (lastKnownTipState != ResourceTipState::None && lastKnownTipState == currentTipState) {
+        return;
+    }
+    lastKnownTipState = currentTipState;
+    if (currentTipState == ResourceTipState::Hide) {
+        UIUtils::SetShown(resourceRoot, false);
+        return;
+    }
+    // A changed tip goes out first and comes back with its icon.
+    Engine::Ref<BuildingTextView> self(this);
+    Play(HideResourceTipTween, [self] {
+        if (self) {
+            self->TipResourceIconLoaded();
+        }
+    });
 }
+
+void BuildingTextView::TipResourceIconLoaded() {
+    UIUtils::SetShown(resourceRoot, true);
+    Play(ShowResourceTipTween);
+}
+
+Engine::Button* BuildingTextView::ResourceButton() const {
+    return resourceRoot ? resourceRoot->GetComponentInChildren<Engine::Button>(true) : nullptr;
+}
+
+// ---- name and vignette ---------------------------------------------------------------------------------
+
+void BuildingTextView::ToggleName(bool enable) {
+    Engine::Ref<BuildingTextView> self(this);
+    if (enable && !isNameShown) {
+        UIUtils::SetShown(NameLabel ? NameLabel->gameObject() : nullptr, true);
+        Play(ShowNameTween, [self] {
+            if (self) {
+                self->isNameShown = true;
+            }
+        });
+    } else if (!enable && isNameShown) {
+        Play(HideNameTween, [self] {
+            if (self) {
+                self->isNameShown = false;
+                UIUtils::SetShown(self->NameLabel ? self->NameLabel->gameObject() : nullptr, false);
+            }
+        });
+    }
+}
+
+bool BuildingTextView::isVignetteShown() const {
+    return vignetteCancasGroup && vignetteCancasGroup->gameObject()->activeInHierarchy() && vignetteCancasGroup->alpha() > 0;
+}
+
+void BuildingTextView::ToggleVignette(bool enable, bool isHQ) {
+    if (enable && !isVignetteShown()) {
+        if (vignetteRoot) {
+            const float scale = isHQ ? 1.5f : 1.0f;
+            vignetteRoot->transform()->SetLocalScale({scale, scale, 1});
+        }
+        Play(ShowVignetteTween);
+    } else if (!enable && isVignetteShown()) {
+        Play(HideVignetteTween);
+    }
+}
+
+// ---- collecting ----------------------------------------------------------------------------------------------
+
+void BuildingTextView::OnClickCollectNow() {
+    if (BuildingState == eJobHouseState::JOBHOUSESTATE_UPGRADING) {
+        OnFinishClicked(false);
+        return;
+    }
+    QFResourceData* resources = Economy::Resources();
+    if (currency && resources && resources->IsCurrencyAtCapacity(*currency)) {
+        Play(ResourceTipErrorTween);
+        const CurrencyData* row = CurrencyDataManager::Instance().GetData(*currency, true);
+        std::string text = OrvCore::OrvLocalization::Get("!!CITY_STORAGE_FULL");
+        if (const std::size_t at = text.find("<val1>"); at != std::string::npos) {
+            text.replace(at, 6, row ? row->CurrencyName() : *currency);
+        }
+        OrvCore::ToastController::ShowSimpleTextWithODLIcon(text, row ? row->IconTexture() : std::string(), "", true);
+        return;
+    }
+    Orv::Jobs::LatentJob* job = GetCurrentJob();
+    if (!job) {
+        return;
+    }
+    if (auto* produce = dynamic_cast<Orv::Jobs::ProduceJob*>(job)) {
+        CityFeature* city = City();
+        if (!produce->IsClaimable(clockOverride) || !city || !city->Server) {
+            return;
+        }
+        collectedProgress = produce->GetProgress(clockOverride);
+        const CurrencyAmount reward = produce->GetProratedRewards(clockOverride);
+        collectedCount = reward.amount;
+        currency = reward.itemID;
+        startingCollectCount = resources ? resources->GetCurrencyAmount(reward.itemID) : 0;
+        Engine::Ref<BuildingTextView> self(this);
+        city->Server->ClaimJob(UniqueId, produce->UniqueID().value_or(""),
+                               [self](bool success, const Engine::Json::Object* reply) {
+                                   if (self) {
+                                       self->CollectCallback(success, reply);
+                                   }
+                               });
+        return;
+    }
+    if (dynamic_cast<Orv::Jobs::CraftJob*>(job)) {
+        OnClickComplete();
+    }
+}
+
+void BuildingTextView::CollectCallback(bool success, const Engine::Json::Object*) {
+    if (!success) {
+        return;
+    }
+    MarkResourceClaimed();
+    if (!currency) {
+        return;
+    }
+    std::optional<TopMenuController::Bar> bar;
+    OrvCore::OrvSoundPlayer::Clip sound;
+    if (*currency == "HardCurrency") {
+        bar = TopMenuController::HC;
+        sound = collectCurrencySound;
+    } else if (*currency == "SoftCurrency") {
+        bar = TopMenuController::SC;
+        sound = collectCurrencySound;
+    } else if (*currency == "SoftCurrency_Oil") {
+        bar = TopMenuController::SCO;
+        sound = collectOilSound;
+    } else if (*currency == "SoftCurrency_Supply") {
+        bar = TopMenuController::TVW;
+        sound = collectSupplySound;
+    }
+    if (sound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(sound, false, 1.0f);
+    }
+    ResourceCounterBar* counter = bar && TopMenuController::HasInstance()
+                                      ? TopMenuController::Instance()->ResourceBars[std::size_t(*bar)].Get()
+                                      : nullptr;
+    Engine::Ref<BuildingTextView> self(this);
+    auto done = [self] {
+        if (self) {
+            self->CollectingComplete();
+        }
+    };
+    Engine::GameObject* source = ViewParent ? ViewParent.Get() : gameObject();
+    if (counter && counter->gameObject()->activeInHierarchy()) {
+        counter->TriggerFlyIcons(source, startingCollectCount, std::to_string(collectedCount),
+                                 int(std::ceil(collectedProgress * 10)), done);
+        return;
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->StartFlyIcon(MenuType::Inventory, *currency, source, startingCollectCount,
+                                                       std::to_string(collectedCount),
+                                                       int(std::ceil(std::clamp(collectedCount, 1, 10))), done);
+    }
+    if (collectSupplySound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(collectSupplySound, false, 1.0f);
+    }
+}
+
+// ---- crafts ----------------------------------------------------------------------------------------------------
+
+void BuildingTextView::StopListeningForCraft() {
+    if (craftListener_ >= 0) {
+        if (CityFeature* city = City()) {
+            city->city.jobEventManager().RemoveListener<Orv::Jobs::CraftJobEvent>(craftListener_);
+        }
+    }
+    craftListener_ = -1;
+}
+
+void BuildingTextView::OnClickComplete() {
+    CityFeature* city = City();
+    Orv::Jobs::LatentJob* job = GetCurrentJob();
+    if (!city || !city->Server || !job) {
+        return;
+    }
+    StopListeningForCraft();
+    Engine::Ref<BuildingTextView> self(this);
+    craftListener_ = city->city.jobEventManager().AddListener<Orv::Jobs::CraftJobEvent>(
+        [self](const Orv::Jobs::CraftJobEvent& ev) {
+            if (self) {
+                self->OnCraftJobComplete(ev);
+            }
+        });
+    city->Server->ClaimJob(UniqueId, job->UniqueID().value_or(""), [](bool, const Engine::Json::Object*) {});
+}
+
+void BuildingTextView::OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev) {
+    Engine::Debug::Log("craft job complete: " + ev.ToString());
+    StopListeningForCraft();
+    if (ev.rewardsWithTier.empty()) {
+        return;
+    }
+    // The crafting results screen is not part of this client yet: the rewards are only logged.
+    std::string rewards;
+    for (const auto& [entry, tier] : ev.rewardsWithTier) {
+        if (entry) {
+            rewards += (rewards.empty() ? "" : ", ") + entry->rewardAsString() + " tier " + std::to_string(tier);
+        }
+    }
+    Engine::Debug::LogWarning("craft results not shown (no results screen): " + rewards);
+}
+
+void BuildingTextView::OnDestroy() { StopListeningForCraft(); }
 
 bool BuildingTextView::OnFinishClicked(bool isPurchaseAllowed) {
     CityFeature* city = City();

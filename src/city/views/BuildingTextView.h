@@ -6,10 +6,17 @@
 #include <string>
 
 #include "city/jobs/JobHouse.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class RectTransform;
@@ -19,15 +26,33 @@ class BuildingTextView : public Engine::Behaviour {
 public:
     enum class ResourceTipState { None = 0, Hide = 1, Show = 2, ShowHighlighted = 3, ShowError = 4 };
 
+    static constexpr int tipClaimCooldownTimeMax = 100;
+
     Engine::Ref<Engine::TextLabel> NameLabel, LevelLabel, TimerLabel;
     Engine::Ref<Engine::GameObject> ProgressBarParent, LevelParent, resourceRoot;
     Engine::Ref<Engine::RectTransform> progressTrackRect, progressFillRect;
+    Engine::Ref<Engine::GameObject> vignetteRoot;
+    Engine::Ref<Engine::CanvasGroup> vignetteCancasGroup;
+    Engine::Ref<UITweenController> ShowVignetteTween, HideVignetteTween, ShowNameTween, HideNameTween,
+        ShowResourceTipTween, HideResourceTipTween, ResourceTipErrorTween;
+    OrvCore::OrvSoundPlayer::Clip collectOilSound, collectCurrencySound, collectSupplySound;
+    // The count of finished craft repeats over the resource bubble.
+    Engine::Ref<StackBubbleSpawner> stackSpawner;
 
     Engine::Ref<Engine::GameObject> ViewParent;
     std::string UniqueId;
     OrvCore::eJobHouseState BuildingState = OrvCore::eJobHouseState::JOBHOUSESTATE_NONE;
     std::optional<std::string> ShowingJobID;
     bool isMenuOpen = false;
+    bool isNameShown = false;
+    int tipClaimCooldownTime = 0;
+    ResourceTipState lastKnownTipState = ResourceTipState::None;
+    // The last collection: its currency, the balance before it, the amount and the job's progress.
+    std::optional<std::string> currency;
+    int startingCollectCount = 0, collectedCount = 0;
+    float collectedProgress = 0;
+    // Set to stop following the building.
+    bool stopUpdate = false;
     ResourceTipState currentTipState = ResourceTipState::None;
     // Set when a test or the label itself wants another time than the server's now.
     Orv::Jobs::Time clockOverride;
@@ -50,6 +75,30 @@ public:
     // job has no speed-up price (nothing is offered or sent then).
     bool OnFinishClicked(bool isPurchaseAllowed);
 
+    // The resource bubble's first button, which the tutorial points at.
+    Engine::Button* ResourceButton() const;
+    void ToggleName(bool enable);
+    void ToggleVignette(bool enable, bool isHQ);
+    bool isVignetteShown() const;
+    void MarkResourceClaimed() { tipClaimCooldownTime = 0; }
+    // Collects a produce job's resource, finishes a construction without purchase, or claims a
+    // finished craft.
+    void OnClickCollectNow();
+    void CollectCallback(bool success, const Engine::Json::Object* reply);
+    // Claims the finished craft and shows what it gave once the server's answer arrives.
+    void OnClickComplete();
+    void OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev);
+    // The tip's icon is there: the tip shows.
+    void TipResourceIconLoaded();
+    void OnDestroy() override;
+
+    // Over the building's screen position, through the city's cameras.
+    void FollowBuilding();
+    void LateUpdate() override;
+
 private:
+    void CollectingComplete() {}
+    void StopListeningForCraft();
     float fillRatio_ = 0;
+    int craftListener_ = -1;
 };

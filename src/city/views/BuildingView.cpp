@@ -1,7 +1,9 @@
 #include "city/views/BuildingView.h"
 
 #include "city/CityFeature.h"
+#include "city/CityODBManager.h"
 #include "city/jobs/JobTypes.h"
+#include "city/views/BuildingHighlights.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/CityBuildMenuPopup.h"
@@ -9,6 +11,9 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
+#include "city/jobs/JobHouseData.h"
+#include "engine/components/Animation.h"
+#include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
@@ -147,8 +152,12 @@ void BuildingView::Setup(const OrvCore::JobHouseEventArgs& args) {
     if (house) {
         IsBoostBuilding = house->HasUnlockableJobType("Boost");
     }
-    BaseSprite = row->a;
+    LoadBaseSprite(row->a);
     BaseTint = IsLocked() ? kLockedTint : Engine::Color::white();
+    if (BaseSpriteRenderer) {
+        BaseSpriteRenderer->color = BaseTint;
+    }
+    LoadAnimObject(row);
     ToggleConstruction(args);
     CityView* view = View();
     if (!BuildingText && view && view->buildingTextPrefab) {
@@ -169,7 +178,7 @@ void BuildingView::ToggleConstruction(const OrvCore::JobHouseEventArgs& args) {
     CityView* view = View();
     const bool hq = BuildingId() == kHQ;
     if (args.NewState == eJobHouseState::JOBHOUSESTATE_UPGRADING) {
-        BaseSprite = hq ? kConstructionSpriteHQ : kConstructionSprite;
+        LoadBaseSprite(hq ? kConstructionSpriteHQ : kConstructionSprite);
         ToggleCraftVFX(true);
         if (view) {
             PlaceEffect(hq ? view->ConstructionStartFXHQ.Get() : view->ConstructionStartFX.Get());
@@ -185,6 +194,13 @@ void BuildingView::ToggleConstruction(const OrvCore::JobHouseEventArgs& args) {
     }
 }
 
+void BuildingView::LoadBaseSprite(const std::string& spriteName) {
+    BaseSprite = spriteName;
+    if (CityODBManager* art = CityODBManager::Instance(); art && BaseSpriteRenderer) {
+        art->LoadBuildingSprite(spriteName, BaseSpriteRenderer.Get(), "", nullptr);
+    }
+}
+
 Engine::GameObject* BuildingView::PlaceEffect(Engine::GameObject* effect) {
     if (!effect) {
         return nullptr;
@@ -197,6 +213,68 @@ Engine::GameObject* BuildingView::PlaceEffect(Engine::GameObject* effect) {
 void BuildingView::ToggleCraftVFX(bool enable) {
     if (craftVFX) {
         craftVFX->SetActive(enable);
+    }
+}
+
+// ---- the animated object -------------------------------------------------------------------------------------
+
+void BuildingView::DestroyAnimObject() {
+    if (spawnedAnimObj) {
+        Engine::Object::Destroy(spawnedAnimObj.Get());
+    }
+    spawnedAnimObj.Reset();
+}
+
+void BuildingView::LoadAnimObject(const OrvCore::JobHouseData* row) {
+    DestroyAnimObject();
+    CityODBManager* art = CityODBManager::Instance();
+    if (!row || row->ap.empty() || !art) {
+        return;
+    }
+    Engine::Ref<BuildingView> self(this);
+    const std::string wanted = row->ap;
+    art->LoadPrefabFromODB(
+        wanted, AnimObjSpawnpoint ? AnimObjSpawnpoint.Get() : transform(), [self](Engine::GameObject* spawned) {
+            if (self) {
+                self->GetSpawnedAnim(spawned);
+            } else {
+                Engine::Object::Destroy(spawned);
+            }
+        });
+}
+
+void BuildingView::GetSpawnedAnim(Engine::GameObject* spawned) {
+    if (!spawned) {
+        return;
+    }
+    // A second load that finished later replaces the first.
+    DestroyAnimObject();
+    if (IsLocked()) {
+        if (auto* animator = spawned->GetComponentInChildren<Engine::Animator>(true)) {
+            animator->SetEnabled(false);
+        }
+        if (auto* animation = spawned->GetComponentInChildren<Engine::Animation>(true)) {
+            animation->SetEnabled(false);
+        }
+        TintBuilding(spawned, kLockedAnimTint);
+    }
+    spawnedAnimObj.Reset(spawned);
+    ScenicExtensions::ChangeLayer(spawned, gameObject()->layer);
+    if (Engine::GameObject* craft = ScenicExtensions::FindInChildren(spawned, "CRAFTING")) {
+        craftVFX.Reset(craft);
+    }
+}
+
+void BuildingView::TintBuilding(Engine::GameObject* obj, Engine::Color color) {
+    if (!obj) {
+        return;
+    }
+    for (Engine::Renderer* renderer : obj->GetComponentsInChildren<Engine::Renderer>(true)) {
+        if (auto* quad = dynamic_cast<Engine::SpriteQuad*>(renderer)) {
+            quad->color = color;
+        } else if (auto* mesh = dynamic_cast<Engine::MeshRenderer*>(renderer); mesh && mesh->sharedMaterial()) {
+            mesh->sharedMaterial()->SetColor("_TintColor", color);
+        }
     }
 }
 
@@ -220,13 +298,25 @@ void BuildingView::TriggerConstructionFinishEffects() {
 // ---- move mode ------------------------------------------------------------------------------------------------
 
 void BuildingView::StartBlink(bool isMoving) {
-    Blinking = true;
-    BlinkingAsMoving = isMoving;
+    Engine::GameObject* base = BaseSpriteRenderer ? BaseSpriteRenderer->gameObject() : gameObject();
+    CityBuildingBlinking* blink = base->GetOrAddComponent<CityBuildingBlinking>();
+    if (!blink->blinkSprite && BaseSpriteRenderer) {
+        blink->blinkSprite = BaseSpriteRenderer;
+    }
+    blink->StartBlink(isMoving);
+}
+
+bool BuildingView::IsBlinking() const {
+    const Engine::GameObject* base = BaseSpriteRenderer ? BaseSpriteRenderer->gameObject() : gameObject();
+    const auto* blink = base->GetComponent<CityBuildingBlinking>();
+    return blink && blink->shouldBlink;
 }
 
 void BuildingView::StopBlink(bool isMoving) {
-    Blinking = false;
-    BlinkingAsMoving = false;
+    const Engine::GameObject* base = BaseSpriteRenderer ? BaseSpriteRenderer->gameObject() : gameObject();
+    if (auto* blink = base->GetComponent<CityBuildingBlinking>()) {
+        blink->StopBlink();
+    }
     if (isMoving) {
         if (CityView* view = View()) {
             PlaceEffect(view->ConstructionStartFX.Get());
@@ -234,7 +324,12 @@ void BuildingView::StopBlink(bool isMoving) {
     }
 }
 
-void BuildingView::SetBaseDarken(bool darken) { BaseDarkened = darken; }
+void BuildingView::SetBaseDarken(bool darken) {
+    BaseDarkened = darken;
+    if (BaseSpriteRenderer && DarkenMaterial && OriginalMat) {
+        BaseSpriteRenderer->SetSharedMaterial(darken ? DarkenMaterial : OriginalMat);
+    }
+}
 
 // ---- boosts ------------------------------------------------------------------------------------------------------
 
@@ -254,10 +349,18 @@ void BuildingView::ActivateBoost(const std::string& jobDataId, const std::string
         return;
     }
     DeactivateBoost();
-    if (!workingAnim.empty()) {
-        BoostVFXObj.Reset(Engine::GameObject::Create(workingAnim, transform()));
-    }
     BoostVFXJobID = jobDataId;
+    if (CityODBManager* art = CityODBManager::Instance(); art && !workingAnim.empty()) {
+        Engine::Ref<BuildingView> self(this);
+        art->LoadPrefabFromODB(workingAnim, transform(), [self, jobDataId](Engine::GameObject* fx) {
+            // A boost that ended or changed while its effect loaded keeps no effect of it.
+            if (!self || self->BoostVFXJobID != jobDataId) {
+                Engine::Object::Destroy(fx);
+                return;
+            }
+            self->BoostVFXObj.Reset(fx);
+        });
+    }
 }
 
 void BuildingView::DeactivateBoost() {
@@ -271,6 +374,14 @@ void BuildingView::DeactivateBoost() {
 // ---- life ----------------------------------------------------------------------------------------------------------
 
 void BuildingView::OrvUpdate(bool showUpgradable, bool refreshFromJobProgress) {
+    if (LoadSingleSprite) {
+        LoadSingleSprite = false;
+        LoadBaseSprite(SingleSpriteName);
+    }
+    if (LoadBuildingAnim) {
+        LoadBuildingAnim = false;
+        DestroyAnimObject();
+    }
     if (BuildingText) {
         BuildingText->OrvUpdate(showUpgradable, refreshFromJobProgress);
     }
@@ -297,6 +408,9 @@ void BuildingView::OnPointerClick(Engine::PointerEventData& eventData) {
 }
 
 void BuildingView::Start() {
+    if (BaseSpriteRenderer && !OriginalMat) {
+        OriginalMat = BaseSpriteRenderer->sharedMaterial();
+    }
     CityFeature* city = City();
     if (!city) {
         return;

@@ -7,26 +7,39 @@
 #include <string>
 
 #include "city/jobs/JobHouseEvents.h"
+#include "engine/components/Render.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Math.h"
 
 class BuildingTextView;
+namespace OrvCore {
+class JobHouseData;
+}
 
 class BuildingView : public Engine::Behaviour, public Engine::IPointerClickHandler {
 public:
     static constexpr Engine::Color kLockedTint{0.2f, 0.36f, 0.51f, 1.0f};
+    static constexpr Engine::Color kLockedAnimTint{0.35f, 0.35f, 0.35f, 1.0f};
     static constexpr const char* kConstructionSprite = "BLD_Construction";
     static constexpr const char* kConstructionSpriteHQ = "BLD_Construction_HQ";
 
-    // The world sprite the building shows, and its tint.
+    // The world sprite the building shows (the name asked of the city's art), and its tint.
     std::string BaseSprite;
     Engine::Color BaseTint = Engine::Color::white();
     bool BaseDarkened = false;
-    bool Blinking = false;
-    bool BlinkingAsMoving = false;
+    Engine::Ref<Engine::SpriteQuad> BaseSpriteRenderer;
+    // The move mode's darkened look, and the base sprite's own material (taken at start).
+    std::shared_ptr<Engine::Material> DarkenMaterial, OriginalMat;
     Engine::Ref<Engine::GameObject> craftVFX;
+    // Where the building's animated object stands, and the one standing there.
+    Engine::Ref<Engine::Transform> AnimObjSpawnpoint;
+    Engine::Ref<Engine::GameObject> spawnedAnimObj;
+    // Requests for the next update: one named sprite into the base, or the animated object away.
+    bool LoadSingleSprite = false;
+    std::string SingleSpriteName;
+    bool LoadBuildingAnim = false;
     Engine::Ref<BuildingTextView> BuildingText;
     std::string UniqueId;
     OrvCore::eJobHouseState BuildingState = OrvCore::eJobHouseState::JOBHOUSESTATE_NONE;
@@ -51,6 +64,12 @@ public:
     void StopBlink(bool isMoving);
     void SetBaseDarken(bool darken);
     void OnBuildingRemoved(const std::string& uniqueId);
+    bool IsBlinking() const;
+    void LoadAnimObject(const OrvCore::JobHouseData* row);
+    void GetSpawnedAnim(Engine::GameObject* spawned);
+    void DestroyAnimObject();
+    // Sprites take the colour; meshes take it as their material's tint.
+    static void TintBuilding(Engine::GameObject* obj, Engine::Color color);
     void UpdateBoostDisplay();
     void DeactivateBoost();
 
@@ -67,5 +86,6 @@ private:
     OrvCore::JobHouse* House() const;
     std::string BuildingId() const;
     Engine::GameObject* PlaceEffect(Engine::GameObject* effect);
+    void LoadBaseSprite(const std::string& spriteName);
     int updatedListener_ = -1, removedListener_ = -1;
 };

@@ -1,9 +1,11 @@
 // The city scene's content: the view with its templates and effects, the world camera that shows
-// the plots and buildings (taps reach them through its physics raycaster), the canvas of the
-// building labels, and one slot view per row of the slot table.
+// the plots and buildings (taps reach them through its physics raycaster) with the scroll view the
+// player drags, the UI camera and its canvas of building labels, the parallax layers behind the
+// plots, and one slot view per row of the slot table.
 #include <cmath>
 
 #include "city/CityFeature.h"
+#include "city/CityODBManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
@@ -12,10 +14,12 @@
 #include "ui/tweens/UITweenController.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PhysicsRaycaster.h"
+#include "engine/ui/ScreenCapture.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -27,13 +31,21 @@ namespace {
 constexpr float kColumnStep = 3.0f;
 constexpr float kRowStep = 3.0f;
 constexpr int kPerRow = 3;
-// The labels' canvas reads world units as this many of its pixels.
-constexpr float kPixelsPerUnit = 120.0f;
+// Both cameras show this many world units above and below their centre.
+constexpr float kViewHalfHeight = 8.0f;
+// How far the city can be dragged from its rest, in world units each way.
+constexpr Engine::Vector2 kScrollReach{6.0f, 5.0f};
 
 Engine::GameObject* Template(const std::string& name, Engine::Transform* parent) {
     Engine::GameObject* go = Engine::GameObject::Create(name, parent);
     go->SetActive(false);
     return go;
+}
+
+Engine::SpriteQuad* FlatSprite(const std::string& name, Engine::Transform* parent, Engine::Vector2 size) {
+    auto* quad = Engine::GameObject::Create(name, parent)->AddComponent<Engine::SpriteQuad>();
+    quad->size = size;
+    return quad;
 }
 
 Engine::GameObject* BuildBuildingTemplate(Engine::Transform* parent) {
@@ -44,7 +56,97 @@ Engine::GameObject* BuildBuildingTemplate(Engine::Transform* parent) {
     craft->SetActive(false);
     auto* view = go->AddComponent<BuildingView>();
     view->craftVFX.Reset(craft);
+    Engine::SpriteQuad* base = FlatSprite("Base", go->transform(), {2, 2});
+    base->SetSharedMaterial(std::make_shared<Engine::Material>(Engine::Shader::Find("Standard")));
+    view->BaseSpriteRenderer.Reset(base);
+    auto darken = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    darken->name = "CityBuildingDarken";
+    darken->SetColor("_Color", Engine::Color(0.45f, 0.45f, 0.45f));
+    view->DarkenMaterial = darken;
     return go;
+}
+
+// The move mode's blink: a fill colour over the sprite by a ratio.
+std::shared_ptr<Engine::Material> MakeBlinkMaterial() {
+    std::shared_ptr<Engine::Shader> shader = Engine::Shader::Register("City/FillBlink");
+    shader->properties = {"_FillRatio", "_FillColor", "_MainTex"};
+    auto material = std::make_shared<Engine::Material>(shader);
+    material->name = "CityBlink";
+    return material;
+}
+
+// The two cameras under one object that the bottom menu switches, the world camera carrying the
+// scroll view: dragging the city's ground moves the world camera against the finger.
+void BuildCameras(CityView* view) {
+    Engine::GameObject* cameras = Engine::GameObject::Create("CityCameras");
+    auto* controller = cameras->AddComponent<CityCamController>();
+
+    Engine::GameObject* worldObject = Engine::GameObject::Create("CityCamWorld", cameras->transform());
+    worldObject->transform()->SetPosition({0, 0, -10});
+    auto* world = worldObject->AddComponent<Engine::Camera>();
+    world->orthographic = true;
+    world->orthographicSize = kViewHalfHeight;
+    world->depth = -1;
+    worldObject->AddComponent<Engine::PhysicsRaycaster>();
+    controller->CityCamWorld.Reset(world);
+    Engine::ScreenCapture::SetWorldCamera(world);
+
+    // Far off the plots, so that nothing of the city stands in the labels' view.
+    Engine::GameObject* uiObject = Engine::GameObject::Create("CityCamUI", cameras->transform());
+    uiObject->transform()->SetPosition({1000, 0, -10});
+    auto* ui = uiObject->AddComponent<Engine::Camera>();
+    ui->orthographic = true;
+    ui->orthographicSize = kViewHalfHeight;
+    controller->CityCamUI.Reset(ui);
+    view->canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    view->canvas->SetWorldCamera(ui);
+
+    // The ground the player drags: the viewport stands in the plots' plane, its collider behind
+    // every plot so that a press on a plot still reaches the plot.
+    Engine::GameObject* scrollObject = Engine::GameObject::Create("CityScroll", worldObject->transform());
+    scrollObject->transform()->SetLocalPosition({0, 0, 10});
+    auto* viewport = scrollObject->AddComponent<Engine::RectTransform>();
+    const Engine::Vector2 viewSize{2 * kViewHalfHeight * world->aspect(), 2 * kViewHalfHeight};
+    viewport->SetSizeDelta(viewSize);
+    auto* ground = scrollObject->AddComponent<Engine::BoxCollider>();
+    ground->center = {0, 0, 2};
+    ground->size = {viewSize.x * 3, viewSize.y * 3, 0.1f};
+    Engine::GameObject* contentObject = Engine::GameObject::Create("CityScrollContent", scrollObject->transform());
+    auto* content = contentObject->AddComponent<Engine::RectTransform>();
+    content->SetSizeDelta(viewSize + kScrollReach * 2.0f);
+    auto* scroll = scrollObject->AddComponent<CameraZoomAndDragScrollRect>();
+    scroll->SetViewport(viewport);
+    scroll->SetContent(content);
+    scroll->movementType = Engine::ScrollRect::MovementType::Elastic;
+    Engine::Ref<Engine::Transform> camera(worldObject->transform());
+    Engine::Ref<Engine::RectTransform> moved(content);
+    const Engine::Vector3 cameraRest = worldObject->transform()->position();
+    scroll->onValueChanged.AddListener([camera, moved, cameraRest](Engine::Vector2) {
+        if (camera && moved) {
+            const Engine::Vector2 offset = moved->anchoredPosition();
+            camera->SetPosition({cameraRest.x - offset.x, cameraRest.y - offset.y, cameraRest.z});
+        }
+    });
+}
+
+// Backdrops behind the plots, the farther one following the camera more closely.
+void BuildParallaxLayers() {
+    Engine::GameObject* layers = Engine::GameObject::Create("CityBackdrop");
+    struct Layer {
+        const char* name;
+        float depth;
+        Engine::Vector2 speed;
+    };
+    for (const Layer& layer : {Layer{"City_BG_Far", 9.0f, {0.6f, 0.5f}}, Layer{"City_BG_Near", 6.0f, {0.2f, 0.1f}}}) {
+        Engine::SpriteQuad* quad = FlatSprite(layer.name, layers->transform(), {48, 32});
+        quad->transform()->SetPosition({0, 0, layer.depth});
+        auto* scroller = quad->gameObject()->AddComponent<CityParallaxScroller>();
+        scroller->relativeSpeedX = layer.speed.x;
+        scroller->relativeSpeedY = layer.speed.y;
+        if (CityODBManager* art = CityODBManager::Instance()) {
+            art->LoadBuildingSprite(layer.name, quad, "", nullptr);
+        }
+    }
 }
 
 Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
@@ -83,24 +185,18 @@ void CityView::BuildScene() {
     Engine::GameObject* root = Engine::GameObject::Create("CityView");
     auto* view = root->AddComponent<CityView>();
 
-    Engine::GameObject* cameraObject = Engine::GameObject::Create("CityCamWorld");
-    cameraObject->transform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 8.0f;
-    camera->depth = -1;
-    cameraObject->AddComponent<Engine::PhysicsRaycaster>();
-    cameraObject->AddComponent<CityCamController>()->CityCam.Reset(camera);
-
     // Under the home's own canvases.
     Engine::GameObject* canvasRoot = ScreenRoot("CityCanvas", -10);
     view->canvasRoot.Reset(canvasRoot);
     view->canvas.Reset(canvasRoot->GetComponent<Engine::Canvas>());
     view->toggleCanvases.emplace_back(canvasRoot);
+    BuildCameras(view);
+    BuildParallaxLayers();
 
     Engine::Transform* templates = Template("Templates", root->transform())->transform();
     view->buildingPrefab.Reset(BuildBuildingTemplate(templates));
     view->buildingTextPrefab.Reset(BuildLabelTemplate(templates));
+    view->BlinkMaterial = MakeBlinkMaterial();
     auto fx = [templates](const char* name) { return Engine::Ref<Engine::GameObject>(Template(name, templates)); };
     view->ConstructionStartFX = fx("FX_ConstructionStart");
     view->ConstructionStartFXHQ = fx("FX_ConstructionStartHQ");
@@ -131,13 +227,17 @@ void CityView::BuildScene() {
         ++column;
         auto* collider = slot->AddComponent<Engine::BoxCollider>();
         collider->size = {2.5f, 2.5f, 0.5f};
-        Engine::GameObject* base = Engine::GameObject::Create("SlotBase", slot->transform());
+        // The plot's base shows its slot type's sprite, else the plain plot.
+        Engine::SpriteQuad* base = FlatSprite("SlotBase", slot->transform(), {2.5f, 2.5f});
+        const OrvCore::SlotTypeData* type = city->city.slotTypeDataManager
+                                                ? city->city.slotTypeDataManager->GetSlotTypeRow(slotRow->InitialSlotType())
+                                                : nullptr;
+        if (CityODBManager* art = CityODBManager::Instance()) {
+            art->LoadBuildingSprite(type && !type->a.empty() ? type->a : std::string(kSlotTypeFallbackSprite), base,
+                                    kSlotTypeFallbackSprite, nullptr);
+        }
         auto* slotView = slot->AddComponent<SlotView>();
         slotView->SlotId = slotRow->ID();
-        slotView->SlotBase.Reset(base);
+        slotView->SlotBase.Reset(base->gameObject());
     }
-}
-
-Engine::Vector2 CityView::LabelPosition(Engine::Vector3 world) {
-    return {world.x * kPixelsPerUnit, world.y * kPixelsPerUnit + 100.0f};
 }

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "city/CityFeature.h"
+#include "city/CityODBManager.h"
 #include "city/JobHouseAutoClaimer.h"
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
+#include "city/views/CityCamController.h"
 #include "city/views/SlotView.h"
 #include "core/ScenicExtensions.h"
 #include "core/features/GameFeatureManager.h"
@@ -16,6 +18,7 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/ScreenCapture.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/MainMenuStackRoot.h"
@@ -51,6 +54,10 @@ void CityView::Awake() { OrvCore::Singleton<CityView>::Awake(); }
 void CityView::Start() {
     // Drives the auto-claims every frame from now on.
     BuildingManager::Instance();
+    // The building art; sprite requests made before it arrives wait for it.
+    if (CityODBManager* art = CityODBManager::Instance()) {
+        art->LoadCityAssetBundleAsync({}, {});
+    }
     CityFeature* city = City();
     if (!city) {
         return;
@@ -276,6 +283,10 @@ void CityView::ToggleCanvas(bool enable) {
             city->AutoJobClaimer->EnqeueFinishedJobs();
         }
         updateBuildingsCount = -1;
+        // Another scene's camera may have drawn the pictures meanwhile.
+        if (CityCamController::HasInstance() && CityCamController::Instance()->CityCamWorld) {
+            Engine::ScreenCapture::SetWorldCamera(CityCamController::Instance()->CityCamWorld.Get());
+        }
     }
 }
 

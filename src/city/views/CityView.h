@@ -15,6 +15,7 @@
 #include "city/views/BuildingView.h"
 #include "city/views/SlotView.h"
 #include "core/Singleton.h"
+#include "engine/components/Render.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Canvas.h"
@@ -29,13 +30,14 @@ class CityView : public OrvCore::Singleton<CityView> {
 public:
     static constexpr const char* kSceneName = "CityScene";
     static constexpr const char* kHQSlot = "Slot_10_01";
+    // The plain plot's sprite, for slot types without one of their own.
+    static constexpr const char* kSlotTypeFallbackSprite = "City_SlotType";
     // The longest time between two job-progress refreshes of one building.
     static constexpr int REFRESH_BUILDING_JOBS_DELAY_MAX_MILLIS = 100;
 
-    // The scene's content: the view, its cameras, canvas, slot views and templates.
+    // The scene's content: the view, its cameras and scroll view, canvas, parallax layers, slot
+    // views and templates.
     static void BuildScene();
-    // Where a label stands on the city canvas over a world position.
-    static Engine::Vector2 LabelPosition(Engine::Vector3 world);
 
     // Scene content.
     Engine::Ref<Engine::GameObject> buildingPrefab;
@@ -46,6 +48,8 @@ public:
     Engine::Ref<Engine::GameObject> ConstructionStartFX, ConstructionStartFXHQ, ConstructionActiveFX,
         ConstructionActiveFXHQ, ConstructionFinishFX, ConstructionFinishFXHQ;
     Engine::Ref<UITweenController> ShowMoveBlackout, HideMoveBlackout;
+    // The fill-ratio material of the move mode's blink.
+    std::shared_ptr<Engine::Material> BlinkMaterial;
     // The city's canvas, also switched by the main-menu root.
     Engine::Ref<Engine::Canvas> canvas;
 

@@ -324,6 +324,11 @@ Bounds MeshRenderer::bounds() const {
     return transform()->TransformBounds(filter->sharedMesh->bounds);
 }
 
+Bounds SpriteQuad::bounds() const {
+    const Vector3 scale = transform()->lossyScale();
+    return Bounds(transform()->position(), {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y), 0});
+}
+
 Bounds LineRenderer::bounds() const {
     if (positions_.empty()) {
         return Renderer::bounds();

@@ -19,6 +19,7 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Mesh;
+class Sprite;
 
 // One mesh to merge, placed by an object's local-to-world transform (none: as it stands).
 struct CombineInstance {
@@ -264,10 +265,14 @@ public:
     Bounds bounds() const override;
 };
 
-// A flat picture in the world, drawn in a tint.
+// A flat picture in the world, drawn in a tint. With a sprite it covers size world units about its
+// object's position, facing the camera's axis; screen pictures show those with a sprite.
 class SpriteQuad : public Renderer {
 public:
     Color color = Color::white();
+    std::shared_ptr<Sprite> sprite;
+    Vector2 size{1, 1};
+    Bounds bounds() const override;
 };
 
 // A line through points, with widths and colours from its start to its end.

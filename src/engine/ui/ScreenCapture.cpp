@@ -297,6 +297,53 @@ Color SurfaceColor(const Renderer& renderer) {
     return Color{0.55f, 0.55f, 0.58f, 1.0f};
 }
 
+// Flat sprites over the meshes, farthest first: the sprite's colour in the quad's tint, with the
+// sprite's name written across it, as pictures have no pixels of their own.
+void DrawSprites(Painter& p, const Camera& camera) {
+    struct Shown {
+        float depth;
+        std::array<Vector2, 4> corners;
+        Color color;
+        std::string name;
+    };
+    std::vector<Shown> shown;
+    for (SpriteQuad* quad : FindObjectsOfType<SpriteQuad>()) {
+        const GameObject* go = quad->gameObject();
+        if (!quad->enabled() || !quad->sprite || !camera.SeesLayer(go->layer)) {
+            continue;
+        }
+        const Bounds b = quad->bounds();
+        const Vector3 lo = b.min(), hi = b.max();
+        const std::array<Vector3, 4> world = {Vector3{lo.x, lo.y, b.center.z}, Vector3{lo.x, hi.y, b.center.z},
+                                              Vector3{hi.x, hi.y, b.center.z}, Vector3{hi.x, lo.y, b.center.z}};
+        Shown s{0, {}, quad->sprite->color * quad->color, quad->sprite->name};
+        bool visible = true;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Vector3 at = camera.WorldToScreenPoint(world[k]);
+            visible = visible && at.z > camera.nearClipPlane && at.z < camera.farClipPlane;
+            s.corners[k] = {at.x, at.y};
+            s.depth += at.z / 4;
+        }
+        if (visible && s.color.a > 0.001f) {
+            shown.push_back(std::move(s));
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.depth > b.depth; });
+    p.api->select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    p.api->set_font_size(p.cr, 12.0);
+    for (const Shown& s : shown) {
+        p.SetColor(s.color);
+        p.Polygon(s.corners);
+        p.api->fill(p.cr);
+        cairo_text_extents_t ext;
+        p.api->text_extents(p.cr, s.name.c_str(), &ext);
+        const Vector2 centre = (s.corners[0] + s.corners[2]) * 0.5f;
+        p.SetColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+        p.api->move_to(p.cr, centre.x - ext.x_advance * 0.5, p.height - centre.y);
+        p.api->show_text(p.cr, s.name.c_str());
+    }
+}
+
 void DrawWorld(Painter& p, const Camera& camera) {
     struct Triangle {
         float depth;
@@ -366,6 +413,7 @@ void DrawWorld(Painter& p, const Camera& camera) {
         p.api->close_path(p.cr);
         p.api->fill(p.cr);
     }
+    DrawSprites(p, camera);
 }
 
 bool Render(const std::vector<const Canvas*>& canvases, const std::string& path,

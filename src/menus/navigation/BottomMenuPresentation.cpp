@@ -344,7 +344,7 @@ void BottomMenuController::RevealCityCam(bool show) {
 }
 
 Engine::Routine BottomMenuController::RevealCityCamSeq(bool show) {
-    if (!CityCamController::HasInstance() || CityCamController::Instance()->IsCityCamEnabled() == show) {
+    if (!CityCamController::HasInstance() || CityCamController::Instance()->CameraEnabled() == show) {
         co_return;
     }
     isScrimAnimating = true;
@@ -355,7 +355,7 @@ Engine::Routine BottomMenuController::RevealCityCamSeq(bool show) {
         co_await std::move(shown);
     }
     if (CityCamController::HasInstance()) {
-        CityCamController::Instance()->SetCityCamEnabled(show);
+        CityCamController::Instance()->SetCameraEnabled(show);
     }
     if (HideScrimTween) {
         HideScrimTween->Play(true);

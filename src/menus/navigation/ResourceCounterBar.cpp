@@ -342,7 +342,7 @@ void ResourceCounterBar::UpdateSourceRectPosition(Engine::GameObject* source) {
     if (sourceRect && source) {
         Engine::Vector3 at = source->transform()->position();
         Engine::Camera* world =
-            CityCamController::HasInstance() ? CityCamController::Instance()->CityCam.Get() : nullptr;
+            CityCamController::HasInstance() ? CityCamController::Instance()->CityCamWorld.Get() : nullptr;
         Engine::Camera* ui = FrontEndCameraController::HasInstance()
                                  ? FrontEndCameraController::Instance()->FrontEndUICam.Get()
                                  : nullptr;

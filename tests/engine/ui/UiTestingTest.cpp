@@ -10,6 +10,9 @@
 
 #include "UiFixture.h"
 #include "engine/util/Log.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/ScreenCapture.h"
 
 using namespace Engine;
@@ -269,6 +272,58 @@ TEST_F(UiPictures, ImagesAreFilledWithTheirPicturesColourAndNoNameIsWrittenOnThe
             }
         }
         EXPECT_EQ(wrong, 0) << c.name;
+    }
+    cairo_surface_destroy(surface);
+}
+
+// Flat world sprites seen by the pictures' world camera: each in its sprite's colour times its tint,
+// the nearer over the farther; one without a sprite is not drawn.
+TEST_F(UiPictures, WorldSpritesShowTheirColourNearerOnesOverFartherOnes) {
+    namespace fs = std::filesystem;
+    GameObject* eye = GameObject::Create("WorldCamera");
+    eye->transform()->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5;
+    auto quad = [](const char* name, Vector3 at, Vector2 size, Color spriteColor, Color tint, bool withSprite) {
+        auto* q = GameObject::Create(name)->AddComponent<SpriteQuad>();
+        q->transform()->SetPosition(at);
+        q->size = size;
+        q->color = tint;
+        if (withSprite) {
+            q->sprite = Sprite::Create(name, {64, 64});
+            q->sprite->color = spriteColor;
+        }
+        return q;
+    };
+    quad("Far", {0, 0, 5}, {4, 4}, Color(0.8f, 0.2f, 0.2f), Color::white(), true);
+    quad("Near", {1, 0, 0}, {2, 2}, Color(0.2f, 0.8f, 0.4f), Color(1, 1, 0.5f), true);
+    quad("Bare", {-1.5f, 0, -1}, {1, 1}, Color::white(), Color(0.1f, 0.1f, 0.9f), false);
+    ScreenCapture::SetWorldCamera(camera);
+    const std::string png = (fs::path(world.persistentPath()) / "world.png").string();
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(png));
+    ScreenCapture::SetWorldCamera(nullptr);
+
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const struct {
+        Vector3 at;
+        Color expected;
+    } samples[] = {{{1, -0.6f, 0}, Color(0.2f, 0.8f, 0.2f)},
+                   {{-1.6f, 1.6f, 0}, Color(0.8f, 0.2f, 0.2f)},
+                   {{-1.5f, -0.3f, 0}, Color(0.8f, 0.2f, 0.2f)}};
+    for (const auto& s : samples) {
+        const Vector3 p = camera->WorldToScreenPoint(s.at);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + (height - int(p.y)) * stride);
+        const std::uint32_t pixel = row[int(p.x)];
+        const auto near = [&](int shift, float want) {
+            return std::abs(int((pixel >> shift) & 0xFF) - int(std::lround(want * 255))) <= 1;
+        };
+        EXPECT_TRUE(near(16, s.expected.r) && near(8, s.expected.g) && near(0, s.expected.b))
+            << s.at.x << "," << s.at.y << ": " << std::hex << pixel;
     }
     cairo_surface_destroy(surface);
 }
