@@ -252,15 +252,21 @@ TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
 
     std::vector<std::string> headings;
     std::vector<std::string> tips;
+    // The characters under each boost heading, over however many rows they take.
     std::vector<std::vector<std::string>> rows;
+    bool underBoost = false;
     for (const auto& record : selector->mItemList) {
         if (auto* title = dynamic_cast<RosterInventoryBoostTitle*>(record.get())) {
             tips.push_back(title->tooltipID);
             headings.push_back("boost " + title->Title);
+            rows.emplace_back();
+            underBoost = true;
         } else if (auto* section = dynamic_cast<RosterInventorySection*>(record.get())) {
             headings.push_back(section->Title);
-        } else if (auto* row = dynamic_cast<RosterInventoryRow*>(record.get())) {
-            rows.push_back(Ids(row->Wrestlers));
+            underBoost = false;
+        } else if (auto* row = dynamic_cast<RosterInventoryRow*>(record.get()); row && underBoost) {
+            const auto ids = Ids(row->Wrestlers);
+            rows.back().insert(rows.back().end(), ids.begin(), ids.end());
         }
     }
     const auto loc = [](const char* key) { return OrvCore::OrvLocalization::Get(key); };
@@ -269,7 +275,7 @@ TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
               (std::vector<std::string>{loc("!!EVENT_BUFF"), "boost " + loc("!!B_BOTH"), loc("!!BATTLE_BUFF"),
                                         "boost " + loc("!!B_BOTH")}));
     EXPECT_EQ(tips, (std::vector<std::string>{loc("Faster"), loc("Faster")})) << "one effect, told once";
-    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"A_1", "B_1"})) << "both boosts' characters in one group";
     EXPECT_EQ(rows[1], (std::vector<std::string>{"A_1"}));
     EXPECT_EQ(std::find(selector->mWrestlerList.begin(), selector->mWrestlerList.end(), Owned("GA")),

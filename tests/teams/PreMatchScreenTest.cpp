@@ -663,4 +663,18 @@ TEST_F(PreMatchPvpServed, AClearedCooldownGoesOnToTheMatch) {
     EXPECT_EQ(entered[0].racers[0]->ID, "Character_1");
 }
 
+// A start request the server refuses (here for a consumable the player does not hold) says so with
+// the server's code and frees the input for the popup's way home.
+TEST_F(PreMatchPvpServed, ARefusedStartRequestShowsItsErrorWithAWayHome) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(resources().GetCharacterBySSGroupID("G1"));
+    ASSERT_NE(racer, nullptr);
+    InputLock::Scope held;
+    BattleGameZU::SendStartMatch({racer}, MatchMode::PVE, QFAdsPlacementType::Invalid);
+    ASSERT_TRUE(StartAnswered());
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !JourneyWith("race start refused").empty(); }));
+    EXPECT_LT(bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH)->errorCode, 0);
+    EXPECT_FALSE(InputLock::IsLocked()) << "the popup's button answers";
+}
+
 } // namespace
