@@ -479,12 +479,7 @@ void CharacterSelectController::RefreshRoster(const Characters& listExclusive, c
             AddRows(mWrestlerList, Section::Owned, std::nullopt);
         }
     } else if (!mWrestlerList.empty() && tab == TabMode::LT_Boost) {
-        // Listing the boosted superstars is where the player sees the boosts in force.
-        BoostsStackCountManager::Present()->Log();
-        // The boost sections come with the boost calendar; the remaining candidates stay owned.
-        mWrestlerList = GetFinalList(mWrestlerList, comparer);
-        AddSection("!!ROSTER_SEC_OWNED", int(mWrestlerList.size()), Section::Owned);
-        AddRows(mWrestlerList, Section::Owned, std::nullopt);
+        AddLTBoostSections(comparer);
     }
 
     // 9. Trailing sections.

@@ -13,6 +13,7 @@
 
 #include "characters/model/CharacterSelectSortType.h"
 #include "characters/model/SortEntry.h"
+#include "crew/boosts/BoostItem.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "roster/inventory/RosterInventoryCells.h"
@@ -20,6 +21,7 @@
 #include "roster/inventory/RosterSortBar.h"
 #include "ui/lists/ScrollerController.h"
 
+class BoostData;
 class CharacterItem;
 class MultiViewScrollerController;
 class QFResourceData;
@@ -43,6 +45,8 @@ class CharacterSelectController : public Engine::Behaviour {
 public:
     using SortType = CharacterSelectSortType;
     using Characters = std::vector<std::shared_ptr<CharacterItem>>;
+    // Boost groups by their key, in the order the keys first came.
+    using BoostGroups = std::vector<std::pair<std::string, BoostGroup>>;
     using Callback = WrestlerTileScript::CallbackDelegate;
 
     enum class MenuMode {
@@ -147,6 +151,10 @@ public:
     void PopulateWrestlerTileR15(WrestlerTileScript* tile, const std::shared_ptr<CharacterItem>& character) {
         FillTile(tile, character, TileKind::Regular);
     }
+    // The boost tab's grouping: per boost, the characters of the owned and the loot lists it
+    // reaches; boosts of one category, or else of one description, form one group. The reached
+    // characters are added to used when it is given.
+    BoostGroups ProcessBoostGroup(const std::vector<BoostData*>& list, Characters* used) const;
     // Tiles per row for a width: floor(width / 185) within 1..7.
     static int TilesPerRow(float width);
     // Whether the last refresh has been drawn: every shown row cell holds its record.
@@ -165,6 +173,15 @@ private:
     void AddRows(const Characters& list, RosterInventorySection::sectionType type, std::optional<TileKind> kind);
     void RefreshThroughTweens();
     int NumPerRow() const;
+
+    // The boost tab's sections: by the boosts' match kind, each group of one effect with the
+    // characters it reaches, then the characters no boost reaches as owned.
+    void AddLTBoostSections(const WrestlerComparer& comparer);
+    void ProcesAllBoosts(std::vector<BoostData*>& list);
+    void AddBoostTiles(const BoostGroups& groups);
+    void AddGamewideBoostTile(const std::string& title, const BoostGroups& groups);
+    void AddBoostTitleTile(const std::string& title, const std::vector<BoostData*>& boosts);
+    void AddBoostAllTile(const std::string& title);
 
     int refreshCount_ = 0;
 };

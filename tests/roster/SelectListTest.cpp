@@ -10,6 +10,8 @@
 #include "characters/CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
 #include "characters/sorting/WrestlerComparer.h"
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "roster/CharacterSelectController.h"
@@ -230,3 +232,57 @@ TEST(SelectListRows, TilesPerRowFollowTheWidth) {
         EXPECT_EQ(CharacterSelectController::TilesPerRow(c.width), c.tiles) << c.width;
     }
 }
+
+namespace {
+
+// The boost tab: a boost of both match kinds is listed under the event and the battle sections,
+// boosts of one description form one group with the characters of both, a boost that reaches
+// nobody adds no heading, and the characters a boost reaches leave the owned section.
+TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Both", "Type": "Automatic", "EventAffected": "Both", "WrestlerGroupID": "GA", "Name": "!!B_BOTH",
+         "Description": "Faster"},
+        {"ID": "Pve", "Type": "Automatic", "EventAffected": "PVE", "WrestlerGroupID": "GB", "Name": "!!B_PVE",
+         "Description": "Faster"},
+        {"ID": "Nobody", "Type": "Automatic", "EventAffected": "PVP", "WrestlerGroupID": "GZ", "Name": "!!B_NOBODY",
+         "Description": "Stronger"}])");
+    selector->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
+    selector->mTabMode = CharacterSelectController::TabMode::LT_Boost;
+    selector->Populate();
+
+    std::vector<std::string> headings;
+    std::vector<std::string> tips;
+    // The characters under each boost heading, over however many rows they take.
+    std::vector<std::vector<std::string>> rows;
+    bool underBoost = false;
+    for (const auto& record : selector->mItemList) {
+        if (auto* title = dynamic_cast<RosterInventoryBoostTitle*>(record.get())) {
+            tips.push_back(title->tooltipID);
+            headings.push_back("boost " + title->Title);
+            rows.emplace_back();
+            underBoost = true;
+        } else if (auto* section = dynamic_cast<RosterInventorySection*>(record.get())) {
+            headings.push_back(section->Title);
+            underBoost = false;
+        } else if (auto* row = dynamic_cast<RosterInventoryRow*>(record.get()); row && underBoost) {
+            const auto ids = Ids(row->Wrestlers);
+            rows.back().insert(rows.back().end(), ids.begin(), ids.end());
+        }
+    }
+    const auto loc = [](const char* key) { return OrvCore::OrvLocalization::Get(key); };
+    ASSERT_GE(headings.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(headings.begin(), headings.begin() + 4),
+              (std::vector<std::string>{loc("!!EVENT_BUFF"), "boost " + loc("!!B_BOTH"), loc("!!BATTLE_BUFF"),
+                                        "boost " + loc("!!B_BOTH")}));
+    EXPECT_EQ(tips, (std::vector<std::string>{loc("Faster"), loc("Faster")})) << "one effect, told once";
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"A_1", "B_1"})) << "both boosts' characters in one group";
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"A_1"}));
+    EXPECT_EQ(std::find(selector->mWrestlerList.begin(), selector->mWrestlerList.end(), Owned("GA")),
+              selector->mWrestlerList.end())
+        << "a boosted character leaves the owned section";
+    EXPECT_NE(std::find(selector->mWrestlerList.begin(), selector->mWrestlerList.end(), Owned("GC")),
+              selector->mWrestlerList.end());
+}
+
+} // namespace

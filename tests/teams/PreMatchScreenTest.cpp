@@ -28,6 +28,16 @@
 #include "session/pvp/QFOpponentData.h"
 #include "support/TestDevserver.h"
 #include "ui/input/InputLock.h"
+#include "core/RJUtilsClock.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/RaceEntry.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
 
 namespace {
 
@@ -46,6 +56,8 @@ protected:
     void SetUp() override {
         RaceScreens::SetUp();
         PreMatchController::RegisterTemplate();
+        // A rank that has opened every menu, the consumables' among them.
+        holder->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 99;
         TableRows::Reload(CharacterDataManager::Instance(), R"([
           {"ID": "R1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30"},
           {"ID": "R2", "a0": "1", "e8": "G2", "b0": "10", "b1": "30"},
@@ -163,6 +175,7 @@ TEST_F(PreMatchScreen, TwoQuickStartTapsMakeOneStartWithTheChosenConsumable) {
     screen->OnClickConsumableSlot(0);
     screen->OnClickConsumable("Cons_1");
     EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables Cons_1"});
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds); // the flyout closes
 
     ASSERT_TRUE(Engine::Testing::TapButton("Fight"));
     ASSERT_TRUE(Engine::Testing::TapButton("Fight"));
@@ -237,8 +250,20 @@ protected:
         bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
         Engine::GameObject::Create("Sessions", root->transform())->AddComponent<SessionManager>()->session =
             std::make_unique<Session>();
+        // A tournament that runs for another hour.
+        TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1", "LeagueName": "Bronze"}])");
+        TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                          R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+        auto entry = std::make_shared<PVPTournamentEntry>(
+            Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "R1"})").as_object());
+        entry->TournamentEndTime = OrvCore::RJClockUtils::ServerTimeUtc() + Engine::TimeSpan::FromHours(1);
+        PVPHubController::Instance().ActiveTournament = entry;
     }
     void TearDown() override {
+        PVPHubController::Instance().ActiveTournament = nullptr;
+        PVPHubController::Instance().RevengeOpponent = nullptr;
+        PVPHubController::Instance().SelectedOpponent = nullptr;
+        PVPHubController::Instance().RequestedOpponents.clear();
         if (SessionManager::HasInstance() && SessionManager::Instance()) {
             HXServer::Forget(SessionManager::Instance()->session.get());
         }
@@ -290,6 +315,366 @@ TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
     holder->SaveData.PlayerData->MultiplayerPlayerName.clear();
     screen->OnClickStartBattle();
     EXPECT_FALSE(screen->mMatchStart);
+}
+
+// The layouts: each shows its blocks, a change after the intro animates under the input lock and
+// ends at its duration, and the buttons follow the mode.
+TEST_F(PreMatchScreen, TheLayoutsShowTheirBlocksAndAChangeAnimatesUnderTheLockForItsDuration) {
+    using B = PreMatchController::Block;
+    OwnRow("R1", 5);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->introComplete);
+    const auto shown = [&] {
+        std::vector<B> out;
+        for (int i = 0; i < PreMatchController::kBlockCount; ++i) {
+            if (screen->IsBlockShown(B(i))) {
+                out.push_back(B(i));
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<B>{B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ConsumableGrid, B::ButtonBar}));
+
+    screen->SelectCharacterTile(1);
+    EXPECT_TRUE(InputLock::IsLocked()) << "the blocks move with input locked";
+    world.StepSeconds(PreMatchController::kBlockAnimationSeconds / 2);
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(PreMatchController::kBlockAnimationSeconds);
+    EXPECT_FALSE(InputLock::IsLocked()) << "and the lock ends with the animation";
+    EXPECT_EQ(shown(), (std::vector<B>{B::TeamBar, B::PlayerGrid, B::InfoBar, B::RosterFlyout, B::ButtonBar}));
+    EXPECT_FALSE(screen->infoImproveRoot->activeSelf()) << "an empty slot has nobody to improve";
+    screen->SelectCharacterTile(0);
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    ASSERT_NE(screen->currentPlayerCharacter, nullptr);
+    EXPECT_EQ(screen->currentPlayerCharacter->ID, "R1");
+    EXPECT_TRUE(screen->infoImproveRoot->activeSelf());
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf()) << "an open flyout hides the start";
+    EXPECT_TRUE(screen->confirmRoot->activeSelf());
+
+    screen->OnClickConfirm();
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(shown(), (std::vector<B>{B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ConsumableGrid, B::ButtonBar}));
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->battleButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->confirmRoot->activeSelf());
+}
+
+TEST_F(PreMatchScreen, TheEnemySummarySumsEachCharacterAndShowsTheFiveStrongest) {
+    const auto enemy = [](const std::string& id, int talent) {
+        auto c = CharacterItem::Create();
+        c->Populate(id, 1);
+        c->Talent = talent;
+        return c;
+    };
+    // Two waves of the same three.
+    const auto twice = PreMatchController::BuildEnemySummary(
+        {enemy("R1", 5), enemy("R2", 9), enemy("R3", 7), enemy("R1", 6), enemy("R2", 8), enemy("R3", 7)});
+    ASSERT_EQ(twice.size(), 3u);
+    const struct {
+        const char* id;
+        int count, max, min;
+    } expected[] = {{"R2", 2, 9, 8}, {"R3", 2, 7, 7}, {"R1", 2, 6, 5}};
+    for (std::size_t i = 0; i < twice.size(); ++i) {
+        EXPECT_EQ(twice[i].Id, expected[i].id);
+        EXPECT_EQ(twice[i].Count, expected[i].count);
+        EXPECT_EQ(twice[i].MaxPower, expected[i].max);
+        EXPECT_EQ(twice[i].MinPower, expected[i].min);
+    }
+    std::vector<std::shared_ptr<CharacterItem>> six;
+    for (int i = 0; i < 6; ++i) {
+        six.push_back(enemy("E" + std::to_string(i), 10 + i));
+    }
+    const auto five = PreMatchController::BuildEnemySummary(six);
+    ASSERT_EQ(five.size(), 5u);
+    EXPECT_EQ(five.front().Id, "E5");
+    EXPECT_EQ(five.back().Id, "E1") << "the weakest of six is left out";
+}
+
+TEST(PreMatchBackgrounds, EachModeHasItsBackground) {
+    using P = PreMatchController;
+    const struct {
+        MatchMode mode;
+        P::PVPSubMode sub;
+        const char* path;
+    } cases[] = {
+        {MatchMode::FF, P::PVPSubMode::Offense, "UI/Backgrounds/BG_FeudMap"},
+        {MatchMode::PVP, P::PVPSubMode::Defense, "UI/Backgrounds/BG_Battle_PVP"},
+        {MatchMode::PVP, P::PVPSubMode::Revenge, "UI/Backgrounds/BG_GenericVS"},
+        {MatchMode::PVE, P::PVPSubMode::Offense, "UI/Backgrounds/BG_GenericVS"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(P::BackgroundFor(c.mode, c.sub, nullptr), c.path) << int(c.mode) << " " << int(c.sub);
+    }
+}
+
+TEST_F(PreMatchPvp, TheDefenceHidesTheStartAndTheHealAndItsConfirmSavesTheTeam) {
+    OwnRow("R1", 5);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Defense);
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::SetDefense));
+    EXPECT_FALSE(screen->IsBlockShown(PreMatchController::Block::PvpOpponents));
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->spendRoot->activeSelf());
+    EXPECT_FALSE(screen->healAllRoot->activeSelf());
+    EXPECT_TRUE(screen->confirmRoot->activeSelf());
+    // Without a multiplayer name the defence cannot be stored: the screen stays, saying so.
+    screen->OnClickConfirm();
+    Settle();
+    EXPECT_EQ(manager->GetScreen<PreMatchController>(), screen);
+    EXPECT_TRUE(JourneyWith("prematch defence saved").empty());
+}
+
+TEST_F(PreMatchPvp, AStoredDefenceThatCannotFieldTheMatchIsReplacedByTheOffence) {
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 6);
+    auto c = OwnRow("R3", 7);
+    using Team = std::vector<std::shared_ptr<CharacterItem>>;
+    const struct {
+        const char* name;
+        Team defense;
+        Team offense;
+        bool replaced;
+    } cases[] = {
+        {"no defence", {}, {a}, true},
+        {"a defence as large as the offence", {b}, {a}, false},
+        {"a defence smaller than the offence and the one opponent", {}, {a, b}, true},
+        {"a defence that fields the one opponent", {c}, {a, b}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto& data = holder->SaveData.MultiplayerData;
+        data.SetDefensiveTeam(k.defense, false);
+        data.SetOffensiveTeam(k.offense);
+        EXPECT_EQ(PreMatchController::ReplaceInvalidDefense(), k.replaced);
+        const Team expected = k.replaced ? k.offense : k.defense;
+        EXPECT_EQ(data.GetDefensiveTeam().size(), expected.size());
+        if (!expected.empty() && !data.GetDefensiveTeam().empty()) {
+            EXPECT_EQ(data.GetDefensiveTeam().front()->ID, expected.front()->ID);
+        }
+    }
+}
+
+TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnItsOne) {
+    OwnRow("R1", 5);
+    auto opponent = [](const std::string& id, const std::string& racer) {
+        auto o = std::make_shared<QFOpponentData>();
+        o->ID = id;
+        o->playerName = "Rival " + id;
+        QFOpponentCharacterData record;
+        record.ID = racer;
+        o->characterData.push_back(record);
+        return o;
+    };
+    auto& hub = PVPHubController::Instance();
+    hub.RequestedOpponents = {opponent("o1", "R1"), opponent("o2", "R2"), opponent("o3", "R3")};
+    hub.RevengeOpponent = opponent("rev", "R2");
+    const auto open = [&](PreMatchController::PVPSubMode sub) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+        info->Add(PreMatchController::kPVPSubModeKey, sub);
+        manager->QueuePush(PreMatchController::kShortName, info);
+        Settle();
+        return manager->GetScreen<PreMatchController>();
+    };
+    PreMatchController* screen = open(PreMatchController::PVPSubMode::Offense);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->OpponentCount(), 3);
+    const struct {
+        bool next;
+        const char* id;
+    } steps[] = {{true, "o2"}, {true, "o3"}, {true, "o1"}, {false, "o3"}, {false, "o2"}};
+    for (const auto& step : steps) {
+        step.next ? screen->OnClickPVPNext() : screen->OnClickPVPPrev();
+        ASSERT_NE(screen->CurrentPVPOpponent(), nullptr);
+        EXPECT_EQ(screen->CurrentPVPOpponent()->ID, step.id);
+        ASSERT_EQ(screen->opponents.size(), 1u);
+    }
+    EXPECT_EQ(screen->opponents.front()->ID, "R2") << "the shown opponent's racers are the ones raced";
+    manager->QueuePop();
+    Settle();
+
+    screen = open(PreMatchController::PVPSubMode::Revenge);
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickPVPNext();
+    screen->OnClickPVPPrev();
+    ASSERT_NE(screen->CurrentPVPOpponent(), nullptr);
+    EXPECT_EQ(screen->CurrentPVPOpponent()->ID, "rev");
+}
+
+TEST_F(PreMatchScreen, AFeudPagesThroughItsTeamsThatCanStillRaceEachUninjuredFirst) {
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 6);
+    auto c = OwnRow("R3", 7);
+    PreMatchController::FeudPlayerTeams = [&] {
+        return std::vector<std::vector<std::shared_ptr<CharacterItem>>>{{a, b}, {}, {c}};
+    };
+    auto rival = std::make_shared<QFOpponentData>();
+    rival->ID = "member-1";
+    QFOpponentCharacterData record;
+    record.ID = "R2";
+    rival->characterData.push_back(record);
+    PreMatchController::FeudOpponents = [&] { return std::vector<std::shared_ptr<QFOpponentData>>{rival}; };
+    std::vector<int> started;
+    PreMatchController::FeudStart = [&](int team, const std::shared_ptr<QFOpponentData>& opponent) {
+        started.push_back(team);
+        EXPECT_EQ(opponent, rival);
+    };
+    PreMatchController::OpenFactionFeudPrematch();
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->ffPlayerTeamIndexList, (std::vector<int>{0, 2})) << "the empty team is skipped";
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "R2", "-", "-", "-"}));
+    EXPECT_FALSE(screen->slotRoots[2]->activeSelf()) << "a page shows only its racers";
+    EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::PvpOpponents));
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->autoFillRoot->activeSelf());
+    EXPECT_TRUE(screen->teamPagingRoot->activeSelf());
+    screen->OnClickPlayerCharactersNext();
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R3", "-", "-", "-", "-"}));
+    screen->OnClickPlayerCharactersNext();
+    EXPECT_EQ(SlotIds(*screen)[0], "R1") << "the pages wrap around";
+    screen->OnClickPlayerCharactersPrev();
+    EXPECT_EQ(SlotIds(*screen)[0], "R3");
+    screen->OnClickStartBattle();
+    screen->OnClickStartBattle();
+    EXPECT_EQ(started, std::vector<int>{2}) << "the shown page's roster team, once";
+    PreMatchController::FeudPlayerTeams = nullptr;
+    PreMatchController::FeudOpponents = nullptr;
+    PreMatchController::FeudStart = nullptr;
+}
+
+// The PVP revenge road against the devserver with a logged-in player: the defence (set_pvp), the
+// match start and the start request, which names no consumable even with one selected (the
+// devserver refuses a start naming one that is not held).
+class PreMatchPvpServed : public PreMatchPvp {
+protected:
+    void SetUp() override {
+        PreMatchPvp::SetUp();
+        TableRows::Reload(CharacterDataManager::Instance(), R"([
+          {"ID": "Character_1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30"},
+          {"ID": "Character_2", "a0": "1", "e8": "G3", "b0": "10", "b1": "30"},
+          {"ID": "Character_3", "a0": "1", "e8": "G4", "b0": "10", "b1": "30"},
+          {"ID": "Character_4", "a0": "1", "e8": "G5", "b0": "10", "b1": "30"},
+          {"ID": "R2", "a0": "1", "e8": "G2", "b0": "10", "b1": "30"}])");
+        session = SessionManager::Instance()->session.get();
+        std::optional<bool> logged;
+        session->Auth().AuthUser(
+            *session, [&](const Engine::Json::Object* dict, int) { logged = dict != nullptr; }, "device-prematch", "",
+            "", "");
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return logged.has_value(); }));
+        ASSERT_TRUE(*logged);
+    }
+    // Sends the request made with a callback and waits for its answer; true when it succeeded.
+    bool Served(const std::function<std::shared_ptr<OrvCore::RJServerOp>(OrvCore::MessageCallback)>& make) {
+        std::optional<bool> done;
+        make([&](bool ok, const Engine::Json::Object*) { done = ok; })->Execute();
+        return Testing::StepUntilServed(world, [&] { return done.has_value(); }) && *done;
+    }
+    // Joins the tournament, has opponents offered and makes the revenge opponent one of them, with
+    // the fixture's racer; the player races Character_1 and has a consumable selected that the
+    // server does not know. The race entry sends the start request as the race does.
+    void Prepare() {
+        ASSERT_TRUE(Served([&](OrvCore::MessageCallback done) {
+            return Multiplayer::Multiplayer::JoinTournament(*session, std::move(done));
+        }));
+        ASSERT_TRUE(Served([&](OrvCore::MessageCallback done) {
+            return Multiplayer::Multiplayer::RequestOpponents(*session, false, std::move(done));
+        }));
+        auto& hub = PVPHubController::Instance();
+        ASSERT_FALSE(hub.RequestedOpponents.empty());
+        rival = std::make_shared<QFOpponentData>();
+        rival->ID = hub.RequestedOpponents.front()->ID;
+        rival->playerName = "Rival";
+        QFOpponentCharacterData record;
+        record.ID = "R2";
+        rival->characterData.push_back(record);
+        hub.RevengeOpponent = rival;
+        OwnRow("Character_1", 5);
+        holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
+        holder->SaveData.PlayerData->SelectedConsumableIDs = {std::string("Consumable_Unheld")};
+        RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) {
+            BattleGameZU::Racers racers;
+            for (const auto& c : request.racers) {
+                racers.push_back(std::dynamic_pointer_cast<RacingCharacterItem>(c));
+            }
+            BattleGameZU::SendStartMatch(racers, request.matchMode, QFAdsPlacementType::Invalid);
+            entered.push_back(std::move(request));
+        });
+        PreMatchController::OpenPvpPrematch(PreMatchController::PVPSubMode::Revenge);
+        Settle();
+        screen = manager->GetScreen<PreMatchController>();
+        ASSERT_NE(screen, nullptr);
+    }
+    bool StartAnswered() {
+        return Testing::StepUntilServed(world, [&] {
+            return bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) != nullptr;
+        });
+    }
+
+    Session* session = nullptr;
+    std::shared_ptr<QFOpponentData> rival;
+    std::vector<RaceEntryRequest> entered;
+    PreMatchController* screen = nullptr;
+};
+
+TEST_F(PreMatchPvpServed, ARevengeSavesTheDefenceStartsTheMatchAndRacesWithoutConsumables) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    auto& hub = PVPHubController::Instance();
+    screen->OnClickStartBattle();
+    screen->OnClickStartBattle();
+    ASSERT_TRUE(StartAnswered());
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].matchMode, MatchMode::PVP);
+    ASSERT_EQ(entered[0].racers.size(), 2u);
+    EXPECT_EQ(entered[0].racers[0]->ID, "Character_1");
+    EXPECT_EQ(entered[0].racers[1]->ID, "R2");
+    EXPECT_EQ(bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH)->errorCode, 0);
+    EXPECT_TRUE(JourneyWith("race start refused").empty());
+    EXPECT_EQ(JourneyWith("prematch start").size(), 1u);
+    const auto requests = JourneyWith("request ");
+    const auto at = [&](const std::string& path) {
+        return std::find(requests.begin(), requests.end(), "request " + path) - requests.begin();
+    };
+    EXPECT_LT(at("qf_tournament/r6/set_pvp/"), at("qf_tournament/r6/match_start/"));
+    EXPECT_LT(at("qf_tournament/r6/match_start/"), at("qf_match/match/start_match/"));
+    EXPECT_LT(at("qf_match/match/start_match/"), std::ptrdiff_t(requests.size()));
+    EXPECT_EQ(hub.SelectedOpponent, rival);
+    EXPECT_EQ(holder->StateData.PVPOpponent, rival);
+}
+
+// Clearing the cooldown (2081) goes on to the match: the offence is raced against the shown
+// opponent once the server has cleared it.
+TEST_F(PreMatchPvpServed, AClearedCooldownGoesOnToTheMatch) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    holder->SaveData.MultiplayerData.SetOffensiveTeam(screen->FilledSlots());
+    screen->ClearCooldown();
+    ASSERT_TRUE(StartAnswered());
+    EXPECT_EQ(JourneyWith("prematch cooldown cleared").size(), 1u);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].racers[0]->ID, "Character_1");
+}
+
+// A start request the server refuses (here for a consumable the player does not hold) says so with
+// the server's code and frees the input for the popup's way home.
+TEST_F(PreMatchPvpServed, ARefusedStartRequestShowsItsErrorWithAWayHome) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(resources().GetCharacterBySSGroupID("G1"));
+    ASSERT_NE(racer, nullptr);
+    InputLock::Scope held;
+    BattleGameZU::SendStartMatch({racer}, MatchMode::PVE, QFAdsPlacementType::Invalid);
+    ASSERT_TRUE(StartAnswered());
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !JourneyWith("race start refused").empty(); }));
+    EXPECT_LT(bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH)->errorCode, 0);
+    EXPECT_FALSE(InputLock::IsLocked()) << "the popup's button answers";
 }
 
 } // namespace

@@ -72,6 +72,8 @@
 #include "modes/racing/skills/KartSkillScript.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/CurrencyDataManager.h"
@@ -86,6 +88,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/FullscreenBlocker.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/script/ScriptRunner.h"
 
@@ -243,6 +246,33 @@ bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
     return true;
 }
 
+namespace {
+
+// A refused start request: the server's reason, and the way back to the home menu, since the race
+// it was for cannot be ended on the server.
+void ShowMatchStartError(const std::string& book, int difficulty, const std::string& league,
+                         const std::string& questId) {
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    const OrvCore::KQMessageResponse* response =
+        bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) : nullptr;
+    if (!response || response->errorCode >= 0) {
+        return;
+    }
+    const int code = response->errorCode;
+    Engine::Journey::Log("race start refused " + std::to_string(code));
+    InputLock::ForceUnlock();
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
+            OrvCore::OrvLocalization::Get("!!ERROR_MATCH_START", "Could not start the race"),
+            BattleServerController::MatchStartError(code, book, difficulty, league, questId), code,
+            &BattleServerController::MatchEndErrorHandler, OrvCore::OrvLocalization::Get("!!BUTTON_HOME", "Home"));
+    } else {
+        BattleServerController::MatchEndErrorHandler();
+    }
+}
+
+} // namespace
+
 void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAdsPlacementType adPlacement) {
     Session* session = LiveSession();
     if (!session || list.empty() || !list.front()) {
@@ -264,7 +294,8 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
         }
     }
     std::vector<std::string> consumables;
-    if (PlayerInfoScript* player = PlayerInfo(); player && player->SaveData.PlayerData) {
+    // A PVP match takes no consumables.
+    if (PlayerInfoScript* player = PlayerInfo(); matchMode != MatchMode::PVP && player && player->SaveData.PlayerData) {
         // The selection keeps empty places for its tiles; only named consumables are taken.
         for (const auto& id : player->SaveData.PlayerData->SelectedConsumableIDs) {
             if (id && !id->empty()) {
@@ -276,7 +307,11 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
         adPlacement == QFAdsPlacementType::Invalid ? std::string() : PlacementName(adPlacement);
     auto op = Multiplayer::Multiplayer::StartMatch(*session, {list.front()->ID},
                                                    matchMode == MatchMode::PVP ? "pvp" : "pve", book,
-                                                   difficulty, league, questId, consumables, nullptr, ad);
+                                                   difficulty, league, questId, consumables,
+                                                   [book, difficulty, league, questId](bool, const Engine::Json::Object*) {
+                                                       ShowMatchStartError(book, difficulty, league, questId);
+                                                   },
+                                                   ad);
     if (op) {
         op->Execute();
     }

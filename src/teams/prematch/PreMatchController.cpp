@@ -30,6 +30,9 @@
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
@@ -40,6 +43,7 @@
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
+#include "teams/prematch/PreMatchShared.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -49,23 +53,10 @@ namespace {
 
 using CharacterPtr = PreMatchController::CharacterPtr;
 
-PlayerInfoScript* Holder() {
-    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-}
-
-std::string Loc(const char* key, const char* fallback) {
-    return OrvCore::OrvLocalization::Get(key, fallback);
-}
-
-void ShowMessage(const std::string& title, const std::string& body) {
-    if (OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowMessage(title, body);
-    }
-}
-
-bool HealthOn() {
-    return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on);
-}
+using PreMatchShared::HealthOn;
+using PreMatchShared::Holder;
+using PreMatchShared::Loc;
+using PreMatchShared::ShowMessage;
 
 const char* ModeText(MatchMode mode, PreMatchController::PVPSubMode sub) {
     switch (mode) {
@@ -122,6 +113,17 @@ bool PreMatchController::OpenPvePrematch(const std::string& questId) {
     return true;
 }
 
+void PreMatchController::OpenFactionFeudPrematch() {
+    if (PlayerInfoScript* holder = Holder()) {
+        holder->StateData.SetMatchMode(MatchMode::FF);
+    }
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(kGameModeKey, MatchMode::FF);
+        UIManager::Instance()->QueuePush(kShortName, std::move(info));
+    }
+}
+
 void PreMatchController::OpenPvpPrematch(PVPSubMode subMode) {
     if (PlayerInfoScript* holder = Holder()) {
         holder->StateData.SetMatchMode(MatchMode::PVP);
@@ -145,11 +147,73 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
         pvpSubMode = info->TryGet<PVPSubMode>(kPVPSubModeKey);
     }
     mMatchStart = false;
+    autoFilled = false;
+    PlayerInfoScript* holder = Holder();
+    if (holder) {
+        holder->StateData.SetMatchMode(currentMode);
+    }
+    const std::string playerName = holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->PlayerName : "";
+    const std::string multiplayerName =
+        holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->MultiplayerPlayerName : "";
+    if (currentMode == MatchMode::FF) {
+        InitPlayerTeams();
+        ffOpponentDataList = FeudOpponents ? FeudOpponents() : std::vector<OpponentPtr>{};
+        std::string label = Loc("!!PREMATCH_PLAYER_TEAM_POWER", "<val1>'s team");
+        if (const auto at = label.find("<val1>"); at != std::string::npos) {
+            label.replace(at, 6, multiplayerName);
+        }
+        UIUtils::SetText(playerNameText, label);
+    } else if (currentMode == MatchMode::PVP) {
+        UIUtils::SetText(playerNameText, multiplayerName);
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        UIUtils::SetText(playerRankText, record ? std::to_string(record->rankpoint) : std::string());
+        UIUtils::SetText(opponentRankText, "--");
+        if (const auto entry = PVPHubController::CurrentTournament()) {
+            currentQuest = entry->Quest;
+            if (holder && currentQuest) {
+                holder->StateData.SetActiveQuest(currentQuest, currentQuest->League());
+            }
+        } else if (pvpSubMode != PVPSubMode::Defense) {
+            ShowMessage(Loc("!!NO_ACTIVE_TOURN_TITLE", "No tournament"),
+                        Loc("!!NO_ACTIVE_TOURN_DESC", "No tournament is running right now."));
+            OrvCore::OrvSoundPlayer::PlayErrorSound();
+        }
+    } else {
+        SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        const bool unnamed = playerName.empty() || (sessions && playerName == sessions->PlayerID());
+        UIUtils::SetText(playerNameText, unnamed ? Loc("!!PLAYER_TEAM", "Your team") : playerName);
+    }
+    backgroundPath = BackgroundFor(currentMode, pvpSubMode, currentQuest);
+    ApplyBackground();
     InitPlayerGridTiles();
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
+void PreMatchController::PostPush() {
+    introComplete = true;
+    UIScreen::PostPush();
+    // A screen without an intro tween is past it at once.
+    if (!(TweenAutomatically && IntroTween)) {
+        PostTween();
+    }
+}
+
+void PreMatchController::PostTween() {
+    if (isPostTween) {
+        return;
+    }
+    if (currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Offense) {
+        GetPVPOpponents();
+    } else if (currentMode == MatchMode::FF || (currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Revenge)) {
+        RefreshOpponentSide();
+    }
+    isPostTween = true;
+    RefreshButtons();
+    UIScreen::PostTween();
+}
+
 void PreMatchController::OnFocus() {
+    ApplyBackground();
     RefreshPlayers();
     UIScreen::OnFocus();
 }
@@ -176,7 +240,10 @@ void PreMatchController::InitPlayerGridTiles() {
         return;
     }
     auto& slots = holder->StateData.PlayerCharacters;
-    if (currentMode == MatchMode::PVP) {
+    if (currentMode == MatchMode::FF) {
+        playerTeamSize = opponentCount = kMaxSlots;
+        ShowFeudPage();
+    } else if (currentMode == MatchMode::PVP) {
         playerTeamSize = opponentCount = kMaxSlots;
         const auto team = pvpSubMode == PVPSubMode::Defense ? holder->SaveData.MultiplayerData.GetDefensiveTeam()
                                                             : holder->SaveData.MultiplayerData.GetOffensiveTeam();
@@ -220,16 +287,22 @@ void PreMatchController::InitPlayerGridTiles() {
 
 void PreMatchController::FillOpponents() {
     opponents.clear();
-    PlayerInfoScript* holder = Holder();
-    if (currentMode == MatchMode::PVP) {
-        const auto opponent = holder ? holder->StateData.PVPOpponent : nullptr;
+    if (currentMode == MatchMode::PVP || currentMode == MatchMode::FF) {
+        const auto opponent = CurrentPVPOpponent();
         if (!opponent || opponent->characterData.empty()) {
-            // A record without characters has nobody to race: the start stays off.
-            Engine::Debug::LogError("the PVP opponent has no characters");
+            // A record without characters has nobody to race: the start stays off. A defence has
+            // no opponent, and an offence has none until the server offers them.
+            const bool expected = currentMode == MatchMode::FF || pvpSubMode == PVPSubMode::Revenge;
+            if (opponent || expected) {
+                Engine::Debug::LogError("the PVP opponent has no characters");
+            }
+            UIUtils::SetText(opponentsText, "");
             return;
         }
         for (const auto& record : opponent->characterData) {
-            if (CharacterPtr racer = PreRaceController::BuildPVPOpponentRacer(record)) {
+            // A feud record carries the feud's own character.
+            if (CharacterPtr racer = record.characterItem ? record.characterItem
+                                                          : PreRaceController::BuildPVPOpponentRacer(record)) {
                 opponents.push_back(racer);
             }
             if (int(opponents.size()) >= kMaxSlots) {
@@ -241,6 +314,10 @@ void PreMatchController::FillOpponents() {
         PreRaceController::FillQuestOpponents(*currentQuest, racers);
         opponents.assign(racers.begin() + 1, racers.end());
         std::erase(opponents, nullptr);
+    }
+    if (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) {
+        RefreshOpponentTiles();
+        return;
     }
     std::string names;
     for (const auto& c : opponents) {
@@ -256,8 +333,9 @@ void PreMatchController::RefreshPlayers() {
     int power = 0;
     for (int i = 0; i < kMaxSlots; ++i) {
         const auto index = std::size_t(i);
-        UIUtils::SetShown(slotRoots[index], i < playerTeamSize);
         CharacterPtr c = holder && i < playerTeamSize ? holder->StateData.PlayerCharacters[index] : nullptr;
+        // A feud page shows only the racers it has.
+        UIUtils::SetShown(slotRoots[index], i < playerTeamSize && (currentMode != MatchMode::FF || c));
         if (c) {
             // A character of a group the player no longer owns leaves its slot.
             CharacterPtr owned = holder->SaveData.ResourceData.GetCharacterBySSGroupID(c->SSGroupID);
@@ -292,19 +370,10 @@ bool PreMatchController::CanGoIntoFight(const std::vector<CharacterPtr>& slots) 
 }
 
 void PreMatchController::RefreshButtons() {
-    const int packs = GetHealthPackCountToFull();
-    UIUtils::SetShown(healAllRoot, HealthOn() && packs > 0);
-    UIUtils::SetText(healAllLabel, Loc("!!PREMATCH_HEAL_ALL", "Repair all"));
-    UIUtils::SetText(healAllPacksText, "x" + std::to_string(packs));
-    UIUtils::SetShown(dropRoot, layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0);
-    const bool opponentsReady = currentMode != MatchMode::PVP || !opponents.empty();
-    UIUtils::SetInteractable(battleButton, teamSizeValid && CanGoIntoFight(PlayerSlots()) && opponentsReady);
-}
-
-void PreMatchController::SetLayout(Layout next) {
-    layout = next;
-    UIUtils::SetShown(rosterFlyout, next == Layout::ROSTER);
-    UIUtils::SetShown(consumableFlyout, next == Layout::CONSUMABLES);
+    UpdateUpperButtons();
+    if (isPostTween) {
+        UpdateButtonBar();
+    }
 }
 
 void PreMatchController::CloseOpenFlyouts() {
@@ -320,6 +389,7 @@ void PreMatchController::SelectCharacterTile(int slotIndex) {
     selectedPlayerSlotIndex = slotIndex;
     OpenRosterFlyout();
     RefreshPlayers();
+    PopulateCharacterInfo(PlayerSlots()[std::size_t(slotIndex)]);
 }
 
 void PreMatchController::OpenRosterFlyout() {
@@ -368,6 +438,7 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
         Engine::Journey::Log("prematch slot " + std::to_string(selectedPlayerSlotIndex) + " " + picked->ID);
     }
     RefreshPlayers();
+    PopulateCharacterInfo(PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]);
 }
 
 void PreMatchController::OnClickDrop() {
@@ -593,28 +664,24 @@ void PreMatchController::OpenHealAllModal(int type, std::function<void()> contin
         static_cast<CharacterHealModalController::ModalType>(type), std::move(continueAction), true);
 }
 
-bool PreMatchController::CheckForWarningMessage() {
-    const auto slots = FilledSlots();
+bool PreMatchController::CheckForWarningMessage(const std::vector<CharacterPtr>& slots, std::function<void()> continuation) {
     PlayerInfoScript* holder = Holder();
-    if (slots.empty() || currentMode == MatchMode::FF || slots.front()->InFightCard ||
+    if (slots.empty() || !slots.front() || currentMode == MatchMode::FF || slots.front()->InFightCard ||
         (holder && holder->SaveData.PlayerData &&
          holder->SaveData.PlayerData->DisableWarnings[int(DisableWarningType::Health)])) {
         return false;
     }
     int current = 0, full = 0;
     for (const auto& c : slots) {
-        current += c->CalculateCurrentHP();
-        full += c->GetStat(0);
+        if (c) {
+            current += c->CalculateCurrentHP();
+            full += c->GetStat(0);
+        }
     }
     if (!IsHealthWarningRequired(current, full)) {
         return false;
     }
-    Engine::Ref<PreMatchController> self(this);
-    OpenHealAllModal(int(CharacterHealModalController::ModalType::HEALTH_WARNING), [self] {
-        if (self) {
-            self->ContinueStart();
-        }
-    });
+    OpenHealAllModal(int(CharacterHealModalController::ModalType::HEALTH_WARNING), std::move(continuation));
     return true;
 }
 
@@ -622,11 +689,13 @@ void PreMatchController::OnClickStartBattle() {
     if (mMatchStart || !teamSizeValid) {
         return;
     }
-    if (currentMode == MatchMode::PVP) {
-        if (PlayerInfoScript* holder = Holder()) {
-            holder->SaveData.MultiplayerData.SetOffensiveTeam(FilledSlots());
+    if (currentMode == MatchMode::PVP || currentMode == MatchMode::FF) {
+        if (currentMode == MatchMode::PVP) {
+            if (PlayerInfoScript* holder = Holder()) {
+                holder->SaveData.MultiplayerData.SetOffensiveTeam(FilledSlots());
+            }
         }
-        MatchMake();
+        OnClickMatchMake();
         return;
     }
     const auto slots = FilledSlots();
@@ -642,7 +711,12 @@ void PreMatchController::OnClickStartBattle() {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         Holder()->SaveData.ResourceData.SetCurrentCharacter(slots[i], int(i));
     }
-    if (CheckForWarningMessage()) {
+    Engine::Ref<PreMatchController> self(this);
+    if (CheckForWarningMessage(slots, [self] {
+            if (self) {
+                self->ContinueStart();
+            }
+        })) {
         return;
     }
     ContinueStart();
@@ -663,28 +737,6 @@ void PreMatchController::ContinueStart() {
 void PreMatchController::FreeStart(const char* key, const char* fallback) {
     mMatchStart = false;
     ShowMessage(Loc("!!ERROR", "Error"), Loc(key, fallback));
-}
-
-void PreMatchController::MatchMake() {
-    PlayerInfoScript* holder = Holder();
-    if (!holder) {
-        return;
-    }
-    const auto team = holder->SaveData.MultiplayerData.GetOffensiveTeam();
-    const auto members = std::count_if(team.begin(), team.end(), [](const auto& c) { return bool(c); });
-    if (members < 1 || members > kMaxSlots || opponents.empty()) {
-        return;
-    }
-    if (HealthOn() && std::any_of(team.begin(), team.end(), [](const CharacterPtr& c) {
-            return c && (c->CalculateIsInjured() || c->CalculateCurrentHP() == 0);
-        })) {
-        ShowMessage(Loc("!!PVP_INJURED_WRESTLER", "Racer knocked out"),
-                    Loc("!!PVP_INJURED_WRESTLER_DESC", "Heal your knocked-out racers before the race."));
-        return;
-    }
-    mMatchStart = true;
-    Engine::Journey::Log("prematch start");
-    MatchStart();
 }
 
 void PreMatchController::MatchStart() {

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "core/data/GemType.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -22,6 +25,8 @@ class TextLabel;
 class CharacterItem;
 class CharacterSelectController;
 class HealthInfoGroup;
+class PreMatchCharacterInfoBar;
+class QFOpponentData;
 class QuestData;
 class WrestlerTileScript;
 
@@ -37,12 +42,58 @@ public:
     static constexpr int kConsumablesPerRow = 5;
 
     enum class PVPSubMode { Offense = 0, Defense = 1, Revenge = 2 };
-    enum class Layout { DEFAULT, ROSTER, CONSUMABLES };
+    // DEFAULT is the mode's main layout (the defence layout in the Defense sub-mode).
+    enum class Layout { NONE, DEFAULT, ROSTER, CONSUMABLES };
+    // The blocks the layouts show and hide.
+    enum class Block { PveOpponents, PvpOpponents, SetDefense, TeamBar, PlayerGrid, ConsumableGrid, InfoBar,
+                       RosterFlyout, ConsumableFlyout, ButtonBar, Count };
+    static constexpr int kBlockCount = int(Block::Count);
+    // A block whose visibility changes after the intro takes this long, with input locked.
+    static constexpr float kBlockAnimationSeconds = 0.2f;
     using CharacterPtr = std::shared_ptr<CharacterItem>;
+    using OpponentPtr = std::shared_ptr<QFOpponentData>;
+    // Enemies summed by character over a quest's waves.
+    struct EnemyListItem {
+        std::string Id;
+        int Count = 0;
+        int MaxPower = 0;
+        int MinPower = 0;
+        GemType gemFocus = GemType::None;
+        CharacterPtr wrestlerItem;
+    };
+    // The summary shows at most this many, the strongest.
+    static constexpr int kEnemySummaryTiles = 5;
+
+    // The faction feud fills these when it opens the screen for a brawl: the teams of the player's
+    // feud roster (each a list of characters in roster order) and the opponent teams that can be
+    // raced (one record per unclaimed team with an uninjured character, each carrying its
+    // characters). Without them a feud match has no team and no opponent.
+    static inline std::function<std::vector<std::vector<CharacterPtr>>()> FeudPlayerTeams;
+    static inline std::function<std::vector<OpponentPtr>()> FeudOpponents;
+    // The feud's start, given the shown team page's roster index and the opponent record; the feud
+    // claims the opponent and sends its own start request.
+    static inline std::function<void(int teamIndex, const OpponentPtr& opponent)> FeudStart;
 
     // --- bound in the template ------------------------------------------------------------------
     Engine::Ref<Engine::TextLabel> titleText;
     Engine::Ref<Engine::TextLabel> opponentsText;
+    Engine::Ref<Engine::TextLabel> pvpOpponentText;
+    Engine::Ref<Engine::TextLabel> playerNameText;
+    Engine::Ref<Engine::TextLabel> playerRankText;
+    Engine::Ref<Engine::TextLabel> opponentRankText;
+    // Each block's root; the animation scales it and fades its canvas group.
+    std::array<Engine::Ref<Engine::GameObject>, kBlockCount> blocks;
+    std::array<float, kBlockCount> blockHeights{};
+    Engine::Ref<PreMatchCharacterInfoBar> infoBar;
+    Engine::Ref<Engine::GameObject> infoHealRoot;
+    Engine::Ref<Engine::GameObject> infoImproveRoot;
+    Engine::Ref<Engine::GameObject> autoFillRoot;
+    Engine::Ref<Engine::GameObject> confirmRoot;
+    Engine::Ref<Engine::GameObject> cooldownRoot;
+    Engine::Ref<Engine::TextLabel> cooldownText;
+    Engine::Ref<Engine::GameObject> spendRoot;
+    Engine::Ref<Engine::TextLabel> spendPriceText;
+    Engine::Ref<Engine::GameObject> teamPagingRoot;
     Engine::Ref<Engine::TextLabel> playerPowerText;
     Engine::Ref<Engine::TextLabel> infoText;
     std::array<Engine::Ref<Engine::GameObject>, kMaxSlots> slotRoots;
@@ -73,23 +124,74 @@ public:
     // False for a quest whose team size cannot be shown (below 1 or above 5): nothing starts.
     bool teamSizeValid = true;
     int selectedPlayerSlotIndex = -1;
+    // The character the info bar shows.
+    CharacterPtr currentPlayerCharacter;
+    std::string backgroundPath;
+    bool introComplete = false;
+    bool isPostTween = false;
+    // The shown opponent (PVP offence and feud) and the shown feud team page.
+    int mCurOpponentIndex = 0;
+    int mCurPlayerTeamIndex = 0;
+    std::vector<std::vector<CharacterPtr>> ffPlayerTeamsList;
+    std::vector<int> ffPlayerTeamIndexList;
+    std::vector<OpponentPtr> ffOpponentDataList;
     int selectedConsumableSlot = 0;
     bool autoFilled = false;
     bool mMatchStart = false;
-    Layout layout = Layout::DEFAULT;
+    Layout layout = Layout::NONE;
     std::vector<CharacterPtr> opponents;
+    std::vector<EnemyListItem> enemySummary;
 
     // The campaign road: the quest as the match context's active quest, and the screen pushed for
     // it. False (with an error logged) for a quest id that names no quest.
     static bool OpenPvePrematch(const std::string& questId);
     // The PVP road: the screen pushed in the sub-mode, against the context's PVP opponent.
     static void OpenPvpPrematch(PVPSubMode subMode);
+    // The feud road: the screen pushed in FF mode against the feud's opponents.
+    static void OpenFactionFeudPrematch();
 
     static void RegisterTemplate();
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void PostTween() override;
     void OnFocus() override;
+    void ManagedUpdate() override;
+
+    // The background chosen at opening for the mode, the sub-mode and the quest.
+    static std::string BackgroundFor(MatchMode mode, PVPSubMode sub, const QuestData* quest);
+    // One entry per character id, the strongest first, at most five.
+    static std::vector<EnemyListItem> BuildEnemySummary(const std::vector<CharacterPtr>& enemies);
+    void SetLayout(Layout next);
+    bool IsBlockShown(Block block) const;
+    // Opponents that can be paged through: the feud's, the requested ones in a PVP offence, the
+    // one revenge opponent; 0 otherwise.
+    int OpponentCount() const;
+    OpponentPtr CurrentPVPOpponent() const;
+    void OnClickPVPNext();
+    void OnClickPVPPrev();
+    void OnClickPlayerCharactersNext();
+    void OnClickPlayerCharactersPrev();
+    // Closes the flyouts; in the Defense sub-mode it then saves the slots as the defence team and
+    // closes the screen once the server has it.
+    void OnClickConfirm();
+    // The roster page of the info bar's character.
+    void OnClickImprove();
+    // The heal popup for the info bar's character.
+    void OnClickHealCurrent();
+    void PopulateCharacterInfo(const CharacterPtr& character);
+    // Pays the entry cost (a paid PVP entry, a quest's required items) and starts.
+    void OnClickSpendItemAndGo();
+    // Pays the PVP cooldown and tries the match again.
+    void OnClickClearCooldown();
+    void ClearCooldown();
+    // False (with the end popup) when no tournament is running.
+    static bool CheckTournamentAvailability();
+    // A stored defence that cannot field the match is replaced by a copy of the offence, locally:
+    // none, or fewer members than both the entry quest's opponents and the offence. True when
+    // replaced.
+    static bool ReplaceInvalidDefense();
 
     // The slots' characters in slot order (empty entries for empty slots), up to the team size.
     std::vector<CharacterPtr> PlayerSlots() const;
@@ -130,13 +232,27 @@ private:
     void RefreshButtons();
     void OpenRosterFlyout();
     void OpenConsumableFlyout();
-    void SetLayout(Layout next);
+    void ApplyBackground();
+    void ShowBlock(Block block, bool shown);
+    Engine::Routine AnimateBlock(Block block, bool shown, InputLock::Scope lock);
+    void UpdateUpperButtons();
+    void UpdateButtonBar();
+    bool CooldownRemaining(int& seconds) const;
+    bool NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const;
+    void InitPlayerTeams();
+    void ShowFeudPage();
+    void ShowFeudPageAt(int index);
+    void RefreshOpponentSide();
+    void RefreshOpponentTiles();
+    void GetPVPOpponents();
     void FillOpponents();
-    bool CheckForWarningMessage();
+    void OnClickMatchMake();
+    void PVPPrep(const OpponentPtr& opponent);
+    void MatchStartWithFinalUpdates();
+    bool CheckForWarningMessage(const std::vector<CharacterPtr>& slots, std::function<void()> continuation);
     void OpenHealAllModal(int type, std::function<void()> continueAction);
     void ContinueStart();
     void LoadBattleScene();
-    void MatchMake();
     void MatchStart();
     void FreeStart(const char* key, const char* fallback);
     void LogConsumables() const;

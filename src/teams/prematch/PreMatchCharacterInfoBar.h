@@ -1,0 +1,36 @@
+// The pre-match screen's bar about the character of the selected slot: name, class, level, gear
+// level and moves, with the heal and improve buttons for the player's own characters; without a
+// character it asks the player to pick one.
+#pragma once
+#include <memory>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class AbilityItem;
+class CharacterItem;
+
+class PreMatchCharacterInfoBar : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> infoGroup;
+    Engine::Ref<Engine::GameObject> instructionGroup;
+    Engine::Ref<Engine::TextLabel> nameText;
+    Engine::Ref<Engine::TextLabel> classNameText;
+    Engine::Ref<Engine::TextLabel> levelText;
+    Engine::Ref<Engine::TextLabel> gearLevelText;
+    Engine::Ref<Engine::TextLabel> activeMoveText;
+    Engine::Ref<Engine::TextLabel> passiveMoveText;
+    Engine::Ref<Engine::GameObject> passiveGroup;
+    Engine::Ref<Engine::GameObject> buttonGroup;
+
+    std::shared_ptr<CharacterItem> characterItem;
+    // The last move of each kind the character carries.
+    std::shared_ptr<AbilityItem> activeAbilityItem;
+    std::shared_ptr<AbilityItem> passiveAbilityItem;
+
+    void Populate(std::shared_ptr<CharacterItem> character, bool isOpponent);
+};

@@ -1,0 +1,837 @@
+// The pre-match screen's frame: backgrounds, the layout blocks and their animation, the buttons
+// that follow the mode every frame, the opponent and feud team pages, and the PVP road to a match
+// (tournament check, cooldown, entry cost, defence and match start).
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/model/BattleBackgroundDataManager.h"
+#include "battle/model/GameStateData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/CountdownText.h"
+#include "core/RJUtilsClock.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGate.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/components/Tween.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+#include "session/pvp/QFOpponentData.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "store/FindItemController.h"
+#include "teams/healing/CharacterHealModalController.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "store/StorePackOfferPopup.h"
+#include "teams/PreMatchUtils.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchShared.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using CharacterPtr = PreMatchController::CharacterPtr;
+using OpponentPtr = PreMatchController::OpponentPtr;
+using Block = PreMatchController::Block;
+using Layout = PreMatchController::Layout;
+
+using PreMatchShared::HealthOn;
+using PreMatchShared::Holder;
+using PreMatchShared::Loc;
+using PreMatchShared::ShowMessage;
+
+Session* LiveSession() {
+    SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return sessions && sessions->session ? sessions->session.get() : nullptr;
+}
+
+// Which layouts show each block, in Block order.
+bool BlockInLayout(Block block, Layout layout, MatchMode mode, bool defense, bool consumablesUnlocked) {
+    switch (layout) {
+    case Layout::NONE:
+        return false;
+    case Layout::ROSTER:
+        return block == Block::TeamBar || block == Block::PlayerGrid || block == Block::InfoBar ||
+               block == Block::RosterFlyout || block == Block::ButtonBar;
+    case Layout::CONSUMABLES:
+        return block == Block::TeamBar || block == Block::ConsumableGrid || block == Block::ConsumableFlyout ||
+               block == Block::ButtonBar;
+    case Layout::DEFAULT:
+        break;
+    }
+    switch (block) {
+    case Block::TeamBar:
+    case Block::PlayerGrid:
+    case Block::ButtonBar:
+        return true;
+    case Block::SetDefense:
+        return defense;
+    // The feud, like PVP, shows one opponent at a time with its arrows.
+    case Block::PvpOpponents:
+        return (mode == MatchMode::PVP && !defense) || mode == MatchMode::FF;
+    case Block::PveOpponents:
+        return mode != MatchMode::PVP && mode != MatchMode::FF;
+    case Block::ConsumableGrid:
+        return mode != MatchMode::PVP && consumablesUnlocked;
+    default:
+        return false;
+    }
+}
+
+bool ConsumablesUnlocked() {
+    PlayerInfoScript* holder = Holder();
+    return holder && holder->SaveData.PlayerData && holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Consumables);
+}
+
+// The entry's currency cost, when it has one.
+const ItemDataStrings* EntryCost(const PVPTournamentEntry* entry) {
+    return entry && entry->EntryCurrencyCost && entry->EntryCurrencyCost->IsValid() ? &*entry->EntryCurrencyCost
+                                                                                    : nullptr;
+}
+
+int Owned(const std::string& currencyId) {
+    PlayerInfoScript* holder = Holder();
+    return holder ? holder->SaveData.ResourceData.GetCurrencyAmount(currencyId) : 0;
+}
+
+std::string PriceText(const ItemDataStrings& cost) {
+    return std::to_string(cost.CurrencyAmount()) + "/" + std::to_string(Owned(cost.CurrencyID()));
+}
+
+} // namespace
+
+// ---- background and blocks ------------------------------------------------------------------------
+
+std::string PreMatchController::BackgroundFor(MatchMode mode, PVPSubMode sub, const QuestData* quest) {
+    if (mode == MatchMode::FF) {
+        return "UI/Backgrounds/BG_FeudMap";
+    }
+    if (mode == MatchMode::PVP) {
+        return sub == PVPSubMode::Defense ? "UI/Backgrounds/BG_Battle_PVP" : "UI/Backgrounds/BG_GenericVS";
+    }
+    const BattleBackgroundData* background = quest ? quest->BattleBG() : nullptr;
+    return "UI/Backgrounds/" + (background && !background->img.empty() ? background->img : std::string("BG_GenericVS"));
+}
+
+void PreMatchController::ApplyBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground(
+            currentMode == MatchMode::FF ? "UI/Backgrounds/BG_FeudMap"
+            : backgroundPath.empty()     ? "UI/Backgrounds/BG_GenericVS"
+                                         : backgroundPath);
+    }
+}
+
+bool PreMatchController::IsBlockShown(Block block) const {
+    const auto& root = blocks[std::size_t(block)];
+    return root && root->activeSelf();
+}
+
+void PreMatchController::SetLayout(Layout next) {
+    if (next == layout) {
+        return;
+    }
+    layout = next;
+    const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
+    const bool unlocked = ConsumablesUnlocked();
+    for (int i = 0; i < kBlockCount; ++i) {
+        ShowBlock(Block(i), BlockInLayout(Block(i), next, currentMode, defense, unlocked));
+    }
+    RefreshButtons();
+}
+
+void PreMatchController::ShowBlock(Block block, bool shown) {
+    Engine::GameObject* root = blocks[std::size_t(block)].Get();
+    if (!root) {
+        return;
+    }
+    if (!introComplete) {
+        root->SetActive(shown);
+        return;
+    }
+    if (root->activeSelf() == shown) {
+        return;
+    }
+    StartRoutine(AnimateBlock(block, shown, InputLock::Scope()));
+}
+
+Engine::Routine PreMatchController::AnimateBlock(Block block, bool shown, InputLock::Scope lock) {
+    Engine::Ref<Engine::GameObject> root = blocks[std::size_t(block)];
+    if (!root) {
+        co_return;
+    }
+    root->SetActive(true);
+    auto* group = root->GetComponent<Engine::CanvasGroup>();
+    if (!group) {
+        group = root->AddComponent<Engine::CanvasGroup>();
+    }
+    auto* element = root->GetComponent<Engine::LayoutElement>();
+    const float startHeight = element ? element->preferredHeight() : 0.0f;
+    const float target = shown ? blockHeights[std::size_t(block)] : 0.0f;
+    const auto apply = [&](float e) {
+        const float visible = shown ? e : 1.0f - e;
+        Engine::Vector3 scale = root->transform()->localScale();
+        scale.y = visible;
+        root->transform()->SetLocalScale(scale);
+        group->SetAlpha(visible);
+        if (element) {
+            const float height = startHeight + (target - startHeight) * e;
+            element->SetMinHeight(height);
+            element->SetPreferredHeight(height);
+        }
+    };
+    float elapsed = 0.0f;
+    apply(0.0f);
+    // The animation ends at its duration whatever the frames were, so the lock is always freed.
+    while (elapsed < kBlockAnimationSeconds) {
+        co_await Engine::NextFrame{};
+        if (!root) {
+            co_return;
+        }
+        elapsed += Engine::Time::unscaledDeltaTime();
+        apply(Engine::Easing::Evaluate(Engine::EaseType::easeInOutQuad, std::min(elapsed / kBlockAnimationSeconds, 1.0f)));
+    }
+    apply(1.0f);
+    Engine::Vector3 scale = root->transform()->localScale();
+    scale.y = 1.0f;
+    root->transform()->SetLocalScale(scale);
+    group->SetAlpha(1.0f);
+    root->SetActive(shown);
+    lock.Release();
+}
+
+// ---- every frame ------------------------------------------------------------------------------------
+
+bool PreMatchController::CooldownRemaining(int& seconds) const {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    if (!record) {
+        return false;
+    }
+    const long long now = OrvCore::RJClockUtils::EpochTime();
+    seconds = int(std::max(0LL, record->pvpCooldownTime - now));
+    return seconds >= 1;
+}
+
+bool PreMatchController::NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const {
+    return currentQuest && QuestDataManagerShared::GetRequiredItems(currentQuest, currentQuest->Difficulty(), currencies,
+                                                                  amounts);
+}
+
+void PreMatchController::UpdateUpperButtons() {
+    const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
+    UIUtils::SetShown(autoFillRoot, currentMode != MatchMode::FF);
+    UIUtils::SetShown(teamPagingRoot, currentMode == MatchMode::FF && ffPlayerTeamsList.size() > 1);
+    const int packs = GetHealthPackCountToFull();
+    UIUtils::SetShown(healAllRoot, !defense && HealthOn() && packs > 0);
+    UIUtils::SetText(healAllLabel, Loc("!!PREMATCH_HEAL_ALL", "Repair all"));
+    UIUtils::SetText(healAllPacksText, "x" + std::to_string(packs));
+    UIUtils::SetShown(dropRoot, layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0 && currentMode != MatchMode::FF);
+    Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
+    if (defense || (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP)) {
+        return;
+    }
+    bool showBattle = true, showSpend = false, showCooldown = false;
+    if (currentMode == MatchMode::PVE) {
+        std::vector<std::string> currencies;
+        std::vector<int> amounts;
+        showSpend = NeedsSpend(currencies, amounts);
+        showBattle = !showSpend;
+    } else {
+        const auto entry = PVPHubController::CurrentTournament();
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        const int used = record ? record->usedFreePlays : 0;
+        int seconds = 0;
+        if (entry && entry->EntryType == PVPTournamentEntry::PVPEntryType::Paid && EntryCost(entry.get())) {
+            showSpend = true;
+            showBattle = false;
+            UIUtils::SetText(spendPriceText, PriceText(*EntryCost(entry.get())));
+        } else if (entry && entry->EntryType == PVPTournamentEntry::PVPEntryType::Cooldown &&
+                   used >= entry->FreePlayCount && CooldownRemaining(seconds)) {
+            showCooldown = true;
+            showBattle = false;
+            UIUtils::SetText(cooldownText, OrvCore::BuildSeasonDaysString(seconds));
+        }
+    }
+    UIUtils::SetShown(battle, showBattle);
+    UIUtils::SetShown(spendRoot, showSpend);
+    UIUtils::SetShown(cooldownRoot, showCooldown);
+}
+
+void PreMatchController::UpdateButtonBar() {
+    const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
+    const bool flyoutOpen = layout == Layout::ROSTER || layout == Layout::CONSUMABLES;
+    UIUtils::SetShown(confirmRoot, flyoutOpen || defense);
+    UIUtils::SetShown(cooldownRoot, false);
+    Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
+    if (flyoutOpen || defense) {
+        UIUtils::SetShown(battle, false);
+        UIUtils::SetShown(spendRoot, false);
+        return;
+    }
+    const bool opponentsReady = (currentMode != MatchMode::PVP && currentMode != MatchMode::FF) || !opponents.empty();
+    const bool ready = teamSizeValid && CanGoIntoFight(PlayerSlots()) && opponentsReady;
+    UIUtils::SetInteractable(battleButton, ready);
+    if (spendRoot) {
+        if (auto* spend = spendRoot->GetComponentInChildren<Engine::Button>()) {
+            spend->SetInteractable(ready);
+        }
+    }
+    bool spend = false;
+    if (currentMode == MatchMode::PVP) {
+        spend = true;
+        const auto entry = PVPHubController::CurrentTournament();
+        UIUtils::SetText(spendPriceText, EntryCost(entry.get()) ? PriceText(*EntryCost(entry.get())) : std::string());
+    } else if (currentMode != MatchMode::FF) {
+        std::vector<std::string> currencies;
+        std::vector<int> amounts;
+        spend = NeedsSpend(currencies, amounts);
+        std::string price;
+        for (std::size_t i = 0; i < currencies.size(); ++i) {
+            const CurrencyData* row = CurrencyDataManager::Instance().GetData(currencies[i], true);
+            price += (price.empty() ? "" : "  ") + std::to_string(amounts[i]) + " " +
+                     (row ? row->CurrencyName() : currencies[i]);
+        }
+        UIUtils::SetText(spendPriceText, price);
+    }
+    UIUtils::SetShown(battle, !spend);
+    UIUtils::SetShown(spendRoot, spend);
+}
+
+void PreMatchController::ManagedUpdate() {
+    RefreshButtons();
+}
+
+// ---- opponents ---------------------------------------------------------------------------------------
+
+std::vector<PreMatchController::EnemyListItem> PreMatchController::BuildEnemySummary(
+    const std::vector<CharacterPtr>& enemies) {
+    std::vector<EnemyListItem> entries;
+    for (const auto& enemy : enemies) {
+        if (!enemy) {
+            continue;
+        }
+        auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.Id == enemy->ID; });
+        if (entry == entries.end()) {
+            entries.push_back({enemy->ID, 1, enemy->Talent, enemy->Talent, enemy->GetMainGemType(), enemy});
+            continue;
+        }
+        ++entry->Count;
+        entry->MaxPower = std::max(entry->MaxPower, enemy->Talent);
+        entry->MinPower = std::min(entry->MinPower, enemy->Talent);
+        entry->wrestlerItem = enemy;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const EnemyListItem& a, const EnemyListItem& b) { return a.MaxPower > b.MaxPower; });
+    if (entries.size() > std::size_t(kEnemySummaryTiles)) {
+        entries.resize(std::size_t(kEnemySummaryTiles));
+    }
+    return entries;
+}
+
+void PreMatchController::RefreshOpponentTiles() {
+    std::vector<CharacterPtr> enemies;
+    int waves = 0;
+    if (const auto* list = currentQuest ? currentQuest->Waves() : nullptr) {
+        waves = int(list->size());
+        for (const auto& wave : *list) {
+            for (const auto* loadout : wave.Loadouts) {
+                if (loadout) {
+                    auto enemy = CharacterItem::Create();
+                    enemy->Populate(*loadout, false);
+                    enemies.push_back(std::move(enemy));
+                }
+            }
+        }
+    }
+    // A race draws its field when it starts: the drawn opponents stand for the waves.
+    if (enemies.empty()) {
+        enemies = opponents;
+    }
+    enemySummary = BuildEnemySummary(enemies);
+    std::string text = Loc("!!PREMATCH_OPPONENTS_DESC", "Strongest Enemies from <wave_count> Waves");
+    if (const auto at = text.find("<wave_count>"); at != std::string::npos) {
+        text.replace(at, 12, std::to_string(std::max(waves, 1)));
+    }
+    for (const auto& entry : enemySummary) {
+        text += (&entry == &enemySummary.front() ? "\n" : ", ") +
+                OrvCore::OrvLocalization::Get(entry.wrestlerItem->Name()) +
+                (entry.Count > 1 ? " x" + std::to_string(entry.Count) : std::string());
+    }
+    UIUtils::SetText(opponentsText, text);
+}
+
+int PreMatchController::OpponentCount() const {
+    if (currentMode == MatchMode::FF) {
+        return int(ffOpponentDataList.size());
+    }
+    if (currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Offense) {
+        return int(PVPHubController::Instance().RequestedOpponents.size());
+    }
+    return currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Revenge ? 1 : 0;
+}
+
+OpponentPtr PreMatchController::CurrentPVPOpponent() const {
+    const auto at = [this](const std::vector<OpponentPtr>& list) {
+        return mCurOpponentIndex >= 0 && std::size_t(mCurOpponentIndex) < list.size() ? list[std::size_t(mCurOpponentIndex)]
+                                                                                      : nullptr;
+    };
+    if (currentMode == MatchMode::FF) {
+        return at(ffOpponentDataList);
+    }
+    if (currentMode != MatchMode::PVP || pvpSubMode == PVPSubMode::Defense) {
+        return nullptr;
+    }
+    if (pvpSubMode == PVPSubMode::Offense) {
+        return at(PVPHubController::Instance().RequestedOpponents);
+    }
+    if (mCurOpponentIndex != 0) {
+        return nullptr;
+    }
+    // The battle log's revenge sets the hub's revenge opponent; a context opponent set by another
+    // road stands in for it.
+    if (const auto& revenge = PVPHubController::Instance().RevengeOpponent) {
+        return revenge;
+    }
+    PlayerInfoScript* holder = Holder();
+    return holder ? holder->StateData.PVPOpponent : nullptr;
+}
+
+void PreMatchController::RefreshOpponentSide() {
+    const OpponentPtr opponent = CurrentPVPOpponent();
+    if (!opponent) {
+        return;
+    }
+    FillOpponents();
+    int power = opponent->talent;
+    if (currentMode == MatchMode::FF || pvpSubMode == PVPSubMode::Offense) {
+        power = 0;
+        for (const auto& c : opponents) {
+            power += c->Talent;
+        }
+    }
+    UIUtils::SetText(opponentRankText, currentMode == MatchMode::PVP ? std::to_string(opponent->elo) : std::string());
+    UIUtils::SetText(pvpOpponentText, opponent->playerName + "  " + Loc("!!ENEMY_TEAM_POWER", "Rival power") + " " +
+                                          std::to_string(power));
+    RefreshPlayers();
+}
+
+void PreMatchController::OnClickPVPNext() {
+    const int count = OpponentCount();
+    const int previous = mCurOpponentIndex;
+    mCurOpponentIndex = count > 0 ? (mCurOpponentIndex + 1) % count : mCurOpponentIndex + 1;
+    if (!CurrentPVPOpponent()) {
+        // Nothing to show there: the side stays as it was.
+        mCurOpponentIndex = previous;
+        return;
+    }
+    RefreshOpponentSide();
+}
+
+void PreMatchController::OnClickPVPPrev() {
+    const int count = OpponentCount();
+    if (count <= 0) {
+        return;
+    }
+    mCurOpponentIndex = mCurOpponentIndex - 1 < 0 ? count - 1 : mCurOpponentIndex - 1;
+    RefreshOpponentSide();
+}
+
+void PreMatchController::GetPVPOpponents() {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    auto op = Multiplayer::Multiplayer::RequestOpponents(*session, false, [self](bool success, const Engine::Json::Object*) {
+        PlayerInfoScript* holder = Holder();
+        if (!self || !success || !holder || holder->StateData.matchMode != MatchMode::PVP) {
+            return;
+        }
+        self->mCurOpponentIndex = 0;
+        self->RefreshOpponentSide();
+    });
+    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::REQUEST_OPPONENTS, nullptr, op);
+    }
+    op->Execute();
+}
+
+// ---- feud team pages --------------------------------------------------------------------------------
+
+void PreMatchController::InitPlayerTeams() {
+    ffPlayerTeamsList.clear();
+    ffPlayerTeamIndexList.clear();
+    const auto teams = FeudPlayerTeams ? FeudPlayerTeams() : std::vector<std::vector<CharacterPtr>>{};
+    for (std::size_t t = 0; t < teams.size(); ++t) {
+        std::vector<CharacterPtr> page, injured;
+        for (const auto& c : teams[t]) {
+            if (c) {
+                (c->CalculateIsInjured() ? injured : page).push_back(c);
+            }
+        }
+        // A team without an uninjured racer cannot brawl.
+        if (page.empty()) {
+            continue;
+        }
+        page.insert(page.end(), injured.rbegin(), injured.rend());
+        ffPlayerTeamsList.push_back(std::move(page));
+        ffPlayerTeamIndexList.push_back(int(t));
+    }
+    mCurPlayerTeamIndex = 0;
+}
+
+void PreMatchController::ShowFeudPage() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return;
+    }
+    auto& slots = holder->StateData.PlayerCharacters;
+    const std::vector<CharacterPtr> empty;
+    const auto& page = ffPlayerTeamsList.empty() ? empty : ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)];
+    for (int i = 0; i < kMaxSlots; ++i) {
+        slots[std::size_t(i)] = std::size_t(i) < page.size() ? page[std::size_t(i)] : nullptr;
+    }
+}
+
+void PreMatchController::OnClickPlayerCharactersNext() {
+    ShowFeudPageAt(mCurPlayerTeamIndex + 1);
+}
+
+void PreMatchController::OnClickPlayerCharactersPrev() {
+    ShowFeudPageAt(mCurPlayerTeamIndex - 1);
+}
+
+void PreMatchController::ShowFeudPageAt(int index) {
+    if (ffPlayerTeamsList.empty()) {
+        return;
+    }
+    const int count = int(ffPlayerTeamsList.size());
+    mCurPlayerTeamIndex = ((index % count) + count) % count;
+    ShowFeudPage();
+    // A selected slot stays selected while the page fills it, else the first slot is.
+    if (selectedPlayerSlotIndex >= 0 && !PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]) {
+        selectedPlayerSlotIndex = 0;
+    }
+    RefreshPlayers();
+}
+
+// ---- the info bar ------------------------------------------------------------------------------------
+
+void PreMatchController::PopulateCharacterInfo(const CharacterPtr& character) {
+    currentPlayerCharacter = character;
+    if (infoBar) {
+        infoBar->Populate(character, false);
+    }
+    UIUtils::SetShown(infoImproveRoot, character != nullptr);
+    UIUtils::SetShown(infoHealRoot, character && HealthOn() && !character->InFactionFeud && !character->InFightCard);
+}
+
+void PreMatchController::OnClickImprove() {
+    if (!currentPlayerCharacter || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(RosterSuperstarHubController::infoCurrentCharacter, currentPlayerCharacter);
+    if (currentMode == MatchMode::FC) {
+        info->Add(RosterSuperstarHubController::kPanelFromKey, PanelFromEnum::FightCard);
+    } else if (currentMode == MatchMode::PVP) {
+        info->Add(RosterSuperstarHubController::kPanelFromKey, PanelFromEnum::PVP_OffensiveSS);
+    } else if (currentMode == MatchMode::PVE) {
+        info->Add(RosterSuperstarHubController::kPanelFromKey, PanelFromEnum::PVE);
+    }
+    info->Add(RosterSuperstarHubController::infoAutoSelectBadged, true);
+    UIManager::Instance()->QueuePush(RosterSuperstarHubController::kShortName, std::move(info));
+}
+
+void PreMatchController::OnClickHealCurrent() {
+    if (!currentPlayerCharacter) {
+        return;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    CharacterHealModalController::OpenHealModal(
+        {currentPlayerCharacter}, true,
+        [self](bool, const Engine::Json::Object*) {
+            if (self) {
+                self->RefreshPlayers();
+            }
+        },
+        CharacterHealModalController::ModalType::REGULAR, nullptr, false);
+}
+
+// ---- confirm, cooldown and entry cost ----------------------------------------------------------------
+
+void PreMatchController::OnClickConfirm() {
+    CloseOpenFlyouts();
+    if (currentMode != MatchMode::PVP || pvpSubMode != PVPSubMode::Defense) {
+        return;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    PreMatchUtils::SetDefenseTeam(FilledSlots(), [self](bool success, const Engine::Json::Object*) {
+        if (!self) {
+            return;
+        }
+        if (!success) {
+            ShowMessage(Loc("!!ERROR", "Error"), Loc("!!PRERACE_NO_DEFENCE", "Your PVP team could not be saved."));
+            return;
+        }
+        Engine::Journey::Log("prematch defence saved");
+        self->CloseScreen();
+    });
+}
+
+bool PreMatchController::CheckTournamentAvailability() {
+    const auto entry = PVPHubController::CurrentTournament();
+    if (entry && entry->GetSecondsUntilTournamentEnd() > 0) {
+        return true;
+    }
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            Loc("!!TOURNAMENT_END", "Tournament over"),
+            Loc("!!TOURNAMENT_END_BODY", "This tournament has ended. A new one starts soon."), [] {
+                if (BottomMenuController::HasInstance()) {
+                    BottomMenuController::Instance()->BackToHomeMenu();
+                }
+            });
+    }
+    return false;
+}
+
+void PreMatchController::OnClickSpendItemAndGo() {
+    Engine::Ref<PreMatchController> self(this);
+    const auto start = [self](bool success) {
+        if (self && success) {
+            self->OnClickStartBattle();
+        }
+    };
+    if (currentMode == MatchMode::PVP) {
+        const auto entry = PVPHubController::CurrentTournament();
+        const ItemDataStrings* cost = EntryCost(entry.get());
+        if (cost && Owned(cost->CurrencyID()) < cost->CurrencyAmount()) {
+            FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, true, start);
+            return;
+        }
+        OnClickStartBattle();
+        return;
+    }
+    if (currentMode != MatchMode::PVE) {
+        return;
+    }
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
+    if (!NeedsSpend(currencies, amounts)) {
+        OnClickStartBattle();
+        return;
+    }
+    // Each short currency is covered in turn; the start follows once all are.
+    auto next = std::make_shared<std::function<void(std::size_t)>>();
+    *next = [self, currencies, amounts, next, start](std::size_t i) {
+        if (!self) {
+            return;
+        }
+        if (i >= currencies.size()) {
+            start(true);
+            return;
+        }
+        if (Owned(currencies[i]) >= amounts[i]) {
+            (*next)(i + 1);
+            return;
+        }
+        FindItemController::ShowUpsellAndFind(currencies[i], amounts[i], false, true, [next, i](bool success) {
+            if (success) {
+                (*next)(i + 1);
+            }
+        });
+    };
+    (*next)(0);
+}
+
+void PreMatchController::OnClickClearCooldown() {
+    if (!CheckTournamentAvailability()) {
+        return;
+    }
+    const auto entry = PVPHubController::CurrentTournament();
+    const ItemDataStrings* cost = EntryCost(entry.get());
+    if (!cost) {
+        return;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    const auto clear = [self] {
+        if (self) {
+            self->ClearCooldown();
+        }
+    };
+    const int owned = Owned(cost->CurrencyID());
+    if (cost->CurrencyID() == "HardCurrency" && owned < cost->CurrencyAmount()) {
+        StorePackOfferPopup::ShowCashPackOffer(cost->CurrencyAmount() - owned,
+                                               Loc("!!CURRENCY_CASH_CLEAR_PVP_COOLDOWN", "clear the cooldown"), clear,
+                                               {"roster", "revive"}, nullptr);
+        return;
+    }
+    FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, true, [clear](bool success) {
+        if (success) {
+            clear();
+        }
+    });
+}
+
+void PreMatchController::ClearCooldown() {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    auto op = Multiplayer::Multiplayer::ClearPVPCooldown(*session, [self](bool success, const Engine::Json::Object*) {
+        if (self && success) {
+            Engine::Journey::Log("prematch cooldown cleared");
+            self->OnClickMatchMake();
+        }
+    });
+    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::CLEAR_PVP_COOLDOWN, nullptr, op);
+    }
+    op->Execute();
+}
+
+// ---- the PVP road ----------------------------------------------------------------------------------------
+
+void PreMatchController::OnClickMatchMake() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return;
+    }
+    const OpponentPtr opponent = CurrentPVPOpponent();
+    if (currentMode == MatchMode::FF) {
+        if (!opponent || ffPlayerTeamIndexList.empty()) {
+            return;
+        }
+        mMatchStart = true;
+        Engine::Journey::Log("prematch start");
+        if (FeudStart) {
+            FeudStart(ffPlayerTeamIndexList[std::size_t(mCurPlayerTeamIndex)], opponent);
+        }
+        return;
+    }
+    if (!CheckTournamentAvailability()) {
+        return;
+    }
+    const auto team = holder->SaveData.MultiplayerData.GetOffensiveTeam();
+    const auto members = std::count_if(team.begin(), team.end(), [](const auto& c) { return bool(c); });
+    if (!QFMultiplayerData::isPVPTeamSizeValid(int(members)) || !opponent || opponents.empty()) {
+        return;
+    }
+    if (HealthOn() && std::any_of(team.begin(), team.end(), [](const CharacterPtr& c) {
+            return c && (c->CalculateIsInjured() || c->CalculateCurrentHP() == 0);
+        })) {
+        ShowMessage(Loc("!!PVP_INJURED_WRESTLER", "Racer knocked out"),
+                    Loc("!!PVP_INJURED_WRESTLER_DESC", "Heal your knocked-out racers before the race."));
+        return;
+    }
+    PVPHubController::Instance().SelectedOpponent = opponent;
+    PVPPrep(opponent);
+    Engine::Ref<PreMatchController> self(this);
+    if (CheckForWarningMessage(team, [self] {
+            if (self) {
+                self->MatchStartWithFinalUpdates();
+            }
+        })) {
+        return;
+    }
+    MatchStartWithFinalUpdates();
+}
+
+void PreMatchController::PVPPrep(const OpponentPtr& opponent) {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return;
+    }
+    GameStateData& context = holder->StateData;
+    if (const auto entry = PVPHubController::CurrentTournament(); entry && entry->Quest) {
+        context.SetActiveQuest(entry->Quest, entry->Quest->League());
+    }
+    context.SetMatchMode(MatchMode::PVP);
+    const auto team = holder->SaveData.MultiplayerData.GetOffensiveTeam();
+    for (int i = 0; i < kMaxSlots; ++i) {
+        context.PlayerCharacters[std::size_t(i)] = std::size_t(i) < team.size() ? team[std::size_t(i)] : nullptr;
+    }
+    context.PVPOpponent = opponent;
+    for (int i = 0; i < kMaxSlots; ++i) {
+        context.OpponentCharacters[std::size_t(i)] =
+            opponent && std::size_t(i) < opponent->characterData.size()
+                ? PreRaceController::BuildPVPOpponentRacer(opponent->characterData[std::size_t(i)])
+                : nullptr;
+    }
+}
+
+bool PreMatchController::ReplaceInvalidDefense() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return false;
+    }
+    auto& data = holder->SaveData.MultiplayerData;
+    const auto count = [](const std::vector<CharacterPtr>& team) {
+        return int(std::count_if(team.begin(), team.end(), [](const auto& c) { return bool(c); }));
+    };
+    const int defense = count(data.GetDefensiveTeam());
+    const int offense = count(data.GetOffensiveTeam());
+    const auto entry = PVPHubController::CurrentTournament();
+    const int needed = entry && entry->Quest ? entry->Quest->GetXvYMatchType(false).getOpponentWaveSize(0) : 1;
+    if (defense > 0 && (defense >= needed || defense >= offense)) {
+        return false;
+    }
+    data.CopyOffensiveTeamToDefensiveTeam(false);
+    data.UpdateTeams(holder->SaveData.ResourceData.Characters, false);
+    return true;
+}
+
+void PreMatchController::MatchStartWithFinalUpdates() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder || mMatchStart) {
+        return;
+    }
+    mMatchStart = true;
+    Engine::Journey::Log("prematch start");
+    if (!ReplaceInvalidDefense()) {
+        MatchStart();
+        return;
+    }
+    // The replaced defence goes to the server first; the match start follows its answer, whatever
+    // it is. Nothing sent (no multiplayer name) goes on at once, and the start says why.
+    Engine::Ref<PreMatchController> self(this);
+    if (!PVPHubController::SetPVPData(
+            [self](bool, const Engine::Json::Object*) {
+                if (self) {
+                    self->MatchStart();
+                }
+            },
+            true)) {
+        MatchStart();
+    }
+}

@@ -1,0 +1,32 @@
+// Small helpers the pre-match screen's sources share.
+#pragma once
+#include <string>
+
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGate.h"
+#include "core/features/FeatureGateManager.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace PreMatchShared {
+
+inline PlayerInfoScript* Holder() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+}
+
+inline std::string Loc(const char* key, const char* fallback) {
+    return OrvCore::OrvLocalization::Get(key, fallback);
+}
+
+inline void ShowMessage(const std::string& title, const std::string& body) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(title, body);
+    }
+}
+
+// HP counts only with the health gate on.
+inline bool HealthOn() {
+    return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on);
+}
+
+} // namespace PreMatchShared
