@@ -8,6 +8,7 @@
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
+#include "fightcard/BotConstructionDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
@@ -201,10 +202,16 @@ bool FightCardData::CheckAvailability() const {
 FightCardDataManager::FightCardDataManager() {
     AddDependency(LeagueDataManager::Instance());
     AddDependency(FightCardLootDataManager::Instance());
+    AddDependency(BotConstructionDataManager::Instance());
 }
 
 void FightCardDataManager::PostLoad() {
     for (FightCardData* row : DatabaseArray) {
+        // Opponents are tuned by their set's rows: a card without one could never be raced.
+        if (!BotConstructionDataManager::Instance().FindSet(row->BotConstructID)) {
+            throw OrvCore::ArgumentException("fight card '" + row->ID() + "' names the bot set '" +
+                                             row->BotConstructID + "', which db_BotConstruction.json lacks");
+        }
         row->League = row->LeagueID.empty() || !LeagueDataManager::HasInstance()
                           ? nullptr
                           : LeagueDataManager::Instance().GetData(row->LeagueID, true);

@@ -1,0 +1,42 @@
+// The Fight Card as the server decides it: a card is open while its league's window runs on the
+// server clock, and one run is keyed by the card row and the window's end. A join takes a free
+// play while the card has one, else the tier's ticket once; the league record keeps the lineup,
+// the run's key, the tier, the talent and the free plays used, and marks the lineup's characters.
+// When the run's end passes the record is cleared and the characters are released. The records
+// reach the client inside the campaign progress, under their leagues.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/util/Json.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace Devserver {
+
+class ReplayCache;
+class Store;
+struct ServerOptions;
+
+namespace FightCardRules {
+// The end (Unix seconds) of the window of a league's "StartTime1"/"EndTime1" that holds now: a
+// weekly one ("Monday, 00:00" to "Sunday, 22:00") or dates ("MM/dd/yyyy HH:mm"); none when
+// closed or unreadable.
+std::optional<std::int64_t> WindowEnd(std::string_view start, std::string_view end, std::int64_t now);
+// The HP a race takes from the card's racer: a quarter of its maximum for a win, half for a
+// loss, rounded up.
+int RaceHPLoss(int maximum, bool win);
+} // namespace FightCardRules
+
+void AddFightCardRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
+
+// Closes the runs whose end has passed (changed is set) and adds the open league records to a
+// progress tree under the "Default" book.
+void AddFightCardProgress(const ServerOptions& options, Engine::Json::Object& holdings, Engine::Json::Object& tree,
+                          bool& changed);
+
+} // namespace Devserver
