@@ -6,12 +6,14 @@
 
 #include <chrono>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "DevserverTestUtil.h"
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FightCardRoutes.h"
+#include "devserver/HealRoutes.h"
 #include "devserver/JsonValues.h"
 #include "engine/util/Json.h"
 
@@ -205,4 +207,44 @@ TEST_F(FightCardRoutes, LineupsAreStoredPerPlayer) {
     const auto got = Post("/fightcard/get_loadouts/", {{"unique_nonce", "g1"}});
     ASSERT_EQ(Codes(got), "fightcard/get_loadouts 0;");
     EXPECT_EQ(got[0].as_array().at(2).as_array().at(0).as_object().at("formation_id"), "Formation_FC_Neon");
+}
+
+TEST_F(FightCardRoutes, ARaceKeepsTheOpponentsHealthTakesTheRacersHPAndPaysEachWonMatchOnce) {
+    ASSERT_EQ(Codes(Join("j1")), "fightcard/join_fight_card 0;");
+    JObject h = Holdings();
+    const auto maximum = Devserver::HealthAt(options, *Devserver::CharacterRecord(h, "Character_1"), Unix("2026-12-30T12:00:00Z")).maximum;
+    ASSERT_GT(maximum, 0);
+    const long long soft = Devserver::IntOf(h["currency"].as_object().if_contains("SoftCurrency"));
+    EXPECT_TRUE(Devserver::FightCardQuestOpen(options, h, "FC_NeonCup", "Q_FC_Neon_1", "Character_1"));
+    EXPECT_FALSE(Devserver::FightCardQuestOpen(options, h, "FC_NeonCup", "Q_FC_Neon_2", "Character_1"))
+        << "the second match opens with a win of the first";
+    EXPECT_FALSE(Devserver::FightCardQuestOpen(options, h, "FC_NeonCup", "Q_FC_Neon_1", "Character_2"))
+        << "only the lineup races";
+
+    JObject balances;
+    auto race = [&](const char* quest, bool won, const char* damage) {
+        return Devserver::FightCardRaceEnd(options, h, "FC_NeonCup", quest, won, won ? 3 : 0, "Character_1",
+                                           Engine::Json::Parse(damage), balances);
+    };
+    race("Q_FC_Neon_1", false, "[1, 0]");
+    const int afterLoss = maximum - (maximum + 1) / 2;
+    EXPECT_EQ(Devserver::CharacterRecord(h, "Character_1")->at("CurrentHP"), afterLoss);
+    EXPECT_TRUE(balances.empty()) << "a lost race pays nothing";
+    JObject record = race("Q_FC_Neon_1", true, "[0, 0]");
+    EXPECT_EQ(record["quests"].as_object()["Q_FC_Neon_1"].as_object()["opponent_damage"], Engine::Json::Parse("[0, 0]"));
+    EXPECT_EQ(record["quests"].as_object()["Q_FC_Neon_2"].as_object()["star"], -1);
+    EXPECT_EQ(record["character_health_state"].as_object()["Character_1"], std::max(0, afterLoss - (maximum + 3) / 4));
+    EXPECT_EQ(balances.at("SoftCurrency"), soft + 150);
+    EXPECT_TRUE(Devserver::FightCardQuestOpen(options, h, "FC_NeonCup", "Q_FC_Neon_2", "Character_1"));
+    balances.clear();
+    race("Q_FC_Neon_1", true, "[0, 0]");
+    EXPECT_TRUE(balances.empty()) << "a match pays once per run";
+    EXPECT_EQ(Devserver::IntOf(h["currency"].as_object().if_contains("SoftCurrency")), soft + 150);
+
+    EXPECT_THROW(race("Q_FC_Neon_2", true, "[0, 0, 0]"), std::invalid_argument) << "more opponents than the quest";
+    EXPECT_THROW(race("Q_Other", true, "[]"), std::invalid_argument);
+    EXPECT_THROW(Devserver::FightCardRaceEnd(options, h, "B1_CH1", "Q_FC_Neon_1", true, 3, "Character_1",
+                                             Engine::Json::Parse("[]"), balances),
+                 std::invalid_argument)
+        << "no joined run";
 }

@@ -5,6 +5,7 @@
 #include "devserver/JsonValues.h"
 #include "devserver/Server.h"
 #include "devserver/Clock.h"
+#include "devserver/HealRoutes.h"
 #include "server/bus/WireVocabulary.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace Devserver {
@@ -392,6 +394,177 @@ int FightCardRules::RaceHPLoss(int maximum, bool win) {
     }
     const int share = win ? 4 : 2;
     return (maximum + share - 1) / share;
+}
+
+
+namespace {
+
+// The league's quests at the first difficulty, in their order.
+std::vector<JObject> LeagueQuests(const ServerOptions& options, const std::string& leagueId) {
+    std::vector<JObject> quests;
+    for (const auto& row : Rows(options, "db_Quest.json")) {
+        if (row.is_object() && TextOf(row.as_object(), "a0") == leagueId) {
+            quests.push_back(row.as_object());
+        }
+    }
+    std::stable_sort(quests.begin(), quests.end(),
+                     [](const JObject& a, const JObject& b) { return IntOf(a.if_contains("o")) < IntOf(b.if_contains("o")); });
+    return quests;
+}
+
+std::optional<JObject> CardOfLeague(const ServerOptions& options, const std::string& leagueId) {
+    for (const auto& row : Rows(options, "db_FightCards.json")) {
+        if (row.is_object() && TextOf(row.as_object(), "LeagueID") == leagueId) {
+            return row.as_object();
+        }
+    }
+    return std::nullopt;
+}
+
+// The joined record of the league's open run; null otherwise.
+JObject* JoinedRecord(const ServerOptions& options, JObject& holdings, const std::string& leagueId) {
+    bool changed = false;
+    CloseEndedRuns(holdings, options.clock->NowUnixSeconds(), changed);
+    JObject& leagues = Leagues(holdings);
+    auto* record = leagues.if_contains(leagueId);
+    if (!record || !record->is_object() || !record->as_object().contains("loadout")) {
+        return nullptr;
+    }
+    return &record->as_object();
+}
+
+bool InLineup(const JObject& record, const std::string& racer) {
+    const auto* loadout = record.if_contains("loadout");
+    if (!loadout || !loadout->is_array()) {
+        return false;
+    }
+    return std::any_of(loadout->as_array().begin(), loadout->as_array().end(),
+                       [&](const Engine::Json::Value& id) { return id.is_string() && id.as_string() == racer; });
+}
+
+std::size_t OpponentCount(const JObject& quest) {
+    const auto* b = quest.if_contains("b");
+    return b && b->is_array() ? b->as_array().size() : 0;
+}
+
+} // namespace
+
+bool IsFightCardLeague(const ServerOptions& options, const std::string& leagueId) {
+    const auto league = ReadRow(options, "db_Leagues.json", "ID", leagueId);
+    const auto* flag = league ? league->if_contains("IsFightCard") : nullptr;
+    return flag && ((flag->is_bool() && flag->as_bool()) || IntOf(flag) == 1);
+}
+
+bool FightCardQuestOpen(const ServerOptions& options, JObject& holdings, const std::string& leagueId,
+                        const std::string& questId, const std::string& racer) {
+    JObject* record = JoinedRecord(options, holdings, leagueId);
+    if (!record || !InLineup(*record, racer)) {
+        return false;
+    }
+    const auto quests = LeagueQuests(options, leagueId);
+    for (std::size_t i = 0; i < quests.size(); ++i) {
+        if (TextOf(quests[i], "QuestID") != questId) {
+            continue;
+        }
+        if (i == 0) {
+            return true;
+        }
+        const auto* done = record->if_contains("quests");
+        const auto* previous = done && done->is_object()
+                                   ? done->as_object().if_contains(TextOf(quests[i - 1], "QuestID"))
+                                   : nullptr;
+        return previous && previous->is_object() && IntOf(previous->as_object().if_contains("star")) > 0;
+    }
+    return false;
+}
+
+JObject FightCardRaceEnd(const ServerOptions& options, JObject& holdings, const std::string& leagueId,
+                         const std::string& questId, bool won, int stars, const std::string& racer,
+                         const Engine::Json::Value& opponentDamage, JObject& balances) {
+    JObject* record = JoinedRecord(options, holdings, leagueId);
+    if (!record || !InLineup(*record, racer)) {
+        throw std::invalid_argument("no joined run holds the racer");
+    }
+    const auto quests = LeagueQuests(options, leagueId);
+    const auto at = std::find_if(quests.begin(), quests.end(),
+                                 [&](const JObject& q) { return TextOf(q, "QuestID") == questId; });
+    if (at == quests.end()) {
+        throw std::invalid_argument("the quest is not the card's");
+    }
+    if (!opponentDamage.is_array() || opponentDamage.as_array().size() > OpponentCount(*at)) {
+        throw std::invalid_argument("more opponents than the quest has");
+    }
+    JArray remaining;
+    for (const auto& value : opponentDamage.as_array()) {
+        if (!value.is_number()) {
+            throw std::invalid_argument("a remaining health that is no number");
+        }
+        remaining.emplace_back(std::clamp(value.to_number<double>(), 0.0, 1.0));
+    }
+    JObject& questsDone = Member(*record, "quests");
+    JObject& entry = Member(questsDone, questId);
+    entry["opponent_damage"] = std::move(remaining);
+    entry["played"] = IntOf(entry.if_contains("played")) + 1;
+    if (!entry.contains("star")) {
+        entry["star"] = 0;
+    }
+
+    // The racer's HP: the server decides the loss; a card's racer does not regenerate.
+    JObject* character = CharacterRecord(holdings, racer);
+    const std::int64_t now = options.clock->NowUnixSeconds();
+    if (character) {
+        const CharacterHealth health = HealthAt(options, *character, now);
+        const int hp = std::max(0, health.hp - FightCardRules::RaceHPLoss(health.maximum, won));
+        (*character)["CurrentHP"] = hp;
+        (*character)["HPUpdatedTime"] = now;
+        (*character)["HPInjuredTime"] = hp == 0 ? now : 0;
+        Member(*record, "character_health_state")[racer] = hp;
+    }
+    if (!won) {
+        return *record;
+    }
+    entry["star"] = std::max<long long>(IntOf(entry.if_contains("star")), std::max(1, stars));
+    entry["winner_ids"] = JArray{Engine::Json::Value(racer)};
+    if (at + 1 != quests.end()) {
+        JObject& next = Member(questsDone, TextOf(*(at + 1), "QuestID"));
+        if (!next.contains("star")) {
+            next["star"] = -1;
+        }
+    }
+    // The tier's reward for this match, once per run.
+    JObject& paid = Member(*record, "paid");
+    if (paid.contains(questId)) {
+        return *record;
+    }
+    const auto card = CardOfLeague(options, leagueId);
+    const auto tier = card ? TierRow(options, *card, IntOf(record->if_contains("total_talent")),
+                                     IntOf(record->if_contains("reward_tier")))
+                           : std::nullopt;
+    const std::string table = "RewardTable_" + std::to_string((at - quests.begin()) + 1);
+    const std::string rewards = tier ? TextOf(*tier, table.c_str()) : std::string();
+    JObject& currency = Member(holdings, "currency");
+    std::size_t from = 0;
+    while (from < rewards.size()) {
+        const std::size_t comma = std::min(rewards.find(',', from), rewards.size());
+        const std::string part = rewards.substr(from, comma - from);
+        from = comma + 1;
+        const std::size_t colon = part.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string id = part.substr(0, colon);
+        long long amount = 0;
+        try {
+            amount = std::stoll(part.substr(colon + 1));
+        } catch (...) {
+            continue;
+        }
+        const long long total = IntOf(currency.if_contains(id)) + amount;
+        currency[id] = total;
+        balances[id] = total;
+    }
+    paid[questId] = true;
+    return *record;
 }
 
 void AddFightCardProgress(const ServerOptions& options, JObject& holdings, JObject& tree, bool& changed) {

@@ -32,6 +32,23 @@ std::optional<std::int64_t> WindowEnd(std::string_view start, std::string_view e
 int RaceHPLoss(int maximum, bool win);
 } // namespace FightCardRules
 
+// Whether a league is a fight-card league of the server's tables.
+bool IsFightCardLeague(const ServerOptions& options, const std::string& leagueId);
+// Whether the player may race the quest now: the league's run is open, joined, the racer is in
+// the lineup and the quest is the first or follows a won one.
+bool FightCardQuestOpen(const ServerOptions& options, Engine::Json::Object& holdings, const std::string& leagueId,
+                        const std::string& questId, const std::string& racer);
+// A raced quest of a joined run: the opponents' remaining health as the request gives it (never
+// more values than the quest has opponents), the racer's HP loss kept on its record and in the
+// league's health state, and on a win the winner, the quest's stars and the tier's reward for
+// that match, paid once per run (its new balances go into balances). A refusal raises
+// std::invalid_argument and leaves the holdings to be dropped. Answers the progress piece of
+// the league.
+Engine::Json::Object FightCardRaceEnd(const ServerOptions& options, Engine::Json::Object& holdings,
+                                      const std::string& leagueId, const std::string& questId, bool won, int stars,
+                                      const std::string& racer, const Engine::Json::Value& opponentDamage,
+                                      Engine::Json::Object& balances);
+
 void AddFightCardRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
 
 // Closes the runs whose end has passed (changed is set) and adds the open league records to a
