@@ -1,5 +1,7 @@
 #include "fightcard/FightCardFeature.h"
 
+#include <algorithm>
+
 #include "campaign/tables/LeagueData.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -294,6 +296,24 @@ void FightCardFeature::OnPVEProgressUpdate(QFPVEProgressionData& data) {
         Manager->UpdateProgress(section->as_object());
     } catch (const std::exception& error) {
         Engine::Debug::LogError(std::string("fight card progress not read: ") + error.what());
+        return;
+    }
+    // Listed and ended cards alike, so a run that closed shows its league leaving.
+    std::vector<const FightCard*> cards;
+    for (const auto& card : Manager->GetCurrentFightCards(false)) {
+        cards.push_back(card.get());
+    }
+    for (const auto& [league, card] : Manager->ExpiredFightCards) {
+        if (std::none_of(cards.begin(), cards.end(), [&](const FightCard* c) { return c->League == card->League; })) {
+            cards.push_back(card.get());
+        }
+    }
+    for (const FightCard* card : cards) {
+        if (card->League) {
+            Engine::Journey::Log("fightcard progress " + card->League->ID() + " joined=" + (card->Joined() ? "1" : "0") +
+                                 " used_free=" + std::to_string(card->UsedFreePlayCount()) +
+                                 " tier=" + std::to_string(card->Tier()));
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/playhub/PlayHubController.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -41,10 +44,28 @@ void PlayEventsTabScreen::OnFocus() {
 }
 
 void PlayEventsTabScreen::PopulateList() {
-    // The fight cards and the feud have no tiles in this client: the list holds the leagues.
+    // The feud has no tile in this client.
     const int shown = PopulateLeagues();
     Engine::Journey::Log("events tab tiles " + std::to_string(shown));
+    PopulateFightCards();
     StartRoutine(PostPopulation(), "PostPopulation");
+}
+
+void PlayEventsTabScreen::PopulateFightCards() {
+    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+    if (!feature || !feature->Manager) {
+        return;
+    }
+    const auto& cards = feature->Manager->GetCurrentFightCards(false);
+    Engine::Journey::Log("fightcard cards " + std::to_string(cards.size()));
+    for (const auto& card : cards) {
+        card->Init();
+        card->RefreshJoinState();
+        card->RefreshWrestlerList();
+        Engine::Journey::Log("fightcard tile " + (card->League ? card->League->ID() : std::string()) +
+                             " joined=" + (card->Joined() ? "1" : "0") +
+                             " remaining=" + std::to_string(card->GetTimeRemaining()));
+    }
 }
 
 Engine::Routine PlayEventsTabScreen::PostPopulation() {

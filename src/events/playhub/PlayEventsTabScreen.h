@@ -44,6 +44,8 @@ protected:
 
 private:
     void PopulateList();
+    // The current fight cards, each prepared for showing.
+    void PopulateFightCards();
     Engine::Routine PostPopulation();
     Engine::Routine BookUnlockSequence(std::string bookId);
     Engine::Routine LeagueUnlockSequence(std::string leagueId);
