@@ -298,22 +298,17 @@ void FightCardFeature::OnPVEProgressUpdate(QFPVEProgressionData& data) {
         Engine::Debug::LogError(std::string("fight card progress not read: ") + error.what());
         return;
     }
-    // Listed and ended cards alike, so a run that closed shows its league leaving.
-    std::vector<const FightCard*> cards;
-    for (const auto& card : Manager->GetCurrentFightCards(false)) {
-        cards.push_back(card.get());
-    }
-    for (const auto& [league, card] : Manager->ExpiredFightCards) {
-        if (std::none_of(cards.begin(), cards.end(), [&](const FightCard* c) { return c->League == card->League; })) {
-            cards.push_back(card.get());
+    // Every fight-card league of the card rows, listed or not, so a run that closed shows its
+    // league left.
+    for (const FightCardData* row : FightCardDataManager::Instance().GetDatabase()) {
+        if (!row->League || !row->League->IsFightCard) {
+            continue;
         }
-    }
-    for (const FightCard* card : cards) {
-        if (card->League) {
-            Engine::Journey::Log("fightcard progress " + card->League->ID() + " joined=" + (card->Joined() ? "1" : "0") +
-                                 " used_free=" + std::to_string(card->UsedFreePlayCount()) +
-                                 " tier=" + std::to_string(card->Tier()));
-        }
+        const std::string& league = row->League->ID();
+        const FightCard* card = Manager->GetFightCardOfLeagueID(league);
+        Engine::Journey::Log("fightcard progress " + league + " joined=" + (Manager->GetLeagueJoined(league) ? "1" : "0") +
+                             " used_free=" + std::to_string(Manager->GetLeagueFreePlays(league)) +
+                             " tier=" + std::to_string(card ? card->Tier() : Manager->GetLeagueTier(league)));
     }
 }
 
