@@ -52,6 +52,7 @@
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "teams/simulation/SimulationPopupScreen.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -215,6 +216,7 @@ void RegisterTemplates() {
     PostMatchScreens::RegisterTemplates();
     SimulationPopupScreen::RegisterTemplate();
     PlayHubLayout::RegisterTemplates();
+    FightCardHubScreen::RegisterTemplate();
 }
 
 void BuildFrontEnd() {
