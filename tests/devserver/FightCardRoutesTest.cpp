@@ -1,7 +1,7 @@
 // The Fight Card on the devserver: a card is open while its league's weekly window runs on the
 // server clock; a join takes the free play first and then the tier's ticket, once per nonce, and
 // refuses without charging or storing; an exit clears the lineup and keeps the league's other
-// fields; the run's end releases the lineup and the progress then shows no record.
+// fields; the run's end releases the lineup and empties the league's record.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -175,7 +175,7 @@ TEST_F(FightCardRoutes, ARefusedJoinChargesAndStoresNothing) {
     }
 }
 
-TEST_F(FightCardRoutes, TheRunsEndReleasesTheLineupAndTheProgressThenShowsNoRecord) {
+TEST_F(FightCardRoutes, TheRunsEndReleasesTheLineupAndEmptiesTheLeagueRecord) {
     ASSERT_EQ(Codes(Join("j1")), "fightcard/join_fight_card 0;");
     auto progress = Post("/pve/progress/", {{"unique_nonce", "p1"}});
     ASSERT_FALSE(progress.empty());
@@ -189,8 +189,10 @@ TEST_F(FightCardRoutes, TheRunsEndReleasesTheLineupAndTheProgressThenShowsNoReco
     EXPECT_EQ(Codes(Join("j2")), "fightcard/join_fight_card -2000;") << "the card is closed";
     progress = Post("/pve/progress/", {{"unique_nonce", "p2"}});
     const auto& books = progress[0].as_array().at(2).as_object().at("books").as_object();
-    const auto* normal = books.contains("Default") ? books.at("Default").as_object().at("difficulties").as_object().if_contains("normal") : nullptr;
-    EXPECT_TRUE(!normal || !normal->as_object().at("leagues").as_object().contains("FC_NeonCup"));
+    const auto& ended = books.at("Default").as_object().at("difficulties").as_object().at("normal").as_object()
+                            .at("leagues").as_object().at("FC_NeonCup").as_object();
+    EXPECT_FALSE(ended.contains("loadout")) << "an emptied record: the league is no longer joined";
+    EXPECT_FALSE(ended.contains("unique_id"));
     EXPECT_FALSE(InCard()) << "the lineup is released";
 
     ASSERT_TRUE(options.clock->Set(*Devserver::ParseUtcTime("2027-01-04T08:00:00Z")));

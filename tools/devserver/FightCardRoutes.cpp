@@ -171,18 +171,20 @@ void MarkCharacters(JObject& holdings, const Engine::Json::Value* loadout, bool 
     }
 }
 
-// A record whose run has ended is dropped with its lineup's marks: the next run starts clean.
+// A record whose run has ended is emptied and its lineup's marks cleared: the next run starts
+// clean, and the emptied record still tells the client the league is no longer joined.
 void CloseEndedRuns(JObject& holdings, std::int64_t now, bool& changed) {
     JObject& leagues = Leagues(holdings);
     std::vector<std::string> ended;
     for (const auto& [league, record] : leagues) {
-        if (record.is_object() && IntOf(record.as_object().if_contains("run_end")) <= now) {
+        if (record.is_object() && record.as_object().contains("run_end") &&
+            IntOf(record.as_object().if_contains("run_end")) <= now) {
             ended.emplace_back(league);
         }
     }
     for (const std::string& league : ended) {
         MarkCharacters(holdings, leagues[league].as_object().if_contains("loadout"), false, nullptr);
-        leagues.erase(league);
+        leagues[league] = JObject();
         changed = true;
     }
 }

@@ -2,7 +2,7 @@
 // server clock, and one run is keyed by the card row and the window's end. A join takes a free
 // play while the card has one, else the tier's ticket once; the league record keeps the lineup,
 // the run's key, the tier, the talent and the free plays used, and marks the lineup's characters.
-// When the run's end passes the record is cleared and the characters are released. The records
+// When the run's end passes the record is emptied and the characters are released. The records
 // reach the client inside the campaign progress, under their leagues.
 #pragma once
 #include <cstdint>
@@ -51,7 +51,7 @@ Engine::Json::Object FightCardRaceEnd(const ServerOptions& options, Engine::Json
 
 void AddFightCardRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
 
-// Closes the runs whose end has passed (changed is set) and adds the open league records to a
+// Closes the runs whose end has passed (changed is set) and adds the league records to a
 // progress tree under the "Default" book.
 void AddFightCardProgress(const ServerOptions& options, Engine::Json::Object& holdings, Engine::Json::Object& tree,
                           bool& changed);
