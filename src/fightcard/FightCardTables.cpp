@@ -7,6 +7,7 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
+#include "core/data/CellText.h"
 #include "core/data/TableInstance.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "engine/util/Json.h"
@@ -44,29 +45,7 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// The card sheet's cells as text, whatever JSON kind the export gave them.
-std::string CellText(const Engine::Json::Object& row, std::string_view key) {
-    const Engine::Json::Value* value = row.if_contains(key);
-    if (!value || value->is_null()) {
-        return {};
-    }
-    if (value->is_string()) {
-        return std::string(value->as_string());
-    }
-    if (value->is_int64()) {
-        return std::to_string(value->as_int64());
-    }
-    if (value->is_uint64()) {
-        return std::to_string(value->as_uint64());
-    }
-    if (value->is_double()) {
-        return Engine::Json::Write(*value);
-    }
-    if (value->is_bool()) {
-        return value->as_bool() ? "True" : "False";
-    }
-    return Engine::Json::Write(*value);
-}
+using OrvCore::DataTables::CellText;
 
 int CellInt(const Engine::Json::Object& row, std::string_view key, int fallback) {
     return RJUtils::GetIntValue(CellText(row, key), fallback);
