@@ -269,8 +269,19 @@ void FightCardHubScreen::Populate() {
         return;
     }
     Shown(editTeamButton ? editTeamButton->gameObject() : nullptr, true);
-    const bool valid = filled >= std::max(1, currentFightCard->Data->MinSuperstarsRequired) &&
-                       loadout->IsValid(FightCardLoadoutParamDataManager::Instance()).IsOK();
+    // A card's slots name the characters themselves (not their superstar groups, as the general
+    // teams do): ownership is every named slot finding its owned character.
+    int named = 0;
+    if (loadout->ItemIDs()) {
+        for (const auto& slot : *loadout->ItemIDs()) {
+            named += slot && !slot->empty() ? 1 : 0;
+        }
+    }
+    using Status = LoadoutValidationResult::Status;
+    const bool valid = filled == named && filled >= std::max(1, currentFightCard->Data->MinSuperstarsRequired) &&
+                       loadout->IsValid(FightCardLoadoutParamDataManager::Instance(),
+                                        {Status::ItemNotOwnedByPlayer, Status::ItemNotUnique})
+                           .IsOK();
     if (valid && joinButton && !currentFightCard->Joined()) {
         joinButton->SetInteractable(true);
     }
