@@ -113,8 +113,11 @@ void FightCardData::ReadTime(const Engine::Json::Object& row, const char* key, b
     if (text.empty()) {
         return;
     }
+    // The date reader takes "Monday, 10:00" for today at 10:00: a text led by a weekday name is
+    // the weekday form whatever that reader says.
+    const bool weekday = FightCardText::ReadWeekday(OrvCore::DataTables::SplitList(text, ',', true).front(), true).has_value();
     const Engine::DateTime unread = Engine::DateTime::MaxValue();
-    const Engine::DateTime parsed = RJUtils::ParseDateTime(text, unread);
+    const Engine::DateTime parsed = weekday ? unread : RJUtils::ParseDateTime(text, unread);
     if (parsed != unread) {
         out = parsed;
         return;
@@ -313,8 +316,10 @@ void FightCardLootDataManager::ParseRows(const Engine::Json::Array& list) {
 
 Engine::DateTime FightCardParamsDataManager::ReadRestoreDate(const std::optional<std::string>& text) {
     if (text && !text->empty()) {
+        const bool weekday =
+            FightCardText::ReadWeekday(OrvCore::DataTables::SplitList(*text, ',', true).front(), true).has_value();
         const Engine::DateTime unread = Engine::DateTime::MaxValue();
-        const Engine::DateTime parsed = RJUtils::ParseDateTime(*text, unread);
+        const Engine::DateTime parsed = weekday ? unread : RJUtils::ParseDateTime(*text, unread);
         if (parsed != unread) {
             return Engine::DateTime::SpecifyKind(parsed, Engine::DateTimeKind::Utc);
         }

@@ -233,7 +233,7 @@ TEST_F(FightCardRoutes, ARaceKeepsTheOpponentsHealthTakesTheRacersHPAndPaysEachW
     EXPECT_EQ(Devserver::CharacterRecord(h, "Character_1")->at("CurrentHP"), afterLoss);
     EXPECT_TRUE(balances.empty()) << "a lost race pays nothing";
     JObject record = race("Q_FC_Neon_1", true, "[0, 0]");
-    EXPECT_EQ(record["quests"].as_object()["Q_FC_Neon_1"].as_object()["opponent_damage"], Engine::Json::Parse("[0, 0]"));
+    EXPECT_EQ(record["quests"].as_object()["Q_FC_Neon_1"].as_object()["opponent_damage"], Engine::Json::Parse("[0.0, 0.0]"));
     EXPECT_EQ(record["quests"].as_object()["Q_FC_Neon_2"].as_object()["star"], -1);
     EXPECT_EQ(record["character_health_state"].as_object()["Character_1"], std::max(0, afterLoss - (maximum + 3) / 4));
     EXPECT_EQ(balances.at("SoftCurrency"), soft + 150);
