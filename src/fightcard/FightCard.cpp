@@ -96,8 +96,16 @@ std::vector<FightCard::CharacterPtr> FightCard::GetCharactersFromLoadout(const C
     for (const auto& slot : *loadout->ItemIDs()) {
         CharacterPtr found;
         if (slot && !slot->empty() && resources) {
+            // Saved lineups name superstar groups, as every team does; a row id names the
+            // character itself.
             for (const auto& owned : resources->Characters) {
                 if (owned && owned->ID == *slot) {
+                    found = owned;
+                    break;
+                }
+            }
+            for (const auto& owned : resources->Characters) {
+                if (!found && owned && owned->SSGroupID == *slot) {
                     found = owned;
                     break;
                 }

@@ -178,7 +178,10 @@ void FightCardHubScreen::SetSelectedTier(int tier) {
     if (!currentFightCard) {
         return;
     }
-    currentFightCard->SetTier(tier);
+    // Showing the card's own tier again is no choice (and no refusal to log).
+    if (tier != currentFightCard->Tier()) {
+        currentFightCard->SetTier(tier);
+    }
     for (auto& tile : tierTiles) {
         if (tile) {
             tile->SetSelected(tile->Data && tile->Data->Tier == currentFightCard->Tier());
@@ -244,7 +247,6 @@ void FightCardHubScreen::Populate() {
         tierTiles.emplace_back(tile);
     }
     SetSelectedTier(currentFightCard->Tier());
-
     ClearChildren(characterGrid.Get());
     if (simButton) {
         simButton->SetInteractable(false);

@@ -133,7 +133,7 @@ TEST_F(FightCardRoutes, AJoinUsesTheFreePlayThenTheTicketOnceAndAnExitKeepsTheLe
               "fightcard/exit_fight_card -34;")
         << "nothing to leave";
 
-    const auto paid = Join("j3");
+    const auto paid = Join("j3", R"(["SSGroup_1"])"); // saved teams name superstar groups
     ASSERT_EQ(Codes(paid), "9000 0;fightcard/join_fight_card 0;") << "the balance comes first";
     EXPECT_EQ(paid[0].as_array().at(2).as_object().at("Currency").as_object().at("FightCardGenericTicket"), 2);
     EXPECT_EQ(Join("j3"), paid);
@@ -153,6 +153,8 @@ TEST_F(FightCardRoutes, ARefusedJoinChargesAndStoresNothing) {
         {"short of tickets", 0, {{"fight_card_id", "FC_Neon"}, {"loadout", R"(["Character_1"])"}},
          "fightcard/join_fight_card -2090;"},
         {"a character not owned", 3, {{"fight_card_id", "FC_Neon"}, {"loadout", R"(["Character_4"])"}},
+         "fightcard/join_fight_card -2902;"},
+        {"a group not owned", 3, {{"fight_card_id", "FC_Neon"}, {"loadout", R"(["SSGroup_4"])"}},
          "fightcard/join_fight_card -2902;"},
         {"no lineup", 3, {{"fight_card_id", "FC_Neon"}, {"loadout", R"([])"}}, "fightcard/join_fight_card -34;"},
         {"a lineup that is no list", 3, {{"fight_card_id", "FC_Neon"}, {"loadout", R"({"a": 1})"}},

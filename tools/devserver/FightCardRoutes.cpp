@@ -189,6 +189,22 @@ void CloseEndedRuns(JObject& holdings, std::int64_t now, bool& changed) {
     }
 }
 
+// The player's character a lineup slot names: by its row id, else by its superstar group (the
+// form saved teams use).
+const JObject* OwnedByIdOrGroup(const ServerOptions& options, JObject& holdings, const std::string& named) {
+    if (const JObject* record = CharacterRecord(holdings, named)) {
+        return record;
+    }
+    for (const auto& row : Rows(options, "db_Character.json")) {
+        if (row.is_object() && TextOf(row.as_object(), "e8") == named) {
+            if (const JObject* record = CharacterRecord(holdings, TextOf(row.as_object(), "ID"))) {
+                return record;
+            }
+        }
+    }
+    return nullptr;
+}
+
 int LoadoutSlotMax(const ServerOptions& options) {
     for (const auto& row : Rows(options, "db_FightCardLoadoutParams.json")) {
         if (row.is_object() && TextOf(row.as_object(), "id") == "LoadoutSlotMax") {
@@ -256,15 +272,16 @@ std::string Join(const ServerOptions& options, JObject& holdings, const Form& fo
         if (!id.is_string()) {
             return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
         }
-        const std::string characterId(id.as_string());
-        if (characterId.empty()) {
+        const std::string named(id.as_string());
+        if (named.empty()) {
             lineup.emplace_back("");
             continue;
         }
-        const JObject* record = CharacterRecord(holdings, characterId);
+        const JObject* record = OwnedByIdOrGroup(options, holdings, named);
         if (!record) {
             return Refuse(type, QuillfenErrorCode::NOTOWNED);
         }
+        const std::string characterId = TextOf(*record, "ID");
         if (!seen.insert(characterId).second) {
             return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
         }
