@@ -159,6 +159,20 @@ void FightCardServerController::ProcessSimulateFightCard(const std::string& mess
     }
 }
 
+// ---- saved lineups ----------------------------------------------------------------------------
+
+void FightCardLoadoutItemSet::Populate(const Engine::Json::Array& dataList) {
+    Items().clear();
+    for (const auto& entry : dataList) {
+        if (const auto* data = entry.if_object()) {
+            FormationLoadoutItem loadout = MakeLoadout();
+            loadout.Populate(*data);
+            Items().push_back(std::move(loadout));
+        }
+    }
+    ApplyRestoredIndex();
+}
+
 // ---- feature ---------------------------------------------------------------------------------
 
 FightCardFeature::FightCardFeature() = default;
@@ -205,7 +219,7 @@ std::vector<GameFeature::ServerLoadAction> FightCardFeature::GetServerLoadSteps(
 void FightCardFeature::Initialize() {
     Manager = std::make_unique<FightCardManager>();
     Manager->onFightCardExpired = [](const std::string& league) { Engine::Journey::Log("fightcard expired " + league); };
-    Loadouts = std::make_unique<FormationLoadoutItemSet>(FightCardLoadoutParamDataManager::Instance());
+    Loadouts = std::make_unique<FightCardLoadoutItemSet>(FightCardLoadoutParamDataManager::Instance());
     Server = std::make_unique<FightCardServerController>(this);
     LoadoutServer = std::make_unique<FightCardLoadoutServerController>(this, Loadouts.get());
     SubscribeProgress();

@@ -13,12 +13,11 @@
 #include "core/features/GameFeature.h"
 #include "engine/objects/Component.h"
 #include "server/ServerCallbacks.h"
+#include "teams/formations/FormationLoadoutItem.h"
 #include "teams/loadouts/LoadoutServerController.h"
 
 class FightCard;
 class FightCardManager;
-class FormationLoadoutItem;
-class FormationLoadoutItemSet;
 class QFPVEProgressionData;
 class RewardEntry;
 
@@ -56,6 +55,14 @@ private:
     std::unique_ptr<FeatureServerTransport> transport_;
 };
 
+// The saved card lineups as the server keeps them: a card's racers are checked by the card when
+// it is entered, not by the court rules the formation teams are read with.
+class FightCardLoadoutItemSet : public FormationLoadoutItemSet {
+public:
+    using FormationLoadoutItemSet::FormationLoadoutItemSet;
+    void Populate(const Engine::Json::Array& dataList) override;
+};
+
 class FightCardLoadoutServerController : public LoadoutServerController {
 public:
     using LoadoutServerController::LoadoutServerController;
@@ -87,7 +94,7 @@ public:
     std::unique_ptr<FightCardServerController> Server;
     std::unique_ptr<FightCardLoadoutServerController> LoadoutServer;
     std::unique_ptr<FightCardManager> Manager;
-    std::unique_ptr<FormationLoadoutItemSet> Loadouts;
+    std::unique_ptr<FightCardLoadoutItemSet> Loadouts;
 
 private:
     // The progress object subscribed to; the session's record may come after the feature.

@@ -136,7 +136,8 @@ TEST_F(FightCardRoutes, AJoinUsesTheFreePlayThenTheTicketOnceAndAnExitKeepsTheLe
     const auto paid = Join("j3", R"(["SSGroup_1"])"); // saved teams name superstar groups
     ASSERT_EQ(Codes(paid), "9000 0;fightcard/join_fight_card 0;") << "the balance comes first";
     EXPECT_EQ(paid[0].as_array().at(2).as_object().at("Currency").as_object().at("FightCardGenericTicket"), 2);
-    EXPECT_EQ(Join("j3"), paid);
+    EXPECT_EQ(Join("j3", R"(["SSGroup_1"])"), paid);
+    EXPECT_EQ(Codes(Join("j3")), "fightcard/join_fight_card -34;") << "the nonce on another form is refused";
     EXPECT_EQ(Tickets(), 2) << "charged once";
 }
 
