@@ -54,7 +54,8 @@ TEST(FightCardJourney, TheCardIsJoinedWithItsFreePlayAndLeavesTheListWhenItsWeek
     const std::size_t tile = E2e::IndexOf(lines, "fightcard tile FC_NeonCup ");
     ASSERT_LT(tile, lines.size()) << joined.out;
     EXPECT_EQ(E2e::Words(lines[tile]).at(3), "joined=0");
-    EXPECT_EQ(E2e::CountOf(lines, "fightcard hub FC_NeonCup tier 1 lineup 1/3 free 1"), 1u) << joined.out;
+    // Shown when pushed and again when the rewards browser gives the focus back.
+    EXPECT_EQ(E2e::CountOf(lines, "fightcard hub FC_NeonCup tier 1 lineup 1/3 free 1"), 2u) << joined.out;
     EXPECT_EQ(E2e::CountOf(lines, "fightcard join FC_NeonCup ok free"), 1u) << joined.out;
     EXPECT_LT(E2e::IndexOf(lines, "fightcard progress FC_NeonCup joined=1 used_free=1 tier=1"), lines.size())
         << joined.out;
