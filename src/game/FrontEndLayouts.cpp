@@ -54,6 +54,7 @@
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "teams/simulation/SimulationPopupScreen.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -219,6 +220,7 @@ void RegisterTemplates() {
     PlayHubLayout::RegisterTemplates();
     LootInfoController::RegisterTemplate();
     SurvivorStoriesController::RegisterTemplate();
+    FightCardHubScreen::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -24,7 +24,7 @@ using Form = std::map<std::string, std::string>;
 namespace {
 
 constexpr const char* kSecret = "test-signing-secret";
-constexpr const char* kJoin = "/fightcard/join_fight_card/";
+constexpr const char* kJoin = "/quest_team_matchups/join_fight_card/";
 
 using DevserverTest::Encode;
 
@@ -66,8 +66,8 @@ protected:
 
     // The scripted join reply, told apart by its card id.
     void Script(const std::string& card) {
-        data.Write("devserver/fightcard/join_fight_card.json",
-                   R"({"success": true, "data": [["fightcard/join_fight_card", 0, {"fight_card_id": ")" + card +
+        data.Write("devserver/quest_team_matchups/join_fight_card.json",
+                   R"({"success": true, "data": [["quest_team_matchups/join_fight_card", 0, {"fight_card_id": ")" + card +
                        "\"}]]}");
     }
 
@@ -109,8 +109,8 @@ TEST_F(FormRoutes, ARepeatedNonceIsAnsweredOnlyForTheSameRequest) {
     };
     const Step steps[] = {
         {"the same request again", kJoin, JoinForm("nonce-1"), "first"},
-        {"another form", kJoin, JoinForm("nonce-1", "FC_Other"), "fightcard/join_fight_card -34"},
-        {"another path", "/fightcard/exit_fight_card/", JoinForm("nonce-1"), "fightcard/exit_fight_card -34"},
+        {"another form", kJoin, JoinForm("nonce-1", "FC_Other"), "quest_team_matchups/join_fight_card -34"},
+        {"another path", "/quest_team_matchups/exit_fight_card/", JoinForm("nonce-1"), "quest_team_matchups/exit_fight_card -34"},
         {"the same request after the refusals", kJoin, JoinForm("nonce-1"), "first"},
         {"a new nonce", kJoin, JoinForm("nonce-2"), "second"},
         {"the new nonce again", kJoin, JoinForm("nonce-2"), "second"},
@@ -123,7 +123,7 @@ TEST_F(FormRoutes, ARepeatedNonceIsAnsweredOnlyForTheSameRequest) {
     server.reset();
     server.emplace(options);
     EXPECT_EQ(Answer(Post(kJoin, Encode(JoinForm("nonce-1")))), "first");
-    EXPECT_EQ(Answer(Post(kJoin, Encode(JoinForm("nonce-1", "FC_Other")))), "fightcard/join_fight_card -34");
+    EXPECT_EQ(Answer(Post(kJoin, Encode(JoinForm("nonce-1", "FC_Other")))), "quest_team_matchups/join_fight_card -34");
 }
 
 TEST_F(FormRoutes, FormsUpToTheLimitAreReadAndLongerOnesRefusedInTheEnvelope) {
@@ -149,10 +149,10 @@ TEST_F(FormRoutes, FormsUpToTheLimitAreReadAndLongerOnesRefusedInTheEnvelope) {
     const Case cases[] = {
         {"past httplib's 8 KB", formOfSize(100 * 1024, "n1"), "", "first"},
         {"at the limit", formOfSize(Devserver::kFormLimit, "n2"), "", "first"},
-        {"one byte over", formOfSize(Devserver::kFormLimit + 1, "n3"), "", "fightcard/join_fight_card -34"},
+        {"one byte over", formOfSize(Devserver::kFormLimit + 1, "n3"), "", "quest_team_matchups/join_fight_card -34"},
         {"compressed", compressed(formOfSize(100 * 1024, "n4")), gzip, "first"},
         {"inflating far past the limit", compressed(formOfSize(4 * Devserver::kFormLimit, "n5")), gzip,
-         "fightcard/join_fight_card -34"},
+         "quest_team_matchups/join_fight_card -34"},
     };
     for (const Case& c : cases) {
         httplib::Headers headers;
@@ -186,7 +186,7 @@ TEST(FeatureRoutes, LeaveOtherPathsToTheirOwnRoutes) {
     listener.Stop();
     ASSERT_TRUE(account && feature && unknown);
     EXPECT_EQ(account->body, "account");
-    EXPECT_EQ(FirstMessage(feature->body), "fightcard/join_fight_card -34"); // unsigned
+    EXPECT_EQ(FirstMessage(feature->body), "quest_team_matchups/join_fight_card -34"); // unsigned
     EXPECT_EQ(unknown->status, 404);
 }
 

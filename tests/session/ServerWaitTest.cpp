@@ -34,8 +34,8 @@ using namespace ScreensTest;
 
 namespace {
 
-constexpr const char* kRequest = "fightcard/join_fight_card";
-constexpr const char* kRequestPath = "/fightcard/join_fight_card/";
+constexpr const char* kRequest = "quest_team_matchups/join_fight_card";
+constexpr const char* kRequestPath = "/quest_team_matchups/join_fight_card/";
 
 std::string L(const char* key) {
     return OrvCore::OrvLocalization::Get(key);
@@ -283,8 +283,8 @@ TEST_F(ServerWait, ARefusalAnswered400ReachesItsHandlerAndEndsTheBlock) {
     EXPECT_FALSE(spinner->Shown());
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_TRUE(JourneyWith("popup").empty());
-    EXPECT_EQ(JourneyWith("reply "), (std::vector<std::string>{"reply fightcard/join_fight_card/ 400",
-                                                               "reply fightcard/join_fight_card/ -34"}));
+    EXPECT_EQ(JourneyWith("reply "), (std::vector<std::string>{"reply quest_team_matchups/join_fight_card/ 400",
+                                                               "reply quest_team_matchups/join_fight_card/ -34"}));
 }
 
 TEST_F(ServerWait, TheShouldUnblockCheckIsAskedOncePerFrame) {

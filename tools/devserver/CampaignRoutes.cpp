@@ -2,6 +2,8 @@
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/CampaignRecord.h"
+#include "devserver/EconomyRoutes.h"
+#include "devserver/FightCardRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/ReplayCache.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace Devserver {
 
@@ -51,8 +54,16 @@ void AddCampaignRoutes(httplib::Server& http, const ServerOptions& options, Stor
     AddSignedPost(http, "/pve/progress/", KQMPMessageType::GET_PVE_PROGRESS, options, store, replay,
                   [&options, &store](const std::string& player, const Form&) {
                       const CampaignTables tables = CampaignTables::Load(options.dataDir / "blueprints");
-                      const JObject tree =
-                          Campaign::ProgressTree(Campaign::Load(store, options, player), tables);
+                      JObject tree = Campaign::ProgressTree(Campaign::Load(store, options, player), tables);
+                      {
+                          std::lock_guard lock(HoldingsLock());
+                          JObject holdings = LoadHoldings(store, options, player);
+                          bool changed = false;
+                          AddFightCardProgress(options, holdings, tree, changed);
+                          if (changed) {
+                              SaveHoldings(store, player, holdings);
+                          }
+                      }
                       JArray payload;
                       payload.emplace_back(tree);
                       return Reply(true, KQMPMessageType::GET_PVE_PROGRESS, 0, std::move(payload));

@@ -30,7 +30,7 @@ namespace {
 // other routes.
 const std::set<std::string, std::less<>> kFeatureIds = {
     "CollapseGame",        "city",
-    "event_calendar",      "fightcard",
+    "event_calendar",
     "character_loadouts",  "formations",
     "quest_team_matchups", "RacingGame",
     "ZumbaloPrototype",    "VarnelloPrototype",

@@ -1,4 +1,5 @@
 #include "devserver/MatchRoutes.h"
+#include "devserver/FightCardRoutes.h"
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/CampaignRecord.h"
@@ -29,6 +30,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -361,7 +363,9 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
         if (!quest || TextOf(*quest, "a0") != TextOf(started, "league_id")) {
             throw Refused{QuillfenErrorCode::NOTFOUND};
         }
-        if (!QuestUnlocked(Campaign::Load(store, options, player), int(difficulty),
+        // A fight card's quests open by its own run (checked with the holdings below).
+        if (!IsFightCardLeague(options, TextOf(started, "league_id")) &&
+            !QuestUnlocked(Campaign::Load(store, options, player), int(difficulty),
                            TextOf(started, "league_id"), TextOf(started, "quest_id"))) {
             throw Refused{QuillfenErrorCode::PVEPROGRESSQUESTLOCKED};
         }
@@ -374,6 +378,11 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
         const JObject* owned = OwnedCharacter(holdings, entry.key());
         if (!owned || !entry.value().is_array()) {
             throw Refused{QuillfenErrorCode::NOTOWNED};
+        }
+        if (matchType == "pve" && IsFightCardLeague(options, TextOf(started, "league_id")) &&
+            !FightCardQuestOpen(options, holdings, TextOf(started, "league_id"), TextOf(started, "quest_id"),
+                                std::string(entry.key()))) {
+            throw Refused{QuillfenErrorCode::PVEPROGRESSQUESTLOCKED};
         }
         updates.emplace_back(*owned);
         racers.emplace_back(entry.key());
@@ -559,7 +568,20 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
             kept[key] = stats.as_object().at(key);
         }
         race.stats = kept;
-        reply.emplace_back(Campaign::RecordRace(store, options, player, race));
+        if (IsFightCardLeague(options, race.leagueId)) {
+            try {
+                FightCardRaceEnd(options, holdings, race.leagueId, questId, won, int(stars), racer,
+                                 JsonField(form, "opponent_damage_list"), grants.balances);
+            } catch (const std::invalid_argument&) {
+                throw Refused{QuillfenErrorCode::INVALIDINPUT};
+            }
+            JObject tree;
+            bool closed = false;
+            AddFightCardProgress(options, holdings, tree, closed);
+            reply.emplace_back(std::move(tree));
+        } else {
+            reply.emplace_back(Campaign::RecordRace(store, options, player, race));
+        }
         reply.emplace_back(0);
         JObject progress;
         progress["Level"] = level;

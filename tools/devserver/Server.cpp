@@ -18,6 +18,7 @@
 #include "devserver/MailRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/HealRoutes.h"
+#include "devserver/FightCardRoutes.h"
 #include "devserver/PvpRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/DailyRewardRoutes.h"
@@ -174,6 +175,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_, push_);
     AddHealRoutes(http, options_, *store_, *replay_);
+    AddFightCardRoutes(http, options_, *store_, *replay_);
     AddPvpRoutes(http, options_, *store_, *replay_);
     // Before the session's scripted load steps, whose pattern also covers the offers.
     AddOfferRoutes(http, options_, *store_, *replay_);

@@ -7,6 +7,10 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/playhub/PlayHubController.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardSelectTile.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -41,10 +45,42 @@ void PlayEventsTabScreen::OnFocus() {
 }
 
 void PlayEventsTabScreen::PopulateList() {
-    // The fight cards and the feud have no tiles in this client: the list holds the leagues.
+    // The feud has no tile in this client.
     const int shown = PopulateLeagues();
     Engine::Journey::Log("events tab tiles " + std::to_string(shown));
+    PopulateFightCards();
     StartRoutine(PostPopulation(), "PostPopulation");
+}
+
+void PlayEventsTabScreen::PopulateFightCards() {
+    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+    if (!feature || !feature->Manager) {
+        return;
+    }
+    const auto& cards = feature->Manager->GetCurrentFightCards(false);
+    Engine::Journey::Log("fightcard cards " + std::to_string(cards.size()));
+    std::size_t used = 0;
+    for (const auto& card : cards) {
+        card->Init();
+        card->RefreshJoinState();
+        card->RefreshWrestlerList();
+        if (used == fcTiles.size() && scrollContent) {
+            fcTiles.emplace_back(FightCardSelectTile::Create(scrollContent.Get()));
+        }
+        if (used < fcTiles.size() && fcTiles[used]) {
+            fcTiles[used]->gameObject()->SetActive(true);
+            fcTiles[used]->Populate(card);
+        }
+        ++used;
+        Engine::Journey::Log("fightcard tile " + (card->League ? card->League->ID() : std::string()) +
+                             " joined=" + (card->Joined() ? "1" : "0") +
+                             " remaining=" + std::to_string(card->GetTimeRemaining()));
+    }
+    for (std::size_t i = used; i < fcTiles.size(); ++i) {
+        if (fcTiles[i]) {
+            fcTiles[i]->gameObject()->SetActive(false);
+        }
+    }
 }
 
 Engine::Routine PlayEventsTabScreen::PostPopulation() {

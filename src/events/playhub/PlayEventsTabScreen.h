@@ -4,8 +4,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "campaign/screens/LimitedTimeLeagueList.h"
+#include "fightcard/FightCardSelectTile.h"
 #include "engine/objects/Routine.h"
 #include "ui/screens/UITabScreen.h"
 
@@ -16,6 +18,8 @@ public:
     // How long a deep link keeps trying to open a chapter before it gives up.
     static constexpr float kOpenChapterSeconds = 2.0f;
 
+    // One tile per current fight card, reused by index.
+    std::vector<Engine::Ref<FightCardSelectTile>> fcTiles;
     std::string unlockBookId;
     std::string unlockLeagueId;
     std::string unlockDifficultyLeagueId;
@@ -44,6 +48,8 @@ protected:
 
 private:
     void PopulateList();
+    // The current fight cards, each prepared for showing.
+    void PopulateFightCards();
     Engine::Routine PostPopulation();
     Engine::Routine BookUnlockSequence(std::string bookId);
     Engine::Routine LeagueUnlockSequence(std::string leagueId);

@@ -11,6 +11,7 @@
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
+#include "core/data/CellText.h"
 #include "core/data/TableInstance.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/util/Json.h"
@@ -31,26 +32,7 @@ constexpr const char* kFile = "db_GachaEvents.json";
 
 // Every value of an event row is read as text; a null or missing one is the empty text.
 std::string TextAt(const Engine::Json::Object& row, std::string_view key) {
-    const Engine::Json::Value* value = row.if_contains(key);
-    if (!value || value->is_null()) {
-        return {};
-    }
-    if (value->is_string()) {
-        return std::string(value->as_string());
-    }
-    if (value->is_bool()) {
-        return value->as_bool() ? "True" : "False";
-    }
-    if (value->is_int64()) {
-        return std::to_string(value->as_int64());
-    }
-    if (value->is_uint64()) {
-        return std::to_string(value->as_uint64());
-    }
-    if (value->is_double()) {
-        return Engine::Json::Write(*value);
-    }
-    return Engine::Json::Write(*value);
+    return OrvCore::DataTables::CellText(row, key);
 }
 
 void LogBadValue(const std::string& id, std::string_view key, const std::string& text) {

@@ -25,7 +25,7 @@ using namespace Orv::GameFeatures;
 namespace {
 
 struct FightCardTestFeature : GameFeature {
-    std::string FeatureID() const override { return "fightcard"; }
+    std::string FeatureID() const override { return "quest_team_matchups"; }
     void Initialize() override {}
 };
 
@@ -103,7 +103,7 @@ TEST_F(FeatureRequestTest, ASignedRequestReachesTheServerAndItsReplyTheHandler) 
     auto* post = dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get());
     ASSERT_NE(post, nullptr);
     std::string url = server.Url();
-    url += "/fightcard/join_fight_card/";
+    url += "/quest_team_matchups/join_fight_card/";
     EXPECT_EQ(post->url(), url);
     // The caller's parameters, then the nonce and the signature over everything before it.
     ASSERT_TRUE(post->payload().contains("unique_nonce"));
@@ -122,10 +122,10 @@ TEST_F(FeatureRequestTest, ASignedRequestReachesTheServerAndItsReplyTheHandler) 
         },
         std::string("join_fight_card"));
     EXPECT_TRUE(bus->IsBlocked());
-    EXPECT_EQ(bus->BlockedTillMessage(), "fightcard/join_fight_card");
+    EXPECT_EQ(bus->BlockedTillMessage(), "quest_team_matchups/join_fight_card");
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_TRUE(success);
-    EXPECT_EQ(controller.handledType, "fightcard/join_fight_card");
+    EXPECT_EQ(controller.handledType, "quest_team_matchups/join_fight_card");
     EXPECT_FALSE(controller.failed);
     EXPECT_EQ(controller.joinedCard, "FC_Sample");
     EXPECT_FALSE(bus->IsBlocked());
@@ -148,7 +148,7 @@ TEST_F(FeatureRequestTest, ABadSignatureIsRefusedWithTheAwaitedMessage) {
     EXPECT_FALSE(success);
     EXPECT_TRUE(controller.failed);
     EXPECT_TRUE(controller.joinedCard.empty());
-    EXPECT_TRUE(log.Contains("Error Code-34 : fightcard/join_fight_card"));
+    EXPECT_TRUE(log.Contains("Error Code-34 : quest_team_matchups/join_fight_card"));
     EXPECT_FALSE(bus->IsBlocked());
 }
 
@@ -165,7 +165,7 @@ TEST_F(FeatureRequestTest, AnUnscriptedOperationAnswersNotFound) {
         std::nullopt);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_FALSE(success);
-    const OrvCore::KQMessageResponse* response = bus->GetMessageResponse("fightcard/exit_fight_card");
+    const OrvCore::KQMessageResponse* response = bus->GetMessageResponse("quest_team_matchups/exit_fight_card");
     ASSERT_NE(response, nullptr);
     EXPECT_EQ(response->errorCode, -2901);
 }
@@ -209,15 +209,15 @@ TEST_F(FeatureRequestTest, ReplyEnvelope) {
         bool data;
     };
     const Case cases[] = {
-        {R"({"success": true, "data": [["fightcard/join_fight_card", 0, {"fight_card_id": "A"}], [1000, 0, {"k": 1}]]})",
+        {R"({"success": true, "data": [["quest_team_matchups/join_fight_card", 0, {"fight_card_id": "A"}], [1000, 0, {"k": 1}]]})",
          200, true, true},
-        {R"({"success": true, "data": [["fightcard/join_fight_card", -40]]})", 200, false, false},
+        {R"({"success": true, "data": [["quest_team_matchups/join_fight_card", -40]]})", 200, false, false},
         {R"({"success": true, "data": "success"})", 200, true, false},
         // An acknowledgement is only a success with status 200 and "success": true.
         {R"({"success": true, "data": "success"})", 500, false, false},
         {R"({"success": false, "data": "success"})", 200, false, false},
         {R"({"success": false, "error": "Network error"})", 503, false, false},
-        {R"({"data": [["fightcard/join_fight_card", 0]]})", 200, false, false},
+        {R"({"data": [["quest_team_matchups/join_fight_card", 0]]})", 200, false, false},
         {R"({"success": true, "data": []})", 200, true, false},
     };
     JoinController controller(&feature);

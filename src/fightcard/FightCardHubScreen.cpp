@@ -1,0 +1,442 @@
+#include "fightcard/FightCardHubScreen.h"
+
+#include <algorithm>
+
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "session/economy/RewardEntry.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "teams/screens/TeamsController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+
+namespace {
+
+using Orv::GameFeatures::FightCardFeature;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<FightCardHubScreen>("OnClickJoin", &FightCardHubScreen::OnClickJoin);
+    Register<FightCardHubScreen>("OnClickTeam", &FightCardHubScreen::OnClickTeam);
+    Register<FightCardHubScreen>("OnClickViewAll", &FightCardHubScreen::OnClickViewAll);
+    Register<FightCardHubScreen>("Back", &FightCardHubScreen::Back);
+    Register<FightCardTierTile>("OnClickTier", &FightCardTierTile::OnClickTier);
+    Register<FightCardRewardsScreen>("OnClickNext", &FightCardRewardsScreen::OnClickNext);
+    Register<FightCardRewardsScreen>("OnClickPrev", &FightCardRewardsScreen::OnClickPrev);
+    Register<FightCardRewardsScreen>("CloseScreen", &FightCardRewardsScreen::CloseScreen);
+    return true;
+}();
+
+const Engine::Color kTint(0.12f, 0.1f, 0.22f);
+
+void Shown(Engine::GameObject* go, bool shown) {
+    if (go) {
+        go->SetActive(shown);
+    }
+}
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+void ClearChildren(Engine::Transform* parent) {
+    if (!parent) {
+        return;
+    }
+    for (int i = parent->childCount() - 1; i >= 0; --i) {
+        Engine::Object::Destroy(parent->GetChild(i)->gameObject());
+    }
+}
+
+std::string LeagueOf(const FightCard* card) { return card && card->League ? card->League->ID() : std::string(); }
+
+Engine::GameObject* BuildHub() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("frontEnd_fight_card_prejoin_hub", 10);
+    Paint(Fill("Background", root->transform()), kTint);
+    auto* hub = root->AddComponent<FightCardHubScreen>();
+    Engine::Transform* at = root->transform();
+    hub->val_Timer.Reset(BlankText("Timer", at, {0, 820}, {900, 70}, 40));
+    hub->tierGrid.Reset(Box("TierGrid", at, {0, 560}, {1000, 300})->transform());
+    hub->val_ChasePrize.Reset(BlankText("ChasePrize", at, {0, 340}, {900, 70}, 36));
+    hub->characterGrid.Reset(Box("CharacterGrid", at, {0, 60}, {1000, 320})->transform());
+    hub->val_Feedback.Reset(BlankText("Feedback", at, {0, -170}, {900, 70}, 34));
+    hub->createTeamButton.Reset(KeyButton("CreateTeamButton", at, {-250, -380}, {420, 130}, "!!FC_CREATE_TEAM", hub, "OnClickTeam"));
+    hub->editTeamButton.Reset(KeyButton("EditTeamButton", at, {-250, -380}, {420, 130}, "!!FC_EDIT_TEAM", hub, "OnClickTeam"));
+    hub->viewAllButton.Reset(KeyButton("ViewAllButton", at, {250, -380}, {420, 130}, "!!FC_VIEW_ALL", hub, "OnClickViewAll"));
+    hub->simButton.Reset(KeyButton("SimButton", at, {-250, -580}, {420, 150}, "!!SIM", hub, "OnClickJoin"));
+    hub->joinButton.Reset(KeyButton("JoinButton", at, {250, -580}, {420, 150}, "!!FC_JOIN", hub, "OnClickJoin"));
+    KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
+    return root;
+}
+
+Engine::GameObject* BuildRewards() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("frontEnd_fight_card_rewards", 14);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 1300});
+    Paint(content, kTint);
+    auto* browser = root->AddComponent<FightCardRewardsScreen>();
+    browser->NoTitleBarTrigger = true;
+    browser->frameRoot.Reset(frame);
+    browser->contentRoot.Reset(content);
+    Engine::Transform* at = content->transform();
+    browser->val_TierName.Reset(BlankText("TierName", at, {0, 580}, {600, 80}, 44));
+    browser->prevButton.Reset(KeyButton("PrevButton", at, {-380, 580}, {110, 110}, "<", browser, "OnClickPrev"));
+    browser->nextButton.Reset(KeyButton("NextButton", at, {380, 580}, {110, 110}, ">", browser, "OnClickNext"));
+    browser->nodeGrid.Reset(Box("NodeGrid", at, {0, 0}, {860, 1000})->transform());
+    KeyButton("CloseButton", at, {0, -580}, {360, 120}, "!!CLOSE", browser, "CloseScreen");
+    return root;
+}
+
+} // namespace
+
+// ---- tiles -----------------------------------------------------------------------------------
+
+void FightCardTierTile::Populate(const FightCardTierData* tierData) {
+    Data = tierData;
+    SetText(val_Name, tierData ? OrvCore::OrvLocalization::Get(tierData->Name) : std::string());
+    SetText(val_MaxTalent, tierData ? std::to_string(tierData->MaxTalent) : std::string());
+    Shown(checkMark.Get(), false);
+}
+
+void FightCardTierTile::SetSelected(bool isSelected) {
+    Shown(selectedBG.Get(), isSelected);
+    Shown(unselectedBG.Get(), !isSelected);
+    const Engine::Color colour = isSelected ? Engine::Color::black() : Engine::Color::white();
+    if (val_MaxTalent) {
+        val_MaxTalent->SetColor(colour);
+    }
+}
+
+void FightCardTierTile::OnClickTier() {
+    if (OnSelected) {
+        OnSelected(*this);
+    }
+}
+
+void FightCardCharcaterTile::Populate(const std::shared_ptr<CharacterItem>& charcacterItem) {
+    Shown(portrait.Get(), charcacterItem != nullptr);
+    Shown(ratingGroup.Get(), charcacterItem != nullptr);
+    SetText(val_Rating, charcacterItem ? std::to_string(charcacterItem->RacerOverallRating().value_or(charcacterItem->Talent))
+                                       : std::string());
+}
+
+// ---- hub -------------------------------------------------------------------------------------
+
+void FightCardHubScreen::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildHub);
+    }
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+    FightCardRewardsScreen::RegisterTemplate();
+}
+
+void FightCardHubScreen::RaiseFightCardHub(const std::shared_ptr<FightCard>& fightCard) {
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add(infoFightCard, fightCard);
+        UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+    }
+}
+
+Engine::Routine FightCardHubScreen::PushRoutine(InfoPtr info) {
+    currentFightCard = info && info->KeyExists(infoFightCard) ? info->TryGet<std::shared_ptr<FightCard>>(infoFightCard)
+                                                              : nullptr;
+    Populate();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FightCardHubScreen::OnFocus() {
+    UIScreen::OnFocus();
+    Populate();
+}
+
+int FightCardHubScreen::SelectedTier() const { return currentFightCard ? currentFightCard->Tier() : 1; }
+
+void FightCardHubScreen::SetSelectedTier(int tier) {
+    if (!currentFightCard) {
+        return;
+    }
+    // Showing the card's own tier again is no choice (and no refusal to log).
+    if (tier != currentFightCard->Tier()) {
+        currentFightCard->SetTier(tier);
+    }
+    for (auto& tile : tierTiles) {
+        if (tile) {
+            tile->SetSelected(tile->Data && tile->Data->Tier == currentFightCard->Tier());
+        }
+    }
+    const FightCardTierData* tierData = currentFightCard->TierData();
+    // The chase prize is the first reward of the tier's last match.
+    if (tierData && !tierData->Items.empty() && !tierData->Items.back().empty() && tierData->Items.back().front().reward) {
+        const auto& reward = tierData->Items.back().front().reward;
+        std::string text = OrvCore::OrvLocalization::Get("!!FC_CHASE_PRIZE_DESC");
+        auto replace = [&text](const std::string& what, const std::string& with) {
+            if (const auto at = text.find(what); at != std::string::npos) {
+                text.replace(at, what.size(), with);
+            }
+        };
+        replace("<amount>", std::to_string(reward->Amount));
+        replace("<currency>", reward->DisplayName().value_or(reward->GetItemID()));
+        SetText(val_ChasePrize, text);
+    }
+}
+
+void FightCardHubScreen::OnTierTileSelected(FightCardTierTile& selectedTile) {
+    if (selectedTile.Data) {
+        SetSelectedTier(selectedTile.Data->Tier);
+    }
+}
+
+void FightCardHubScreen::PopulateCurrentFightCardLoadout() {
+    auto* feature = FightCardFeature::Instance();
+    if (!currentFightCard || !feature || currentFightCard->Joined()) {
+        return;
+    }
+    // The card's saved lineup of its formation; the general formation teams are not copied in
+    // here, since their slots name superstar groups, not the characters a card enters.
+    if (const FormationLoadoutItem* saved = feature->GetLoadout(currentFightCard->Data->FormationID)) {
+        currentFightCard->SetLoadout(saved);
+    }
+}
+
+void FightCardHubScreen::Populate() {
+    StopRoutine(timerCo_);
+    timerCo_ = StartRoutine(Timer(), "Timer");
+    if (!currentFightCard) {
+        return;
+    }
+    ClearChildren(tierGrid.Get());
+    tierTiles.clear();
+    float x = -float(currentFightCard->Tiers.size() - 1) * 170.0f;
+    for (const FightCardTierData* tier : currentFightCard->Tiers) {
+        using namespace ScreenLayout;
+        Engine::GameObject* go = Box("TierTile", tierGrid.Get(), {x, 0}, {320, 280});
+        x += 340.0f;
+        auto* tile = go->AddComponent<FightCardTierTile>();
+        tile->selectedBG.Reset(Fill("Selected", go->transform()));
+        Paint(tile->selectedBG.Get(), Engine::Color(0.95f, 0.8f, 0.2f));
+        tile->unselectedBG.Reset(Fill("Unselected", go->transform()));
+        Paint(tile->unselectedBG.Get(), Engine::Color(0.3f, 0.3f, 0.4f));
+        tile->val_Name.Reset(BlankText("Name", go->transform(), {0, 60}, {300, 60}, 34));
+        tile->val_MaxTalent.Reset(BlankText("MaxTalent", go->transform(), {0, -40}, {300, 60}, 34));
+        tile->checkMark.Reset(Box("Check", go->transform(), {120, 110}, {40, 40}));
+        tile->Populate(tier);
+        tile->OnSelected = [this](FightCardTierTile& t) { OnTierTileSelected(t); };
+        tierTiles.emplace_back(tile);
+    }
+    SetSelectedTier(currentFightCard->Tier());
+    ClearChildren(characterGrid.Get());
+    if (simButton) {
+        simButton->SetInteractable(false);
+    }
+    if (joinButton) {
+        joinButton->SetInteractable(false);
+    }
+    Shown(editTeamButton ? editTeamButton->gameObject() : nullptr, false);
+    Shown(createTeamButton ? createTeamButton->gameObject() : nullptr, false);
+    PopulateCurrentFightCardLoadout();
+    const CharacterLoadoutItem* loadout = currentFightCard->Loadout();
+    const int slots = FightCardLoadoutParamDataManager::Instance().LoadoutSlotMax();
+    const auto characters = currentFightCard->Characters();
+    const int filled = int(std::count_if(characters.begin(), characters.end(), [](const auto& c) { return c != nullptr; }));
+    const int freeLeft = std::max(0, currentFightCard->Data->FreePlays - currentFightCard->UsedFreePlayCount());
+    Engine::Journey::Log("fightcard hub " + LeagueOf(currentFightCard.get()) + " tier " +
+                         std::to_string(currentFightCard->Tier()) + " lineup " + std::to_string(filled) + "/" +
+                         std::to_string(slots) + " free " + std::to_string(freeLeft));
+    if (!loadout) {
+        Shown(createTeamButton ? createTeamButton->gameObject() : nullptr, true);
+        SetText(val_Feedback, OrvCore::OrvLocalization::Get("!!FC_FEEDBACK_CREATE_TEAM"));
+        return;
+    }
+    Shown(editTeamButton ? editTeamButton->gameObject() : nullptr, true);
+    // A card's slots name the characters themselves (not their superstar groups, as the general
+    // teams do): ownership is every named slot finding its owned character.
+    int named = 0;
+    if (loadout->ItemIDs()) {
+        for (const auto& slot : *loadout->ItemIDs()) {
+            named += slot && !slot->empty() ? 1 : 0;
+        }
+    }
+    using Status = LoadoutValidationResult::Status;
+    const bool valid = filled == named && filled >= std::max(1, currentFightCard->Data->MinSuperstarsRequired) &&
+                       loadout->IsValid(FightCardLoadoutParamDataManager::Instance(),
+                                        {Status::ItemNotOwnedByPlayer, Status::ItemNotUnique})
+                           .IsOK();
+    if (valid && joinButton && !currentFightCard->Joined()) {
+        joinButton->SetInteractable(true);
+    }
+    SetText(val_Feedback, OrvCore::OrvLocalization::Get(valid ? "!!FC_FEEDBACK_UNLOCK_SIM" : "!!FC_FEEDBACK_INVALID_TEAM"));
+    for (int i = 0; i < slots; ++i) {
+        using namespace ScreenLayout;
+        Engine::GameObject* go = Box("CharacterTile", characterGrid.Get(), {-400.0f + 200.0f * float(i), 0}, {180, 260});
+        auto* tile = go->AddComponent<FightCardCharcaterTile>();
+        tile->portrait.Reset(Fill("Portrait", go->transform()));
+        Paint(tile->portrait.Get(), Engine::Color(0.4f, 0.5f, 0.7f));
+        tile->ratingGroup.Reset(Box("Rating", go->transform(), {0, -100}, {160, 50}));
+        tile->val_Rating.Reset(BlankText("RatingText", tile->ratingGroup->transform(), {0, 0}, {160, 50}, 30));
+        tile->Populate(i < int(characters.size()) ? characters[std::size_t(i)] : nullptr);
+    }
+}
+
+Engine::Routine FightCardHubScreen::Timer() {
+    while (currentFightCard) {
+        SetText(val_Timer, OrvCore::RJUtils::DurationToString(currentFightCard->GetTimeRemaining()));
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+    SetText(val_Timer, "");
+}
+
+void FightCardHubScreen::OnClickViewAll() {
+    if (currentFightCard) {
+        FightCardRewardsScreen::RaiseFightCardRewards(currentFightCard);
+    }
+}
+
+void FightCardHubScreen::OnClickTeam() {
+    auto* feature = FightCardFeature::Instance();
+    if (feature && currentFightCard) {
+        TeamsController::PushTeams(feature->Loadouts.get(), feature->LoadoutServer.get(),
+                                   {currentFightCard->Data->FormationID}, 0);
+    }
+}
+
+void FightCardHubScreen::OnClickJoin() {
+    auto* feature = FightCardFeature::Instance();
+    if (!feature || !currentFightCard || currentFightCard->Joined()) {
+        return;
+    }
+    Engine::Ref<FightCardHubScreen> self(this);
+    feature->Join(currentFightCard, [self](bool success, const Engine::Json::Object* dict) {
+        if (self) {
+            self->JoinCallback(success, dict);
+        }
+    });
+}
+
+void FightCardHubScreen::JoinCallback(bool success, const Engine::Json::Object* dict) {
+    (void)dict;
+    auto* feature = FightCardFeature::Instance();
+    const std::string league = LeagueOf(currentFightCard.get());
+    const std::string type = feature ? feature->PrefixString(Orv::GameFeatures::FightCardServerController::JOIN_FIGHT_CARD)
+                                     : std::string();
+    const int code = feature ? feature->Server->MessageErrorCode(type) : 0;
+    if (!success || code < 0) {
+        // Decided on this reply alone: a failure never goes on as a join.
+        Engine::Journey::Log("fightcard join " + league + " refused " + std::to_string(code));
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
+                OrvCore::OrvLocalization::Get("!!ERROR_MATCH_START"),
+                code < 0 ? Engine::Format(OrvCore::OrvLocalization::Get("!!SERVER_RESPONSE"), code)
+                         : OrvCore::OrvLocalization::Get("!!SERVER_RESPONSE_COMMON"),
+                code);
+        }
+        return;
+    }
+    const FightCardTierData* tier = currentFightCard ? currentFightCard->TierData() : nullptr;
+    // The free play is taken while one was left before this join.
+    const bool free = currentFightCard && currentFightCard->UsedFreePlayCount() < currentFightCard->Data->FreePlays;
+    Engine::Journey::Log("fightcard join " + league +
+                         (free || !tier ? std::string(" ok free")
+                                        : " ok ticket " + tier->TicketID + " " + std::to_string(tier->TicketCost)));
+}
+
+// ---- rewards browser -------------------------------------------------------------------------
+
+void FightCardRewardsScreen::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildRewards);
+    }
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}
+
+void FightCardRewardsScreen::RaiseFightCardRewards(const std::shared_ptr<FightCard>& fightCard) {
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add(FightCardHubScreen::infoFightCard, fightCard);
+        UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+    }
+}
+
+Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
+    card = info && info->KeyExists(FightCardHubScreen::infoFightCard)
+               ? info->TryGet<std::shared_ptr<FightCard>>(FightCardHubScreen::infoFightCard)
+               : nullptr;
+    const bool joined = card && card->Joined();
+    Shown(nextButton ? nextButton->gameObject() : nullptr, !joined);
+    Shown(prevButton ? prevButton->gameObject() : nullptr, !joined);
+    selectedTierIndex = -1;
+    if (card) {
+        const auto at = std::find(card->Tiers.begin(), card->Tiers.end(), card->TierData());
+        selectedTierIndex = at == card->Tiers.end() ? -1 : int(at - card->Tiers.begin());
+    }
+    Populate(-1);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FightCardRewardsScreen::Populate(int tierIndex) {
+    if (tierIndex == -1) {
+        tierIndex = selectedTierIndex;
+    }
+    currentTierIndex = tierIndex;
+    ClearChildren(nodeGrid.Get());
+    if (!card || tierIndex < 0 || tierIndex >= int(card->Tiers.size())) {
+        return;
+    }
+    const FightCardTierData* tier = card->Tiers[std::size_t(tierIndex)];
+    SetText(val_TierName, OrvCore::OrvLocalization::Get(tier->Name));
+    if (val_TierName) {
+        val_TierName->SetColor(tierIndex == selectedTierIndex ? Engine::Color::black() : Engine::Color::white());
+    }
+    const auto& quests = card->League ? card->League->Quests : std::vector<QuestData*>();
+    // The last match at the top, the first at the bottom.
+    float y = 420.0f;
+    for (int i = int(tier->Items.size()) - 1; i >= 0; --i) {
+        using namespace ScreenLayout;
+        Engine::GameObject* node = Box("RewardNode", nodeGrid.Get(), {0, y}, {820, 160});
+        y -= 180.0f;
+        std::string text = i < int(quests.size()) ? OrvCore::OrvLocalization::Get(quests[std::size_t(i)]->LevelName())
+                                                  : std::to_string(i + 1);
+        for (const auto& item : tier->Items[std::size_t(i)]) {
+            if (item.reward) {
+                text += "  " + std::to_string(item.reward->Amount) + " " +
+                        item.reward->DisplayName().value_or(item.reward->GetItemID());
+            }
+        }
+        BlankText("NodeText", node->transform(), {0, 0}, {800, 140}, 32)->SetText(text);
+    }
+}
+
+void FightCardRewardsScreen::OnClickNext() {
+    if (card && !card->Tiers.empty()) {
+        Populate((currentTierIndex + 1) % int(card->Tiers.size()));
+    }
+}
+
+void FightCardRewardsScreen::OnClickPrev() {
+    if (card && !card->Tiers.empty()) {
+        const int n = int(card->Tiers.size());
+        Populate((currentTierIndex - 1 + n) % n);
+    }
+}

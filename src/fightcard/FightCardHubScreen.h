@@ -1,0 +1,104 @@
+// The screen before joining a Fight Card: the card's remaining time, one tile per reward tier
+// (the card's own highlighted), the chase prize of that tier, the lineup that will enter, and the
+// buttons to make or edit that lineup, to view every reward and to join. The join spends nothing
+// on the client: the server takes the free play or the ticket.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/JsonFwd.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+class FightCard;
+class FightCardTierData;
+
+// One tier of the hub's list: its name and highest talent, selected or not.
+class FightCardTierTile : public Engine::Behaviour {
+public:
+    const FightCardTierData* Data = nullptr;
+    Engine::Ref<Engine::TextLabel> val_Name, val_MaxTalent;
+    Engine::Ref<Engine::GameObject> selectedBG, unselectedBG, checkMark;
+    std::function<void(FightCardTierTile&)> OnSelected;
+
+    void Populate(const FightCardTierData* tierData);
+    void SetSelected(bool isSelected);
+    void OnClickTier();
+};
+
+// The hub's small lineup tile: the character's rating, or an empty grey slot.
+class FightCardCharcaterTile : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> val_Rating;
+    Engine::Ref<Engine::GameObject> portrait, ratingGroup;
+    void Populate(const std::shared_ptr<CharacterItem>& charcacterItem);
+};
+
+class FightCardHubScreen : public UIScreen {
+public:
+    // The lineup screen keeps "frontEnd_fight_card_hub"; this screen answers to its own name.
+    static constexpr const char* PREFAB_NAME = "frontEnd_fight_card_prejoin_hub";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/FightCard/PreJoinHub";
+    static constexpr const char* infoFightCard = "infoFightCard";
+
+    Engine::Ref<Engine::TextLabel> val_Timer, val_ChasePrize, val_Feedback;
+    Engine::Ref<Engine::Transform> tierGrid, characterGrid;
+    Engine::Ref<Engine::Button> createTeamButton, editTeamButton, simButton, joinButton, viewAllButton;
+    std::shared_ptr<FightCard> currentFightCard;
+    std::vector<Engine::Ref<FightCardTierTile>> tierTiles;
+
+    static void RaiseFightCardHub(const std::shared_ptr<FightCard>& fightCard);
+    static void RegisterTemplate();
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+    void Populate();
+    int SelectedTier() const;
+    void SetSelectedTier(int tier);
+    void OnTierTileSelected(FightCardTierTile& selectedTile);
+    void OnClickViewAll();
+    void OnClickTeam();
+    void OnClickJoin();
+    // The join reply, decided on its own success flag and error code.
+    void JoinCallback(bool success, const Engine::Json::Object* dict);
+
+private:
+    void PopulateCurrentFightCardLoadout();
+    Engine::Routine Timer();
+    Engine::RoutineHandle timerCo_;
+};
+
+// Every reward of a card, one tier at a time: a node per match, the last at the top; the arrows
+// step through the tiers while the card is not joined.
+class FightCardRewardsScreen : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_fight_card_rewards";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/FightCard/RewardsBrowser";
+
+    std::shared_ptr<FightCard> card;
+    int selectedTierIndex = -1;
+    int currentTierIndex = -1;
+    Engine::Ref<Engine::TextLabel> val_TierName;
+    Engine::Ref<Engine::Transform> nodeGrid;
+    Engine::Ref<Engine::Button> nextButton, prevButton;
+
+    static void RaiseFightCardRewards(const std::shared_ptr<FightCard>& fightCard);
+    static void RegisterTemplate();
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Populate(int tierIndex);
+    void OnClickNext();
+    void OnClickPrev();
+};

@@ -1,0 +1,310 @@
+// The card's own rules: talents of the opponents, the slot requirement grammar, the card sheet's
+// texts, the ticket restore date, loot and bot bands, and the manager's progress copy and run
+// rebuilds over a small league on a clock the test sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignTesting.h"
+#include "core/ReaderErrors.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "fightcard/FightCardTables.h"
+
+using Engine::DateTime;
+using Engine::DateTimeKind;
+
+namespace {
+
+DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return DateTime(year, month, day, hour, minute, second, DateTimeKind::Utc);
+}
+
+Engine::Json::Object Row(const char* json) { return Engine::Json::Parse(json).as_object(); }
+
+} // namespace
+
+TEST(FightCardTalents, FollowTheTierSpanOrTheLineup) {
+    EXPECT_EQ(FightCard::GenerateOpponentTalentsFromTierData(100, 200, 4), (std::vector<int>{100, 125, 150, 175}));
+    EXPECT_TRUE(FightCard::GenerateOpponentTalentsFromTierData(100, 200, 0).empty());
+
+    struct Case {
+        const char* what;
+        std::vector<int> lineup;
+        float f;
+        int m, s, P, n;
+        std::vector<int> talents;
+    };
+    const Case cases[] = {
+        {"largest rise at the top: one slope", {500, 520, 900}, 1.0f, 500, 100, 9, 3, {500, 600, 700}},
+        {"one opponent takes the lineup's sum", {800}, 0.8f, 500, 100, 9, 1, {640}},
+        {"talents below the floor rise from it", {100, 120}, 1.0f, 500, 100, 9, 3, {500, 600, 700}},
+        {"equal talents: the slope is the least step", {600, 600, 600}, 1.0f, 500, 50, 3, 3, {600, 650, 700}},
+        {"unsorted lineups sort first", {900, 500, 520}, 1.0f, 500, 100, 9, 3, {500, 600, 700}},
+        {"no lineup, no talents", {}, 1.0f, 500, 100, 9, 3, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FightCard::GenerateOpponentTalentsFromCharacters(c.lineup, c.f, c.m, c.s, c.P, c.n), c.talents)
+            << c.what;
+    }
+}
+
+TEST(FightCardSlots, RequirementsRepeatByTheirGroupCount) {
+    struct Case {
+        const char* text;
+        std::size_t count;
+        std::vector<std::string> superstars; // "" for none, per requirement
+    };
+    const Case cases[] = {
+        {"superstar:S1;group:G1{2};", 3, {"S1", "", ""}},
+        {"group:G1{12}", 12, std::vector<std::string>(12, "")},
+        {"", 0, {}},
+        {";;superstar:S2", 1, {"S2"}},
+    };
+    for (const Case& c : cases) {
+        const auto reqs = FightCardSlotTemplateData::ReadRequirements(c.text);
+        ASSERT_EQ(reqs.size(), c.count) << c.text;
+        for (std::size_t i = 0; i < reqs.size(); ++i) {
+            EXPECT_EQ(reqs[i].SuperStarID.value_or(""), c.superstars[i]) << c.text << " #" << i;
+        }
+    }
+    const auto group = FightCardSlotTemplateData::ReadRequirements("group:G1{2}");
+    EXPECT_EQ(group[1].EraGroupIDs, std::vector<std::string>{"G1"});
+    EXPECT_EQ(group[0].numRequirements(), 1);
+    for (const char* bad : {"group:G1", "group:G1{}", "group:G1{x}"}) {
+        EXPECT_THROW(FightCardSlotTemplateData::ReadRequirements(bad), OrvCore::RJException) << bad;
+    }
+}
+
+TEST(FightCardRows, ReadColoursAndWeekdaysFromText) {
+    const Engine::Color red = FightCardText::ReadColour("[255,0,0]");
+    EXPECT_FLOAT_EQ(red.r, 1.0f);
+    EXPECT_FLOAT_EQ(red.a, 1.0f);
+    EXPECT_FLOAT_EQ(FightCardText::ReadColour("[0, 0, 255, 51]").a, 0.2f);
+    for (const char* bad : {"[a,0,0]", "[1,2]"}) {
+        EXPECT_THROW(FightCardText::ReadColour(bad), OrvCore::RJException) << bad;
+    }
+
+    struct Case {
+        const char* row;
+        bool daily;
+        Engine::DayOfWeek day;
+    };
+    const Case cases[] = {
+        {R"({"FightCardID": "A", "StartTime": "Monday, 10:00"})", true, Engine::DayOfWeek::Monday},
+        {R"({"FightCardID": "B", "StartTime": "01/05/2026 00:00", "EndTime": "friday"})", false,
+         Engine::DayOfWeek::Friday},
+        {R"({"FightCardID": "C", "FreePlays": "2", "MinTalentScore": ""})", false, Engine::DayOfWeek::Sunday},
+    };
+    for (const Case& c : cases) {
+        FightCardData data;
+        const auto row = Row(c.row);
+        data.Populate(&row);
+        EXPECT_EQ(data.Daily, c.daily) << c.row;
+        EXPECT_EQ(data.DayActive, c.day) << c.row;
+    }
+    FightCardData numbers;
+    const auto row = Row(R"({"FightCardID": "C", "FreePlays": "2", "MinTalentScore": "", "FCDifficultyMod": 0.5})");
+    numbers.Populate(&row);
+    EXPECT_EQ(numbers.FreePlays, 2);
+    EXPECT_EQ(numbers.MinTalentScore, 500) << "an empty cell keeps the default";
+    EXPECT_FLOAT_EQ(numbers.FCDifficultyMod, 0.5f);
+
+    FightCardData bad;
+    const auto badRow = Row(R"({"FightCardID": "D", "StartTime": "Funday, 10:00"})");
+    EXPECT_THROW(bad.Populate(&badRow), OrvCore::RJException);
+}
+
+TEST(FightCardRows, DailyCardsAreOpenOnTheirWeekdayOnly) {
+    CampaignTesting::TableTexts texts;
+    CampaignTesting::Tables tables(texts, At(2026, 1, 5, 12)); // a Monday
+    FightCardData data;
+    const auto row = Row(R"({"FightCardID": "A", "StartTime": "Monday, 10:00"})");
+    data.Populate(&row);
+    EXPECT_TRUE(data.CheckAvailability());
+    tables.SetNow(At(2026, 1, 6, 12));
+    EXPECT_FALSE(data.CheckAvailability());
+}
+
+TEST(FightCardTiers, ReadTheirRewardTablesUpToTheFirstGap) {
+    FightCardTierData tier;
+    const auto row = Row(R"({"id": "T1", "RewardTierID": "G", "Tier": 2, "RewardTable_1": "SoftCurrency:10",
+                             "RewardTable_3": "SoftCurrency:30"})");
+    tier.Populate(&row);
+    EXPECT_EQ(tier.Items.size(), 1u);
+    EXPECT_EQ(tier.Tier, 2);
+    const auto missing = Row(R"({"id": "T2", "Tier": 1})");
+    EXPECT_THROW(tier.Populate(&missing), OrvCore::RJException) << "RewardTierID is required";
+}
+
+TEST(FightCardTicketRestore, MovesOnByWholeWeeks) {
+    CampaignTesting::TableTexts texts;
+    CampaignTesting::Tables tables(texts, At(2026, 1, 7, 9)); // a Wednesday
+    EXPECT_EQ(FightCardParamsDataManager::ReadRestoreDate(std::string("Wednesday,12:30")), At(2026, 1, 14));
+    EXPECT_EQ(FightCardParamsDataManager::ReadRestoreDate(std::nullopt), At(2026, 1, 11)) << "next Sunday";
+    EXPECT_EQ(FightCardParamsDataManager::ReadRestoreDate(std::string("wednesday,12:30")), At(2026, 1, 11))
+        << "weekday names are matched exactly";
+
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"id": "TicketRestoreDate", "v": "Wednesday,12:30"}])"));
+    EXPECT_EQ(FightCardParamsDataManager::Instance().FightCardTicketRestoreDate(), At(2026, 1, 14));
+    struct Case {
+        DateTime now;
+        DateTime restore;
+    };
+    const Case cases[] = {
+        {At(2026, 1, 14, 0, 0, 1), At(2026, 1, 21)},
+        {At(2026, 2, 3, 8), At(2026, 2, 4)}, // three weeks on: still the next restore, never a past one
+    };
+    for (const Case& c : cases) {
+        tables.SetNow(c.now);
+        EXPECT_EQ(FightCardParamsDataManager::Instance().FightCardTicketRestoreDate(), c.restore);
+    }
+    FightCardParamsDataManager::Instance().Unload();
+}
+
+TEST(FightCardBands, PickTheFirstHoldingRowElseTheLast) {
+    FightCardLootDataManager::Instance().Unload();
+    FightCardLootDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"TableID": "L", "MinTalent": 0, "MaxTalent": 999, "BasicPull1": "A"},
+            {"TableID": "L", "MinTalent": 1000, "MaxTalent": 1999, "BasicPull1": "B", "LootBox2": "C"}])"));
+    const FightCardLootData* loot = FightCardLootDataManager::Instance().GetData("L", true);
+    ASSERT_NE(loot, nullptr);
+    EXPECT_EQ(loot->GetEntryForPower(500)->BasicPull, std::vector<std::string>{"A"});
+    EXPECT_EQ(loot->GetEntryForPower(5000)->LootBox, std::vector<std::string>{"C"}) << "no band holds it";
+    FightCardLootDataManager::Instance().Unload();
+
+    BotConstructionDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"ID": "S", "TalentScoreMin": 0, "TalentScoreMax": 999, "Rarity": 3},
+            {"ID": "S", "TalentScoreMin": 500, "TalentScoreMax": 1999, "Rarity": 4},
+            {"ID": "S", "TalentScoreMin": 2000, "TalentScoreMax": 2999, "Rarity": 5, "GearPercentMod": 0.5}])"));
+    const auto& bots = BotConstructionDataManager::Instance();
+    EXPECT_EQ(bots.ChooseRow("S", 700)->Rarity, 3) << "the first of two holding rows";
+    EXPECT_EQ(bots.ChooseRow("S", 2500)->Rarity, 5);
+    EXPECT_EQ(bots.ChooseRow("S", 9000)->Rarity, 5) << "above every row: the last";
+    EXPECT_EQ(bots.ChooseRow("missing", 10), nullptr);
+    EXPECT_FLOAT_EQ(bots.ChooseRow("S", 2500)->GearPercentMod, 0.5f);
+    BotConstructionDataManager::Instance().Unload();
+}
+
+namespace {
+
+// One fight-card league with a weekly window, its card row, two tiers and a bot set.
+struct CardWorld {
+    explicit CardWorld(DateTime now) : tables(Texts(), now) {
+        BotConstructionDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Load(
+            std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        FightCardTiersDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999},
+                {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999}])"));
+        FightCardDataManager::Instance().Unload();
+        FightCardDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT", "FreePlays": "1"},
+                {"FightCardID": "FC_NoLeague", "LeagueID": "Nowhere", "BotConstructionID": "BOT"}])"));
+    }
+    ~CardWorld() {
+        FightCardDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts;
+        texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+        return texts;
+    }
+    CampaignTesting::Tables tables;
+    FightCardManager manager;
+};
+
+} // namespace
+
+TEST(FightCardManagerRuns, ListOpenCardsAndKeepEndedOnesAsExpired) {
+    CardWorld world(At(2026, 1, 7, 12)); // a Wednesday inside the week's window
+    std::vector<std::string> expired;
+    world.manager.onFightCardExpired = [&](const std::string& league) { expired.push_back(league); };
+
+    const auto& first = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(first.size(), 1u) << "the row without a league is not listed";
+    const auto card = first.front();
+    EXPECT_EQ(card->UniqueId, "FC:" + std::to_string(card->EndTimestamp));
+    EXPECT_EQ(&world.manager.GetCurrentFightCards(false), &first);
+    EXPECT_EQ(world.manager.GetCurrentFightCards(false).front(), card) << "no rebuild without a change";
+    EXPECT_TRUE(card->Opponents.empty()) << "no lineup yet, so no opponents";
+    EXPECT_TRUE(card->FreePlaysAvailable());
+
+    world.tables.SetNow(At(2026, 1, 11, 22, 30)); // Sunday past 22:00: the run has ended
+    EXPECT_TRUE(world.manager.GetCurrentFightCards(true).empty());
+    EXPECT_EQ(expired, std::vector<std::string>{"FCL"});
+    EXPECT_EQ(world.manager.GetFightCardOfLeagueID("FCL"), card.get()) << "the ended card stays reachable";
+
+    world.tables.SetNow(At(2026, 1, 12, 1)); // the next week's run
+    const auto next = world.manager.GetCurrentFightCards(true);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NE(next.front()->UniqueId, card->UniqueId);
+}
+
+TEST(FightCardManagerProgress, CopiesLeagueRecordsAndSwapsOnlyAWholeRead) {
+    CardWorld world(At(2026, 1, 7, 12));
+    world.manager.UpdateProgress(Row(R"({"0": {"completed_list": {}, "FCL": {"reward_tier": 3, "used_free_plays": 1}}})"));
+    EXPECT_EQ(world.manager.GetLeagueTier("FCL"), 3);
+    EXPECT_FALSE(world.manager.GetLeagueJoined("FCL")) << "a record without a lineup is not joined";
+
+    world.manager.UpdateProgress(Row(R"({"0": {"FCL": {"loadout": ["Character_1", ""], "unique_id": "FC:1",
+                                                      "total_talent": 40}}})"));
+    ASSERT_TRUE(world.manager.GetLeagueJoined("FCL"));
+    EXPECT_EQ(world.manager.GetLeagueTier("FCL"), 3) << "values the progress no longer names stay";
+    EXPECT_EQ(world.manager.GetFightCardWrestlerList("FCL"), (std::vector<std::string>{"Character_1", ""}));
+
+    const auto card = world.manager.GetCurrentFightCards(false).front();
+    EXPECT_TRUE(card->Joined());
+    EXPECT_EQ(card->TotalTalent(), 40) << "a joined card's talent is the stored one";
+    EXPECT_EQ(card->TierData()->Tier, 2) << "a stored tier without a row clamps to the nearest row";
+    EXPECT_FALSE(card->FreePlaysAvailable());
+    EXPECT_FALSE(card->SetLoadout(nullptr)) << "the lineup is fixed while joined";
+    EXPECT_EQ(card->SerializeLoadoutAsJson(), R"(["Character_1",""])");
+
+    for (const char* bad : {R"({"0": {"FCL": {"loadout": []}, "Other": 5}})", R"({"0": [1]})",
+                            R"({"0": {"FCL": {"loadout": {"item_ids": []}}}})"}) {
+        EXPECT_THROW(world.manager.UpdateProgress(Row(bad)), OrvCore::RJException) << bad;
+        EXPECT_TRUE(world.manager.GetLeagueJoined("FCL")) << "a malformed progress leaves the joined list: " << bad;
+    }
+}
+
+TEST(FightCardHealth, StoresRemainingHealthByQuestWaveAndOpponent) {
+    CardWorld world(At(2026, 1, 7, 12));
+    FightCard& card = *world.manager.GetCurrentFightCards(false).front();
+    EXPECT_FLOAT_EQ(card.GetOpponentHealthPercentageRemaining("Q", 0, 0), 1.0f);
+    card.SetOpponentHealth("Q", 1, 1, 0.0f);
+    card.SetOpponentHealth("Q", 0, 0, 0.5f);
+    struct Case {
+        int wave, opponent;
+        float remaining;
+    };
+    for (const Case c : {Case{0, 0, 0.5f}, Case{1, 0, 1.0f}, Case{1, 1, 0.0f}, Case{2, 0, 1.0f}, Case{0, 5, 1.0f}}) {
+        EXPECT_FLOAT_EQ(card.GetOpponentHealthPercentageRemaining("Q", c.wave, c.opponent), c.remaining)
+            << c.wave << "/" << c.opponent;
+    }
+    card.RecordPlayerVictory("Q", {});
+    card.RecordPlayerVictory("Q", {nullptr});
+    EXPECT_TRUE(card.VictoriousSuperStars.at("Q").empty()) << "the first record of a quest is kept";
+    card.FlushOpponentHealth();
+    EXPECT_FLOAT_EQ(card.GetOpponentHealthPercentageRemaining("Q", 1, 1), 1.0f);
+}
+
+TEST(FightCardTables, AMissingBotSetIsADataError) {
+    CardWorld world(At(2026, 1, 7, 12));
+    FightCardDataManager::Instance().Unload();
+    EXPECT_THROW(FightCardDataManager::Instance().Load(std::optional<std::string>(
+                     R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "NONE"}])")),
+                 OrvCore::RJException);
+}
