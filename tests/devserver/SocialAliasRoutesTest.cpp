@@ -94,6 +94,7 @@ TEST_F(SocialAliasRoutes, ALinkedAliasLogsAnyDeviceInAsItsPlayer) {
     Device::Form form = Device::LoginForm("phone-b", "lb");
     form["alias"] = "fb_42";
     const Engine::Json::Object body = Body(b.Post("/account/newAuth/", form));
+    ASSERT_TRUE(body.contains("data")) << Engine::Json::Write(body);
     const auto& data = body.at("data").as_object();
     EXPECT_EQ(Player(data), pa);
     EXPECT_FALSE(data.at("is_new").as_bool());
@@ -103,7 +104,9 @@ TEST_F(SocialAliasRoutes, ALinkedAliasLogsAnyDeviceInAsItsPlayer) {
     Device c(server->Port(), secret);
     form = Device::LoginForm("phone-c", "lc");
     form["alias"] = "fb_77";
-    const auto& own = Body(c.Post("/account/newAuth/", form)).at("data").as_object();
+    const Engine::Json::Object ownBody = Body(c.Post("/account/newAuth/", form));
+    ASSERT_TRUE(ownBody.contains("data")) << Engine::Json::Write(ownBody);
+    const auto& own = ownBody.at("data").as_object();
     EXPECT_NE(Player(own), pa);
     EXPECT_EQ(own.at("auth_method").as_string(), "device");
 }

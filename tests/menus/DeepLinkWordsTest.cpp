@@ -130,8 +130,14 @@ TEST_F(DeepLinkWords, OutsideTheFrontEndALinkWaitsAndALaterOneReplacesIt) {
     links->IntakeOutsideLink("quillfen://dat.action.inbox", true);
     links->IntakeOutsideLink("quillfen://dat.action.settings", true);
     EXPECT_EQ(DeepLinkManager::CachedTargetURI, std::optional<std::string>("quillfen://dat.action.settings"));
+    // A link without a host is dropped and keeps nothing.
+    links->IntakeOutsideLink("quillfen://", true);
+    links->IntakeOutsideLink("not a link", true);
+    EXPECT_EQ(DeepLinkManager::CachedTargetURI, std::optional<std::string>("quillfen://dat.action.settings"));
     EXPECT_FALSE(links->hostToLoad);
     Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(journey, (std::vector<std::string>{"deeplink cached", "deeplink cached", "deeplink dropped empty",
+                                                 "deeplink dropped empty"}));
 
     // Without a tutorial controller the link waits; before the first-run tutorial ends it is
     // dropped with its line; after, outside a loaded front end, it waits again.

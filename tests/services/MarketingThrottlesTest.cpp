@@ -26,26 +26,20 @@ protected:
     }
     ~MarketingThrottles() override { Engine::MarketingKit::Reset(); }
     double Now() const { return Engine::Time::realtimeSinceStartupAsDouble(); }
-    // Steps a tenth of a second at a time until the kit has sent that many refreshes; the time then.
-    std::optional<double> RefreshSentBy(int count, double limit) {
+    // Steps a tenth of a second at a time until the kit's count reaches n; the time then.
+    std::optional<double> SentBy(int (*count)(), int n, double limit) {
         const double end = Now() + limit;
         while (Now() < end) {
-            if (Engine::MarketingKit::Refreshes() >= count) {
+            if (count() >= n) {
                 return Now();
             }
             world.StepSeconds(0.1f);
         }
         return std::nullopt;
     }
-    std::optional<double> UploadSentBy(int count, double limit) {
-        const double end = Now() + limit;
-        while (Now() < end) {
-            if (Engine::MarketingKit::AttributeUploads() >= count) {
-                return Now();
-            }
-            world.StepSeconds(0.1f);
-        }
-        return std::nullopt;
+    std::optional<double> RefreshSentBy(int n, double limit) { return SentBy(&Engine::MarketingKit::Refreshes, n, limit); }
+    std::optional<double> UploadSentBy(int n, double limit) {
+        return SentBy(&Engine::MarketingKit::AttributeUploads, n, limit);
     }
     void Begin() {
         manager.Start(true, "P1", "device", {}, nullptr, nullptr);
@@ -91,7 +85,11 @@ TEST_F(MarketingThrottles, UploadsWaitForTheStartAndAreSpacedFromTheLastRefresh)
     EXPECT_EQ(Engine::MarketingKit::AttributeUploads(), 0);
     Begin();
     manager.SetUserAttributes({});
-    EXPECT_EQ(Engine::MarketingKit::AttributeUploads(), 1);
+    // The run's first upload waits until 1.5 s after start-up.
+    const std::optional<double> firstUpload = UploadSentBy(1, 5);
+    ASSERT_TRUE(firstUpload);
+    EXPECT_NEAR(*firstUpload, 1.5, 0.15);
+    EXPECT_EQ(Engine::MarketingKit::Attributes().at("level").to_number<int>(), 3);
 
     // 2 s after a forced refresh an upload waits until 6.5 s after the refresh.
     manager.ForceContentUpdate(nullptr);

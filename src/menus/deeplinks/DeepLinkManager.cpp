@@ -205,13 +205,6 @@ void DeepLinkManager::_HandleOnDeepLinkRequested(const Engine::Uri& uri) {
 }
 
 void DeepLinkManager::IntakeOutsideLink(const std::string& link, bool shade) {
-    OrvCore::SceneFlowManager* flow = Flow();
-    if (!flow || !flow->InFrontEnd()) {
-        // Kept for the front end: a link that opens the app during a match waits for its end.
-        CachedTargetURI = link;
-        Engine::Journey::Log("deeplink cached");
-        return;
-    }
     std::string host;
     std::string path;
     try {
@@ -223,8 +216,16 @@ void DeepLinkManager::IntakeOutsideLink(const std::string& link, bool shade) {
     for (char& c : host) {
         c = char(std::tolower(static_cast<unsigned char>(c)));
     }
+    // A link without a host names no place, here or in the front end later.
     if (host.empty()) {
         Engine::Journey::Log("deeplink dropped empty");
+        return;
+    }
+    OrvCore::SceneFlowManager* flow = Flow();
+    if (!flow || !flow->InFrontEnd()) {
+        // Kept for the front end: a link that opens the app during a match waits for its end.
+        CachedTargetURI = link;
+        Engine::Journey::Log("deeplink cached");
         return;
     }
     hostToLoad = host;
