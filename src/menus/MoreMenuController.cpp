@@ -376,14 +376,16 @@ void MoreMenuController::OnFacebookLogoutButtonClicked() {
         return;
     }
     Engine::Ref<MoreMenuController> self(this);
+    // The prompt shows its body and buttons as given: they go in localised.
+    using OrvCore::OrvLocalization;
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
-        "!!FB_SETTINGS_LOGOUT", "!!FB_SETTINGS_LOGOUT_DESC",
+        OrvLocalization::Get("!!FB_SETTINGS_LOGOUT"), OrvLocalization::Get("!!FB_SETTINGS_LOGOUT_DESC"),
         [self] {
             if (self) {
                 self->OnLogoutConfirmed();
             }
         },
-        nullptr, "!!YES", "!!NO", OrvCore::PopupPriority::Normal);
+        nullptr, OrvLocalization::Get("!!YES"), OrvLocalization::Get("!!NO"), OrvCore::PopupPriority::Normal);
 }
 
 void MoreMenuController::OnLogoutConfirmed() {

@@ -69,7 +69,7 @@ TEST_F(SocialAliasRoutes, LinkMoveAndUnlinkFollowTheHolder) {
     };
     const char* connect = "/account/connectAuth/";
     const char* remap = "/account/remapAuth/";
-    const char* disconnect = "/account/disconnectAuth/";
+    const char* disconnect = "/account/disconnectAuth";
     int n = 0;
     EXPECT_EQ(Check("fb_42"), "free");
     for (const Step& s : {Step{&a, connect, "fb_42", true, pa}, Step{&a, connect, "fb_42", true, pa},

@@ -111,15 +111,17 @@ void AddSocialAliasRoutes(httplib::Server& http, const ServerOptions& options, S
                  store.Put(AliasKey(alias), player);
                  return {};
              });
-    // Frees an alias the session's player holds.
-    AddWrite(http, options, store, replay, "/account/disconnectAuth/",
-             [&store](const std::string& player, const std::string& alias) -> std::string {
-                 if (AliasPlayer(store, alias) != player) {
-                     return "not linked to this account";
-                 }
-                 store.Put(AliasKey(alias), "");
-                 return {};
-             });
+    // Frees an alias the session's player holds. The client asks without the final slash.
+    for (const char* path : {"/account/disconnectAuth", "/account/disconnectAuth/"}) {
+        AddWrite(http, options, store, replay, path,
+                 [&store](const std::string& player, const std::string& alias) -> std::string {
+                     if (AliasPlayer(store, alias) != player) {
+                         return "not linked to this account";
+                     }
+                     store.Put(AliasKey(alias), "");
+                     return {};
+                 });
+    }
 }
 
 } // namespace Devserver
