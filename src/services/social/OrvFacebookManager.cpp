@@ -313,12 +313,12 @@ std::optional<std::map<std::string, std::string>> OrvFacebookManager::ParseFaceb
     std::size_t start = 0;
     while (start <= url.size()) {
         const std::size_t amp = std::min(url.find('&', start), url.size());
-        const std::string piece = url.substr(start, amp - start);
-        const std::size_t eq = piece.find('=');
+        const std::string item = url.substr(start, amp - start);
+        const std::size_t eq = item.find('=');
         if (eq != std::string::npos) {
-            const std::size_t end = piece.find('=', eq + 1);
-            out[Engine::UnescapeUriPath(piece.substr(0, eq))] =
-                Engine::UnescapeUriPath(piece.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1));
+            const std::size_t end = item.find('=', eq + 1);
+            out[Engine::UnescapeUriPath(item.substr(0, eq))] =
+                Engine::UnescapeUriPath(item.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1));
         }
         start = amp + 1;
     }
