@@ -24,6 +24,7 @@
 #include "game/FrontEndLayouts.h"
 #include "menus/SlideShowController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "core/OrvPlatform.h"
 #include "menus/loading/LoadingScreenController.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
@@ -86,6 +87,8 @@ void BuildPersistentManagers() {
     add("MailManager")->AddComponent<MailManager>();
     // The device's push token and the support service's pushed messages.
     add("PushMessagingManager")->AddComponent<PushMessagingManager>();
+    // The native side's links, ahead of the deep-link walker that takes them.
+    add("OrvPlatform")->AddComponent<Orv::OrvPlatform>();
     add("DeepLinkManager")->AddComponent<DeepLinkManager>();
     // The tutorial runs its steps every frame and shows them on its panel, above the screens.
     add("TutorialController")->AddComponent<TutorialController>();

@@ -1,6 +1,9 @@
 #include "core/OrvPlatform.h"
 
+#include <fstream>
+
 #include "core/GameHost.h"
+#include "engine/platform/Application.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
@@ -14,6 +17,26 @@ namespace {
     return true;
 }();
 } // namespace
+
+void OrvPlatform::Awake() {
+    Singleton::Awake();
+    // Once a run: a reload of the game makes the platform object anew, but the app was opened once.
+    static bool read = false;
+    const std::string folder = Engine::Application::persistentDataPath();
+    if (read || folder.empty()) {
+        return;
+    }
+    read = true;
+    std::ifstream links(folder + "/links.txt");
+    for (std::string line; std::getline(links, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            HandleNativeOpenUrl(line);
+        }
+    }
+}
 
 Engine::SubscriptionToken OrvPlatform::SubscribeDeepLinkRequested(DeepLinkCallback callback) {
     std::lock_guard<std::mutex> lock(subscribersLock_);

@@ -30,6 +30,8 @@ public:
     Engine::SubscriptionToken SubscribeDeepLinkRequested(DeepLinkCallback callback);
     bool UnsubscribeDeepLinkRequested(Engine::SubscriptionToken token);
 
+    // The device's links.txt (one link a line) arrives as links that opened the app.
+    void Awake() override;
     // Called by the native side, by method name, when the app is opened with a URL.
     void HandleNativeOpenUrl(const std::string& uriString);
     // Delivers the pending links to the subscribers, then stops keeping new ones.

@@ -15,6 +15,7 @@
 #include "engine/objects/Find.h"
 #include "game/ToastOpenActions.h"
 #include "game/AdvertHooks.h"
+#include "game/PlatformHooks.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
@@ -71,6 +72,7 @@ public:
         OrvMemoryManager::GetInstance(true, false);
         QFLocalNotificationManager::GetInstance(true, true);
         GameAdverts::InstallAdvertHooks();
+        GamePlatform::InstallPlatformHooks();
         if (OrvRuntimeLODManager* lod = OrvRuntimeLODManager::Instance()) {
             lod->SetQualityLevelVRN();
             if (OrvLODConfigManager* config = OrvLODConfigManager::Entity()) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/OrvLODConfigManager.h"
+#include "core/data/MiscParams.h"
 #include "core/OrvAndroidPlugin.h"
 #include "core/PerfSwitchController.h"
 #include "core/data/OrvLocalization.h"
@@ -28,6 +29,7 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/social/OrvFacebookManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/AgeFeaturesDataManager.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/BlockedUsers.h"
@@ -231,10 +233,17 @@ void MoreMenuController::Update() {
         mNameSet = true;
     }
     UpdateGooglePlayButton();
-    // The social buttons follow the login (the template's rule).
+    // The social buttons follow the login; players under the age limit see neither, and the
+    // data's switch makes them inert.
     const bool linked = SocialLoggedIn();
-    UIUtils::SetShown(facebookLoginButton, !linked);
-    UIUtils::SetShown(facebookLogoutButton, linked);
+    const bool underage = AgeFeaturesDataManager::IsPlayerUnderage();
+    UIUtils::SetShown(facebookLoginButton, !underage && !linked);
+    UIUtils::SetShown(facebookLogoutButton, !underage && linked);
+    for (Engine::Button* button : {facebookLoginButton.Get(), facebookLogoutButton.Get()}) {
+        if (button && button->interactable() != MiscParams::AllowFacebookConnect()) {
+            button->SetInteractable(MiscParams::AllowFacebookConnect());
+        }
+    }
 }
 
 Engine::Routine MoreMenuController::PushRoutine(InfoPtr info) {
@@ -367,14 +376,16 @@ void MoreMenuController::OnFacebookLogoutButtonClicked() {
         return;
     }
     Engine::Ref<MoreMenuController> self(this);
+    // The prompt shows its body and buttons as given: they go in localised.
+    using OrvCore::OrvLocalization;
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
-        "!!FB_SETTINGS_LOGOUT", "!!FB_SETTINGS_LOGOUT_DESC",
+        OrvLocalization::Get("!!FB_SETTINGS_LOGOUT"), OrvLocalization::Get("!!FB_SETTINGS_LOGOUT_DESC"),
         [self] {
             if (self) {
                 self->OnLogoutConfirmed();
             }
         },
-        nullptr, "!!YES", "!!NO", OrvCore::PopupPriority::Normal);
+        nullptr, OrvLocalization::Get("!!YES"), OrvLocalization::Get("!!NO"), OrvCore::PopupPriority::Normal);
 }
 
 void MoreMenuController::OnLogoutConfirmed() {

@@ -157,6 +157,9 @@ bool HXSettings::Init(const std::string& settingsDir) {
         ATTRIBUTION_DEV_KEY = TextOr(*server, "attribution_dev_key", "");
         MARKETING_APP_ID = TextOr(*server, "marketing_app_id", "");
         MARKETING_CLIENT_KEY = TextOr(*server, "marketing_client_key", "");
+        MARKETING_DEVELOPMENT_KEY = TextOr(*server, "marketing_development_key", "");
+        SOCIAL_GRAPH_URL = TextOr(*server, "social_graph_url", "");
+        APPLE_SAMPLE_ID_TOKEN = TextOr(*server, "apple_sample_id_token", "");
         CLOUD_IDENTITY_POOL_ID = TextOr(*server, "cloud_identity_pool_id", "");
         CLOUD_APP_ID = TextOr(*server, "cloud_app_id", "");
         CLOUD_EVENTS_URL = TextOr(*server, "cloud_events_url", "");

@@ -54,6 +54,13 @@ public:
     static inline std::string ATTRIBUTION_DEV_KEY;
     static inline std::string MARKETING_APP_ID;
     static inline std::string MARKETING_CLIENT_KEY;
+    // "marketing_development_key": the marketing service's development client key (the variable
+    // fetch outside production mode); "social_graph_url": the social graph's address for
+    // pictures; "apple_sample_id_token": the identity token a development build's simulated
+    // Apple sign-in starts from. Never logged.
+    static inline std::string MARKETING_DEVELOPMENT_KEY;
+    static inline std::string SOCIAL_GRAPH_URL;
+    static inline std::string APPLE_SAMPLE_ID_TOKEN;
     // The analytics services' settings: "cloud_identity_pool_id" and "cloud_app_id" (the cloud
     // analytics sign-in and application), "cloud_events_url" and "ip_check_url" (where event
     // batches go and the address echo; the game server's "dev/analytics/events" and "dev/ip" when

@@ -7,6 +7,7 @@
 #include "devserver/FormBody.h"
 #include "devserver/PushHub.h"
 #include "devserver/ReplayCache.h"
+#include "devserver/SocialAliasRoutes.h"
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
 #include "devserver/Store.h"
@@ -212,7 +213,11 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         }
         // A retried login (the identical form) gets the same account and token back.
         auto answer = [&] {
-            std::string player = store.Get("account:" + device->second).value_or("");
+            // A social alias linked to a player logs in as that player, whatever device asks.
+            const auto alias = form.find("alias");
+            const std::string linked =
+                alias == form.end() ? std::string() : AliasPlayer(store, alias->second);
+            std::string player = linked.empty() ? store.Get("account:" + device->second).value_or("") : linked;
             const bool isNew = player.empty();
             if (isNew) {
                 int count = 0;
@@ -237,7 +242,7 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
             Engine::Json::Object data;
             data["user_id"] = player;
             data["is_new"] = isNew;
-            data["auth_method"] = "device";
+            data["auth_method"] = linked.empty() ? "device" : alias->second.substr(0, 2);
             data["session_token"] = token;
             data["session_token_time"] = tokenTime;
             data["country_code"] = "US";

@@ -34,6 +34,7 @@
 #include "devserver/GrabBagRoutes.h"
 #include "devserver/TeamRoutes.h"
 #include "devserver/SessionRoutes.h"
+#include "devserver/SocialAliasRoutes.h"
 #include "devserver/StaticFiles.h"
 
 #include <httplib.h>
@@ -192,6 +193,7 @@ void Server::AddRoutes(httplib::Server& http) {
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
     AddAdvertRoutes(http, options_, *store_, push_);
+    AddSocialAliasRoutes(http, options_, *store_, *replay_);
 }
 
 void Server::Start() {

@@ -97,6 +97,19 @@ SocialKit::Config ReadSocial(const Json::Object* o) {
     ReadMember(*o, "id", c.userId);
     ReadMember(*o, "token", c.token);
     ReadMember(*o, "answerSeconds", c.answerSeconds);
+    ReadMember(*o, "pictureUrl", c.pictureUrl);
+    std::string dialogue = "accepts";
+    ReadMember(*o, "dialogue", dialogue);
+    static constexpr std::pair<const char*, SocialKit::Config::Dialogue> kSocialDialogues[] = {
+        {"accepts", SocialKit::Config::Dialogue::Accepts},
+        {"cancels", SocialKit::Config::Dialogue::Cancels},
+        {"never", SocialKit::Config::Dialogue::NeverAnswers}};
+    const auto* answer = std::find_if(std::begin(kSocialDialogues), std::end(kSocialDialogues),
+                                      [&](const auto& d) { return dialogue == d.first; });
+    if (answer == std::end(kSocialDialogues)) {
+        throw std::invalid_argument("social.dialogue is not accepts, cancels or never");
+    }
+    c.dialogue = answer->second;
     if (const Json::Object* profile = Section(*o, "profile")) {
         c.profile = *profile;
     }

@@ -13,6 +13,7 @@ struct State {
     bool started = false;
     int ended = 0;
     int queries = 0;
+    int dialogues = 0;
 };
 
 State& The() {
@@ -67,6 +68,30 @@ void EndLogin() {
     s.config.loggedIn = false;
 }
 
+void LogIn(const std::vector<std::string>& permissions,
+           std::function<void(const std::optional<std::string>& error)> answer) {
+    (void)permissions;
+    State& s = The();
+    ++s.dialogues;
+    if (s.config.dialogue == Config::Dialogue::NeverAnswers) {
+        return;
+    }
+    std::optional<std::string> error;
+    if (s.config.dialogue == Config::Dialogue::Cancels) {
+        error = "cancelled";
+    } else if (s.config.userId.empty()) {
+        error = "no account to sign in with";
+    }
+    PlatformAnswers::Post(s.config.answerSeconds, [answer = std::move(answer), error] {
+        if (!error) {
+            The().config.loggedIn = true;
+        }
+        if (answer) {
+            answer(error);
+        }
+    });
+}
+
 void QueryGraph(
     const std::string& path,
     std::function<void(const std::optional<std::string>& error, const Json::Object* result)> answer) {
@@ -77,6 +102,15 @@ void QueryGraph(
     Json::Object result;
     if (!HasLogin()) {
         error = "not logged in";
+    } else if (path.find("/picture") != std::string::npos) {
+        // The own picture's address, asked for without redirect.
+        if (s.config.pictureUrl.empty()) {
+            error = "no picture";
+        } else {
+            Json::Object data;
+            data["url"] = s.config.pictureUrl;
+            result["data"] = std::move(data);
+        }
     } else if (path.rfind("me", 0) != 0) {
         error = "unknown graph path";
     } else if (s.config.profileError) {
@@ -98,6 +132,10 @@ int LoginsEnded() {
 
 int GraphQueries() {
     return The().queries;
+}
+
+int LoginDialogues() {
+    return The().dialogues;
 }
 
 } // namespace Engine::SocialKit

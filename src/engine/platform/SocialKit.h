@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/util/Json.h"
 
@@ -23,6 +24,11 @@ struct Config {
     std::optional<std::string> profileError;
     // Seconds of real time the kit takes to answer.
     double answerSeconds = 0.1;
+    // What the login dialogue does: the player signs in as userId, cancels, or it never answers.
+    enum class Dialogue { Accepts, Cancels, NeverAnswers };
+    Dialogue dialogue = Dialogue::Accepts;
+    // The address the graph gives for the player's own picture; none: the graph has no picture.
+    std::string pictureUrl;
 };
 
 void Configure(const Config& config);
@@ -42,6 +48,10 @@ struct Login {
 // The current login's access token; none without a login.
 std::optional<Login> CurrentLogin();
 void EndLogin();
+// The login dialogue asking for the read permissions; the answer gets an error text (a cancel, or
+// a kit without an account to sign in with), or none once the player is logged in.
+void LogIn(const std::vector<std::string>& permissions,
+           std::function<void(const std::optional<std::string>& error)> answer);
 
 // A read of the social graph ("me?fields=..."): the answer gets an error text, or the result.
 void QueryGraph(
@@ -51,5 +61,6 @@ void QueryGraph(
 // What the game asked (tests).
 int LoginsEnded();
 int GraphQueries();
+int LoginDialogues();
 
 } // namespace Engine::SocialKit

@@ -1,6 +1,8 @@
 #include "menus/deeplinks/DeepLinkManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -9,9 +11,18 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Uri.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "menus/MoreMenuController.h"
+#include "social/mail/MailScreens.h"
+#include "store/ads/QFAdsManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -45,6 +56,11 @@ bool InputOrMenuBusy(const BottomMenuController* bottom) {
     return InputLock::IsLocked() || (bottom && bottom->IsAnimationActiveForCurrentFocusedMenu());
 }
 
+// The scene flow when there is one; asking must not make one.
+OrvCore::SceneFlowManager* Flow() {
+    return OrvCore::SceneFlowManager::HasInstance() ? OrvCore::SceneFlowManager::Instance() : nullptr;
+}
+
 bool ScreensBusy() {
     return UIManager::HasInstance() && UIManager::Instance()->isScreenBusy();
 }
@@ -68,6 +84,427 @@ void DeepLinkManager::ClearParameters() {
     mPVEParamQuest.clear();
     mOpenPrepScreen = false;
     mLeagueToOpen = nullptr;
+    mGachaParam.clear();
+    mPVEParamBook.clear();
+    mPackageID.clear();
+    mOfferParam.clear();
+    mRBEEvent.clear();
+    mRosterCharacterID.clear();
+    mPVPLeaderboardRewardID.clear();
+    mPVPFameRewardID = -1;
+    mFCTier = -1;
+    mFCQuestIndex = -1;
+    mAutoClickBuyButton = false;
+    mFactionData = nullptr;
+    mTargetMenu = 0;
+}
+
+void DeepLinkManager::JumpToFightCardReward(LeagueData* league, int tier, int matchIndex) {
+    ClearParameters();
+    mLeagueToOpen = league;
+    if (league && league->IsFightCard) {
+        OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::FightCard);
+        mFCTier = tier;
+        mFCQuestIndex = matchIndex;
+    }
+}
+
+void DeepLinkManager::JumpToFactionDetails(const AllianceData* faction) {
+    ClearParameters();
+    mFactionData = faction;
+    const std::shared_ptr<AllianceData>& own = AllianceManager::Instance().PlayerAlliance;
+    const bool mine = faction && own && !own->ID.empty() && own->ID == faction->ID;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(mine ? ReturnLocation::MyFaction
+                                                                        : ReturnLocation::FactionDetails);
+}
+
+void DeepLinkManager::BackToAboveMenuFromMap(int menu, LeagueData* league) {
+    ClearParameters();
+    mLeagueToOpen = league;
+    mTargetMenu = menu;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::BackFromMap);
+}
+
+void DeepLinkManager::JumpToStoreProduct(const std::string& packageId) {
+    ClearParameters();
+    mPackageID = packageId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::StoreProduct);
+}
+
+void DeepLinkManager::JumpToSpecialOfferProduct(const std::string& offerId) {
+    ClearParameters();
+    mOfferParam = offerId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Offer);
+}
+
+void DeepLinkManager::JumpToGacha(const std::string& gachaEventId) {
+    ClearParameters();
+    mGachaParam = gachaEventId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::GachaMain);
+}
+
+void DeepLinkManager::JumpToRosterCharacter(const std::string& characterId) {
+    ClearParameters();
+    mRosterCharacterID = characterId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Roster);
+}
+
+// ---- links from outside the game ---------------------------------------------------------------
+
+const char* DeepLinkManager::LocationName(ReturnLocation location) {
+    static constexpr const char* kNames[] = {
+        "NotSet",        "MainMenu",       "Map",           "SpecialQuests",      "Pvp",
+        "Store",         "GachaMain",      "Inbox",         "PvPGacha",           "PremiumGacha",
+        "QuestGacha",    "EventGacha",     "AllianceHelp",  "BattleLog",          "StoreProduct",
+        "Alliance",      "PVPMain",        "PVPTournament", "PVPMilestoneReward", "PVPLeaderboardReward",
+        "PVPLeaderboard", "PvpPreMatch",   "PVEQuest",      "Connect",            "PVEMap",
+        "PVELeague",     "Roster",         "AppStore",      "Setting",            "Offer",
+        "PVEDaily",      "PVEMissions",    "PVEBook",       "Inventory",          "Missions",
+        "FightMenu",     "BackFromMap",    "FightCard",     "FightCardHub",       "FactionFeud",
+        "RBE",           "PVEPrep",        "FactionFeudPrep", "FactionDetails",   "MyFaction",
+        "RosterWeapons"};
+    const int i = static_cast<int>(location);
+    return i >= 0 && i < int(std::size(kNames)) ? kNames[i] : "NotSet";
+}
+
+void DeepLinkManager::Start() {
+    if (subscribed_) {
+        return;
+    }
+    subscribed_ = true;
+    Engine::Ref<DeepLinkManager> self(this);
+    if (Orv::OrvPlatform::HasInstance()) {
+        platformToken_ = Orv::OrvPlatform::Instance()->SubscribeDeepLinkRequested([self](const Engine::Uri& uri) {
+            if (DeepLinkManager* manager = self.Get()) {
+                manager->_HandleOnDeepLinkRequested(uri);
+            }
+        });
+        Orv::OrvPlatform::Instance()->SetReadyForDeepLinks();
+    }
+    sceneToken_ = Engine::SceneManager::sceneLoaded().Subscribe([self](Engine::Scene*, Engine::LoadSceneMode) {
+        if (DeepLinkManager* manager = self.Get()) {
+            manager->OnSceneLoaded();
+        }
+    });
+}
+
+void DeepLinkManager::OnDestroy() {
+    Singleton::OnDestroy();
+    if (!subscribed_) {
+        return;
+    }
+    subscribed_ = false;
+    if (Orv::OrvPlatform::HasInstance()) {
+        Orv::OrvPlatform::Instance()->UnsubscribeDeepLinkRequested(platformToken_);
+    }
+    Engine::SceneManager::sceneLoaded().Unsubscribe(sceneToken_);
+}
+
+void DeepLinkManager::_HandleOnDeepLinkRequested(const Engine::Uri& uri) {
+    IntakeOutsideLink(uri.OriginalString(), true);
+}
+
+void DeepLinkManager::IntakeOutsideLink(const std::string& link, bool shade) {
+    std::string host;
+    std::string path;
+    try {
+        const Engine::Uri uri(link);
+        host = uri.Host();
+        path = uri.Path();
+    } catch (const std::exception&) {
+    }
+    for (char& c : host) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // A link without a host names no place, here or in the front end later.
+    if (host.empty()) {
+        Engine::Journey::Log("deeplink dropped empty");
+        return;
+    }
+    OrvCore::SceneFlowManager* flow = Flow();
+    if (!flow || !flow->InFrontEnd()) {
+        // Kept for the front end: a link that opens the app during a match waits for its end.
+        CachedTargetURI = link;
+        Engine::Journey::Log("deeplink cached");
+        return;
+    }
+    hostToLoad = host;
+    mLocalPath = path;
+    mShowShade = shade;
+}
+
+void DeepLinkManager::OnSceneLoaded() {
+    OrvCore::SceneFlowManager* flow = Flow();
+    if (CachedTargetURI && flow && flow->InFrontEnd()) {
+        const std::string link = *std::exchange(CachedTargetURI, std::nullopt);
+        IntakeOutsideLink(link, true);
+    }
+}
+
+void DeepLinkManager::LeagueAndQuestFromPath(const std::string& path, std::string& league, std::string& quest,
+                                             std::string& difficulty) {
+    auto spaced = [](std::string text) {
+        for (std::size_t at = text.find("%20"); at != std::string::npos; at = text.find("%20", at + 1)) {
+            text.replace(at, 3, " ");
+        }
+        return text;
+    };
+    auto without = [](const std::string& text, const std::string& key) {
+        std::string out = text;
+        for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key)) {
+            out.erase(at, key.size());
+        }
+        return out;
+    };
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string segment = path.substr(start, slash - start);
+        start = slash + 1;
+        if (segment.empty()) {
+            continue;
+        }
+        if (segment.find("quest=") != std::string::npos) {
+            quest = spaced(without(segment, "quest="));
+        } else if (segment.find("league=") != std::string::npos) {
+            league = spaced(without(segment, "league="));
+        } else if (segment.find("difficulty=") != std::string::npos) {
+            difficulty = without(segment, "difficulty=");
+        } else if (LeagueDataManager::HasInstance() &&
+                   LeagueDataManager::Instance().GetData(spaced(segment), true)) {
+            league = spaced(segment);
+        }
+    }
+}
+
+ReturnLocation DeepLinkManager::ApplyTargetWord(const std::string& word, const std::string& path) {
+    std::vector<std::string> segments;
+    {
+        std::size_t start = path.starts_with("/") ? 1 : 0;
+        while (start < path.size()) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            segments.push_back(path.substr(start, slash - start));
+            start = slash + 1;
+        }
+    }
+    auto segment = [&](std::size_t i) { return i < segments.size() ? segments[i] : std::string(); };
+    using L = ReturnLocation;
+    struct Row {
+        const char* word;
+        L location;
+    };
+    // The words that only lead somewhere.
+    static constexpr Row kPlain[] = {
+        {"rosterweapons", L::RosterWeapons}, {"alliance", L::Alliance},       {"alliancehelp", L::AllianceHelp},
+        {"factionwar", L::FactionFeud},      {"fight", L::FightMenu},         {"road", L::PVELeague},
+        {"worldmap", L::PVELeague},          {"pvedaily", L::PVEDaily},       {"mission", L::PVEMissions},
+        {"missions", L::Missions},           {"gachamain", L::GachaMain},     {"store", L::Store},
+        {"tournament", L::PVPMain},          {"rivalries", L::PVPMain},       {"leaderboard", L::PVPLeaderboard},
+        {"rankrewards", L::PVPLeaderboardReward}, {"milestonerewards", L::PVPMilestoneReward},
+        {"battle", L::BattleLog},            {"inbox", L::Inbox},             {"inventory", L::Inventory},
+        {"settings", L::Setting},            {"connect", L::Connect},         {"appstore", L::AppStore},
+        {"googleplay", L::AppStore}};
+    for (const Row& row : kPlain) {
+        if (word == row.word) {
+            return row.location;
+        }
+    }
+    // The gacha words that name their event.
+    static constexpr std::pair<const char*, const char*> kGachas[] = {
+        {"questgacha", "VictoryGacha"}, {"premgacha", "PremiumGacha"}, {"ltgacha", "DailyGacha"}};
+    for (const auto& [gachaWord, gacha] : kGachas) {
+        if (word == gachaWord) {
+            mGachaParam = gacha;
+            return L::GachaMain;
+        }
+    }
+    if (word == "roster") {
+        mRosterCharacterID = segment(0);
+        return L::Roster;
+    }
+    if (word == "book") {
+        mPVEParamBook = segment(0);
+        return L::PVEBook;
+    }
+    if (word == "rbe") {
+        mRBEEvent = segment(0);
+        return L::RBE;
+    }
+    if (word == "gacha" || word == "loot") {
+        mGachaParam = segment(0);
+        return L::GachaMain;
+    }
+    if (word == "purchase") {
+        if (segment(0).empty()) {
+            return L::NotSet;
+        }
+        mPackageID = segment(0);
+        return L::StoreProduct;
+    }
+    if (word == "offer" || word == "grabbag") {
+        mOfferParam = segment(0);
+        mAutoClickBuyButton = segment(1) == "buy";
+        mOfferIsGrabbag = word == "grabbag";
+        return L::Offer;
+    }
+    if (word == "quests" || word == "fightcard") {
+        std::string league;
+        std::string quest;
+        std::string difficulty;
+        LeagueAndQuestFromPath(path, league, quest, difficulty);
+        JumpToPvELeague(league, quest, 0, !quest.empty(), nullptr);
+        return L::MainMenu;
+    }
+    if (word == "advert") {
+        if (QFAdsManager* ads = QFAdsManager::Instance()) {
+            ads->ShowRewardedVideoWithUI(QFAdsPlacementType::Carousel);
+        }
+        return L::NotSet;
+    }
+    return L::NotSet;
+}
+
+bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path) {
+    if (!Engine::FindObjectOfType<TutorialController>()) {
+        return false;
+    }
+    if (!TutorialController::IsFTUEComplete()) {
+        Engine::Debug::Log("You must complete the Tutorial before Deep Links are enabled.");
+        Engine::Journey::Log("deeplink dropped tutorial");
+        return true;
+    }
+    OrvCore::SceneFlowManager* flow = Flow();
+    if (!flow || !flow->InFrontEnd() || !flow->IsCurrentSceneLoaded() || !BottomMenuController::HasInstance()) {
+        return false;
+    }
+    ClearParameters();
+    std::vector<std::string> labels;
+    for (std::size_t start = 0; start <= host.size();) {
+        const std::size_t dot = std::min(host.find('.', start), host.size());
+        labels.push_back(host.substr(start, dot - start));
+        start = dot + 1;
+    }
+    ReturnLocation location = ReturnLocation::NotSet;
+    const bool advert = labels.size() >= 3 && labels[2] == "advert";
+    if (labels.size() >= 3 && labels[1] == "action") {
+        location = ApplyTargetWord(labels[2], path);
+    }
+    const bool shade = std::exchange(mShowShade, true);
+    if (location == ReturnLocation::NotSet) {
+        if (!advert) {
+            Engine::Journey::Log("deeplink dropped unknown");
+        }
+        return true;
+    }
+    if (location == ReturnLocation::MainMenu || location == ReturnLocation::PVEQuest ||
+        location == ReturnLocation::PVELeague) {
+        flow->SetDeepLinkJumpLocation(location);
+        StartDeepLinkJump(shade);
+        return true;
+    }
+    if (mMenuTransitionCoroutine.IsRunning()) {
+        Engine::Journey::Log("deeplink dropped busy");
+        return true;
+    }
+    flow->ClearDeepLinkLocation();
+    mMenuTransitionCoroutine = StartRoutine(TargetSequence(location, shade), "TargetSequence");
+    return true;
+}
+
+Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool shade) {
+    Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
+    mCheckTimerActive = true;
+    mCheckTimer = 0;
+    JumpActive = true;
+    if (shade) {
+        ShowDarkPanel(true);
+    }
+    std::shared_ptr<Redirect> redirect;
+    Engine::RoutineHandle step;
+    switch (location) {
+    case ReturnLocation::Inbox:
+        step = StartNested(OpenScreenSequence(MailMainController::PREFAB_NAME, int(MenuType::Mailbox)),
+                           "OpenScreenSequence");
+        break;
+    case ReturnLocation::Setting:
+        step = StartNested(OpenScreenSequence(MoreMenuController::PREFAB_NAME, int(MenuType::More)),
+                           "OpenScreenSequence");
+        break;
+    // The places whose screens are reached by the game's own redirects.
+    case ReturnLocation::Store:
+        redirect = std::make_shared<RedirectToStore>(1);
+        break;
+    case ReturnLocation::GachaMain:
+        redirect = std::make_shared<RedirectToGacha>(mGachaParam);
+        break;
+    case ReturnLocation::Offer:
+        redirect = mOfferIsGrabbag ? std::shared_ptr<Redirect>(std::make_shared<RedirectToGrabBag>(mOfferParam, false))
+                                   : std::make_shared<RedirectToOffer>(mOfferParam);
+        break;
+    case ReturnLocation::PVPMain:
+        redirect = std::make_shared<RedirectToPVP>();
+        break;
+    case ReturnLocation::Roster:
+        redirect = mRosterCharacterID.empty()
+                       ? std::shared_ptr<Redirect>(std::make_shared<RedirectToRoster>(""))
+                       : std::make_shared<RedirectToCharacterHub>(mRosterCharacterID);
+        break;
+    default:
+        break;
+    }
+    if (redirect) {
+        step = StartNested(RedirectSequence(redirect), "RedirectSequence");
+    } else if (!step) {
+        step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
+    }
+    co_await step;
+    ClearParameters();
+    EndWalk(shade);
+}
+
+Engine::Routine DeepLinkManager::OpenScreenSequence(const char* screen, int menuType) {
+    InputLock::Scope lock;
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!UIManager::HasInstance()) {
+        co_return;
+    }
+    if (menuType == int(MenuType::Mailbox)) {
+        MailMainController::Open();
+    } else {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("MenuType", static_cast<MenuType>(menuType));
+        UIManager::Instance()->QueuePush(screen, std::move(info));
+    }
+    while (!UIManager::Instance()->TopScreen() || UIManager::Instance()->TopScreen()->m_PrefabShortName != screen) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::RedirectSequence(std::shared_ptr<Redirect> redirect) {
+    {
+        InputLock::Scope lock;
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // The redirect waits for free input itself, so the lock goes before it runs.
+    auto answered = std::make_shared<bool>(false);
+    redirect->Go([redirect, answered](bool success) {
+        *answered = true;
+        Engine::Journey::Log(success ? "redirect ok " + redirect->Target()
+                                     : "redirect refused " + redirect->Target() + " " + redirect->RefusalReason());
+    });
+    while (!*answered) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::MissingTargetSequence(ReturnLocation location) {
+    InputLock::Scope lock;
+    Engine::Debug::Log(std::string("deep link: the ") + LocationName(location) + " screen is not in this client");
+    co_await Engine::NextFrame{};
 }
 
 void DeepLinkManager::JumpToPvPTournament(const std::optional<std::string>& _tournament_id,
@@ -156,6 +593,12 @@ void DeepLinkManager::ClearTransition() {
 }
 
 void DeepLinkManager::Update() {
+    // Also each frame: the front end may count as current only after its load was announced.
+    OnSceneLoaded();
+    if (hostToLoad && !hostToLoad->empty() && LoadHost(*hostToLoad, mLocalPath)) {
+        hostToLoad.reset();
+        mLocalPath.clear();
+    }
     if (!mCheckTimerActive) {
         return;
     }

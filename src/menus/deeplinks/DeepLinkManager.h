@@ -12,9 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneFlowManager.h"
 #include "core/Singleton.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 
+namespace Engine {
+class Uri;
+}
+class AllianceData;
 class LeagueData;
 class QuestData;
 class Redirect;
@@ -38,6 +44,55 @@ public:
     // The time-out clock of the running walk.
     bool mCheckTimerActive = false;
     float mCheckTimer = 0;
+
+    // ---- links from outside the game --------------------------------------------------------
+    // A link that arrived outside the front end, started after the next front-end load; a later
+    // one replaces it.
+    static inline std::optional<std::string> CachedTargetURI;
+    // The link waiting to be read on the next frame (host in lower case, and path); a link that
+    // arrives before it was read replaces it.
+    std::optional<std::string> hostToLoad;
+    std::string mLocalPath;
+    bool mShowShade = true;
+    // The further parameters a link's target word sets.
+    std::string mGachaParam, mPVEParamBook, mPackageID, mOfferParam, mRBEEvent, mRosterCharacterID;
+    std::string mPVPLeaderboardRewardID;
+    int mPVPFameRewardID = -1;
+    int mFCTier = -1;
+    int mFCQuestIndex = -1;
+    bool mOfferIsGrabbag = false;
+    bool mAutoClickBuyButton = false;
+    const AllianceData* mFactionData = nullptr;
+    // The menu a backward walk returns to (a MenuType value).
+    int mTargetMenu = 0;
+
+    // The platform's deep-link event: a link with the screen dimmed during its jump.
+    void _HandleOnDeepLinkRequested(const Engine::Uri& uri);
+    // Keeps an outside link for the next frame in the front end, elsewhere until the next
+    // front-end load.
+    void IntakeOutsideLink(const std::string& link, bool shade);
+    // Reads a kept link: true once it is done with (started, or dropped with its log); false to
+    // try again next frame (nothing to read it with yet).
+    bool LoadHost(const std::string& host, const std::string& path);
+    // The location a target word leads to with its parameters set; NotSet for an unknown word
+    // or a row that needs what the path does not give. "advert" shows its video here.
+    OrvCore::SceneFlowManager::ReturnLocation ApplyTargetWord(const std::string& word, const std::string& path);
+    // The league ("league=", or a bare league id) and quest ("quest=") of a "quests" or
+    // "fightcard" path, each "%20" a blank.
+    static void LeagueAndQuestFromPath(const std::string& path, std::string& league, std::string& quest,
+                                       std::string& difficulty);
+    static const char* LocationName(OrvCore::SceneFlowManager::ReturnLocation location);
+
+    void JumpToFightCardReward(LeagueData* league, int tier, int matchIndex);
+    void JumpToFactionDetails(const AllianceData* faction);
+    void BackToAboveMenuFromMap(int menu, LeagueData* league);
+    void JumpToStoreProduct(const std::string& packageId);
+    void JumpToSpecialOfferProduct(const std::string& offerId);
+    void JumpToGacha(const std::string& gachaEventId);
+    void JumpToRosterCharacter(const std::string& characterId);
+
+    void Start() override;
+    void OnDestroy() override;
 
     void JumpToPvPTournament(const std::optional<std::string>& _tournament_id,
                              const std::string& _leaderboard_reward, int _fame_reward);
@@ -64,6 +119,16 @@ public:
     void Update() override;
 
 private:
+    // One target's routine: its start and end lines, one input lock while it runs.
+    Engine::Routine TargetSequence(OrvCore::SceneFlowManager::ReturnLocation location, bool shade);
+    Engine::Routine OpenScreenSequence(const char* screen, int menuType);
+    Engine::Routine RedirectSequence(std::shared_ptr<Redirect> redirect);
+    // A place this client has no screen for: logged, and over on the next frame.
+    Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
+    void OnSceneLoaded();
+    Engine::SubscriptionToken platformToken_ = 0;
+    Engine::SubscriptionToken sceneToken_ = 0;
+    bool subscribed_ = false;
     Engine::Routine RunJump();
     Engine::Routine MenuOpenSequence(MenuType menu, bool shade);
     Engine::Routine MenuTransitionSequence();

@@ -35,22 +35,77 @@ std::optional<std::string> OrvLeanplumVariable::GetValueFromProvider() const {
     return Engine::MarketingKit::ValueOf(name);
 }
 
+OrvLeanplumVariableCache& OrvLeanplumVariableCache::Instance() {
+    static OrvLeanplumVariableCache cache;
+    return cache;
+}
+
+void OrvLeanplumVariableCache::Init(bool prodMode, std::string userId, std::string deviceId, std::string appId,
+                                    std::string productionKey, std::string developmentKey) {
+    isProductionMode_ = prodMode;
+    userId_ = std::move(userId);
+    deviceId_ = std::move(deviceId);
+    appId_ = std::move(appId);
+    productionKey_ = std::move(productionKey);
+    developmentKey_ = std::move(developmentKey);
+    initialized_ = true;
+}
+
+std::shared_ptr<OrvCore::OrvSegmentationVariable> OrvLeanplumVariableCache::Find(const std::string& name) const {
+    for (const auto& v : variables_) {
+        if (v->name == name) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+bool OrvLeanplumVariableCache::Add(const std::string& name, std::shared_ptr<OrvCore::OrvSegmentationVariable> value) {
+    if (Exists(name)) {
+        return false;
+    }
+    variables_.push_back(std::move(value));
+    return true;
+}
+
+void OrvLeanplumVariableCache::AddOrReplace(const std::string& name,
+                                            std::shared_ptr<OrvCore::OrvSegmentationVariable> value) {
+    for (auto& v : variables_) {
+        if (v->name == name) {
+            v = std::move(value);
+            return;
+        }
+    }
+    variables_.push_back(std::move(value));
+}
+
+void OrvLeanplumVariableCache::RefreshVariableCache(const std::function<void()>& callback) {
+    if (callback) {
+        callback();
+    }
+}
+
+void OrvLeanplumVariableCache::Clear() {
+    *this = OrvLeanplumVariableCache();
+}
+
 OrvLeanplumManager::OrvLeanplumManager()
-    : AppID(OrvCore::HXSettings::MARKETING_APP_ID), ProductionKey(OrvCore::HXSettings::MARKETING_CLIENT_KEY) {
+    : AppID(OrvCore::HXSettings::MARKETING_APP_ID), ProductionKey(OrvCore::HXSettings::MARKETING_CLIENT_KEY),
+      DevelopmentKey(OrvCore::HXSettings::MARKETING_DEVELOPMENT_KEY) {
+    // One manager a run: a new one (a test's fresh world) starts from an empty cache.
+    OrvLeanplumVariableCache::Instance().Clear();
 }
 
 std::shared_ptr<OrvCore::OrvSegmentationVariable>
 OrvLeanplumManager::AddVariable(const std::string& varName, const std::string& varValue) {
-    for (const auto& v : variables_) {
-        if (v->name == varName) {
-            Engine::Debug::LogWarning(Engine::Format("Skipping segmentation operation AddVariable(\"{0}\"), "
-                                                     "variable already exists with value '{1}'",
-                                                     varName, v->GetValue()));
-            return v;
-        }
+    if (auto v = variableCache().GetValue(varName)) {
+        Engine::Debug::LogWarning(Engine::Format("Skipping segmentation operation AddVariable(\"{0}\"), "
+                                                 "variable already exists with value '{1}'",
+                                                 varName, v->GetValue()));
+        return v;
     }
     auto variable = std::make_shared<OrvLeanplumVariable>(varName, varValue);
-    variables_.push_back(variable);
+    variableCache().Add(varName, variable);
     return variable;
 }
 
@@ -70,6 +125,9 @@ void OrvLeanplumManager::Start(bool isProduction, const std::string& userId, con
                                const Engine::Json::Object& userAttributes,
                                std::function<void()> changedHandler,
                                std::function<void()> contentDownloadedHandler) {
+    if (!variableCache().Initialized()) {
+        variableCache().Init(isProduction, userId, deviceToken, AppID, ProductionKey, DevelopmentKey);
+    }
     if (!isProduction) {
         Engine::Debug::LogWarning("Leanplum should always use production mode for non-editor/device builds. "
                                   "Forcing isProduction to true.");
@@ -152,6 +210,11 @@ void OrvLeanplumManager::ForceContentUpdate(std::function<void()> callback) {
             Engine::Format("Skipping ForceContentUpdate due to pending update task (lastForcedRefreshTime: "
                            "{0:F3}, {1:F3} seconds ago)",
                            lastForcedRefreshTime, now - lastForcedRefreshTime));
+        // The scheduled refresh brings the values this caller asked for; it hears at once, so
+        // that what waits on it (the refresh's end event, a reload) goes on.
+        if (callback) {
+            callback();
+        }
         return;
     }
     isForcedUpdatePending = true;
@@ -169,9 +232,7 @@ void OrvLeanplumManager::ForceContentUpdate(std::function<void()> callback) {
         Engine::MarketingKit::RequestRefresh([callback] {
             Engine::Debug::Log(
                 Engine::Format("Received callback response for ForceContentUpdate at {0:F3}", Now()));
-            if (callback) {
-                callback();
-            }
+            OrvLeanplumVariableCache::Instance().RefreshVariableCache(callback);
         });
     });
 }

@@ -3,6 +3,8 @@
 // attributes and events, and spaces out forced refreshes and attribute uploads so that the
 // service is not asked too often.
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,39 @@ public:
     std::optional<std::string> GetValueFromProvider() const override;
 };
 
+// Every defined variable by name, in the order of definition; one for the run.
+class OrvLeanplumVariableCache {
+public:
+    using Variables = OrvCore::OrvSegmentationProvider::Variables;
+    static OrvLeanplumVariableCache& Instance();
+
+    // The values a fetch of the player's variables would use.
+    void Init(bool prodMode, std::string userId, std::string deviceId, std::string appId, std::string productionKey,
+              std::string developmentKey);
+    bool Initialized() const { return initialized_; }
+    // The client key of the mode: the production key in production mode, else the development key.
+    const std::string& ClientKey() const { return isProductionMode_ ? productionKey_ : developmentKey_; }
+
+    bool Exists(const std::string& name) const { return Find(name) != nullptr; }
+    // The variable of that name; none when it is not defined.
+    std::shared_ptr<OrvCore::OrvSegmentationVariable> GetValue(const std::string& name) const { return Find(name); }
+    const Variables& GetAll() const { return variables_; }
+    // False, changing nothing, when the name is defined already.
+    bool Add(const std::string& name, std::shared_ptr<OrvCore::OrvSegmentationVariable> value);
+    void AddOrReplace(const std::string& name, std::shared_ptr<OrvCore::OrvSegmentationVariable> value);
+    // The kit keeps the values current: the callback runs at once.
+    void RefreshVariableCache(const std::function<void()>& callback);
+    // Forgets everything (tests).
+    void Clear();
+
+private:
+    std::shared_ptr<OrvCore::OrvSegmentationVariable> Find(const std::string& name) const;
+    Variables variables_;
+    bool initialized_ = false;
+    bool isProductionMode_ = true;
+    std::string userId_, deviceId_, appId_, productionKey_, developmentKey_;
+};
+
 class OrvLeanplumManager : public OrvCore::OrvSegmentationProvider {
 public:
     static constexpr double REFRESH_MIN_SECONDS_BETWEEN_REQUESTS = 30.0;
@@ -25,6 +60,7 @@ public:
     // application id, no service.
     std::string AppID;
     std::string ProductionKey;
+    std::string DevelopmentKey;
 
     // A forced refresh is scheduled and not sent yet.
     bool isForcedUpdatePending = false;
@@ -34,7 +70,9 @@ public:
 
     OrvLeanplumManager();
 
-    const Variables& GetAllVariables() const override { return variables_; }
+    OrvLeanplumVariableCache& variableCache() const { return OrvLeanplumVariableCache::Instance(); }
+    const Variables& GetAllVariables() const override { return variableCache().GetAll(); }
+    bool IsTrackingEnabled() const override { return true; }
     // A name defined already keeps its first definition (with a warning).
     std::shared_ptr<OrvCore::OrvSegmentationVariable> AddVariable(const std::string& varName,
                                                                   const std::string& varValue) override;
@@ -54,10 +92,10 @@ public:
                const std::optional<std::string>& info) override;
     void TrackPayment(double usDollars, const std::string& sku) override;
     // At most one scheduled refresh, sent at least 31.5 s after the later of the last refresh and
-    // the last upload; a request while one is scheduled is dropped and its callback never runs.
+    // the last upload; a request while one is scheduled is dropped, its callback answered at once
+    // so that whoever waits on it goes on.
     void ForceContentUpdate(std::function<void()> callback) override;
 
 private:
-    Variables variables_;
     std::optional<Engine::Json::Object> pendingAttributes_;
 };

@@ -56,6 +56,8 @@ public:
     // Asks for the variables again; callback runs once they have arrived (a provider may drop the
     // request, and then never calls it).
     virtual void ForceContentUpdate(std::function<void()> callback) = 0;
+    // Whether the provider records the events it is given.
+    virtual bool IsTrackingEnabled() const { return false; }
 };
 
 } // namespace OrvCore

@@ -2,9 +2,17 @@
 
 #include <utility>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "core/analytics/OrvAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Log.h"
+#include "engine/util/Uri.h"
 #include "engine/platform/SocialKit.h"
+#include "services/social/OrvFacebookPortraitManager.h"
 
 namespace OrvCore {
 
@@ -36,6 +44,13 @@ void OrvFacebookManager::Awake() {
 void OrvFacebookManager::Update() {
     if (loadPicture) {
         loadPicture = false;
+        pictureFailures_ = 0;
+        pictureRetryAt_ = -1;
+        LoadMyPicture();
+    }
+    if (pictureRetryAt_ >= 0 && Engine::Time::realtimeSinceStartupAsDouble() >= pictureRetryAt_) {
+        pictureRetryAt_ = -1;
+        LoadMyPicture();
     }
     if (logout.exchange(false)) {
         DoLogout();
@@ -145,6 +160,169 @@ void OrvFacebookManager::GetMyInfoCallback(const std::optional<std::string>& kit
     if (callback) {
         callback(error, result);
     }
+}
+
+void OrvFacebookManager::Login(int loginorigin, std::vector<std::string> permissions, LoginCallback callback,
+                               bool altLogin) {
+    (void)altLogin;
+    if (loginInProgress_) {
+        // One login at a time: a second tap while the dialogue is open asks for nothing.
+        Engine::Debug::Log("a social login is already under way");
+        return;
+    }
+    loginOrigin = loginorigin;
+    loginCallback = std::move(callback);
+    loginInProgress_ = true;
+    StartRoutine(LoginRoutine(std::move(permissions)), "LoginRoutine");
+}
+
+Engine::Routine OrvFacebookManager::LoginRoutine(std::vector<std::string> permissions) {
+    if (!initialized && !initializing) {
+        Init(nullptr);
+        while (initializing) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (!initialized) {
+        loginInProgress_ = false;
+        loginCallback = nullptr;
+        co_return;
+    }
+    Engine::Ref<OrvFacebookManager> self(this);
+    Engine::SocialKit::LogIn(permissions, [self](const std::optional<std::string>& error) {
+        OrvFacebookManager* manager = self.Get();
+        if (!manager) {
+            return;
+        }
+        if (error || !Engine::SocialKit::HasLogin()) {
+            manager->isLoggedIn = false;
+            manager->loginInProgress_ = false;
+            if (auto cb = std::exchange(manager->loginCallback, nullptr)) {
+                cb(false, error.value_or("not logged in"));
+            }
+            return;
+        }
+        manager->GetMyInfo([self](const std::optional<std::string>& profileError, const Engine::Json::Object*) {
+            OrvFacebookManager* m = self.Get();
+            if (!m) {
+                return;
+            }
+            m->loginInProgress_ = false;
+            if (auto cb = std::exchange(m->loginCallback, nullptr)) {
+                cb(!profileError, profileError.value_or(""));
+            }
+        });
+    });
+}
+
+std::shared_ptr<Engine::Texture> OrvFacebookManager::GetMyPortrait() const {
+    for (const OwnPortrait& p : portraitCache) {
+        if (p.facebookUserID == myFacebookUserID) {
+            return p.portrait;
+        }
+    }
+    return nullptr;
+}
+
+void OrvFacebookManager::LoadMyPicture() {
+    if (!Engine::SocialKit::HasLogin()) {
+        return;
+    }
+    Engine::Ref<OrvFacebookManager> self(this);
+    LoadPicture("/me/picture?g&width=128&height=128&redirect=false",
+                [self](const std::shared_ptr<Engine::Texture>& texture) {
+                    if (OrvFacebookManager* manager = self.Get()) {
+                        manager->ProfilePictureCallback(texture);
+                    }
+                });
+}
+
+void OrvFacebookManager::ProfilePictureCallback(const std::shared_ptr<Engine::Texture>& texture) {
+    Engine::Debug::Log("H: ProfilePictureCallback");
+    if (texture) {
+        pictureFailures_ = 0;
+        portraitCache.push_back({myFacebookUserID, texture});
+        return;
+    }
+    // Asked again after a growing wait, a few times only: a picture that keeps failing must not
+    // keep the network busy.
+    if (++pictureFailures_ > PICTURE_RETRIES) {
+        Engine::Debug::LogWarning("the player's social picture could not be downloaded; no more tries");
+        return;
+    }
+    pictureRetryAt_ = Engine::Time::realtimeSinceStartupAsDouble() +
+                      double(PICTURE_RETRY_SECONDS) * double(1 << (pictureFailures_ - 1));
+}
+
+void OrvFacebookManager::LoadPicture(const std::string& url, LoadPictureCallback callback) {
+    Engine::SocialKit::QueryGraph(
+        url, [callback = std::move(callback)](const std::optional<std::string>& error,
+                                              const Engine::Json::Object* result) {
+            const Engine::Json::Value* data = result ? result->if_contains("data") : nullptr;
+            const Engine::Json::Value* address =
+                data && data->is_object() ? data->as_object().if_contains("url") : nullptr;
+            if (error || !address || !address->is_string()) {
+                Engine::Debug::LogError("social graph: " + error.value_or("no picture address"));
+                return;
+            }
+            const std::string picture(address->as_string());
+            auto done = [callback](const OrvFacebookPortraitManager::Texture& texture,
+                                   const std::optional<std::string>&) {
+                if (callback) {
+                    callback(texture);
+                }
+            };
+            OrvFacebookPortraitManager::Download(picture, done);
+        });
+}
+
+void OrvFacebookManager::TrackFacebookConnect(const std::string& firstname, const std::string& lastname,
+                                              const std::string& genderStr, const std::string& id,
+                                              const std::string& email, const std::string& birthdayStr) {
+    Engine::Debug::Log("Track Facebook Connect: firstname= " + firstname + " lastname= " + lastname +
+                       " gender= " + genderStr + " id= " + id + " email= " + email + " birthday= " + birthdayStr);
+    using Gender = OrvAnalyticsManager::Gender;
+    std::string lower = genderStr;
+    for (char& c : lower) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const Gender gender = genderStr.empty() ? Gender::U
+                          : lower == "male" ? Gender::M
+                          : lower == "female" ? Gender::F
+                                              : Gender::O;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!birthdayStr.empty()) {
+        // The graph's form is MM/DD/YYYY; a text that does not read leaves all three 0.
+        if (std::sscanf(birthdayStr.c_str(), "%d/%d/%d", &month, &day, &year) != 3) {
+            year = month = day = 0;
+        }
+    }
+    if (OrvAnalyticsManager::HasInstance()) {
+        OrvAnalyticsManager::Instance()->TrackConnect(OrvAnalyticsManager::ConnectionType::Facebook, firstname,
+                                                      lastname, gender, year, month, day, id, email);
+    }
+}
+
+std::optional<std::map<std::string, std::string>> OrvFacebookManager::ParseFacebookDialogURL(const std::string& url) {
+    if (url.empty()) {
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> out;
+    std::size_t start = 0;
+    while (start <= url.size()) {
+        const std::size_t amp = std::min(url.find('&', start), url.size());
+        const std::string item = url.substr(start, amp - start);
+        const std::size_t eq = item.find('=');
+        if (eq != std::string::npos) {
+            const std::size_t end = item.find('=', eq + 1);
+            out[Engine::UnescapeUriPath(item.substr(0, eq))] =
+                Engine::UnescapeUriPath(item.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1));
+        }
+        start = amp + 1;
+    }
+    return out;
 }
 
 void OrvFacebookManager::Logout() {

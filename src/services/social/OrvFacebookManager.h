@@ -4,12 +4,20 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/Singleton.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/JsonFwd.h"
+
+namespace Engine {
+class Texture;
+}
 
 namespace OrvCore {
 
@@ -18,6 +26,12 @@ public:
     // error is none on success; obj is the profile reply's dictionary when there was one.
     using FacebookCallback =
         std::function<void(const std::optional<std::string>& error, const Engine::Json::Object* obj)>;
+    using LoginCallback = std::function<void(bool success, const std::string& err)>;
+    using LoadPictureCallback = std::function<void(const std::shared_ptr<Engine::Texture>& texture)>;
+    // A failed download of the player's own picture is tried again this many times, waiting
+    // PICTURE_RETRY_SECONDS, then twice as long each time.
+    static constexpr int PICTURE_RETRIES = 3;
+    static constexpr float PICTURE_RETRY_SECONDS = 2.0f;
 
     // "fb_" and the user id of the kit's current access token; none without one.
     static std::optional<std::string> FbIdToken();
@@ -32,6 +46,29 @@ public:
     bool IsLoggedIn() const;
     // Reads the player's own profile; the reply goes to callback.
     void GetMyInfo(FacebookCallback callback);
+    // The kit's login dialogue with the read permissions, starting the kit first when nobody has;
+    // then the profile. callback hears (true, "") once the profile was read, else (false, the
+    // error). A login asked for while the kit is being started by another caller, or while
+    // another login is under way, is dropped without a callback.
+    void Login(int loginorigin, std::vector<std::string> permissions, LoginCallback callback,
+               bool altLogin = false);
+    bool IsLoginInProgress() const { return loginInProgress_; }
+    void SetLoginOrigin(int l) { loginOrigin = l; }
+    virtual std::optional<std::string> GetURLSchemeSuffix() { return std::nullopt; }
+    // The player's own picture as last downloaded; none before.
+    std::shared_ptr<Engine::Texture> GetMyPortrait() const;
+    // A graph read of the picture's address, then its download; a graph error is logged and the
+    // callback is not called.
+    void LoadPicture(const std::string& url, LoadPictureCallback callback);
+    // Reports the connection to analytics with the profile's gender and birthday read.
+    void TrackFacebookConnect(const std::string& firstname, const std::string& lastname, const std::string& genderStr,
+                              const std::string& id, const std::string& email, const std::string& birthdayStr);
+    // App requests are not offered: the callback hears none at once.
+    template <class Param, class F> void GetAppRequests(F cb, Param param) { cb(nullptr, param); }
+    // "a=1&b=2" to its pairs (URL-unescaped, a later key wins); none for an empty text.
+    static std::optional<std::map<std::string, std::string>> ParseFacebookDialogURL(const std::string& url);
+    // Downloads of the player's picture that failed in a row.
+    int PictureFailures() const { return pictureFailures_; }
     // On the main thread at once, from another thread on the next frame.
     virtual void Logout();
     virtual void DoLogout();
@@ -47,6 +84,8 @@ public:
 
     bool initializing = false;
     bool initialized = false;
+    // Where the login was started from (0: the settings screen).
+    int loginOrigin = 0;
 
 protected:
     bool isLoggedIn = false;
@@ -65,7 +104,21 @@ protected:
     static inline std::string myFacebookBirthday;
     static inline std::string myFacebookGender;
 
+    LoginCallback loginCallback;
+    struct OwnPortrait {
+        std::string facebookUserID;
+        std::shared_ptr<Engine::Texture> portrait;
+    };
+    std::vector<OwnPortrait> portraitCache;
+
 private:
+    Engine::Routine LoginRoutine(std::vector<std::string> permissions);
+    void LoadMyPicture();
+    void ProfilePictureCallback(const std::shared_ptr<Engine::Texture>& texture);
+    bool loginInProgress_ = false;
+    int pictureFailures_ = 0;
+    // Real time at which the player's picture is asked for again; negative: not waiting.
+    double pictureRetryAt_ = -1;
     void OnKitStarted();
     void GetMyInfoCallback(const std::optional<std::string>& kitError, const Engine::Json::Object* result);
     std::thread::id mainThreadId_;

@@ -1,5 +1,6 @@
 #include "ui/script/ScriptRunner.h"
 
+#include "core/OrvPlatform.h"
 #include "core/devtools/DeveloperMode.h"
 #include <cstdlib>
 #include <sstream>
@@ -193,6 +194,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "prematch") {
             step.kind = Step::Kind::Prematch;
             ok = Quoted(rest, step.text) && Blank(rest);
+        } else if (word == "link") {
+            step.kind = Step::Kind::Link;
+            ok = Quoted(rest, step.text) && Blank(rest);
         } else if (word == "until") {
             step.kind = Step::Kind::Until;
             ok = Quoted(rest, step.text) && Seconds(rest, step.seconds);
@@ -384,6 +388,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Dev:
         what = "dev \"" + step.text + "\"";
         break;
+    case Step::Kind::Link:
+        what = "link \"" + step.text + "\"";
+        break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
     status_ = Status::Failed;
@@ -501,6 +508,13 @@ ScriptRunner::Status ScriptRunner::Advance() {
         if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
             runtime->SendApplicationPause(step.text == "pause");
         }
+        done = true;
+        break;
+    case Step::Kind::Link:
+        if (!Orv::OrvPlatform::HasInstance()) {
+            return Fail("no platform to raise the link on");
+        }
+        Orv::OrvPlatform::Instance()->HandleNativeOpenUrl(step.text);
         done = true;
         break;
     case Step::Kind::Prematch:

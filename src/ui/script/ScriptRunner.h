@@ -20,6 +20,8 @@
 //   dev "<family> <operation> <args>" (a developer run only) sends one server request of the
 //                                    developer commands, waits for its reply and logs the result;
 //                                    a command they refuse is logged and sends nothing
+//   link "<uri>"                     raises the platform's deep-link event with that text, as a
+//                                    link opened from outside the game would
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -36,7 +38,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch, Dev };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch, Dev, Link };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;

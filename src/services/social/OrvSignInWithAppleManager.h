@@ -1,0 +1,77 @@
+// The Apple ID sign-in. This platform's kit cannot sign in, so a developer run simulates one: an
+// Apple user made from the device's identifier, with an identity token built from the sample
+// token of the settings. The user is linked to the game account on the game server as the social
+// login is, under the alias "ai_" and the Apple user id. Nothing in the game calls it.
+//
+// Identity tokens are secrets of the player's: they are never logged, and the device keeps only
+// the user id.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/Singleton.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/JsonFwd.h"
+
+namespace OrvCore {
+
+class OrvSignInWithAppleManager : public OrvSingleton<OrvSignInWithAppleManager> {
+public:
+    static constexpr const char* APPLE_ID_ALIAS_PREFIX = "ai_";
+    static constexpr const char* SAVED_KEY = "SavedAppleIdUserInfo";
+
+    enum class UserDetectionStatus { LikelyReal = 0, Unknown = 1, Unsupported = 2 };
+    struct UserInfo {
+        std::string userId;
+        std::string email;
+        std::string displayName;
+        std::string idToken;
+        std::string error;
+        UserDetectionStatus userDetectionStatus = UserDetectionStatus::Unknown;
+    };
+    // The signed-in user, or an error text.
+    using LoginCallback = std::function<void(const UserInfo& info, const std::string& error)>;
+
+    void Awake() override;
+
+    const std::string& UserID() const { return _appleUserInfo.userId; }
+    const std::string& Email() const { return _appleUserInfo.email; }
+    const std::string& Username() const { return _appleUserInfo.displayName; }
+    std::optional<std::string> AppleIdToken() const;
+    // "ai_" and the user id; none while signed out.
+    std::optional<std::string> UserIDAsOrvAlias() const;
+    bool IsLoggedIn() const { return !_appleUserInfo.userId.empty(); }
+
+    // Restores the saved user id; an unreadable record is logged and leaves the manager as it was.
+    void Load();
+    void Save() const;
+    void Reset();
+    // The simulated sign-in (a developer run only), then the link on the game server.
+    void Login(LoginCallback callback);
+    // The message, then the simulated user; nothing without a callback. Outside a developer run
+    // the callback hears the error at once.
+    void EmulateSIWALogin(LoginCallback callback);
+    // Asks the server who holds the alias and links it, leaves it, or asks the player.
+    void Link();
+    // Asks the server to forget the alias; callback hears whether it took it.
+    void Unlink(std::function<void(bool)> callback);
+    // Unlinks, forgets the user and reloads the game.
+    virtual void Logout();
+    void TrackAppleIdConnect(const std::string& id, const std::string& email);
+
+    // "fake00." and the device identifier in lower case without "-", "_", "." and "=", ".fake".
+    static std::string SimulatedUserId(const std::string& deviceIdentifier);
+    // The sample token with its claims set for that user at that time (Unix seconds); none when
+    // the sample is not a token.
+    static std::optional<std::string> SimulatedIdToken(const std::string& sample, const std::string& audience,
+                                                       const std::string& userId, long long now);
+
+private:
+    void OnLoginResult(const UserInfo& info, const std::string& error, LoginCallback callback);
+    void ShowPrompt();
+    Engine::Routine AnswerLater(UserInfo info, LoginCallback callback);
+    UserInfo _appleUserInfo;
+};
+
+} // namespace OrvCore

@@ -1,0 +1,131 @@
+// The marketing service's throttles on the virtual clock: a forced refresh waits 31.5 s after the
+// later of the last refresh and the last attribute upload, an upload 6.5 s; a refresh asked for
+// while one is scheduled is answered at once instead of never; and the variable cache keeps the
+// first definition of a name.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/MarketingKit.h"
+#include "engine/objects/Time.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "services/segmentation/OrvLeanplumManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
+
+namespace {
+
+class MarketingThrottles : public ::testing::Test {
+protected:
+    MarketingThrottles() {
+        Engine::MarketingKit::Reset();
+        OrvCore::OrvSegmentationManager::Instance();
+        manager.AppID = "app_test";
+    }
+    ~MarketingThrottles() override { Engine::MarketingKit::Reset(); }
+    double Now() const { return Engine::Time::realtimeSinceStartupAsDouble(); }
+    // Steps a tenth of a second at a time until the kit's count reaches n; the time then.
+    std::optional<double> SentBy(int (*count)(), int n, double limit) {
+        const double end = Now() + limit;
+        while (Now() < end) {
+            if (count() >= n) {
+                return Now();
+            }
+            world.StepSeconds(0.1f);
+        }
+        return std::nullopt;
+    }
+    std::optional<double> RefreshSentBy(int n, double limit) { return SentBy(&Engine::MarketingKit::Refreshes, n, limit); }
+    std::optional<double> UploadSentBy(int n, double limit) {
+        return SentBy(&Engine::MarketingKit::AttributeUploads, n, limit);
+    }
+    void Begin() {
+        manager.Start(true, "P1", "device", {}, nullptr, nullptr);
+        world.StepSeconds(0.5f);
+        ASSERT_TRUE(Engine::MarketingKit::HasBegun());
+    }
+
+    Engine::Testing::World world;
+    OrvLeanplumManager manager;
+};
+
+TEST_F(MarketingThrottles, RefreshesAreSpacedAndADroppedOneStillAnswers) {
+    Begin();
+    int answered = 0;
+    const double asked = Now();
+    manager.ForceContentUpdate([&] { ++answered; });
+    const std::optional<double> first = RefreshSentBy(1, 5);
+    ASSERT_TRUE(first);
+    EXPECT_LT(*first - asked, 0.3) << "the first refresh of a run waits only 0.01 s";
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(answered, 1);
+
+    // Asked 10 s after the first: sent 31.5 s after it. A third while that one is scheduled is
+    // answered at once and sends nothing of its own.
+    world.StepSeconds(10);
+    manager.ForceContentUpdate([&] { ++answered; });
+    manager.ForceContentUpdate([&] { ++answered; });
+    EXPECT_EQ(answered, 2);
+    const std::optional<double> second = RefreshSentBy(2, 40);
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(*second - *first, 31.5, 0.3);
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(answered, 3);
+    world.StepSeconds(40);
+    EXPECT_EQ(Engine::MarketingKit::Refreshes(), 2);
+}
+
+TEST_F(MarketingThrottles, UploadsWaitForTheStartAndAreSpacedFromTheLastRefresh) {
+    Engine::Json::Object atts;
+    atts["level"] = 3;
+    // Before the kit has started the attributes wait; the first call after the start sends them.
+    manager.SetUserAttributes(atts);
+    EXPECT_EQ(Engine::MarketingKit::AttributeUploads(), 0);
+    Begin();
+    manager.SetUserAttributes({});
+    // The run's first upload waits until 1.5 s after start-up.
+    const std::optional<double> firstUpload = UploadSentBy(1, 5);
+    ASSERT_TRUE(firstUpload);
+    EXPECT_NEAR(*firstUpload, 1.5, 0.15);
+    EXPECT_EQ(Engine::MarketingKit::Attributes().at("level").to_number<int>(), 3);
+
+    // 2 s after a forced refresh an upload waits until 6.5 s after the refresh.
+    manager.ForceContentUpdate(nullptr);
+    const std::optional<double> refreshed = RefreshSentBy(1, 5);
+    ASSERT_TRUE(refreshed);
+    world.StepSeconds(2);
+    atts["level"] = 4;
+    manager.SetUserAttributes(atts);
+    atts["level"] = 5;
+    manager.SetUserAttributes(atts);
+    const std::optional<double> uploaded = UploadSentBy(2, 10);
+    ASSERT_TRUE(uploaded);
+    EXPECT_NEAR(*uploaded - *refreshed, 6.5, 0.3);
+    world.StepSeconds(10);
+    EXPECT_EQ(Engine::MarketingKit::AttributeUploads(), 2) << "the later value went with the same upload";
+    EXPECT_EQ(Engine::MarketingKit::Attributes().at("level").to_number<int>(), 5);
+}
+
+TEST_F(MarketingThrottles, TheCacheKeepsTheFirstDefinitionAndTheModesKey) {
+    const auto first = manager.AddVariable("Offer", "a");
+    const auto again = manager.AddVariable("Offer", "b");
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(again->defaultValue, "a");
+    ASSERT_EQ(manager.GetAllVariables().size(), 1u);
+    OrvLeanplumVariableCache& cache = manager.variableCache();
+    cache.AddOrReplace("Offer", std::make_shared<OrvLeanplumVariable>("Offer", "c"));
+    EXPECT_EQ(cache.GetValue("Offer")->defaultValue, "c");
+    EXPECT_FALSE(cache.Add("Offer", std::make_shared<OrvLeanplumVariable>("Offer", "d")));
+    EXPECT_TRUE(manager.IsTrackingEnabled());
+
+    // Outside production mode the kit still runs in production, while a fetch would use the
+    // development key.
+    manager.ProductionKey = "prod_key";
+    manager.DevelopmentKey = "dev_key";
+    manager.Start(false, "P1", "device", {}, nullptr, nullptr);
+    EXPECT_EQ(cache.ClientKey(), "dev_key");
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The social login for a link: the login dialogue's answers, one login at a time however often
+// the button is pressed, the server's answer on who holds the alias read strictly, and the
+// simulated Apple sign-in's user and token.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MainThread.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/SocialKit.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "server/Codecs.h"
+#include "server/HXSettings.h"
+#include "services/social/OrvSignInWithAppleManager.h"
+#include "services/social/QFFacebookManager.h"
+#include "services/social/SocialAccountLink.h"
+
+namespace {
+
+using Engine::SocialKit::Config;
+using Holder = SocialAccountLink::Holder;
+
+class SocialLink : public ::testing::Test {
+protected:
+    SocialLink() {
+        Engine::SocialKit::Reset();
+        Engine::GameObject::Create("MainThread")->AddComponent<OrvCore::MainThread>();
+    }
+    ~SocialLink() override { Engine::SocialKit::Reset(); }
+    Engine::Testing::World world;
+};
+
+TEST_F(SocialLink, TheLoginDialogueAnswersItsCallerOnce) {
+    const struct {
+        const char* name;
+        Config::Dialogue dialogue;
+        const char* id;
+        std::optional<std::string> profileError;
+        std::optional<bool> heard; // none: never called
+        bool loggedIn;
+    } cases[] = {
+        {"accepted", Config::Dialogue::Accepts, "42", std::nullopt, true, true},
+        {"cancelled", Config::Dialogue::Cancels, "42", std::nullopt, false, false},
+        {"no account", Config::Dialogue::Accepts, "", std::nullopt, false, false},
+        // A profile that could not be read fails the login for its caller (a link would track a
+        // stale profile), though the kit's login stands.
+        {"profile unread", Config::Dialogue::Accepts, "42", std::string("graph down"), false, true},
+        {"never answers", Config::Dialogue::NeverAnswers, "42", std::nullopt, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        Engine::SocialKit::Reset();
+        Config kit;
+        kit.userId = c.id;
+        kit.dialogue = c.dialogue;
+        kit.profileError = c.profileError;
+        Engine::SocialKit::Configure(kit);
+        auto* social = OrvCore::OrvFacebookManager::Instance();
+        std::vector<bool> heard;
+        social->Login(0, QFFacebookManager::PERMISSIONS, [&](bool ok, const std::string&) { heard.push_back(ok); });
+        // Pressed again while the first is under way: no second dialogue.
+        social->Login(0, QFFacebookManager::PERMISSIONS, [&](bool ok, const std::string&) { heard.push_back(ok); });
+        world.StepSeconds(2);
+        EXPECT_EQ(Engine::SocialKit::LoginDialogues(), 1) << c.name;
+        if (c.heard) {
+            ASSERT_EQ(heard.size(), 1u) << c.name;
+            EXPECT_EQ(heard[0], *c.heard) << c.name;
+            EXPECT_FALSE(social->IsLoginInProgress()) << c.name;
+        } else {
+            EXPECT_TRUE(heard.empty()) << c.name;
+        }
+        EXPECT_EQ(social->IsLoggedIn(), c.loggedIn) << c.name;
+        social->Logout();
+        Engine::Object::DestroyImmediate(social->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(SocialLink, TheCheckAnswerIsReadStrictly) {
+    const struct {
+        const char* name;
+        const char* reply; // null: no reply at all
+        Holder holder;
+    } cases[] = {
+        {"no reply", nullptr, Holder::Invalid},
+        {"no data", R"({"success": false})", Holder::Invalid},
+        {"data not a dictionary", R"({"data": [1, 2]})", Holder::Invalid},
+        {"no is_new", R"({"data": {"user_id": "P1"}})", Holder::Invalid},
+        {"is_new a text", R"({"data": {"is_new": "true"}})", Holder::Invalid},
+        {"free", R"({"data": {"is_new": true}})", Holder::Nobody},
+        {"this account", R"({"data": {"is_new": false, "user_id": "P1"}})", Holder::ThisAccount},
+        {"another account", R"({"data": {"is_new": false, "user_id": "P2"}})", Holder::OtherAccount},
+        {"held by nobody named", R"({"data": {"is_new": false}})", Holder::OtherAccount},
+    };
+    for (const auto& c : cases) {
+        std::optional<Engine::Json::Object> reply;
+        if (c.reply) {
+            reply = Engine::Json::Parse(c.reply).as_object();
+        }
+        EXPECT_EQ(SocialAccountLink::Read(reply ? &*reply : nullptr, "P1", "no data", "invalid"), c.holder) << c.name;
+    }
+}
+
+TEST_F(SocialLink, TheSimulatedAppleUserComesFromTheDeviceAndKeepsNoToken) {
+    using Apple = OrvCore::OrvSignInWithAppleManager;
+    EXPECT_EQ(Apple::SimulatedUserId("AB-12_c.d=E"), "fake00.ab12cde.fake");
+    EXPECT_EQ(Apple::SimulatedUserId("AB-12_c.d=E"), Apple::SimulatedUserId("AB-12_c.d=E"));
+
+    const std::string sample =
+        "eyJhbGciOiJSUzI1NiJ9.eyJpc3MiOiJodHRwczovL2lkLmV4YW1wbGUiLCJlbWFpbCI6ImFAZXhhbXBsZS5vcmcifQ.c2lnbmF0dXJl";
+    const std::optional<std::string> token = Apple::SimulatedIdToken(sample, "com.quillfen", "fake00.x.fake", 1000);
+    ASSERT_TRUE(token);
+    const OrvCore::JWT::JsonWebToken read(*token);
+    ASSERT_TRUE(read.Payload.claims);
+    const auto& claims = *read.Payload.claims;
+    EXPECT_EQ(claims.at("sub").as_string(), "fake00.x.fake");
+    EXPECT_EQ(claims.at("aud").as_string(), "com.quillfen");
+    EXPECT_EQ(claims.at("exp").to_number<long long>() - claims.at("iat").to_number<long long>(), 6000);
+    EXPECT_EQ(claims.at("email").as_string(), "a@example.org") << "the sample's other claims stay";
+    EXPECT_FALSE(Apple::SimulatedIdToken("not a token", "a", "b", 1));
+
+    // Outside a developer run there is no simulated sign-in.
+    DevTools::SetDeveloperRun(false);
+    auto* apple = Apple::Instance();
+    std::optional<std::string> error;
+    apple->EmulateSIWALogin([&](const Apple::UserInfo&, const std::string& e) { error = e; });
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->empty());
+
+    // A developer run signs in; the device keeps the user id only, and no log line holds the token.
+    DevTools::SetDeveloperRun(true);
+    std::optional<Apple::UserInfo> signedIn;
+    const std::string savedSample = OrvCore::HXSettings::APPLE_SAMPLE_ID_TOKEN;
+    OrvCore::HXSettings::APPLE_SAMPLE_ID_TOKEN = sample;
+    {
+        Engine::LogCapture log;
+        apple->Login([&](const Apple::UserInfo& info, const std::string&) { signedIn = info; });
+        world.StepSeconds(3);
+        DevTools::SetDeveloperRun(false);
+        ASSERT_TRUE(signedIn);
+        ASSERT_FALSE(signedIn->idToken.empty()) << "the settings' sample token makes one";
+        EXPECT_FALSE(log.Contains(signedIn->idToken));
+        EXPECT_FALSE(log.Contains(signedIn->idToken.substr(0, 40)));
+    }
+    OrvCore::HXSettings::APPLE_SAMPLE_ID_TOKEN = savedSample;
+    ASSERT_TRUE(signedIn);
+    EXPECT_TRUE(apple->IsLoggedIn());
+    EXPECT_EQ(apple->UserIDAsOrvAlias(), "ai_" + signedIn->userId);
+    const std::string saved = Engine::SettingsStore::GetString(Apple::SAVED_KEY);
+    EXPECT_NE(saved.find(signedIn->userId), std::string::npos);
+    EXPECT_EQ(saved.find(signedIn->idToken), std::string::npos);
+    // A restart restores the user; an unreadable record leaves the manager signed out.
+    Engine::Object::DestroyImmediate(apple->gameObject());
+    world.Step();
+    EXPECT_TRUE(Apple::Instance()->IsLoggedIn());
+    Engine::SettingsStore::SetString(Apple::SAVED_KEY, "{not json");
+    Engine::Object::DestroyImmediate(Apple::Instance()->gameObject());
+    world.Step();
+    EXPECT_FALSE(Apple::Instance()->IsLoggedIn());
+    Apple::Instance()->Reset();
+}
+
+} // namespace
