@@ -4,7 +4,6 @@
 #include "factions/FactionSearchController.h"
 #include "ui/screens/UIScreen.h"
 
-
 class FactionHomeController : public UIScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_allianceMain";

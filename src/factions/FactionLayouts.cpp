@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "factions/FactionCreateController.h"
+#include "factions/FactionDetailsController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -24,6 +25,10 @@ using namespace ScreenLayout;
     Register<FactionSearchController>("OnClickCreate", &FactionSearchController::OnClickCreate);
     Register<FactionCreateController>("OnClickConfirm", &FactionCreateController::OnClickConfirm);
     Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
+    Register<FactionTileController>("OnClick", &FactionTileController::OnClick);
+    Register<FactionDetailsController>("OnClickJoin", &FactionDetailsController::OnClickJoin);
+    Register<FactionDetailsController>("OnClickRequest", &FactionDetailsController::OnClickRequest);
+    Register<FactionDetailsController>("OnClickLeave", &FactionDetailsController::OnClickLeave);
     return true;
 }();
 
@@ -52,13 +57,17 @@ Engine::InputField* TextField(const std::string& name, Engine::Transform* parent
 }
 
 // A faction tile: a button labelled by the faction's name, its tag, members and status below.
-FactionTileController* Tile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
+FactionTileController* Tile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                            bool opensDetails) {
     Engine::TextLabel* nameText = nullptr;
     Engine::Button* button = MakeButton(name, parent, center, {960, 140}, "", &nameText);
     Paint(button->gameObject(), kTile, "UI_Button");
     auto* tile = button->gameObject()->AddComponent<FactionTileController>();
     tile->NameText.Reset(nameText);
     tile->InfoText.Reset(BlankText("Info", button->transform(), {0, -45}, {900, 40}, 24));
+    if (opensDetails) {
+        button->onClick.AddPersistentListener(tile, "OnClick");
+    }
     return tile;
 }
 
@@ -73,7 +82,7 @@ Engine::GameObject* BuildSearch() {
     Engine::GameObject* list = Box("FactionList", top, {0, -20}, {1000, 880});
     list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(12);
     screen->listRoot.Reset(list);
-    screen->tilePrefab.Reset(Tile("FactionTile", top, {0, 0})->gameObject());
+    screen->tilePrefab.Reset(Tile("FactionTile", top, {0, 0}, true)->gameObject());
     Engine::GameObject* empty = Box("Empty", top, {0, 100}, {900, 80});
     screen->emptyText.Reset(Label(empty, "No faction found", 32));
     empty->SetActive(false);
@@ -102,8 +111,25 @@ Engine::GameObject* BuildHome() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* screen = root->AddComponent<FactionHomeController>();
     Engine::Transform* top = root->transform();
-    screen->factionTile.Reset(Tile("MyFaction", top, {0, 400}));
+    screen->factionTile.Reset(Tile("MyFaction", top, {0, 400}, false));
     Action("Details", top, {0, 200}, {420, 110}, "Details", screen, "OnClickDetails");
+    return root;
+}
+
+Engine::GameObject* BuildDetails() {
+    Engine::GameObject* root = ScreenRoot("AllianceDetail", 30);
+    Paint(Fill("Background", root->transform()), kBackground);
+    auto* screen = root->AddComponent<FactionDetailsController>();
+    Engine::Transform* top = root->transform();
+    screen->nameText.Reset(BlankText("Name", top, {0, 560}, {960, 70}, 44));
+    screen->infoText.Reset(BlankText("Info", top, {0, 480}, {960, 50}, 30));
+    screen->joinButton.Reset(Action("Join", top, {0, -560}, {420, 110}, "Join", screen, "OnClickJoin")->gameObject());
+    screen->requestButton.Reset(
+        Action("Request", top, {0, -560}, {420, 110}, "Request", screen, "OnClickRequest")->gameObject());
+    screen->leaveButton.Reset(Action("Leave", top, {0, -560}, {420, 110}, "Leave", screen, "OnClickLeave")->gameObject());
+    Engine::GameObject* closed = Box("Closed", top, {0, -560}, {700, 80});
+    Label(closed, "This faction takes no new members", 30);
+    screen->closedNote.Reset(closed);
     return root;
 }
 
@@ -116,4 +142,6 @@ void FactionLayouts::RegisterTemplates() {
                                  "!!NAV_TITLE_ALLIANCE_CREATE", BuildCreate);
     ScreenRegistration::Register(FactionHomeController::PREFAB_NAME, FactionHomeController::kTemplatePath,
                                  "!!BUTTON_ALLIANCE", BuildHome);
+    ScreenRegistration::Register(FactionDetailsController::PREFAB_NAME, FactionDetailsController::kTemplatePath,
+                                 "!!BUTTON_ALLIANCE", BuildDetails);
 }

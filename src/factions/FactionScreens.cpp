@@ -19,7 +19,9 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionCreateController.h"
+#include "factions/FactionDetailsController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/FactionRequests.h"
 #include "factions/FactionSearchController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -32,42 +34,8 @@
 namespace {
 
 using OrvCore::KQMPMessageType;
-using OrvCore::KQMultiplayer;
 using MP = Multiplayer::Multiplayer;
-using Build = std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&, OrvCore::MessageCallback)>;
-
-KQMultiplayer* Bus() {
-    return KQMultiplayer::HasInstance() ? KQMultiplayer::Instance() : nullptr;
-}
-
-// Sends a faction request, blocking the screen until its awaited message, and hands the reply's
-// code (0 for success, the server's negative code, or -1 when nothing readable came) to then,
-// once. False when nothing could be sent.
-bool Send(KQMPMessageType awaited, const Build& build, std::function<void(int code)> then) {
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    ServerSession* session = manager && manager->session ? manager->session.get() : nullptr;
-    KQMultiplayer* bus = Bus();
-    if (!session || !bus) {
-        return false;
-    }
-    bus->SetMessageResponse(OrvCore::MessageTypeText(awaited), 0, false);
-    auto op = build(*session, [awaited, then = std::move(then)](bool success, const Engine::Json::Object*) {
-        const OrvCore::KQMessageResponse* response = Bus() ? Bus()->GetMessageResponse(awaited) : nullptr;
-        int code = response ? response->errorCode : 0;
-        if (code == 0 && !success) {
-            code = -1;
-        }
-        if (then) {
-            then(code);
-        }
-    });
-    if (!op) {
-        return false;
-    }
-    bus->BlockTillMessage(awaited, nullptr, op);
-    op->Execute();
-    return true;
-}
+using FactionRequests::Send;
 
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
@@ -94,6 +62,10 @@ void FactionTileController::Populate(std::shared_ptr<AllianceData> data) {
     if (InfoText) {
         InfoText->SetText(Data ? InfoLine(*Data) : std::string());
     }
+}
+
+void FactionTileController::OnClick() {
+    FactionDetailsController::OpenChecked(Data);
 }
 
 // --- search -----------------------------------------------------------------------------------------
@@ -348,7 +320,7 @@ void FactionHomeController::Refresh() {
 }
 
 void FactionHomeController::OnClickDetails() {
-    const auto& mine = AllianceManager::Instance().PlayerAlliance;
-    Engine::Journey::Log("faction details " + mine->Name + " members " + std::to_string(mine->MemberCount) +
-                         " status " + mine->RecruitmentStatus);
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionDetailsController::PREFAB_NAME);
+    }
 }

@@ -22,6 +22,8 @@ public:
     std::shared_ptr<AllianceData> Data;
 
     void Populate(std::shared_ptr<AllianceData> data);
+    // Opens the faction's details once the server confirms it still exists.
+    void OnClick();
     static std::string InfoLine(const AllianceData& data);
 };
 

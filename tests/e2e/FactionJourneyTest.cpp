@@ -2,7 +2,7 @@
 // opens at rank 1 (scripts/journeys/faction-*.txt): A, in no faction, lands on the search screen,
 // founds "Alpha Racers" through the create screen and is charged the founding price once; B's
 // founding under the same name is refused by the server, twice, the screen keeping the typed name,
-// and B finds the faction by searching for "Alpha".
+// and B finds the faction by searching for "Alpha", opens its details and joins it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +36,7 @@ long long SoftCurrency(Testing::TestDevserver& server, const Devserver::ServerOp
     return amount ? amount->as_int64() : 0;
 }
 
-TEST(FactionJourney, APlayerFoundsAFactionFromTheScreensAndAnotherFindsItByName) {
+TEST(FactionJourney, APlayerFoundsAFactionFromTheScreensAndAnotherFindsAndJoinsIt) {
     E2e::JourneyRun a("quillfen-faction-a", 300);
     E2e::JourneyRun b("quillfen-faction-b", 300);
     a.options.dataDir = DataWithFactionsAtRankOne(a.scratch.path());
@@ -65,11 +65,15 @@ TEST(FactionJourney, APlayerFoundsAFactionFromTheScreensAndAnotherFindsItByName)
         << "the second confirm sends the name kept on the screen: " << search.out;
     EXPECT_EQ(CountOf(searchLines, "faction created "), 0u);
     EXPECT_LT(IndexOf(searchLines, "request kq_syndicate/get_all_syndicates_by_name/"), searchLines.size());
-    EXPECT_TRUE(Devserver::FactionOf(server.Store(), playerB).empty());
+    EXPECT_LT(IndexOf(searchLines, "request kq_syndicate/does_syndicate_exist/"),
+              IndexOf(searchLines, "faction details Alpha Racers members 1 status open"))
+        << "the faction is checked before its details open";
+    EXPECT_EQ(CountOf(searchLines, "faction joined Alpha Racers"), 1u);
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
     EXPECT_EQ(SoftCurrency(server, a.options, playerA), before - 500);
     const auto record = Devserver::FactionRecord(server.Store(), faction);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->at("member_ids").as_array().size(), 1u);
+    EXPECT_EQ(record->at("member_ids").as_array().size(), 2u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The faction screens' own rules: the name rules of the create screen and the window of the open
-// list the search screen shows.
+// The faction screens' own rules: the name rules of the create screen, the window of the open
+// list the search screen shows and what the details screen offers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "factions/AllianceData.h"
 #include "factions/FactionCreateController.h"
+#include "factions/FactionDetailsController.h"
 #include "factions/FactionSearchController.h"
 
 namespace {
@@ -71,6 +72,35 @@ TEST(FactionSearchWindow, AWindowHoldsAtMostItsSizeWrapsAroundAndNeverRepeatsAFa
     for (const auto& c : cases) {
         EXPECT_EQ(Names(FactionSearchController::RandomWindow(Factions(c.count), c.size, c.start)), c.expected)
             << c.count << " " << c.size << " " << c.start;
+    }
+}
+
+TEST(FactionDetailsAction, MembersMayLeaveTheirOwnAndOthersJoinByTheFactionsStatus) {
+    using A = FactionDetailsController::Action;
+    auto faction = [](const char* id, const char* name, const char* status) {
+        AllianceData f(name, "T", 1);
+        f.ID = id;
+        f.RecruitmentStatus = status;
+        return f;
+    };
+    const AllianceData none;
+    const AllianceData mine = faction("f1", "Alpha", "open");
+    const struct {
+        AllianceData shown, player;
+        bool applied;
+        A expected;
+    } cases[] = {
+        {faction("f2", "Beta", "open"), none, false, A::Join},
+        {faction("f2", "Beta", "request_only"), none, false, A::Request},
+        {faction("f2", "Beta", "request_only"), none, true, A::None},
+        {faction("f2", "Beta", "closed"), none, false, A::Closed},
+        {faction("f2", "Beta", "unknown"), none, false, A::Closed},
+        {mine, mine, false, A::Leave},
+        {faction("f2", "Beta", "open"), mine, false, A::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FactionDetailsController::ActionFor(c.shown, c.player, c.applied), c.expected)
+            << c.shown.RecruitmentStatus << " applied=" << c.applied;
     }
 }
 
