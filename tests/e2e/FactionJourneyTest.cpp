@@ -2,7 +2,8 @@
 // opens at rank 1 (scripts/journeys/faction-*.txt): A, in no faction, lands on the search screen,
 // founds "Alpha Racers" through the create screen and is charged the founding price once; B's
 // founding under the same name is refused by the server, twice, the screen keeping the typed name,
-// and B finds the faction by searching for "Alpha", opens its details and joins it.
+// and B finds the faction by searching for "Alpha", opens its details and joins it; A, in a later
+// run, opens the faction home's details and leaves, B taking the lead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +37,7 @@ long long SoftCurrency(Testing::TestDevserver& server, const Devserver::ServerOp
     return amount ? amount->as_int64() : 0;
 }
 
-TEST(FactionJourney, APlayerFoundsAFactionFromTheScreensAndAnotherFindsAndJoinsIt) {
+TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToThem) {
     E2e::JourneyRun a("quillfen-faction-a", 300);
     E2e::JourneyRun b("quillfen-faction-b", 300);
     a.options.dataDir = DataWithFactionsAtRankOne(a.scratch.path());
@@ -74,6 +75,17 @@ TEST(FactionJourney, APlayerFoundsAFactionFromTheScreensAndAnotherFindsAndJoinsI
     const auto record = Devserver::FactionRecord(server.Store(), faction);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->at("member_ids").as_array().size(), 2u);
+
+    // A later run of A reads the faction back from the server and leaves it: the other member,
+    // chosen from the stored members, takes the lead.
+    const E2e::RunResult leave = a.Play(server.Url(), E2e::JourneyRun::Script("faction-leave.txt"));
+    ASSERT_EQ(leave.status, 0) << leave.out;
+    EXPECT_EQ(CountOf(Testing::SplitLines(leave.out), "faction left Alpha Racers kicked=0"), 1u);
+    EXPECT_TRUE(Devserver::FactionOf(server.Store(), playerA).empty());
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
+    const auto after = Devserver::FactionRecord(server.Store(), faction);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(std::string(after->at("roles").at(playerB).as_string()), "Leader");
 }
 
 } // namespace
