@@ -65,6 +65,7 @@
 #include "social/ChatScreen.h"
 #include "social/NotificationsController.h"
 #include "social/mail/MailScreens.h"
+#include "factions/FactionLayouts.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -202,6 +203,7 @@ void RegisterTemplates() {
     CashContractLayout::RegisterTemplate();
     ChatStackController::RegisterTemplate();
     MailMainController::RegisterTemplate();
+    FactionLayouts::RegisterTemplates();
     NotificationsController::RegisterTemplate();
     BlockedUserStackController::RegisterTemplate();
     MoreMenuController::RegisterTemplate();

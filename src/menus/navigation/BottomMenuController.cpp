@@ -16,6 +16,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/rbe/RBEEventListController.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
 #include "menus/MainMenuStackRoot.h"
@@ -300,7 +302,8 @@ bool BottomMenuController::CheckTopLevelButtonReClick(MenuType type) const {
     case MenuType::Roster:
         return dynamic_cast<RosterHubController*>(top) != nullptr;
     case MenuType::Alliance:
-        return dynamic_cast<FactionHomeController*>(top) != nullptr;
+        return dynamic_cast<FactionHomeController*>(top) != nullptr ||
+               dynamic_cast<FactionSearchController*>(top) != nullptr;
     case MenuType::Store:
         return dynamic_cast<StoreMain*>(top) != nullptr;
     case MenuType::No_Alliance:
@@ -405,6 +408,10 @@ void BottomMenuController::HandleButtonNavigation(UIScreen::InfoPtr inf) {
         if (entry.menuType == target) {
             screenName = entry.prefabID;
         }
+    }
+    if (target == MenuType::Alliance && !AllianceManager::Instance().PlayerAlliance->hasRealAllianceName()) {
+        // A player without a faction lands on the search screen instead of a faction home.
+        screenName = FactionSearchController::PREFAB_NAME;
     }
     if (screenName.empty()) {
         return;
@@ -670,7 +677,9 @@ void BottomMenuController::HandleOnClickLockedMenu(const std::string& message) {
 }
 
 void BottomMenuController::OnClickAllianceMenu() {
-    HandleOnClickLockedMenu(OrvCore::OrvLocalization::Get("!!ROSTER_SEC_COMING_SOON"));
+    // The rank lock and the choice between the faction home and the search screen are the
+    // faction menu's own.
+    OnClickButtonScreenInfo(MenuType::Alliance, nullptr, {});
 }
 
 void BottomMenuController::DeepLinkToPVPHub() {

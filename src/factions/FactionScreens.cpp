@@ -1,0 +1,326 @@
+// The faction screens a player reaches from the "Faction" button: the search screen and its tiles,
+// the create screen and the least faction home.
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ScenicExtensions.h"
+#include "core/data/MiscParams.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionCreateController.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionRequests.h"
+#include "factions/FactionSearchController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/SessionManager.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using MP = Multiplayer::Multiplayer;
+using FactionRequests::Send;
+
+UIManager* Screens() {
+    return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+
+bool IsNameCharacter(unsigned char c) {
+    return std::isalnum(c) || c == ' ';
+}
+
+} // namespace
+
+// --- tiles ------------------------------------------------------------------------------------------
+
+std::string FactionTileController::InfoLine(const AllianceData& data) {
+    return "[" + data.Tag + "]  " + std::to_string(data.MemberCount) + "/" + std::to_string(data.MaxMemberCount) +
+           "  " + data.RecruitmentStatus;
+}
+
+void FactionTileController::Populate(std::shared_ptr<AllianceData> data) {
+    Data = std::move(data);
+    if (NameText) {
+        NameText->SetText(Data ? Data->Name : std::string());
+    }
+    if (InfoText) {
+        InfoText->SetText(Data ? InfoLine(*Data) : std::string());
+    }
+}
+
+void FactionTileController::OnClick() {
+    FactionDetailsController::OpenChecked(Data);
+}
+
+// --- search -----------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<AllianceData>>
+FactionSearchController::RandomWindow(const std::vector<std::shared_ptr<AllianceData>>& all, std::size_t size,
+                                      std::size_t start) {
+    std::vector<std::shared_ptr<AllianceData>> window;
+    if (all.empty() || size == 0) {
+        return window;
+    }
+    const std::size_t count = std::min(size, all.size());
+    start %= all.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        window.push_back(all[(start + i) % all.size()]);
+    }
+    return window;
+}
+
+void FactionSearchController::Setup() {
+    if (tilePrefab) {
+        tilePrefab->SetActive(false);
+    }
+}
+
+Engine::Routine FactionSearchController::PushRoutine(InfoPtr info) {
+    RequestOpenList();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionSearchController::OnFocus() {
+    UIScreen::OnFocus();
+    // The name typed on a screen above goes to that screen's field, not this one.
+    if (searchField) {
+        searchField->SetInteractable(true);
+    }
+    if (createButton) {
+        createButton->SetActive(!AllianceManager::Instance().PlayerAlliance->hasRealAllianceName());
+    }
+}
+
+void FactionSearchController::OnLostFocus() {
+    UIScreen::OnLostFocus();
+    if (searchField) {
+        searchField->SetInteractable(false);
+    }
+}
+
+void FactionSearchController::RequestOpenList() {
+    Engine::Ref<FactionSearchController> self(this);
+    const bool sent = Send(
+        KQMPMessageType::GET_OPEN_ALLIANCES,
+        [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetOpenAlliances(s, std::move(cb)); },
+        [self](int code) {
+            if (!self) {
+                return;
+            }
+            if (code != 0) {
+                Engine::Journey::Log("faction refused kq_syndicate/get_open_syndicates/ " + std::to_string(code));
+            }
+            const auto& open = AllianceManager::Instance().OpenAlliances;
+            // A different part of a long list each time the screen opens.
+            std::minstd_rand draw(static_cast<unsigned>(++self->draws_));
+            const std::size_t start = open.size() > kWindowSize ? draw() % open.size() : 0;
+            self->ShowTiles(RandomWindow(open, kWindowSize, start));
+        });
+    if (!sent) {
+        ShowTiles({});
+    }
+}
+
+void FactionSearchController::OnClickSearch() {
+    const std::string name = searchField ? FactionCreateController::Trimmed(searchField->text()) : std::string();
+    if (name.empty()) {
+        RequestOpenList();
+        return;
+    }
+    Engine::Ref<FactionSearchController> self(this);
+    Send(
+        KQMPMessageType::GET_OPEN_ALLIANCES_BY_NAME,
+        [name](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetAllAlliancesByName(s, name, std::move(cb)); },
+        [self](int code) {
+            if (!self) {
+                return;
+            }
+            if (code != 0) {
+                Engine::Journey::Log("faction refused kq_syndicate/get_all_syndicates_by_name/ " +
+                                     std::to_string(code));
+            }
+            self->ShowTiles(AllianceManager::Instance().LastSearchResult);
+        });
+}
+
+void FactionSearchController::OnClickCreate() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionCreateController::PREFAB_NAME);
+    }
+}
+
+void FactionSearchController::ShowTiles(const std::vector<std::shared_ptr<AllianceData>>& factions) {
+    if (!listRoot || !tilePrefab) {
+        return;
+    }
+    Engine::Transform* list = listRoot->transform();
+    for (int i = list->childCount() - 1; i >= 0; --i) {
+        Engine::GameObject* old = list->GetChild(i)->gameObject();
+        old->SetActive(false);
+        Engine::Object::Destroy(old);
+    }
+    int drawn = 0;
+    for (const auto& faction : factions) {
+        if (!faction || !faction->hasRealAllianceName()) {
+            continue;
+        }
+        Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tilePrefab.Get());
+        go->SetActive(true);
+        if (auto* tile = go->GetComponent<FactionTileController>()) {
+            tile->Populate(faction);
+        }
+        ++drawn;
+    }
+    if (emptyText) {
+        emptyText->gameObject()->SetActive(drawn == 0);
+    }
+    Engine::Journey::Log("faction search " + std::to_string(drawn));
+}
+
+// --- create -----------------------------------------------------------------------------------------
+
+std::string FactionCreateController::Trimmed(const std::string& name) {
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+FactionCreateController::NameProblem FactionCreateController::CheckName(const std::string& name) {
+    const std::string trimmed = Trimmed(name);
+    if (trimmed.empty()) {
+        return NameProblem::Empty;
+    }
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return IsNameCharacter(static_cast<unsigned char>(c)); })) {
+        return NameProblem::BadCharacter;
+    }
+    if (trimmed.size() < kMinNameLength) {
+        return NameProblem::TooShort;
+    }
+    if (trimmed.size() > kMaxNameLength) {
+        return NameProblem::TooLong;
+    }
+    return NameProblem::None;
+}
+
+void FactionCreateController::Setup() {
+    if (nameField) {
+        nameField->SetCharacterLimit(int(kMaxNameLength));
+        Engine::Ref<FactionCreateController> self(this);
+        nameField->onValueChanged.AddListener([self](const std::string& text) {
+            if (self) {
+                self->OnNameChanged(text);
+            }
+        });
+    }
+}
+
+Engine::Routine FactionCreateController::PushRoutine(InfoPtr info) {
+    if (priceText) {
+        const auto& cost = MiscParams::AllianceCreateCost();
+        priceText->SetText(std::to_string(cost.amount) + " " + cost.itemID);
+    }
+    OnNameChanged(nameField ? nameField->text() : std::string());
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionCreateController::OnNameChanged(const std::string& text) {
+    if (nameCounter) {
+        nameCounter->SetText(std::to_string(Trimmed(text).size()) + "/" + std::to_string(kMaxNameLength));
+    }
+    if (problemText) {
+        problemText->SetText("");
+    }
+}
+
+void FactionCreateController::OnClickConfirm() {
+    if (sending_ || !nameField) {
+        return;
+    }
+    const std::string name = Trimmed(nameField->text());
+    static const char* const kProblems[] = {"", "Enter a name.", "Use at least 3 characters.",
+                                            "Use at most 18 characters.", "Use only letters, digits and spaces."};
+    const NameProblem problem = CheckName(nameField->text());
+    if (problem != NameProblem::None) {
+        if (problemText) {
+            problemText->SetText(kProblems[int(problem)]);
+        }
+        static const char* const kWords[] = {"", "empty", "short", "long", "characters"};
+        Engine::Journey::Log(std::string("faction name refused ") + kWords[int(problem)]);
+        return;
+    }
+    // The founding cost is the server's to check and charge: the request carries none.
+    Engine::Ref<FactionCreateController> self(this);
+    sending_ = Send(
+        KQMPMessageType::ALLIANCE_CREATED,
+        [name](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::CreateAlliance(s, "", name, "", "", "", "EN", AllianceData::FACTION_TYPE_ID_OPEN, "000000",
+                                      std::move(cb));
+        },
+        [self](int code) {
+            if (!self) {
+                return;
+            }
+            self->sending_ = false;
+            const auto& mine = AllianceManager::Instance().PlayerAlliance;
+            if (code != 0 || !mine->hasRealAllianceName()) {
+                // The screen and the typed name stay for another try.
+                Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ " +
+                                     std::to_string(code != 0 ? code : -1));
+                if (self->problemText) {
+                    self->problemText->SetText("The faction could not be founded (" + std::to_string(code) + ").");
+                }
+                return;
+            }
+            Engine::Journey::Log("faction created " + mine->Name + " " + mine->ID);
+            if (UIManager* screens = Screens()) {
+                screens->QueuePop();
+                screens->QueuePop();
+                screens->QueuePush(FactionHomeController::PREFAB_NAME);
+            }
+        });
+    if (!sending_) {
+        Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ -1");
+    }
+}
+
+// --- home -------------------------------------------------------------------------------------------
+
+Engine::Routine FactionHomeController::PushRoutine(InfoPtr info) {
+    Refresh();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionHomeController::OnFocus() {
+    UIScreen::OnFocus();
+    Refresh();
+}
+
+void FactionHomeController::Refresh() {
+    if (factionTile) {
+        factionTile->Populate(AllianceManager::Instance().PlayerAlliance);
+    }
+}
+
+void FactionHomeController::OnClickDetails() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionDetailsController::PREFAB_NAME);
+    }
+}
