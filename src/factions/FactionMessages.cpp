@@ -29,6 +29,8 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "server/HXServer.h"
+#include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/PubNubManager.h"
@@ -671,7 +673,12 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             }
         }
     };
-    Manager().gameReady = [] { return SessionManager::HasInstance() && SessionManager::Instance()->IsReady(); };
+    // A session ended by a login on another device sends nothing more.
+    Manager().gameReady = [] {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        return manager && manager->IsReady() && manager->session &&
+               !manager->session->Server().tfServer.IsShortCircuited();
+    };
     // The player's own removal takes the front end back to the faction entry.
     bus.onProcessRemoveAllianceMember.Subscribe([](const std::string&, const std::string& user, bool kicked) {
         if (!user.empty() && user == OwnPlayerId()) {
