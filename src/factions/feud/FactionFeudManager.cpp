@@ -73,7 +73,7 @@ FactionFeudManager::Screens& FactionFeudManager::Hooks() {
 }
 
 void FactionFeudManager::UpdateCurrentFeud(const Engine::Json::Object& feud) {
-    curFactionFeud = FactionFeudData::FromDict(feud);
+    curFactionFeud = FactionFeudRecord::FromDict(feud);
 }
 
 void FactionFeudManager::DisplayFactionFeudScreen(const std::string& routing) {
@@ -217,7 +217,7 @@ void FactionFeudManager::ParseUnifiedUpdate(const Engine::Json::Object& state) {
     };
     if (state.contains("feud_data")) {
         const auto* feud = object("feud_data");
-        curFactionFeud = feud && !feud->empty() ? std::optional(FactionFeudData::FromDict(*feud)) : std::nullopt;
+        curFactionFeud = feud && !feud->empty() ? std::optional(FactionFeudRecord::FromDict(*feud)) : std::nullopt;
     }
     if (state.contains("roster")) {
         const auto* roster = object("roster");

@@ -27,8 +27,8 @@ public:
     ShownTable factionFeudStartNotification;
 
     // The feud that is running; none outside a feud.
-    using FactionFeud = FactionFeudData;
-    std::optional<FactionFeudData> curFactionFeud;
+    using FactionFeud = FactionFeudRecord;
+    std::optional<FactionFeudRecord> curFactionFeud;
     std::optional<FactionFeudMatchup> curAllianceMatchup;
     std::optional<FactionFeudMatchup> curOpponentMatchup;
     std::optional<FactionFeudMatchup> prevAllianceMatchup;

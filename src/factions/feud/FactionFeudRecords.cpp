@@ -46,8 +46,8 @@ std::vector<std::string> IdsOf(const Engine::Json::Value& list) {
 
 } // namespace
 
-FactionFeudData FactionFeudData::FromDict(const Engine::Json::Object& record) {
-    FactionFeudData feud;
+FactionFeudRecord FactionFeudRecord::FromDict(const Engine::Json::Object& record) {
+    FactionFeudRecord feud;
     feud.ID = record.contains("faction_feud_id") ? TextOf(record, "faction_feud_id") : TextOf(record, "id");
     feud.scoringID = TextOf(record, "scoring_id");
     if (const auto* name = record.if_contains("name"); name && name->is_string()) {

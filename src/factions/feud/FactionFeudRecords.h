@@ -9,13 +9,13 @@
 
 #include "engine/util/Json.h"
 
-// The feud that is running, as far as its match screens read it.
-struct FactionFeudData {
+// The feud that is running, as its messages carry it (the feud table's row is FactionFeudData).
+struct FactionFeudRecord {
     std::string scoringID;
     std::string ID;
     std::optional<std::string> Name;
     // "faction_feud_id" (else "id"), "name" and "scoring_id".
-    static FactionFeudData FromDict(const Engine::Json::Object& record);
+    static FactionFeudRecord FromDict(const Engine::Json::Object& record);
 };
 
 class FactionFeudMember {
