@@ -10,6 +10,7 @@
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardRace.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "session/PlayerInfoScript.h"
@@ -324,6 +325,8 @@ void FightCardFeature::OnPVEProgressUpdate(QFPVEProgressionData& data) {
                              " used_free=" + std::to_string(Manager->GetLeagueFreePlays(league)) +
                              " tier=" + std::to_string(card ? card->Tier() : Manager->GetLeagueTier(league)));
     }
+    // A card race's end is told once the server's account of it (the racer's HP) is read.
+    FightCardRace::ReportPendingResult();
 }
 
 } // namespace Orv::GameFeatures

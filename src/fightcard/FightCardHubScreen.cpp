@@ -20,6 +20,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/PlayHubStandaloneScreen.h"
 #include "session/economy/RewardEntry.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/screens/TeamsController.h"
@@ -150,6 +151,7 @@ void FightCardHubScreen::RegisterTemplate() {
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
     FightCardRewardsScreen::RegisterTemplate();
+    PlayHubStandaloneScreen::RegisterTemplate();
 }
 
 void FightCardHubScreen::RaiseFightCardHub(const std::shared_ptr<FightCard>& fightCard) {
@@ -360,6 +362,8 @@ void FightCardHubScreen::JoinCallback(bool success, const Engine::Json::Object* 
     Engine::Journey::Log("fightcard join " + league +
                          (free || !tier ? std::string(" ok free")
                                         : " ok ticket " + tier->TicketID + " " + std::to_string(tier->TicketCost)));
+    // A joined card is raced from its own hub.
+    PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, currentFightCard);
 }
 
 // ---- rewards browser -------------------------------------------------------------------------

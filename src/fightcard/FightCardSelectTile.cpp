@@ -11,6 +11,7 @@
 #include "engine/util/Journey.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardHubScreen.h"
+#include "fightcard/PlayHubStandaloneScreen.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -79,6 +80,7 @@ void FightCardSelectTile::OnClick() {
         FightCardHubScreen::RaiseFightCardHub(currentFightCard);
     } else {
         Engine::Journey::Log("fightcard open " + (currentFightCard->League ? currentFightCard->League->ID() : std::string()));
+        PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, currentFightCard);
     }
 }
 

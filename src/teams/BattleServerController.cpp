@@ -12,6 +12,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "events/missions/MissionDataDataManager.h"
+#include "fightcard/FightCardRace.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -129,6 +130,16 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
             request.op_wrestler_ids.assign(match.racerIds.begin() + 1, match.racerIds.end());
         }
         break;
+    }
+    if (mode == MatchMode::FC && match.quest && !match.racerIds.empty()) {
+        // The card keeps its opponents' health between races: the server stores what this race
+        // left of every opponent of the quest, wave by wave.
+        std::vector<bool> behind;
+        for (std::size_t i = 1; i < match.finishedBehind.size(); ++i) {
+            behind.push_back(match.finishedBehind[i]);
+        }
+        request.opponent_damage =
+            FightCardRace::OnRaceEnded(request.league_id, request.quest_id, win, match.racerIds.front(), behind);
     }
     PostMatchUtils::StartPostMatch(win);
     PostMatchUtils::SetMatchQuest(match.quest, request.difficulty);

@@ -26,6 +26,8 @@ public:
         std::string battleId;
         // The race's final score, which the result screens show; none for other modes.
         std::optional<int> score;
+        // Per racer id: the kart finished behind the player's (the player's own entry false).
+        std::vector<bool> finishedBehind;
     };
 
     // starRating 0..3 (clamped); battleStats is the match's statistics record as JSON text, sent

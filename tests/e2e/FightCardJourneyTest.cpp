@@ -2,15 +2,19 @@
 // inside the Neon Cup's week (scripts/journeys/fight-card.txt): the events tab lists the card, its
 // hub shows tier 1 with the saved one-character team and the free play, the rewards browser
 // opens, and the join takes the free play, which the server stores without charging a ticket.
+// The card's two races follow: the second starts with the racer's HP the first left, a lost
+// first race leaves the opponents as they were, and each won match pays its tier reward once.
 // Once the clock has passed Sunday 22:00 the next start lists no card and the league is no longer
 // joined, and nothing is charged or paid again.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "JourneyRun.h"
 #include "devserver/Clock.h"
@@ -60,7 +64,60 @@ TEST(FightCardJourney, TheCardIsJoinedWithItsFreePlayAndLeavesTheListWhenItsWeek
     EXPECT_LT(E2e::IndexOf(lines, "fightcard progress FC_NeonCup joined=1 used_free=1 tier=1"), lines.size())
         << joined.out;
     EXPECT_EQ(Stored(server, player, "FightCardGenericTicket"), tickets) << "a free play charges no ticket";
-    E2e::ExpectPictured(run.pictures, {"frontEnd_fight_card_prejoin_hub", "frontEnd_fight_card_rewards"});
+    E2e::ExpectPictured(run.pictures, {"frontEnd_fight_card_prejoin_hub", "frontEnd_fight_card_rewards",
+                                       "frontEnd_playHubStandalone"});
+
+    // fightcard match <league> <quest> wave <w> racer <id> hp <cur>/<max> opponents <id>:<h>,...
+    // fightcard result <league> <quest> <win|lose> opponents <h,...> hp <id>:<cur>/<max>
+    const auto matches = E2e::IndicesOf(lines, "fightcard match FC_NeonCup ");
+    const auto results = E2e::IndicesOf(lines, "fightcard result FC_NeonCup ");
+    ASSERT_EQ(matches.size(), 2u) << joined.out;
+    ASSERT_EQ(results.size(), 2u) << joined.out;
+    const auto first = E2e::Words(lines[matches[0]]);
+    const auto firstEnd = E2e::Words(lines[results[0]]);
+    const auto second = E2e::Words(lines[matches[1]]);
+    ASSERT_EQ(first.size(), 12u) << lines[matches[0]];
+    ASSERT_EQ(firstEnd.size(), 9u) << lines[results[0]];
+    ASSERT_EQ(second.size(), 12u) << lines[matches[1]];
+    EXPECT_LT(results[0], matches[1]);
+    const auto hpOf = [](const std::string& text) {
+        const auto slash = text.find('/');
+        return std::pair{std::stoi(text.substr(0, slash)), std::stoi(text.substr(slash + 1))};
+    };
+    const int maxHP = hpOf(first[9]).second;
+    EXPECT_EQ(firstEnd[8], first[7] + ":" + second[9]) << "the second race starts with the HP the first left";
+    EXPECT_LT(hpOf(second[9]).first, hpOf(first[9]).first) << "the race cost HP, and none came back";
+    EXPECT_LT(hpOf(second[9]).first, maxHP);
+    EXPECT_EQ(second[7], first[7]) << "the same racer while it has HP";
+    const bool firstWon = firstEnd[4] == "win";
+    if (firstWon) {
+        EXPECT_EQ(firstEnd[6], "0.00,0.00") << "a win leaves every opponent behind";
+        EXPECT_EQ(second[3], "Q_FC_Neon_2") << "a won match opens the next";
+    } else {
+        EXPECT_EQ(second[3], first[3]) << "a lost match is raced again";
+        // The rematch's opponents have the health the first race left them.
+        std::string healths;
+        for (std::size_t from = 0; from < second[11].size();) {
+            const std::size_t comma = std::min(second[11].find(',', from), second[11].size());
+            const std::string entry = second[11].substr(from, comma - from);
+            healths += (healths.empty() ? "" : ",") + entry.substr(entry.find(':') + 1);
+            from = comma + 1;
+        }
+        EXPECT_EQ(healths, firstEnd[6]);
+    }
+    long long tierRewards = 0;
+    for (std::size_t r : results) {
+        const auto words = E2e::Words(lines[r]);
+        if (words[4] == "win") {
+            tierRewards += words[3] == "Q_FC_Neon_1" ? 150 : 300;
+        }
+    }
+    long long raceRewards = 0;
+    for (std::size_t r : E2e::IndicesOf(lines, "finish reward SoftCurrency ")) {
+        raceRewards += std::stoll(E2e::Words(lines[r]).at(3));
+    }
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), soft + tierRewards + raceRewards) << joined.out;
+    const long long afterRaces = Stored(server, player, "SoftCurrency");
 
     httplib::Client client("127.0.0.1", server.Port());
     client.set_read_timeout(10, 0);
@@ -72,7 +129,7 @@ TEST(FightCardJourney, TheCardIsJoinedWithItsFreePlayAndLeavesTheListWhenItsWeek
     EXPECT_LT(E2e::IndexOf(after, "fightcard cards 0"), after.size()) << ended.out;
     EXPECT_LT(E2e::IndexOf(after, "fightcard progress FC_NeonCup joined=0"), after.size()) << ended.out;
     EXPECT_EQ(Stored(server, player, "FightCardGenericTicket"), tickets);
-    EXPECT_EQ(Stored(server, player, "SoftCurrency"), soft) << "nothing is paid again";
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), afterRaces) << "nothing is paid again";
 }
 
 } // namespace

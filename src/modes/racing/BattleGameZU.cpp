@@ -228,7 +228,7 @@ bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
         Engine::Debug::LogError("race entry refused: no racer for the player");
         return false;
     }
-    const QuestData* quest = matchMode == MatchMode::PVE ? ActiveQuest() : nullptr;
+    const QuestData* quest = matchMode == MatchMode::PVE || matchMode == MatchMode::FC ? ActiveQuest() : nullptr;
     Engine::Journey::Log("race entry mode=" + ModeName(matchMode) +
                          " quest=" + (quest ? quest->ID() : std::string("none")) +
                          " racers=" + std::to_string(racers.size()));
@@ -281,7 +281,8 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
     }
     std::string book = "Default", league = "Default", questId = "Unknown";
     int difficulty = 0;
-    if (matchMode == MatchMode::PVE) {
+    // A Fight Card's race is started as its league's quest.
+    if (matchMode == MatchMode::PVE || matchMode == MatchMode::FC) {
         if (const QuestData* quest = ActiveQuest()) {
             questId = quest->ID();
             difficulty = quest->Difficulty();
@@ -1370,10 +1371,19 @@ void BattleGameZU::UpdateGameState() {
         }
         BattleServerController::MatchReport report;
         report.quest = currentQuestData;
-        for (const auto& racer : racers) {
-            if (racer) {
-                report.racerIds.push_back(racer->ID);
+        const auto& karts = race->cars();
+        const int playerKart = 0;
+        for (std::size_t i = 0; i < racers.size(); ++i) {
+            if (!racers[i]) {
+                continue;
             }
+            report.racerIds.push_back(racers[i]->ID);
+            // Behind the player's kart: not over the line, or over it later.
+            const int kart = int(i);
+            const bool behind = i > 0 && kart < int(karts.size()) && race->IsCarFinished(playerKart) &&
+                                (!race->IsCarFinished(kart) ||
+                                 race->GetRaceCompleteTime(kart) > race->GetRaceCompleteTime(playerKart));
+            report.finishedBehind.push_back(behind);
         }
         report.score = result.finalScore;
         const std::string stats =

@@ -199,6 +199,19 @@ void PreRaceController::Populate() {
                 Racers.push_back(BuildPVPOpponentRacer(pvpOpponent_->characterData.front()));
             }
         }
+    } else if (quest && currentMode == MatchMode::FC) {
+        // A card's race is the match context the card set: its racer and its standing opponents.
+        Racers.clear();
+        if (PlayerInfoScript::HasInstance()) {
+            const GameStateData& context = PlayerInfoScript::Instance()->StateData;
+            Racers.push_back(context.PlayerCharacters[0]);
+            for (const CharacterPtr& opponent : context.OpponentCharacters) {
+                if (opponent) {
+                    Racers.push_back(opponent);
+                }
+            }
+        }
+        RacingCharacterItem::PopulateRaceBuffs(Racers);
     } else if (quest) {
         Racers.assign(std::size_t(quest->PlayerCount()), nullptr);
         Racers[0] = GetCurrentlySelectedCharacterItem(&Characters);

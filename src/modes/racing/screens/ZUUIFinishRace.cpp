@@ -541,6 +541,9 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
         if (pvp) {
             // A PVP race goes back to the tournament's hub.
             Leave(ReturnLocation::Pvp);
+        } else if (matchMode_ == MatchMode::FC) {
+            // A card's race is no campaign step: home, and the card's tile leads to its next match.
+            Leave(ReturnLocation::MainMenu);
         } else if (ForceToMainMenu(activeQuest_) == 1) {
             Leave(ReturnLocation::MainMenu);
         } else if (replayingLevel) {
@@ -563,6 +566,8 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
         if (pvp) {
             // Another PVP race needs a new opponent: back to the hub.
             Leave(ReturnLocation::Pvp);
+        } else if (matchMode_ == MatchMode::FC) {
+            Leave(ReturnLocation::MainMenu);
         } else {
             prepareLeagueJump(activeQuest_, true);
             Leave(jumpLocation());

@@ -1,0 +1,131 @@
+#include "fightcard/PlayHubStandaloneScreen.h"
+
+#include <cstdio>
+
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardRace.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<PlayHubStandaloneScreen>("OnClickStart", &PlayHubStandaloneScreen::OnClickStart);
+    Engine::Methods::Register<PlayHubStandaloneScreen>("Back", &PlayHubStandaloneScreen::Back);
+    return true;
+}();
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+Engine::GameObject* BuildStandalone() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot(PlayHubStandaloneScreen::PREFAB_NAME, 10);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.1f, 0.12f, 0.2f));
+    auto* hub = root->AddComponent<PlayHubStandaloneScreen>();
+    Engine::Transform* at = root->transform();
+    hub->val_Title.Reset(BlankText("Title", at, {0, 760}, {900, 90}, 54));
+    hub->val_NextMatch.Reset(BlankText("NextMatch", at, {0, 480}, {900, 80}, 44));
+    hub->val_Opponents.Reset(BlankText("Opponents", at, {0, 240}, {900, 200}, 34));
+    hub->val_Racer.Reset(BlankText("Racer", at, {0, 0}, {900, 80}, 36));
+    hub->startButton.Reset(KeyButton("StartButton", at, {0, -480}, {480, 150}, "!!BUTTON_START_RACE", hub, "OnClickStart"));
+    KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
+    return root;
+}
+
+} // namespace
+
+void PlayHubStandaloneScreen::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildStandalone);
+    }
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}
+
+void PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode matchMode, const std::shared_ptr<FightCard>& card) {
+    if (matchMode != MatchMode::FC || !card) {
+        Engine::Debug::LogError("the standalone play hub opens for a fight card only");
+        return;
+    }
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    RegisterTemplate();
+    auto info = std::make_shared<ScreenInfo>();
+    info->Set(kModeKey, matchMode);
+    info->Set(kFightCardKey, card);
+    UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+}
+
+Engine::Routine PlayHubStandaloneScreen::PushRoutine(InfoPtr info) {
+    if (info && info->KeyExists(kModeKey)) {
+        mode = info->Get<MatchMode>(kModeKey);
+    }
+    fightCard = info && info->KeyExists(kFightCardKey) ? info->TryGet<std::shared_ptr<FightCard>>(kFightCardKey)
+                                                       : nullptr;
+    Populate();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void PlayHubStandaloneScreen::OnFocus() {
+    UIScreen::OnFocus();
+    Populate();
+}
+
+void PlayHubStandaloneScreen::Populate() {
+    if (!fightCard) {
+        return;
+    }
+    if (fightCard->Opponents.empty()) {
+        fightCard->BuildOpponents();
+    }
+    const std::string league = fightCard->League ? fightCard->League->ID() : std::string();
+    SetText(val_Title, fightCard->League ? fightCard->League->Name() : std::string());
+    QuestData* quest = FightCardRace::NextQuest(*fightCard);
+    SetText(val_NextMatch, quest ? OrvCore::OrvLocalization::Get(quest->LevelName()) : std::string());
+    std::string opponents;
+    if (quest) {
+        for (const auto& [opponent, remaining] : fightCard->StandingOpponents(quest->ID())) {
+            char percent[16];
+            std::snprintf(percent, sizeof percent, "%d%%", int(remaining * 100.0f + 0.5f));
+            opponents += (opponents.empty() ? "" : "\n") +
+                         (opponent ? OrvCore::OrvLocalization::Get(opponent->Name()) : std::string()) + " " + percent;
+        }
+    }
+    SetText(val_Opponents, opponents);
+    const FightCardRace::CharacterPtr racer = FightCardRace::Racer(*fightCard);
+    SetText(val_Racer, racer ? OrvCore::OrvLocalization::Get(racer->Name()) + " " +
+                                   std::to_string(FightCardRace::RacerHP(*fightCard, *racer)) + "/" +
+                                   std::to_string(racer->GetStat(0))
+                             : std::string());
+    const bool canRace = quest && racer && !FightCardRace::Opponents(*fightCard, quest->ID()).empty();
+    if (startButton) {
+        startButton->SetInteractable(canRace);
+    }
+    Engine::Journey::Log("fightcard standalone " + league + " next " + (quest ? quest->ID() : std::string("none")) +
+                         (canRace ? " ready" : " closed"));
+}
+
+void PlayHubStandaloneScreen::OnClickStart() {
+    if (!fightCard) {
+        return;
+    }
+    FightCardRace::StartRace(fightCard, FightCardRace::NextQuest(*fightCard));
+}
