@@ -41,8 +41,9 @@ protected:
         return std::string(data->as_object().at("user_id").as_string());
     }
     static bool Write(const Device& device, const char* path, const std::string& alias, const std::string& nonce) {
-        const auto* ok = Body(device.Post(path, {{"connect_id", alias}, {"login_type", "1"}, {"unique_nonce", nonce}}))
-                             .if_contains("success");
+        const Engine::Json::Object body =
+            Body(device.Post(path, {{"connect_id", alias}, {"login_type", "1"}, {"unique_nonce", nonce}}));
+        const auto* ok = body.if_contains("success");
         return ok && ok->is_bool() && ok->as_bool();
     }
     static std::string Player(const Engine::Json::Object& login) {
