@@ -168,6 +168,10 @@ void InstallServerHooks() {
         }
         return &SessionManager::Instance()->session->GetServerSettings();
     };
+    PubNubManager::sessionEnded = [] {
+        return SessionManager::HasInstance() && SessionManager::Instance()->session &&
+               SessionManager::Instance()->session->Server().tfServer.IsShortCircuited();
+    };
     PubNubManager::connect = [](const PubNubManager& client) -> std::unique_ptr<Engine::PubSub::Service> {
         if (KQMultiplayer::sessionToken.empty() || HXSettings::SERVER_URL.empty()) {
             return nullptr;

@@ -401,6 +401,9 @@ void PubNubManager::Reset() {
 }
 
 void PubNubManager::Update() {
+    if (sessionEnded && sessionEnded()) {
+        return;
+    }
     if (!ReadyToInitialize && serverSettings) {
         if (const Engine::Json::Object* settings = serverSettings()) {
             SettingLoaded(*settings);

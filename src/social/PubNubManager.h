@@ -50,6 +50,9 @@ public:
     // Makes the service with the client's keys once the game can: none while the login is
     // missing. The frame asks it until the client is set up.
     static inline std::function<std::unique_ptr<Engine::PubSub::Service>(const PubNubManager&)> connect;
+    // True once the login is no longer good (the player opened the game elsewhere): the channel
+    // then stays quiet instead of asking again every second with a refused login.
+    static inline std::function<bool()> sessionEnded;
 
     bool Enabled = true;
     // The service's keys, deciphered from the server settings.
