@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/devtools/MPDebug.h"
+#include "session/pvp/MPDebug.h"
 #include "engine/util/Log.h"
 #include "session/SessionHooks.h"
 #include "session/player/PVPTeamMode.h"
@@ -132,18 +132,7 @@ Engine::Json::Value QFMultiplayerData::PVPTeam::SerializeForSetPVP() const {
     if (PVPTeamMode::UseFormations) {
         return loadoutIndex;
     }
-    // The characters hold no abilities, trainers, skins or parts yet: their bots carry none.
-    std::vector<MPDebug::Bot> bots;
-    for (const auto& c : Get()) {
-        if (c) {
-            MPDebug::Bot bot;
-            bot.StartStar = c->StartedRarity;
-            bot.ID = c->ID;
-            bot.level = c->Level;
-            bots.push_back(std::move(bot));
-        }
-    }
-    return Engine::Json::Value(MPDebug::SerializeBots(bots));
+    return Engine::Json::Value(MPDebug::SerializeBots(Get()));
 }
 
 void QFMultiplayerData::PVPTeam::Deseralize(const Engine::Json::Value& data) {
