@@ -1,0 +1,139 @@
+// The developer's content viewers: camera cycling, framing, the load report, the track list's
+// prompt, the keyboard camera and the compression panel's exact choice.
+#include <gtest/gtest.h>
+
+#include "engine/components/Render.h"
+#include "engine/components/VirtualCamera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/testing/World.h"
+#include "menus/viewers/BGViewer.h"
+#include "menus/viewers/ViewerTools.h"
+
+namespace {
+
+class ContentViewers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewer = Engine::GameObject::Create("Viewer");
+        world = viewer->AddComponent<BGViewer::BGViewerWorld>();
+        previewCamera = viewer->AddComponent<CharacterViewerCamera>();
+        world->trackParent.Reset(Engine::GameObject::Create("Tracks", viewer->transform())->transform());
+        world->onActionDone = [this] { ++actions; };
+        for (int i = 0; i < 3; ++i) {
+            auto* camera = Engine::GameObject::Create("Cam" + std::to_string(i), viewer->transform());
+            world->debugCameras.emplace_back(camera->AddComponent<Engine::VirtualCamera>());
+        }
+        frames.Step();
+    }
+    void TearDown() override { Engine::Input::ResetInput(); }
+
+    std::vector<bool> ActiveCameras() const {
+        std::vector<bool> active;
+        for (const auto& camera : world->debugCameras) {
+            active.push_back(camera->gameObject()->activeSelf());
+        }
+        return active;
+    }
+    Engine::GameObject* AddToTrack(const std::string& name, float x, Engine::Transform* parent = nullptr) {
+        auto* object = Engine::GameObject::Create(name, parent ? parent : world->trackParent.Get());
+        object->transform()->SetLocalPosition({x, 0, 0});
+        object->AddComponent<Engine::MeshRenderer>();
+        return object;
+    }
+
+    Engine::Testing::World frames;
+    Engine::GameObject* viewer = nullptr;
+    BGViewer::BGViewerWorld* world = nullptr;
+    CharacterViewerCamera* previewCamera = nullptr;
+    int actions = 0;
+};
+
+} // namespace
+
+TEST_F(ContentViewers, CameraButtonCyclesAndUnloadingStartsOverAtTheFirst) {
+    world->bgViewerCamera.Reset(previewCamera);
+    const std::vector<std::vector<bool>> expected{
+        {true, false, false}, {false, true, false}, {false, false, true}, {true, false, false}};
+    for (const auto& want : expected) {
+        world->OnToggleCamPressed();
+        EXPECT_EQ(ActiveCameras(), want);
+    }
+    EXPECT_EQ(previewCamera->currentVcam.Get(), world->debugCameras[0].Get());
+    world->OnToggleCamPressed(); // camera 1
+    AddToTrack("Road", 0);
+    world->OnUnloadBGPressed();
+    EXPECT_EQ(world->currentCamIdx, -1);
+    EXPECT_EQ(world->trackParent->childCount(), 0);
+    EXPECT_EQ(actions, 1);
+    world->OnToggleCamPressed();
+    EXPECT_EQ(ActiveCameras(), (std::vector<bool>{true, false, false}));
+    // Nothing loaded: unloading again does nothing and reports nothing.
+    world->OnUnloadBGPressed();
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ContentViewers, FramingTakesTheOuterMeshesAndTheReportCountsWhatIsLoaded) {
+    auto* track = AddToTrack("Track", 0);
+    AddToTrack("propnode_tree", 40, track->transform());
+    AddToTrack("propnode_rock", -25, track->transform());
+    AddToTrack("Hidden", 90, track->transform())->SetActive(false);
+    auto* group = Engine::GameObject::Create("Group")->AddComponent<Engine::TargetGroup>();
+    world->targetGroup.Reset(group);
+    world->RegisterToTargetGroup();
+    ASSERT_EQ(group->members.size(), 2u);
+    EXPECT_EQ(group->members[0].target->gameObject()->name, "propnode_rock");
+    EXPECT_EQ(group->members[1].target->gameObject()->name, "propnode_tree");
+    EXPECT_EQ(group->members[0].radius, 0.0f);
+
+    world->trackName = "Loop";
+    world->trackPropName = "LoopProps";
+    world->charName = "Racer_1";
+    const std::string report = world->GetResultString();
+    EXPECT_TRUE(report.starts_with("Track Name : Loop\nProp Name : LoopProps\nchar Name : Racer_1\n"
+                                   "Time took to popupate : "))
+        << report;
+    EXPECT_TRUE(report.ends_with("\ntotal renderer Count : [4]\nprop populated : [2]\n")) << report;
+}
+
+TEST_F(ContentViewers, TrackListPromptLoadsNothing) {
+    auto* panel = Engine::GameObject::Create("Panel")->AddComponent<BGViewer::BGViewerUI>();
+    panel->ViewerBGList = {"Loop/LoopProps"};
+    world->trackName = "Before";
+    panel->OnBGLoadValueChanged(0);
+    panel->OnBGLoadValueChanged(2); // past the list
+    EXPECT_EQ(world->trackName, "Before");
+    panel->OnBGLoadValueChanged(1);
+    EXPECT_EQ(world->trackName, "Loop");
+    EXPECT_EQ(world->trackPropName, "LoopProps");
+}
+
+TEST_F(ContentViewers, KeyboardCameraMovesAtItsSpeedAndKeysAddUp) {
+    previewCamera->SetCurrentVcam(world->debugCameras[0].Get());
+    Engine::Input::PressKey(Engine::KeyCode::RightArrow);
+    Engine::Input::PressKey(Engine::KeyCode::UpArrow);
+    Engine::Input::PressKey(Engine::KeyCode::W);
+    Engine::Input::PressKey(Engine::KeyCode::S);
+    frames.StepSeconds(1.0f, 0.25f);
+    const Engine::Vector3 at = world->debugCameras[0]->transform()->localPosition();
+    EXPECT_NEAR(at.x, -3.0f, 0.8f);
+    EXPECT_NEAR(at.y, 3.0f, 0.8f);
+    EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+}
+
+TEST_F(ContentViewers, CompressionPanelMatchesTheNameExactly) {
+    auto* tester = Engine::GameObject::Create("Compression")->AddComponent<DebugCompressionTester>();
+    tester->bg32.Reset(Engine::GameObject::Create("32"));
+    tester->bgAstc.Reset(Engine::GameObject::Create("ASTC"));
+    tester->bgEtc2.Reset(Engine::GameObject::Create("ETC2"));
+    const auto shown = [&] {
+        return std::vector<bool>{tester->bg32->activeSelf(), tester->bgAstc->activeSelf(), tester->bgEtc2->activeSelf()};
+    };
+    tester->ShowDebugTexture("ASTC");
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+    tester->ShowDebugTexture("astc");
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    tester->ShowDebugTexture("32");
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+}
