@@ -2,6 +2,7 @@
 // prompt, the keyboard camera and the compression panel's exact choice.
 #include <gtest/gtest.h>
 
+#include "characters/visuals/RosterWorldController.h"
 #include "engine/components/Render.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -136,4 +137,40 @@ TEST_F(ContentViewers, CompressionPanelMatchesTheNameExactly) {
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
     tester->ShowDebugTexture("32");
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+}
+
+TEST(CharacterViewerMipmapTest, EachLookStartsFromTheStandsOwnMaterials) {
+    Engine::Testing::World frames;
+    auto* standObject = Engine::GameObject::Create("Stand");
+    auto* stand = standObject->AddComponent<RosterWorldController>();
+    stand->CharacterSpawnPoint.Reset(Engine::GameObject::Create("Spawn", standObject->transform())->transform());
+    auto* body = Engine::GameObject::Create("Body", stand->CharacterSpawnPoint.Get());
+    auto* renderer = body->AddComponent<Engine::MeshRenderer>();
+    auto shader = Engine::Shader::Register("ViewerTest/Lit");
+    shader->properties = {"_MainTex"};
+    auto own = std::make_shared<Engine::Material>(shader);
+    renderer->SetSharedMaterial(own);
+
+    auto* viewer = Engine::GameObject::Create("Mipmap")->AddComponent<CharacterViewer::CharacterViewerMipmap>();
+    viewer->m_WireframeMaterial = std::make_shared<Engine::Material>(shader);
+    viewer->m_ExampleMaterial = std::make_shared<Engine::Material>(shader);
+    viewer->m_GreyTex = std::make_shared<Engine::Texture>();
+    viewer->m_ColMipMaps = {Engine::Color::white(), Engine::Color::black()};
+    frames.Step();
+
+    viewer->OnToggleWireframePressed(true);
+    ASSERT_EQ(renderer->sharedMaterials.size(), 2u);
+    EXPECT_EQ(renderer->sharedMaterials[0], own);
+    EXPECT_EQ(renderer->sharedMaterials[1], viewer->m_WireframeMaterial);
+    // The grey look replaces the wireframe: one grey copy of the stand's own material.
+    viewer->OnToggleGreyPressed(true);
+    ASSERT_EQ(renderer->sharedMaterials.size(), 1u);
+    EXPECT_NE(renderer->sharedMaterials[0], own);
+    EXPECT_EQ(renderer->sharedMaterials[0]->GetTexture("_MainTex"), viewer->m_GreyTex);
+    EXPECT_EQ(own->GetTexture("_MainTex"), nullptr) << "the stand's own material is left as it was";
+    viewer->OnToggleMipmapPressed(true);
+    EXPECT_EQ(renderer->sharedMaterials[0]->GetTexture("_MainTex"), viewer->m_MipmapVisTex);
+    EXPECT_EQ(viewer->m_MipmapVisTex->width, 4096);
+    viewer->OnToggleMipmapPressed(false);
+    EXPECT_EQ(renderer->sharedMaterials, std::vector<std::shared_ptr<Engine::Material>>{own});
 }

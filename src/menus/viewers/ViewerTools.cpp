@@ -1,5 +1,6 @@
 #include "menus/viewers/ViewerTools.h"
 
+#include "characters/visuals/RosterWorldController.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/ScenicExtensions.h"
@@ -18,6 +19,117 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "ui/widgets/BusyIcon3DController.h"
+
+namespace CharacterViewer {
+
+void CharacterViewerMipmap::Start() {
+    m_MipmapVisTex = std::make_shared<Engine::Texture>();
+    m_MipmapVisTex->name = "MipmapVis";
+    m_MipmapVisTex->width = m_MipmapVisTex->height = MaxRez;
+    if (!m_ColMipMaps.empty()) {
+        m_MipmapVisTex->color = m_ColMipMaps.front();
+    }
+    if (!m_MipGaugeBase) {
+        return;
+    }
+    m_MipGaugeBase->SetActive(false);
+    for (std::size_t i = 0; i < m_ColMipMaps.size(); ++i) {
+        Engine::GameObject* entry = Engine::Instantiate(m_MipGaugeBase.Get(), m_MipGaugeParent.Get());
+        entry->SetActive(true);
+        if (auto* image = entry->GetComponentInChildren<Engine::Image>(true)) {
+            image->SetColor(m_ColMipMaps[i]);
+        }
+        if (auto* label = entry->GetComponentInChildren<Engine::TextLabel>(true)) {
+            label->SetText(std::to_string(MaxRez >> i));
+        }
+    }
+    ShowMipGauge(false);
+}
+
+void CharacterViewerMipmap::ShowMipGauge(bool show) {
+    if (m_MipGaugeParent) {
+        m_MipGaugeParent->gameObject()->SetActive(show);
+    }
+}
+
+void CharacterViewerMipmap::Collect() {
+    if (!RosterWorldController::HasInstance()) {
+        return;
+    }
+    const RosterWorldController* stand = RosterWorldController::Instance();
+    for (Engine::Transform* root : {stand->CharacterSpawnPoint.Get(), stand->EnvironmentSpawnPoint.Get()}) {
+        if (!root) {
+            continue;
+        }
+        for (auto* renderer : root->gameObject()->GetComponentsInChildren<Engine::Renderer>(true)) {
+            collected.emplace_back(renderer->gameObject());
+            m_BackupMaterials.push_back(renderer->sharedMaterial());
+        }
+    }
+}
+
+void CharacterViewerMipmap::Restore() {
+    for (std::size_t i = 0; i < collected.size() && i < m_BackupMaterials.size(); ++i) {
+        if (auto* renderer = collected[i] ? collected[i]->GetComponent<Engine::Renderer>() : nullptr) {
+            renderer->sharedMaterials = {m_BackupMaterials[i]};
+        }
+    }
+    collected.clear();
+    m_BackupMaterials.clear();
+}
+
+void CharacterViewerMipmap::OnToggleMipmapPressed(bool on) {
+    Restore();
+    ShowMipGauge(on);
+    if (!on) {
+        return;
+    }
+    Collect();
+    for (auto& object : collected) {
+        auto* renderer = object ? object->GetComponent<Engine::Renderer>() : nullptr;
+        if (renderer && m_ExampleMaterial) {
+            auto material = std::make_shared<Engine::Material>(*m_ExampleMaterial);
+            material->SetTexture("_MainTex", m_MipmapVisTex);
+            renderer->SetSharedMaterial(material);
+        }
+    }
+}
+
+void CharacterViewerMipmap::OnToggleWireframePressed(bool on) {
+    Restore();
+    if (!on) {
+        return;
+    }
+    Collect();
+    for (auto& object : collected) {
+        if (auto* renderer = object ? object->GetComponent<Engine::Renderer>() : nullptr) {
+            renderer->sharedMaterials = {renderer->sharedMaterial(), m_WireframeMaterial};
+        }
+    }
+}
+
+void CharacterViewerMipmap::OnToggleGreyPressed(bool on) {
+    Restore();
+    if (!on) {
+        return;
+    }
+    Collect();
+    for (auto& object : collected) {
+        auto* renderer = object ? object->GetComponent<Engine::Renderer>() : nullptr;
+        if (!renderer || !renderer->sharedMaterial()) {
+            continue;
+        }
+        auto grey = std::make_shared<Engine::Material>(*renderer->sharedMaterial());
+        for (const char* property : {"Diffuse", "_MainTex"}) {
+            if (grey->HasProperty(property)) {
+                grey->SetTexture(property, m_GreyTex);
+            }
+        }
+        renderer->SetSharedMaterial(grey);
+    }
+}
+
+} // namespace CharacterViewer
 
 void CharacterViewerCamera::SetCurrentVcam(Engine::VirtualCamera* camera) {
     currentVcam.Reset(camera);

@@ -17,8 +17,40 @@
 
 namespace Engine {
 class AssetBundleManifest;
+class Material;
 class Texture;
 } // namespace Engine
+
+namespace CharacterViewer {
+
+// Swaps the roster stand's materials to show mipmap levels, a wireframe or grey textures, and
+// puts the stand's own materials back. The looks themselves are the renderer's: the headless
+// client keeps only which material each object carries.
+class CharacterViewerMipmap : public Engine::Behaviour {
+public:
+    int MaxRez = 4096;
+    // One per mipmap level.
+    std::vector<Engine::Color> m_ColMipMaps;
+    std::vector<Engine::Ref<Engine::GameObject>> collected;
+    std::vector<std::shared_ptr<Engine::Material>> m_BackupMaterials;
+    std::shared_ptr<Engine::Material> m_ExampleMaterial, m_WireframeMaterial;
+    // One gauge entry: an image with a label.
+    Engine::Ref<Engine::GameObject> m_MipGaugeBase;
+    Engine::Ref<Engine::Transform> m_MipGaugeParent;
+    std::shared_ptr<Engine::Texture> m_MipmapVisTex, m_GreyTex;
+
+    void Start() override;
+    void OnToggleMipmapPressed(bool on);
+    void OnToggleWireframePressed(bool on);
+    void OnToggleGreyPressed(bool on);
+    void ShowMipGauge(bool show);
+
+private:
+    void Collect();
+    void Restore();
+};
+
+} // namespace CharacterViewer
 
 // Moves its camera with the arrow keys (x, y) and W/S (z) at speed units per second.
 class CharacterViewerCamera : public Engine::Behaviour {
