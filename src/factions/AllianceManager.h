@@ -95,11 +95,6 @@ public:
     // The newest fetched record of that faction; none for an empty id or one not fetched.
     std::shared_ptr<AllianceData> GetAllianceData(const std::string& allianceId) const;
 
-    // The faction help count the server reports: count, most and regeneration seconds.
-    int PIPCount = 0;
-    int PIPCountMax = 5;
-    int PIPCountRate = 240;
-
     int PlayerRank = 1;
     std::string PlayerRole = "No Faction";
     std::vector<std::string> BlockedAllianceIds;

@@ -13,6 +13,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 
@@ -116,7 +117,8 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
             AllianceManager::Instance().OtherAlliances.push_back(std::move(alliance));
         });
 
-    // The help count: [count, most, rate], or a bare count with the usual most and rate.
+    // The help count: [count, most, rate], or a bare count with the usual most and rate. It belongs
+    // to the player's own record, which announces it.
     bus.AddCommMessageHandlerAction(
         OrvCore::KQMPMessageType::GET_PIP_COUNT, [&bus](const std::string& type, MessageCursor payload) {
             const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
@@ -134,20 +136,25 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
                 }
                 return std::nullopt;
             };
-            AllianceManager& manager = AllianceManager::Instance();
+            std::optional<int> count, most, rate;
             if (item && item->is_array() && item->as_array().size() >= 3) {
                 const auto& list = item->as_array();
-                const auto count = number(list[0]), most = number(list[1]), rate = number(list[2]);
-                if (count && most && rate) {
-                    manager.PIPCount = *count;
-                    manager.PIPCountMax = *most;
-                    manager.PIPCountRate = *rate;
-                    return;
+                count = number(list[0]);
+                most = number(list[1]);
+                rate = number(list[2]);
+            } else if (item && !item->is_array()) {
+                count = number(*item);
+                most = 5;
+                rate = 240;
+            }
+            if (count && most && rate) {
+                PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+                if (holder && holder->SaveData.PlayerData) {
+                    holder->SaveData.PlayerData->PIPCount = *count;
+                    holder->SaveData.PlayerData->PIPCountMax = *most;
+                    holder->SaveData.PlayerData->PIPCountRate = *rate;
                 }
-            } else if (const auto count = item ? number(*item) : std::nullopt) {
-                manager.PIPCount = *count;
-                manager.PIPCountMax = 5;
-                manager.PIPCountRate = 240;
+                bus.onProcessGetPipCount.Invoke();
                 return;
             }
             Malformed(type, item);

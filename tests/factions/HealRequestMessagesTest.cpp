@@ -134,6 +134,24 @@ TEST_F(HealRequests, TheOpenRequestsListIsReplacedAndAnnounced) {
     EXPECT_EQ(announced, 2);
 }
 
+TEST_F(HealRequests, PipCountsComeAsAListOrABareCountOnThePlayersRecord) {
+    int announced = 0;
+    bus->onProcessGetPipCount.Subscribe([&] { ++announced; });
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    const auto pips = [&] { return std::vector<int>{player.PIPCount, player.PIPCountMax, player.PIPCountRate}; };
+    Dispatch(R"([[4002, 0, [1, 8, 120]]])");
+    EXPECT_EQ(pips(), (std::vector<int>{1, 8, 120}));
+    Dispatch(R"([[4002, 0, 2]])");
+    EXPECT_EQ(pips(), (std::vector<int>{2, 5, 240})) << "a bare count takes the default maximum and rate";
+    EXPECT_EQ(announced, 2);
+    // A refusal, a short list or a text change nothing and announce nothing.
+    Dispatch(R"([[4002, -1, 7]])");
+    Dispatch(R"([[4002, 0, [3, 4]]])");
+    Dispatch(R"([[4002, 0, "many"]])");
+    EXPECT_EQ(pips(), (std::vector<int>{2, 5, 240}));
+    EXPECT_EQ(announced, 2);
+}
+
 TEST_F(HealRequests, TheAnswerToTheOwnRequestEndsItEitherWay) {
     auto* popups = PopupLayouts::BuildSimplePopup();
     ASSERT_NE(popups, nullptr);
