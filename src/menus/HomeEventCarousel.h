@@ -20,7 +20,9 @@
 
 class LimitedTimeEventItem;
 
-class HomeEventCarousel : public OrvCore::Singleton<HomeEventCarousel> {
+class HomeEventCarousel : public OrvCore::Singleton<HomeEventCarousel>,
+                          public Engine::IBeginDragHandler,
+                          public Engine::IEndDragHandler {
 public:
     enum class EventCarouselLoadState { Uninitialized = 0, Loading = 1, Loaded = 2 };
     static constexpr float kAdvertRetrySeconds = 5.0f;
@@ -56,6 +58,9 @@ public:
     float GetAdPosition(int index) const;
     void OnBeginDrag();
     void OnEndDrag();
+    // A finger on the carousel's scroll view stops the steps; letting go settles on a tile.
+    void OnBeginDrag(Engine::PointerEventData&) override { OnBeginDrag(); }
+    void OnEndDrag(Engine::PointerEventData&) override { OnEndDrag(); }
     void OnEndDragAndRefresh();
     void StopScrollCoroutine();
     void RestartScrollCoroutine();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/calendar/LimitedTimeEventItem.h"
@@ -83,6 +85,42 @@ TEST_F(HomeCarousel, TwoEntriesMakeFourTilesThatStepAfterEachRest) {
     world.StepSeconds(1.0f);
     EXPECT_EQ(journey, std::vector<std::string>{"carousel step 1"});
     EXPECT_FLOAT_EQ(carousel->mScrollRectTransform->localPosition().x, carousel->GetAdPosition(1));
+}
+
+TEST_F(HomeCarousel, ADragStopsTheStepsAndLettingGoSettlesOnTheNearestTile) {
+    // The carousel's own scroll view over the strip, as the home lays it out.
+    Engine::GameObject* viewport = ScreenLayout::Box("Viewport", carousel->transform(), {0, 0}, {600, 240});
+    ScreenLayout::Paint(viewport, Engine::Color(0, 0, 0, 0.01f));
+    auto* drags = viewport->AddComponent<HomeEventCarousel>();
+    drags->mAdvertisementNodeRoot = carousel->mAdvertisementNodeRoot;
+    drags->mScrollRectTransform = carousel->mScrollRectTransform;
+    Engine::Object::DestroyImmediate(carousel);
+    carousel = drags;
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(carousel->mScrollRectTransform.Get());
+    scroll->vertical = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Unrestricted;
+    carousel->mScrollRect.Reset(scroll);
+    Engine::Testing::EnsureEventSystem();
+    carousel->mEventList = {Item("A"), Item("B")};
+    carousel->RefreshEventAdvertisement();
+    world.Step();
+    journey.clear();
+
+    const auto centre = Engine::Testing::ScreenPointOf(viewport);
+    ASSERT_TRUE(centre);
+    world.StepSeconds(5.0f);
+    // Past the middle between the first two tiles, slowly enough that it does not fling on.
+    Engine::Testing::Drag(*centre + Engine::Vector2{250, 0}, *centre - Engine::Vector2{550, 0}, 80);
+    EXPECT_LT(carousel->mScrollRectTransform->localPosition().x, (carousel->GetAdPosition(0) + carousel->GetAdPosition(1)) / 2);
+    // The fling slows down to a crawl (about 2 s), then the strip eases onto a tile (1 s).
+    world.StepSeconds(4.0f);
+    EXPECT_FLOAT_EQ(carousel->mScrollRectTransform->localPosition().x, carousel->GetAdPosition(1))
+        << "settled on the tile nearest to where the finger left it";
+    EXPECT_TRUE(journey.empty()) << "the settle is no step of its own";
+    // The interrupted rest goes on: the next step comes within the rest of the 9 s.
+    world.StepSeconds(9.0f);
+    EXPECT_FALSE(journey.empty());
 }
 
 TEST_F(HomeCarousel, ALoadedVideoBringsBackOnlyTheAdvertsThatLeft) {

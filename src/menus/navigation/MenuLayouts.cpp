@@ -220,6 +220,12 @@ void BuildHomeMenu() {
     auto* carousel = viewport->AddComponent<HomeEventCarousel>();
     Engine::GameObject* strip = Box("Content", viewport->transform(), {-300, 0}, {0, 240});
     carousel->mScrollRectTransform.Reset(dynamic_cast<Engine::RectTransform*>(strip->transform()));
+    // Dragged sideways only; the carousel itself keeps the strip on its tiles.
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(carousel->mScrollRectTransform.Get());
+    scroll->vertical = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Unrestricted;
+    carousel->mScrollRect.Reset(scroll);
     carousel->mAdvertisementNodeRoot.Reset(strip);
     home->SetActive(true);
 }
