@@ -12,6 +12,7 @@
 #include "engine/util/Log.h"
 #include "menus/sidebar/SidebarLinkButton.h"
 #include "menus/sidebar/SidebarLinkDataManager.h"
+#include "menus/sidebar/SidebarLinksColumn.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 
@@ -195,6 +196,36 @@ TEST_F(SidebarLinks, AButtonBindsOutsideTheMarginCountsItsAdvertFromItsFirstVisi
     EXPECT_FALSE(ad->isDataSet);
     Engine::Journey::lineLogged().Unsubscribe(token);
     EXPECT_EQ(journey, (std::vector<std::string>{"sidebar link Ad shown", "sidebar link Ad expired"}));
+}
+
+TEST_F(SidebarLinks, TheCampaignColumnsSparklesComeOneAfterAnotherForItsPlaces) {
+    SetNow(DateTime(2026, 6, 6, 12, 0, 0));
+    std::string rows = "[";
+    for (int i = 0; i < 4; ++i) {
+        rows += std::string(i ? "," : "") + R"({"ID": "L)" + std::to_string(i) +
+                R"(", "LinkUri": "dat.action.store", "Duration": 30, "Locations": ["Map"],
+                    "Schedules": [["06/01/2026 00:00:00", "06/30/2026 00:00:00"]]})";
+    }
+    Load(rows + "]");
+    auto* column = Engine::GameObject::Create("Column")->AddComponent<SidebarLinksColumn>();
+    column->gameObject()->SetActive(false);
+    column->location = SidebarLinkLocation::Map;
+    column->type = SidebarLinkType::All;
+    column->sidebarSparkleDelay = 0.5f;
+    column->gameObject()->SetActive(true);
+    ASSERT_EQ(column->buttons.size(), 4u);
+    const auto sparkling = [&] {
+        std::vector<bool> on;
+        for (const auto& b : column->buttons) {
+            on.push_back(b->basicSparkleFX && b->basicSparkleFX->activeSelf());
+        }
+        return on;
+    };
+    // 0.5, 1.0 and 1.5 s for the three places; the fourth link waits unseen.
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(sparkling(), (std::vector<bool>{true, false, false, false}));
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(sparkling(), (std::vector<bool>{true, true, true, false}));
 }
 
 } // namespace

@@ -87,6 +87,7 @@ Engine::GameObject* Build() {
     sidebar->type = SidebarLinkType::All;
     sidebar->maxVisible = 3;
     sidebar->spacing = 110;
+    sidebar->sidebarSparkleDelay = 0.5f;
 
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;

@@ -58,6 +58,13 @@ void SidebarLinksColumn::Rebuild() {
         RootOf(button)->SetActive(false);
         buttons.emplace_back(button);
     }
+    if (sidebarSparkleDelay > 0 && gameObject()->activeInHierarchy()) {
+        const std::size_t sparkling = std::min(buttons.size(), std::size_t(std::max(maxVisible, 0)));
+        for (std::size_t i = 0; i < sparkling; ++i) {
+            StartRoutine(buttons[i]->ActivateSparkleWithDelay(sidebarSparkleDelay * float(i + 1)), "Sparkle");
+        }
+        return;
+    }
     // The first offer catches the eye a moment after the column appears.
     if (type == SidebarLinkType::Offer && !buttons.empty() && gameObject()->activeInHierarchy()) {
         StartRoutine(buttons.front()->ActivateSparkleWithDelay(kFirstOfferSparkleDelay), "Sparkle");

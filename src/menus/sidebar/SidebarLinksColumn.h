@@ -19,6 +19,9 @@ public:
     SidebarLinkType type = SidebarLinkType::NonOffer;
     int maxVisible = 3;
     static constexpr float kFirstOfferSparkleDelay = 0.5f;
+    // Above 0, each of the first maxVisible buttons sparkles this much later than the one before
+    // it (the campaign's side bar); otherwise only an offer column's first button sparkles.
+    float sidebarSparkleDelay = 0;
     // Places of the buttons, the first first; a column without them stacks its buttons downwards.
     float spacing = 120;
     // Makes one button under the parent; the plain link button unless the screen sets its own.
