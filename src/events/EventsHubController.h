@@ -62,3 +62,6 @@ public:
 
 // The same tab under another name, for a template that places the events a second time.
 class EventsTourneyTabScreen : public EventsRBETabScreen {};
+
+// A marker that object templates of the hubs may carry; it holds nothing and does nothing.
+class LadderUIController : public Engine::Behaviour {};
