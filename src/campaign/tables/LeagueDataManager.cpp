@@ -1,4 +1,6 @@
 #include "campaign/tables/LeagueDataManager.h"
+#include "menus/MainMenuController.h"
+#include "campaign/tiles/CircuitTileCell.h"
 
 #include <algorithm>
 
@@ -183,6 +185,24 @@ LeagueData* LeagueDataManager::GetTargetSurvivorStory(std::string_view ssGroupId
         }
     }
     return nullptr;
+}
+
+std::vector<std::shared_ptr<CircuitTileCell>> LeagueDataManager::GetSurvivorStoriesProgression() {
+    std::vector<std::shared_ptr<CircuitTileCell>> cells;
+    if (!HasInstance()) {
+        return cells;
+    }
+    for (const auto& [bookId, chapters] : Instance().bookDict_) {
+        LeagueData* first = chapters.empty() ? nullptr : chapters.front();
+        if (!first || first->QuestLine != QuestLineEnum::Character) {
+            continue;
+        }
+        auto cell = std::make_shared<CircuitTileCell>();
+        cell->League = first;
+        MainMenuController::GetStarProgress(*cell, false);
+        cells.push_back(std::move(cell));
+    }
+    return cells;
 }
 
 std::string LeagueDataManager::GetLeagueNameByID(std::string_view leagueId) {

@@ -2,6 +2,7 @@
 // file order, and the leagues outside books) and its queries for active events, books, league
 // power, unlockable difficulties and the "new" badges of limited-time leagues.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "campaign/tables/LeagueRewardDataManager.h"
 #include "core/data/DataManager.h"
 #include "engine/objects/Event.h"
+
+class CircuitTileCell;
 
 class LeagueDataManager : public OrvCore::DataManager<LeagueDataManager, LeagueData> {
 public:
@@ -42,6 +45,9 @@ public:
     // The first character story (first chapter of a book, of quest line Character) whose "Unlock"
     // list holds the group.
     static LeagueData* GetTargetSurvivorStory(std::string_view ssGroupId);
+    // One cell per book whose first league is a character story, in book order, with the story's
+    // star progress filled.
+    static std::vector<std::shared_ptr<CircuitTileCell>> GetSurvivorStoriesProgression();
     // The localised name; an empty text, after a message, for an id not in the table.
     std::string GetLeagueNameByID(std::string_view leagueId);
     int GetAvarageLeaguePower(int difficulty, const LeagueData* league) const;

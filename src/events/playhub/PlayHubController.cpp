@@ -1,4 +1,5 @@
 #include "events/playhub/PlayHubController.h"
+#include "campaign/tiles/CircuitTileCell.h"
 
 #include <algorithm>
 
@@ -100,8 +101,13 @@ int PlayHubController::EventsBadgeCount() {
 }
 
 int PlayHubController::WorldBadgeCount() {
-    // The survivor stories have no progression in this client yet: only the PVP badge counts.
-    return StackCountManager::Instance().Get(StackCountType::Stack_PVP);
+    int count = StackCountManager::Instance().Get(StackCountType::Stack_PVP);
+    for (const auto& story : LeagueDataManager::GetSurvivorStoriesProgression()) {
+        if (story->League && story->League->IsLeaguePlayable() && story->Progress.NeverPlayed) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 bool PlayHubController::CanTabBeOpened(int, const std::string& tabScreenPrefabName) {

@@ -144,6 +144,8 @@ Engine::GameObject* BuildWorldTab() {
                                      ->transform();
     tab->SurvivorTileImage.Reset(art);
     tab->val_SurvivorTitle.Reset(BlankText("Title", stories, {150, 120}, {500, 60}, 30));
+    tab->val_SurvivorSubtitle.Reset(BlankText("Subtitle", stories, {150, 60}, {500, 50}, 26));
+    tab->val_SurvivorStarCount.Reset(BlankText("Stars", stories, {250, -120}, {300, 60}, 30));
     Engine::GameObject* storiesLocked = Fill("Locked", stories);
     Paint(storiesLocked, Engine::Color(0, 0, 0, 0.6f))->raycastTarget = false;
     tab->val_SurvivorRequirement.Reset(BlankText("Requirement", storiesLocked->transform(), {0, -120}, {600, 60}, 30));

@@ -6,6 +6,7 @@
 #include "campaign/screens/SurvivorStoriesController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tiles/CircuitTileCell.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "content/OrvResourceManager.h"
@@ -177,16 +178,40 @@ void PlayWorldTabScreen::PopulatePVE() {
 
 void PlayWorldTabScreen::SetSurvivorStoriesProgression() {
     LoadArt("UI/Misc/SurvivorStories_Banner", SurvivorTileImage.Get());
-    SetText(val_SurvivorTitle, OrvLocalization::Get("!!NAV_TITLE_SURVIVOR_STORIES"));
+    const auto stories = LeagueDataManager::GetSurvivorStoriesProgression();
     std::string requirement;
     QFPlayerData* player = PlayerProfile();
     const bool unlocked = !player || player->IsFeatureUnlocked(MenuType::PVECharacterStories, requirement);
+    int stars = 0, total = 0, playable = 0;
+    bool fresh = false;
+    for (const auto& story : stories) {
+        stars += story->Progress.CurrentStars;
+        total += story->Progress.TotalStars;
+        if (unlocked && story->League && story->League->IsLeaguePlayable()) {
+            ++playable;
+            fresh = fresh || (story->Progress.NeverPlayed && story->League->IsNewSurvivorStory());
+        }
+    }
+    SetText(val_SurvivorStarCount, std::to_string(stars) + " / " + std::to_string(total));
+    if (val_SurvivorTitle) {
+        SetText(val_SurvivorTitle, OrvLocalization::Get("!!NAV_TITLE_SURVIVOR_STORIES"));
+        std::string subtitle = OrvLocalization::Get("!!SURVIVOR_STORY_UNLOCK_STATE");
+        const std::string progress = std::to_string(playable) + " / " + std::to_string(stories.size());
+        if (const auto at = subtitle.find("<progress>"); at != std::string::npos) {
+            subtitle.replace(at, std::string("<progress>").size(), progress);
+        }
+        SetText(val_SurvivorSubtitle, subtitle);
+    }
     if (SurvivorLockedGroup) {
         SurvivorLockedGroup->SetActive(!unlocked);
     }
     SetText(val_SurvivorRequirement, requirement);
     if (StackSpawners.size() > 1 && StackSpawners[1]) {
-        StackSpawners[1]->SetCount(0, false);
+        if (fresh) {
+            StackSpawners[1]->SetCountString("!", false);
+        } else {
+            StackSpawners[1]->SetCount(0, false);
+        }
     }
 }
 

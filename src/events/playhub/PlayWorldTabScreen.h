@@ -31,7 +31,7 @@ public:
     Engine::Ref<Engine::Image> PVETileImage;
     Engine::Ref<Engine::TextLabel> CompRateRoadStarsText;
     Engine::Ref<Engine::Image> SurvivorTileImage;
-    Engine::Ref<Engine::TextLabel> val_SurvivorTitle;
+    Engine::Ref<Engine::TextLabel> val_SurvivorTitle, val_SurvivorSubtitle, val_SurvivorStarCount;
     Engine::Ref<Engine::GameObject> SurvivorLockedGroup;
     Engine::Ref<Engine::TextLabel> val_SurvivorRequirement;
 
