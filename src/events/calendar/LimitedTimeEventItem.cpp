@@ -15,6 +15,10 @@
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
@@ -27,6 +31,8 @@
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
 #include "tutorial/TutorialController.h"
+
+using Orv::GameFeatures::FightCardFeature;
 
 namespace {
 
@@ -54,6 +60,7 @@ LimitedTimeEventItem::LimitedTimeEventItem(std::shared_ptr<PVPTournamentEntry> t
 }
 LimitedTimeEventItem::LimitedTimeEventItem(OffersData* offer) : Offer(offer) { GetPriority(); }
 LimitedTimeEventItem::LimitedTimeEventItem(GrabBagData* grabBag) : GrabBag(grabBag) { GetPriority(); }
+LimitedTimeEventItem::LimitedTimeEventItem(FightCardData* fightCard) : FightCardD(fightCard) { GetPriority(); }
 LimitedTimeEventItem::LimitedTimeEventItem(std::shared_ptr<RBEEventData> rbeEvent) : RBEEventD(std::move(rbeEvent)) {
     GetPriority();
 }
@@ -77,6 +84,9 @@ std::string LimitedTimeEventItem::CarouselIdOfSource() const {
     if (RBEEventD) {
         return RBEEventD->EventCarouselID;
     }
+    if (FightCardD) {
+        return FightCardD->EventCarouselID;
+    }
     return {};
 }
 
@@ -95,6 +105,9 @@ int LimitedTimeEventItem::DefaultPriority() const {
     }
     if (GrabBag) {
         return 39;
+    }
+    if (FightCardD) {
+        return 49;
     }
     if (RBEEventD) {
         return 159;
@@ -125,6 +138,9 @@ bool LimitedTimeEventItem::IsEventActive() const {
     }
     if (Offer) {
         return Offer->IsActive() && QFCashContractOffers::ForPlayer().IsOfferValid(*Offer);
+    }
+    if (FightCardD) {
+        return FightCardD->CheckAvailability();
     }
     return true;
 }
@@ -196,6 +212,20 @@ std::string LimitedTimeEventItem::GetCountDownTime() const {
     if (Offer) {
         return Countdown(static_cast<long long>(Offer->GetTimeLeftInSec()));
     }
+    if (FightCardD) {
+        FightCardFeature* feature = FightCardFeature::HasInstance() ? FightCardFeature::Instance() : nullptr;
+        if (!feature || !feature->Manager) {
+            return {};
+        }
+        // The soonest end among the player's cards of this row.
+        long long left = 0;
+        for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+            if (card && card->Data == FightCardD && (left == 0 || card->GetTimeRemaining() < left)) {
+                left = card->GetTimeRemaining();
+            }
+        }
+        return Countdown(left);
+    }
     return {};
 }
 
@@ -217,6 +247,9 @@ std::string LimitedTimeEventItem::LogName() {
     }
     if (PvPTournament) {
         return PvPTournament->TournamentID;
+    }
+    if (FightCardD) {
+        return FightCardD->ID();
     }
     return "entry";
 }
@@ -304,7 +337,15 @@ std::vector<ItemPtr> GetLimitedTimeEventList() {
             }
         }
     }
-    Engine::Debug::Log("carousel: no fight card or feud entries (not part of this client)");
+    if (FightCardFeature* feature = FightCardFeature::HasInstance() ? FightCardFeature::Instance() : nullptr;
+        feature && feature->Manager) {
+        for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+            if (card && card->Data) {
+                AddIfCarouselActive(list, std::make_shared<LimitedTimeEventItem>(card->Data));
+            }
+        }
+    }
+    Engine::Debug::Log("carousel: no feud entries (not part of this client yet)");
     if (LeagueDataManager::HasInstance()) {
         for (LeagueData* league : LeagueDataManager::Instance().GetActiveEvents()) {
             if (league && (!league->AdvertisementPrefab.empty() || !league->EventCarouselID.empty())) {

@@ -1,6 +1,6 @@
 // One entry of the home's event carousel: a limited-time thing the player can take part in now
 // (a rules-based event, the PVP tournament, a limited-time league, an offer, a gacha event, a grab
-// bag) or a bare entry (the onboarding tile, a rewarded-video advert) that has only its carousel
+// bag, a fight card) or a bare entry (the onboarding tile, a rewarded-video advert) that has only its carousel
 // row. It answers what a tile shows (name, description, countdown, activity, priority) and goes
 // to its feature.
 #pragma once
@@ -12,6 +12,7 @@
 #include "loot/gacha/GachaEventDataManager.h"
 
 class EventCarouselData;
+class FightCardData;
 class GrabBagData;
 class LeagueData;
 class OffersData;
@@ -28,6 +29,7 @@ public:
     OffersData* Offer = nullptr;
     EventCarouselData* EventCarousel = nullptr;
     GrabBagData* GrabBag = nullptr;
+    FightCardData* FightCardD = nullptr;
     std::shared_ptr<RBEEventData> RBEEventD;
     int Priority = 9999;
     bool isAdvert = false;
@@ -39,6 +41,7 @@ public:
     explicit LimitedTimeEventItem(std::shared_ptr<PVPTournamentEntry> tournament);
     explicit LimitedTimeEventItem(OffersData* offer);
     explicit LimitedTimeEventItem(GrabBagData* grabBag);
+    explicit LimitedTimeEventItem(FightCardData* fightCard);
     explicit LimitedTimeEventItem(std::shared_ptr<RBEEventData> rbeEvent);
 
     // The row's priority, else the source kind's default (offers 9 ... rules-based events 159).
@@ -72,7 +75,7 @@ namespace EventCarousel {
 
 // The active entries from every source, unsorted: the onboarding tile, gacha events, grab bags,
 // leagues, the tournament; after the first-run tutorial, offers, an advert and the rules-based
-// events. Sources this client does not have (fight cards, the feud) give none, with a log line.
+// events, and the player's current fight cards. The feud gives none yet, with a log line.
 std::vector<std::shared_ptr<LimitedTimeEventItem>> GetLimitedTimeEventList();
 // Lower priority first; equal priorities keep their order.
 void SortLimitedTimeEvent(std::vector<std::shared_ptr<LimitedTimeEventItem>>& list);
