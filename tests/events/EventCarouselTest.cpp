@@ -9,6 +9,9 @@
 #include "engine/testing/World.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/calendar/LimitedTimeEventItem.h"
+#include "events/calendar/LiveEventAdvertisementTileScript.h"
+#include "engine/objects/GameObject.h"
+#include "store/StoreDataManager.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "store/offers/OffersDataManager.h"
 #include "support/TableRows.h"
@@ -102,6 +105,42 @@ TEST_F(Carousel, ARulesBasedEventLinksToItsOwnIdAndTheSharedRowKeepsItsLink) {
     EXPECT_EQ(second.GetLink(), "quillfen://dat.Action.rbe/RBE_B");
     EXPECT_EQ(EventCarouselDataManager::Instance().GetData("Shared", true)->LinkUri, "dat.Action.rbe");
     EXPECT_EQ(LimitedTimeEventItem().GetLink(), "") << "no row, no link";
+}
+
+TEST_F(Carousel, AnOffersTileShowsItsProductsPriceOnlyWhenTheStoreAnswers) {
+    TableRows::Reload(StoreDataManager::Instance(), R"([{"PackageID": "HC_Pack", "ProductID_Google": "gems.small"}])");
+    OffersData offer;
+    offer.hardCurrencyPackageID = "HC_Pack";
+    std::vector<std::string> asked;
+    std::function<void(const std::optional<std::string>&)> answer;
+    LiveEventAdvertisementTileScript::requestProductPrice =
+        [&](const std::string& product, std::function<void(const std::optional<std::string>&)> reply) {
+            asked.push_back(product);
+            answer = std::move(reply);
+        };
+    auto* tile = LiveEventAdvertisementTileScript::Spawn(Engine::GameObject::Create("Carousel")->transform());
+    tile->Populate(std::make_shared<LimitedTimeEventItem>(&offer));
+    EXPECT_EQ(asked, std::vector<std::string>{"gems.small"});
+    EXPECT_FALSE(tile->StorePriceGroup->activeSelf()) << "hidden until the store answers";
+    ASSERT_TRUE(answer);
+    answer(std::string("$4.99"));
+    EXPECT_TRUE(tile->StorePriceGroup->activeSelf());
+    EXPECT_EQ(tile->StorePriceText->text(), "$4.99");
+    EXPECT_LT(tile->StorePriceText->color().a, 0.5f) << "it fades in";
+    world.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(tile->StorePriceText->color().a, 1.0f);
+    answer(std::nullopt);
+    EXPECT_FALSE(tile->StorePriceGroup->activeSelf()) << "no product: no price";
+
+    // A package the store table lacks asks nothing.
+    asked.clear();
+    offer.hardCurrencyPackageID = "Missing";
+    auto* other = LiveEventAdvertisementTileScript::Spawn(Engine::GameObject::Create("Carousel2")->transform());
+    other->Populate(std::make_shared<LimitedTimeEventItem>(&offer));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(other->StorePriceGroup->activeSelf());
+    LiveEventAdvertisementTileScript::requestProductPrice = nullptr;
+    StoreDataManager::Instance().Unload();
 }
 
 } // namespace

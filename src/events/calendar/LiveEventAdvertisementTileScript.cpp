@@ -16,7 +16,11 @@
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
 #include "session/economy/RewardEntry.h"
+#include "store/StoreDataManager.h"
 #include "store/ads/QFAdsManager.h"
+#include "store/offers/OffersDataManager.h"
+#include "engine/objects/Time.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -56,7 +60,42 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
     }
     PrizeRow(mPrizeAmountGroup1, {});
     PrizeRow(mPrizeAmountGroup2, {});
+    for (const auto* slots : {&mTexturesGroup, &extraImages}) {
+        for (const auto& image : *slots) {
+            if (image) {
+                image->gameObject()->SetActive(false);
+            }
+        }
+    }
+    OrvCore::OrvResourceManager* art = OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+    // A picture shows once its texture has loaded; a missing one leaves its slot hidden.
+    const auto load = [art](const std::string& path, const Engine::Ref<Engine::Image>& image) {
+        if (!art || !image || path.empty()) {
+            return;
+        }
+        Engine::Ref<Engine::Image> target = image;
+        art->LoadOnDemandLooseTextureToImage(
+            path, image.Get(), {},
+            [target](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+                if (target && texture) {
+                    target->gameObject()->SetActive(true);
+                }
+            });
+    };
     if (const EventCarouselData* row = mEvent->GetEventCarouselData()) {
+        if (row->Textures) {
+            for (std::size_t i = 0; i < row->Textures->size() && i < mTexturesGroup.size(); ++i) {
+                if (!(*row->Textures)[i].empty()) {
+                    load(GetPortraitBigTexturePath((*row->Textures)[i]), mTexturesGroup[i]);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < extraImages.size() && i < row->ExtraImages.size(); ++i) {
+            if (extraImages[i] && !row->ExtraImages[i].empty()) {
+                extraImages[i]->gameObject()->SetActive(true);
+                load(GetExtraImagePath(row->ExtraImages[i]), extraImages[i]);
+            }
+        }
         if (row->Logos && OrvCore::OrvResourceManager::HasInstance()) {
             for (std::size_t i = 0; i < row->Logos->size() && i < mLogos.size(); ++i) {
                 if (!(*row->Logos)[i].empty() && mLogos[i]) {
@@ -79,6 +118,61 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
         }
     }
     mInitialized = true;
+    if (mEvent->Offer) {
+        if (StorePriceGroup) {
+            StorePriceGroup->SetActive(false);
+        }
+        const StoreData* package = StoreDataManager::HasInstance()
+                                       ? StoreDataManager::Instance().GetData(mEvent->Offer->hardCurrencyPackageID, true)
+                                       : nullptr;
+        if (package && requestProductPrice) {
+            Engine::Ref<LiveEventAdvertisementTileScript> self(this);
+            requestProductPrice(package->ProductID_Google, [self](const std::optional<std::string>& price) {
+                if (self) {
+                    self->ProductInfoReadyCallback(price);
+                }
+            });
+        }
+    }
+    if (mEvent->PvPTournament && Background && mEvent->PvPTournament->BannerArt) {
+        load(*mEvent->PvPTournament->BannerArt, Background);
+    }
+}
+
+void LiveEventAdvertisementTileScript::ProductInfoReadyCallback(const std::optional<std::string>& localizedPrice) {
+    if (StorePriceGroup) {
+        StorePriceGroup->SetActive(localizedPrice.has_value());
+    }
+    if (!localizedPrice || !StorePriceText) {
+        return;
+    }
+    StorePriceText->SetText(*localizedPrice);
+    // On the long-lived resource manager, so the fade ends even when the tile is hidden meanwhile.
+    Engine::Behaviour* runner = OrvCore::OrvResourceManager::HasInstance()
+                                    ? static_cast<Engine::Behaviour*>(OrvCore::OrvResourceManager::Instance())
+                                    : this;
+    runner->StartRoutine(PriceFadeinSequence(0.5f, StorePriceText));
+}
+
+Engine::Routine LiveEventAdvertisementTileScript::PriceFadeinSequence(float time, Engine::Ref<Engine::TextLabel> text) {
+    if (!text) {
+        co_return;
+    }
+    Engine::Color color = text->color();
+    color.a = 0;
+    text->SetColor(color);
+    for (float t = 0; t < time; t += Engine::Time::deltaTime()) {
+        if (!text) {
+            co_return;
+        }
+        color.a = t / time;
+        text->SetColor(color);
+        co_await Engine::NextFrame{};
+    }
+    if (text) {
+        color.a = 1;
+        text->SetColor(color);
+    }
 }
 
 bool LiveEventAdvertisementTileScript::IsEventActive() const {
@@ -133,6 +227,11 @@ LiveEventAdvertisementTileScript* LiveEventAdvertisementTileScript::Spawn(Engine
         tile->mPrizeAmountGroup2.emplace_back(BlankText("Prize2_" + std::to_string(i), t, {-160.f + 160.f * float(i), -58}, {140, 36}, 26));
     }
     tile->mStarBurst.emplace_back(BlankText("Starburst", t, {240, 80}, {120, 50}, 24));
+    tile->mTexturesGroup.emplace_back(ArtImage("Portrait", t, {230, -20}, {120, 160}));
+    Engine::GameObject* price = Box("StorePrice", t, {200, -95}, {180, 44});
+    tile->StorePriceText.Reset(BlankText("Val_Price", price->transform(), {0, 0}, {180, 44}, 28));
+    tile->StorePriceGroup.Reset(price);
+    price->SetActive(false);
     return tile;
 }
 

@@ -1,12 +1,17 @@
 // The tile of one carousel entry: its name, description and countdown (kept current every frame),
-// its logos, prize rows and starbursts; a tap goes to the entry's feature. It also sends the
+// its logos, portraits, prize rows, starbursts and extra pictures, an offer's price and a
+// tournament's banner; a tap goes to the entry's feature. It also sends the
 // tournaments request the carousel and the play hub share.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "server/ServerCallbacks.h"
@@ -22,6 +27,13 @@ public:
     std::vector<Engine::Ref<Engine::TextLabel>> mPrizeAmountGroup1;
     std::vector<Engine::Ref<Engine::TextLabel>> mPrizeAmountGroup2;
     std::vector<Engine::Ref<Engine::TextLabel>> mStarBurst;
+    // Portrait slots ("UI/WrestlersPortraitBig/") and extra picture slots ("UI/").
+    std::vector<Engine::Ref<Engine::Image>> mTexturesGroup;
+    std::vector<Engine::Ref<Engine::Image>> extraImages;
+    Engine::Ref<Engine::GameObject> StorePriceGroup;
+    Engine::Ref<Engine::TextLabel> StorePriceText;
+    // Shows a tournament's banner.
+    Engine::Ref<Engine::Image> Background;
     std::shared_ptr<LimitedTimeEventItem> mEvent;
     bool mInitialized = false;
 
@@ -35,6 +47,18 @@ public:
     bool HideTimer() const;
     void OnClickAdButton();
     void Update() override;
+    // The store's answer for the offer's product: its price text, or none.
+    void ProductInfoReadyCallback(const std::optional<std::string>& localizedPrice);
+    // Fades the label in over the time, from transparent.
+    static Engine::Routine PriceFadeinSequence(float time, Engine::Ref<Engine::TextLabel> text);
+
+    static std::string GetPortraitBigTexturePath(const std::string& texture) { return "UI/WrestlersPortraitBig/" + texture; }
+    static std::string GetExtraImagePath(const std::string& texture) { return "UI/" + texture; }
+    // Asks the platform's store for a product's price text and answers once (none: no product).
+    // Without a store the price stays hidden.
+    static inline std::function<void(const std::string& productId,
+                                     std::function<void(const std::optional<std::string>&)> answer)>
+        requestProductPrice;
 
     // The code-built tile under parent.
     static LiveEventAdvertisementTileScript* Spawn(Engine::Transform* parent);
