@@ -16,6 +16,11 @@
 #include "events/rbe/RBEManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/redirects/Redirect.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -229,6 +234,34 @@ TEST_F(Redirects, KindsWithoutTheirTargetReportFalseWithTheReasonAndNeverThrow) 
 
     // Callers may pass no callback.
     EXPECT_NO_THROW(RedirectToOffer("Offer_Missing").Go(nullptr));
+}
+
+TEST_F(Redirects, TheCharacterHubOpensAnOwnedSuperstarAndReportsAGroupItCannotShow) {
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G_A"}, {"ID": "G_B"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "A_1", "a0": "1", "e8": "G_A"}, {"ID": "B_1", "a0": "1", "e8": "G_B"}])");
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto owned = CharacterItem::Create();
+    owned->Populate(Engine::Json::Object{{"ID", "A_1"}, {"SSGroupID", "G_A"}}, true, false);
+    holder->SaveData.ResourceData.Characters = {owned};
+
+    struct Case {
+        const char* id;
+        bool reported;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"A_1", true, ""}, Case{"G_A", true, ""}, Case{"G_B", false, "no poster"},
+                          Case{"Nobody", false, "no group"}}) {
+        SCOPED_TRACE(c.id);
+        std::vector<bool> reports;
+        RedirectToCharacterHub hub(c.id);
+        hub.Go([&](bool ok) { reports.push_back(ok); });
+        EXPECT_EQ(reports, std::vector<bool>{c.reported});
+        EXPECT_EQ(hub.RefusalReason(), c.reason);
+    }
+    EXPECT_EQ(holder->SaveData.ResourceData.GetCurrentCharacter(), owned) << "the superstar shown leads the team";
+    CharacterDataManager::Instance().Unload();
+    SSGroupDataManager::Instance().Unload();
 }
 
 TEST_F(Redirects, TheDeepLinkManagerRunsTheLinkAndLogsItsOutcome) {

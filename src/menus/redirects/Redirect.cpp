@@ -1,4 +1,10 @@
 #include "menus/redirects/Redirect.h"
+#include "session/economy/QFResourceData.h"
+#include "characters/tables/PosterDataManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "roster/posters/PosterManagementController.h"
+#include "roster/promote/ActivatePromoteController.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 
 #include <algorithm>
 #include <charconv>
@@ -310,8 +316,37 @@ void RedirectToCharacterHub::Go(Callback callback) {
         Refuse(callback, "no group");
         return;
     }
-    // The superstar screen, the activation and the poster detail are not reached from links yet.
-    Refuse(callback, "not built");
+    const SSGroupData* group = SSGroupDataManager::Instance().GetData(groupId, true);
+    const CharacterData* base = group->BaseCharacter();
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!holder) {
+        Refuse(callback, "no player");
+        return;
+    }
+    QFResourceData& resources = holder->SaveData.ResourceData;
+    if (auto owned = resources.GetCharacterBySSGroupID(groupId)) {
+        resources.SetCurrentCharacter(owned, 0);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(RosterSuperstarHubController::infoCurrentCharacter, owned);
+        QueueWith("frontEnd_roster_ss", info);
+        if (GlobalBGScreenFadeController::HasInstance()) {
+            GlobalBGScreenFadeController::Instance()->DarkenPanel(nullptr, 0.2f);
+        }
+    } else if (const PosterData* poster = resources.GetPosterDataByGroupId(groupId)) {
+        ActivatePromoteController::Show(ActivatePromoteController::Mode::PosterActivate, poster->WrestlerID);
+    } else if (base && base->ShardType && resources.GetCurrencyAmount(base->ShardType->ID()) >= base->UnlockShardCost) {
+        ActivatePromoteController::Show(ActivatePromoteController::Mode::Activate, base->ID());
+    } else if (PosterData* offered = PosterDataManager::HasInstance()
+                                         ? PosterDataManager::Instance().GetPosterBySSGroupId(groupId)
+                                         : nullptr) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set("poster", offered);
+        QueueWith(PosterManagementController::PREFAB_NAME, info);
+    } else {
+        Refuse(callback, "no poster");
+        return;
+    }
+    Succeed(callback);
 }
 
 void RedirectToDailyReward::Go(Callback callback) {
