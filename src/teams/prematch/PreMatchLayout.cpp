@@ -229,6 +229,8 @@ Engine::GameObject* BuildPreMatch() {
     KeyButton("SpendAndBattle", spend->transform(), {-80, 0}, {360, 140}, "!!PREMATCH_FIGHT", screen,
               "OnClickSpendItemAndGo");
     screen->spendPriceText.Reset(BlankText("SpendPrice", spend->transform(), {190, 0}, {140, 60}, 26));
+    screen->spendRefillTimerText.Reset(BlankText("SpendRefillTimer", spend->transform(), {-80, -100}, {360, 44}, 24));
+    screen->spendRefillTimerText->gameObject()->SetActive(false);
     spend->SetActive(false);
     screen->spendRoot.Reset(spend);
     Engine::GameObject* cooldown = Box("CooldownRoot", buttons, {0, -820}, {520, 140});
