@@ -95,7 +95,7 @@ TEST_F(HealthWidget, TheBarAnimationEndsAtItsDurationAndGivesTheLockBack) {
 // tapped only with a free slot, the faction's room known and no request for the racer open or
 // on its way.
 TEST_F(HealthWidget, AskingTheFactionForHelpNeedsAFactionAFreeSlotAndNoOpenRequest) {
-    EconomyTest::LoadParams(R"({"Parameter": "HealRequestSlotCount", "Value": 2})");
+    EconomyTest::LoadParams(R"({"Parameter": "HelpCount", "Value": 2})");
     using namespace ScreenLayout;
     Engine::TextLabel* label = Label(Box("ButtonName", widget->transform(), {0, -40}, {200, 30}), "", 20);
     widget->buttonLabel.Reset(label);
