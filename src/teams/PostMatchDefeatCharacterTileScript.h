@@ -20,7 +20,7 @@ public:
     static constexpr float kBarSeconds = 0.5f;
     static constexpr float kLevelUpPauseSeconds = 1.0f;
 
-    Engine::Ref<UITweenController> RevealLevelupReadyTween;
+    Engine::Ref<UITweenController> RevealDefeatTween, RevealLevelupReadyTween;
     Engine::Ref<Engine::TextLabel> val_ProgressHeader;
     Engine::Ref<Engine::TextLabel> val_Progress;
     // The bar's fill, scaled along x with the bar's value.

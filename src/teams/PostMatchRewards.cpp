@@ -19,6 +19,10 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Unicode.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -30,6 +34,8 @@
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "session/pvp/QFOpponentData.h"
+#include "teams/MatchMessages.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
 
@@ -177,8 +183,19 @@ void PostMatchUtils::GetTitles(Engine::TextLabel* title, Engine::TextLabel* subt
                 }
             }
         }
-        // The feud names the claimed member only through its matchup, which a match here has not.
         if (mode == MatchMode::PVP) {
+            const auto& standing = OrvCore::MatchMessages::lastTournamentPlayerData;
+            const PVPLeaderboardData* league =
+                PVPLeaderboardDataManager::Find(standing ? standing->leagueID : std::string("Unranked"));
+            if (!league) {
+                league = PVPLeaderboardDataManager::Find("Unranked");
+            }
+            subtitleText = league ? Upper(OrvCore::OrvLocalization::Get(league->LeagueName)) : std::string();
+            const auto& opponent = PVPHubController::Instance().SelectedOpponent;
+            titleText = opponent ? opponent->playerName : names;
+        } else if (const FactionFeudManager* feud = &FactionFeudManager::Instance(); feud->curOpponentMatchup) {
+            // The feud's records carry no claim of one opponent member, so the side is named by
+            // its racers.
             titleText = names;
         }
     } else if (const QuestData* quest = MatchQuest()) {

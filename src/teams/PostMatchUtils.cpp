@@ -13,6 +13,9 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/race/RacingGame.h"
 #include "session/PlayerInfoScript.h"
@@ -56,6 +59,12 @@ void FactionFeudHealPacks() {
         }
     }
     RewardManager::SetCurrentQuestRewards(rewards);
+}
+
+// A faction of one's own: the player's record names one (not empty, blank or the no-faction id).
+bool PlayerHasFaction() {
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    return faction && !faction->ID.empty() && faction->ID != " " && faction->ID != AllianceData::EMPTY_ID;
 }
 
 } // namespace
@@ -156,18 +165,34 @@ void PostMatchUtils::MatchResultReceived() {
 void PostMatchUtils::Exit(ReturnLocation returnLocation) {
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
     auto* flow = OrvCore::SceneFlowManager::Instance();
+    // A link that opened the app during the match leads on from the front end instead.
+    const bool linkPending = DeepLinkManager::CachedTargetURI.has_value();
+    auto goDirectly = [flow](ReturnLocation location) {
+        if (flow) {
+            flow->ClearReturnLocation();
+        }
+        GotoFrontEnd::To(location);
+    };
     switch (returnLocation) {
     case ReturnLocation::NotSet:
-        if (Mode() == MatchMode::PVP && flow) {
+        if (Mode() == MatchMode::PVP && flow && !linkPending) {
             flow->SetReturnLocation(ReturnLocation::Pvp);
+        } else if (Mode() == MatchMode::FF) {
+            if (PlayerInfoScript::HasInstance()) {
+                PlayerInfoScript::Instance()->StateData.matchMode = MatchMode::ALL;
+            }
+            if (!linkPending) {
+                goDirectly(PlayerHasFaction() ? ReturnLocation::FactionFeud : ReturnLocation::MainMenu);
+                return;
+            }
         }
         break;
     case ReturnLocation::FightMenu:
     case ReturnLocation::FightCardHub:
-        if (flow) {
-            flow->ClearReturnLocation();
-        }
-        GotoFrontEnd::To(returnLocation);
+        goDirectly(returnLocation);
+        return;
+    case ReturnLocation::FactionFeudPrep:
+        goDirectly(PlayerHasFaction() ? ReturnLocation::FactionFeudPrep : ReturnLocation::MainMenu);
         return;
     default:
         if (flow) {

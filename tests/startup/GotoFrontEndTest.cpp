@@ -4,8 +4,12 @@
 #include "engine/objects/Find.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "session/PlayerInfoScript.h"
+#include "teams/PostMatchUtils.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -120,6 +124,65 @@ TEST_F(ReturnToFrontEnd, AMenuThatNeverPopulatesIsWaitedForThreeSeconds) {
     world.StepSeconds(0.2f);
     EXPECT_FALSE(DeepLinks()->jumpLog.empty()) << "after 3 s it goes on";
     EXPECT_TRUE(FinishReturn());
+}
+
+// Leaving a match: a feud match goes straight to the feud with a faction and home without one,
+// a pending link sends every road through the plain front-end load, and a PVP match comes back
+// to the PVP hub.
+TEST_F(ReturnToFrontEnd, TheMatchExitGoesWhereTheModeTheFactionAndAPendingLinkSay) {
+    struct Case {
+        MatchMode mode;
+        ReturnLocation asked;
+        bool faction, linkPending;
+        bool direct;                   // through the front-end jump rather than the plain load
+        ReturnLocation returnLocation; // kept for the plain load
+        ReturnLocation jumpLocation;   // made by the jump
+    };
+    const Case cases[] = {
+        {MatchMode::PVP, ReturnLocation::NotSet, false, false, false, ReturnLocation::Pvp, ReturnLocation::NotSet},
+        {MatchMode::PVP, ReturnLocation::NotSet, false, true, false, ReturnLocation::NotSet, ReturnLocation::NotSet},
+        {MatchMode::FF, ReturnLocation::NotSet, true, false, true, ReturnLocation::NotSet, ReturnLocation::FactionFeud},
+        {MatchMode::FF, ReturnLocation::NotSet, false, false, true, ReturnLocation::NotSet, ReturnLocation::NotSet},
+        {MatchMode::FF, ReturnLocation::NotSet, true, true, false, ReturnLocation::NotSet, ReturnLocation::NotSet},
+        {MatchMode::PVE, ReturnLocation::FactionFeudPrep, true, false, true, ReturnLocation::NotSet,
+         ReturnLocation::FactionFeudPrep},
+        {MatchMode::PVE, ReturnLocation::FactionFeudPrep, false, false, true, ReturnLocation::NotSet,
+         ReturnLocation::NotSet},
+        {MatchMode::PVE, ReturnLocation::Roster, false, false, false, ReturnLocation::Roster, ReturnLocation::NotSet},
+    };
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    Engine::DontDestroyOnLoad(player->gameObject());
+    auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const auto kept = faction;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.mode) << " " << int(c.asked) << " faction " << c.faction
+                                          << " link " << c.linkPending);
+        world.LoadSceneNow("BattleScene");
+        Flow().ClearDeepLinkLocation();
+        Flow().ClearReturnLocation();
+        player->StateData.matchMode = c.mode;
+        faction = std::make_shared<AllianceData>();
+        if (c.faction) {
+            faction->ID = "f1";
+        }
+        if (c.linkPending) {
+            DeepLinkManager::CachedTargetURI = "qf://store";
+        }
+        PostMatchUtils::Exit(c.asked);
+        EXPECT_EQ(GotoFrontEnd::IsRunning(), c.direct);
+        if (!c.direct) {
+            EXPECT_EQ(Flow().GetReturnLocation(), c.returnLocation);
+        }
+        if (c.mode == MatchMode::FF && c.asked == ReturnLocation::NotSet) {
+            EXPECT_EQ(player->StateData.matchMode, MatchMode::ALL) << "the feud's mode ends with its match";
+        }
+        // The link waits for the front end; it is not what this case is about.
+        DeepLinkManager::CachedTargetURI.reset();
+        ASSERT_TRUE(world.StepUntil([&] { return IsOpen("FrontEndScene") && !GotoFrontEnd::IsRunning(); }, 400));
+        EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), c.jumpLocation);
+        world.StepUntil([&] { return !Screen(); }, 30);
+    }
+    faction = kept;
 }
 
 } // namespace

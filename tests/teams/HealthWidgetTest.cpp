@@ -1,6 +1,7 @@
 // The health widget: hidden at full HP, the bar and label of a hurt character, the injured mode
 // at 0 HP and back to the heal mode once it regenerates, and a bar animation that ends at its
-// duration, giving its lock back, even when its curve never reaches the end.
+// duration, giving its lock back, even when its curve never reaches the end; the switch to asking
+// the player's faction for help, and when that request can be made.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,12 +9,17 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -83,6 +89,62 @@ TEST_F(HealthWidget, TheBarAnimationEndsAtItsDurationAndGivesTheLockBack) {
     world.StepSeconds(0.7f);
     EXPECT_FALSE(widget->IsAnimating());
     EXPECT_FLOAT_EQ(Fill(), 0.2f) << "the refresh at the end shows the HP the character has";
+}
+
+// The switch to the faction's help shows only in a named faction; the request button can be
+// tapped only with a free slot, the faction's room known and no request for the racer open or
+// on its way.
+TEST_F(HealthWidget, AskingTheFactionForHelpNeedsAFactionAFreeSlotAndNoOpenRequest) {
+    EconomyTest::LoadParams(R"({"Parameter": "HelpCount", "Value": 2})");
+    using namespace ScreenLayout;
+    Engine::TextLabel* label = Label(Box("ButtonName", widget->transform(), {0, -40}, {200, 30}), "", 20);
+    widget->buttonLabel.Reset(label);
+    widget->HealButtonArt.Reset(Box("Button", widget->transform(), {0, -80}, {200, 30})->AddComponent<Engine::Button>());
+    widget->toggleButtonGroup.Reset(Box("Toggle", widget->transform(), {0, -120}, {200, 30}));
+    widget->val_HealthPackCost.Reset(Label(Box("Cost", widget->transform(), {0, -160}, {200, 30}), "", 20));
+    auto* chats = Engine::GameObject::Create("Chat")->AddComponent<ChatChannelManager>();
+    auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const auto kept = faction;
+    const struct Case {
+        const char* what;
+        const char* factionName;
+        int open;
+        bool requesting;
+        bool toggled, tappable;
+    } cases[] = {
+        {"no faction: no switch", "", 0, false, false, false},
+        {"a free slot", "Quills", 1, false, true, true},
+        {"every slot taken", "Quills", 2, false, true, false},
+        {"a request on its way", "Quills", 0, true, true, false},
+    };
+    character->SetCurrentHPBase(40);
+    for (const Case& c : cases) {
+        faction = std::make_shared<AllianceData>();
+        faction->Name = c.factionName;
+        holder->SaveData.PlayerData->HealRequestedSS.assign(std::size_t(c.open), "other");
+        chats->FactionChannel()->requestingHelp = c.requesting;
+        widget->SetState(State::MAX_HEAL);
+        widget->Populate(character);
+        EXPECT_EQ(widget->toggleButtonGroup->activeSelf(), c.toggled) << c.what;
+        widget->OnClickToggleHealButton();
+        world.Step(2);
+        if (!c.toggled) {
+            EXPECT_EQ(widget->currState(), State::MAX_HEAL) << c.what;
+            continue;
+        }
+        ASSERT_EQ(widget->currState(), State::REQUEST_HELP) << c.what;
+        EXPECT_EQ(widget->HealButtonArt->interactable(), c.tappable) << c.what;
+        EXPECT_EQ(label->text(), OrvCore::OrvLocalization::Get(c.tappable ? "!!FACTION_JOIN_REQUEST"
+                                                                          : "!!ALLIANCE_REQUESTED_LABEL"))
+            << c.what;
+        EXPECT_NE(widget->val_HealthPackCost->text().find(std::to_string(2 - c.open)), std::string::npos)
+            << c.what << ": " << widget->val_HealthPackCost->text();
+        widget->OnClickToggleHealButton();
+        EXPECT_EQ(widget->currState(), State::MAX_HEAL) << c.what << ": the switch goes back";
+        EXPECT_EQ(label->text(), OrvCore::OrvLocalization::Get("!!BUTTON_USE")) << c.what;
+    }
+    faction = kept;
+    holder->SaveData.PlayerData->HealRequestedSS.clear();
 }
 
 } // namespace

@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -18,11 +24,16 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
+#include "session/pvp/QFOpponentData.h"
 #include "support/ModelMatch.h"
+#include "teams/MatchMessages.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/tweens/UITweenController.h"
@@ -47,6 +58,10 @@ protected:
         RewardManager::SetCurrentQuestRewards(nullptr);
     }
     void TearDown() override {
+        holder->StateData.matchMode = MatchMode::PVE;
+        DeepLinkManager::CachedTargetURI.reset();
+        OrvCore::MatchMessages::lastTournamentPlayerData.reset();
+        PVPHubController::Instance().SelectedOpponent.reset();
         InputLock::ForceUnlock();
         RewardManager::SetCurrentQuestRewards(nullptr);
         PostMatchUtils::ResetEndMatchResult();
@@ -176,6 +191,98 @@ TEST_F(PostMatchScreens, TheDefeatScreenShowsATileForEachOfThePlayersRacersWithA
     EXPECT_EQ(defeat->charTiles[0]->oldLevel, 4);
     EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())).empty())
         << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())));
+}
+
+// A PVP result is titled by the chosen opponent, else by the opposing racers, under the player's
+// league, else the unranked row.
+TEST_F(PostMatchScreens, APVPResultIsTitledByItsOpponentUnderThePlayersLeague) {
+    EconomyTest::Reload(PVPLeaderboardDataManager::Instance(),
+                        R"([{"ID": "PVPLeague_Gold", "LeagueName": "Gold league"},
+                            {"ID": "Unranked", "LeagueName": "No league yet"}])");
+    holder->StateData.matchMode = MatchMode::PVP;
+    Testing::ModelMatch match(3);
+    auto racer = [](const char* id) {
+        auto c = CharacterItem::Create();
+        c->ID = id;
+        return c;
+    };
+    match.AddFighter(0, racer("A_1"));
+    match.AddFighter(1, racer("B_1"));
+    const struct {
+        const char* league; // the standing's league; none without a standing
+        const char* opponent;
+        const char* subtitle;
+    } cases[] = {
+        {"PVPLeague_Gold", "Rival", "GOLD LEAGUE"},
+        {nullptr, nullptr, "NO LEAGUE YET"},
+        {"PVPLeague_Gone", nullptr, "NO LEAGUE YET"},
+    };
+    Engine::GameObject* labels = ScreenLayout::Box("Labels", nullptr, {0, 0}, {400, 100});
+    Engine::TextLabel* title = ScreenLayout::Label(ScreenLayout::Box("Title", labels->transform(), {0, 0}, {400, 50}), "", 20);
+    Engine::TextLabel* subtitle =
+        ScreenLayout::Label(ScreenLayout::Box("Sub", labels->transform(), {0, -50}, {400, 50}), "", 20);
+    for (const auto& c : cases) {
+        OrvCore::MatchMessages::lastTournamentPlayerData.reset();
+        if (c.league) {
+            OrvCore::MatchMessages::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+            OrvCore::MatchMessages::lastTournamentPlayerData->leagueID = c.league;
+        }
+        PVPHubController::Instance().SelectedOpponent.reset();
+        if (c.opponent) {
+            PVPHubController::Instance().SelectedOpponent = std::make_shared<QFOpponentData>();
+            PVPHubController::Instance().SelectedOpponent->playerName = c.opponent;
+        }
+        title->SetText("before");
+        PostMatchUtils::GetTitles(title, subtitle);
+        if (c.opponent) {
+            EXPECT_EQ(title->text(), c.opponent);
+        } else {
+            // The opposing racers' names, which these fixture racers have none of.
+            EXPECT_EQ(title->text(), "") << c.subtitle;
+        }
+        EXPECT_EQ(subtitle->text(), c.subtitle) << (c.league ? c.league : "no standing");
+    }
+}
+
+// A link that opened the app during the match asks once whether to leave the result for it.
+TEST_F(PostMatchScreens, ALinkWaitingForTheFrontEndAsksOnceWhetherToLeave) {
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    PostMatchUtils::EndMatchResultReceived(nullptr);
+    auto* screen = Push<PostMatchVictoryController>();
+    SecondsToButtons(screen, 0);
+    EXPECT_FALSE(popups->currentPopupData()) << "no link, no question";
+    DeepLinkManager::CachedTargetURI = "qf://store";
+    world.StepSeconds(0.2f);
+    ASSERT_TRUE(popups->currentPopupData());
+    EXPECT_EQ(popups->currentPopupData()->Title, "!!GIVE_UP_TITLE");
+    EXPECT_TRUE(screen->mExitTriggeredByDeepLink);
+    const auto asked = popups->currentPopupData();
+    popups->OnClickYes(); // stay
+    world.StepSeconds(2.0f);
+    EXPECT_TRUE(!popups->currentPopupData() || popups->currentPopupData() == asked);
+    EXPECT_TRUE(popups->Waiting(OrvCore::PopupPriority::Normal).empty()) << "asked once while the link waits";
+    EXPECT_TRUE(PostMatchVictoryController::Open()) << "staying keeps the result on screen";
+}
+
+// The tip panel keeps what it shows for an empty text and takes the reward it is given.
+TEST_F(PostMatchScreens, TheDefeatTipFillsOnlyWhatItIsGiven) {
+    Engine::GameObject* root = Engine::GameObject::Create("Tip");
+    auto* tip = root->AddComponent<PostMatchDefeatTip>();
+    auto label = [&](const char* name) {
+        Engine::TextLabel* made = ScreenLayout::Label(ScreenLayout::Box(name, root->transform(), {0, 0}, {200, 40}), "", 20);
+        made->SetText("before");
+        return made;
+    };
+    tip->Val_Prompt.Reset(label("Prompt"));
+    tip->Val_Prompt2.Reset(label("Prompt2"));
+    tip->Val_FightCount.Reset(label("FightCount"));
+    tip->RewardTarget.Reset(Engine::GameObject::Create("Target", root->transform()));
+    Engine::GameObject* reward = Engine::GameObject::Create("Reward");
+    tip->Populate(nullptr, "Level up your racers", "", reward, "");
+    EXPECT_EQ(tip->Val_Prompt->text(), "Level up your racers");
+    EXPECT_EQ(tip->Val_Prompt2->text(), "before");
+    EXPECT_EQ(tip->Val_FightCount->text(), "before");
+    EXPECT_EQ(reward->transform()->parent(), tip->RewardTarget->transform());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The pre-match screen: what it opens with, auto-fill (by power, the required slots first, a team
 // the required step filled counting as filled), the prepared slots of a quest, the consumables, the
-// start (one for two quick taps, none for an empty or unfit team), the heal popup's layouts, and
-// that no two visible labels of either overlap.
+// start (one for two quick taps, none for an empty or unfit team), the spend button's refill
+// timer, the heal popup's layouts, and that no two visible labels of either overlap.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityItem.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/RJUtils.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/racing/RaceScreensTesting.h"
@@ -18,7 +20,12 @@
 #include "support/TableRows.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "teams/prematch/PreMatchController.h"
+#include "roster/moves/MoveTooltip.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
@@ -47,7 +54,12 @@ CampaignTesting::TableTexts PreMatchCampaign() {
     t.quests[0] = R"([
         {"QuestID": "QS", "a0": "LG", "a1": "!!QS_NAME", "o": 1, "opc": 1, "b": ["LO_A"], "a2": "Single"},
         {"QuestID": "Q3P", "a0": "LG", "a1": "!!Q3P_NAME", "o": 2, "opc": 1, "b": ["LO_A"], "a2": "3"},
-        {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"}])";
+        {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"},
+        {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"}])";
+    // Oil comes back one step every 5 minutes.
+    t.currencies = R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+        {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+        {"CurrencyID": "Oil", "CurrencyCategory": "NormalCurrency", "Max": 100, "RegenValue": 5, "RegenType": "Delay"}])";
     return t;
 }
 
@@ -110,6 +122,63 @@ TEST_F(PreMatchScreen, ItOpensWithTheQuestsTeamSizeAndOpponentsAndRefusesATeamIt
     EXPECT_FALSE(screen->battleButton->IsInteractable()) << "six racers cannot be shown";
     screen->OnClickStartBattle();
     EXPECT_FALSE(screen->mMatchStart);
+}
+
+// The info bar shows as many stars as the character's rarity and the tip of a tapped move.
+TEST_F(PreMatchScreen, TheInfoBarShowsTheRarityAndATappedMovesTip) {
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    // Content tips are made inside the tip's body.
+    tips->body.Reset(dynamic_cast<Engine::RectTransform*>(
+        ScreenLayout::Box("Body", tips->transform(), {0, 0}, {400, 200})->transform()));
+    auto racer = OwnRow("R1", 5);
+    racer->InnateCards.push_back(std::make_shared<AbilityItem>("Move_A", false));
+    racer->AbilitySet = racer->InnateCards;
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    PreMatchCharacterInfoBar* bar = screen->infoBar.Get();
+    bar->Populate(racer, false);
+    ASSERT_EQ(bar->rarityStars.size(), 5u);
+    int shown = 0;
+    for (const auto& star : bar->rarityStars) {
+        shown += star->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, racer->Form->Rarity());
+    bar->OnClickPassiveMoveInfo();
+    EXPECT_FALSE(tips->screen) << "no passive move, no tip";
+    bar->OnClickActiveMoveInfo();
+    ASSERT_TRUE(tips->screen);
+    EXPECT_TRUE(tips->screen->GetComponentInChildren<MoveTooltip>(true));
+}
+
+// A race that costs a currency that comes back by itself shows when its next step comes while
+// the player holds too little, and only then.
+TEST_F(PreMatchScreen, TheSpendButtonTellsWhenAMissingRegeneratingCurrencyHasItsNextStep) {
+    OwnRow("R1", 5);
+    const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+    const struct {
+        const char* what;
+        int owned;
+        long long lastStep; // seconds ago
+        bool timer;
+    } cases[] = {
+        {"too little, the next step in 200 s", 2, 100, true},
+        {"too little, a step already due", 2, 301, false},
+        {"enough", 5, 100, false},
+    };
+    for (const auto& c : cases) {
+        resources().SetCurrencyInventory({{"Oil", c.owned}});
+        resources().RegenerationCurrencyTimers["Oil"] = std::uint32_t(now - c.lastStep);
+        PreMatchController* screen = Open("QOIL");
+        ASSERT_NE(screen, nullptr) << c.what;
+        screen->ManagedUpdate();
+        ASSERT_TRUE(screen->spendRoot->activeSelf()) << c.what << ": the race costs oil";
+        EXPECT_EQ(screen->spendRefillTimerText->gameObject()->activeSelf(), c.timer) << c.what;
+        if (c.timer) {
+            EXPECT_FALSE(screen->spendRefillTimerText->text().empty()) << c.what;
+        }
+        manager->QueuePop();
+        Settle();
+    }
 }
 
 TEST_F(PreMatchScreen, AutoFillPlacesTheStrongestAndCountsTheRequiredStepsPlacements) {

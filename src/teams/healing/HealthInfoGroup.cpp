@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/RJUtilsClock.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -14,12 +17,24 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealingManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -30,6 +45,39 @@ int OwnedPacks() {
 
 std::string HPText(int current, int maximum) {
     return std::to_string(current) + "/" + std::to_string(maximum);
+}
+
+bool InNamedFaction() {
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    return faction && faction->hasRealAllianceName();
+}
+
+// The player's open help requests and the slots for them.
+int FreeHelpSlots() {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    const int open = player ? int(player->HealRequestedSS.size()) : 0;
+    return (MiscParams::HasInstance() ? MiscParams::HealRequestSlotCount() : 0) - open;
+}
+
+// Asks the server which of the player's help requests are open; done runs after the answer.
+void FetchHealRequestData(std::function<void()> done) {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    if (!manager || !manager->session || !bus) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetHealRequestData(
+        *manager->session, [done = std::move(done)](bool, const Engine::Json::Object*) {
+            if (done) {
+                done();
+            }
+        });
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_HEAL_REQUEST_DATA, nullptr, op);
+    op->Execute();
 }
 
 void SetFill(const Engine::Ref<Engine::Image>& bar, float fill) {
@@ -100,13 +148,39 @@ void HealthInfoGroup::SetState(HealthInfoState state) {
     const bool interactive = wrestler && !wrestler->InFightCard && !wrestler->InFactionFeud;
     UIUtils::SetInteractable(HealButtonArt, interactive);
     UIUtils::SetShown(HealButtonGroup, interactive || (wrestler && wrestler->InFightCard));
+    if (state == HealthInfoState::REQUEST_HELP) {
+        ApplyHelpState();
+        return;
+    }
+    UIUtils::SetText(buttonLabel, OrvCore::OrvLocalization::Get("!!BUTTON_USE"));
     if (state == HealthInfoState::INJURED) {
         UIUtils::SetText(descriptionLabel, OrvCore::OrvLocalization::Get("!!HEAL", "Repair"));
     }
+    if (state != HealthInfoState::SINGLE_HEAL) {
+        UIUtils::SetShown(toggleButtonGroup, InNamedFaction());
+    }
+}
+
+void HealthInfoGroup::ApplyHelpState() {
+    // Without the faction's room a request cannot be followed: shown as asked, not to be tapped.
+    ChatChannelManager* chats = ChatChannelManager::HasInstance() ? ChatChannelManager::Instance() : nullptr;
+    const FactionChatChannel* room = chats ? chats->FactionChannel() : nullptr;
+    const std::int64_t now = ScenicExtensions::UnixTimestamp(OrvCore::RJClockUtils::ServerTimeUtc());
+    const bool asked = !room || !wrestler || !wrestler->Form || room->requestingHelp || FreeHelpSlots() < 1 ||
+                       room->HasPendingHelpRequest(wrestler->Form->ID(), now);
+    UIUtils::SetText(buttonLabel, OrvCore::OrvLocalization::Get(asked ? "!!ALLIANCE_REQUESTED_LABEL"
+                                                                      : "!!FACTION_JOIN_REQUEST"));
+    UIUtils::SetInteractable(HealButtonArt, !asked);
+    UIUtils::SetShown(toggleButtonGroup, true);
 }
 
 void HealthInfoGroup::RefreshCurrState() {
-    if (!wrestler || m_CurrState == HealthInfoState::REQUEST_HELP) {
+    if (!wrestler) {
+        return;
+    }
+    if (m_CurrState == HealthInfoState::REQUEST_HELP) {
+        UIUtils::SetText(val_HealthPackCost, isShortCostText ? std::string("1")
+                                                             : UIButtonArt::FormatPriceText(1, FreeHelpSlots(), true));
         return;
     }
     const int cost = wrestler->GetRequiredHealthPackCountToMaxHealth();
@@ -120,7 +194,25 @@ void HealthInfoGroup::RefreshCurrState() {
 }
 
 void HealthInfoGroup::OnClickHeal() {
-    if (!wrestler || m_CurrState == HealthInfoState::REQUEST_HELP) {
+    if (!wrestler) {
+        return;
+    }
+    if (m_CurrState == HealthInfoState::REQUEST_HELP) {
+        auto* bus = OrvCore::KQMultiplayer::Instance();
+        Engine::Ref<HealthInfoGroup> self(this);
+        // The button shows the request's state again once it is answered (or never sent).
+        auto reapply = [self] {
+            if (self) {
+                self->SetState(self->m_CurrState);
+                self->RefreshCurrState();
+            }
+        };
+        const bool sent = bus && bus->SendHealRequest(wrestler, [reapply](bool success, const Engine::Json::Object*) {
+            success ? FetchHealRequestData(reapply) : reapply();
+        });
+        if (!sent) {
+            reapply();
+        }
         return;
     }
     if (OwnedPacks() < wrestler->GetRequiredHealthPackCountToMaxHealth()) {
@@ -150,6 +242,18 @@ Engine::Routine HealthInfoGroup::ToggleTo(HealthInfoState state) {
         }
     }
     isAnimating = false;
+    if (m_CurrState == HealthInfoState::REQUEST_HELP) {
+        FetchHealRequestData(nullptr);
+    }
+}
+
+void HealthInfoGroup::OnClickToggleHealButton() {
+    if (m_CurrState == HealthInfoState::REQUEST_HELP) {
+        SetState(HealthInfoState::MAX_HEAL);
+        Refresh(false);
+    } else if (InNamedFaction()) {
+        StartRoutine(ToggleTo(HealthInfoState::REQUEST_HELP));
+    }
 }
 
 void HealthInfoGroup::AnimateHealthChange(float targetFill, int startingHP, int targetHP, float overrideTime) {

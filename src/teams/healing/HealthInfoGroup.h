@@ -1,6 +1,7 @@
 // The health widget of a character tile or info bar: a bar and a "current/maximum" label of the
 // character's HP, shown while it is hurt, and one action button that heals it with health packs
-// (the heal popup when the owned packs do not cover a full heal). It refreshes once a second,
+// (the heal popup when the owned packs do not cover a full heal) or, switched over, asks the
+// player's faction for help. It refreshes once a second,
 // switches its mode through a short animation and can animate a change of the bar; both
 // animations share one lock, and each releases it by the end of its time.
 #pragma once
@@ -35,6 +36,9 @@ public:
     Engine::Ref<Engine::Button> HealButtonArt;
     Engine::Ref<Engine::TextLabel> descriptionLabel;
     Engine::Ref<Engine::TextLabel> val_HealthPackCost;
+    // The action button's name and the switch between healing and asking the faction.
+    Engine::Ref<Engine::TextLabel> buttonLabel;
+    Engine::Ref<Engine::GameObject> toggleButtonGroup;
     Engine::Ref<UITweenController> hideDescriptionTween;
     Engine::Ref<UITweenController> showDescriptionTween;
     Engine::AnimationCurve healFillAnimCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
@@ -51,6 +55,8 @@ public:
     // Takes the lock when it is free; whether it did.
     bool AcquireAnimationLock();
     void OnClickHeal();
+    // Healing and asking the faction for help take turns; nothing else switches.
+    void OnClickToggleHealButton();
     // Animates the bar to targetFill over overrideTime seconds (-1: the default), the label
     // counting from startingHP to targetHP when both are given (not -1).
     void AnimateHealthChange(float targetFill, int startingHP, int targetHP, float overrideTime = -1);
@@ -61,6 +67,7 @@ public:
 
 private:
     Engine::Routine ToggleTo(HealthInfoState state);
+    void ApplyHelpState();
     Engine::Routine HealthChange(float targetFill, int startingHP, int targetHP, float duration);
     std::shared_ptr<CharacterItem> wrestler;
     HealthInfoState m_CurrState = HealthInfoState::MAX_HEAL;

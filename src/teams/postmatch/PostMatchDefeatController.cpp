@@ -34,6 +34,8 @@ MatchMode Mode() {
 
 const int kBackTarget = 0;
 
+using PostMatchScreens::Play;
+
 } // namespace
 
 bool PostMatchUIScreen::ResultSettled() {
@@ -75,6 +77,7 @@ Engine::Routine PostMatchDefeatController::PushRoutine(InfoPtr info) {
 }
 
 void PostMatchDefeatController::InitializeScreen() {
+    PostMatchScreens::LoadBackground(ODLBackground, kBackgroundPath);
     PostMatchUtils::GetTitles(val_NodeTitle.Get(), val_NodeSubTitle.Get());
     if (val_DefeatTitle) {
         val_DefeatTitle->SetText(OrvCore::OrvLocalization::Get("!!LOST_BATTLE"));
@@ -113,11 +116,21 @@ Engine::Routine PostMatchDefeatController::DefeatSequence() {
     if (buttons_Root) {
         buttons_Root->SetActive(false);
     }
+    if (ResetTween) {
+        ResetTween->Play();
+        co_await PostMatchScreens::WhilePlaying(ResetTween);
+    }
     co_await Engine::WaitForSeconds{0.2f};
+    Play(ShowBackgroundTween);
     co_await Engine::WaitForSeconds{0.25f};
+    Play(ShowNodeInfoTween);
     co_await Engine::WaitForSeconds{0.1f};
+    Play(ShowCharactersTween);
     co_await Engine::WaitForSeconds{0.25f};
-    for (std::size_t i = 0; i < charTiles.size(); ++i) {
+    for (const auto& tile : charTiles) {
+        if (tile) {
+            Play(tile->RevealDefeatTween);
+        }
         co_await Engine::WaitForSeconds{0.1f};
     }
     co_await Engine::WaitForSeconds{0.25f};
@@ -128,12 +141,14 @@ Engine::Routine PostMatchDefeatController::DefeatSequence() {
     if (PostMatchUtils::resultReceived) {
         if (isModeFF) {
             PopulateWarScoreRewards();
+            Play(ShowWarScoreRewardsTween);
             co_await Engine::WaitForSeconds{0.25f};
             if (warsScoreRewards) {
                 co_await StartRoutine(warsScoreRewards->RevealSequence());
             }
         } else if (isModePVP) {
             PopulatePVPStatLoss();
+            Play(ShowStatLossTween);
             co_await Engine::WaitForSeconds{0.25f};
         }
         TutorialModuleController::CheckTrigger(PREFAB_NAME);
@@ -141,6 +156,7 @@ Engine::Routine PostMatchDefeatController::DefeatSequence() {
     if (buttons_Root) {
         buttons_Root->SetActive(true);
     }
+    Play(ShowButtonsTween);
     BackButtonManager::AddBackCall({&kBackTarget, "OnTapExit", [] {
                                         if (auto* screen = Open()) {
                                             screen->OnTapExit();

@@ -3,19 +3,23 @@
 // loss (defeat), and the buttons at the bottom.
 #include <string>
 
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
+#include "content/OrvResourceManager.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -37,6 +41,8 @@ const Engine::Color kPanel(0.12f, 0.14f, 0.2f);
 const Engine::Color kTile(0.2f, 0.23f, 0.32f);
 const Engine::Color kGold(0.95f, 0.78f, 0.2f);
 const Engine::Color kGrey(0.35f, 0.35f, 0.38f);
+// The fade-ins of the sequences' steps, in seconds.
+constexpr float kFade = 0.25f;
 
 Engine::GameObject* Hidden(Engine::GameObject* go) {
     go->SetActive(false);
@@ -101,8 +107,9 @@ Engine::GameObject* BuildRewardHolder() {
 
 Engine::GameObject* BuildVictory() {
     Engine::GameObject* root = ScreenRoot("battle_postmatch_victory", 10);
-    Paint(Fill("Background", root->transform()), kPanel, "BG_PostMatchVictory");
+    Engine::Image* background = Paint(Fill("Background", root->transform()), kPanel, "BG_PostMatchVictory");
     auto* screen = root->AddComponent<PostMatchVictoryController>();
+    screen->ODLBackground.Reset(background);
     screen->NoTitleBarTrigger = true;
     Engine::Transform* at = root->transform();
     screen->val_NodeTitle.Reset(BlankText("NodeTitle", at, {0, 860}, {1000, 70}, 48));
@@ -143,6 +150,17 @@ Engine::GameObject* BuildVictory() {
     Engine::GameObject* toBase = Box("ToBase", buttons->transform(), {-240, 0}, {400, 130});
     screen->toBaseButton_Root.Reset(toBase);
     KeyButton("ToBaseButton", toBase->transform(), {0, 0}, {400, 130}, "!!TO_BASE", screen, "OnClickToBase");
+    Engine::GameObject* tweens = Box("Tweens", at, {0, 0}, {10, 10});
+    screen->ShowBackgroundTween.Reset(Fade(background->gameObject(), tweens->transform(), "ShowBackground", true, kFade, false));
+    screen->ShowVictoryTween.Reset(Fade(victory, tweens->transform(), "ShowVictory", true, kFade, false));
+    screen->ShowLootBagsTween.Reset(Fade(bags, tweens->transform(), "ShowLootBags", true, kFade, false));
+    screen->ShowGuaranteedTween.Reset(
+        Fade(screen->guaranteedAttachPoint.Get(), tweens->transform(), "ShowGuaranteed", true, kFade, false));
+    screen->ShowRewardsTween.Reset(Fade(rewards, tweens->transform(), "ShowRewards", true, kFade, false));
+    screen->RevealXPTween.Reset(Fade(screen->val_XP->gameObject(), tweens->transform(), "RevealXP", true, kFade, false));
+    screen->ShowButtonsTween.Reset(Fade(buttons, tweens->transform(), "ShowButtons", true, kFade, false));
+    screen->XPSound = Engine::AudioClip::Named("UI_PostMatch_XP");
+    screen->XPLightSound = Engine::AudioClip::Named("UI_PostMatch_XPLight");
     return root;
 }
 
@@ -157,6 +175,7 @@ Engine::GameObject* BuildDefeatCharacter() {
     Engine::GameObject* fill = Box("XPFill", bar->transform(), {0, 0}, {240, 20});
     Paint(fill, Engine::Color(0.3f, 0.7f, 0.95f));
     tile->val_Slider.Reset(fill);
+    tile->RevealDefeatTween.Reset(Fade(root, root->transform(), "RevealDefeat", true, kFade, false));
     root->SetActive(false);
     return root;
 }
@@ -172,8 +191,9 @@ Engine::GameObject* BuildStatLoss() {
 
 Engine::GameObject* BuildDefeat() {
     Engine::GameObject* root = ScreenRoot("battle_postmatch_defeat", 10);
-    Paint(Fill("Background", root->transform()), kPanel, "BG_PostMatchDefeat");
+    Engine::Image* background = Paint(Fill("Background", root->transform()), kPanel, "BG_PostMatchDefeat");
     auto* screen = root->AddComponent<PostMatchDefeatController>();
+    screen->ODLBackground.Reset(background);
     screen->NoTitleBarTrigger = true;
     Engine::Transform* at = root->transform();
     screen->val_NodeTitle.Reset(BlankText("NodeTitle", at, {0, 860}, {1000, 70}, 48));
@@ -190,6 +210,16 @@ Engine::GameObject* BuildDefeat() {
     KeyButton("TryAgainButton", buttons->transform(), {0, 0}, {320, 130}, "!!TRY_AGAIN", screen, "OnTapTryAgain");
     KeyButton("ManageTeamButton", buttons->transform(), {350, 0}, {320, 130}, "!!MANAGE_TEAM", screen,
               "OnTapManageTeam");
+    Engine::GameObject* tweens = Box("Tweens", at, {0, 0}, {10, 10});
+    screen->ShowBackgroundTween.Reset(Fade(background->gameObject(), tweens->transform(), "ShowBackground", true, kFade, false));
+    screen->ShowNodeInfoTween.Reset(
+        Fade(screen->val_DefeatTitle->gameObject(), tweens->transform(), "ShowNodeInfo", true, kFade, false));
+    screen->ShowCharactersTween.Reset(
+        Fade(screen->character_Grid.Get(), tweens->transform(), "ShowCharacters", true, kFade, false));
+    screen->ShowStatLossTween.Reset(Fade(screen->statLoss_Grid.Get(), tweens->transform(), "ShowStatLoss", true, kFade, false));
+    screen->ShowWarScoreRewardsTween.Reset(
+        Fade(screen->warscoreRewards_Root.Get(), tweens->transform(), "ShowWarScoreRewards", true, kFade, false));
+    screen->ShowButtonsTween.Reset(Fade(buttons, tweens->transform(), "ShowButtons", true, kFade, false));
     return root;
 }
 
@@ -222,6 +252,25 @@ void RegisterTemplates() {
     PostMatchVictoryController::RegisterTemplate();
     PostMatchDefeatController::RegisterTemplate();
     PostMatchWarScoreRewardsScript::RegisterTemplates();
+}
+
+void LoadBackground(const Engine::Ref<Engine::Image>& image, const char* path) {
+    if (image && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
+                                                                                 {}, 0.25f);
+    }
+}
+
+void Play(const Engine::Ref<UITweenController>& tween) {
+    if (tween) {
+        tween->Play();
+    }
+}
+
+Engine::Routine WhilePlaying(Engine::Ref<UITweenController> tween) {
+    while (tween && tween->AnyTweenPlaying()) {
+        co_await Engine::NextFrame{};
+    }
 }
 
 void LayOutRow(Engine::Transform* row, float step) {

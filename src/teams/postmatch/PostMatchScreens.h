@@ -14,10 +14,14 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
+class Image;
+class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -33,6 +37,9 @@ class PostMatchUIScreen : public UIScreen {
 public:
     // Set once the deep-link prompt has been shown.
     bool mExitTriggeredByDeepLink = false;
+
+    // A link that opened the app during the match asks, once, whether to leave for it.
+    void Update() override;
 
 protected:
     // Whether the sequence should stop waiting: the result came, or the end reply failed.
@@ -105,7 +112,9 @@ public:
     static constexpr const char* kBagTemplatePath = "UI/Battle/PostMatch/LootBag";
     static constexpr const char* kRewardTemplatePath = "UI/Battle/PostMatch/RewardHolder";
     static constexpr const char* kStarTemplatePath = "UI/Battle/PostMatch/Star";
+    static constexpr const char* kBackgroundPath = "UI/Backgrounds/BG_PostMatchVictory";
 
+    Engine::Ref<Engine::Image> ODLBackground;
     Engine::Ref<Engine::TextLabel> val_NodeTitle, val_NodeSubTitle;
     std::vector<Engine::Ref<Engine::GameObject>> star_AttachPoints, starLoot_AttachPoints;
     std::vector<Engine::Ref<PostMatchVictoryStarScript>> starScripts;
@@ -118,6 +127,10 @@ public:
     Engine::Ref<Engine::TextLabel> val_StorageFull;
     Engine::Ref<Engine::GameObject> toBaseButton_Root, buttons_Root, victory_Root, bags_Root, rewards_Root;
     Engine::Ref<PostMatchWarScoreRewardsScript> warsScoreRewards;
+    // The sequence's animations; each may be absent.
+    Engine::Ref<UITweenController> ResetTween, ShowBackgroundTween, ShowVictoryTween, ShowLootBagsTween,
+        ShowGuaranteedTween, ShowRewardsTween, ShowButtonsTween, RevealXPTween;
+    std::shared_ptr<Engine::AudioClip> XPSound, XPLightSound;
     bool hasWonGuaranteedReward = false;
     bool isShowingCurrencyCounterHC = false;
     // The sequence has ended on the buttons.
@@ -163,18 +176,42 @@ public:
     void Populate(const RewardEntry& reward);
 };
 
+// A tip panel of the defeat screen: an icon, up to two prompts, a fight count and an attached
+// reward. Its buttons have nothing to do yet.
+class PostMatchDefeatTip : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> TipIcon;
+    Engine::Ref<Engine::TextLabel> Val_Prompt, Val_Prompt2, Val_FightCount;
+    Engine::Ref<Engine::GameObject> RewardTarget;
+    Engine::Ref<UITweenController> ShowTween, PulseIconTween;
+
+    // Empty texts and a missing sprite leave what the panel shows; the reward moves under
+    // RewardTarget.
+    void Populate(std::shared_ptr<Engine::Sprite> iconSprite, const std::string& promptText,
+                  const std::string& fightCountText, Engine::GameObject* attachedReward,
+                  const std::string& promptText2);
+    void OnClickLevelUp() {}
+    void OnClickRequestHelp() {}
+    void OnClickUsePosters() {}
+};
+
 class PostMatchDefeatController : public PostMatchUIScreen {
 public:
     static constexpr const char* PREFAB_NAME = "battle_postmatch_defeat";
     static constexpr const char* kTemplatePath = "UI/Battle/PostMatch/Defeat";
     static constexpr const char* kCharacterTemplatePath = "UI/Battle/PostMatch/DefeatCharacter";
     static constexpr const char* kStatLossTemplatePath = "UI/Battle/PostMatch/StatLoss";
+    static constexpr const char* kBackgroundPath = "UI/Backgrounds/BG_PostMatchDefeat";
 
+    Engine::Ref<Engine::Image> ODLBackground;
     Engine::Ref<Engine::TextLabel> val_NodeTitle, val_NodeSubTitle, val_DefeatTitle, val_DefeatMessage,
         val_StatLossTitle;
     Engine::Ref<Engine::GameObject> character_Grid, statLoss_Grid, warscoreRewards_Root, buttons_Root;
     Engine::Ref<PostMatchWarScoreRewardsScript> warsScoreRewards;
     std::vector<Engine::Ref<PostMatchDefeatCharacterTileScript>> charTiles;
+    // The sequence's animations; each may be absent.
+    Engine::Ref<UITweenController> ResetTween, ShowBackgroundTween, ShowNodeInfoTween, ShowCharactersTween,
+        ShowStatLossTween, ShowWarScoreRewardsTween, ShowButtonsTween;
     bool isModePVP = false, isModeFF = false;
     bool buttonsShown = false;
 
@@ -206,6 +243,12 @@ private:
 };
 
 namespace PostMatchScreens {
+// Loads a screen's background on demand, fading it in.
+void LoadBackground(const Engine::Ref<Engine::Image>& image, const char* path);
+// Plays a tween when there is one.
+void Play(const Engine::Ref<UITweenController>& tween);
+// Waits frame by frame until none of the tween's parts plays.
+Engine::Routine WhilePlaying(Engine::Ref<UITweenController> tween);
 // The templates of both screens and their parts.
 void RegisterTemplates();
 // Places the active children of a row side by side, step apart, centred.

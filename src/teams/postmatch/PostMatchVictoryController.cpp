@@ -6,6 +6,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -15,14 +16,18 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "menus/rankup/PlayerRankupController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
+#include "session/player/GameNoticeNode.h"
 #include "session/tiles/ItemTileScript.h"
+#include "social/GameNoticeManager.h"
 #include "store/CurrencyPrompts.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
@@ -76,6 +81,9 @@ constexpr float kStarStep = 0.15f;
 constexpr float kBagStep = 0.15f;
 
 const int kBackTarget = 0;
+constexpr int kXPSoundInstances = 20;
+
+using PostMatchScreens::Play;
 
 } // namespace
 
@@ -324,6 +332,7 @@ Engine::Routine PostMatchVictoryController::PushRoutine(InfoPtr info) {
 }
 
 void PostMatchVictoryController::Populate() {
+    PostMatchScreens::LoadBackground(ODLBackground, kBackgroundPath);
     PostMatchUtils::GetTitles(val_NodeTitle.Get(), val_NodeSubTitle.Get());
     StopRoutine(victorySequenceCo_);
     victorySequenceCo_ = StartRoutine(VictorySequence());
@@ -334,7 +343,12 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
     SetShown(buttons_Root, false);
     SetShown(bags_Root, false);
     SetShown(rewards_Root, false);
+    if (ResetTween) {
+        ResetTween->Play();
+        co_await PostMatchScreens::WhilePlaying(ResetTween);
+    }
     SetShown(victory_Root, true);
+    Play(ShowVictoryTween);
     float elapsed = 0;
     while (!ResultSettled()) {
         elapsed += Engine::Time::deltaTime();
@@ -346,6 +360,7 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
         co_return;
     }
     InitializeScreen();
+    Play(ShowBackgroundTween);
     while (elapsed < kMinimumResultWait) {
         co_await Engine::NextFrame{};
         elapsed += Engine::Time::deltaTime();
@@ -361,6 +376,7 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
         }
     }
     SetShown(bags_Root, true);
+    Play(ShowLootBagsTween);
     co_await Engine::WaitForSeconds{0.25f};
     for (std::size_t i = 0; i < starLootScripts.size(); ++i) {
         if (auto& bag = starLootScripts[i]) {
@@ -377,6 +393,7 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
     }
     co_await Engine::WaitForSeconds{kBagStep};
     if (hasWonGuaranteedReward) {
+        Play(ShowGuaranteedTween);
         co_await Engine::WaitForSeconds{0.1f};
         if (!guaranteedCopies_.empty() && guaranteedCopies_.front()) {
             guaranteedCopies_.front()->RevealReward(false);
@@ -385,6 +402,7 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
     }
     PopulateWarScoreRewards();
     SetShown(rewards_Root, true);
+    Play(ShowRewardsTween);
     co_await Engine::WaitForSeconds{0.4f};
     if (Mode() == MatchMode::FF) {
         if (warsScoreRewards) {
@@ -413,6 +431,7 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
             }
         }
     }
+    Play(RevealXPTween);
     co_await Engine::WaitForSeconds{0.1f};
     for (PostMatchRewardHolderScript* holder : reveal) {
         holder->RevealReward(false);
@@ -472,6 +491,11 @@ Engine::Routine PostMatchVictoryController::XPBarRoutine() {
     if (!player || gained <= 0) {
         co_return;
     }
+    for (const auto& clip : {XPLightSound, XPSound}) {
+        if (clip) {
+            OrvCore::OrvSoundPlayer::PlaySound(clip, true, false, false, 1.0f, kXPSoundInstances, 0.0f);
+        }
+    }
     const double target = double(player->RankXP);
     while (animatedXP < target) {
         animatedXP = std::min(target, animatedXP + 2.0 * gained * Engine::Time::deltaTime());
@@ -494,9 +518,21 @@ bool PostMatchVictoryController::TryShowLevelUpPopup() {
 }
 
 Engine::Routine PostMatchVictoryController::RankUpRoutine() {
-    // The rank-up reward screen belongs to the notices; without one shown there is nothing to
-    // wait for.
-    co_return;
+    if (!GameNoticeManager::HasInstance()) {
+        co_return;
+    }
+    const std::shared_ptr<GameNoticeNode> notice =
+        GameNoticeManager::Instance()->ShowNoticeIfSameType(RankupRewardNoticeNode().MyType());
+    if (!notice) {
+        co_return;
+    }
+    // A rank presented before goes without its screen: the notice stops being active unopened.
+    while (!Engine::FindObjectOfType<PlayerRankupController>() && notice->IsActive()) {
+        co_await Engine::NextFrame{};
+    }
+    while (Engine::FindObjectOfType<PlayerRankupController>()) {
+        co_await Engine::NextFrame{};
+    }
 }
 
 void PostMatchVictoryController::PopulateGuaranteedRewards() {
@@ -581,6 +617,7 @@ void PostMatchVictoryController::PopulateWarScoreRewards() {
 
 void PostMatchVictoryController::ShowButtons() {
     SetShown(buttons_Root, true);
+    Play(ShowButtonsTween);
     BackButtonManager::AddBackCall({&kBackTarget, "OnClickExit", [] {
                                         if (auto* screen = Open()) {
                                             screen->OnClickExit();

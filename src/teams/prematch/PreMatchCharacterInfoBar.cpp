@@ -9,9 +9,13 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Unicode.h"
+#include "roster/moves/MoveTooltip.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ void PreMatchCharacterInfoBar::Populate(std::shared_ptr<CharacterItem> character
     UIUtils::SetText(levelText, OrvCore::OrvLocalization::Get("!!LV", "Lv") + " " + std::to_string(characterItem->Level));
     UIUtils::SetText(gearLevelText,
                      OrvCore::OrvLocalization::Get("!!PREMATCH_GEAR_LEVEL", "Gear") + " " + std::to_string(characterItem->GearLevel));
+    WrestlerTileScript::SetRarityStars(characterItem.get(), rarityStars);
     UIUtils::SetShown(buttonGroup, !isOpponent);
     for (const auto& move : characterItem->AbilitySet) {
         if (move) {
@@ -54,4 +59,18 @@ void PreMatchCharacterInfoBar::Populate(std::shared_ptr<CharacterItem> character
     UIUtils::SetText(activeMoveText, MoveName(activeAbilityItem));
     UIUtils::SetText(passiveMoveText, MoveName(passiveAbilityItem));
     UIUtils::SetShown(passiveGroup, passiveAbilityItem != nullptr);
+}
+
+void PreMatchCharacterInfoBar::OnClickMoveInfo(bool isActiveAbility) {
+    const std::shared_ptr<AbilityItem>& move = isActiveAbility ? activeAbilityItem : passiveAbilityItem;
+    Engine::GameObject* anchor = isActiveAbility ? activeMoveTipAnchor.Get() : passiveMoveTipAnchor.Get();
+    if (!move || !characterItem || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    MoveTooltip::RegisterTemplate();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(MoveTooltip::infoCharacterItem, characterItem);
+    info->Add(MoveTooltip::infoAbilityItem, move);
+    UIToolTipController::Instance()->Show(anchor ? anchor : gameObject(), std::make_shared<UIToolTipController::Config>(),
+                                          Engine::Resources::Load(MoveTooltip::kTemplatePath), std::move(info), -1);
 }

@@ -1,8 +1,9 @@
-// The pre-match screen's bar about the character of the selected slot: name, class, level, gear
-// level and moves, with the heal and improve buttons for the player's own characters; without a
-// character it asks the player to pick one.
+// The pre-match screen's bar about the character of the selected slot: name, class, rarity stars,
+// level, gear level and moves (a tap shows a move's tip), with the heal and improve buttons for
+// the player's own characters; without a character it asks the player to pick one.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -26,6 +27,10 @@ public:
     Engine::Ref<Engine::TextLabel> passiveMoveText;
     Engine::Ref<Engine::GameObject> passiveGroup;
     Engine::Ref<Engine::GameObject> buttonGroup;
+    // One star per rarity step, the first ones shown.
+    std::vector<Engine::Ref<Engine::GameObject>> rarityStars;
+    // Where the move tips point.
+    Engine::Ref<Engine::GameObject> activeMoveTipAnchor, passiveMoveTipAnchor;
 
     std::shared_ptr<CharacterItem> characterItem;
     // The last move of each kind the character carries.
@@ -33,4 +38,8 @@ public:
     std::shared_ptr<AbilityItem> passiveAbilityItem;
 
     void Populate(std::shared_ptr<CharacterItem> character, bool isOpponent);
+    // The tip of the active or the passive move shown, at its anchor.
+    void OnClickMoveInfo(bool isActiveAbility);
+    void OnClickActiveMoveInfo() { OnClickMoveInfo(true); }
+    void OnClickPassiveMoveInfo() { OnClickMoveInfo(false); }
 };

@@ -93,6 +93,10 @@ public:
     Engine::Ref<Engine::TextLabel> cooldownText;
     Engine::Ref<Engine::GameObject> spendRoot;
     Engine::Ref<Engine::TextLabel> spendPriceText;
+    // When the first missing entry currency that regenerates has its next step.
+    Engine::Ref<Engine::TextLabel> spendRefillTimerText;
+    // The currencies are fetched once, the first time the refill timer shows.
+    bool hasForceRefreshedCurrencies = false;
     Engine::Ref<Engine::GameObject> teamPagingRoot;
     Engine::Ref<Engine::TextLabel> playerPowerText;
     Engine::Ref<Engine::TextLabel> infoText;
@@ -237,6 +241,7 @@ private:
     Engine::Routine AnimateBlock(Block block, bool shown, InputLock::Scope lock);
     void UpdateUpperButtons();
     void UpdateButtonBar();
+    void UpdateSpendRefillTimer(const std::vector<std::string>& currencies, const std::vector<int>& amounts);
     bool CooldownRemaining(int& seconds) const;
     bool NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const;
     void InitPlayerTeams();

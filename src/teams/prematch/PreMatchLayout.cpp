@@ -51,12 +51,18 @@ constexpr const char* kTemplatePath = "UI/FrontEnd/PreMatch";
     Engine::Methods::Register<P>("OnClickConfirm", &P::OnClickConfirm);
     Engine::Methods::Register<P>("OnClickImprove", &P::OnClickImprove);
     Engine::Methods::Register<P>("OnClickHealCurrent", &P::OnClickHealCurrent);
+    Engine::Methods::Register<PreMatchCharacterInfoBar>("OnClickActiveMoveInfo",
+                                                        &PreMatchCharacterInfoBar::OnClickActiveMoveInfo);
+    Engine::Methods::Register<PreMatchCharacterInfoBar>("OnClickPassiveMoveInfo",
+                                                        &PreMatchCharacterInfoBar::OnClickPassiveMoveInfo);
     return true;
 }();
 
 const Engine::Color kBackground(0.08f, 0.1f, 0.16f);
 const Engine::Color kPanel(0.14f, 0.17f, 0.26f);
 const Engine::Color kTile(0.22f, 0.26f, 0.38f);
+// The most rarity steps a character has.
+constexpr int kRarityStars = 5;
 
 // A block of the layouts: a full-screen holder its parts sit on, shown and hidden as one.
 Engine::Transform* MakeBlock(PreMatchController* screen, PreMatchController::Block block, const char* name,
@@ -171,6 +177,19 @@ Engine::GameObject* BuildPreMatch() {
     Engine::GameObject* passive = Box("Passive", filled->transform(), {160, -62}, {300, 26});
     infoBar->passiveMoveText.Reset(Label(passive, "", 22));
     infoBar->passiveGroup.Reset(passive);
+    // The moves are tapped for their tips; the stars sit beside the class.
+    Engine::GameObject* activeMove = infoBar->activeMoveText->gameObject();
+    activeMove->AddComponent<Engine::Button>()->onClick.AddPersistentListener(infoBar, "OnClickActiveMoveInfo");
+    infoBar->activeMoveTipAnchor.Reset(activeMove);
+    passive->AddComponent<Engine::Button>()->onClick.AddPersistentListener(infoBar, "OnClickPassiveMoveInfo");
+    infoBar->passiveMoveTipAnchor.Reset(passive);
+    for (int i = 0; i < kRarityStars; ++i) {
+        Engine::GameObject* star = Box("RarityStar" + std::to_string(i), filled->transform(),
+                                       {-80.0f + 22.0f * float(i), -10}, {20, 20});
+        Paint(star, Engine::Color(0.95f, 0.78f, 0.2f));
+        star->SetActive(false);
+        infoBar->rarityStars.emplace_back(star);
+    }
     Engine::GameObject* infoButtons = Box("Buttons", filled->transform(), {420, 10}, {180, 110});
     Engine::GameObject* healOne = Box("HealRoot", infoButtons->transform(), {0, 30}, {180, 48});
     KeyButton("Heal", healOne->transform(), {0, 0}, {180, 48}, "!!PREMATCH_HEAL", screen, "OnClickHealCurrent");
@@ -229,6 +248,8 @@ Engine::GameObject* BuildPreMatch() {
     KeyButton("SpendAndBattle", spend->transform(), {-80, 0}, {360, 140}, "!!PREMATCH_FIGHT", screen,
               "OnClickSpendItemAndGo");
     screen->spendPriceText.Reset(BlankText("SpendPrice", spend->transform(), {190, 0}, {140, 60}, 26));
+    screen->spendRefillTimerText.Reset(BlankText("SpendRefillTimer", spend->transform(), {-80, -100}, {360, 44}, 24));
+    screen->spendRefillTimerText->gameObject()->SetActive(false);
     spend->SetActive(false);
     screen->spendRoot.Reset(spend);
     Engine::GameObject* cooldown = Box("CooldownRoot", buttons, {0, -820}, {520, 140});

@@ -40,6 +40,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/pvp/QFOpponentData.h"
@@ -320,9 +321,37 @@ void PreMatchController::UpdateButtonBar() {
                      (row ? row->CurrencyName() : currencies[i]);
         }
         UIUtils::SetText(spendPriceText, price);
+        if (spend) {
+            UpdateSpendRefillTimer(currencies, amounts);
+        }
     }
     UIUtils::SetShown(battle, !spend);
     UIUtils::SetShown(spendRoot, spend);
+}
+
+void PreMatchController::UpdateSpendRefillTimer(const std::vector<std::string>& currencies,
+                                                const std::vector<int>& amounts) {
+    PlayerInfoScript* holder = Holder();
+    long long seconds = 0;
+    for (std::size_t i = 0; i < currencies.size() && i < amounts.size() && holder; ++i) {
+        const CurrencyData* row = CurrencyDataManager::Instance().GetData(currencies[i], true);
+        if (row && row->RegenerationType() == CurrencyRegenType::Delay && Owned(currencies[i]) < amounts[i]) {
+            seconds = holder->SaveData.ResourceData.GetTimeToRefillRegenerationCurrency(currencies[i],
+                                                                                       row->RegenerationTimeInMin());
+            break;
+        }
+    }
+    const bool shown = seconds >= 1;
+    if (shown) {
+        UIUtils::SetText(spendRefillTimerText, OrvCore::BuildSeasonDaysString(int(seconds)));
+        if (!hasForceRefreshedCurrencies && CurrencyManager::HasInstance()) {
+            hasForceRefreshedCurrencies = true;
+            CurrencyManager::Instance()->ForceRefreshCurrencies();
+        }
+    }
+    if (spendRefillTimerText) {
+        UIUtils::SetShown(spendRefillTimerText->gameObject(), shown);
+    }
 }
 
 void PreMatchController::ManagedUpdate() {
