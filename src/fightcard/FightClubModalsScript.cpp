@@ -449,28 +449,16 @@ void FightClubModalsScript::BuyTicketsAndJoin(int numBuyTickets) {
 
 void FightClubModalsScript::OnClickHeal() {
     CloseScreen();
-    Engine::Ref<FightClubModalsScript> self(this);
-    auto done = [self](bool success, const Engine::Json::Object*) {
-        if (self) {
-            self->OnWrestlerHealed(success);
-        }
-    };
-    if (hasWrestlerList) {
-        std::vector<CharacterPtr> hurt;
-        for (const auto& c : currentWrestlers) {
-            if (c && c->CalculateCurrentHP() < c->GetStat(0)) {
-                hurt.push_back(c);
-            }
-        }
-        HealingManager::HealWrestlerListWithHealthPacks(hurt, done);
-    } else if (currentWrestler) {
-        HealingManager::HealWrestlerWithHealthPacks(currentWrestler, done);
-    }
+    Heal(false);
 }
 
 void FightClubModalsScript::OnClickBuyAndHeal() {
     TweenAutomatically = false;
     CloseScreen();
+    Heal(true);
+}
+
+void FightClubModalsScript::Heal(bool buyMissingPacks) {
     Engine::Ref<FightClubModalsScript> self(this);
     auto done = [self](bool success, const Engine::Json::Object*) {
         if (self) {
@@ -478,15 +466,24 @@ void FightClubModalsScript::OnClickBuyAndHeal() {
         }
     };
     if (hasWrestlerList) {
+        // Only the racers below full HP are healed.
         std::vector<CharacterPtr> hurt;
         for (const auto& c : currentWrestlers) {
             if (c && c->CalculateCurrentHP() < c->GetStat(0)) {
                 hurt.push_back(c);
             }
         }
-        HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency(hurt, done);
+        if (buyMissingPacks) {
+            HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency(hurt, done);
+        } else {
+            HealingManager::HealWrestlerListWithHealthPacks(hurt, done);
+        }
     } else if (currentWrestler) {
-        HealingManager::HealWrestlerWithHealthPacksAndHardCurrency(currentWrestler, done);
+        if (buyMissingPacks) {
+            HealingManager::HealWrestlerWithHealthPacksAndHardCurrency(currentWrestler, done);
+        } else {
+            HealingManager::HealWrestlerWithHealthPacks(currentWrestler, done);
+        }
     }
 }
 

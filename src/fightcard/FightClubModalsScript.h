@@ -92,6 +92,8 @@ private:
     void ShowBuyPrompt();
     void BuyTickets();
     void BuyTicketsAndJoin(int numBuyTickets);
+    // Heals the lineup's hurt racers, or the one character, with owned packs (and hard currency).
+    void Heal(bool buyMissingPacks);
     void OnWrestlerHealed(bool success);
     void GoToFightCardMap();
     void DropReferences();

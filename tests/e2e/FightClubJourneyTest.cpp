@@ -10,8 +10,8 @@
 #include <string>
 
 #include "JourneyRun.h"
+#include "StoredHoldings.h"
 #include "devserver/Clock.h"
-#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -20,11 +20,7 @@ using namespace std::chrono;
 namespace fs = std::filesystem;
 
 long long Tickets(Testing::TestDevserver& server, const std::string& player) {
-    const Engine::Json::Value holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
-    const Engine::Json::Value* currency = holdings.as_object().if_contains("currency");
-    const Engine::Json::Value* amount =
-        currency && currency->is_object() ? currency->as_object().if_contains("FightCardGenericTicket") : nullptr;
-    return amount ? amount->to_number<long long>() : 0;
+    return E2e::StoredCurrency(server, player, "FightCardGenericTicket");
 }
 
 TEST(FightClubJourney, TheJoinedCardIsQuitFromItsLineupAndJoinedAgainWithATicket) {

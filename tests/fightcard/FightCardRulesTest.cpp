@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "campaign/CampaignTesting.h"
-#include "core/features/FeatureGateDataManager.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
@@ -18,7 +17,7 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
-#include "services/segmentation/GameSegmentationManager.h"
+#include "support/FeatureGateSwitch.h"
 
 using Engine::DateTime;
 using Engine::DateTimeKind;
@@ -313,18 +312,6 @@ TEST(FightCardTables, AMissingBotSetIsADataError) {
                  OrvCore::RJException);
 }
 
-namespace {
-
-void SetGates(const std::vector<std::string>& on) {
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    segmentation.IsReady = true;
-    segmentation.FeatureGates = on;
-    FeatureGateDataManager::Instance().Unload();
-    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
-}
-
-} // namespace
-
 TEST(FightCardGates, TheFormationAndRewardTierGatesChangeTablesTiersAndTheLineupSent) {
     CardWorld world(At(2026, 1, 7, 12));
     struct Case {
@@ -338,7 +325,7 @@ TEST(FightCardGates, TheFormationAndRewardTierGatesChangeTablesTiersAndTheLineup
         {{"gate_fightcard_reward_tiers"}, true, false, true, "[]"},
     };
     for (const Case& c : cases) {
-        SetGates(c.gates);
+        Testing::SetFeatureGates(c.gates);
         Orv::GameFeatures::FightCardFeature feature;
         const auto tables = feature.GetDataManagers();
         auto has = [&tables](OrvCore::IDataManager* table) {
@@ -355,5 +342,5 @@ TEST(FightCardGates, TheFormationAndRewardTierGatesChangeTablesTiersAndTheLineup
         EXPECT_EQ(card.Tier(), c.tierChosen ? 2 : 1) << what << ": a refused choice keeps the card's tier";
         EXPECT_EQ(card.SerializeLoadoutAsJson(), c.lineup) << what;
     }
-    SetGates({});
+    Testing::SetFeatureGates({});
 }

@@ -368,7 +368,7 @@ void RedirectToFightCard::IsAvailableForRBE(Callback callback) {
 void RedirectToFightCard::Go(Callback callback) {
     const std::shared_ptr<FightCard> card = FindCard();
     if (!card) {
-        Invoke(callback, false);
+        Refuse(callback, "no fight card");
         return;
     }
     FightClubController::PushFightClub(card);
