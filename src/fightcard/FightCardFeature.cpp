@@ -16,6 +16,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "factions/AllianceManager.h"
 #include "teams/formations/FormationLoadoutItem.h"
 
 namespace Orv::GameFeatures {
@@ -117,41 +120,64 @@ void FightCardServerController::ProcessSimulateFightCard(const std::string& mess
     if (Transport().CheckMessageResponseError(messageType)) {
         return;
     }
-    std::vector<std::shared_ptr<RewardEntry>> rewards;
-    std::vector<Engine::Json::Object> updates;
-    if (!payload.Current()) {
+    const Engine::Json::Value* first = payload.Current();
+    if (!first) {
         return;
     }
+    const std::string battleId = first->is_string() ? std::string(first->as_string()) : Engine::Json::Write(*first);
+    RewardManager::QuestRewards bundle;
+    std::vector<Engine::Json::Object> updates;
+    std::optional<int> factionXP;
     while (payload.MoveNext()) {
         const Engine::Json::Array* group = payload.Current()->if_array();
-        if (!group || group->size() != 3 || !(*group)[0].is_array()) {
+        if (!group || group->size() != 3 || !(*group)[0].is_array() || !(*group)[2].is_int64() ||
+            !((*group)[1].is_object() || (*group)[1].is_null())) {
             Engine::Debug::LogError(messageType + ": a result group is not [rewards, progress, faction XP]");
             return;
         }
         for (const auto& record : (*group)[0].as_array()) {
-            const auto* dict = record.if_object();
-            if (!dict && !record.is_null()) {
+            if (!record.is_object() && !record.is_null()) {
                 Engine::Debug::LogError(messageType + ": a reward record is not a dictionary");
                 return;
             }
-            if (dict) {
-                for (const auto& entry : *dict) {
-                    if (entry.value().is_int64()) {
-                        try {
-                            rewards.push_back(std::make_shared<RewardEntry>(std::string(entry.key()),
-                                                                            int(entry.value().as_int64()), 0));
-                        } catch (const std::exception&) {
-                        }
-                    }
-                }
+            if (record.is_object()) {
+                RewardManager::QuestRewards one;
+                one.Populate(record.as_object());
+                bundle.Add(one);
             }
         }
         if (const auto* progress = (*group)[1].if_object()) {
             updates.push_back(*progress);
         }
+        factionXP = int((*group)[2].as_int64());
     }
-    if (onProcessSimBattleUpdate && !rewards.empty()) {
-        onProcessSimBattleUpdate(rewards);
+    // Faction XP counts only for a member whose faction can still level up.
+    const auto& alliance = AllianceManager::Instance().PlayerAlliance;
+    if (factionXP && PlayerInfoScript::HasInstance() && alliance && alliance->ID != AllianceData::EMPTY_ID &&
+        !alliance->ID.empty() && alliance->XPtoNext >= 1) {
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.EarnedFactionXP = *factionXP;
+    }
+    if (onProcessSimBattleUpdate) {
+        std::vector<std::shared_ptr<RewardEntry>> rewards;
+        for (auto reward : bundle.GetAllRewards()) {
+            rewards.push_back(std::move(reward));
+        }
+        if (bundle.XP >= 1) {
+            rewards.push_back(std::make_shared<RewardEntry>("PlayerRankXP", bundle.XP, 0, -1, PosterUsageType::None, 0, true));
+        }
+        if (!rewards.empty()) {
+            onProcessSimBattleUpdate(rewards);
+        }
+    }
+    if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+        std::vector<QFAnalyticsManager::LootReward> loot;
+        for (const auto& reward : bundle.LootBoxRewards) {
+            if (reward) {
+                loot.push_back({reward->GetItemID()});
+            }
+        }
+        analytics->UpdateSimBattleResult(loot);
+        analytics->TrackSimBattle(battleId);
     }
     if (PlayerInfoScript::HasInstance()) {
         for (const auto& update : updates) {
@@ -268,6 +294,10 @@ void FightCardFeature::Join(const std::shared_ptr<FightCard>& fightCard, OrvCore
 
 void FightCardFeature::Exit(const FightCard& fightCard, OrvCore::MessageCallback callback) {
     if (!fightCard.Joined()) {
+        // Nothing to leave on the server; the caller still hears that the card is left.
+        if (callback) {
+            callback(true, nullptr);
+        }
         return;
     }
     Server->ExitFightCard(fightCard.Data->ID(), [callback = std::move(callback)](bool success,

@@ -16,12 +16,21 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/tweens/UITweenController.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/popups/SimplePopupController.h"
@@ -102,10 +111,23 @@ Engine::GameObject* BuildRewards() {
     browser->frameRoot.Reset(frame);
     browser->contentRoot.Reset(content);
     Engine::Transform* at = content->transform();
+    browser->tierBG.Reset(Box("TierBG", at, {0, 580}, {600, 90}));
+    Paint(browser->tierBG.Get(), Engine::Color(0.3f, 0.3f, 0.4f));
+    browser->currentTierBG.Reset(Box("CurrentTierBG", at, {0, 580}, {600, 90}));
+    Paint(browser->currentTierBG.Get(), Engine::Color(0.95f, 0.8f, 0.2f));
     browser->val_TierName.Reset(BlankText("TierName", at, {0, 580}, {600, 80}, 44));
     browser->prevButton.Reset(KeyButton("PrevButton", at, {-380, 580}, {110, 110}, "<", browser, "OnClickPrev"));
     browser->nextButton.Reset(KeyButton("NextButton", at, {380, 580}, {110, 110}, ">", browser, "OnClickNext"));
-    browser->nodeGrid.Reset(Box("NodeGrid", at, {0, 0}, {860, 1000})->transform());
+    Engine::GameObject* view = Box("NodeView", at, {0, 0}, {860, 1000});
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    Engine::GameObject* grid = Box("NodeGrid", view->transform(), {0, 0}, {860, 1000});
+    scroll->SetContent(grid->GetComponent<Engine::RectTransform>());
+    browser->nodeScroll.Reset(scroll);
+    browser->nodeGrid.Reset(grid->transform());
+    // A tier change fades the column out, fills it again and fades it back in.
+    browser->switchStartTween.Reset(Fade(view, root->transform(), "SwitchStart", false, 0.15f, false));
+    browser->switchFinishTween.Reset(Fade(view, root->transform(), "SwitchFinish", true, 0.15f, false));
     KeyButton("CloseButton", at, {0, -580}, {360, 120}, "!!CLOSE", browser, "CloseScreen");
     return root;
 }
@@ -152,6 +174,7 @@ void FightCardHubScreen::RegisterTemplate() {
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
     FightCardRewardsScreen::RegisterTemplate();
     PlayHubStandaloneScreen::RegisterTemplate();
+    FightClubController::RegisterTemplate();
 }
 
 void FightCardHubScreen::RaiseFightCardHub(const std::shared_ptr<FightCard>& fightCard) {
@@ -304,7 +327,7 @@ void FightCardHubScreen::Populate() {
 
 Engine::Routine FightCardHubScreen::Timer() {
     while (currentFightCard) {
-        SetText(val_Timer, OrvCore::RJUtils::DurationToString(currentFightCard->GetTimeRemaining()));
+        SetText(val_Timer, PlayerInfoScript::BuildSeasonDaysString(int(currentFightCard->GetTimeRemaining())));
         co_await Engine::WaitForSeconds{1.0f};
     }
     SetText(val_Timer, "");
@@ -330,11 +353,29 @@ void FightCardHubScreen::OnClickJoin() {
         return;
     }
     Engine::Ref<FightCardHubScreen> self(this);
-    feature->Join(currentFightCard, [self](bool success, const Engine::Json::Object* dict) {
-        if (self) {
-            self->JoinCallback(success, dict);
+    auto join = [self] {
+        auto* feature = FightCardFeature::Instance();
+        if (!self || !feature || !self->currentFightCard || self->currentFightCard->Joined()) {
+            return;
         }
-    });
+        feature->Join(self->currentFightCard, [self](bool success, const Engine::Json::Object* dict) {
+            if (self) {
+                self->JoinCallback(success, dict);
+            }
+        });
+    };
+    const FightCardTierData* tier = currentFightCard->TierData();
+    if (!currentFightCard->FreePlaysAvailable() && tier && !tier->TicketID.empty() && tier->TicketCost > 0) {
+        // The ticket is covered first (bought through the offer when short); the server charges it.
+        FindItemController::ShowUpsellAndFind(tier->TicketID, tier->TicketCost, false, true,
+                                              [join](bool success) {
+                                                  if (success) {
+                                                      join();
+                                                  }
+                                              });
+        return;
+    }
+    join();
 }
 
 void FightCardHubScreen::JoinCallback(bool success, const Engine::Json::Object* dict) {
@@ -384,9 +425,14 @@ void FightCardRewardsScreen::RaiseFightCardRewards(const std::shared_ptr<FightCa
 }
 
 Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
-    card = info && info->KeyExists(FightCardHubScreen::infoFightCard)
-               ? info->TryGet<std::shared_ptr<FightCard>>(FightCardHubScreen::infoFightCard)
-               : nullptr;
+    // One screen for both callers: the pre-join hub passes the card as "infoFightCard", the
+    // lineup screen as "currentFightCard" with the tier to preview.
+    card = nullptr;
+    for (const char* key : {FightCardHubScreen::infoFightCard, kCurrentFightCard}) {
+        if (!card && info && info->KeyExists(key)) {
+            card = info->TryGet<std::shared_ptr<FightCard>>(key);
+        }
+    }
     const bool joined = card && card->Joined();
     Shown(nextButton ? nextButton->gameObject() : nullptr, !joined);
     Shown(prevButton ? prevButton->gameObject() : nullptr, !joined);
@@ -395,11 +441,15 @@ Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
         const auto at = std::find(card->Tiers.begin(), card->Tiers.end(), card->TierData());
         selectedTierIndex = at == card->Tiers.end() ? -1 : int(at - card->Tiers.begin());
     }
-    Populate(-1);
+    Populate(-1, true);
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
-void FightCardRewardsScreen::Populate(int tierIndex) {
+float FightCardRewardsScreen::AutoScrollDuration(float from, float target, int tierRows) {
+    return std::abs(std::max(target, from) - std::min(target, from)) * (float(tierRows) * 0.1f);
+}
+
+void FightCardRewardsScreen::Populate(int tierIndex, bool autoScroll) {
     if (tierIndex == -1) {
         tierIndex = selectedTierIndex;
     }
@@ -409,13 +459,20 @@ void FightCardRewardsScreen::Populate(int tierIndex) {
         return;
     }
     const FightCardTierData* tier = card->Tiers[std::size_t(tierIndex)];
+    const bool isCardTier = tierIndex == selectedTierIndex;
+    Shown(tierBG.Get(), !isCardTier);
+    Shown(currentTierBG.Get(), isCardTier);
     SetText(val_TierName, OrvCore::OrvLocalization::Get(tier->Name));
     if (val_TierName) {
-        val_TierName->SetColor(tierIndex == selectedTierIndex ? Engine::Color::black() : Engine::Color::white());
+        val_TierName->SetColor(isCardTier ? Engine::Color::black() : Engine::Color::white());
     }
     const auto& quests = card->League ? card->League->Quests : std::vector<QuestData*>();
-    // The last match at the top, the first at the bottom.
-    float y = 420.0f;
+    // The last match at the top, the first at the bottom; the column is as tall as its nodes.
+    const float height = std::max(1000.0f, 180.0f * float(tier->Items.size()));
+    if (auto* rect = nodeGrid ? nodeGrid->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
+        rect->SetSizeDelta({860.0f, height});
+    }
+    float y = height / 2.0f - 90.0f;
     for (int i = int(tier->Items.size()) - 1; i >= 0; --i) {
         using namespace ScreenLayout;
         Engine::GameObject* node = Box("RewardNode", nodeGrid.Get(), {0, y}, {820, 160});
@@ -430,17 +487,100 @@ void FightCardRewardsScreen::Populate(int tierIndex) {
         }
         BlankText("NodeText", node->transform(), {0, 0}, {800, 140}, 32)->SetText(text);
     }
+    if (!card->Joined()) {
+        autoScrollStart = 0.0f;
+    }
+    if (autoScroll) {
+        StopRoutine(autoScrollCo_);
+        if (scrollLocked_) {
+            scrollLocked_ = false;
+            InputLock::Unlock();
+        }
+        autoScrollCo_ = StartRoutine(AutoScroll(1.0f), "AutoScroll");
+    }
+}
+
+Engine::Routine FightCardRewardsScreen::AutoScroll(float target) {
+    InputLock::Lock();
+    scrollLocked_ = true;
+    auto setScroll = [this](float value) {
+        if (nodeScroll) {
+            nodeScroll->SetVerticalNormalizedPosition(value);
+        }
+    };
+    // The column starts from its place once the frame has shown itself.
+    while (popupFrame && popupFrame->showPopupTween && popupFrame->showPopupTween->AnyTweenPlaying()) {
+        co_await Engine::WaitForEndOfFrame{};
+        setScroll(autoScrollStart);
+    }
+    co_await Engine::WaitForEndOfFrame{};
+    setScroll(autoScrollStart);
+    co_await Engine::WaitForSeconds{0.2f};
+    const float from = nodeScroll ? nodeScroll->verticalNormalizedPosition() : autoScrollStart;
+    const float duration = AutoScrollDuration(from, target, card ? int(card->Tiers.size()) : 0);
+    float elapsed = 0.0f;
+    for (float t = 0.0f; t < 1.0f;) {
+        elapsed += Engine::Time::deltaTime();
+        t = duration > 0.0f ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
+        co_await Engine::WaitForEndOfFrame{};
+        setScroll(from + (target - from) * autoScrollCurve.Evaluate(t));
+    }
+    scrollLocked_ = false;
+    InputLock::Unlock();
+}
+
+void FightCardRewardsScreen::OnDestroy() {
+    if (scrollLocked_) {
+        scrollLocked_ = false;
+        InputLock::Unlock();
+    }
+    PopupContentScreen::OnDestroy();
+}
+
+void FightCardRewardsScreen::SwitchTo(int tierIndex) {
+    currentTierIndex = tierIndex;
+    StopRoutine(switchCo_);
+    switchCo_ = StartRoutine(SwitchTier(tierIndex), "SwitchTier");
+}
+
+Engine::Routine FightCardRewardsScreen::SwitchTier(int tierIndex) {
+    isSwitching = true;
+    if (switchStartTween) {
+        Engine::Ref<FightCardRewardsScreen> self(this);
+        switchStartTween->PlayWithCallback(
+            [self] {
+                if (self) {
+                    self->isSwitching = false;
+                }
+            },
+            true);
+    } else {
+        isSwitching = false;
+    }
+    while (isSwitching) {
+        co_await Engine::NextFrame{};
+    }
+    ClearChildren(nodeGrid.Get());
+    co_await Engine::NextFrame{};
+    if (auto* rect = nodeGrid ? nodeGrid->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
+        rect->SetAnchoredPositionOnAxis(1, 0.0f);
+    }
+    co_await Engine::NextFrame{};
+    Populate(tierIndex, true);
+    if (switchFinishTween) {
+        switchFinishTween->Play();
+    }
 }
 
 void FightCardRewardsScreen::OnClickNext() {
     if (card && !card->Tiers.empty()) {
-        Populate((currentTierIndex + 1) % int(card->Tiers.size()));
+        SwitchTo((currentTierIndex + 1) % int(card->Tiers.size()));
     }
 }
 
 void FightCardRewardsScreen::OnClickPrev() {
     if (card && !card->Tiers.empty()) {
         const int n = int(card->Tiers.size());
-        Populate((currentTierIndex - 1 + n) % n);
+        SwitchTo((currentTierIndex - 1 + n) % n);
     }
 }

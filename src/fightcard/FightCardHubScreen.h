@@ -10,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/AnimationCurve.h"
 #include "engine/util/JsonFwd.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
@@ -17,8 +18,10 @@
 namespace Engine {
 class Button;
 class GameObject;
+class ScrollRect;
 class TextLabel;
 } // namespace Engine
+class UITweenController;
 class CharacterItem;
 class FightCard;
 class FightCardTierData;
@@ -85,20 +88,39 @@ class FightCardRewardsScreen : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_fight_card_rewards";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/FightCard/RewardsBrowser";
+    static constexpr const char* kCurrentFightCard = "currentFightCard";
 
     std::shared_ptr<FightCard> card;
     int selectedTierIndex = -1;
     int currentTierIndex = -1;
+    bool isSwitching = false;
+    // Where each fill's scroll starts and how it eases to the top of the column.
+    float autoScrollStart = 0.0f;
+    Engine::AnimationCurve autoScrollCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
     Engine::Ref<Engine::TextLabel> val_TierName;
     Engine::Ref<Engine::Transform> nodeGrid;
+    Engine::Ref<Engine::ScrollRect> nodeScroll;
+    Engine::Ref<Engine::GameObject> tierBG, currentTierBG;
     Engine::Ref<Engine::Button> nextButton, prevButton;
+    Engine::Ref<UITweenController> switchStartTween, switchFinishTween;
 
     static void RaiseFightCardRewards(const std::shared_ptr<FightCard>& fightCard);
     static void RegisterTemplate();
+    // Seconds the auto-scroll takes from one end of the column to the other.
+    static float AutoScrollDuration(float from, float target, int tierRows);
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
-    void Populate(int tierIndex);
+    void Populate(int tierIndex, bool autoScroll = true);
     void OnClickNext();
     void OnClickPrev();
+    // A browser closed mid-scroll gives its input lock back.
+    void OnDestroy() override;
+
+private:
+    void SwitchTo(int tierIndex);
+    Engine::Routine AutoScroll(float target);
+    Engine::Routine SwitchTier(int tierIndex);
+    Engine::RoutineHandle autoScrollCo_, switchCo_;
+    bool scrollLocked_ = false;
 };

@@ -68,13 +68,18 @@ int FightCardRace::RacerHP(const FightCard& card, CharacterItem& character) {
     return character.CalculateCurrentHP();
 }
 
-FightCardRace::CharacterPtr FightCardRace::Racer(const FightCard& card) {
-    for (const CharacterPtr& character : card.Characters()) {
-        if (character && RacerHP(card, *character) > 0) {
+FightCardRace::CharacterPtr FightCardRace::FirstWithHP(const std::vector<CharacterPtr>& lineup,
+                                                       const std::function<int(CharacterItem&)>& hpOf) {
+    for (const CharacterPtr& character : lineup) {
+        if (character && hpOf(*character) > 0) {
             return character;
         }
     }
     return nullptr;
+}
+
+FightCardRace::CharacterPtr FightCardRace::Racer(const FightCard& card) {
+    return FirstWithHP(card.Characters(), [&card](CharacterItem& c) { return RacerHP(card, c); });
 }
 
 std::vector<FightCardRace::CharacterPtr> FightCardRace::Opponents(const FightCard& card, const std::string& questId) {

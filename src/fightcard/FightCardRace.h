@@ -3,6 +3,7 @@
 // leaves of them (every raced opponent the player's kart finished ahead of is out; the others
 // keep their health). The end request carries the quest's opponents' health wave by wave.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ public:
     // A lineup character's HP as the card keeps it: the server's override, else the character's.
     static int RacerHP(const FightCard& card, CharacterItem& character);
     static CharacterPtr Racer(const FightCard& card);
+    // The first lineup entry whose HP (as hpOf tells it) is above 0; none when every one is out.
+    static CharacterPtr FirstWithHP(const std::vector<CharacterPtr>& lineup,
+                                    const std::function<int(CharacterItem&)>& hpOf);
     // The quest's opponents with health left, in wave order.
     static std::vector<CharacterPtr> Opponents(const FightCard& card, const std::string& questId);
 

@@ -1,6 +1,8 @@
-// The tile of one fight card in the events tab: the league's name, its countdown and whether the
-// player has joined. A tap opens the card's hub while it is not joined.
+// The tile of one fight card in the events tab: the league's name, its countdown, whether it is
+// new, joined or locked, and for a joined card the next match, its opponent and the tier's icon.
+// A tap opens the card's hub while it is not joined, else the card's own play hub.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,11 +16,19 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 class FightCard;
+class UITweenController;
+namespace Engine {
+class Image;
+}
 
 class FightCardSelectTile : public ModeSelectPVETile {
 public:
-    Engine::Ref<Engine::TextLabel> val_Name, val_Timer, val_Desc;
-    Engine::Ref<Engine::GameObject> joinedObject;
+    Engine::Ref<Engine::TextLabel> val_Name, val_Timer, val_Desc, val_NextMatch, val_NextOpponent, val_LockedReq;
+    Engine::Ref<Engine::Image> img_TierIcon;
+    Engine::Ref<Engine::GameObject> joinedObject, completeCheck, newStackObject, lockedGroup;
+    Engine::Ref<UITweenController> endTween;
+    // Told once when the card's time runs out on a shown tile; the owning list sets it.
+    std::function<void(FightCardSelectTile&)> endCallback;
     std::shared_ptr<FightCard> currentFightCard;
     bool mIsEnded = false;
 
@@ -28,7 +38,9 @@ public:
     void Update() override;
     void OnClick();
     LeagueData* TileLeague() const override;
+    bool IsBadged() const;
 
 private:
-    void UpdateTimerDisplay();
+    void UpdateTimerDisplay(bool initialising = false);
+    void OnEnded();
 };

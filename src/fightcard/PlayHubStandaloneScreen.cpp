@@ -15,7 +15,10 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardRace.h"
+#include "menus/redirects/Redirect.h"
+#include "session/PlayerInfoScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIManager.h"
@@ -26,6 +29,8 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<PlayHubStandaloneScreen>("OnClickStart", &PlayHubStandaloneScreen::OnClickStart);
     Engine::Methods::Register<PlayHubStandaloneScreen>("Back", &PlayHubStandaloneScreen::Back);
+    Engine::Methods::Register<PlayHubStandaloneScreen>("OnClickLineup", &PlayHubStandaloneScreen::OnClickLineup);
+    Engine::Methods::Register<PlayHubStandaloneScreen>("OnClickRewards", &PlayHubStandaloneScreen::OnClickRewards);
     return true;
 }();
 
@@ -42,10 +47,13 @@ Engine::GameObject* BuildStandalone() {
     auto* hub = root->AddComponent<PlayHubStandaloneScreen>();
     Engine::Transform* at = root->transform();
     hub->val_Title.Reset(BlankText("Title", at, {0, 760}, {900, 90}, 54));
+    hub->val_Timer.Reset(BlankText("Timer", at, {0, 660}, {900, 60}, 36));
     hub->val_NextMatch.Reset(BlankText("NextMatch", at, {0, 480}, {900, 80}, 44));
     hub->val_Opponents.Reset(BlankText("Opponents", at, {0, 240}, {900, 200}, 34));
     hub->val_Racer.Reset(BlankText("Racer", at, {0, 0}, {900, 80}, 36));
     hub->startButton.Reset(KeyButton("StartButton", at, {0, -480}, {480, 150}, "!!BUTTON_START_RACE", hub, "OnClickStart"));
+    hub->lineupButton.Reset(KeyButton("LineupButton", at, {-250, -680}, {420, 130}, "!!FC_LINEUP", hub, "OnClickLineup"));
+    hub->rewardsButton.Reset(KeyButton("RewardsButton", at, {250, -680}, {420, 130}, "!!FC_REWARDS", hub, "OnClickRewards"));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     return root;
 }
@@ -90,6 +98,8 @@ void PlayHubStandaloneScreen::OnFocus() {
 }
 
 void PlayHubStandaloneScreen::Populate() {
+    StopRoutine(timerCo_);
+    timerCo_ = StartRoutine(Timer(), "Timer");
     if (!fightCard) {
         return;
     }
@@ -121,6 +131,27 @@ void PlayHubStandaloneScreen::Populate() {
     }
     Engine::Journey::Log("fightcard standalone " + league + " next " + (quest ? quest->ID() : std::string("none")) +
                          (canRace ? " ready" : " closed"));
+}
+
+Engine::Routine PlayHubStandaloneScreen::Timer() {
+    while (fightCard) {
+        SetText(val_Timer, PlayerInfoScript::BuildSeasonDaysString(int(fightCard->GetTimeRemaining())));
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+    SetText(val_Timer, "");
+}
+
+void PlayHubStandaloneScreen::OnClickLineup() {
+    if (fightCard) {
+        // The lineup is opened the way every link into a card is.
+        RedirectToFightCard(fightCard).Go(nullptr);
+    }
+}
+
+void PlayHubStandaloneScreen::OnClickRewards() {
+    if (fightCard) {
+        FightCardRewardsScreen::RaiseFightCardRewards(fightCard);
+    }
 }
 
 void PlayHubStandaloneScreen::OnClickStart() {

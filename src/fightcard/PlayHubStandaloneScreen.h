@@ -23,8 +23,8 @@ public:
     static constexpr const char* kModeKey = "matchMode";
     static constexpr const char* kFightCardKey = "fightCard";
 
-    Engine::Ref<Engine::TextLabel> val_Title, val_NextMatch, val_Opponents, val_Racer;
-    Engine::Ref<Engine::Button> startButton;
+    Engine::Ref<Engine::TextLabel> val_Title, val_Timer, val_NextMatch, val_Opponents, val_Racer;
+    Engine::Ref<Engine::Button> startButton, lineupButton, rewardsButton;
     MatchMode mode = MatchMode::FC;
     std::shared_ptr<FightCard> fightCard;
 
@@ -37,4 +37,11 @@ public:
     void OnFocus() override;
     void Populate();
     void OnClickStart();
+    // The card's lineup screen (to look at it, quit it or see its results).
+    void OnClickLineup();
+    void OnClickRewards();
+
+private:
+    Engine::Routine Timer();
+    Engine::RoutineHandle timerCo_;
 };

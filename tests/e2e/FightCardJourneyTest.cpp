@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "JourneyRun.h"
+#include "StoredHoldings.h"
 #include "devserver/Clock.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -27,11 +28,7 @@ using namespace std::chrono;
 namespace fs = std::filesystem;
 
 long long Stored(Testing::TestDevserver& server, const std::string& player, const char* currencyId) {
-    const Engine::Json::Value holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
-    const Engine::Json::Value* currency = holdings.as_object().if_contains("currency");
-    const Engine::Json::Value* amount =
-        currency && currency->is_object() ? currency->as_object().if_contains(currencyId) : nullptr;
-    return amount ? amount->to_number<long long>() : 0;
+    return E2e::StoredCurrency(server, player, currencyId);
 }
 
 TEST(FightCardJourney, TheCardIsJoinedWithItsFreePlayAndLeavesTheListWhenItsWeekEnds) {

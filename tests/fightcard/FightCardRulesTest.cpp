@@ -1,8 +1,9 @@
 // The card's own rules: talents of the opponents, the slot requirement grammar, the card sheet's
-// texts, the ticket restore date, loot and bot bands, and the manager's progress copy and run
-// rebuilds over a small league on a clock the test sets.
+// texts, the ticket restore date, loot and bot bands, the manager's progress copy and run
+// rebuilds over a small league on a clock the test sets, and what the card's two gates change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "engine/util/Json.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
+#include "support/FeatureGateSwitch.h"
 
 using Engine::DateTime;
 using Engine::DateTimeKind;
@@ -307,4 +310,37 @@ TEST(FightCardTables, AMissingBotSetIsADataError) {
     EXPECT_THROW(FightCardDataManager::Instance().Load(std::optional<std::string>(
                      R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "NONE"}])")),
                  OrvCore::RJException);
+}
+
+TEST(FightCardGates, TheFormationAndRewardTierGatesChangeTablesTiersAndTheLineupSent) {
+    CardWorld world(At(2026, 1, 7, 12));
+    struct Case {
+        std::vector<std::string> gates;
+        bool slotTable, lootTable, tierChosen;
+        const char* lineup;
+    };
+    const Case cases[] = {
+        {{}, true, true, false, "[]"},
+        {{"gate_fightcard_formations"}, false, true, false, "{}"},
+        {{"gate_fightcard_reward_tiers"}, true, false, true, "[]"},
+    };
+    for (const Case& c : cases) {
+        Testing::SetFeatureGates(c.gates);
+        Orv::GameFeatures::FightCardFeature feature;
+        const auto tables = feature.GetDataManagers();
+        auto has = [&tables](OrvCore::IDataManager* table) {
+            return std::find(tables.begin(), tables.end(), table) != tables.end();
+        };
+        const std::string what = c.gates.empty() ? "no gate" : c.gates.front();
+        EXPECT_EQ(has(&FightCardSlotTemplateDataManager::Instance()), c.slotTable) << what;
+        EXPECT_EQ(has(&FightCardLootDataManager::Instance()), c.lootTable) << what;
+        EXPECT_EQ(tables.back(), &BotConstructionDataManager::Instance()) << what << ": the bot table is the last";
+
+        world.manager.UpdateProgress(Row(R"({"0": {"FCL": {"reward_tier": 1}}})"));
+        FightCard& card = *world.manager.GetCurrentFightCards(true).front();
+        EXPECT_EQ(card.SetTier(2), c.tierChosen) << what;
+        EXPECT_EQ(card.Tier(), c.tierChosen ? 2 : 1) << what << ": a refused choice keeps the card's tier";
+        EXPECT_EQ(card.SerializeLoadoutAsJson(), c.lineup) << what;
+    }
+    Testing::SetFeatureGates({});
 }

@@ -224,11 +224,13 @@ TEST_F(Redirects, KindsWithoutTheirTargetReportFalseWithTheReasonAndNeverThrow) 
     EXPECT_EQ(quest->RefusalReason(), "no quest");
 
     reports.clear();
-    for (const char* uri : {"quillfen://dat.action.fightcard", "quillfen://dat.action.factionwar"}) {
+    const std::pair<const char*, const char*> refused[] = {{"quillfen://dat.action.fightcard", "no fight card"},
+                                                           {"quillfen://dat.action.factionwar", "not built"}};
+    for (const auto& [uri, reason] : refused) {
         std::shared_ptr<Redirect> r = Redirect::CreateFromUri(uri);
         r->IsAvailableForRBE(record);
         r->Go(record);
-        EXPECT_EQ(r->RefusalReason(), "not built") << uri;
+        EXPECT_EQ(r->RefusalReason(), reason) << uri;
     }
     EXPECT_EQ(reports, (std::vector<bool>{false, false, false, false}));
 

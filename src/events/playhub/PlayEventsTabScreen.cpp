@@ -70,6 +70,7 @@ void PlayEventsTabScreen::PopulateFightCards() {
         if (used < fcTiles.size() && fcTiles[used]) {
             fcTiles[used]->gameObject()->SetActive(true);
             fcTiles[used]->Populate(card);
+            fcTiles[used]->endCallback = [this](FightCardSelectTile& ended) { OnFightCardEnded(ended); };
         }
         ++used;
         Engine::Journey::Log("fightcard tile " + (card->League ? card->League->ID() : std::string()) +
@@ -81,6 +82,15 @@ void PlayEventsTabScreen::PopulateFightCards() {
             fcTiles[i]->gameObject()->SetActive(false);
         }
     }
+}
+
+void PlayEventsTabScreen::OnFightCardEnded(FightCardSelectTile& tile) {
+    tile.gameObject()->SetActive(false);
+    if (auto* feature = Orv::GameFeatures::FightCardFeature::Instance(); feature && feature->Manager) {
+        // The ended card leaves the current list before the tiles are filled again.
+        feature->Manager->GetCurrentFightCards(true);
+    }
+    PopulateFightCards();
 }
 
 Engine::Routine PlayEventsTabScreen::PostPopulation() {

@@ -50,6 +50,8 @@ private:
     void PopulateList();
     // The current fight cards, each prepared for showing.
     void PopulateFightCards();
+    // A shown card whose time ran out: its tile is hidden and the card tiles are filled again.
+    void OnFightCardEnded(FightCardSelectTile& tile);
     Engine::Routine PostPopulation();
     Engine::Routine BookUnlockSequence(std::string bookId);
     Engine::Routine LeagueUnlockSequence(std::string leagueId);

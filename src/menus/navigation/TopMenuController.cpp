@@ -22,6 +22,9 @@
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "events/pvp/PVPHubController.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "ui/input/InputLock.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
@@ -222,9 +225,16 @@ void TopMenuController::UpdatePlayBadges() {
     SetBadge(pvpButtonStack, pvp);
     SetBadge(mainPlayButtonStack, pvp > 0 ? -1 : 0);
     SetBadge(playButtonStack, 0);
-    // The limited-time badge counts new event leagues and fight cards, which come with the
-    // campaign's active events; until then it shows nothing.
-    SetBadge(lteButtonStack, 0);
+    // The limited-time badge counts the current fight cards that are new and not yet joined, as
+    // their tiles badge them, while the events list they sit in is open to the player.
+    int newCards = 0;
+    auto* fightCards = Orv::GameFeatures::FightCardFeature::Instance();
+    if (fightCards && fightCards->Manager && BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
+        for (const auto& card : fightCards->Manager->GetCurrentFightCards(false)) {
+            newCards += card && card->IsNew() && !card->Joined() ? 1 : 0;
+        }
+    }
+    SetBadge(lteButtonStack, newCards);
 }
 
 void TopMenuController::Update() {

@@ -26,6 +26,10 @@
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rewards/DailyRewardController.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightClubController.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -371,13 +375,39 @@ void RedirectToFactionFeud::Go(Callback callback) {
 RedirectToFightCard::RedirectToFightCard(bool isDaily, LeagueData* league)
     : Redirect(isDaily ? "pvedaily" : "fightcard"), league(league), isDaily(isDaily) {}
 
-// There are no fight cards in this client: no card is ever found.
+RedirectToFightCard::RedirectToFightCard(std::shared_ptr<FightCard> fightCard)
+    : Redirect("fightcard"), fightCardOverride(std::move(fightCard)) {}
+
+std::shared_ptr<FightCard> RedirectToFightCard::FindCard() const {
+    if (fightCardOverride) {
+        return fightCardOverride;
+    }
+    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+    // The daily card's league is the current daily event, which this client does not run.
+    const std::string wanted = !isDaily && league ? league->ID() : std::string();
+    if (!feature || !feature->Manager || wanted.empty()) {
+        return nullptr;
+    }
+    for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+        if (card && card->League && card->League->ID() == wanted) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
 void RedirectToFightCard::IsAvailableForRBE(Callback callback) {
-    Invoke(callback, false);
+    Invoke(callback, FindCard() != nullptr);
 }
 
 void RedirectToFightCard::Go(Callback callback) {
-    Refuse(callback, "not built");
+    const std::shared_ptr<FightCard> card = FindCard();
+    if (!card) {
+        Refuse(callback, "no fight card");
+        return;
+    }
+    FightClubController::PushFightClub(card);
+    Invoke(callback, true);
 }
 
 bool RedirectToGacha::HasEventStatus() const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+class FightCard;
 class LeagueData;
 class QuestData;
 class RBEEventData;
@@ -97,10 +98,14 @@ public:
 class RedirectToFightCard : public Redirect {
 public:
     RedirectToFightCard(bool isDaily, LeagueData* league);
+    explicit RedirectToFightCard(std::shared_ptr<FightCard> fightCard);
     void Go(Callback callback) override;
     void IsAvailableForRBE(Callback callback) override;
+    // The override, else the current card of the wanted league; none without the feature.
+    std::shared_ptr<FightCard> FindCard() const;
     LeagueData* league = nullptr;
     bool isDaily = false;
+    std::shared_ptr<FightCard> fightCardOverride;
 };
 
 class RedirectToGacha : public Redirect {

@@ -14,6 +14,7 @@
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "support/FeatureGateSwitch.h"
 #include "teams/LoadoutsFeature.h"
 
 using namespace Orv::GameFeatures;
@@ -21,13 +22,7 @@ using namespace Orv::GameFeatures;
 namespace {
 
 // Switches exactly these gates on (through the player's segmentation words).
-void SetGates(const std::vector<std::string>& on) {
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    segmentation.IsReady = true;
-    segmentation.FeatureGates = on;
-    FeatureGateDataManager::Instance().Unload();
-    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
-}
+void SetGates(const std::vector<std::string>& on) { Testing::SetFeatureGates(on); }
 
 std::vector<std::string> Ids(const std::vector<GameFeature*>& features) {
     std::vector<std::string> ids;

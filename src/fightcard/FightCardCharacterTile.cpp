@@ -1,0 +1,305 @@
+#include "fightcard/FightCardCharacterTile.h"
+
+#include <algorithm>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightClubController.h"
+#include "fightcard/FightClubModalsScript.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<FightCardCharacterTileScript>("OnClickButton", &FightCardCharacterTileScript::OnClickButton);
+    return true;
+}();
+
+FightClubController* Lineup() {
+    return UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr;
+}
+
+Engine::Color ClassColour(const CharacterItem& c) {
+    switch (c.GetMainGemType()) {
+    case GemType::Red:
+        return Engine::Color(0.85f, 0.25f, 0.2f);
+    case GemType::Green:
+        return Engine::Color(0.3f, 0.75f, 0.3f);
+    case GemType::Blue:
+        return Engine::Color(0.25f, 0.45f, 0.9f);
+    case GemType::Yellow:
+        return Engine::Color(0.95f, 0.8f, 0.2f);
+    case GemType::Purple:
+        return Engine::Color(0.6f, 0.3f, 0.8f);
+    default:
+        return Engine::Color(0.35f, 0.35f, 0.4f);
+    }
+}
+
+} // namespace
+
+FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Transform* parent, Engine::Vector2 at) {
+    using namespace ScreenLayout;
+    Engine::GameObject* go = Box("SlotTile", parent, at, {200, 280});
+    auto* tile = go->AddComponent<FightCardCharacterTileScript>();
+    Engine::TextLabel* caption = nullptr;
+    Engine::Button* button = MakeButton("SlotButton", go->transform(), {0, 0}, {200, 280}, "", &caption);
+    button->onClick.AddPersistentListener(tile, "OnClickButton");
+    Engine::GameObject* set = Fill("Set", go->transform());
+    tile->setGroup.Reset(set);
+    tile->portrait.Reset(Paint(Box("Portrait", set->transform(), {0, 40}, {180, 160}), Engine::Color(0.4f, 0.4f, 0.5f)));
+    tile->val_Name.Reset(BlankText("Name", set->transform(), {0, 40}, {190, 50}, 24));
+    tile->val_Level.Reset(BlankText("Level", set->transform(), {-50, -70}, {90, 40}, 22));
+    tile->val_Power.Reset(BlankText("Power", set->transform(), {50, -70}, {90, 40}, 22));
+    tile->val_Health.Reset(BlankText("Health", set->transform(), {0, -115}, {190, 40}, 22));
+    Engine::GameObject* unset = Fill("Unset", go->transform());
+    tile->unsetGroup.Reset(unset);
+    tile->requiredLabel.Reset(Box("Required", unset->transform(), {0, 0}, {190, 200}));
+    tile->val_Required.Reset(BlankText("RequiredText", tile->requiredLabel->transform(), {0, 0}, {190, 200}, 22));
+    return tile;
+}
+
+void FightCardCharacterTileScript::Populate(const CharacterPtr& wrestler, bool isOpponent, int slotNum,
+                                            bool isMiniMode, const FightCardSlotRequirement* fcReq) {
+    gameObject()->SetActive(true);
+    Wrestler = wrestler;
+    IsOpponent = isOpponent;
+    Slot = slotNum;
+    IsMiniMode = isMiniMode;
+    if (wrestler) {
+        UIUtils::SetShown(setGroup, true);
+        UIUtils::SetShown(unsetGroup, false);
+        if (portrait) {
+            portrait->SetColor(ClassColour(*wrestler));
+        }
+        UIUtils::SetText(val_Name, OrvCore::OrvLocalization::Get(wrestler->Name()));
+        UIUtils::SetText(val_Level, std::to_string(wrestler->Level));
+        UIUtils::SetText(val_Power, std::to_string(wrestler->Talent));
+        UIUtils::SetText(val_Health, std::to_string(wrestler->CalculateCurrentHP()) + "/" + std::to_string(wrestler->GetStat(0)));
+        return;
+    }
+    UIUtils::SetShown(setGroup, false);
+    // A joined card shows no requirement in its empty slots.
+    UIUtils::SetShown(unsetGroup, !(currentFightCard && currentFightCard->Joined()));
+    ShowRequiredInfo({}, true);
+    if (fcReq) {
+        fightCardReqData = fcReq;
+        ShowRequiredInfoFightCard();
+    }
+}
+
+void FightCardCharacterTileScript::ShowRequiredInfoFightCard() {
+    if (!fightCardReqData) {
+        return;
+    }
+    const bool star = fightCardReqData->SuperStarID.has_value();
+    if (star) {
+        ShowRequiredInfo(*fightCardReqData->SuperStarID, true);
+    }
+    for (std::size_t i = 0; i < fightCardReqData->EraGroupIDs.size(); ++i) {
+        ShowRequiredInfo(fightCardReqData->EraGroupIDs[i], i == 0 && !star);
+    }
+}
+
+bool FightCardCharacterTileScript::hasRequiredInfoFightCard() const {
+    return fightCardReqData && (fightCardReqData->SuperStarID || !fightCardReqData->EraGroupIDs.empty());
+}
+
+void FightCardCharacterTileScript::ShowRequiredInfo(const std::string& id, bool reset) {
+    if (reset) {
+        requiredShown_.clear();
+    }
+    if (!id.empty()) {
+        requiredShown_.push_back(id);
+    }
+    UIUtils::SetShown(requiredLabel, !requiredShown_.empty());
+    UIUtils::SetText(val_Required, requiredShown_.empty() ? std::string() : RequirementNames());
+}
+
+std::string FightCardCharacterTileScript::RequirementNames() const {
+    if (!fightCardReqData) {
+        return {};
+    }
+    std::vector<std::string> names;
+    auto categoryName = [](const std::string& id) -> std::string {
+        if (!CharacterCategoryDataManager::HasInstance()) {
+            return {};
+        }
+        const auto* row = CharacterCategoryDataManager::Instance().GetData(id, true);
+        return row ? row->Name() : std::string();
+    };
+    if (!fightCardReqData->SuperStarID) {
+        for (const auto& id : fightCardReqData->EraGroupIDs) {
+            if (std::string name = categoryName(id); !name.empty()) {
+                names.push_back(std::move(name));
+            }
+        }
+    } else {
+        const auto* row = CharacterDataManager::HasInstance()
+                              ? CharacterDataManager::Instance().GetData(*fightCardReqData->SuperStarID, true)
+                              : nullptr;
+        std::string name = row ? OrvCore::OrvLocalization::Get(row->Name()) : categoryName(*fightCardReqData->SuperStarID);
+        if (!name.empty()) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::string joined;
+    for (const auto& name : names) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined;
+}
+
+bool FightCardCharacterTileScript::CanSetWrestler(const CharacterPtr& wrestler) const {
+    if (!wrestler || !fightCardReqData) {
+        return true;
+    }
+    return fightCardReqData->DoesWrestlerMeetRequirements(*wrestler);
+}
+
+void FightCardCharacterTileScript::OnClickButton() {
+    if (isDefaultClickEnabled) {
+        DefaultClick();
+    }
+}
+
+void FightCardCharacterTileScript::DefaultClick() {
+    if (IsOpponent) {
+        return;
+    }
+    if (!Wrestler) {
+        OnClickReplace();
+        return;
+    }
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    Engine::Ref<FightCardCharacterTileScript> self(this);
+    OrvCore::SimplePopupController::Instance()->ShowNewContext(
+        transform()->position(),
+        {{OrvCore::OrvLocalization::Get("!!BUTTON_REPLACE"),
+          [self] {
+              if (self) {
+                  self->OnClickReplace();
+              }
+          },
+          OrvCore::ButtonColor::Orange},
+         {OrvCore::OrvLocalization::Get("!!BUTTON_MODIFY"),
+          [self] {
+              if (self) {
+                  self->OnClickManage();
+              }
+          },
+          OrvCore::ButtonColor::Green}});
+}
+
+void FightCardCharacterTileScript::OnClickReplace() {
+    if (FightClubController* lineup = Lineup()) {
+        FightCardSelectWrestler(lineup->GetSelectedWrestlerIdList());
+    }
+}
+
+void FightCardCharacterTileScript::OnClickManage() {
+    if (!UIManager::HasInstance() || !Wrestler) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", Wrestler);
+    UIManager::Instance()->QueuePush("frontEnd_roster_ss", info);
+}
+
+void FightCardCharacterTileScript::FightCardSelectWrestler(const std::vector<std::string>& selectedWrestlers) {
+    FightClubController* lineup = Lineup();
+    if (!lineup || !UIManager::HasInstance()) {
+        return;
+    }
+    if (hasRequiredInfoFightCard()) {
+        const auto candidates = lineup->GetWrestlerListForEntry();
+        const bool any = std::any_of(candidates.begin(), candidates.end(),
+                                     [this](const CharacterPtr& c) { return c && CanSetWrestler(c); });
+        if (!any) {
+            // Nobody the player has or can recruit stands in this slot: say who would.
+            if (lineup->currentFightCard) {
+                auto info = std::make_shared<UIScreen::ScreenInfo>();
+                info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::lootConfirm);
+                info->Add("reqString", RequirementNames());
+                UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+            }
+            return;
+        }
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("Mode", std::string("WrestlerSelect"));
+    std::vector<CharacterPtr> assigned;
+    for (const auto& c : lineup->mWrestlers) {
+        if (c) {
+            assigned.push_back(c);
+        }
+    }
+    if (!assigned.empty()) {
+        info->Add("AssignedSS", assigned);
+    }
+    if (fightCardReqData && fightCardReqData->SuperStarID && !fightCardReqData->SuperStarID->empty()) {
+        info->Add("RequiredSS", *fightCardReqData->SuperStarID);
+    } else if (fightCardReqData && !fightCardReqData->EraGroupIDs.empty()) {
+        info->Add("RequiredSSMulti", fightCardReqData->EraGroupIDs);
+    }
+    if (Wrestler) {
+        info->Add("Current", Wrestler->ID);
+    }
+    Engine::Ref<FightCardCharacterTileScript> self(this);
+    info->Add("wrestlerSelector", RosterInventoryController::OnWrestlerSelect([self](const CharacterPtr& picked) {
+                  if (self) {
+                      self->OnRosterWrestlerSelect(picked);
+                  }
+              }));
+    info->Add("currentList", selectedWrestlers);
+    info->Add("fightCard", lineup->currentFightCard);
+    RosterHubController::PushRosterHub(info);
+}
+
+void FightCardCharacterTileScript::OnRosterWrestlerSelect(const CharacterPtr& wrestler) {
+    if (onFightCardWrestlerSelect) {
+        onFightCardWrestlerSelect(*this, wrestler);
+        return;
+    }
+    FightCardSetWrestler(wrestler, false, false);
+}
+
+bool FightCardCharacterTileScript::FightCardSetWrestler(const CharacterPtr& wrestler, bool forceSet, bool forceRefresh) {
+    FightClubController* lineup = Lineup();
+    if (!lineup) {
+        return false;
+    }
+    const CharacterPtr placed = CanSetWrestler(wrestler) ? wrestler : nullptr;
+    if (placed == Wrestler && !forceSet) {
+        return false;
+    }
+    if (placed && FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on) &&
+        placed->GetTimeUntilFullHealth() > 0) {
+        lineup->OpenHealthModal(placed, this);
+        return true;
+    }
+    lineup->PlaceInLineup(Slot, placed);
+    if (forceRefresh) {
+        lineup->PopulateBlades();
+    }
+    return true;
+}

@@ -1,0 +1,66 @@
+// The slot tile of the Fight Club lineup: the character placed in one slot (portrait colour,
+// level, power, health), or for an empty slot what the slot requires; a tap on an open lineup
+// offers to replace or modify the character, or picks one from the roster.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class CharacterItem;
+class FightCard;
+class FightCardSlotRequirement;
+
+class FightCardCharacterTileScript : public Engine::Behaviour {
+public:
+    using CharacterPtr = std::shared_ptr<CharacterItem>;
+    enum class WrestlerSlotMode { PrepScreen = 0, DefensiveSS = 1, OffensiveSS = 2 };
+
+    int Slot = 0;
+    CharacterPtr Wrestler;
+    bool IsOpponent = false;
+    const FightCardSlotRequirement* fightCardReqData = nullptr;
+    std::shared_ptr<FightCard> currentFightCard;
+    bool isDefaultClickEnabled = false;
+    bool IsMiniMode = false;
+    WrestlerSlotMode SlotMode = WrestlerSlotMode::PrepScreen;
+    std::function<void(FightCardCharacterTileScript&, const CharacterPtr&)> onFightCardWrestlerSelect;
+
+    Engine::Ref<Engine::GameObject> setGroup, unsetGroup, requiredLabel;
+    Engine::Ref<Engine::Image> portrait;
+    Engine::Ref<Engine::TextLabel> val_Name, val_Level, val_Power, val_Health, val_Required;
+
+    // A tile made under parent, its button wired to OnClickButton.
+    static FightCardCharacterTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
+
+    void Populate(const CharacterPtr& wrestler, bool isOpponent, int slotNum, bool isMiniMode,
+                  const FightCardSlotRequirement* fcReq);
+    void ShowRequiredInfoFightCard();
+    bool hasRequiredInfoFightCard() const;
+    bool CanSetWrestler(const CharacterPtr& wrestler) const;
+    // The requirement's names for the notice of a slot no owned character meets.
+    std::string RequirementNames() const;
+
+    void OnClickButton();
+    void DefaultClick();
+    void OnClickReplace();
+    void OnClickManage();
+    void FightCardSelectWrestler(const std::vector<std::string>& selectedWrestlers);
+    void OnRosterWrestlerSelect(const CharacterPtr& wrestler);
+    // Places a character in the lineup; false when nothing was done.
+    bool FightCardSetWrestler(const CharacterPtr& wrestler, bool forceSet, bool forceRefresh);
+
+private:
+    void ShowRequiredInfo(const std::string& id, bool reset);
+    std::vector<std::string> requiredShown_;
+};

@@ -1,0 +1,746 @@
+#include "fightcard/FightClubController.h"
+
+#include <algorithm>
+
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/PosterDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardHubScreen.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubModalsScript.h"
+#include "fightcard/FightClubResultsScript.h"
+#include "fightcard/PlayHubStandaloneScreen.h"
+#include "menus/navigation/TopMenuController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "teams/CharacterLoadoutItem.h"
+#include "teams/healing/HealingManager.h"
+#include "engine/util/Format.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<FightClubController>("OnClickJoin", &FightClubController::OnClickJoin);
+    Register<FightClubController>("OnClickAutofill", &FightClubController::OnClickAutofill);
+    Register<FightClubController>("OnClickQuit", &FightClubController::OnClickQuit);
+    Register<FightClubController>("OnClickContinue", &FightClubController::OnClickContinue);
+    Register<FightClubController>("OnClickViewRewards", &FightClubController::OnClickViewRewards);
+    Register<FightClubController>("Back", &FightClubController::Back);
+    return true;
+}();
+
+std::string Upper(const std::string& text) { return Engine::Unicode::ToUpper(text); }
+
+std::string Replace(std::string text, std::string_view what, std::string_view with) {
+    Engine::ReplaceAll(text, what, with);
+    return text;
+}
+
+// The player's own character of the same row, else of the same superstar group.
+std::shared_ptr<CharacterItem> OwnedInstance(const QFResourceData& resources, const CharacterItem& shown) {
+    for (const auto& c : resources.Characters) {
+        if (c && c->ID == shown.ID) {
+            return c;
+        }
+    }
+    for (const auto& c : resources.Characters) {
+        if (c && !shown.SSGroupID.empty() && c->SSGroupID == shown.SSGroupID) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+std::string LeagueOf(const FightCard* card) { return card && card->League ? card->League->ID() : std::string(); }
+
+bool HealthGate() { return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on); }
+
+bool NeedsHealing(CharacterItem& c) { return c.CalculateCurrentHP() < c.GetStat(0) || c.CalculateIsInjured(); }
+
+void Message(const char* title, const std::string& body) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvCore::OrvLocalization::Get(title), body);
+    }
+}
+
+Engine::GameObject* BuildFightClub() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot(FightClubController::PREFAB_NAME, 10);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.06f, 0.16f));
+    auto* screen = root->AddComponent<FightClubController>();
+    Engine::Transform* at = root->transform();
+    screen->val_Timer.Reset(BlankText("Timer", at, {200, 860}, {560, 60}, 36));
+    screen->val_TierName.Reset(BlankText("TierName", at, {0, 770}, {900, 60}, 42));
+    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 700}, {200, 50}, 28));
+    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 700}, {400, 60}, 36));
+    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 700}, {200, 50}, 28));
+    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 640}, {900, 50}, 28));
+    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 640}, {200, 50}, 28));
+    const float rows[FightClubLineup::kBuckets] = {420, 60, -300};
+    for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
+        screen->bucketNameTexts[b].Reset(BlankText("BucketName", at, {0, rows[b] + 180}, {900, 50}, 32));
+        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", at, {0, rows[b] + 140}, {900, 40}, 24));
+        screen->bladeGrids[b].Reset(Box("BladeGrid", at, {0, rows[b] - 20}, {1040, 290})->transform());
+    }
+    screen->val_Status.Reset(BlankText("Status", at, {0, -520}, {900, 50}, 30));
+    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, -570}, {900, 50}, 30));
+    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -640}, {400, 60});
+    screen->freePlayGroup.Reset(freePlays);
+    screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 60}, 28));
+    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -640}, {400, 60});
+    screen->ticketGroup.Reset(tickets);
+    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {0, 0}, {400, 60}, 28));
+    Engine::GameObject* join = Box("JoinGroup", at, {0, -760}, {1000, 150});
+    screen->joinGroup.Reset(join);
+    screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 140}, "!!FC_JOIN", screen, "OnClickJoin"));
+    screen->freeJoinButton.Reset(
+        KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 140}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
+    screen->autoFillButton.Reset(
+        KeyButton("AutoFillButton", at, {-250, -760}, {420, 140}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
+    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -760}, {420, 140}, "!!FC_QUIT", screen, "OnClickQuit"));
+    screen->continueButton.Reset(
+        KeyButton("ContinueButton", at, {250, -760}, {420, 140}, "!!FC_CONTINUE", screen, "OnClickContinue"));
+    KeyButton("RewardsButton", at, {380, 860}, {260, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
+    KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
+    return root;
+}
+
+} // namespace
+
+// ---- registration and opening -------------------------------------------------------------------
+
+void FightClubController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildFightClub);
+    }
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+    FightClubModalsScript::RegisterTemplate();
+    FightClubResultsScript::RegisterTemplate();
+}
+
+void FightClubController::PushFightClub(const std::shared_ptr<FightCard>& card) {
+    if (!card || !UIManager::HasInstance()) {
+        return;
+    }
+    RegisterTemplate();
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(kFightCardKey, card);
+    UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+}
+
+Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
+    isLeaveAlreadyConfirmed = false;
+    mWrestlers.clear();
+    currentFightCard = info ? info->TryGet<std::shared_ptr<FightCard>>(kFightCardKey) : nullptr;
+    if (currentFightCard) {
+        FightCard& card = *currentFightCard;
+        if (!card.Joined()) {
+            // A new run starts against undamaged opponents and without the last run's first clears.
+            card.FlushOpponentHealth();
+            if (PlayerInfoScript::HasInstance() && card.League) {
+                auto& progress = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
+                for (const QuestData* quest : card.League->Quests) {
+                    if (auto* dict = progress.GetQuestDictInNewList(FightCard::difficulty, quest, false)) {
+                        dict->erase("clearfirsttime");
+                    }
+                }
+            }
+        }
+        mBucketData.AssignTemplates(card.Slots);
+        if (card.Slots.empty()) {
+            Engine::Debug::LogError("fight card " + card.Data->ID() + " has no slot templates; its lineup has no slot");
+        }
+        for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
+            const auto* t = mBucketData.buckets[b].templateData;
+            UIUtils::SetText(fillBonusTexts[b], t && !t->BonusIDs.empty() ? OrvCore::OrvLocalization::Get(t->BonusIDs.front()) : "");
+        }
+        UpdateFreePlays();
+        UpdateJoinedButtons();
+        RefreshTicketCount();
+        StopRoutine(timerCo_);
+        timerCo_ = StartRoutine(DoFightCardUpdate(), "DoFightCardUpdate");
+        if (card.CheckAllWrestlersInjured() ||
+            (card.League && card.GetNextUnlockedQuestIndex() >= int(card.League->Quests.size()))) {
+            FightClubResultsScript::WaitAndShow(currentFightCard, false);
+        }
+    }
+    PopulateBlades();
+    UpdateBuckets();
+    changesMade = false;
+    Engine::Journey::Log("fightclub open " + LeagueOf(currentFightCard.get()) + " joined=" +
+                         (currentFightCard && currentFightCard->Joined() ? "1" : "0") + " slots " +
+                         std::to_string(mBucketData.SlotCount()) + " filled " + std::to_string(FilledCount()) + "/" +
+                         std::to_string(RequiredCount()));
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine FightClubController::PopRoutine() {
+    SetInputLock(false);
+    StopRoutine(autoFillCo_);
+    StopRoutine(timerCo_);
+    co_await UIScreen::PopRoutine();
+}
+
+void FightClubController::OnDestroy() {
+    SetInputLock(false);
+    UIScreen::OnDestroy();
+}
+
+void FightClubController::OnFocus() {
+    UIScreen::OnFocus();
+    if (!currentFightCard) {
+        return;
+    }
+    UpdateJoinedButtons();
+    RefreshTicketCount();
+    PopulateBlades();
+    UpdateBuckets();
+}
+
+// ---- lineup -------------------------------------------------------------------------------------
+
+void FightClubController::PopulateBlades() {
+    if (currentFightCard && currentFightCard->Loadout()) {
+        mWrestlers = currentFightCard->Characters();
+    }
+    // A server lineup shorter than the buckets is padded, so every slot has its entry.
+    mWrestlers = mBucketData.PaddedLineup(mWrestlers);
+    const bool open = currentFightCard && !currentFightCard->Joined();
+    for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
+        const auto& bucket = mBucketData.buckets[b];
+        UIUtils::SetText(bucketNameTexts[b], bucket.templateData ? Upper(OrvCore::OrvLocalization::Get(bucket.templateData->Title)) : "");
+        for (int k = 0; k < bucket.SlotLength(); ++k) {
+            const int s = bucket.slotStartIndex + k;
+            while (int(mWrestlerBladeScripts.size()) < s + 1) {
+                const float x = -400.0f + 210.0f * float(k % 5);
+                mWrestlerBladeScripts.emplace_back(FightCardCharacterTileScript::Create(bladeGrids[b].Get(), {x, 0}));
+            }
+            auto& tile = mWrestlerBladeScripts[std::size_t(s)];
+            if (!tile) {
+                continue;
+            }
+            tile->currentFightCard = currentFightCard;
+            tile->isDefaultClickEnabled = open;
+            tile->Populate(mWrestlers[std::size_t(s)], false, s, true, mBucketData.RequirementAt(s));
+        }
+    }
+}
+
+int FightClubController::FilledCount() const {
+    int n = 0;
+    for (const auto& tile : mWrestlerBladeScripts) {
+        n += tile && tile->Wrestler ? 1 : 0;
+    }
+    return n;
+}
+
+int FightClubController::RequiredCount() const { return currentFightCard ? currentFightCard->Data->MinSuperstarsRequired : 0; }
+
+void FightClubController::UpdateBuckets() {
+    const QFResourceData* resources = Economy::Resources();
+    for (auto& bucket : mBucketData.buckets) {
+        bucket.wrestlerCount = 0;
+        bucket.totalTalent = 0;
+        for (int k = 0; k < bucket.SlotLength(); ++k) {
+            const std::size_t s = std::size_t(bucket.slotStartIndex + k);
+            if (s >= mWrestlerBladeScripts.size() || !mWrestlerBladeScripts[s]) {
+                continue;
+            }
+            auto& tile = mWrestlerBladeScripts[s];
+            if (tile->Wrestler && resources) {
+                // The player's own instance of that superstar; none once it is no longer owned.
+                tile->Wrestler = OwnedInstance(*resources, *tile->Wrestler);
+            }
+            if (tile->Wrestler) {
+                ++bucket.wrestlerCount;
+                bucket.totalTalent += tile->Wrestler->Talent;
+            }
+        }
+        bucket.needUpdate = false;
+    }
+    int total = GetCurrentTotalTalent();
+    const FightCardTierData* row = nullptr;
+    if (currentFightCard) {
+        if (const int recorded = currentFightCard->TotalTalent(); recorded > 0) {
+            total = recorded;
+        }
+        UIUtils::SetText(val_TotalTalent, std::to_string(total));
+        row = FightClubLineup::TierRowFor(currentFightCard->Tiers, total);
+        UIUtils::SetText(val_NextTier, row ? Replace(OrvCore::OrvLocalization::Get("!!FC_NEXT_RWEARD_TIER_AT"), "<val1>",
+                                            std::to_string(row->MaxTalent + 1))
+                                  : std::string());
+    }
+    if (total > 0) {
+        changesMade = true;
+        lastKnownTalent = total;
+    }
+    UpdateTierCount(row);
+    if (mCurrentTier != loggedTier_ || total != loggedTalent_) {
+        loggedTier_ = mCurrentTier;
+        loggedTalent_ = total;
+        Engine::Journey::Log("fightclub tier " + std::to_string(mCurrentTier) + " talent " + std::to_string(total));
+    }
+}
+
+void FightClubController::UpdateTierCount(const FightCardTierData* row) {
+    const int required = RequiredCount();
+    const int filled = FilledCount();
+    const bool joined = currentFightCard && currentFightCard->Joined();
+    if (filled >= required) {
+        mCurrentTier = row ? row->Tier : 1;
+        if (!joined) {
+            UIUtils::SetText(val_Status, OrvCore::OrvLocalization::Get("!!FC_REQUIREMENTS_MET"));
+        }
+        UpdateFreePlays();
+        if (row) {
+            UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row->Tier));
+            UIUtils::SetText(val_MaxTalent, std::to_string(row->MaxTalent));
+            UIUtils::SetText(val_MinTalent, std::to_string(row->MinTalent));
+        } else {
+            UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " ???");
+            UIUtils::SetText(val_MaxTalent, "???");
+            UIUtils::SetText(val_MinTalent, "???");
+        }
+        UIUtils::SetText(val_HeadCount, "");
+    } else {
+        mCurrentTier = 1;
+        UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_MIN_SUPERSTARS_REQUIRED_TITLE"));
+        UIUtils::SetText(val_HeadCount, std::to_string(filled) + " / " + std::to_string(required));
+        UIUtils::SetText(val_Status, Replace(OrvCore::OrvLocalization::Get("!!FC_ADD_MORE_GANTREKS"), "<val1>",
+                                    std::to_string(required - filled)));
+        UIUtils::SetShown(freePlayGroup, false);
+        UIUtils::SetShown(ticketGroup, false);
+    }
+    // Matches won: the card's next match while joined.
+    mRewardCurrentUnlockedIndex = joined ? currentFightCard->GetNextUnlockedQuestIndex() : 0;
+    UIUtils::SetText(val_MatchesWon, OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " +
+                                std::to_string(mRewardCurrentUnlockedIndex));
+    // Join only with enough racers.
+    if (!joined) {
+        UIUtils::SetShown(joinGroup, filled >= required);
+        UIUtils::SetShown(autoFillButton, true);
+    }
+}
+
+int FightClubController::GetCurrentTotalTalent() const {
+    int total = 0;
+    for (const auto& bucket : mBucketData.buckets) {
+        total += bucket.totalTalent;
+    }
+    return total;
+}
+
+std::vector<FightClubController::CharacterPtr> FightClubController::GetWrestlerListForEntry() const {
+    std::vector<CharacterPtr> out;
+    const QFResourceData* resources = Economy::Resources();
+    if (!resources) {
+        return out;
+    }
+    out = resources->Characters;
+    // A superstar a held poster can recruit counts too.
+    for (const auto& [poster, count] : resources->Posters) {
+        if (poster && count >= 1 && poster->CharacterToRecruit) {
+            auto recruit = CharacterItem::Create();
+            recruit->ID = poster->CharacterToRecruit->ID();
+            recruit->Form = poster->CharacterToRecruit;
+            out.push_back(std::move(recruit));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> FightClubController::GetSelectedWrestlerIdList() const {
+    std::vector<std::string> ids;
+    for (const auto& tile : mWrestlerBladeScripts) {
+        if (tile && tile->Wrestler) {
+            ids.push_back(tile->Wrestler->ID);
+        }
+    }
+    return ids;
+}
+
+int FightClubController::GetWrestlerIdsFromBlades(std::vector<std::string>& ids, std::vector<CharacterPtr>& wrestlers) const {
+    ids.clear();
+    wrestlers.clear();
+    int filled = 0;
+    for (const auto& tile : mWrestlerBladeScripts) {
+        if (tile && tile->Wrestler) {
+            ids.push_back(tile->Wrestler->ID);
+            wrestlers.push_back(tile->Wrestler);
+            ++filled;
+        } else {
+            ids.emplace_back();
+        }
+    }
+    return filled;
+}
+
+void FightClubController::PlaceInLineup(int slot, const CharacterPtr& character) {
+    if (!currentFightCard || currentFightCard->Joined()) {
+        return;
+    }
+    // A card without a lineup gets an empty one of the buckets' size to place into.
+    mWrestlers = mBucketData.Place(mBucketData.PaddedLineup(currentFightCard->Loadout() ? currentFightCard->Characters()
+                                                                                      : mWrestlers),
+                                   slot, character);
+    CharacterLoadoutItem loadout = currentFightCard->Loadout() ? *currentFightCard->Loadout() : CharacterLoadoutItem();
+    LoadoutItem::Slots ids;
+    for (const auto& c : mWrestlers) {
+        ids.emplace_back(c ? std::optional<std::string>(c->ID) : std::optional<std::string>(""));
+    }
+    loadout.SetItemIDs(std::move(ids));
+    currentFightCard->SetLoadout(&loadout);
+    changesMade = true;
+}
+
+// ---- free plays, tickets, buttons ---------------------------------------------------------------
+
+void FightClubController::UpdateJoinedButtons() {
+    const bool joined = currentFightCard && currentFightCard->Joined();
+    UIUtils::SetShown(quitButton, joined);
+    UIUtils::SetShown(continueButton, joined);
+    UIUtils::SetShown(joinGroup, !joined);
+    UIUtils::SetShown(autoFillButton, !joined);
+    if (joined) {
+        UIUtils::SetShown(freePlayGroup, false);
+        UIUtils::SetShown(ticketGroup, false);
+    }
+}
+
+void FightClubController::UpdateFreePlays() {
+    if (!currentFightCard) {
+        return;
+    }
+    const FightCard& card = *currentFightCard;
+    isFreePlayAvailable = card.FreePlaysAvailable();
+    UIUtils::SetShown(freePlayGroup, isFreePlayAvailable && !card.Joined());
+    UIUtils::SetShown(ticketGroup, !card.Joined());
+    UIUtils::SetShown(joinButton, !isFreePlayAvailable);
+    UIUtils::SetShown(freeJoinButton, isFreePlayAvailable);
+    UIUtils::SetText(val_FreePlays, "x" + std::to_string(std::max(0, card.Data->FreePlays - card.UsedFreePlayCount())) + " " +
+                               Upper(OrvCore::OrvLocalization::Get("!!FC_FREEPLAYS")));
+}
+
+void FightClubController::RefreshTicketCount() {
+    const FightCardTierData* tier = currentFightCard ? currentFightCard->TierData() : nullptr;
+    const QFResourceData* resources = Economy::Resources();
+    UIUtils::SetText(val_Tickets, std::to_string(tier && resources ? resources->GetCurrencyAmount(tier->TicketID) : 0) + " " +
+                             OrvCore::OrvLocalization::Get("CURRENCY_FIGHTCARD_TICKET"));
+}
+
+// ---- join ---------------------------------------------------------------------------------------
+
+void FightClubController::OnClickJoin() {
+    if (!currentFightCard || mWrestlerBladeScripts.empty() || currentFightCard->Joined()) {
+        return;
+    }
+    if (currentFightCard->GetTimeRemaining() <= 0) {
+        Message("!!LEAGUE_END", OrvCore::OrvLocalization::Get("!!FC_EVENT_ENDED_DESC"));
+        return;
+    }
+    std::vector<std::string> ids;
+    std::vector<CharacterPtr> wrestlers;
+    const int filled = GetWrestlerIdsFromBlades(ids, wrestlers);
+    if (filled < RequiredCount()) {
+        Message("!!FC_MIN_SUPERSTARS_REQUIRED_TITLE",
+                Engine::Format(OrvCore::OrvLocalization::Get("!!FC_MIN_SUPERSTARS_REQUIRED_DESC"), RequiredCount()));
+        return;
+    }
+    if (HealthGate() && std::any_of(wrestlers.begin(), wrestlers.end(), [](const CharacterPtr& c) { return NeedsHealing(*c); })) {
+        OpenHealthAllModal(wrestlers);
+        return;
+    }
+    PushJoinConfirm();
+}
+
+void FightClubController::PushJoinConfirm() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    std::vector<std::string> ids;
+    std::vector<CharacterPtr> wrestlers;
+    GetWrestlerIdsFromBlades(ids, wrestlers);
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::joinConfirm);
+    info->Add("fightCard", currentFightCard);
+    info->Add("joinWrestlers", ids);
+    info->Add("isAutofill", isAutofill);
+    UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+}
+
+FightClubController::HealPlan FightClubController::PlanLineupHeal(int owned, const std::vector<int>& needs,
+                                                                  const std::function<int(std::size_t, int)>& cashFor) {
+    HealPlan plan;
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        int need = needs[i];
+        if (plan.packs + need > owned) {
+            need = owned - plan.packs;
+            plan.cash += cashFor ? cashFor(i, std::max(0, need)) : 0;
+        }
+        if (need >= 0) {
+            plan.packs += need;
+        }
+    }
+    return plan;
+}
+
+void FightClubController::OpenHealthAllModal(const std::vector<CharacterPtr>& wrestlers) {
+    const QFResourceData* resources = Economy::Resources();
+    const int owned = resources ? resources->HealthPack() : 0;
+    std::vector<int> needs;
+    for (const auto& c : wrestlers) {
+        needs.push_back(HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*c));
+    }
+    const HealPlan plan = PlanLineupHeal(owned, needs, [&wrestlers](std::size_t i, int packs) {
+        return HealingManager::GetHCAmountRequiredForFullHP(*wrestlers[i], packs);
+    });
+    if (plan.packs == 0 && plan.cash == 0) {
+        PushJoinConfirm();
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(FightClubModalsScript::kModeKey, plan.cash > 0 ? FightClubModalsScript::modalModes::healAndBuyConfirm
+                                                             : FightClubModalsScript::modalModes::healConfirm);
+    info->Add("packCost", plan.packs);
+    if (plan.cash > 0) {
+        info->Add("cashCost", plan.cash);
+    }
+    info->Add("doJoin", true);
+    info->Add("currentWrestlers", wrestlers);
+    UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+}
+
+void FightClubController::OpenHealthModal(const CharacterPtr& character, FightCardCharacterTileScript* tile) {
+    if (!character || !UIManager::HasInstance()) {
+        return;
+    }
+    const QFResourceData* resources = Economy::Resources();
+    const int owned = resources ? resources->HealthPack() : 0;
+    auto info = std::make_shared<ScreenInfo>();
+    if (HealingManager::GetNumHealthPacksNeedingToBePurchasedForFullHP(*character, owned) > 0) {
+        info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::healAndBuyConfirm);
+        info->Add("packCost", owned);
+        info->Add("cashCost", HealingManager::GetHCAmountRequiredForFullHP(*character, owned));
+    } else {
+        info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::healConfirm);
+        info->Add("packCost", HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*character));
+    }
+    info->Add("currentCharBlade", Engine::Ref<FightCardCharacterTileScript>(tile));
+    info->Add("currentWrestler", character);
+    UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+}
+
+void FightClubController::OnJoinCallback() {
+    changesMade = false;
+    UpdateJoinedButtons();
+    StartRoutine(AfterJoin(), "AfterJoin");
+}
+
+Engine::Routine FightClubController::AfterJoin() {
+    // Once this screen is on top again, the joined card goes on to its next race.
+    while (UIManager::HasInstance() &&
+           (UIManager::Instance()->TopScreen() != this || UIManager::Instance()->isScreenBusy())) {
+        co_await Engine::NextFrame{};
+    }
+    OnClickContinue();
+}
+
+bool FightClubController::canEnterMap() const {
+    return currentFightCard && currentFightCard->Joined() && currentFightCard->Loadout() &&
+           !currentFightCard->CheckAllWrestlersInjured() && currentFightCard->League &&
+           currentFightCard->GetNextUnlockedQuestIndex() < int(currentFightCard->League->Quests.size());
+}
+
+// ---- auto-fill ----------------------------------------------------------------------------------
+
+void FightClubController::OnClickAutofill() { AutoFillCard(); }
+
+void FightClubController::AutoFillCard() {
+    if (!currentFightCard || currentFightCard->Joined()) {
+        return;
+    }
+    isAutofill = true;
+    const QFResourceData* resources = Economy::Resources();
+    mBucketData.AutoFill(resources ? resources->Characters : std::vector<CharacterPtr>(), FightClubLineup::Rules::Standard());
+    StopRoutine(autoFillCo_);
+    SetInputLock(false);
+    autoFillCo_ = StartRoutine(CommitAutoFillScratchpad(), "CommitAutoFillScratchpad");
+}
+
+Engine::Routine FightClubController::CommitAutoFillScratchpad() {
+    SetInputLock(true);
+    for (std::size_t s = 0; s < mWrestlerBladeScripts.size(); ++s) {
+        if (auto& tile = mWrestlerBladeScripts[s]) {
+            tile->Populate(nullptr, false, int(s), false, mBucketData.RequirementAt(int(s)));
+        }
+    }
+    UpdateBuckets();
+    int placed = 0;
+    for (auto& bucket : mBucketData.buckets) {
+        bucket.needUpdate = true;
+        for (std::size_t i = 0; i < bucket.WrestlerScratchpad.size(); ++i) {
+            const CharacterPtr c = bucket.WrestlerScratchpad[i];
+            const int s = bucket.slotStartIndex + int(i);
+            if (c && std::size_t(s) < mWrestlerBladeScripts.size() && mWrestlerBladeScripts[std::size_t(s)]) {
+                mWrestlerBladeScripts[std::size_t(s)]->Populate(c, false, s, true, mBucketData.RequirementAt(s));
+                PlaceInLineup(s, c);
+                ++placed;
+            }
+            co_await Engine::WaitForSeconds{0.15f};
+        }
+        UpdateBuckets();
+    }
+    SetInputLock(false);
+    const bool failed = lastKnownTalent < 1;
+    Engine::Journey::Log("fightclub autofill " + std::to_string(placed) + " failed=" + (failed ? "1" : "0"));
+    if (failed && UIManager::HasInstance()) {
+        bool hurt = false;
+        for (const auto& bucket : mBucketData.buckets) {
+            hurt = hurt || bucket.hasInjuredWrestlers;
+        }
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::autoFillFailed);
+        info->Add("isAutofillHeal", hurt);
+        UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+    }
+}
+
+// ---- continue, quit, leave ----------------------------------------------------------------------
+
+void FightClubController::OnClickContinue() {
+    if (!currentFightCard) {
+        return;
+    }
+    if (currentFightCard->CheckAllWrestlersInjured()) {
+        Message("!!FC_CONTINUE_ALL_WRESTLERS_INJURED_TITLE",
+                OrvCore::OrvLocalization::Get("!!FC_CONTINUE_ALL_WRESTLERS_INJURED_DESC"));
+        return;
+    }
+    if (currentFightCard->GetTimeRemaining() <= 0) {
+        Message("!!LEAGUE_END", OrvCore::OrvLocalization::Get("!!FC_EVENT_ENDED_DESC"));
+        return;
+    }
+    // The racing client has no league map: the card's next race is raced from its own hub.
+    PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, currentFightCard);
+}
+
+void FightClubController::OnClickQuit() {
+    if (!currentFightCard || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::quitConfirm);
+    Engine::Ref<FightClubController> self(this);
+    info->Add("confirmCall", std::function<void()>([self] {
+                  if (self) {
+                      self->OnConfirmLeaveClose(false, true);
+                  }
+              }));
+    UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+}
+
+void FightClubController::OnClickViewRewards() {
+    if (currentFightCard) {
+        FightCardRewardsScreen::RaiseFightCardRewards(currentFightCard);
+    }
+}
+
+void FightClubController::Back() { OnClickLeave(false); }
+
+void FightClubController::OnClickLeave(bool isHomeButton) {
+    if (!currentFightCard || !navAway || isViewOnly) {
+        OnConfirmLeaveClose(isHomeButton, false);
+        return;
+    }
+    navAway = false;
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::leaveConfirm);
+    info->Add("goHome", isHomeButton);
+    Engine::Ref<FightClubController> self(this);
+    info->Add("confirmCall", std::function<void()>([self, isHomeButton] {
+                  if (self) {
+                      self->OnConfirmLeaveClose(isHomeButton, false);
+                  }
+              }));
+    UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+}
+
+void FightClubController::OnConfirmLeaveClose(bool goHome, bool quitting) {
+    // This screen's own lock only: a lock another screen holds stays.
+    SetInputLock(false);
+    const std::shared_ptr<FightCard> card = currentFightCard;
+    if (goHome && TopMenuController::HasInstance()) {
+        isLeaveAlreadyConfirmed = true;
+        TopMenuController::Instance()->OnClickHome();
+    } else {
+        Close();
+    }
+    if (quitting) {
+        FightClubResultsScript::WaitAndShow(card, true);
+    }
+}
+
+void FightClubController::SetInputLock(bool locked) {
+    if (locked == mIsInputLock) {
+        return;
+    }
+    mIsInputLock = locked;
+    if (locked) {
+        InputLock::Lock();
+    } else {
+        InputLock::Unlock();
+    }
+}
+
+Engine::Routine FightClubController::DoFightCardUpdate() {
+    while (true) {
+        if (!currentFightCard) {
+            UIUtils::SetText(val_Timer, OrvCore::OrvLocalization::Get("!!ENDED"));
+            co_await Engine::WaitForSeconds{1.0f};
+            continue;
+        }
+        const auto remaining = currentFightCard->GetTimeRemaining();
+        UIUtils::SetText(val_Timer, PlayerInfoScript::BuildSeasonDaysString(int(remaining)));
+        if (remaining <= 0) {
+            break;
+        }
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+    if (!currentFightCard->Joined()) {
+        co_return;
+    }
+    // A joined card's end: home, then its results, once the screens are still.
+    SetInputLock(true);
+    while (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    const std::shared_ptr<FightCard> card = currentFightCard;
+    SetInputLock(false);
+    Engine::Journey::Log("fightclub ended " + LeagueOf(card.get()));
+    OnConfirmLeaveClose(true, false);
+    FightClubResultsScript::WaitAndShow(card, false);
+}

@@ -1,0 +1,124 @@
+// The Fight Club lineup screen of a Fight Card, "frontEnd_fight_card_hub", opened with the card
+// under "FightCard": three buckets of slot tiles, the talent and the tier it earns, the free plays
+// and tickets, auto-fill, the join (with the heal check first), and for a joined card quit and
+// continue. The card's time running out on a joined card goes home and shows its results.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "fightcard/FightClubLineup.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class CharacterItem;
+class FightCard;
+class FightCardCharacterTileScript;
+class FightCardTierData;
+
+class FightClubController : public UIScreen {
+public:
+    using CharacterPtr = std::shared_ptr<CharacterItem>;
+    static constexpr const char* PREFAB_NAME = "frontEnd_fight_card_hub";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/FightCard/FightClub";
+    static constexpr const char* kFightCardKey = "FightCard";
+
+    // ---- state -----------------------------------------------------------------------------------
+    FightClubLineup mBucketData;
+    std::vector<Engine::Ref<FightCardCharacterTileScript>> mWrestlerBladeScripts;
+    std::vector<CharacterPtr> mWrestlers;
+    std::shared_ptr<FightCard> currentFightCard;
+    int mCurrentTier = 1;
+    int lastKnownTalent = 0;
+    bool changesMade = false;
+    bool isAutofill = false;
+    bool isFreePlayAvailable = false;
+    bool isLeaveAlreadyConfirmed = false;
+    bool navAway = false;
+    bool isViewOnly = false;
+    int mRewardCurrentUnlockedIndex = 0;
+
+    // ---- layout ----------------------------------------------------------------------------------
+    Engine::Ref<Engine::TextLabel> val_Timer, val_TotalTalent, val_TierName, val_MinTalent, val_MaxTalent, val_NextTier,
+        val_Status, val_HeadCount, val_FreePlays, val_Tickets, val_MatchesWon;
+    std::array<Engine::Ref<Engine::TextLabel>, FightClubLineup::kBuckets> bucketNameTexts, fillBonusTexts;
+    std::array<Engine::Ref<Engine::Transform>, FightClubLineup::kBuckets> bladeGrids;
+    Engine::Ref<Engine::GameObject> joinGroup, freePlayGroup, ticketGroup;
+    Engine::Ref<Engine::Button> joinButton, freeJoinButton, quitButton, continueButton, autoFillButton;
+
+    // Pushes the lineup screen for the card; nothing without a screen manager.
+    static void PushFightClub(const std::shared_ptr<FightCard>& card);
+    static void RegisterTemplate();
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void OnFocus() override;
+    void Back() override;
+    void OnDestroy() override;
+
+    // ---- lineup ----------------------------------------------------------------------------------
+    void PopulateBlades();
+    void UpdateBuckets();
+    int GetCurrentTotalTalent() const;
+    int CurrentRewardTier() const { return mCurrentTier; }
+    std::vector<CharacterPtr> GetWrestlerListForEntry() const;
+    std::vector<std::string> GetSelectedWrestlerIdList() const;
+    // One id per slot ("" for an empty one); the placed characters; the filled count.
+    int GetWrestlerIdsFromBlades(std::vector<std::string>& ids, std::vector<CharacterPtr>& wrestlers) const;
+    // Writes one slot of the card's lineup (the card keeps it for the next rebuild).
+    void PlaceInLineup(int slot, const CharacterPtr& character);
+    int FilledCount() const;
+    int RequiredCount() const;
+
+    // ---- buttons ---------------------------------------------------------------------------------
+    void OnClickJoin();
+    void OnClickAutofill();
+    void AutoFillCard();
+    void OnClickQuit();
+    void OnClickContinue();
+    void OnClickViewRewards();
+    void OnClickLeave(bool isHomeButton);
+    bool CheckAndShowWarning(bool isHomeButton) { (void)isHomeButton; return false; }
+    // The join popup's word that the server took the join.
+    void OnJoinCallback();
+    bool canEnterMap() const;
+    // The heal popup for one character about to be placed in tile.
+    void OpenHealthModal(const CharacterPtr& character, FightCardCharacterTileScript* tile);
+
+    // The packs and hard currency the lineup's heal takes: packs counted towards full HP until
+    // the owned ones run out, hard currency for the rest. needs[i] is character i's packs to full
+    // HP; cashFor(i, packs) the hard currency for character i healed with that many owned packs.
+    struct HealPlan {
+        int packs = 0;
+        int cash = 0;
+    };
+    static HealPlan PlanLineupHeal(int owned, const std::vector<int>& needs,
+                                   const std::function<int(std::size_t, int)>& cashFor);
+
+private:
+    void OnConfirmLeaveClose(bool goHome, bool quitting);
+    void UpdateJoinedButtons();
+    void UpdateFreePlays();
+    void RefreshTicketCount();
+    void UpdateTierCount(const FightCardTierData* row);
+    void OpenHealthAllModal(const std::vector<CharacterPtr>& wrestlers);
+    void PushJoinConfirm();
+    void SetInputLock(bool locked);
+    Engine::Routine DoFightCardUpdate();
+    Engine::Routine CommitAutoFillScratchpad();
+    Engine::Routine AfterJoin();
+    Engine::RoutineHandle timerCo_, autoFillCo_;
+    bool mIsInputLock = false;
+    int loggedTier_ = -1;
+    int loggedTalent_ = -1;
+};

@@ -1,0 +1,210 @@
+#include "fightcard/FightClubResultsScript.h"
+
+#include <cmath>
+
+#include "campaign/tables/LeagueData.h"
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using Orv::GameFeatures::FightCardFeature;
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<FightClubResultsScript>("OnClickContinue", &FightClubResultsScript::OnClickContinue);
+    return true;
+}();
+
+Engine::RoutineHandle& WaitHandle() {
+    static Engine::RoutineHandle handle;
+    return handle;
+}
+
+Engine::Routine WaitAndShowRoutine(std::shared_ptr<FightCard> card, bool isQuit) {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->StopRecoverPreviousScreens();
+    }
+    if (card && card->League && PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.RemoveUnlockFeature("clear_daily_league",
+                                                                                    card->League->ID());
+    }
+    while (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    // A frame more, so the screen changes queued with this request come first.
+    co_await Engine::NextFrame{};
+    while (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (card && card->Joined()) {
+        FightClubResultsScript::Show(card, isQuit);
+    }
+}
+
+Engine::GameObject* BuildResults() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot(FightClubResultsScript::PREFAB_NAME, 22);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 900});
+    Paint(content, Engine::Color(0.12f, 0.1f, 0.22f));
+    auto* popup = root->AddComponent<FightClubResultsScript>();
+    popup->NoTitleBarTrigger = true;
+    popup->frameRoot.Reset(frame);
+    popup->contentRoot.Reset(content);
+    Engine::Transform* at = content->transform();
+    popup->val_Headline.Reset(BlankText("Headline", at, {0, 340}, {800, 80}, 46));
+    popup->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, 200}, {800, 60}, 34));
+    popup->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 110}, {800, 60}, 34));
+    popup->val_TalentIncrease.Reset(BlankText("TalentIncrease", at, {0, 30}, {800, 60}, 28));
+    popup->val_HPLeft.Reset(BlankText("HPLeft", at, {0, -60}, {800, 60}, 34));
+    KeyButton("ContinueButton", at, {0, -330}, {420, 140}, "!!FC_CONTINUE", popup, "OnClickContinue");
+    return root;
+}
+
+} // namespace
+
+void FightClubResultsScript::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildResults);
+    }
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}
+
+void FightClubResultsScript::WaitAndShow(const std::shared_ptr<FightCard>& card, bool isQuit) {
+    if (!card || !UIManager::HasInstance()) {
+        return;
+    }
+    UIManager& screens = *UIManager::Instance();
+    screens.StopRoutine(WaitHandle());
+    WaitHandle() = screens.StartRoutine(WaitAndShowRoutine(card, isQuit), "FightCardResultsWait");
+}
+
+void FightClubResultsScript::Show(const std::shared_ptr<FightCard>& card, bool isQuit) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    RegisterTemplate();
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add("currentFightCard", card);
+    info->Add("isQuit", isQuit);
+    UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+}
+
+int FightClubResultsScript::HPLeftPercent(long long current, long long total) {
+    if (total <= 0) {
+        return 0;
+    }
+    return int(std::nearbyint(double(current) / double(total) * 100.0));
+}
+
+int FightClubResultsScript::HPLeftPercent(const std::vector<std::shared_ptr<CharacterItem>>& lineup) {
+    long long current = 0, total = 0;
+    for (const auto& c : lineup) {
+        if (c) {
+            current += c->CalculateCurrentHP();
+            total += c->GetStat(0);
+        }
+    }
+    return HPLeftPercent(current, total);
+}
+
+Engine::Routine FightClubResultsScript::PushRoutine(InfoPtr info) {
+    SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_FIGHT_CLUB"), false, 0.0f, false);
+    card = info ? info->TryGet<std::shared_ptr<FightCard>>("currentFightCard") : nullptr;
+    isQuit = info ? info->TryGet<bool>("isQuit") : false;
+    mRewardCurrentUnlockedIndex = -1;
+    if (card) {
+        mRewardCurrentUnlockedIndex = card->GetNextUnlockedQuestIndex();
+        const int quests = card->League ? int(card->League->Quests.size()) : 0;
+        UIUtils::SetText(val_MatchesWon, OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " +
+                                    std::to_string(mRewardCurrentUnlockedIndex));
+        UIUtils::SetText(val_Headline, OrvCore::OrvLocalization::Get(mRewardCurrentUnlockedIndex == quests ? "!!FC_RESULTS_WELL_DONE"
+                                                                                                  : "!!FC_RESULTS_NOT_BAD"));
+        const auto lineup = card->Characters();
+        int talent = card->TotalTalent();
+        if (talent == 0) {
+            for (const auto& c : lineup) {
+                talent += c ? c->Talent : 0;
+            }
+        }
+        UIUtils::SetText(val_TotalTalent, std::to_string(talent));
+        const FightCardTierData* tier = card->TierData();
+        const int increase = tier ? tier->MaxTalent - talent + 1 : 0;
+        if (val_TalentIncrease) {
+            val_TalentIncrease->gameObject()->SetActive(increase >= 1);
+            val_TalentIncrease->SetText(
+                Engine::Format(OrvCore::OrvLocalization::Get("!!FC_RESULTS_CALLOUT_NEXT_TIER"), increase));
+        }
+        const int hp = HPLeftPercent(lineup);
+        UIUtils::SetText(val_HPLeft, std::to_string(hp) + "%");
+        Engine::Journey::Log("fightclub results " + (card->League ? card->League->ID() : std::string()) + " " +
+                             (isQuit ? "quit" : "ended") + " matches " + std::to_string(mRewardCurrentUnlockedIndex) +
+                             " hp " + std::to_string(hp) + "%");
+        if (isQuit && (card->GetTimeRemaining() == 0 || card->Joined())) {
+            ExitCard(false);
+        }
+        const std::string league = card->League ? card->League->Name() : std::string();
+        SetTitle((league.empty() ? OrvCore::OrvLocalization::Get("!!NAV_TITLE_FIGHT_CLUB") : league) + ": " +
+                     OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(card->Tier()),
+                 false, 0.0f, false);
+    }
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FightClubResultsScript::ExitCard(bool thenLeave) {
+    auto* feature = FightCardFeature::Instance();
+    if (!feature || !card || exiting_) {
+        return;
+    }
+    exiting_ = true;
+    Engine::Ref<FightClubResultsScript> self(this);
+    std::shared_ptr<FightCard> exited = card;
+    // An unjoined card calls back at once, so continue always leaves.
+    feature->Exit(*exited, [self, exited, thenLeave](bool success, const Engine::Json::Object*) {
+        if (self) {
+            self->exiting_ = false;
+        }
+        if (!success) {
+            return;
+        }
+        exited->FlushOpponentHealth();
+        if (self && thenLeave) {
+            self->Exit();
+        }
+    });
+}
+
+void FightClubResultsScript::OnClickContinue() {
+    if (isQuit || !card) {
+        Exit();
+        return;
+    }
+    ExitCard(true);
+}
+
+void FightClubResultsScript::Exit() {
+    if (UIManager::HasInstance() && UIManager::Instance()->GetScreen<FightClubController>()) {
+        UIManager::Instance()->QueuePop<FightClubController>();
+        CloseScreen();
+        return;
+    }
+    CloseScreen();
+}

@@ -1,0 +1,47 @@
+// The close of a fight-card run, "frontEnd_fight_card_results": matches won, the lineup's talent
+// and what would reach the next tier, the share of HP the lineup has left. A quit leaves the card
+// on the server as the popup opens; an ended card leaves it on continue.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+class FightCard;
+
+class FightClubResultsScript : public PopupContentScreen {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_fight_card_results";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/FightCard/Results";
+
+    std::shared_ptr<FightCard> card;
+    bool isQuit = false;
+    int mRewardCurrentUnlockedIndex = -1;
+    Engine::Ref<Engine::TextLabel> val_Headline, val_MatchesWon, val_TotalTalent, val_TalentIncrease, val_HPLeft;
+
+    static void RegisterTemplate();
+    // Waits until the screens are still, then shows the results of a joined card; the last
+    // request wins, and a card not joined shows nothing.
+    static void WaitAndShow(const std::shared_ptr<FightCard>& card, bool isQuit);
+    static void Show(const std::shared_ptr<FightCard>& card, bool isQuit);
+    // The lineup's current HP over its HP, in whole percent (halves to even); 0 for no racer.
+    static int HPLeftPercent(const std::vector<std::shared_ptr<CharacterItem>>& lineup);
+    static int HPLeftPercent(long long current, long long total);
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Back() override { Exit(); }
+    void OnClickContinue();
+    void Exit();
+
+private:
+    void ExitCard(bool thenLeave);
+    bool exiting_ = false;
+};
