@@ -20,6 +20,10 @@
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rewards/DailyRewardController.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionSearchController.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -286,7 +290,10 @@ void RedirectToAlliance::Go(Callback callback) {
         Refuse(callback, "locked");
         return;
     }
-    Refuse(callback, "not built");
+    // A member lands on the faction home, anyone else on the search.
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    Queue(mine && mine->hasRealAllianceName() ? FactionHomeController::PREFAB_NAME : FactionSearchController::PREFAB_NAME);
+    Succeed(callback);
 }
 
 void RedirectToBattleHub::Go(Callback callback) {
