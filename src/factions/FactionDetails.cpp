@@ -2,16 +2,24 @@
 #include <string>
 #include <utility>
 
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
+#include "factions/FactionRosterController.h"
+#include "factions/perks/FactionPerksDataManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
+#include "social/ProfanityFilterDataManager.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -95,6 +103,100 @@ void FactionDetailsController::OpenChecked(std::shared_ptr<AllianceData> faction
     }
 }
 
+const char* FactionDetailsController::StatusKey(const std::string& status) {
+    if (status == AllianceData::FACTION_TYPE_ID_OPEN) {
+        return "!!FACTION_RECRUITMENT_OPEN";
+    }
+    if (status == AllianceData::FACTION_TYPE_ID_CLOSED) {
+        return "!!FACTION_RECRUITMENT_CLOSED";
+    }
+    if (status == AllianceData::FACTION_TYPE_ID_REQUEST) {
+        return "!!FACTION_RECRUITMENT_REQUEST_ONLY";
+    }
+    return "";
+}
+
+bool FactionDetailsController::MaySendMassMessage() {
+    const auto self = Manager().GetAllianceUserData(AllianceManager::LocalPlayerId());
+    const FactionPermissionData* row = FactionPermissionsDataManager::GetMemberPermissions(self.get());
+    return row && row->SendMessage;
+}
+
+bool FactionDetailsController::SendMassMessage(const std::string& subject, const std::string& body) {
+    auto clean = [](const std::string& text) {
+        return ProfanityFilterDataManager::HasInstance() && ProfanityFilterDataManager::Instance().IsLoaded()
+                   ? ProfanityFilterDataManager::Instance().ReplaceProfanity(text)
+                   : text;
+    };
+    const std::string cleanSubject = clean(subject), cleanBody = clean(body);
+    if (FactionCreateController::Trimmed(cleanBody).empty()) {
+        return false;
+    }
+    return FactionRequests::Send(
+        KQMPMessageType::SYNDICATE_SEND_MESSAGE,
+        [cleanSubject, cleanBody](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::SyndicateSendMessage(s, cleanSubject, cleanBody, std::move(cb));
+        },
+        [](int code) {
+            Engine::Journey::Log(code == 0 ? std::string("faction message sent")
+                                           : "faction refused kq_syndicate/send_mail/ " + std::to_string(code));
+        });
+}
+
+void FactionDetailsController::Setup() {
+    // A repeat push sets the screen up again: it listens once.
+    if (!unsubscribe_.empty() || !OrvCore::KQMultiplayer::HasInstance()) {
+        return;
+    }
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    Engine::Ref<FactionDetailsController> self(this);
+    auto mineShown = [self] { return self && self->Data && self->Data->ID == Manager().PlayerAlliance->ID; };
+    const auto updated = bus->onProcessUpdateAllianceData.Subscribe([self, mineShown] {
+        if (mineShown()) {
+            self->Data = Manager().PlayerAlliance;
+            self->Refresh();
+        }
+    });
+    auto membersChanged = [self, mineShown] {
+        if (!self || !self->Data) {
+            return;
+        }
+        if (mineShown()) {
+            self->Data = Manager().PlayerAlliance;
+        }
+        self->Refresh();
+    };
+    const auto added = bus->onProcessAddAllianceMember.Subscribe(
+        [membersChanged](const std::shared_ptr<AllianceUserData>&) { membersChanged(); });
+    const auto removed = bus->onProcessRemoveAllianceMember.Subscribe(
+        [membersChanged](const std::string&, const std::string&, bool) { membersChanged(); });
+    const auto transferred = bus->onProcessTransferOwnership.Subscribe(
+        [self](const std::string& previous, const std::string& next) {
+            if (self && self->roster) {
+                self->roster->UpdateMemberTileInfo({previous, next});
+            }
+            if (self) {
+                self->UpdateButtonsByPermission();
+            }
+        });
+    unsubscribe_.push_back([bus, updated, added, removed, transferred] {
+        bus->onProcessUpdateAllianceData.Unsubscribe(updated);
+        bus->onProcessAddAllianceMember.Unsubscribe(added);
+        bus->onProcessRemoveAllianceMember.Unsubscribe(removed);
+        bus->onProcessTransferOwnership.Unsubscribe(transferred);
+    });
+}
+
+void FactionDetailsController::OnDestroy() {
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        for (auto& off : unsubscribe_) {
+            off();
+        }
+    }
+    unsubscribe_.clear();
+    UIScreen::OnDestroy();
+}
+
 Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
     Data = info && info->KeyExists(kFactionKey) ? info->TryGet<std::shared_ptr<AllianceData>>(kFactionKey) : nullptr;
     if (!Data) {
@@ -103,7 +205,47 @@ Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
     Refresh();
     Engine::Journey::Log("faction details " + Data->Name + " members " + std::to_string(Data->MemberCount) +
                          " status " + Data->RecruitmentStatus);
+    const AllianceData& mine = *Manager().PlayerAlliance;
+    if (mine.hasRealAllianceName() && mine.ID == Data->ID) {
+        // The first read comes once the last one is a cycle old.
+        const double cycle = (MiscParams::HasInstance() ? MiscParams::DurationAsOnline() : 300) * 60.0;
+        const double since = AllianceManager::GetPlayerFactionDataUpdateDelta().TotalSeconds();
+        StartRefreshRoutine(AllianceManager::IsPlayerFactionDataUpdateRequired() ? 0.0f : float(cycle - since));
+    }
     co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionDetailsController::OnFocus() {
+    menuActive = true;
+    UIScreen::OnFocus();
+}
+
+void FactionDetailsController::StartRefreshRoutine(float initialWait) {
+    if (!gameObject()->activeInHierarchy()) {
+        return;
+    }
+    // One routine at a time: a later population replaces the running one.
+    const int generation = ++refreshGeneration_;
+    StartRoutine(RefreshRoutine(initialWait, generation), "FactionRefresh");
+}
+
+Engine::Routine FactionDetailsController::RefreshRoutine(float initialWait, int generation) {
+    if (initialWait > 0) {
+        co_await Engine::WaitForSeconds{initialWait};
+    }
+    while (generation == refreshGeneration_) {
+        auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+        if (!bus || bus->IsBlocked()) {
+            // Never on top of another request the screen waits for.
+            co_await Engine::NextFrame{};
+            continue;
+        }
+        FactionRequests::Send(
+            KQMPMessageType::GET_PLAYER_ALLIANCE,
+            [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetPlayerAlliance(s, std::move(cb)); },
+            [](int) {});
+        co_await Engine::WaitForSeconds{AllianceManager::PlayerFactionUpdateCycle()};
+    }
 }
 
 void FactionDetailsController::Refresh() {
@@ -119,6 +261,57 @@ void FactionDetailsController::Refresh() {
     Show(requestButton, action == Action::Request);
     Show(closedNote, action == Action::Closed);
     Show(leaveButton, action == Action::Leave);
+    if (currentLevelText) {
+        currentLevelText->SetText(std::to_string(Data->Level));
+    }
+    if (nextLevelText) {
+        nextLevelText->SetText(std::to_string(Data->Level + 1));
+    }
+    if (xpText) {
+        xpText->SetText(FactionPerksDataManager::GetFactionExpStrings(Data->XP, Data->XPtoNext));
+    }
+    if (xpBar) {
+        Engine::Vector3 scale = xpBar->transform()->localScale();
+        scale.y = FactionPerksDataManager::GetFactionExpPercent(Data->XP, Data->XPtoNext);
+        xpBar->transform()->SetLocalScale(scale);
+    }
+    if (recruitingText) {
+        recruitingText->SetText(Data->Description);
+    }
+    if (statusText && *StatusKey(Data->RecruitmentStatus)) {
+        statusText->SetText(OrvCore::OrvLocalization::Get(StatusKey(Data->RecruitmentStatus)));
+    }
+    Show(ownGroup, action == Action::Leave);
+    if (roster) {
+        roster->refreshRosterList(Data);
+    }
+    UpdateButtonsByPermission();
+}
+
+void FactionDetailsController::UpdateButtonsByPermission() {
+    const bool own = Data && Manager().PlayerAlliance->hasRealAllianceName() && Manager().PlayerAlliance->ID == Data->ID;
+    Show(massMessageButton, own && MaySendMassMessage());
+}
+
+void FactionDetailsController::OnClickMassMessage() {
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (!menuActive || !popups) {
+        return;
+    }
+    using OrvCore::OrvLocalization;
+    popups->ClearInputFields();
+    popups->ShowInput(
+        OrvLocalization::Get("!!FACTION_MASS_MESSAGING_TITLE"),
+        [popups] {
+            const std::string body = popups->GetInputValue(), subject = popups->GetSecondaryInputValue();
+            if (!SendMassMessage(subject, body)) {
+                Engine::Journey::Log("faction message refused empty");
+            }
+        },
+        nullptr, OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!CHAT_SEND"), std::nullopt,
+        OrvCore::InputFieldConfig{420, std::nullopt}, OrvCore::InputFieldConfig{20, std::nullopt},
+        OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"), OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
 }
 
 void FactionDetailsController::OnClickJoin() {

@@ -5,11 +5,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/FactionPlayerProfileController.h"
+#include "factions/FactionPlayerProfileSlots.h"
+#include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
@@ -29,6 +34,15 @@ using namespace ScreenLayout;
     Register<FactionDetailsController>("OnClickJoin", &FactionDetailsController::OnClickJoin);
     Register<FactionDetailsController>("OnClickRequest", &FactionDetailsController::OnClickRequest);
     Register<FactionDetailsController>("OnClickLeave", &FactionDetailsController::OnClickLeave);
+    Register<FactionDetailsController>("OnClickMassMessage", &FactionDetailsController::OnClickMassMessage);
+    Register<FactionMemberTileController>("OnClick", &FactionMemberTileController::OnClick);
+    using Profile = FactionPlayerProfileController;
+    Register<Profile>("OnClickPromote", &Profile::OnClickPromote);
+    Register<Profile>("OnClickDemote", &Profile::OnClickDemote);
+    Register<Profile>("OnClickKick", &Profile::OnClickKick);
+    Register<Profile>("OnClickAccept", &Profile::OnClickAccept);
+    Register<Profile>("OnClickReject", &Profile::OnClickReject);
+    Register<Profile>("OnClickBack", &Profile::OnClickBack);
     return true;
 }();
 
@@ -130,6 +144,116 @@ Engine::GameObject* BuildDetails() {
     Engine::GameObject* closed = Box("Closed", top, {0, -560}, {700, 80});
     Label(closed, "This faction takes no new members", 30);
     screen->closedNote.Reset(closed);
+    screen->currentLevelText.Reset(BlankText("CurrentLevel", top, {-420, 420}, {140, 50}, 32));
+    screen->xpText.Reset(BlankText("XP", top, {0, 420}, {600, 44}, 28));
+    screen->nextLevelText.Reset(BlankText("NextLevel", top, {420, 420}, {140, 50}, 32));
+    Engine::GameObject* xpBar = Box("XPBar", top, {-500, 100}, {24, 560});
+    Paint(xpBar, Engine::Color(0.35f, 0.8f, 0.45f));
+    screen->xpBar.Reset(xpBar);
+    screen->statusText.Reset(BlankText("Status", top, {-300, 360}, {360, 44}, 28));
+    screen->recruitingText.Reset(BlankText("Recruiting", top, {180, 360}, {600, 44}, 24));
+    Engine::GameObject* own = Box("OwnGroup", top, {-380, -560}, {260, 110});
+    screen->ownGroup.Reset(own);
+    screen->massMessageButton.Reset(
+        Action("MassMessage", own->transform(), {0, 0}, {260, 110}, "Message", screen, "OnClickMassMessage")->gameObject());
+    // The members, strongest first.
+    Engine::GameObject* list = Box("MemberList", top, {0, -70}, {960, 820});
+    list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* view = list->AddComponent<Engine::ListView>();
+    auto* scroller = list->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(view);
+    auto* roster = list->AddComponent<FactionRosterController>();
+    roster->scroller.Reset(scroller);
+    screen->roster.Reset(roster);
+    return root;
+}
+
+constexpr float kMemberTileHeight = 130;
+constexpr const char* kMemberTilePath = "UI/FrontEnd/Faction/MemberTile";
+
+// A member's cell: a button labelled by the member's name, with role, level, power and when the
+// member was last seen.
+Engine::GameObject* BuildMemberTile() {
+    Engine::GameObject* root = Box("FactionMemberTile", nullptr, {0, 0}, {980, kMemberTileHeight});
+    root->AddComponent<ScrollerTileCellView>();
+    auto* height = root->AddComponent<Engine::LayoutElement>();
+    height->SetMinHeight(kMemberTileHeight);
+    height->SetPreferredHeight(kMemberTileHeight);
+    Engine::TextLabel* name = nullptr;
+    Engine::Button* button = MakeButton("Member", root->transform(), {0, 0}, {960, 120}, "", &name);
+    Paint(button->gameObject(), kTile, "UI_Button");
+    auto* tile = root->AddComponent<FactionMemberTileController>();
+    button->onClick.AddPersistentListener(tile, "OnClick");
+    tile->nameLabel.Reset(name);
+    tile->roleLabel.Reset(BlankText("Role", button->transform(), {-330, -40}, {280, 36}, 24));
+    tile->levelLabel.Reset(BlankText("Level", button->transform(), {-80, -40}, {200, 36}, 24));
+    tile->powerLabel.Reset(BlankText("Power", button->transform(), {130, -40}, {200, 36}, 24));
+    tile->lastOnlineLabel.Reset(BlankText("LastOnline", button->transform(), {340, -40}, {260, 36}, 22));
+    return root;
+}
+
+Engine::GameObject* BuildProfileInfoSlot(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("InfoSlot", parent, {0, 0}, {900, 420});
+    auto* slot = root->AddComponent<FactionPlayerProfileInfoSlotController>();
+    Engine::Transform* t = root->transform();
+    slot->nameLabel.Reset(BlankText("Name", t, {0, 170}, {880, 56}, 36));
+    slot->levelLabel.Reset(BlankText("Level", t, {-300, 100}, {260, 44}, 28));
+    slot->powerLabel.Reset(BlankText("Power", t, {0, 100}, {260, 44}, 28));
+    slot->notorietyLabel.Reset(BlankText("Notoriety", t, {300, 100}, {260, 44}, 28));
+    slot->factionTile.Reset(Tile("FactionTile", t, {0, -10}, false));
+    Engine::GameObject* noFaction = Box("NoFaction", t, {0, -10}, {700, 60});
+    KeyLabel(noFaction, "!!FACTION_PROFILE_NO_FACTION", 28);
+    slot->noFactionObject.Reset(noFaction);
+    slot->favouritesLabel.Reset(BlankText("Favourites", t, {0, -120}, {880, 44}, 26));
+    slot->leagueLabel.Reset(BlankText("League", t, {0, -180}, {600, 44}, 28));
+    Engine::GameObject* noLeague = Box("NoLeague", t, {0, -180}, {600, 44});
+    KeyLabel(noLeague, "!!FACTION_PROFILE_NO_LEAGUE", 26);
+    slot->noLeagueObject.Reset(noLeague);
+    return root;
+}
+
+Engine::GameObject* BuildProfileStatSlot(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("StatSlot", parent, {0, 0}, {900, 260});
+    auto* slot = root->AddComponent<FactionPlayerProfileStatSlotController>();
+    slot->groupTitle.Reset(BlankText("Title", root->transform(), {0, 100}, {880, 50}, 32));
+    Engine::GameObject* large = Box("LargeTiles", root->transform(), {0, -30}, {900, 180});
+    large->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(16);
+    slot->largeRoot.Reset(large);
+    Engine::GameObject* tileRoot = Box("StatTile", root->transform(), {0, -30}, {280, 170});
+    Paint(tileRoot, kTile);
+    auto* tile = tileRoot->AddComponent<FactionPlayerProfileStatTileController>();
+    tile->titleLabel.Reset(BlankText("Title", tileRoot->transform(), {0, 45}, {260, 40}, 24));
+    tile->valueLabel.Reset(BlankText("Value", tileRoot->transform(), {0, -25}, {260, 70}, 40));
+    tileRoot->SetActive(false);
+    slot->largeTileTemplate.Reset(tileRoot);
+    return root;
+}
+
+Engine::GameObject* BuildProfile() {
+    Engine::GameObject* root = ScreenRoot("PlayerProfile", 40);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -20}, {960, 1300});
+    auto* popup = root->AddComponent<FactionPlayerProfileController>();
+    popup->frameRoot.Reset(frameRoot);
+    popup->contentRoot.Reset(content);
+    Engine::Transform* c = content->transform();
+    Engine::GameObject* rank = Box("RankGroup", c, {0, 590}, {600, 56});
+    popup->rankLabel.Reset(Label(rank, "", 30));
+    popup->rankGroup.Reset(rank);
+    Engine::GameObject* stats = Box("StatList", c, {0, 110}, {920, 880});
+    stats->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(20);
+    popup->statList.Reset(stats);
+    popup->infoSlotTemplate.Reset(BuildProfileInfoSlot(c));
+    popup->statSlotTemplate.Reset(BuildProfileStatSlot(c));
+    Engine::GameObject* bar = Box("ManagementBar", c, {0, -440}, {920, 120});
+    popup->managementBar.Reset(bar);
+    Engine::Transform* b = bar->transform();
+    popup->promoteButton.Reset(Action("Promote", b, {-300, 0}, {280, 100}, "Promote", popup, "OnClickPromote")->gameObject());
+    popup->demoteButton.Reset(Action("Demote", b, {0, 0}, {280, 100}, "Demote", popup, "OnClickDemote")->gameObject());
+    popup->kickButton.Reset(Action("Kick", b, {300, 0}, {280, 100}, "Kick", popup, "OnClickKick")->gameObject());
+    popup->acceptButton.Reset(Action("Accept", b, {-150, 0}, {280, 100}, "Accept", popup, "OnClickAccept")->gameObject());
+    popup->rejectButton.Reset(Action("Reject", b, {150, 0}, {280, 100}, "Reject", popup, "OnClickReject")->gameObject());
+    KeyButton("Back", c, {0, -580}, {360, 100}, "!!BUTTON_BACK", popup, "OnClickBack");
     return root;
 }
 
@@ -144,4 +268,11 @@ void FactionLayouts::RegisterTemplates() {
                                  "!!BUTTON_ALLIANCE", BuildHome);
     ScreenRegistration::Register(FactionDetailsController::PREFAB_NAME, FactionDetailsController::kTemplatePath,
                                  "!!BUTTON_ALLIANCE", BuildDetails);
+    // A list cell has no title of its own.
+    if (!Engine::Resources::HasTemplate(kMemberTilePath)) {
+        Engine::Resources::RegisterTemplate(kMemberTilePath, BuildMemberTile);
+    }
+    UIPrefabs::Paths.try_emplace(FactionMemberTileData::kPrefabName, kMemberTilePath);
+    ScreenRegistration::Register(FactionPlayerProfileController::PREFAB_NAME, FactionPlayerProfileController::kTemplatePath,
+                                 "!!BUTTON_ALLIANCE", BuildProfile);
 }

@@ -18,6 +18,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -649,6 +650,9 @@ void KQMultiplayer::OverwriteUserRole(const std::string& targetUserId, const std
     const int previousRank = member->Rank;
     member->Role = newRole;
     member->Rank = AllianceUserData::RoleToRank(newRole);
+    if (previousRole != newRole) {
+        Engine::Journey::Log("faction role " + targetUserId + " " + previousRole + "->" + newRole);
+    }
     onProcessSetMemberRankV2.Invoke(member, previousRole);
     onProcessSetMemberRank.Invoke(member, previousRank);
 }

@@ -11,6 +11,7 @@
 #include "DevserverTestUtil.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
+#include "devserver/MailRoutes.h"
 #include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
 
@@ -351,6 +352,49 @@ TEST_F(FactionRoutes, TheInspectionRouteListsFactionsWithMembersAndLastOnlineIsK
     const auto& users = record.at("user_data").as_array();
     EXPECT_EQ(users[0].at("last_online"), -1) << "never heard from";
     EXPECT_GT(users[1].at("last_online").as_int64(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A mass message goes as a mail to every other member, once, from a role that may send one; a
+// recruit's is refused and an empty one is not sent.
+TEST_F(FactionRoutes, AMassMessageIsMailedToTheOtherMembersFromARoleThatMaySendOne) {
+    const std::string f = Create("p1", "Alpha");
+    for (const char* p : {"p2", "p3"}) {
+        ASSERT_EQ(Code(As(p, "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", std::string("j") + p}})), 0);
+    }
+    auto mailsFrom = [&](const std::string& to, const std::string& from) {
+        int n = 0;
+        for (const auto& mail : Devserver::MailsOf(server->Store(), options, to)) {
+            n += mail.at("src_id") == from.c_str() ? 1 : 0;
+        }
+        return n;
+    };
+    const struct {
+        const char* sender;
+        const char* body;
+        int code;
+    } cases[] = {
+        {"p2", "hello", OrvCore::Number(E::NOTENOUGHPRIVILEGES)}, // a recruit
+        {"p1", "   ", OrvCore::Number(E::INVALIDINPUT)},
+        {"p4", "hello", OrvCore::Number(E::SYNDICATENOTFOUND)}, // in no faction
+        {"p1", "race tonight", 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sender) + " \"" + c.body + "\"");
+        const Array reply = As(c.sender, "/kq_syndicate/send_mail/",
+                               {{"subject", "news"}, {"body", c.body}, {"unique_nonce", "m" + std::to_string(n++)}});
+        ASSERT_FALSE(reply.empty());
+        EXPECT_EQ(reply[0].as_int64(), OrvCore::Number(T::SYNDICATE_SEND_MESSAGE));
+        EXPECT_EQ(Code(reply), c.code);
+    }
+    EXPECT_EQ(mailsFrom("p2", "p1"), 1);
+    EXPECT_EQ(mailsFrom("p3", "p1"), 1);
+    EXPECT_EQ(mailsFrom("p1", "p1"), 0) << "the sender gets no copy";
+    EXPECT_EQ(mailsFrom("p1", "p2") + mailsFrom("p3", "p2"), 0) << "the refused message reached no one";
 }
 
 } // namespace

@@ -23,16 +23,7 @@ using E2e::IndexOf;
 
 // The script with {player} replaced, written into the run's scratch folder.
 std::filesystem::path WithPlayer(const E2e::JourneyRun& run, const std::string& name, const std::string& player) {
-    std::ifstream in(E2e::JourneyRun::Script(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    for (std::size_t at = script.find("{player}"); at != std::string::npos; at = script.find("{player}")) {
-        script.replace(at, 8, player);
-    }
-    const std::filesystem::path out = run.scratch.path() / name;
-    std::ofstream(out) << script;
-    return out;
+    return E2e::ScriptWith(run.scratch.path(), name, {{"{player}", player}});
 }
 
 TEST(DevFactionJourney, TwoPlayersShareAFactionMailEachOtherAndTalkInItsRoom) {

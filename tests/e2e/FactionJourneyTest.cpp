@@ -3,7 +3,9 @@
 // founds "Alpha Racers" through the create screen and is charged the founding price once; B's
 // founding under the same name is refused by the server, twice, the screen keeping the typed name,
 // and B finds the faction by searching for "Alpha", opens its details and joins it; A, in a later
-// run, opens the faction home's details and leaves, B taking the lead.
+// run, opens B's profile from the member list and promotes B; B sees no management buttons on A's
+// profile and B's kick of A is refused by the server; A reads B's new role back and leaves, B
+// taking the lead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+constexpr const char* kNameA = "Ava";
+constexpr const char* kNameB = "Ben";
 using E2e::CountOf;
 using E2e::IndexOf;
 
@@ -47,6 +51,9 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     const std::string playerB = b.FirstRun(server.Url());
     ASSERT_FALSE(playerA.empty());
     ASSERT_FALSE(playerB.empty());
+    // The players' names, as a name entry would have kept them: each member tile is named by one.
+    server.Store().Put("display_name_of_player/" + playerA, kNameA);
+    server.Store().Put("display_name_of_player/" + playerB, kNameB);
 
     const long long before = SoftCurrency(server, a.options, playerA);
     const E2e::RunResult create = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("faction-create.txt"));
@@ -75,6 +82,45 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     const auto record = Devserver::FactionRecord(server.Store(), faction);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->at("member_ids").as_array().size(), 2u);
+
+    // A opens B's profile from the member list of the details screen: a leader over a recruit, the
+    // lowest role, may kick and promote but not demote. A promotes B, and the server keeps it.
+    auto role = [&](const std::string& player) {
+        const auto kept = Devserver::FactionRecord(server.Store(), faction);
+        return kept ? std::string(kept->at("roles").at(player).as_string()) : std::string();
+    };
+    auto profileOf = [&](const E2e::JourneyRun& run, const char* script, const std::string& name,
+                         const std::string& player) {
+        return E2e::ScriptWith(run.scratch.path(), script, {{"{name}", name}, {"{player}", player}});
+    };
+    const E2e::RunResult promote =
+        a.Play(server.Url(), profileOf(a, "faction-promote.txt", kNameB, playerB), "--screenshots '" + a.pictures.string() + "'");
+    ASSERT_EQ(promote.status, 0) << promote.out;
+    const auto promoteLines = Testing::SplitLines(promote.out);
+    EXPECT_EQ(CountOf(promoteLines, "faction profile " + playerB + " buttons kick,promote"), 1u) << promote.out;
+    EXPECT_EQ(CountOf(promoteLines, "faction role " + playerB + " Recruit->Enforcer"), 1u);
+    EXPECT_EQ(role(playerB), "Enforcer");
+    E2e::ExpectPictured(a.pictures, {"frontEnd_allianceNoAlliance", "frontEnd_allianceCreate", "frontEnd_allianceDetail",
+                                     "frontEnd_player_profile"});
+
+    // B, now an Enforcer, reads the roles back through the screens: the leader's profile offers
+    // nothing. B's kick of A, sent as built whatever B's role, is refused by the server.
+    const E2e::RunResult seen = b.Play(server.Url(), profileOf(b, "faction-profile.txt", kNameA, playerA));
+    ASSERT_EQ(seen.status, 0) << seen.out;
+    EXPECT_EQ(CountOf(Testing::SplitLines(seen.out), "faction profile " + playerA + " buttons none"), 1u) << seen.out;
+    const E2e::RunResult kick = b.Play(server.Url(),
+                                       E2e::ScriptWith(b.scratch.path(), "dev-faction-kick.txt", {{"{player}", playerA}}),
+                                       "--developer");
+    ASSERT_EQ(kick.status, 0) << kick.out;
+    EXPECT_EQ(CountOf(Testing::SplitLines(kick.out), "dev reply kq_syndicate/kick_member/ -20"), 1u) << kick.out;
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerA), faction) << "A is still a member";
+    EXPECT_EQ(role(playerA), "Leader");
+
+    // A later run of A reads B's new role back: an enforcer can now also be demoted.
+    const E2e::RunResult again = a.Play(server.Url(), profileOf(a, "faction-profile.txt", kNameB, playerB));
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(CountOf(Testing::SplitLines(again.out), "faction profile " + playerB + " buttons kick,demote,promote"), 1u)
+        << again.out;
 
     // A later run of A reads the faction back from the server and leaves it: the other member,
     // chosen from the stored members, takes the lead.

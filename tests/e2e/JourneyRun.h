@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientProcess.h"
@@ -101,6 +102,23 @@ inline void ExpectPictured(const std::filesystem::path& pictures, const std::vec
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_TRUE(seen[i]) << "no picture " << names[i];
     }
+}
+
+// A journey script with each {placeholder} replaced by its value, written into folder.
+inline std::filesystem::path ScriptWith(const std::filesystem::path& folder, const std::string& name,
+                                        const std::vector<std::pair<std::string, std::string>>& values) {
+    std::ifstream in(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    for (const auto& [from, to] : values) {
+        for (std::size_t at = script.find(from); at != std::string::npos; at = script.find(from, at + to.size())) {
+            script.replace(at, from.size(), to);
+        }
+    }
+    const std::filesystem::path out = folder / name;
+    std::ofstream(out) << script;
+    return out;
 }
 
 // A copy of the sample data with the feature gate of that id switched on in its gate table.

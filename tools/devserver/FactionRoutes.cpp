@@ -17,6 +17,7 @@
 #include "devserver/EconomyPost.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
+#include "devserver/MailRoutes.h"
 #include "devserver/PushHub.h"
 #include "devserver/Server.h"
 #include "devserver/SignedPost.h"
@@ -856,6 +857,32 @@ std::string SetProperty(Context& c, const std::string& player, const Form& form,
     return Answer(std::move(message));
 }
 
+// A mass message: a mail to every other member, when the sender's stored role may send one.
+std::string SendMail(Context& c, const std::string& player, const Form& form) {
+    const auto faction = FactionRecord(c.store, FactionOf(c.store, player));
+    if (!faction || !Contains(*faction, "member_ids", player)) {
+        return Refused(T::SYNDICATE_SEND_MESSAGE, E::SYNDICATENOTFOUND);
+    }
+    if (!Permits(c.options, *faction, player, "SendFactionMessage")) {
+        return Refused(T::SYNDICATE_SEND_MESSAGE, E::NOTENOUGHPRIVILEGES);
+    }
+    const std::string body = FormText(form, "body");
+    if (body.find_first_not_of(" \t\n") == std::string::npos) {
+        return Refused(T::SYNDICATE_SEND_MESSAGE, E::INVALIDINPUT);
+    }
+    MailDraft draft;
+    draft.srcId = player;
+    draft.srcName = Name(c.store, player);
+    draft.subject = FormText(form, "subject");
+    draft.body = body;
+    for (const auto& member : Texts(*faction, "member_ids")) {
+        if (member != player) {
+            DeliverMail(c.store, c.options, c.push, member, draft);
+        }
+    }
+    return Answer(Message(T::SYNDICATE_SEND_MESSAGE, 0));
+}
+
 } // namespace
 
 std::string FactionOf(Store& store, const std::string& player) {
@@ -954,6 +981,7 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
              return Answer(Message(T::GET_OTHER_ALLIANCES, 0, {JValue(ListText(c.store, found))}));
          });
     post("/kq_syndicate/join_syndicate/", T::JOIN_ALLIANCE, Join);
+    post("/kq_syndicate/send_mail/", T::SYNDICATE_SEND_MESSAGE, SendMail);
     // Every faction as stored, for tests: loopback callers only.
     http.Get("/dev/factions", [&store](const httplib::Request& req, httplib::Response& res) {
         if (req.remote_addr != "::1" && !req.remote_addr.starts_with("127.")) {

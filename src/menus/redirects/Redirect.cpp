@@ -30,6 +30,10 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightClubController.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionSearchController.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -296,7 +300,10 @@ void RedirectToAlliance::Go(Callback callback) {
         Refuse(callback, "locked");
         return;
     }
-    Refuse(callback, "not built");
+    // A member lands on the faction home, anyone else on the search.
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    Queue(mine && mine->hasRealAllianceName() ? FactionHomeController::PREFAB_NAME : FactionSearchController::PREFAB_NAME);
+    Succeed(callback);
 }
 
 void RedirectToBattleHub::Go(Callback callback) {

@@ -1,0 +1,359 @@
+#include "factions/FactionPlayerProfileController.h"
+
+#include <algorithm>
+#include <any>
+#include <utility>
+
+#include "core/ScenicExtensions.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionPermissionsDataManager.h"
+#include "factions/FactionPlayerProfileSlots.h"
+#include "factions/FactionRequests.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "social/ChatChannel.h"
+#include "social/ChatEntryInfo.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+
+AllianceManager& Manager() {
+    return AllianceManager::Instance();
+}
+
+void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
+    if (part) {
+        part->SetActive(on);
+    }
+}
+
+bool Holds(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// A push value of the expected kind, else none (a wrong kind is the pusher's fault, logged).
+template <class T> T Read(const UIScreen::InfoPtr& info, const char* key) {
+    if (!info || !info->KeyExists(key)) {
+        return T{};
+    }
+    try {
+        return info->TryGet<T>(key);
+    } catch (const std::bad_any_cast&) {
+        Engine::Debug::LogWarning(std::string("member profile: ") + key + " is of another kind");
+        return T{};
+    }
+}
+
+template <class Slot> Slot* MakeSlot(const Engine::Ref<Engine::GameObject>& parent,
+                                     const Engine::Ref<Engine::GameObject>& slotTemplate) {
+    if (!parent || !slotTemplate) {
+        return nullptr;
+    }
+    Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(parent.Get(), slotTemplate.Get());
+    go->SetActive(true);
+    return go->GetComponent<Slot>();
+}
+
+} // namespace
+
+std::string FactionPlayerProfileController::Bar::Names() const {
+    std::string names;
+    const std::pair<bool, const char*> parts[] = {
+        {kick, "kick"}, {demote, "demote"}, {promote, "promote"}, {accept, "accept"}, {reject, "reject"}};
+    for (const auto& [on, name] : parts) {
+        if (on && shown) {
+            names += (names.empty() ? "" : ",") + std::string(name);
+        }
+    }
+    return names.empty() ? "none" : names;
+}
+
+void FactionPlayerProfileController::OpenPlayerProfile(const std::string& userId, std::shared_ptr<AllianceData> in,
+                                                       bool requested) {
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    UIScreen* top = screens ? screens->TopScreen() : nullptr;
+    const std::shared_ptr<AllianceUserData> shown = Manager().GetAllianceUserData(userId);
+    if (!shown || !screens) {
+        // Nothing opens, so the screen on top keeps its own tween state.
+        return;
+    }
+    if (top) {
+        screenBelowPreviousState = top->PreventTweens;
+        if (!dynamic_cast<PopupContentScreen*>(top)) {
+            // It stays in place under the popup.
+            top->PreventTweens = true;
+        }
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoKey_UserData, shown);
+    info->Add(infoKey_AllianceData, std::move(in));
+    info->Add(infoKey_RequestedUser, requested);
+    screens->QueuePush(PREFAB_NAME, std::move(info));
+}
+
+void FactionPlayerProfileController::OpenMyPlayerProfile() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoKey_SelfNotInAlliance, true);
+    UIManager::Instance()->QueuePush(PREFAB_NAME, std::move(info));
+}
+
+FactionPlayerProfileController::Bar FactionPlayerProfileController::ComputeBar(const AllianceUserData& shown,
+                                                                              const AllianceData* in, bool requested) {
+    Bar bar;
+    const AllianceData& mine = *Manager().PlayerAlliance;
+    // Only the player's own faction is managed from here.
+    if (!in || !mine.hasRealAllianceName() || in->ID != mine.ID) {
+        return bar;
+    }
+    const FactionPermissionData* row = FactionPermissionsDataManager::GetFactionPermission(&shown, in);
+    if (!row) {
+        return bar;
+    }
+    const auto viewer = Manager().GetAllianceUserData(AllianceManager::LocalPlayerId());
+    const bool inFaction = viewer && Holds(mine.MemberIds, shown.Id);
+    if (!inFaction) {
+        // An applicant: answered by a member who may accept.
+        bar.accept = bar.reject = bar.shown = requested && row->MemberAccept;
+        return bar;
+    }
+    // A smaller rank number is the higher role; roles are read through the table, so a role it
+    // does not know ranks below every known one.
+    const bool outranks = AllianceUserData::RoleToRank(viewer->Role) < AllianceUserData::RoleToRank(shown.Role);
+    if (!outranks) {
+        return bar;
+    }
+    std::string lowest, highest;
+    if (FactionPermissionsDataManager::HasInstance()) {
+        lowest = FactionPermissionsDataManager::Instance().GetLowestRole();
+        highest = FactionPermissionsDataManager::Instance().GetHighestRole();
+    }
+    bar.kick = row->MemberKick;
+    // A role the table does not know already reads as the lowest: there is nothing below it.
+    bar.demote = row->MemberDemote && shown.Role != lowest && FactionPermissionsDataManager::GetMemberPermissions(&shown);
+    bar.promote = AllianceUserData::GetPromotedRole(&shown) == highest ? row->MemberPromoteToLeader : row->MemberPromote;
+    bar.shown = row->MemberKick || row->MemberDemote || row->MemberPromote;
+    return bar;
+}
+
+void FactionPlayerProfileController::Setup() {
+    PopupContentScreen::Setup();
+    for (const auto& slot : {infoSlotTemplate, statSlotTemplate}) {
+        Show(slot, false);
+    }
+}
+
+Engine::Routine FactionPlayerProfileController::PushRoutine(InfoPtr info) {
+    if (Read<bool>(info, infoKey_SelfNotInAlliance)) {
+        PopulateSelf();
+        co_await PopupContentScreen::PushRoutine(std::move(info));
+        co_return;
+    }
+    Engine::Ref<FactionPlayerProfileController> self(this);
+    Manager().closeMemberProfile = [self] {
+        if (self) {
+            self->CloseIfShowing();
+        }
+    };
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        auto* bus = OrvCore::KQMultiplayer::Instance();
+        const auto removed = bus->onProcessRemoveAllianceMember.Subscribe(
+            [self](const std::string&, const std::string& user, bool) {
+                if (self && self->member && user == self->member->Id) {
+                    self->CloseIfShowing();
+                }
+            });
+        const auto role = bus->onProcessSetMemberRankV2.Subscribe(
+            [self](const std::shared_ptr<AllianceUserData>& changed, const std::string&) {
+                if (self && self->member && changed && changed->Id == self->member->Id) {
+                    self->RefreshBar();
+                    if (self->infoSlot) {
+                        self->infoSlot->UpdatePlayerName();
+                    }
+                }
+            });
+        unsubscribe_.push_back([bus, removed, role] {
+            bus->onProcessRemoveAllianceMember.Unsubscribe(removed);
+            bus->onProcessSetMemberRankV2.Unsubscribe(role);
+        });
+    }
+    if (ChatChannelManager::HasInstance()) {
+        if (ChatChannel* room = ChatChannelManager::Instance()->GetChannel(ChatChannelType::FACTION)) {
+            const auto added = room->OnMessageAdd.Subscribe([self](ChatChannel::Entry entry, int) {
+                // An applicant who takes the request back is no longer to be answered.
+                if (self && self->member && entry && entry->Type == ChatEntryInfo::EType::RequestRevoked &&
+                    entry->UDID == self->member->Id) {
+                    self->CloseIfShowing();
+                }
+            });
+            unsubscribe_.push_back([room, added] {
+                if (ChatChannelManager::HasInstance()) {
+                    room->OnMessageAdd.Unsubscribe(added);
+                }
+            });
+        }
+    }
+    member = Read<std::shared_ptr<AllianceUserData>>(info, infoKey_UserData);
+    faction = Read<std::shared_ptr<AllianceData>>(info, infoKey_AllianceData);
+    joinRequested = Read<bool>(info, infoKey_RequestedUser);
+    if (member && member->FavoriteSSList) {
+        PopulateMember();
+    } else if (member) {
+        // A record without favourites is read again with the player's faction first.
+        memberId = member->Id;
+        const bool sent = FactionRequests::Send(
+            KQMPMessageType::GET_PLAYER_ALLIANCE,
+            [](ServerSession& s, OrvCore::MessageCallback cb) {
+                return Multiplayer::Multiplayer::GetPlayerAlliance(s, std::move(cb));
+            },
+            [self](int) {
+                if (!self) {
+                    return;
+                }
+                if (auto cached = Manager().GetAllianceUserData(self->memberId)) {
+                    self->member = std::move(cached);
+                }
+                self->PopulateMember();
+            });
+        if (!sent) {
+            PopulateMember();
+        }
+    } else {
+        Show(managementBar, false);
+    }
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FactionPlayerProfileController::PostPush() {
+    PopupContentScreen::PostPush();
+    if (popupFrame && !titleText.empty()) {
+        popupFrame->ChangeTitleText(titleText, false);
+    }
+}
+
+Engine::Routine FactionPlayerProfileController::PopRoutine() {
+    for (auto& off : unsubscribe_) {
+        if (OrvCore::KQMultiplayer::HasInstance()) {
+            off();
+        }
+    }
+    unsubscribe_.clear();
+    if (Manager().closeMemberProfile) {
+        Manager().closeMemberProfile = nullptr;
+    }
+    if (UIManager::HasInstance()) {
+        if (UIScreen* under = UIManager::Instance()->UnderTopScreen()) {
+            under->PreventTweens = screenBelowPreviousState;
+        }
+    }
+    co_await PopupContentScreen::PopRoutine();
+}
+
+void FactionPlayerProfileController::PopulateMember() {
+    if (!member) {
+        return;
+    }
+    ScenicExtensions::DestroyAllChildren(statList ? statList->transform() : nullptr);
+    infoSlot.Reset(MakeSlot<FactionPlayerProfileInfoSlotController>(statList, infoSlotTemplate));
+    if (infoSlot) {
+        infoSlot->Populate(member, faction);
+    }
+    titleText = member->Name;
+    SetTitle(titleText, false, titleWidth, false);
+    if (rankLabel) {
+        rankLabel->SetText(faction ? member->GetRoleName() : std::string());
+    }
+    Show(rankGroup, faction != nullptr);
+    statSlot.Reset(MakeSlot<FactionPlayerProfileStatSlotController>(statList, statSlotTemplate));
+    if (statSlot) {
+        statSlot->Populate("!!BUTTON_STATS", *member, false);
+    }
+    RefreshBar();
+}
+
+void FactionPlayerProfileController::PopulateSelf() {
+    ScenicExtensions::DestroyAllChildren(statList ? statList->transform() : nullptr);
+    infoSlot.Reset(MakeSlot<FactionPlayerProfileInfoSlotController>(statList, infoSlotTemplate));
+    if (infoSlot) {
+        infoSlot->PopulateSelfNotInAllaince();
+    }
+    titleText = infoSlot && !infoSlot->Name.empty() ? infoSlot->Name : OrvCore::OrvLocalization::Get("!!PLAYER_UNNAMED");
+    SetTitle(titleText, false, titleWidth, false);
+    if (rankLabel) {
+        rankLabel->SetText("");
+    }
+    Show(rankGroup, false);
+    statSlot.Reset(MakeSlot<FactionPlayerProfileStatSlotController>(statList, statSlotTemplate));
+    if (statSlot) {
+        statSlot->PopulateUserNoAlliance("!!BUTTON_STATS", false);
+    }
+    Show(managementBar, false);
+    Engine::Journey::Log("faction profile self buttons none");
+}
+
+void FactionPlayerProfileController::RefreshBar() {
+    if (!member) {
+        return;
+    }
+    const Bar bar = ComputeBar(*member, faction.get(), joinRequested);
+    Show(kickButton, bar.kick);
+    Show(demoteButton, bar.demote);
+    Show(promoteButton, bar.promote);
+    Show(acceptButton, bar.accept);
+    Show(rejectButton, bar.reject);
+    Show(managementBar, bar.shown);
+    Engine::Journey::Log("faction profile " + member->Id + " buttons " + bar.Names());
+}
+
+void FactionPlayerProfileController::CloseIfShowing() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    CloseScreen();
+}
+
+void FactionPlayerProfileController::OnClickPromote() {
+    if (member) {
+        Manager().PromoteUser(member->Id, member->Name);
+    }
+}
+
+void FactionPlayerProfileController::OnClickDemote() {
+    if (member) {
+        Manager().DemoteUser(member->Id);
+    }
+}
+
+void FactionPlayerProfileController::OnClickKick() {
+    if (member) {
+        Manager().KickUser(member->Id);
+    }
+}
+
+void FactionPlayerProfileController::OnClickAccept() {
+    if (member) {
+        Manager().AcceptJoinRequest(member->Id);
+    }
+}
+
+void FactionPlayerProfileController::OnClickReject() {
+    if (member) {
+        Manager().RejectJoinRequest(member->Id);
+    }
+}
+
+void FactionPlayerProfileController::OnClickBack() {
+    CloseIfShowing();
+}

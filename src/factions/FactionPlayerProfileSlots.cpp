@@ -1,0 +1,201 @@
+#include "factions/FactionPlayerProfileSlots.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "core/ScenicExtensions.h"
+#include "core/ScenicUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionSearchController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+
+namespace {
+
+using OrvCore::OrvLocalization;
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
+    if (part) {
+        part->SetActive(on);
+    }
+}
+
+const QFPlayerData* SavedPlayer() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+std::vector<std::shared_ptr<CharacterItem>> OwnCharacters() {
+    const QFResourceData* res = Economy::Resources();
+    return res ? res->Characters : std::vector<std::shared_ptr<CharacterItem>>{};
+}
+
+const PVPLeaderboardData* LeagueRow(const std::optional<std::string>& id) {
+    if (!id || id->empty() || !PVPLeaderboardDataManager::HasInstance()) {
+        return nullptr;
+    }
+    return PVPLeaderboardDataManager::Instance().GetData(*id, true);
+}
+
+} // namespace
+
+// --- info slot --------------------------------------------------------------------------------------
+
+std::string FactionPlayerProfileInfoSlotController::NameLine(const AllianceUserData& shown, const AllianceData* in) {
+    if (!in || std::find(in->PendingJoinUserIds.begin(), in->PendingJoinUserIds.end(), shown.Id) !=
+                   in->PendingJoinUserIds.end()) {
+        return shown.Name;
+    }
+    return shown.Name + " [" + shown.GetRoleName() + "]";
+}
+
+FactionPlayerProfileInfoSlotController::Favourites FactionPlayerProfileInfoSlotController::OwnFavourites() {
+    std::vector<std::shared_ptr<CharacterItem>> own = OwnCharacters();
+    std::erase(own, nullptr);
+    std::stable_sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
+    Favourites list;
+    for (std::size_t i = 0; i < list.size() && i < own.size(); ++i) {
+        list[i] = AllianceUserData::FavoriteSS{own[i]->ID, own[i]->Talent, own[i]->StartedRarity};
+    }
+    return list;
+}
+
+std::string FactionPlayerProfileInfoSlotController::OwnedFavouriteNames(const Favourites& list) {
+    const QFResourceData* res = Economy::Resources();
+    std::string names;
+    for (const auto& slot : list) {
+        const auto owned = slot && res ? res->GetCharacter(slot->SSID) : nullptr;
+        if (owned) {
+            names += (names.empty() ? "" : ", ") + owned->Name();
+        }
+    }
+    return names;
+}
+
+void FactionPlayerProfileInfoSlotController::Populate(std::shared_ptr<AllianceUserData> shown,
+                                                      std::shared_ptr<AllianceData> in) {
+    if (!shown) {
+        return;
+    }
+    member = std::move(shown);
+    faction = std::move(in);
+    favourites = member->FavoriteSSList;
+    const std::string self = AllianceManager::LocalPlayerId();
+    // The viewer's own favourites are the viewer's own racers as they stand now.
+    if (!self.empty() && member->Id == self && favourites) {
+        favourites = OwnFavourites();
+    }
+    Name = member->Name;
+    Level = member->PlayerLevel;
+    PVPLeagueID = member->PVPLeagueID;
+    const auto viewer = AllianceManager::Instance().GetAllianceUserData(self);
+    myself = viewer && viewer->Id == member->Id;
+    Fill(false);
+}
+
+void FactionPlayerProfileInfoSlotController::PopulateSelfNotInAllaince() {
+    member = nullptr;
+    faction = nullptr;
+    favourites = OwnFavourites();
+    const QFPlayerData* saved = SavedPlayer();
+    Name = saved ? saved->PlayerName : std::string();
+    Level = saved ? saved->RankXpLevelData.mCurrentLevel : 1;
+    myself = true;
+    Fill(true);
+}
+
+void FactionPlayerProfileInfoSlotController::UpdatePlayerName() {
+    SetText(nameLabel, member ? NameLine(*member, faction.get()) : Name);
+}
+
+void FactionPlayerProfileInfoSlotController::Fill(bool own) {
+    UpdatePlayerName();
+    SetText(levelLabel, std::to_string(Level));
+    if (own) {
+        power = 0;
+        for (const auto& character : OwnCharacters()) {
+            power += character ? character->Talent : 0;
+        }
+    } else {
+        power = member ? member->PlayerPower : 0;
+    }
+    SetText(powerLabel, OrvCore::ScenicUtils::FormatTruncateLargeNum(power));
+    SetText(notorietyLabel, own || !member ? std::string() : std::to_string(member->PVPNotoriety));
+    Show(noFactionObject, !faction);
+    if (factionTile) {
+        factionTile->gameObject()->SetActive(faction != nullptr);
+        if (faction) {
+            factionTile->Populate(faction);
+        }
+    }
+    SetText(favouritesLabel, favourites ? OwnedFavouriteNames(*favourites) : std::string());
+    // The viewer's own league is the one the PVP record holds; another member's, the one reported.
+    std::optional<std::string> league = PVPLeagueID;
+    if (myself && (!league || league->empty())) {
+        league = "Unranked";
+    }
+    const PVPLeaderboardData* row = LeagueRow(league);
+    Show(noLeagueObject, !row);
+    SetText(leagueLabel, row ? OrvLocalization::Get(row->LeagueName) : std::string());
+}
+
+// --- stat slot --------------------------------------------------------------------------------------
+
+void FactionPlayerProfileStatTileController::Populate(const std::string& title, const std::string& value,
+                                                      const std::string& description) {
+    if (!value.empty()) {
+        SetText(valueLabel, value);
+    }
+    if (!title.empty()) {
+        SetText(titleLabel, title);
+    }
+    tooltipText = description;
+}
+
+std::vector<std::pair<std::string, std::string>> FactionPlayerProfileStatSlotController::MemberStats(
+    const AllianceUserData& shown) {
+    const std::string self = AllianceManager::LocalPlayerId();
+    const int roster = !self.empty() && shown.Id == self ? int(OwnCharacters().size()) : shown.RosterCount;
+    return {{"!!STATS_ROSTER", std::to_string(roster)},
+            {"!!STATS_HIGH_NOTORIETY", std::to_string(shown.PVPHighestNotoriety)}};
+}
+
+void FactionPlayerProfileStatSlotController::AddTile(const std::string& titleKey, const std::string& value,
+                                                     const std::string& descriptionKey) {
+    if (!largeRoot || !largeTileTemplate) {
+        return;
+    }
+    Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(largeRoot.Get(), largeTileTemplate.Get());
+    go->SetActive(true);
+    if (auto* tile = go->GetComponent<FactionPlayerProfileStatTileController>()) {
+        tile->Populate(OrvLocalization::Get(titleKey), value, descriptionKey);
+    }
+}
+
+void FactionPlayerProfileStatSlotController::Populate(const std::string& title, const AllianceUserData& shown,
+                                                      bool) {
+    SetText(groupTitle, OrvLocalization::Get(title));
+    ScenicExtensions::DestroyAllChildren(largeRoot ? largeRoot->transform() : nullptr);
+    for (const auto& [key, value] : MemberStats(shown)) {
+        AddTile(key, value, key + "_DESC");
+    }
+}
+
+void FactionPlayerProfileStatSlotController::PopulateUserNoAlliance(const std::string& title, bool) {
+    SetText(groupTitle, OrvLocalization::Get(title));
+    AddTile("!!KARTS", std::to_string(OwnCharacters().size()), "!!STATS_ROSTER_DESC");
+}

@@ -1,0 +1,74 @@
+// The two parts of the member profile, made anew for each showing: the info slot (name with role,
+// level, power, notoriety, the member's faction, favourite racers and league) and the stat slot
+// with its tiles (campaign progress, roster size, highest notoriety). Each has a member form and
+// an own form for a player in no faction.
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "factions/AllianceUserData.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+
+class AllianceData;
+class FactionTileController;
+
+class FactionPlayerProfileInfoSlotController : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> nameLabel, levelLabel, powerLabel, notorietyLabel, leagueLabel, favouritesLabel;
+    Engine::Ref<Engine::GameObject> noFactionObject, noLeagueObject;
+    Engine::Ref<FactionTileController> factionTile;
+
+    std::string Name;
+    int Level = 0;
+    std::optional<std::string> PVPLeagueID;
+    bool myself = false;
+    std::shared_ptr<AllianceData> faction;
+    std::shared_ptr<AllianceUserData> member;
+    int power = 0;
+    using Favourites = std::array<std::optional<AllianceUserData::FavoriteSS>, 3>;
+    std::optional<Favourites> favourites;
+
+    void Populate(std::shared_ptr<AllianceUserData> shown, std::shared_ptr<AllianceData> in);
+    void PopulateSelfNotInAllaince();
+    void UpdatePlayerName();
+
+    // The name line: the plain name without a faction or for an applicant, else "name [role]".
+    static std::string NameLine(const AllianceUserData& shown, const AllianceData* in);
+    // The viewer's own racers, strongest first, as favourites (slots left empty past the last).
+    static Favourites OwnFavourites();
+    // The names of the favourites the viewer owns, in slot order; the others are not shown.
+    static std::string OwnedFavouriteNames(const Favourites& list);
+
+private:
+    void Fill(bool own);
+};
+
+class FactionPlayerProfileStatTileController : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> titleLabel, valueLabel;
+    std::string tooltipText;
+
+    void Populate(const std::string& title, const std::string& value, const std::string& description);
+};
+
+class FactionPlayerProfileStatSlotController : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> groupTitle;
+    Engine::Ref<Engine::GameObject> largeRoot, largeTileTemplate;
+
+    void Populate(const std::string& title, const AllianceUserData& shown, bool smallTiles);
+    void PopulateUserNoAlliance(const std::string& title, bool smallTiles);
+    // The tiles' (title key, value) pairs, in order.
+    static std::vector<std::pair<std::string, std::string>> MemberStats(const AllianceUserData& shown);
+
+private:
+    void AddTile(const std::string& titleKey, const std::string& value, const std::string& descriptionKey);
+};

@@ -1,0 +1,261 @@
+// The member list and the member profile: members listed strongest first and numbered, the
+// staggered online-text refresh, the management bar by the viewer's permission row and rank, and
+// the profile opened (or not) from a member id.
+#include "ui/screens/ScreensFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Text.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionPermissionsDataManager.h"
+#include "factions/FactionPlayerProfileController.h"
+#include "factions/FactionPlayerProfileSlots.h"
+#include "factions/FactionRosterController.h"
+#include "session/SessionManager.h"
+#include "support/TableRows.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+// The sample role table's shape: the leader may do everything, an officer all but hand over the
+// lead, an enforcer only accept, a recruit nothing.
+constexpr const char* kRoles = R"([
+  {"RoleID": "Leader", "FactionRank": 1, "MemberKick": true, "MemberPromote": true, "MemberPromoteLeader": true,
+   "MemberDemote": true, "MemberAccept": true, "EditFactionDetails": true, "EditFactionStatus": true,
+   "SendFactionMessage": true},
+  {"RoleID": "Officer", "FactionRank": 2, "MemberKick": true, "MemberPromote": true, "MemberDemote": true,
+   "MemberAccept": true, "EditFactionDetails": true, "EditFactionStatus": true},
+  {"RoleID": "Enforcer", "FactionRank": 3, "MemberAccept": true},
+  {"RoleID": "Recruit", "FactionRank": 4}])";
+
+class FactionMemberProfile : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        TableRows::Reload(FactionPermissionsDataManager::Instance(), kRoles);
+        auto* sessions = Engine::GameObject::Create("sessions", root->transform())->AddComponent<SessionManager>();
+        sessions->session = std::make_unique<Session>();
+        sessions->session->PlayerID = "me";
+        auto mine = std::make_shared<AllianceData>("Alpha", "AL", 0);
+        mine->ID = "f1";
+        Manager().PlayerAlliance = mine;
+        Manager().CleanupAllianceUserData();
+    }
+    void TearDown() override {
+        for (const char* id : {"me", "u1", "u2", "u3", "x"}) {
+            Manager().RemoveAllianceUserData(id);
+        }
+        Manager().PlayerAlliance = std::make_shared<AllianceData>();
+        TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
+        ScreensFixture::TearDown();
+    }
+    static AllianceManager& Manager() { return AllianceManager::Instance(); }
+    // A member of the player's faction, cached.
+    std::shared_ptr<AllianceUserData> Member(const std::string& id, const std::string& role, int power = 0) {
+        auto member = std::make_shared<AllianceUserData>("N" + id, id, role, 0, 0, 0, 0);
+        member->PlayerPower = power;
+        Manager().AddAllianceUserData(member);
+        Manager().PlayerAlliance->MemberIds.push_back(id);
+        ++Manager().PlayerAlliance->MemberCount;
+        return member;
+    }
+};
+
+TEST_F(FactionMemberProfile, MembersAreListedStrongestFirstNumberedAndOnlyWhenCached) {
+    Member("u1", "Recruit", 500);
+    Member("u2", "Recruit", 900);
+    Manager().PlayerAlliance->MemberIds.push_back("gone"); // not cached: no tile, no number
+    Member("u3", "Officer", 700);
+    const auto ordered = FactionRosterController::OrderedMembers(*Manager().PlayerAlliance);
+    std::vector<std::string> ids;
+    std::vector<int> numbers;
+    for (const auto& m : ordered) {
+        ids.push_back(m->Id);
+        numbers.push_back(m->PlayerRankInFaction);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"u2", "u3", "u1"}));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Manager().GetAllianceUserData("u1")->PlayerRankInFaction, 3) << "the number is kept on the shared record";
+
+    auto* roster = Engine::GameObject::Create("roster")->AddComponent<FactionRosterController>();
+    roster->refreshRosterList(Manager().PlayerAlliance);
+    ASSERT_EQ(roster->cells.size(), 3u);
+    EXPECT_FALSE(roster->cells[0]->myEntry);
+    EXPECT_FALSE(roster->cells[0]->Invited);
+    EXPECT_EQ(roster->cells[0]->GetPrefabName(), "frontEnd_tile_faction_member");
+}
+
+TEST_F(FactionMemberProfile, TilesRefreshTheirOnlineTextStaggeredByPlaceThenEveryThirtySeconds) {
+    auto* tile = Engine::GameObject::Create("tile")->AddComponent<FactionMemberTileController>();
+    const struct {
+        int place;
+        float first;
+    } cases[] = {{1, 31}, {2, 32}, {3, 33}, {10, 30}, {12, 32}};
+    for (const auto& c : cases) {
+        auto data = std::make_shared<FactionMemberTileData>();
+        data->UserData = std::make_shared<AllianceUserData>("A", "u1", std::string("Recruit"), 0, 0, 0, 0);
+        data->UserData->PlayerRankInFaction = c.place;
+        tile->Populate(data);
+        EXPECT_EQ(tile->secondsToRefresh, c.first) << c.place;
+    }
+    tile->Advance(40, false);
+    EXPECT_LE(tile->secondsToRefresh, 0) << "while the session is not ready the countdown stays run out";
+    tile->Advance(0.1f, true);
+    EXPECT_EQ(tile->secondsToRefresh, 30);
+    tile->Populate(nullptr);
+    EXPECT_EQ(tile->secondsToRefresh, 30) << "no tile data changes nothing";
+}
+
+TEST_F(FactionMemberProfile, TheBarOffersWhatTheViewersRowAllowsOverALowerRoleOnly) {
+    const struct {
+        const char* viewer;
+        const char* shown;
+        const char* expected;
+    } cases[] = {
+        {"Leader", "Recruit", "kick,promote"}, // a recruit is the lowest role
+        {"Leader", "Enforcer", "kick,demote,promote"},
+        {"Leader", "Officer", "kick,demote,promote"}, // the hand-over, with MemberPromoteLeader
+        {"Officer", "Enforcer", "kick,demote,promote"},
+        {"Officer", "Officer", "none"},
+        {"Officer", "Leader", "none"},
+        {"Enforcer", "Recruit", "none"}, // accept only: no bar over members
+        {"Recruit", "Recruit", "none"},
+        {"Leader", "Baron", "kick,promote"}, // a role the table does not know ranks lowest
+    };
+    for (const auto& c : cases) {
+        Manager().PlayerAlliance->MemberIds.clear();
+        Member("me", c.viewer);
+        const auto shown = Member("u1", c.shown);
+        EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*shown, Manager().PlayerAlliance.get(), false).Names(),
+                  c.expected)
+            << c.viewer << " viewing " << c.shown;
+    }
+}
+
+TEST_F(FactionMemberProfile, AHandOverNeedsItsOwnFlagAndApplicantsAreAnsweredOnlyByThoseWhoMayAccept) {
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), R"([
+      {"RoleID": "Leader", "FactionRank": 1, "MemberKick": true, "MemberPromote": true, "MemberDemote": true},
+      {"RoleID": "Officer", "FactionRank": 2, "MemberAccept": true},
+      {"RoleID": "Recruit", "FactionRank": 3}])");
+    Member("me", "Leader");
+    const auto officer = Member("u1", "Officer");
+    EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*officer, Manager().PlayerAlliance.get(), false).Names(),
+              "kick,demote") << "no MemberPromoteLeader: no promotion to the lead";
+
+    auto applicant = std::make_shared<AllianceUserData>("App", "x", std::string("Recruit"), 0, 0, 0, 0);
+    Manager().AddAllianceUserData(applicant);
+    const struct {
+        const char* viewer;
+        bool requested;
+        const char* expected;
+    } cases[] = {{"Officer", true, "accept,reject"}, {"Officer", false, "none"}, {"Recruit", true, "none"},
+                 {"Leader", true, "none"}};
+    for (const auto& c : cases) {
+        Manager().GetAllianceUserData("me")->Role = c.viewer;
+        EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*applicant, Manager().PlayerAlliance.get(), c.requested)
+                      .Names(),
+                  c.expected)
+            << c.viewer << " requested=" << c.requested;
+    }
+
+    // A member seen in another faction, or with no faction, is not managed from here.
+    AllianceData other("Beta", "BE", 1);
+    other.ID = "f2";
+    other.MemberIds = {"me", "u1"};
+    Manager().GetAllianceUserData("me")->Role = "Leader";
+    EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*officer, &other, false).Names(), "none");
+    EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*officer, nullptr, false).Names(), "none");
+}
+
+TEST_F(FactionMemberProfile, TheNameLineNamesTheRoleExceptForAnApplicantOrWithoutAFaction) {
+    const auto member = Member("u1", "Officer");
+    AllianceData& mine = *Manager().PlayerAlliance;
+    EXPECT_EQ(FactionPlayerProfileInfoSlotController::NameLine(*member, &mine), "Nu1 [" + member->GetRoleName() + "]");
+    EXPECT_EQ(FactionPlayerProfileInfoSlotController::NameLine(*member, nullptr), "Nu1");
+    mine.PendingJoinUserIds.push_back("u1");
+    EXPECT_EQ(FactionPlayerProfileInfoSlotController::NameLine(*member, &mine), "Nu1");
+}
+
+TEST_F(FactionMemberProfile, AnUncachedMemberOpensNothingAndLeavesTheScreenOnTopAsItWas) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("probe_home");
+    FactionLayouts::RegisterTemplates();
+    manager->QueuePush("probe_home");
+    Settle();
+    UIScreen* home = manager->TopScreen();
+    ASSERT_NE(home, nullptr);
+    ASSERT_FALSE(home->PreventTweens);
+
+    FactionPlayerProfileController::OpenPlayerProfile("nobody", Manager().PlayerAlliance, false);
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), home);
+    EXPECT_FALSE(home->PreventTweens) << "the tween prevention is left as it was";
+
+    // A cached member opens: the screen below stays in place while the popup shows, and gets
+    // its own state back when the popup closes.
+    Member("me", "Leader");
+    Member("u1", "Recruit");
+    FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+    Settle();
+    auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(home->PreventTweens);
+    EXPECT_EQ(JourneyWith("faction profile u1 buttons "), (std::vector<std::string>{"faction profile u1 buttons kick,promote"}));
+    EXPECT_TRUE(profile->kickButton->activeSelf());
+    EXPECT_FALSE(profile->demoteButton->activeSelf());
+    EXPECT_TRUE(profile->managementBar->activeSelf());
+    EXPECT_FALSE(profile->acceptButton->activeSelf());
+    profile->OnClickBack();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), home);
+    EXPECT_FALSE(home->PreventTweens);
+}
+
+TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessageOnlyToThoseWhoMaySendIt) {
+    FactionLayouts::RegisterTemplates();
+    Member("me", "Officer", 100);
+    Member("u1", "Recruit", 300);
+    AllianceData& mine = *Manager().PlayerAlliance;
+    mine.Level = 7;
+    mine.RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    manager->QueuePush(FactionDetailsController::PREFAB_NAME, info);
+    Settle();
+    auto* details = dynamic_cast<FactionDetailsController*>(manager->TopScreen());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->currentLevelText->text(), "7");
+    EXPECT_EQ(details->nextLevelText->text(), "8");
+    EXPECT_EQ(details->statusText->text(), OrvCore::OrvLocalization::Get("!!FACTION_RECRUITMENT_REQUEST_ONLY"));
+    ASSERT_NE(details->roster.Get(), nullptr);
+    ASSERT_EQ(details->roster->cells.size(), 2u);
+    EXPECT_EQ(details->roster->cells[0]->UserData->Id, "u1") << "the stronger first";
+    EXPECT_TRUE(details->roster->cells[1]->myEntry);
+    EXPECT_TRUE(details->leaveButton->activeSelf());
+    EXPECT_FALSE(details->massMessageButton->activeSelf()) << "an officer of the sample table sends none";
+    EXPECT_FALSE(FactionDetailsController::MaySendMassMessage());
+    Manager().GetAllianceUserData("me")->Role = "Leader";
+    EXPECT_TRUE(FactionDetailsController::MaySendMassMessage());
+    EXPECT_FALSE(FactionDetailsController::SendMassMessage("news", "  ")) << "an empty body is not sent";
+    Manager().RemoveAllianceUserData("me");
+    EXPECT_FALSE(FactionDetailsController::MaySendMassMessage()) << "no cached record, no message";
+
+    const struct {
+        const char* status;
+        const char* key;
+    } statuses[] = {{"open", "!!FACTION_RECRUITMENT_OPEN"},
+                    {"closed", "!!FACTION_RECRUITMENT_CLOSED"},
+                    {"request_only", "!!FACTION_RECRUITMENT_REQUEST_ONLY"},
+                    {"secret", ""}};
+    for (const auto& c : statuses) {
+        EXPECT_STREQ(FactionDetailsController::StatusKey(c.status), c.key) << c.status;
+    }
+}
+
+} // namespace
