@@ -1,0 +1,35 @@
+// Waits for the craft result of one claim, speed-up or instant start a screen sent itself. It is
+// armed just before the request goes out and disarmed by that request's reply, so a craft event
+// raised for another screen's request (or a second event) never reaches the handler: it runs at
+// most once per arming.
+#pragma once
+#include <functional>
+#include <memory>
+
+namespace Orv::Jobs {
+class CraftJobEvent;
+}
+
+class CraftEventWatch {
+public:
+    using Handler = std::function<void(const Orv::Jobs::CraftJobEvent&)>;
+
+    CraftEventWatch() = default;
+    CraftEventWatch(const CraftEventWatch&) = delete;
+    CraftEventWatch& operator=(const CraftEventWatch&) = delete;
+    ~CraftEventWatch() { Disarm(); }
+
+    // Listens on the city's job events for the next craft event only; arming again replaces the
+    // earlier handler. Without a city nothing is armed.
+    void Arm(Handler handler);
+    void Disarm();
+    bool Armed() const { return state_ && state_->armed; }
+
+private:
+    struct State {
+        bool armed = false;
+        int listener = -1;
+        Handler handler;
+    };
+    std::shared_ptr<State> state_;
+};
