@@ -8,7 +8,8 @@
 
 namespace Orv::Jobs {
 class CraftJobEvent;
-}
+class LatentJobEventManager;
+} // namespace Orv::Jobs
 
 class CraftEventWatch {
 public:
@@ -19,9 +20,9 @@ public:
     CraftEventWatch& operator=(const CraftEventWatch&) = delete;
     ~CraftEventWatch() { Disarm(); }
 
-    // Listens on the city's job events for the next craft event only; arming again replaces the
-    // earlier handler. Without a city nothing is armed.
-    void Arm(Handler handler);
+    // Listens on the job events (the city's when none is given) for the next craft event only;
+    // arming again replaces the earlier handler. Without either nothing is armed.
+    void Arm(Handler handler, Orv::Jobs::LatentJobEventManager* events = nullptr);
     void Disarm();
     bool Armed() const { return state_ && state_->armed; }
 
@@ -29,6 +30,8 @@ private:
     struct State {
         bool armed = false;
         int listener = -1;
+        Orv::Jobs::LatentJobEventManager* events = nullptr;
+        bool city = false; // the city's manager, which may be gone by the time of the disarm
         Handler handler;
     };
     std::shared_ptr<State> state_;
