@@ -71,11 +71,11 @@ Engine::GameObject* Build() {
     Engine::Transform* at = root->transform();
     screen->mTextTitle.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
-    Engine::GameObject* category = Box("InventoryCategoryDropDown", at, {-230, 720}, {420, 100});
+    Engine::GameObject* category = Box("InventoryCategoryDropDown", at, {-230, 500}, {420, 100});
     screen->categoryDropDown.Reset(category->AddComponent<DropDownControllerScript>());
-    Engine::GameObject* sort = Box("InventorySortDropDown", at, {230, 720}, {360, 100});
+    Engine::GameObject* sort = Box("InventorySortDropDown", at, {200, 500}, {360, 100});
     screen->sortDropDown.Reset(sort->AddComponent<DropDownControllerScript>());
-    Engine::Button* reverse = MakeButton("SortReverse", at, {460, 720}, {100, 100}, "");
+    Engine::Button* reverse = MakeButton("SortReverse", at, {450, 500}, {100, 100}, "");
     reverse->onClick.AddPersistentListener(screen, "OnClickSortReverse");
     Engine::GameObject* asc = Box("Ascending", reverse->transform(), {0, 0}, {60, 60});
     Label(asc, "^", 40);
@@ -83,7 +83,7 @@ Engine::GameObject* Build() {
     Label(desc, "v", 40);
     screen->iconAsc.Reset(asc);
     screen->iconDesc.Reset(desc);
-    Engine::GameObject* list = Box("InventoryList", at, {0, -120}, {960, 1400});
+    Engine::GameObject* list = Box("InventoryList", at, {0, -300}, {960, 1100});
     auto* grid = list->AddComponent<Engine::GridLayoutGroup>();
     grid->SetCellSize({220, 240});
     grid->SetSpacing({16, 16});
@@ -107,13 +107,16 @@ Engine::GameObject* Build() {
     tile->FullOverlay.Reset(full);
     Engine::GameObject* highlight = Fill("HighlightRoot", cell->transform());
     highlight->SetActive(false);
-    tile->HighlightRoot.Reset(highlight);
+    tile->Highlight.Reset(highlight);
     Engine::GameObject* timer = Box("HealthPackTimerObject", cell->transform(), {0, 100}, {210, 36});
     tile->HealthPackTimerObject.Reset(timer);
     tile->HealthPack_Timer.Reset(BlankText("Timer", timer->transform(), {0, 0}, {210, 36}, 22));
     timer->SetActive(false);
     cell->SetActive(false);
     screen->tileTemplate.Reset(tile);
+    // The open drawers lie over the list.
+    category->transform()->SetAsLastSibling();
+    sort->transform()->SetAsLastSibling();
     return root;
 }
 
@@ -370,7 +373,7 @@ void InventoryController::ShowList() {
         const int amount = resources && stored != resources->CurrencyInventory().end() ? stored->second : 0;
         Engine::Ref<InventoryController> self(this);
         ScrollerDataLoot copy = entry;
-        tile->Populate(entry.inventoryData, amount, [self, copy](InventoryTileScript&) {
+        tile->Populate(entry.inventoryData, amount, [self, copy](InventoryTileScript*) {
             if (self) {
                 self->OnEntryTapped(copy);
             }

@@ -430,6 +430,8 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
 
 void InventoryModalsScript::OnClickGetMore() {
     if (getMoreLab) {
+        // The hub takes the modal's place; coming back from it returns to the list.
+        Back();
         OrvCore::JobHouse* house = LastWorkshop();
         CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
         const std::string slot = house && city ? city->city.GetSlotIDFromJobHouse(*house).value_or("") : std::string();

@@ -26,13 +26,13 @@ const QFResourceData* Resources() { return Economy::Resources(); }
 
 } // namespace
 
-void InventoryTileScript::PopulateBase(int aQuantity, Click click) {
-    mOnClick = std::move(click);
-    quantity = aQuantity;
+void InventoryTileScript::PopulateBase(int aQuantity, ClickAction click) {
+    onClick = std::move(click);
+    Quantity = aQuantity;
     UIUtils::SetText(ItemAmount, std::to_string(aQuantity));
 }
 
-void InventoryTileScript::Populate(const CurrencyData* gachaToken, int aQuantity, Click click) {
+void InventoryTileScript::Populate(const CurrencyData* gachaToken, int aQuantity, ClickAction click) {
     PopulateBase(aQuantity, std::move(click));
     data = gachaToken;
     SwitchStackDisplay();
@@ -50,11 +50,12 @@ void InventoryTileScript::Populate(const CurrencyData* gachaToken, int aQuantity
     timeTillUpdate = 0;
 }
 
-void InventoryTileScript::Populate(const BoostData* boost, int aQuantity, Click click) {
-    PopulateBase(aQuantity, std::move(click));
+void InventoryTileScript::Populate(std::shared_ptr<BoostData> boost, int quantity, ClickAction click) {
+    PopulateBase(quantity, std::move(click));
+    Boost = std::move(boost);
     data = nullptr;
     regenCurrency = nullptr;
-    UIUtils::SetText(ItemName, boost ? boost->Name : std::string());
+    UIUtils::SetText(QuantityLabel, "x" + std::to_string(quantity));
 }
 
 void InventoryTileScript::SwitchStackDisplay() {
@@ -96,18 +97,18 @@ bool InventoryTileScript::ContainsCurrencyOverLimit(const std::string& currencyI
 }
 
 void InventoryTileScript::SetHighlightActive(bool aActive) {
-    UIUtils::SetShown(HighlightRoot, aActive);
+    highlighted_ = aActive;
+    UIUtils::SetShown(Highlight, aActive);
     if (ItemImage) {
         ItemImage->SetColor(aActive ? Engine::Color::white() : Engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
     }
 }
 
-void InventoryTileScript::OnClickItem() {
-    if (!mOnClick) {
-        return;
+void InventoryTileScript::OnClick() {
+    if (onClick) {
+        ClickAction click = onClick;
+        click(this);
     }
-    Click click = mOnClick;
-    click(*this);
 }
 
 void InventoryTileScript::UpdateRegenLabels(bool max, int time) {

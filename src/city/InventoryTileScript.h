@@ -13,6 +13,7 @@ namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class Text;
 class TextLabel;
 } // namespace Engine
 class BoostData;
@@ -22,26 +23,34 @@ class GrabBag;
 class InventoryTileScript : public Engine::Behaviour {
 public:
     static constexpr float UPDATE_TIME = 1.0f;
-    using Click = std::function<void(InventoryTileScript&)>;
+    using ClickAction = std::function<void(InventoryTileScript*)>;
 
+    // The inventory list's cell: a currency row.
     const CurrencyData* data = nullptr;
-    int quantity = 0;
-    Click mOnClick;
+    // The boost grid's cell: a boost row, and its place in the grid.
+    std::shared_ptr<BoostData> Boost;
+    int index = -1;
+    int Quantity = 0;
+    ClickAction onClick;
     const CurrencyData* regenCurrency = nullptr;
     float timeTillUpdate = 0;
 
     Engine::Ref<Engine::Button> button;
     Engine::Ref<Engine::Image> ItemImage;
     Engine::Ref<Engine::TextLabel> ItemAmount, HealthPack_Timer, ItemName;
-    Engine::Ref<Engine::GameObject> HighlightRoot, StackObjectBlack, FullOverlay, HealthPackTimerObject;
+    // The boost grid's "x<n>" label.
+    Engine::Ref<Engine::Text> QuantityLabel;
+    Engine::Ref<Engine::GameObject> Highlight, StackObjectBlack, FullOverlay, HealthPackTimerObject;
 
-    void Populate(const CurrencyData* gachaToken, int aQuantity, Click click);
-    void Populate(const BoostData* boost, int aQuantity, Click click);
-    void PopulateBase(int aQuantity, Click click);
+    void Populate(const CurrencyData* gachaToken, int aQuantity, ClickAction click);
+    void Populate(std::shared_ptr<BoostData> boost, int quantity, ClickAction click);
+    void PopulateBase(int aQuantity, ClickAction click);
     void SwitchStackDisplay();
     void ToggleStackDisplay(bool show);
     void SetHighlightActive(bool aActive);
-    void OnClickItem();
+    bool IsHighlightActive() const { return highlighted_; }
+    void OnClick();
+    void OnClickItem() { OnClick(); }
     // A bag bought with the currency could give a currency that is at its cap.
     static bool ContainsCurrencyOverLimit(const std::string& currencyID);
     // The timer's text: "!!MAX" at the cap, none (hidden) below 1 s, else the time to the next one.
@@ -50,6 +59,9 @@ public:
     void UpdateFightCardTicket();
     void UpdateRegenCurrency();
     void Update() override;
+
+private:
+    bool highlighted_ = false;
 };
 
 // Opens a grab bag from the inventory: closes the item modal when it is on top, waits for the

@@ -11,6 +11,7 @@
 #include "city/crafting/CraftingRecipeTile.h"
 #include "city/crafting/CraftingSidePopups.h"
 #include "city/jobs/JobHouse.h"
+#include "city/jobs/JobHouseList.h"
 #include "session/economy/RewardEntry.h"
 
 using namespace CityTesting;

@@ -28,14 +28,6 @@ long long Stored(Testing::TestDevserver& server, const std::string& player, cons
     return E2e::HoldingsAmount(Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}")), currency);
 }
 
-bool Advance(Testing::TestDevserver& server, long long seconds) {
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_read_timeout(10, 0);
-    const auto moved =
-        client.Post("/dev/clock", "advance=" + std::to_string(seconds), "application/x-www-form-urlencoded");
-    return moved && moved->status == 200;
-}
-
 TEST(CraftingJourney, ACraftIsChargedOnceClaimedOnceAndItsDrawnTierGranted) {
     E2e::JourneyRun run("quillfen-crafting", 400);
     const fs::path data = run.scratch.path() / "data";
@@ -57,7 +49,7 @@ TEST(CraftingJourney, ACraftIsChargedOnceClaimedOnceAndItsDrawnTierGranted) {
     ASSERT_EQ(start.status, 0) << start.out;
     const auto lines = Testing::SplitLines(start.out);
     EXPECT_LT(E2e::IndexOf(lines, "inventory tab Loot "), lines.size());
-    EXPECT_LT(E2e::IndexOf(lines, "inventory tab Stratagems 2"), lines.size()) << start.out;
+    EXPECT_LT(E2e::IndexOf(lines, "inventory tab Stratagems 1"), lines.size()) << "the nitro alone" << start.out;
     EXPECT_LT(E2e::IndexOf(lines, "inventory item Consumable_Nitro 2 Consumable"), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "crafting hub BLD_Crafting_Consumable recipes "), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "crafting tile Craft_Shield_1 locked"), lines.size()) << "the level-2 recipe";
@@ -68,7 +60,7 @@ TEST(CraftingJourney, ACraftIsChargedOnceClaimedOnceAndItsDrawnTierGranted) {
     E2e::ExpectPictured(run.pictures, {"frontEnd_inventory_grid", "frontEnd_inventory_modal", "UI_FrontEnd_Crafting_Hub",
                                        "UI_FrontEnd_Crafting_Craft"});
 
-    ASSERT_TRUE(Advance(server, 700));
+    ASSERT_TRUE(E2e::AdvanceClock(server, 700));
     const E2e::RunResult collect = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("crafting-collect.txt"));
     ASSERT_EQ(collect.status, 0) << collect.out;
     const auto after = Testing::SplitLines(collect.out);

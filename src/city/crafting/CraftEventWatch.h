@@ -16,8 +16,14 @@ public:
     using Handler = std::function<void(const Orv::Jobs::CraftJobEvent&)>;
 
     CraftEventWatch() = default;
-    CraftEventWatch(const CraftEventWatch&) = delete;
-    CraftEventWatch& operator=(const CraftEventWatch&) = delete;
+    // A copy (a screen made from its template) starts unarmed: it sent nothing.
+    CraftEventWatch(const CraftEventWatch&) {}
+    CraftEventWatch& operator=(const CraftEventWatch& other) {
+        if (this != &other) {
+            Disarm();
+        }
+        return *this;
+    }
     ~CraftEventWatch() { Disarm(); }
 
     // Listens on the job events (the city's when none is given) for the next craft event only;

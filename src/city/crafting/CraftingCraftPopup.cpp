@@ -32,18 +32,6 @@ namespace {
 
 CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
 
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
-
-int Owned(const std::string& id) {
-    const QFResourceData* resources = Economy::Resources();
-    return resources ? resources->GetCurrencyAmount(id) : 0;
-}
-
 } // namespace
 
 void CraftingCraftPopup::Raise(const std::shared_ptr<CraftingRecipeTileData>& recipe) {
@@ -133,7 +121,7 @@ void CraftingCraftPopup::Populate() {
             normalCosts[id] += amount;
             continue;
         }
-        const int owned = Owned(id);
+        const int owned = CraftingMaterialTile::Owned(id);
         allMaterialsOwned = allMaterialsOwned && owned >= amount;
         if (materialTemplate && MaterialTilesGrid) {
             auto* tile = Engine::Instantiate(materialTemplate.Get(), MaterialTilesGrid.Get());
@@ -168,9 +156,9 @@ void CraftingCraftPopup::Populate() {
         UIUtils::SetText(val_MaterialWarningInfo, OrvCore::OrvLocalization::Get("!!BOOST_MATERIALS_WARNING"));
     } else {
         UIUtils::SetText(val_BuildTime,
-                         Replace(OrvCore::OrvLocalization::Get("!!CRAFT_TIME"), "<val1>", progressive) + " " + duration);
+                         CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_TIME"), "<val1>", progressive) + " " + duration);
         UIUtils::SetText(val_MaterialWarningInfo,
-                         Replace(OrvCore::OrvLocalization::Get("!!CRAFT_MATERIALS_WARNING"), "<val1>", progressive));
+                         CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_MATERIALS_WARNING"), "<val1>", progressive));
     }
     UIUtils::SetText(BoostDesc, boost ? OrvCore::OrvLocalization::Get(craftRecipeTileData->recipeDesc) : std::string());
 }

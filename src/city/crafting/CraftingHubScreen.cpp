@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
@@ -32,17 +33,15 @@ namespace {
 
 CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
 
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
-
 const char* const kTabNames[] = {"BLD_Crafting_VehicleShard", "BLD_Crafting_Crew", "BLD_Crafting_Consumable",
                                  "BLD_Feature_Boost"};
 
 } // namespace
+
+std::string CraftingHubScreen::Filled(std::string text, std::string_view marker, std::string_view value) {
+    Engine::ReplaceAll(text, marker, value);
+    return text;
+}
 
 std::string CraftingRecipeTileData::DataID() const {
     return latentJob ? latentJob->DataID().value_or("") : std::string();
@@ -366,7 +365,7 @@ void CraftingHubScreen::RaiseLockedContext(const std::string& bldgID) {
             break;
         }
     }
-    const std::string text = Replace(Replace(OrvCore::OrvLocalization::Get("!!BUILDING_REQUIRED"), "<level>", "1"),
+    const std::string text = Filled(Filled(OrvCore::OrvLocalization::Get("!!BUILDING_REQUIRED"), "<level>", "1"),
                                      "<name>", OrvCore::OrvLocalization::Get(name));
     if (OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance()) {
         popups->ShowNotice(text, 1.0f);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -95,6 +96,8 @@ public:
     // gets the not-built notice and no hub. The building menu and the inventory's get-more use it.
     static bool OpenHub(const std::string& slotId, const std::string& uniqueId);
 
+    // The text with every marker replaced by the value.
+    static std::string Filled(std::string text, std::string_view marker, std::string_view value);
     static std::string GetCraftVerb(CraftVerb verb);
     static std::string GetCraftingVerb(CraftVerb verb);
     static std::string GetCraftVerb(int verb) { return GetCraftVerb(CraftVerb(verb)); }

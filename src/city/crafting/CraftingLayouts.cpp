@@ -178,8 +178,8 @@ Engine::GameObject* BuildHub() {
     Engine::Transform* at = root->transform();
     hub->val_Title.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
-    hub->tabGrid.Reset(Row("TabGrid", at, {0, 700}, {900, 130}, false, 12));
-    hub->recipeGrid.Reset(Row("RecipeGrid", at, {0, -120}, {940, 1400}, true, 16));
+    hub->tabGrid.Reset(Row("TabGrid", at, {0, 500}, {900, 130}, false, 12));
+    hub->recipeGrid.Reset(Row("RecipeGrid", at, {0, -300}, {940, 1100}, true, 16));
     hub->recipeTemplate.Reset(RecipeTemplate(at));
     hub->tabTemplate.Reset(TabTemplate(at));
     return root;

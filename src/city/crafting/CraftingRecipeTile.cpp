@@ -38,24 +38,17 @@ namespace {
 
 CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
 
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
-
-int Owned(const std::string& id) {
-    const QFResourceData* resources = Economy::Resources();
-    return resources ? resources->GetCurrencyAmount(id) : 0;
-}
-
 const Engine::Color kShort(0.9f, 0.25f, 0.2f);
 const Engine::Color kEnough(0.3f, 0.85f, 0.35f);
 
 } // namespace
 
 // ---- materials and pips -----------------------------------------------------------------------------------
+
+int CraftingMaterialTile::Owned(const std::string& id) {
+    const QFResourceData* resources = Economy::Resources();
+    return resources ? resources->GetCurrencyAmount(id) : 0;
+}
 
 bool CraftingMaterialTile::IsCraftingCurrency(const std::string& id) {
     return id == "HardCurrency" || id == "SoftCurrency" || id == "SoftCurrency_Oil" || id == "SoftCurrency_Supply";
@@ -152,7 +145,7 @@ void CraftingRecipeTile::Populate(std::shared_ptr<CraftingRecipeTileData> recipe
     if (look == Look::Locked) {
         const OrvCore::JobHouseData* row = house ? house->GetData() : nullptr;
         UIUtils::SetText(val_LockedRequirement,
-                         Replace(Replace(OrvCore::OrvLocalization::Get("!!CITY_BUILDING_LEVEL_REQUIREMENT"), "<val1>",
+                         CraftingHubScreen::Filled(CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CITY_BUILDING_LEVEL_REQUIREMENT"), "<val1>",
                                          OrvCore::OrvLocalization::Get(row ? row->nm : std::string())),
                                  "<val2>", std::to_string(data->unlockLevel)));
     }
@@ -227,7 +220,7 @@ void CraftingRecipeTile::PopulateMaterials() {
         }
         auto* tile = Engine::Instantiate(materialTemplate.Get(), MaterialTilesGrid.Get());
         tile->gameObject()->SetActive(true);
-        tile->Populate(id, Owned(id), amount);
+        tile->Populate(id, CraftingMaterialTile::Owned(id), amount);
         if (CraftingMaterialTile::IsCraftingCurrency(id)) {
             lastCurrency = tile->transform();
         }
@@ -284,7 +277,7 @@ void CraftingRecipeTile::OnClickTile() {
     case Look::Running:
         return;
     case Look::Busy:
-        UIUtils::SetText(val_ErrorMessage, Replace(OrvCore::OrvLocalization::Get("!!CRAFT_BUSY"), "<val1>",
+        UIUtils::SetText(val_ErrorMessage, CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_BUSY"), "<val1>",
                                                    CraftingHubScreen::GetCraftingVerb(craftVerb)));
         return;
     case Look::Finished:
@@ -425,8 +418,8 @@ void CraftingRecipeTile::OnClickCancel() {
         return;
     }
     const std::string verb = CraftingHubScreen::GetCraftingVerb(craftVerb);
-    const std::string title = Replace(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_TITLE"), "<val1>", verb);
-    const std::string body = Replace(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_DESC"), "<val1>", verb);
+    const std::string title = CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_TITLE"), "<val1>", verb);
+    const std::string body = CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_DESC"), "<val1>", verb);
     Engine::Ref<CraftingRecipeTile> self(this);
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
         title, body,

@@ -38,6 +38,8 @@ public:
 
     // The crafting currencies read as a plain price, the rest as owned / needed.
     static bool IsCraftingCurrency(const std::string& id);
+    // The player's balance of the currency.
+    static int Owned(const std::string& id);
     static std::string AmountText(const std::string& id, int owned, int needed);
     void Populate(const std::string& id, int owned, int needed);
 };

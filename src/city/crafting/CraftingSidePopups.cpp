@@ -18,6 +18,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
 #include "loot/reveal/GameRevealFacts.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -29,13 +30,6 @@
 namespace {
 
 std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
-
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
 
 bool IsWeapon(const RewardEntry* reward) {
     return reward && reward->ItemRewarded && reward->ItemRewarded->ItemType == InventoryItemType::Weapon;
@@ -80,9 +74,9 @@ Engine::Routine CraftingCraftSwapBoostPopup::PushRoutine(InfoPtr info) {
     currentBoostID = current ? current->UniqueID().value_or("") : std::string();
     totalSeconds = current ? int(current->GetDuration()) : 0;
     const int passed = current ? current->GetElapsedSeconds(OrvCore::RJClockUtils::ServerTimeUtc()) : 0;
-    UIUtils::SetText(val_BoostInProgress, Replace(Loc("!!BOOST_ALREADY_ACTIVE"), "<val1>", currentName));
+    UIUtils::SetText(val_BoostInProgress, CraftingHubScreen::Filled(Loc("!!BOOST_ALREADY_ACTIVE"), "<val1>", currentName));
     UIUtils::SetText(val_DeactivateBoost,
-                     Replace(Replace(Loc("!!BOOST_DEACTIVATE"), "<val1>", currentName), "<val2>", newName));
+                     CraftingHubScreen::Filled(CraftingHubScreen::Filled(Loc("!!BOOST_DEACTIVATE"), "<val1>", currentName), "<val2>", newName));
     UIUtils::SetText(val_Timer, OrvCore::ScenicUtils::FormatSecondsToHMS(std::max(0, totalSeconds - passed)));
     // The countdown reads the job's start once: the job itself may go while the popup is open.
     startUnix_ = current ? std::int64_t(current->StartTime()) : 0;
@@ -140,7 +134,7 @@ Engine::Routine CraftingLootTablePopup::PushRoutine(InfoPtr info) {
                                             : nullptr;
     if (craftRecipeTileData) {
         SetTitle(Engine::Unicode::ToUpper(Loc(craftRecipeTileData->recipeName)), false, 0, true);
-        UIUtils::SetText(val_Heading, Replace(Loc("!!CRAFT_LOOTTABLE_INFO"), "<val1>",
+        UIUtils::SetText(val_Heading, CraftingHubScreen::Filled(Loc("!!CRAFT_LOOTTABLE_INFO"), "<val1>",
                                               CraftingHubScreen::GetCraftVerb(craftRecipeTileData->craftVerb)));
     }
     Populate(craft ? craft->GetTierRewards().value_or(std::vector<std::shared_ptr<RewardEntry>>{})
@@ -229,7 +223,7 @@ Engine::Routine CraftingResultsPopup::PushRoutine(InfoPtr info) {
 
 void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
     const std::string title = Engine::Unicode::ToUpper(
-        Replace(Loc("!!CRAFT_RESULTS_TITLE"), "<val1>", CraftingHubScreen::GetCraftingVerb(craftVerb)));
+        CraftingHubScreen::Filled(Loc("!!CRAFT_RESULTS_TITLE"), "<val1>", CraftingHubScreen::GetCraftingVerb(craftVerb)));
     SetTitle(title, false, 0, true);
     UIUtils::SetText(val_Title, title);
     actionCallback = nullptr;
@@ -262,6 +256,14 @@ void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntr
             UIUtils::SetShown(ShardInfoRoot, true);
             UIUtils::SetText(val_Shards, std::to_string(owned) + " / " + std::to_string(needed));
             UIUtils::SetShown(readyGlow, bars.ready);
+            if (bars.ready) {
+                // A goal reached: the racer can be unlocked or promoted from the home.
+                actionCallback = [] {
+                    if (TopMenuTitleBarController::HasInstance()) {
+                        TopMenuTitleBarController::Instance()->OnClickHome();
+                    }
+                };
+            }
         }
         return;
     }
