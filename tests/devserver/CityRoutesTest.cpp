@@ -551,12 +551,14 @@ TEST_F(CityRoutes, CraftTiersComeFromTheSeededStreamAndAForcedOutcomeOnlyBeforeT
         Advance(1800);
         return City("claim_job", {{"job_house_uid", kWorkshop}, {"force_outcome", force}});
     };
+    City("get_slotter");
+    const long long held = Balance("Consumable_Nitro");
     const JArray first = threeRuns("False");
     ASSERT_EQ(Codes(first), "9000 0;city/claim_job 0;");
     EXPECT_EQ(Text(Element(first, 2).as_array().at(1)), "IR_Nitro");
     const std::string tiers = ClaimedTiers(first);
     EXPECT_NE(tiers, "0 0 0 ");
-    long long nitro = 0;
+    long long nitro = held;
     for (const auto& pair : Element(first, 2).as_array().at(0).as_array()) {
         const long long tier = pair.as_array().at(1).as_int64();
         EXPECT_EQ(pair.as_array().at(0).as_object().at("amount").as_int64(), tier + 1) << "the tier's output";
