@@ -1,13 +1,57 @@
 #include "city/InventoryModalsScript.h"
 
+#include "city/CityFeature.h"
+#include "city/InventoryController.h"
+#include "city/InventoryTileScript.h"
+#include "city/crafting/CraftingHubScreen.h"
+#include "city/views/BuildingManager.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "loot/reveal/GachaResultController.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "session/CurrencyDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+using Orv::GameFeatures::CityFeature;
 
 namespace {
 
+constexpr const char* kPath = "UI/Popups/InventoryModal";
 // Enough for a screen's taps; older calls are dropped.
 constexpr std::size_t kKept = 16;
+constexpr const char* kAmountPrefix = "<size=66%><voffset=.25em>x</voffset></size>";
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<InventoryModalsScript>("OnClickGetMore", &InventoryModalsScript::OnClickGetMore);
+    Register<InventoryModalsScript>("OnTapFind", &InventoryModalsScript::OnTapFind);
+    Register<InventoryModalsScript>("OnClickLoot", &InventoryModalsScript::OnClickLoot);
+    Register<InventoryModalsScript>("OnClickStore", &InventoryModalsScript::OnClickStore);
+    Register<InventoryModalsScript>("OnClickConfirm", &InventoryModalsScript::OnClickConfirm);
+    return true;
+}();
 
 std::vector<InventoryModalsScript::Shown>& Calls() {
     static std::vector<InventoryModalsScript::Shown> calls;
@@ -15,7 +59,6 @@ std::vector<InventoryModalsScript::Shown>& Calls() {
 }
 
 void Record(InventoryModalsScript::Shown shown) {
-    Engine::Journey::Log("inventory " + shown.kind + " " + shown.itemID + " " + std::to_string(shown.amount));
     auto& calls = Calls();
     calls.push_back(std::move(shown));
     if (calls.size() > kKept) {
@@ -23,7 +66,144 @@ void Record(InventoryModalsScript::Shown shown) {
     }
 }
 
+bool InBattle() {
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::FindInstance();
+    return flow && flow->InBattleScene();
+}
+
+template <class T> bool ScreenExists() { return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<T>(); }
+
+// The last workshop of the city's list, whose hub the get-more opens.
+OrvCore::JobHouse* LastWorkshop() {
+    CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
+    OrvCore::JobHouse* last = nullptr;
+    static const std::vector<std::unique_ptr<OrvCore::JobHouse>> none;
+    for (const auto& house : city ? city->city.jobHouses.JobHouses() : none) {
+        if (house && house->DataID.value_or("") == CraftingHubScreen::kConsumableBuilding) {
+            last = house.get();
+        }
+    }
+    return last;
+}
+
+Engine::GameObject* Build() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot(InventoryModalsScript::kShortName, 14);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -40}, {880, 1000});
+    Paint(content, Engine::Color(0.18f, 0.2f, 0.3f));
+    auto* modal = root->AddComponent<InventoryModalsScript>();
+    modal->NoTitleBarTrigger = true;
+    modal->showCloseButton = true;
+    modal->frameRoot.Reset(frame);
+    modal->contentRoot.Reset(content);
+    Engine::Transform* c = content->transform();
+    modal->val_Title.Reset(BlankText("Title", c, {0, 420}, {780, 80}, 46));
+    modal->PosterGroup.Reset(Box("PosterGroup", c, {0, 160}, {600, 360}));
+    Engine::GameObject* square = Box("SquareImageGroup", c, {0, 160}, {600, 360});
+    modal->SquareImageGroup.Reset(square);
+    modal->SquareItemAmount.Reset(BlankText("SquareItemAmount", square->transform(), {0, -150}, {300, 60}, 36));
+    Engine::GameObject* consumable = Box("ConsumableGroup", c, {0, 160}, {600, 360});
+    modal->ConsumableGroup.Reset(consumable);
+    modal->ConsumableAmount.Reset(BlankText("ConsumableAmount", consumable->transform(), {0, -150}, {300, 60}, 36));
+    modal->WeaponGroup.Reset(Box("WeaponGroup", c, {0, 160}, {600, 360}));
+    modal->ItemDescription.Reset(BlankText("ItemDescription", c, {0, -100}, {780, 120}, 30));
+    Engine::GameObject* bonus = Box("FactionBonus", c, {0, -200}, {780, 60});
+    modal->goLabelFactionBonus.Reset(bonus);
+    modal->lblFactionBonusDesc.Reset(BlankText("FactionBonusDesc", bonus->transform(), {0, 0}, {780, 60}, 28));
+    bonus->SetActive(false);
+    Engine::GameObject* bar = Box("ButtonBar", c, {0, -380}, {820, 160});
+    modal->ButtonBar.Reset(bar);
+    Engine::Transform* b = bar->transform();
+    auto button = [&](const char* name, Engine::Vector2 at, const char* key, const char* method) {
+        return KeyButton(name, b, at, {380, 130}, key, modal, method)->gameObject();
+    };
+    modal->ButtonGetMore.Reset(button("ButtonGetMore", {0, 0}, "!!INVENTORY_GET_MORE", "OnClickGetMore"));
+    modal->ButtonFind.Reset(button("ButtonFind", {-200, 0}, "!!BUTTON_GET_MORE", "OnTapFind"));
+    modal->ButtonGoLoot.Reset(button("ButtonGoLoot", {200, 0}, "!!BUTTON_GACHA", "OnClickLoot"));
+    modal->ButtonGoStore.Reset(button("ButtonGoStore", {200, 0}, "!!BUTTON_STORE", "OnClickStore"));
+    modal->ButtonOpen.Reset(button("ButtonOpen", {200, 0}, "!!OPEN", "OnClickLoot"));
+    Engine::GameObject* unavailable = Box("UnavailableGO", b, {200, 0}, {380, 130});
+    modal->UnavailableGO.Reset(unavailable);
+    return root;
+}
+
 } // namespace
+
+const char* InventoryModalsScript::ModeName(Mode mode) {
+    switch (mode) {
+    case Mode::Poster: return "Poster";
+    case Mode::Consumable: return "Consumable";
+    case Mode::Weapon: return "Weapon";
+    default: return "Square";
+    }
+}
+
+void InventoryModalsScript::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kPath)) {
+        Engine::Resources::RegisterTemplate(kPath, Build);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, kPath);
+}
+
+const std::vector<InventoryModalsScript::Shown>& InventoryModalsScript::Recorded() { return Calls(); }
+
+void InventoryModalsScript::ClearRecorded() { Calls().clear(); }
+
+// ---- the entry points ---------------------------------------------------------------------------------------
+
+bool InventoryModalsScript::NoFindButton() { return ScreenExists<GachaResultController>(); }
+
+bool InventoryModalsScript::isRedeemableForLoot(const std::string& currencyId) {
+    if (!GachaEventDataManager::HasInstance()) {
+        return false;
+    }
+    for (const GachaEventStatus& status : GachaEventDataManager::Instance().GetCurrentEvents()) {
+        if (status.Event && status.Event->Currency() && status.Event->Currency()->ID() == currencyId) {
+            return status.Active;
+        }
+    }
+    return false;
+}
+
+bool InventoryModalsScript::isGrabbagToken(const std::string& currencyId) {
+    return !currencyId.empty() && GrabBagDataManager::HasInstance() &&
+           GrabBagDataManager::Instance().GetData(currencyId, true) &&
+           currencyId.find("GrabBagToken") != std::string::npos;
+}
+
+bool InventoryModalsScript::hasWeaponBag() { return !MiscParams::GrabBagUpSell_Consumable().empty(); }
+
+bool InventoryModalsScript::hasWeaponLab() {
+    CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
+    OrvCore::JobHouse* house = LastWorkshop();
+    return city && house && BuildingManager::IsConstructionComplete(CraftingHubScreen::kConsumableBuilding) &&
+           house->UniqueID && city->city.GetSlotIDFromJobHouse(*house);
+}
+
+bool InventoryModalsScript::ShowsModal(const Facts& facts) {
+    if (!facts.hasType) {
+        return false;
+    }
+    switch (facts.type) {
+    case InventoryType::Stratagems: return facts.category == CurrencyCategoryEnum::Consumable;
+    case InventoryType::ResearchTokens: return !facts.noFind;
+    case InventoryType::Loot: break;
+    default: return false;
+    }
+    if (facts.isGrabBag) {
+        return false;
+    }
+    switch (facts.category) {
+    case CurrencyCategoryEnum::HealthPack:
+    case CurrencyCategoryEnum::FightCardToken:
+    case CurrencyCategoryEnum::CashContractToken:
+    case CurrencyCategoryEnum::CharacterXPCurrency:
+    case CurrencyCategoryEnum::AbilityToken: return false;
+    case CurrencyCategoryEnum::SkinShardToken: return true;
+    default: return facts.regenerates || facts.redeemable || facts.grabBagToken;
+    }
+}
 
 void InventoryModalsScript::ShowLoot(const CurrencyData* loot, int amount, bool no_buttons, bool bonus,
                                      const std::string& bonus_desc) {
@@ -31,6 +211,41 @@ void InventoryModalsScript::ShowLoot(const CurrencyData* loot, int amount, bool 
         return;
     }
     Record({"loot", loot->ID(), amount, no_buttons, bonus, bonus_desc});
+    const bool consumable = loot->CurrencyCategory() == CurrencyCategoryEnum::Consumable;
+    const bool regenerates = loot->RegenerationType() == CurrencyRegenType::Delay;
+    const bool noButtons = loot->CurrencyCategory() == CurrencyCategoryEnum::HealthPack || regenerates || no_buttons;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("inventoryType", consumable ? InventoryType::Stratagems : InventoryType::Loot);
+    info->Add("inventoryData", loot);
+    info->Add("amount", amount);
+    info->Add("faction_bonus", bonus);
+    info->Add("faction_bonus_desc", bonus_desc);
+    if (noButtons) {
+        info->Add("no_buttons", true);
+    }
+    info->Add("noFindButton", NoFindButton());
+    info->Add("item_NO_redirect", noButtons);
+
+    Facts facts;
+    facts.hasType = true;
+    facts.type = consumable ? InventoryType::Stratagems : InventoryType::Loot;
+    facts.category = loot->CurrencyCategory();
+    facts.regenerates = regenerates;
+    facts.redeemable = isRedeemableForLoot(loot->ID());
+    facts.grabBagToken = isGrabbagToken(loot->ID());
+    facts.noFind = NoFindButton();
+    if (InBattle() || ShowsModal(facts)) {
+        if (UIManager::HasInstance()) {
+            UIManager::Instance()->QueuePush(kShortName, info);
+        }
+        return;
+    }
+    try {
+        auto entry = std::make_shared<RewardEntry>(loot->ID(), 1, 0);
+        FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, entry);
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("inventory: no find entry for ") + loot->ID() + ": " + error.what());
+    }
 }
 
 void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry, bool no_buttons) {
@@ -38,8 +253,215 @@ void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry
         return;
     }
     Record({"reward", entry->GetItemID(), entry->GetItemCount(), no_buttons, false, {}});
+    const InventoryItem& item = *entry->ItemRewarded;
+    if (item.Currency) {
+        // Recorded once, as the reward it came from.
+        Calls().pop_back();
+        ShowLoot(item.Currency, entry->GetItemCount(), no_buttons, false, "");
+        Calls().back().kind = "reward";
+    } else if (item.Weapon) {
+        ShowLootWeapon(item.Weapon, no_buttons);
+    }
 }
 
-const std::vector<InventoryModalsScript::Shown>& InventoryModalsScript::Recorded() { return Calls(); }
+void InventoryModalsScript::ShowLootWeapon(const WeaponData* weaponData, bool no_buttons) {
+    if (!weaponData || !UIManager::HasInstance()) {
+        return;
+    }
+    if (!InBattle()) {
+        // Outside a match a part is looked up where it can be had.
+        try {
+            FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency,
+                                                  std::make_shared<RewardEntry>(weaponData->ID(), 1, 0));
+        } catch (const std::exception& error) {
+            Engine::Debug::LogError(std::string("inventory: no find entry for ") + weaponData->ID() + ": " + error.what());
+        }
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("noFindButton", NoFindButton());
+    info->Add("item_NO_redirect", no_buttons);
+    info->Add("weaponData", weaponData);
+    UIManager::Instance()->QueuePush(kShortName, info);
+}
 
-void InventoryModalsScript::ClearRecorded() { Calls().clear(); }
+void InventoryModalsScript::ShowGrabBag(const std::shared_ptr<GrabBag>& bag, int amount, bool no_buttons, bool bonus,
+                                        const std::string& bonus_desc) {
+    if (!bag || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("inventoryType", InventoryType::Loot);
+    info->Add("inventoryData", bag);
+    info->Add("inventoryIsGrabBag", true);
+    info->Add("amount", amount);
+    if (no_buttons) {
+        info->Add("no_buttons", true);
+    }
+    info->Add("faction_bonus", bonus);
+    info->Add("faction_bonus_desc", bonus_desc);
+    info->Add("noFindButton", NoFindButton());
+    UIManager::Instance()->QueuePush(kShortName, info);
+}
+
+void InventoryModalsScript::ShowGeneric(const std::string& title, const std::string& desc, bool bonus,
+                                        const std::string& bonus_desc, const std::string& odlPath) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("inventoryTitle", title);
+    info->Add("inventoryDesc", desc);
+    info->Add("no_buttons", true);
+    info->Add("faction_bonus", bonus);
+    info->Add("faction_bonus_desc", bonus_desc);
+    if (!odlPath.empty()) {
+        info->Add("inventorySpriteODLPath", odlPath);
+    }
+    info->Add("noFindButton", NoFindButton());
+    UIManager::Instance()->QueuePush(kShortName, info);
+}
+
+// ---- the modal ------------------------------------------------------------------------------------------------
+
+void InventoryModalsScript::ClearButtons() {
+    for (auto* part : {&ButtonGetMore, &ButtonFind, &ButtonGoLoot, &ButtonGoStore, &ButtonOpen, &UnavailableGO, &ButtonBar}) {
+        UIUtils::SetShown(*part, false);
+    }
+}
+
+void InventoryModalsScript::SetMode(Mode newMode) {
+    mode = newMode;
+    ClearButtons();
+    UIUtils::SetShown(PosterGroup, newMode == Mode::Poster);
+    UIUtils::SetShown(SquareImageGroup, newMode == Mode::Square);
+    UIUtils::SetShown(ConsumableGroup, newMode == Mode::Consumable);
+    UIUtils::SetShown(WeaponGroup, newMode == Mode::Weapon);
+}
+
+Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
+    mGrabBag.reset();
+    findReward.reset();
+    getMoreLab = getMoreBag = false;
+    const bool inventoryItem = info && info->KeyExists("inventoryType");
+    const CurrencyData* currency = nullptr;
+    if (inventoryItem) {
+        const auto type = info->TryGet<InventoryType>("inventoryType");
+        amount = info->KeyExists("amount") ? info->TryGet<int>("amount") : 0;
+        const bool isBag = info->KeyExists("inventoryIsGrabBag") && info->TryGet<bool>("inventoryIsGrabBag");
+        if (isBag) {
+            mGrabBag = info->TryGet<std::shared_ptr<GrabBag>>("inventoryData");
+        } else if (info->KeyExists("inventoryData")) {
+            currency = info->TryGet<const CurrencyData*>("inventoryData");
+        }
+        if (!currency && !mGrabBag) {
+            Engine::Debug::LogError("No inventory data found.");
+            co_await PopupContentScreen::PushRoutine(std::move(info));
+            co_return;
+        }
+        const bool noButtons = (info->KeyExists("no_buttons") && info->TryGet<bool>("no_buttons")) || InBattle();
+        const bool noFind = info->KeyExists("noFindButton") && info->TryGet<bool>("noFindButton");
+        const bool bonus = info->KeyExists("faction_bonus") && info->TryGet<bool>("faction_bonus");
+        UIUtils::SetShown(goLabelFactionBonus, bonus);
+        UIUtils::SetText(lblFactionBonusDesc,
+                         info->KeyExists("faction_bonus_desc") ? info->TryGet<std::string>("faction_bonus_desc") : "");
+        itemID = currency ? currency->ID() : mGrabBag->ID;
+        bool anyButton = false;
+        if (type == InventoryType::Stratagems && currency &&
+            currency->CurrencyCategory() == CurrencyCategoryEnum::Consumable) {
+            SetMode(Mode::Consumable);
+            UIUtils::SetText(ConsumableAmount, amount <= 1 ? std::string() : kAmountPrefix + std::to_string(amount));
+            UIUtils::SetText(val_Title, currency->CurrencyName());
+            UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
+            const bool prematch = ScreenExists<PreMatchController>();
+            getMoreLab = hasWeaponLab() && !prematch;
+            getMoreBag = (prematch && hasWeaponBag()) || (!hasWeaponLab() && hasWeaponBag());
+            UIUtils::SetShown(ButtonGetMore, getMoreLab || getMoreBag);
+            anyButton = (getMoreBag && !ScreenExists<GrabBagModalScript>()) ||
+                        (getMoreLab && !ScreenExists<CraftingHubScreen>());
+        } else if (type == InventoryType::ResearchTokens) {
+            SetMode(Mode::Square);
+            UIUtils::SetShown(ButtonFind, !noFind);
+            anyButton = !noFind;
+        } else if (type == InventoryType::Loot) {
+            SetMode(Mode::Square);
+            UIUtils::SetText(val_Title, currency ? currency->CurrencyName() : mGrabBag->ID);
+            UIUtils::SetText(ItemDescription, currency ? OrvCore::OrvLocalization::Get(currency->Description()) : "");
+            if (mGrabBag) {
+                UIUtils::SetShown(ButtonOpen, true);
+                anyButton = true;
+            } else if (currency->RegenerationType() != CurrencyRegenType::Delay &&
+                       currency->CurrencyCategory() != CurrencyCategoryEnum::FightCardToken &&
+                       currency->CurrencyCategory() != CurrencyCategoryEnum::CashContractToken) {
+                if (isRedeemableForLoot(itemID)) {
+                    UIUtils::SetShown(ButtonGoLoot, true);
+                } else if (isGrabbagToken(itemID)) {
+                    UIUtils::SetShown(ButtonGoStore, true);
+                } else {
+                    UIUtils::SetShown(UnavailableGO, true);
+                }
+                anyButton = true;
+            }
+            UIUtils::SetText(SquareItemAmount, amount >= 1 ? kAmountPrefix + std::to_string(amount) : std::string());
+        } else {
+            SetMode(Mode::Square);
+        }
+        if (noButtons || !anyButton) {
+            ClearButtons();
+        } else {
+            UIUtils::SetShown(ButtonBar, true);
+        }
+    } else {
+        itemID.clear();
+        SetMode(info && info->KeyExists("weaponData") ? Mode::Weapon : Mode::Poster);
+        UIUtils::SetText(val_Title, info && info->KeyExists("inventoryTitle") ? info->TryGet<std::string>("inventoryTitle")
+                                                                             : std::string());
+        UIUtils::SetText(ItemDescription,
+                         info && info->KeyExists("inventoryDesc") ? info->TryGet<std::string>("inventoryDesc") : "");
+    }
+    try {
+        findReward = itemID.empty() ? nullptr : std::make_shared<RewardEntry>(itemID, 1, 0);
+    } catch (const std::exception&) {
+        findReward = nullptr;
+    }
+    Engine::Journey::Log("inventory item " + itemID + " " + std::to_string(amount) + " " + ModeName(mode));
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void InventoryModalsScript::OnClickGetMore() {
+    if (getMoreLab) {
+        // The hub takes the modal's place; coming back from it returns to the list.
+        Back();
+        OrvCore::JobHouse* house = LastWorkshop();
+        CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
+        const std::string slot = house && city ? city->city.GetSlotIDFromJobHouse(*house).value_or("") : std::string();
+        CraftingHubScreen::OpenHub(slot, house ? house->UniqueID.value_or("") : std::string());
+        return;
+    }
+    if (getMoreBag) {
+        DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.Action.grabbag/" + MiscParams::GrabBagUpSell_Consumable(),
+                                                   true);
+    }
+}
+
+void InventoryModalsScript::OnTapFind() {
+    if (findReward) {
+        FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, findReward);
+    }
+}
+
+void InventoryModalsScript::OnClickLoot() {
+    if (mGrabBag) {
+        InventoryOpenController::Instance().GrabBag(mGrabBag);
+        return;
+    }
+    if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
+        menu->OnClickButton(MenuType::Gacha);
+    }
+}
+
+void InventoryModalsScript::OnClickStore() {
+    if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
+        menu->OnClickButton(MenuType::Store);
+    }
+}

@@ -1,15 +1,33 @@
-// The item detail modals of the inventory, in a recording form: each call is kept (the last calls,
-// for the screens that open them to be checked) and logged, and no modal opens yet.
+// The item modal "frontEnd_inventory_modal": one item's picture, title, description, amount and
+// the buttons that lead to more of it. For a currency its entry points first decide whether the
+// item gets this modal or the find screen (where to get more). The latest calls are kept, so the
+// screens that open it can be checked.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
-class CurrencyData;
-class RewardEntry;
+#include "engine/objects/Object.h"
+#include "ui/popups/PopupContentScreen.h"
 
-class InventoryModalsScript {
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class CurrencyData;
+class GrabBag;
+class RewardEntry;
+class WeaponData;
+enum class InventoryType : int;
+enum class CurrencyCategoryEnum : int;
+
+class InventoryModalsScript : public PopupContentScreen {
 public:
+    static constexpr const char* kShortName = "frontEnd_inventory_modal";
+    enum class Mode : int { Poster = 0, Square = 1, Consumable = 2, Weapon = 3 };
+    enum class TimerMode : int { HealthPack = 0, FightTicket = 1, Other = 2 };
+
     struct Shown {
         std::string kind; // "loot" or "reward"
         std::string itemID;
@@ -19,11 +37,57 @@ public:
         std::string bonusDesc;
     };
 
-    static void ShowLoot(const CurrencyData* loot, int amount, bool no_buttons, bool bonus,
-                         const std::string& bonus_desc);
+    static void RegisterTemplate();
+    static void ShowLoot(const CurrencyData* loot, int amount, bool no_buttons, bool bonus, const std::string& bonus_desc);
     static void ShowReward(const std::shared_ptr<RewardEntry>& entry, bool no_buttons);
+    static void ShowLootWeapon(const WeaponData* weaponData, bool no_buttons);
+    static void ShowGrabBag(const std::shared_ptr<GrabBag>& bag, int amount, bool no_buttons, bool bonus,
+                            const std::string& bonus_desc);
+    static void ShowGeneric(const std::string& title, const std::string& desc, bool bonus, const std::string& bonus_desc,
+                            const std::string& odlPath);
+    static const char* ModeName(Mode mode);
+
+    // The modal (true) or the find screen (false) for an item of that tab and currency: consumables
+    // on their tab, research tokens unless finding is off, and on the loot tab skin shard tokens,
+    // regenerating or gacha-redeemable currencies and grab bag tokens.
+    struct Facts {
+        bool hasType = false;
+        InventoryType type{};
+        CurrencyCategoryEnum category{};
+        bool regenerates = false;
+        bool redeemable = false;
+        bool grabBagToken = false;
+        bool isGrabBag = false;
+        bool noFind = false;
+    };
+    static bool ShowsModal(const Facts& facts);
+    static bool NoFindButton();
+    static bool isRedeemableForLoot(const std::string& currencyId);
+    static bool isGrabbagToken(const std::string& currencyId);
+    static bool hasWeaponBag();
+    static bool hasWeaponLab();
 
     // The calls made so far in this run, oldest first (the latest few only).
     static const std::vector<Shown>& Recorded();
     static void ClearRecorded();
+
+    Mode mode = Mode::Square;
+    std::string itemID;
+    int amount = 0;
+    bool getMoreLab = false, getMoreBag = false;
+    std::shared_ptr<RewardEntry> findReward;
+    std::shared_ptr<GrabBag> mGrabBag;
+
+    Engine::Ref<Engine::TextLabel> val_Title, ItemDescription, SquareItemAmount, ConsumableAmount, lblFactionBonusDesc;
+    Engine::Ref<Engine::GameObject> SquareImageGroup, ConsumableGroup, PosterGroup, WeaponGroup, ButtonBar,
+        ButtonGetMore, ButtonFind, ButtonGoLoot, ButtonGoStore, ButtonOpen, UnavailableGO, goLabelFactionBonus;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void SetMode(Mode newMode);
+    void ClearButtons();
+    void OnClickGetMore();
+    void OnTapFind();
+    void OnClickLoot();
+    void OnClickStore();
+    void OnClickConfirm() { Back(); }
 };

@@ -6,6 +6,8 @@
 #include "city/CityUpsellPopup.h"
 #include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityScreens.h"
+#include "city/InventoryController.h"
+#include "city/crafting/CraftingLayouts.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -223,6 +225,8 @@ void RegisterTemplates() {
     LootInfoController::RegisterTemplate();
     SurvivorStoriesController::RegisterTemplate();
     FightCardHubScreen::RegisterTemplate();
+    InventoryController::RegisterTemplate();
+    CraftingLayouts::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

@@ -77,7 +77,9 @@ protected:
         }
         server->Store().Put("holdings:" + player, Engine::Json::Write(h));
     }
-    void Rich() { SetBalances({{"SoftCurrency", 100000}, {"HardCurrency", 10000}, {"SoftCurrency_Oil", 500}}); }
+    void Rich() {
+        SetBalances({{"SoftCurrency", 100000}, {"HardCurrency", 10000}, {"SoftCurrency_Oil", 500}, {"Shard_Parts", 100}});
+    }
     void Advance(long long seconds) { ASSERT_TRUE(options.clock->Advance(std::chrono::seconds(seconds))); }
 
     JObject House(const std::string& uid) {
@@ -410,7 +412,7 @@ TEST_F(CityRoutes, RefusalsChangeNothing) {
          Code::BLUEPRINTNOTFOUND},
         {"a job row that does not read", rich, "start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Bad"}},
          Code::BLUEPRINTNOTFOUND},
-        {"a material short", [this] { SetBalances({{"SoftCurrency_Oil", 19}}); }, "start_job",
+        {"a material short", [this] { SetBalances({{"SoftCurrency", 1000}, {"Shard_Parts", 2}}); }, "start_job",
          {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}}, Code::NOTENOUGHRESOURCES},
         {"an instant boost", rich, "start_job",
          {{"job_house_uid", kWorkshop}, {"job_id", "Job_Boost_CityWorker_1"}, {"instantly", "True"}}, Code::CANNOTBESPEDUP},
@@ -546,15 +548,17 @@ TEST_F(CityRoutes, CraftTiersComeFromTheSeededStreamAndAForcedOutcomeOnlyBeforeT
         Rich();
         City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
         EXPECT_EQ(Codes(City("repeat_job", {{"job_house_uid", kWorkshop}, {"count", "2"}})), "9000 0;city/repeat_job 0;");
-        Advance(900);
+        Advance(1800);
         return City("claim_job", {{"job_house_uid", kWorkshop}, {"force_outcome", force}});
     };
+    City("get_slotter");
+    const long long held = Balance("Consumable_Nitro");
     const JArray first = threeRuns("False");
     ASSERT_EQ(Codes(first), "9000 0;city/claim_job 0;");
     EXPECT_EQ(Text(Element(first, 2).as_array().at(1)), "IR_Nitro");
     const std::string tiers = ClaimedTiers(first);
     EXPECT_NE(tiers, "0 0 0 ");
-    long long nitro = 0;
+    long long nitro = held;
     for (const auto& pair : Element(first, 2).as_array().at(0).as_array()) {
         const long long tier = pair.as_array().at(1).as_int64();
         EXPECT_EQ(pair.as_array().at(0).as_object().at("amount").as_int64(), tier + 1) << "the tier's output";
@@ -586,15 +590,15 @@ TEST_F(CityRoutes, ACraftClaimKeepsTheRunsLeftStartedAfterTheRunsTaken) {
     City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
     const long long start = House(kWorkshop).at("ActiveJobList").as_array().at(0).as_object().at("start_time").as_int64();
     City("repeat_job", {{"job_house_uid", kWorkshop}, {"count", "2"}});
-    Advance(650);
+    Advance(1250);
     const JArray claim = City("claim_job", {{"job_house_uid", kWorkshop}});
     ASSERT_EQ(Codes(claim), "9000 0;city/claim_job 0;");
     EXPECT_EQ(Element(claim, 2).as_array().at(0).as_array().size(), 2u) << "two runs done";
     const JObject left = House(kWorkshop).at("ActiveJobList").as_array().at(0).as_object();
     EXPECT_EQ(left.at("repeats").as_int64(), 0);
-    EXPECT_EQ(left.at("start_time").as_int64(), start + 600);
+    EXPECT_EQ(left.at("start_time").as_int64(), start + 1200);
     EXPECT_EQ(Text(left.at("unique_id")), Text(Element(claim, 1).as_object().at("unique_id")));
-    Advance(250);
+    Advance(550);
     EXPECT_EQ(Element(City("claim_job", {{"job_house_uid", kWorkshop}}), 2).as_array().at(0).as_array().size(), 1u);
     EXPECT_EQ(House(kWorkshop).at("ActiveJobList").as_array().size(), 0u);
 }
@@ -807,8 +811,8 @@ TEST_F(CityBoosts, ACraftBoostFinishesTheRunsSooner) {
     Rich();
     const JArray start = City("start_job", {{"job_house_uid", kWorkshop}, {"job_id", "Craft_Nitro_1"}});
     ASSERT_NE(Codes(start).find("city/start_job 0;"), std::string::npos) << Codes(start);
-    // Its 300 s run takes 150 s at double speed.
-    Advance(149);
+    // Its 600 s run takes 300 s at double speed.
+    Advance(299);
     const std::string before = HoldingsText();
     EXPECT_NE(Codes(City("claim_job", {{"job_house_uid", kWorkshop}})), "9000 0;city/claim_job 0;");
     EXPECT_EQ(HoldingsText(), before);

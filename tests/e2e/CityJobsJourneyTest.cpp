@@ -48,14 +48,6 @@ fs::path CityData(const fs::path& scratch) {
     return data;
 }
 
-bool Advance(Testing::TestDevserver& server, long long seconds) {
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_read_timeout(10, 0);
-    const auto moved =
-        client.Post("/dev/clock", "advance=" + std::to_string(seconds), "application/x-www-form-urlencoded");
-    return moved && moved->status == 200;
-}
-
 TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnce) {
     E2e::JourneyRun run("quillfen-city-jobs", 400);
     run.options.dataDir = CityData(run.scratch.path());
@@ -86,7 +78,7 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     const fs::path look = run.scratch.path() / "city-look.txt";
     std::ofstream(look) << "until \"session READY\" 90\nuntil \"home ready\" 60\n"
                            "unlocked\ntap \"City\"\nuntil \"screen push frontEnd_city\" 10\nwait 3\n";
-    ASSERT_TRUE(Advance(server, 3600 + 60));
+    ASSERT_TRUE(E2e::AdvanceClock(server, 3600 + 60));
     const E2e::RunResult claimed = run.Play(server.Url(), look);
     ASSERT_EQ(claimed.status, 0) << claimed.out;
     const auto after = Testing::SplitLines(claimed.out);
@@ -96,7 +88,7 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     EXPECT_EQ(E2e::CountOf(after, "city level BLD_HQ 2 uid "), 1u);
 
     // The oil made since the upgrade is collected once and stored exactly.
-    ASSERT_TRUE(Advance(server, 300));
+    ASSERT_TRUE(E2e::AdvanceClock(server, 300));
     const long long oilBefore = Stored(server, player, "SoftCurrency_Oil");
     const E2e::RunResult collect = run.Play(server.Url(), E2e::JourneyRun::Script("city-collect.txt"));
     ASSERT_EQ(collect.status, 0) << collect.out;

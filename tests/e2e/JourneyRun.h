@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -206,5 +208,14 @@ public:
 private:
     int seconds_;
 };
+
+// Moves the devserver's clock on by that many seconds (POST /dev/clock); false when refused.
+inline bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    const auto moved =
+        client.Post("/dev/clock", "advance=" + std::to_string(seconds), "application/x-www-form-urlencoded");
+    return moved && moved->status == 200;
+}
 
 } // namespace E2e

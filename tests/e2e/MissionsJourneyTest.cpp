@@ -58,14 +58,6 @@ long long SavedCount(Testing::TestDevserver& server, const std::string& player, 
     return std::atoll(saved.c_str() + digits);
 }
 
-bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_read_timeout(10, 0);
-    const auto moved =
-        client.Post("/dev/clock", "advance=" + std::to_string(seconds), "application/x-www-form-urlencoded");
-    return moved && moved->status == 200;
-}
-
 // A devserver on a clock that a first run left a player on, with the clock then moved a day on (the
 // first run's own race counted on its day; the script's day starts the mission over).
 struct NextDay {
@@ -73,7 +65,7 @@ struct NextDay {
         run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
         server = std::make_unique<Testing::TestDevserver>(run.options);
         player = run.FirstRun(server->Url());
-        if (!player.empty() && !AdvanceClock(*server, 86400)) {
+        if (!player.empty() && !E2e::AdvanceClock(*server, 86400)) {
             ADD_FAILURE() << "the clock did not move";
             player.clear();
         }
@@ -122,7 +114,7 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), softAfterClaim);
     EXPECT_EQ(Stored(server, player, "HardCurrency"), hardAfterClaim);
 
-    ASSERT_TRUE(AdvanceClock(server, 86400));
+    ASSERT_TRUE(E2e::AdvanceClock(server, 86400));
     const E2e::RunResult next = run.Play(server.Url(), E2e::JourneyRun::Script("missions-next-day.txt"));
     ASSERT_EQ(next.status, 0) << next.out;
     const auto nextDay = Testing::SplitLines(next.out);

@@ -278,6 +278,9 @@ TEST_F(CashContractScreen, RewardButtonsShowTheirRewardsButABoostsDoesNotReact) 
             } else {
                 EXPECT_TRUE(InventoryModalsScript::Recorded().empty());
             }
+            // What the tap opened (the item's modal or where to find it) closes before the next tap.
+            manager->QueuePopToScreen<CashContractDetailsController>();
+            Step();
         }
         InventoryModalsScript::ClearRecorded();
         ASSERT_TRUE(screen->lastRewardButton);

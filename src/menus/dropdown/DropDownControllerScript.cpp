@@ -84,6 +84,9 @@ Engine::GameObject* BuildDisplay() {
     grid->GetComponent<Engine::RectTransform>()->SetPivot({0.5f, 1.0f});
     auto* layout = grid->AddComponent<Engine::VerticalLayoutGroup>();
     layout->SetSpacing(2);
+    // The items keep their own height and run down from the grid's top, one under another.
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandHeight(false);
     grid->SetActive(false);
     display->itemGrid.Reset(grid);
     return root;

@@ -23,26 +23,6 @@ void ShowPicture(Engine::Image* image, const std::string& picture) {
 
 } // namespace
 
-// ---- inventory tile --------------------------------------------------------------------------------
-
-void InventoryTileScript::Populate(std::shared_ptr<BoostData> boost, int quantity, ClickAction click) {
-    Boost = std::move(boost);
-    Quantity = quantity;
-    onClick = std::move(click);
-    UIUtils::SetText(QuantityLabel, "x" + std::to_string(quantity));
-}
-
-void InventoryTileScript::SetHighlightActive(bool active) {
-    highlighted_ = active;
-    UIUtils::SetShown(Highlight, active);
-}
-
-void InventoryTileScript::OnClick() {
-    if (onClick) {
-        onClick(this);
-    }
-}
-
 // ---- header button ---------------------------------------------------------------------------------
 
 void BoostsButtonScript::SetDefault() {

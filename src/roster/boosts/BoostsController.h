@@ -16,31 +16,11 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "city/InventoryTileScript.h"
 #include "ui/lists/ScrollerController.h"
 
 class BoostData;
 class UITweenController;
-
-// One inventory cell of the boost grid: a boost row with its quantity, a highlight and a tap.
-class InventoryTileScript : public Engine::Behaviour {
-public:
-    using ClickAction = std::function<void(InventoryTileScript*)>;
-    Engine::Ref<Engine::Text> QuantityLabel;
-    Engine::Ref<Engine::GameObject> Highlight;
-
-    int index = -1;
-    std::shared_ptr<BoostData> Boost;
-    int Quantity = 0;
-    ClickAction onClick;
-
-    void Populate(std::shared_ptr<BoostData> boost, int quantity, ClickAction click);
-    void SetHighlightActive(bool active);
-    bool IsHighlightActive() const { return highlighted_; }
-    void OnClick();
-
-private:
-    bool highlighted_ = false;
-};
 
 // A header button: its icon, and the selected state with the pointer to the open area.
 class BoostsButtonScript : public Engine::Behaviour {

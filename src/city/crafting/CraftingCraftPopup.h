@@ -1,0 +1,86 @@
+// The craft popup "UI_FrontEnd_Crafting_Craft": what a recipe costs in materials and crafting
+// currencies against the player's balances, how long it runs (shortened by craft boosts), the
+// crew space of crew recipes, and the normal and instant starts. The arrows step through the
+// building's other unlocked recipes. Before a start it settles the building's current job: a
+// finished boost is claimed, a running boost may be swapped, any other running job blocks it. The
+// server decides every start; the popup only goes on after a step it answered with success.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "city/crafting/CraftEventWatch.h"
+#include "engine/objects/Object.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+namespace Orv::Jobs {
+class CraftJobEvent;
+}
+struct CraftingRecipeTileData;
+class CraftingMaterialTile;
+
+class CraftingCraftPopup : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "UI_FrontEnd_Crafting_Craft";
+    static constexpr const char* infoCraftRecipeTileData = "infoCraftRecipeTileData";
+    using CostMap = std::map<std::string, int>;
+
+    static void Raise(const std::shared_ptr<CraftingRecipeTileData>& recipe);
+    // What a start must find in the balances: the crafting-currency costs, plus the instant price
+    // (added to its currency) for an instant start.
+    static CostMap StartCosts(const CostMap& normalCosts, const std::optional<std::pair<std::string, int>>& instantCost,
+                              bool isInstant);
+    // The instant button's price text: "--" below 1.
+    static std::string FormatSpeedUpCost(int amount);
+    // The entry after (or before) the shown one, wrapping round; the shown one when not listed.
+    static std::shared_ptr<CraftingRecipeTileData> Step(const std::vector<std::shared_ptr<CraftingRecipeTileData>>& list,
+                                                        const std::shared_ptr<CraftingRecipeTileData>& shown, int by);
+
+    std::shared_ptr<CraftingRecipeTileData> craftRecipeTileData;
+    std::vector<std::shared_ptr<CraftingRecipeTileData>> UnlockedRecipeCells;
+    CostMap normalCosts;
+    std::optional<std::pair<std::string, int>> instantCost;
+    bool allMaterialsOwned = false;
+    bool isAtCrewCapacity = false;
+    int currentCrewAmount = 0;
+    int currentCrewCapacity = 0;
+
+    Engine::Ref<Engine::TextLabel> val_Title, val_BuildTime, val_MaterialWarningInfo, val_Capacity, BoostDesc,
+        val_CraftCost, val_CraftButtonText, val_CraftButtonTime, val_InstantPrice;
+    Engine::Ref<Engine::GameObject> InfoButtonRoot, LeftButtonRoot, RightButtonRoot, MaterialsWarningBlock, TimerBlock,
+        ButtonsBlock, CapacityRoot, CapacityRootFullBG;
+    Engine::Ref<Engine::Transform> MaterialTilesGrid;
+    Engine::Ref<CraftingMaterialTile> materialTemplate;
+    Engine::Ref<Engine::Button> InstantButton, CraftButton;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+    void Populate();
+    void UpdateCrewCapacity();
+
+    void OnClickCraft() { PurchaseJob(false); }
+    void OnClickInstant() { PurchaseJob(true); }
+    void OnClickInfo();
+    void OnClickLeftButton();
+    void OnClickRightButton();
+    void PurchaseJob(bool isInstant);
+    void ReplaceExistingJob(bool newJobIsInstant);
+    void OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev);
+    void CloseScreenCallback(bool success);
+
+private:
+    void StartJob(bool isInstant);
+    // Ends a road of settling steps at a refusal: logged, the hub shows the server's state.
+    void StepRefused(const char* step);
+    void RefreshHub();
+    CraftEventWatch craftWatch_;
+};

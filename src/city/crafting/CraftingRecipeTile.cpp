@@ -1,0 +1,443 @@
+#include "city/crafting/CraftingRecipeTile.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "city/CityFeature.h"
+#include "city/CityUpsellPopup.h"
+#include "city/JobHouseAutoClaimer.h"
+#include "city/crafting/CraftingCraftPopup.h"
+#include "city/crafting/CraftingHubScreen.h"
+#include "city/crafting/CraftingSidePopups.h"
+#include "city/jobs/JobHouse.h"
+#include "city/jobs/JobHouseData.h"
+#include "city/jobs/JobTypes.h"
+#include "core/RJUtilsClock.h"
+#include "core/ScenicUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+using Orv::GameFeatures::CityFeature;
+
+namespace {
+
+CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
+
+const Engine::Color kShort(0.9f, 0.25f, 0.2f);
+const Engine::Color kEnough(0.3f, 0.85f, 0.35f);
+
+} // namespace
+
+// ---- materials and pips -----------------------------------------------------------------------------------
+
+int CraftingMaterialTile::Owned(const std::string& id) {
+    const QFResourceData* resources = Economy::Resources();
+    return resources ? resources->GetCurrencyAmount(id) : 0;
+}
+
+bool CraftingMaterialTile::IsCraftingCurrency(const std::string& id) {
+    return id == "HardCurrency" || id == "SoftCurrency" || id == "SoftCurrency_Oil" || id == "SoftCurrency_Supply";
+}
+
+std::string CraftingMaterialTile::AmountText(const std::string& id, int owned, int needed) {
+    return IsCraftingCurrency(id) ? std::to_string(needed) : std::to_string(owned) + " / " + std::to_string(needed);
+}
+
+void CraftingMaterialTile::Populate(const std::string& id, int owned, int needed) {
+    if (ItemAttachPoint) {
+        if (ItemTileScript* item = ItemTileScript::CreateItemTile(ItemAttachPoint.Get())) {
+            item->Populate(id, ItemNumberOrientation::None, 0);
+        }
+    }
+    UIUtils::SetText(val_AmtOwned, AmountText(id, owned, needed));
+    if (val_AmtOwned) {
+        val_AmtOwned->SetColor(owned < needed ? kShort : kEnough);
+    }
+    UIUtils::SetShown(ReqCheck, owned >= needed);
+}
+
+void CraftingRecipeTileBoostPip::SetRunning(bool running) {
+    UIUtils::SetShown(inProgressRoot, running);
+    UIUtils::SetShown(completedRoot, !running);
+}
+
+// ---- the look ----------------------------------------------------------------------------------------------
+
+const char* CraftingRecipeTile::LookName(Look look) {
+    switch (look) {
+    case Look::Locked: return "locked";
+    case Look::Busy: return "busy";
+    case Look::Running: return "running";
+    case Look::Finished: return "finished";
+    default: return "available";
+    }
+}
+
+CraftingRecipeTile::Look CraftingRecipeTile::DecideLook(int unlockLevel, int houseLevel, const std::string& recipeID,
+                                                        const Orv::Jobs::RepeatableLatentJob* currentJob,
+                                                        Engine::DateTime now) {
+    const bool locked = houseLevel < unlockLevel;
+    if (locked) {
+        return Look::Locked;
+    }
+    if (!currentJob) {
+        return Look::Available;
+    }
+    if (currentJob->DataID().value_or("") == recipeID) {
+        return currentJob->IsFinished(now) ? Look::Finished : Look::Running;
+    }
+    // A running boost leaves the other recipes free: starting one offers to swap the boost.
+    return dynamic_cast<const Orv::Jobs::CraftJob*>(currentJob) ? Look::Busy : Look::Available;
+}
+
+std::string CraftingRecipeTile::CountText(const std::string& verb, int done, int total) {
+    return total >= 2 ? verb + " " + std::to_string(done + 1) + " / " + std::to_string(total) : verb + " 1";
+}
+
+OrvCore::JobHouse* CraftingRecipeTile::House() const {
+    CraftingHubScreen* hub = data ? data->craftingHubScreen.Get() : nullptr;
+    return hub ? hub->House() : nullptr;
+}
+
+Orv::Jobs::RepeatableLatentJob* CraftingRecipeTile::RunningJob() const {
+    OrvCore::JobHouse* house = House();
+    return house ? dynamic_cast<Orv::Jobs::RepeatableLatentJob*>(house->GetCurrentJob()) : nullptr;
+}
+
+Engine::GameObject* CraftingRecipeTile::GetShowMeButton() const { return button ? button->gameObject() : nullptr; }
+
+void CraftingRecipeTile::Populate(std::shared_ptr<CraftingRecipeTileData> recipe) {
+    data = std::move(recipe);
+    craftWatch_.Disarm();
+    runUpdateTimer = false;
+    if (!data) {
+        return;
+    }
+    craftVerb = data->craftVerb;
+    OrvCore::JobHouse* house = House();
+    Orv::Jobs::RepeatableLatentJob* current = RunningJob();
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    look = DecideLook(data->unlockLevel, house ? house->Level : 0, data->DataID(), current, now);
+
+    UIUtils::SetText(val_RecipeName, OrvCore::OrvLocalization::Get(data->recipeName));
+    UIUtils::SetShown(displayBlock, true);
+    UIUtils::SetShown(inProgressBlock, false);
+    UIUtils::SetShown(progressCompleteBlock, false);
+    UIUtils::SetShown(lockedBlock, look == Look::Locked);
+    UIUtils::SetShown(grayedBlock, look == Look::Busy);
+    UIUtils::SetShown(MaterialsBlock, look == Look::Available);
+    UIUtils::SetText(val_ErrorMessage, "");
+    if (look == Look::Locked) {
+        const OrvCore::JobHouseData* row = house ? house->GetData() : nullptr;
+        UIUtils::SetText(val_LockedRequirement,
+                         CraftingHubScreen::Filled(CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CITY_BUILDING_LEVEL_REQUIREMENT"), "<val1>",
+                                         OrvCore::OrvLocalization::Get(row ? row->nm : std::string())),
+                                 "<val2>", std::to_string(data->unlockLevel)));
+    }
+    if ((look == Look::Running || look == Look::Finished) && current) {
+        ShowRunning(*current);
+    }
+    if (look == Look::Available) {
+        PopulateMaterials();
+    }
+    Engine::Journey::Log("crafting tile " + data->DataID() + " " + LookName(look));
+}
+
+void CraftingRecipeTile::ShowRunning(Orv::Jobs::RepeatableLatentJob& job) {
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    const int total = job.repeats + 1;
+    const int done = job.GetAllJobCompleteCount(now);
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(craftVerb);
+    UIUtils::SetShown(displayBlock, false);
+    UIUtils::SetShown(MaterialsBlock, false);
+    CityFeature* city = City();
+    const bool autoClaimed = job.IsClaimable(now) && city && city->AutoJobClaimer &&
+                             city->AutoJobClaimer->IsAutoClaimType(job);
+    if (look == Look::Finished) {
+        UIUtils::SetShown(progressCompleteBlock, true);
+        UIUtils::SetText(val_CraftedCount, verb + " " + std::to_string(done));
+        return;
+    }
+    UIUtils::SetShown(inProgressBlock, true);
+    UIUtils::SetText(val_CraftingCount, CountText(verb, done, total));
+    const int left = total - done - 1;
+    UIUtils::SetShown(minusButton, left > 0);
+    UIUtils::SetShown(cancelButton, left <= 0);
+    UIUtils::SetInteractable(minusButton, !autoClaimed);
+    UIUtils::SetInteractable(cancelButton, !autoClaimed);
+    bool canAdd = !autoClaimed;
+    const QFResourceData* resources = Economy::Resources();
+    const OrvCore::LatentJobData* row = job.GetData();
+    if (row && resources) {
+        canAdd = canAdd && resources->CanAfford(row->GetCosts().value_or(CurrencyAmountMap{}));
+    }
+    if (craftVerb == int(CraftingHubScreen::CraftVerb::Train) && resources) {
+        canAdd = canAdd && int(resources->Weapons.size()) + total < resources->WeaponInventorySpace;
+    }
+    UIUtils::SetInteractable(addButton, canAdd);
+    const bool boost = dynamic_cast<Orv::Jobs::BoostJob*>(&job) != nullptr;
+    UIUtils::SetShown(boostPipGrid, boost);
+    if (boost) {
+        const int runsLeft = total - done;
+        UIUtils::SetText(val_CraftingCount, OrvCore::OrvLocalization::Get("!!BOOSTING") +
+                                                (runsLeft >= 2 ? " 1 / " + std::to_string(runsLeft) : std::string()));
+        UIUtils::DestroyChildren(boostPipGrid);
+        for (int i = 0; pipTemplate && boostPipGrid && i < runsLeft; ++i) {
+            auto* pip = Engine::Instantiate(pipTemplate.Get(), boostPipGrid.Get());
+            pip->gameObject()->SetActive(true);
+            pip->SetRunning(i == 0);
+        }
+    }
+    StartUpdateTimer();
+}
+
+void CraftingRecipeTile::PopulateMaterials() {
+    UIUtils::DestroyChildren(MaterialTilesGrid);
+    const OrvCore::LatentJobData* row = data && data->latentJob ? data->latentJob->GetData() : nullptr;
+    if (!row) {
+        Engine::Debug::LogWarning("Not Job Data!!!???");
+        return;
+    }
+    Engine::Transform* lastCurrency = nullptr;
+    for (const auto& [id, amount] : row->GetCosts().value_or(CurrencyAmountMap{})) {
+        if (!materialTemplate || !MaterialTilesGrid) {
+            break;
+        }
+        auto* tile = Engine::Instantiate(materialTemplate.Get(), MaterialTilesGrid.Get());
+        tile->gameObject()->SetActive(true);
+        tile->Populate(id, CraftingMaterialTile::Owned(id), amount);
+        if (CraftingMaterialTile::IsCraftingCurrency(id)) {
+            lastCurrency = tile->transform();
+        }
+    }
+    if (lastCurrency) {
+        lastCurrency->SetAsFirstSibling();
+    }
+}
+
+void CraftingRecipeTile::StartUpdateTimer() {
+    runUpdateTimer = true;
+    sinceTick_ = 1.0f;
+}
+
+void CraftingRecipeTile::Update() {
+    if (!runUpdateTimer) {
+        return;
+    }
+    sinceTick_ += Engine::Time::unscaledDeltaTime();
+    if (sinceTick_ >= 1.0f) {
+        sinceTick_ = 0;
+        Tick();
+    }
+}
+
+void CraftingRecipeTile::Tick() {
+    Orv::Jobs::RepeatableLatentJob* job = RunningJob();
+    if (!job || !data || job->DataID().value_or("") != data->DataID()) {
+        runUpdateTimer = false;
+        return;
+    }
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    const std::uint32_t remaining = job->GetAllJobRemainingSeconds(now);
+    UIUtils::SetText(val_CraftingTimer, OrvCore::ScenicUtils::FormatSecondsToHMS(int(remaining)));
+    const bool craft = dynamic_cast<Orv::Jobs::CraftJob*>(job) != nullptr;
+    UIUtils::SetShown(finishNowButton, craft && job->CanSpeedUp());
+    if (craft) {
+        const auto price = job->GetSpeedUpCosts(now);
+        UIUtils::SetText(val_FinishPrice, price && !price->empty() ? std::to_string(price->front().second) : "--");
+    }
+    if (remaining == 0 || job->IsFinished(now)) {
+        runUpdateTimer = false;
+        if (CraftingHubScreen* hub = data->craftingHubScreen.Get()) {
+            hub->Refresh();
+        }
+    }
+}
+
+// ---- taps and requests -------------------------------------------------------------------------------------
+
+void CraftingRecipeTile::OnClickTile() {
+    switch (look) {
+    case Look::Locked:
+    case Look::Running:
+        return;
+    case Look::Busy:
+        UIUtils::SetText(val_ErrorMessage, CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_BUSY"), "<val1>",
+                                                   CraftingHubScreen::GetCraftingVerb(craftVerb)));
+        return;
+    case Look::Finished:
+        OnClickComplete();
+        return;
+    default:
+        CraftingCraftPopup::Raise(data);
+    }
+}
+
+void CraftingRecipeTile::RefreshCallback(bool success) {
+    // A refused request raises no craft event; nothing may answer a later one for it.
+    craftWatch_.Disarm();
+    if (!success) {
+        Engine::Debug::LogWarning("crafting: the server refused the request for " + (data ? data->DataID() : std::string()));
+    }
+    if (data && data->craftingHubScreen) {
+        data->craftingHubScreen->Refresh();
+    }
+}
+
+void CraftingRecipeTile::OnClickComplete() {
+    CityFeature* city = City();
+    Orv::Jobs::RepeatableLatentJob* job = RunningJob();
+    OrvCore::JobHouse* house = House();
+    if (!city || !city->Server || !job || !house) {
+        return;
+    }
+    Engine::Ref<CraftingRecipeTile> self(this);
+    craftWatch_.Arm([self](const Orv::Jobs::CraftJobEvent& ev) {
+        if (self) {
+            self->OnCraftJobComplete(ev);
+        }
+    });
+    city->Server->ClaimJob(house->UniqueID.value_or(""), job->UniqueID().value_or(""),
+                           [self](bool success, const Engine::Json::Object*) {
+                               if (self) {
+                                   self->RefreshCallback(success);
+                               }
+                           });
+}
+
+void CraftingRecipeTile::OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev) {
+    Engine::Debug::Log("craft job complete: " + ev.ToString());
+    CraftingResultsPopup::RaiseResults(ev, craftVerb);
+}
+
+void CraftingRecipeTile::OnClickFinishNow() {
+    Orv::Jobs::RepeatableLatentJob* job = RunningJob();
+    if (!job) {
+        return;
+    }
+    CityUpsellPopup::CostMap price;
+    for (const auto& [id, amount] : job->GetSpeedUpCosts(OrvCore::RJClockUtils::ServerTimeUtc()).value_or(CurrencyAmountMap{})) {
+        price[id] += amount;
+    }
+    Engine::Ref<CraftingRecipeTile> self(this);
+    CityUpsellPopup::AttemptPurchase(
+        [self] {
+            CityFeature* city = City();
+            Orv::Jobs::RepeatableLatentJob* running = self ? self->RunningJob() : nullptr;
+            OrvCore::JobHouse* house = self ? self->House() : nullptr;
+            if (!city || !city->Server || !running || !house) {
+                return;
+            }
+            self->craftWatch_.Arm([self](const Orv::Jobs::CraftJobEvent& ev) {
+                if (self) {
+                    self->OnCraftJobComplete(ev);
+                }
+            });
+            city->Server->SpeedUpJob(house->UniqueID.value_or(""), running->UniqueID().value_or(""),
+                                     [self](bool success, const Engine::Json::Object*) {
+                                         if (self) {
+                                             self->RefreshCallback(success);
+                                         }
+                                     });
+        },
+        price, false, 0, false);
+}
+
+void CraftingRecipeTile::OnClickAdd() {
+    CityFeature* city = City();
+    Orv::Jobs::RepeatableLatentJob* job = RunningJob();
+    OrvCore::JobHouse* house = House();
+    if (!city || !city->Server || !job || !house) {
+        return;
+    }
+    const int done = job->GetAllJobCompleteCount(OrvCore::RJClockUtils::ServerTimeUtc());
+    if (craftVerb == int(CraftingHubScreen::CraftVerb::Train)) {
+        const QFResourceData* resources = Economy::Resources();
+        if (resources && int(resources->Weapons.size()) + job->repeats + 1 >= resources->WeaponInventorySpace) {
+            Engine::Ref<CraftingRecipeTile> self(this);
+            CityUpsellPopup::RaiseUpsellOverLimitPopup(CityUpsellPopup::infoOverLimitIDCrew, -1, [self] {
+                if (self) {
+                    self->OnClickAdd();
+                }
+            });
+            return;
+        }
+    }
+    if (!CanQueueMore(job->repeats, done, job->RepeatMax())) {
+        Engine::Debug::LogError("crafting: the queue is at its maximum of " + std::to_string(job->RepeatMax()));
+        return;
+    }
+    Engine::Ref<CraftingRecipeTile> self(this);
+    city->Server->SetJobRepeatCount(house->UniqueID.value_or(""), job->UniqueID().value_or(""), job->repeats + 1,
+                                    [self](bool success, const Engine::Json::Object*) {
+                                        if (self) {
+                                            self->RefreshCallback(success);
+                                        }
+                                    },
+                                    true);
+}
+
+void CraftingRecipeTile::OnClickSubtract() {
+    CityFeature* city = City();
+    Orv::Jobs::RepeatableLatentJob* job = RunningJob();
+    OrvCore::JobHouse* house = House();
+    if (!city || !city->Server || !job || !house) {
+        return;
+    }
+    if (!CanQueueLess(job->repeats, job->GetAllJobCompleteCount(OrvCore::RJClockUtils::ServerTimeUtc()))) {
+        Engine::Debug::LogError("crafting: no queued run to remove");
+        return;
+    }
+    Engine::Ref<CraftingRecipeTile> self(this);
+    city->Server->SetJobRepeatCount(house->UniqueID.value_or(""), job->UniqueID().value_or(""), job->repeats - 1,
+                                    [self](bool success, const Engine::Json::Object*) {
+                                        if (self) {
+                                            self->RefreshCallback(success);
+                                        }
+                                    },
+                                    true);
+}
+
+void CraftingRecipeTile::OnClickCancel() {
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(craftVerb);
+    const std::string title = CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_TITLE"), "<val1>", verb);
+    const std::string body = CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_DESC"), "<val1>", verb);
+    Engine::Ref<CraftingRecipeTile> self(this);
+    OrvCore::SimplePopupController::Instance()->ShowPrompt(
+        title, body,
+        [self](auto&&...) {
+            CityFeature* city = City();
+            Orv::Jobs::RepeatableLatentJob* job = self ? self->RunningJob() : nullptr;
+            OrvCore::JobHouse* house = self ? self->House() : nullptr;
+            if (!city || !city->Server || !job || !house) {
+                return;
+            }
+            city->Server->CancelJob(house->UniqueID.value_or(""), job->UniqueID().value_or(""),
+                                    [self](bool success, const Engine::Json::Object*) {
+                                        if (self) {
+                                            self->RefreshCallback(success);
+                                        }
+                                    });
+        },
+        [](auto&&...) {}, title, OrvCore::OrvLocalization::Get("!!BUTTON_DO_NOT_CANCEL"));
+}
+
+void CraftingRecipeTile::OnDestroy() { craftWatch_.Disarm(); }
