@@ -1,6 +1,6 @@
-// Help requests and the feud on the devserver: a request per character within the slot limit,
-// acceptances once per member and paid with a help point, the members told on the faction's
-// channel, rosters and a pending team kept per feud, and each refusal in the awaited message.
+// Help requests on the devserver: a request per character within the slot limit, acceptances
+// once per member and paid with a help point, the members told on the faction's channel, and
+// each refusal in the awaited message.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,43 +102,6 @@ TEST_F(HelpAndFeud, TheSlotLimitAndTheHelpPointsBoundTheHelp) {
     server->Store().Put("help_points/p2", "0");
     EXPECT_EQ(Code(As("p2", "/qf_healtask/accept_heal_request/", {{"otherPlayerId", "p1"}, {"wrestlerId", "A_1"}})),
               OrvCore::Number(E::INSUFFICIENTFUNDS));
-}
-
-TEST_F(HelpAndFeud, AFeudTeamFormsFromSavedRostersWithinItsRules) {
-    const std::string faction = Faction();
-    const std::string ff = "/qf_faction_feud/faction_feud/";
-    const Array feud = As("p1", "/qf_faction_feud/get_feud/", {});
-    ASSERT_EQ(Code(feud), 0);
-    const std::string feudId(feud.at(2).as_array().at(0).as_object().at("faction_feud_id").as_string());
-    EXPECT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", "FactionFeudTokenBoosts_1"}})),
-              OrvCore::Number(E::INVALIDINPUT))
-        << "no roster saved yet";
-    const Array saved = As("p1", ff + "save_individual_faction_feud_roster/",
-                           {{"faction_feud_id", feudId}, {"wrestler_ids", R"([["A_1","B_1"],["C_1"]])"}, {"total_talent", "90"}});
-    ASSERT_EQ(Code(saved), 0);
-    EXPECT_FALSE(saved.at(3).as_string().empty()) << "the saved lineup's id";
-    for (const auto& [form, code] : std::vector<std::pair<std::map<std::string, std::string>, int>>{
-             {{{"faction_feud_id", feudId}, {"wrestler_ids", "not json"}}, OrvCore::Number(E::INVALIDINPUT)},
-             {{{"faction_feud_id", "other"}, {"wrestler_ids", "[]"}}, OrvCore::Number(E::INVALIDINPUT)}}) {
-        EXPECT_EQ(Code(As("p2", ff + "save_individual_faction_feud_roster/", form)), code);
-    }
-    EXPECT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", "Gold"}})), OrvCore::Number(E::INVALIDINPUT));
-    EXPECT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", "FactionFeudTokenBoosts_1"}})), 0);
-    const Array team = As("p2", ff + "get_team_data/", {});
-    ASSERT_EQ(Code(team), 0);
-    EXPECT_EQ(team.at(2).as_object().at("syndicate_id").as_string(), faction) << "a member sees the faction's team";
-    EXPECT_TRUE(team.at(2).as_object().at("team_data").as_object().contains("p1"));
-    const Array state = As("p1", ff + "get_feud_state/", {});
-    ASSERT_EQ(Code(state), 0);
-    for (const char* key : {"feud_data", "roster", "pending_team", "current_team", "brawl_progress", "war_score"}) {
-        EXPECT_TRUE(state.at(2).as_object().contains(key)) << key;
-    }
-    EXPECT_EQ(Code(As("p1", ff + "claim_opponent/", {{"opponent_id", "x"}})), OrvCore::Number(E::INVALIDOPPONENT));
-    EXPECT_EQ(Code(As("p1", ff + "leave_team/", {})), 0);
-    EXPECT_EQ(Code(As("p1", ff + "leave_team/", {})), OrvCore::Number(E::INVALIDINPUT)) << "not in the team any more";
-    EXPECT_EQ(Code(As("p3", ff + "get_individual_faction_feud_roster/", {{"faction_feud_id", feudId}, {"user_id", "p1"}})),
-              OrvCore::Number(E::INVALIDINPUT))
-        << "another faction's roster stays hidden";
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "JourneyRun.h"
+#include "devserver/Clock.h"
+#include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -135,6 +137,8 @@ TEST(DevFactionJourney, ANormalRunTakesNoDeveloperStepAndOnlyADeveloperRunHasThe
 TEST(DevFactionJourney, AMemberHelpsTheFoundersRacerOnceAndSeesTheFeudTeam) {
     E2e::JourneyRun a("quillfen-dev-help-a", 300);
     E2e::JourneyRun b("quillfen-dev-help-b", 300);
+    // A Monday of the sample feud's open window.
+    a.options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2026-12-28T12:00:00Z"));
     Testing::TestDevserver server(a.options);
     const std::string playerA = a.FirstRun(server.Url());
     const std::string playerB = b.FirstRun(server.Url());
@@ -145,6 +149,9 @@ TEST(DevFactionJourney, AMemberHelpsTheFoundersRacerOnceAndSeesTheFeudTeam) {
     const std::string faction = Devserver::FactionOf(server.Store(), playerA);
     ASSERT_FALSE(faction.empty());
 
+    auto holdings = Devserver::LoadHoldings(server.Store(), a.options, playerA);
+    holdings["currency"].as_object()["FactionToken"] = 3;
+    Devserver::SaveHoldings(server.Store(), playerA, holdings);
     const E2e::RunResult request = a.Play(server.Url(), E2e::JourneyRun::Script("dev-help-request.txt"), "--developer");
     ASSERT_EQ(request.status, 0) << request.out;
     const auto requestLines = Testing::SplitLines(request.out);

@@ -37,6 +37,7 @@ protected:
         auto& hooks = FactionFeudManager::Hooks();
         hooks = {};
         hooks.display = [this](const std::string&) { ++displays; };
+        hooks.displayLeaderboard = [this] { ++displays; };
         hooks.unsubscribeFeudChat = [this] { ++unsubscribes; };
         hooks.flagPreviousTeamsComplete = [this] { ++previousComplete; };
         hooks.feudScreenOpen = [this] { return screenOpen; };
@@ -59,21 +60,22 @@ protected:
 TEST_F(FeudMessages, ATeamRecordGoesWhereItsOpponentAndActiveFlagSendIt) {
     // The awaited team of the player's faction, active and unmatched: handed over once.
     Feud().tempTeamID = "t1";
-    Push(R"([11160, 0, {"team_id": "t1", "syndicate_id": "f1", "opponent_id": "", "is_active": true}])");
+    Feud().shouldDisplayScreen = true;
+    Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t1", "syndicate_id": "f1", "opponent_id": "", "is_active": true}])");
     ASSERT_TRUE(Feud().curAllianceMatchup);
     EXPECT_EQ(Feud().curAllianceMatchup->teamID, "t1");
     EXPECT_TRUE(Feud().tempTeamID.empty());
     EXPECT_EQ(displays, 1) << "the record is handed over once";
     EXPECT_EQ(unsubscribes, 1);
     // A finished matchup of another faction: the previous teams.
-    Push(R"([11160, 0, {"team_id": "t9", "syndicate_id": "f9", "opponent_id": "t1", "is_active": false}])");
+    Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t9", "syndicate_id": "f9", "opponent_id": "t1", "is_active": false}])");
     ASSERT_TRUE(Feud().prevOpponentMatchup);
     EXPECT_EQ(previousComplete, 1);
     // A finished team with no opponent left only ends the wait for the previous teams.
-    Push(R"([11160, 0, {"team_id": "t8", "syndicate_id": "f9", "is_active": false}])");
+    Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t8", "syndicate_id": "f9", "is_active": false}])");
     EXPECT_EQ(previousComplete, 2);
     screenOpen = false;
-    Push(R"([11160, 0, {"team_id": "t8", "syndicate_id": "f9", "is_active": false}])");
+    Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t8", "syndicate_id": "f9", "is_active": false}])");
     EXPECT_EQ(previousComplete, 2) << "no feud screen to tell";
     // An empty record clears the faction's matchup.
     Push(R"([11160, 0, {}])");
@@ -81,30 +83,31 @@ TEST_F(FeudMessages, ATeamRecordGoesWhereItsOpponentAndActiveFlagSendIt) {
 }
 
 TEST_F(FeudMessages, BrawlProgressNeedsAStartAndAMatchup) {
-    Push(R"([11160, 0, {"team_id": "t1", "syndicate_id": "f1", "is_active": true}])");
+    Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t1", "syndicate_id": "f1", "is_active": true}])");
     displays = 0;
     Push(R"([11170, 0, {"start_ts": -1}])");
     Push(R"([11170, 0, {"other": 1}])");
     Push(R"([11170, -5, {"start_ts": 10}])");
     EXPECT_EQ(displays, 0);
-    EXPECT_EQ(Feud().curAllianceMatchup->brawlStartTs, -1);
+    EXPECT_EQ(Feud().curAllianceMatchup->startTime, Engine::DateTime());
+    Feud().shouldDisplayScreen = true;
     Push(R"([11170, 0, {"start_ts": 1700000000}])");
-    EXPECT_EQ(Feud().curAllianceMatchup->brawlStartTs, 1700000000);
-    EXPECT_EQ(Feud().brawlStartTs, 1700000000);
+    EXPECT_EQ(Feud().curAllianceMatchup->startTime,
+              Engine::DateTime(2023, 11, 14, 22, 13, 20, Engine::DateTimeKind::Utc));
     EXPECT_EQ(displays, 1);
 }
 
 TEST_F(FeudMessages, TheWholeStateAppliesWhatItHasAndNamesWhatItMisses) {
     Engine::LogCapture log;
-    Push(R"([11240, 0, "{\"feud_data\": {\"faction_feud_id\": \"F1\", \"name\": \"Harbour\"}, \"roster\": {},)"
-         R"( \"current_team\": {\"team_id\": \"t1\", \"syndicate_id\": \"f1\"}, \"feud_lb\": [{\"id\": \"f1\"}]}"])");
+    Push(R"([11240, 0, "{\"feud_data\": {\"FactionWarID\": \"F1\", \"Name\": \"Harbour\", \"StartTime\": \"01/01/2020 00:00:00\", \"EndTime\": \"01/01/2099 00:00:00\"}, \"roster\": {},)"
+         R"( \"current_team\": {\"members\": [], \"member_names\": [], \"member_roster_ids\": [], \"user_scores\": null, \"team_data\": {}, \"team_id\": \"t1\", \"syndicate_id\": \"f1\"}, \"feud_lb\": [{\"name\": \"f1\", \"score\": 3}, {\"name\": \"f2\", \"score\": 0}]}"])");
     ASSERT_TRUE(Feud().curFactionFeud);
-    EXPECT_EQ(Feud().curFactionFeud->ID, "F1");
-    EXPECT_EQ(Feud().curFactionFeud->Name, "Harbour");
+    EXPECT_EQ(Feud().curFactionFeud->ID(), "F1");
+    EXPECT_EQ(Feud().curFactionFeud->Name(), "Harbour");
     ASSERT_TRUE(Feud().curPlayerRoster);
     EXPECT_EQ(Feud().curPlayerRoster->wrestlerTeams.size(), 3u) << "an empty roster has its three lineups";
     ASSERT_TRUE(Feud().curAllianceMatchup);
-    EXPECT_EQ(Feud().feudLeaderboard.size(), 1u);
+    EXPECT_EQ(Feud().curFactionFeudLeaderBoard.size(), 1u) << "a faction without score is left out";
     EXPECT_TRUE(log.Contains("Faction Feud Unified Update -- Missing Key: war_score"));
     EXPECT_FALSE(log.Contains("Missing Key: feud_data"));
 }
@@ -126,14 +129,14 @@ TEST_F(FeudMessages, JoinAndLeaveAnswersShowTheTeamErrorsAndSetTheTeamFlag) {
 }
 
 TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {
-    Push(R"([11070, 0, "[{\"id\": \"f1\"}, {\"id\": \"f2\"}]"])");
-    EXPECT_EQ(Feud().feudLeaderboard.size(), 2u);
+    Push(R"([11070, 0, "[{\"name\": \"f1\", \"score\": 2}, {\"name\": \"f2\", \"score\": 1}]"])");
+    EXPECT_EQ(Feud().curFactionFeudLeaderBoard.size(), 2u);
     Engine::LogCapture log;
     Push(R"([11070, -1, []])");
     EXPECT_TRUE(log.Contains("FACTION FEUD - Failed to retrieve leaderboard data from server!!!"));
     Push(R"([11200, 0, {"not": "a list"}])");
     EXPECT_TRUE(log.Contains("FACTION FEUD - Manager is not active or illegal leaderboard data from server!!!"));
-    EXPECT_EQ(Feud().feudLeaderboard.size(), 2u);
+    EXPECT_EQ(Feud().curFactionFeudLeaderBoard.size(), 2u);
 }
 
 // Outside the feud scenes the manager is absent: every feud message is taken without reaching it,
@@ -142,7 +145,7 @@ TEST_F(FeudMessages, OutsideTheFeudScenesNoMessageReachesTheManager) {
     Feud().SetPresent(false);
     for (const char* message : {R"([11000, 0, "[]"])", R"([11000, 0, [{"faction_feud_id": "F1"}]])",
                                 R"([11170, 0, {"start_ts": 5}])", R"([11240, 0, {"feud_data": {"faction_feud_id": "F1"}}])",
-                                R"([11160, 0, {"team_id": "t1", "syndicate_id": "f1", "is_active": true}])",
+                                R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t1", "syndicate_id": "f1", "is_active": true}])",
                                 R"([11180, 0, {"user_id": "me"}])", R"([11190, 0, {"me": {}}])",
                                 R"([11050, 0, 1, 2, 3, "t1"])", R"([11230, 0, "t1"])"}) {
         Push(message);
@@ -156,7 +159,7 @@ TEST_F(FeudMessages, OutsideTheFeudScenesNoMessageReachesTheManager) {
 // Feud replies with bytes flipped, cut or repeated: each reaches its caller once.
 TEST_F(FeudMessages, MutatedFeudRepliesReachTheCallerOnce) {
     const std::vector<std::string> seeds = {
-        R"({"success": true, "data": [[11160, 0, {"team_id": "t1", "syndicate_id": "f1", "opponent_id": "", "is_active": true}]]})",
+        R"({"success": true, "data": [[11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t1", "syndicate_id": "f1", "opponent_id": "", "is_active": true}]]})",
         R"({"success": true, "data": [[11240, 0, {"feud_data": {"faction_feud_id": "F1"}, "roster": {"lineups": [["A_1"]]}}]]})",
         R"({"success": true, "data": [[11170, 0, {"start_ts": 17}], [11070, 0, [{"id": "f1"}]]]})",
         R"({"success": true, "data": [[11080, -6006], [11190, 0, {"me": {"lineups": []}}]]})",

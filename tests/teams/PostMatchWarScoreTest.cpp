@@ -21,13 +21,14 @@ protected:
         auto& table = FactionFeudScoringDataManager::Instance();
         table.Unload();
         table.Load(std::string(R"([
-          {"FactionFeudScoringID": "S1", "ScoringID": "Feud", "Parameter": "FW_Damage", "InValue": 100},
-          {"FactionFeudScoringID": "S2", "ScoringID": "Feud", "Parameter": "FW_DefeatOpponent", "InValue": 1},
-          {"FactionFeudScoringID": "S3", "ScoringID": "Feud", "Parameter": "FW_GemMatchBonus", "InValue": 4},
-          {"FactionFeudScoringID": "S4", "ScoringID": "Feud", "Parameter": "FW_GemMatchBonus", "InValue": 3},
-          {"FactionFeudScoringID": "S5", "ScoringID": "Feud", "Parameter": "FW_Unknown", "InValue": 1},
-          {"FactionFeudScoringID": "S6", "ScoringID": "Other", "Parameter": "FW_GemMatchBonus", "InValue": 5}])"));
-        FactionFeudManager::Instance().curFactionFeud = FactionFeudManager::FactionFeud{"Feud"};
+          {"FactionFeudScoringID": "Feud", "Parameter": "FW_Damage", "InValue": 100, "OutValue": 10},
+          {"FactionFeudScoringID": "Feud", "Parameter": "FW_DefeatOpponent", "InValue": 1, "OutValue": 10},
+          {"FactionFeudScoringID": "Feud", "Parameter": "FW_GemMatchBonus", "InValue": 4, "OutValue": 10},
+          {"FactionFeudScoringID": "Feud", "Parameter": "FW_GemMatchBonus", "InValue": 3, "OutValue": 10},
+          {"FactionFeudScoringID": "Feud", "Parameter": "FW_Unknown", "InValue": 1, "OutValue": 10},
+          {"FactionFeudScoringID": "Other", "Parameter": "FW_GemMatchBonus", "InValue": 5, "OutValue": 10}])"));
+        FactionFeudManager::Instance().curFactionFeud = std::make_shared<FactionFeudData>();
+        FactionFeudManager::Instance().curFactionFeud->scoringID = "Feud";
         PostMatchWarScoreRewardsScript::RegisterTemplates();
     }
     ~WarScorePanel() override { FactionFeudManager::Instance().Clear(); }

@@ -1,7 +1,11 @@
 #include "devserver/FeudRoutes.h"
 
+#include <httplib.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,8 +15,10 @@
 #include <vector>
 
 #include "devserver/EconomyPost.h"
+#include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/JsonValues.h"
+#include "devserver/PushHub.h"
 #include "devserver/Server.h"
 #include "devserver/SignedPost.h"
 #include "devserver/Store.h"
@@ -32,37 +38,65 @@ using E = OrvCore::QuillfenErrorCode;
 
 // The code the client shows as the full-team popup.
 constexpr int kTeamFull = -6006;
+// A claim without a match end lapses after this long, so a client that crashed frees it.
+constexpr std::int64_t kClaimLapse = 600;
 
-std::mutex& FeudLock() {
-    static std::mutex lock;
+int Code(E e) {
+    return OrvCore::Number(e);
+}
+
+std::recursive_mutex& FeudLock() {
+    static std::recursive_mutex lock;
     return lock;
 }
 
-struct Feud {
-    JObject record;
-    std::string id;
-    std::size_t teamSize = 5;
-    std::vector<std::string> currencies;
-};
+// ---- dates of the tables ---------------------------------------------------------------------
 
-std::optional<Feud> RunningFeud(const ServerOptions& options) {
-    const auto file = ReadJsonFile(options.dataDir / "devserver" / "feud.json");
-    const auto* record = file && file->is_object() ? file->as_object().if_contains("feud") : nullptr;
-    if (!record || !record->is_object()) {
+std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t(era) * 146097 + std::int64_t(doe) - 719468;
+}
+
+// "MM/dd/yyyy HH:mm:ss" (UTC); none for another text.
+std::optional<std::int64_t> TableTime(const std::string& text) {
+    int mo = 0, d = 0, y = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &mo, &d, &y, &h, &mi, &s) != 6 || mo < 1 || mo > 12 ||
+        d < 1 || d > 31) {
         return std::nullopt;
     }
-    Feud feud;
-    feud.record = record->as_object();
-    feud.id = TextOf(feud.record, "faction_feud_id");
-    feud.teamSize = std::size_t(std::max(1LL, IntOf(file->as_object().if_contains("team_size"))));
-    if (const auto* list = file->as_object().if_contains("entry_currencies"); list && list->is_array()) {
-        for (const auto& c : list->as_array()) {
-            if (c.is_string()) {
-                feud.currencies.emplace_back(c.as_string());
-            }
-        }
-    }
-    return feud;
+    return DaysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + s;
+}
+
+std::string TableText(std::int64_t unix) {
+    const std::int64_t days = unix >= 0 ? unix / 86400 : (unix - 86399) / 86400;
+    const std::int64_t secs = unix - days * 86400;
+    // Civil from days.
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = std::int64_t(yoe) + era * 400 + (m <= 2);
+    char out[40];
+    std::snprintf(out, sizeof out, "%02u/%02u/%04lld %02lld:%02lld:%02lld", m, d, (long long)y,
+                  (long long)(secs / 3600), (long long)(secs / 60 % 60), (long long)(secs % 60));
+    return out;
+}
+
+std::string UtcText(std::int64_t unix) {
+    return FormatUtcTime(Clock::TimePoint(std::chrono::seconds(unix)));
+}
+
+JArray TableRows(const ServerOptions& options, const char* file) {
+    const auto rows = ReadJsonFile(options.dataDir / "blueprints" / file);
+    return rows && rows->is_array() ? rows->as_array() : JArray();
 }
 
 std::string Text(const JValue& v) {
@@ -75,53 +109,480 @@ std::optional<JObject> Kept(Store& store, const std::string& key) {
     return parsed && parsed->is_object() ? std::optional(parsed->as_object()) : std::nullopt;
 }
 
+std::vector<std::string> KeptList(Store& store, const std::string& key) {
+    const auto text = store.Get(key);
+    const auto parsed = text && !text->empty() ? Engine::Json::TryParse(*text) : std::nullopt;
+    std::vector<std::string> ids;
+    if (parsed && parsed->is_array()) {
+        for (const auto& v : parsed->as_array()) {
+            if (v.is_string()) {
+                ids.emplace_back(v.as_string());
+            }
+        }
+    }
+    return ids;
+}
+
+void PutList(Store& store, const std::string& key, const std::vector<std::string>& ids) {
+    JArray list;
+    for (const auto& id : ids) {
+        list.emplace_back(id);
+    }
+    store.Put(key, Text(JValue(std::move(list))));
+}
+
+double Number(const JValue* v, double fallback = 0) {
+    if (!v) {
+        return fallback;
+    }
+    if (v->is_number()) {
+        return v->to_number<double>();
+    }
+    if (v->is_string()) {
+        try {
+            return std::stod(std::string(v->as_string()));
+        } catch (const std::exception&) {
+        }
+    }
+    return fallback;
+}
+
+// ---- the occurrence --------------------------------------------------------------------------
+
+struct Occurrence {
+    std::string id;
+    JObject row;
+    std::int64_t prep = 0, start = 0, end = 0;
+    int warTimer = 0;
+    int maxMembers = 1;
+    int cost = 0;
+    std::vector<std::string> currencies;
+};
+
+// The window of each schedule of the row, a weekly one moved onto the week holding now (or the
+// next week's, while its preparation runs).
+std::optional<Occurrence> OccurrenceOf(const JObject& row, std::int64_t now) {
+    const auto prepAt = TableTime(TextOf(row, "PrepTime"));
+    const auto startAt = TableTime(TextOf(row, "StartTime"));
+    const std::int64_t prepSpan = prepAt && startAt && *startAt >= *prepAt ? *startAt - *prepAt : 0;
+    const auto* schedules = row.if_contains("schedules");
+    if (!schedules || !schedules->is_array()) {
+        return std::nullopt;
+    }
+    for (const auto& entry : schedules->as_array()) {
+        if (!entry.is_array() || entry.as_array().size() < 2) {
+            continue;
+        }
+        const auto& e = entry.as_array();
+        const auto from = TableTime(e[0].is_string() ? std::string(e[0].as_string()) : "");
+        const auto to = TableTime(e[1].is_string() ? std::string(e[1].as_string()) : "");
+        const bool repeat = e.size() > 2 && e[2].is_bool() && e[2].as_bool();
+        if (!from || !to || *to <= *from) {
+            continue;
+        }
+        std::vector<std::int64_t> shifts = {0};
+        if (repeat) {
+            const std::int64_t week = 7 * 86400;
+            const std::int64_t offset = now - *from;
+            const std::int64_t weeks = offset >= 0 ? offset / week : -((-offset + week - 1) / week);
+            shifts = {weeks * week, (weeks + 1) * week};
+        }
+        for (const std::int64_t shift : shifts) {
+            const std::int64_t start = *from + shift, end = *to + shift;
+            if (start - prepSpan <= now && now < end) {
+                Occurrence o;
+                o.row = row;
+                o.start = start;
+                o.end = end;
+                o.prep = start - prepSpan;
+                o.id = TextOf(row, "FactionWarID") + "_" + TableText(start).substr(6, 4) +
+                       TableText(start).substr(0, 2) + TableText(start).substr(3, 2);
+                o.warTimer = int(Number(row.if_contains("WarTimer")));
+                o.maxMembers = std::max(1, int(Number(row.if_contains("MaxMemberPerWar"), 1)));
+                o.cost = int(Number(row.if_contains("CostAmt")));
+                // "A,B": the currencies a ticket may be paid in.
+                const std::string list = TextOf(row, "CostCurrencies");
+                for (std::size_t at = 0; at <= list.size();) {
+                    const std::size_t comma = std::min(list.find(',', at), list.size());
+                    std::string id = list.substr(at, comma - at);
+                    id.erase(0, id.find_first_not_of(' '));
+                    id.erase(id.find_last_not_of(' ') + 1);
+                    if (!id.empty()) {
+                        o.currencies.push_back(id);
+                    }
+                    at = comma + 1;
+                }
+                return o;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Occurrence> CurrentFeud(const ServerOptions& options, Store& store) {
+    const std::int64_t now = options.clock->NowUnixSeconds();
+    for (const auto& row : TableRows(options, "db_FactionWars.json")) {
+        if (!row.is_object()) {
+            continue;
+        }
+        if (auto o = OccurrenceOf(row.as_object(), now)) {
+            auto seen = KeptList(store, "feud_occurrences");
+            if (std::find(seen.begin(), seen.end(), o->id) == seen.end()) {
+                seen.push_back(o->id);
+                PutList(store, "feud_occurrences", seen);
+                store.Put("feud_occurrence/" + o->id, Text(JValue(o->row)));
+                store.Put("feud_window/" + o->id, Text(JValue(JArray{JValue(o->start), JValue(o->end), JValue(o->warTimer)})));
+            }
+            return o;
+        }
+    }
+    return std::nullopt;
+}
+
+// The record the client reads: the row with the occurrence's id and times.
+JObject FeudData(const Occurrence& o) {
+    JObject data = o.row;
+    data.erase("schedules");
+    data["FactionWarID"] = o.id;
+    data["PrepTime"] = TableText(o.prep);
+    data["StartTime"] = TableText(o.start);
+    data["EndTime"] = TableText(o.end);
+    return data;
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
 std::string RosterKey(const std::string& feud, const std::string& player) {
     return "feud_roster/" + feud + "/" + player;
 }
-
-std::string TeamKey(const std::string& feud, const std::string& faction) {
-    return "feud_team/" + feud + "/" + faction;
+std::string TeamKey(const std::string& feud, const std::string& team) {
+    return "feud_team/" + feud + "/" + team;
+}
+std::string FactionTeamKey(const std::string& feud, const std::string& faction) {
+    return "feud_faction_team/" + feud + "/" + faction;
+}
+std::string TeamsKey(const std::string& feud) {
+    return "feud_teams/" + feud;
+}
+std::string TotalKey(const std::string& feud, const std::string& faction) {
+    return "feud_total/" + feud + "/" + faction;
 }
 
-// The faction's team in the feud, as the client reads it; none before a member joins.
-std::optional<JObject> Team(Store& store, const Feud& feud, const std::string& faction) {
-    return faction.empty() ? std::nullopt : Kept(store, TeamKey(feud.id, faction));
-}
-
-JObject NewTeam(const Feud& feud, Store& store, const std::string& faction) {
-    JObject team;
-    team["team_id"] = "team-" + feud.id + "-" + faction;
-    team["faction_feud_id"] = feud.id;
-    team["syndicate_id"] = faction;
-    const auto record = FactionRecord(store, faction);
-    team["syndicate_name"] = record ? TextOf(*record, "syndicate_name") : std::string();
-    team["opponent_id"] = "";
-    team["is_active"] = false;
-    team["war_score"] = std::int64_t(0);
-    team["team_data"] = JObject();
-    team["user_tokens"] = JObject();
-    return team;
-}
-
-struct Context {
+struct Ctx {
     const ServerOptions& options;
     Store& store;
+    PushHub& push;
 };
 
-using Rule = std::string (*)(Context&, const Feud&, const std::string&, const Form&);
+std::optional<JObject> TeamById(Ctx& c, const std::string& feud, const std::string& team) {
+    return team.empty() ? std::nullopt : Kept(c.store, TeamKey(feud, team));
+}
 
-std::string SaveRoster(Context& c, const Feud& feud, const std::string& player, const Form& form) {
-    if (FormText(form, "faction_feud_id") != feud.id) {
-        return MessageAnswer(T::SAVE_FEUD_ROSTER, OrvCore::Number(E::INVALIDINPUT));
+void SaveTeam(Ctx& c, const std::string& feud, const JObject& team) {
+    c.store.Put(TeamKey(feud, TextOf(team, "team_id")), Text(JValue(team)));
+}
+
+std::optional<JObject> FactionTeam(Ctx& c, const std::string& feud, const std::string& faction) {
+    if (faction.empty()) {
+        return std::nullopt;
+    }
+    const auto id = c.store.Get(FactionTeamKey(feud, faction));
+    return id ? TeamById(c, feud, *id) : std::nullopt;
+}
+
+void Notify(Ctx& c, const JObject& team, JArray message) {
+    const std::string text = Text(JValue(std::move(message)));
+    for (const auto& m : team.at("members").as_array()) {
+        c.push.Publish("user_" + std::string(m.as_string()), text);
+    }
+}
+
+JArray Push(T type, std::vector<JValue> items) {
+    JArray m;
+    m.emplace_back(OrvCore::Number(type));
+    m.emplace_back(0);
+    for (auto& i : items) {
+        m.push_back(std::move(i));
+    }
+    return m;
+}
+
+bool Matched(const JObject& team) {
+    return !TextOf(team, "opponent_id").empty();
+}
+
+bool Ended(const JObject& team) {
+    const auto* e = team.if_contains("ended");
+    return e && e->is_bool() && e->as_bool();
+}
+
+// A live claim on the lineup: made within the lapse and not released.
+const JObject* LiveClaim(const JObject& team, const std::string& lineup, std::int64_t now) {
+    const auto* claims = team.if_contains("claims");
+    const auto* claim = claims && claims->is_object() ? claims->as_object().if_contains(lineup) : nullptr;
+    if (!claim || !claim->is_object() || now - std::int64_t(IntOf(claim->as_object().if_contains("at"))) >= kClaimLapse) {
+        return nullptr;
+    }
+    return &claim->as_object();
+}
+
+// The racers of a member's lineup with their stored HP: [{"ID", "CurrentHP", "base"}].
+JArray* LineupRacers(JObject& team, const std::string& member, const std::string& lineup) {
+    auto* data = team["team_data"].as_object().if_contains(member);
+    if (!data || !data->is_array()) {
+        return nullptr;
+    }
+    for (auto& l : data->as_array()) {
+        if (l.is_object() && TextOf(l.as_object(), "ID") == lineup) {
+            return &l.as_object()["Characters"].as_array();
+        }
+    }
+    return nullptr;
+}
+
+int Standing(const JObject& team) {
+    int count = 0;
+    if (const auto* data = team.if_contains("team_data"); data && data->is_object()) {
+        for (const auto& member : data->as_object()) {
+            if (!member.value().is_array()) {
+                continue;
+            }
+            for (const auto& l : member.value().as_array()) {
+                for (const auto& r : l.as_object().at("Characters").as_array()) {
+                    count += r.is_object() && IntOf(r.as_object().if_contains("CurrentHP")) > 0 ? 1 : 0;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+// Ends the brawl of a team and its rival once: on the war timer, or when a side has no racer
+// standing (the side with racers wins, else the higher score).
+void SettleBrawl(Ctx& c, const Occurrence& o, JObject& team) {
+    if (!Matched(team) || Ended(team)) {
+        return;
+    }
+    auto rival = TeamById(c, o.id, TextOf(team, "opponent_id"));
+    if (!rival || Ended(*rival)) {
+        return;
+    }
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    const std::int64_t start = IntOf(team.if_contains("brawl_start_ts"));
+    const int own = Standing(team), theirs = Standing(*rival);
+    const bool timeUp = now >= start + std::int64_t(o.warTimer) * 60;
+    if (!timeUp && own > 0 && theirs > 0) {
+        return;
+    }
+    const long long ownScore = IntOf(team.if_contains("faction_score"));
+    const long long rivalScore = IntOf(rival->if_contains("faction_score"));
+    bool won = false;
+    if (own == 0 || theirs == 0) {
+        won = own > 0;
+    } else {
+        won = ownScore > rivalScore;
+    }
+    const bool rivalWon = (own == 0 || theirs == 0) ? theirs > 0 : rivalScore > ownScore;
+    for (const auto& [side, win] : {std::pair{&team, won}, std::pair{&*rival, rivalWon}}) {
+        (*side)["ended"] = true;
+        (*side)["is_active"] = false;
+        (*side)["result"] = win ? "win" : "lose";
+        (*side)["claims"] = JObject();
+        SaveTeam(c, o.id, *side);
+        c.store.Put(FactionTeamKey(o.id, TextOf(*side, "syndicate_id")), "");
+        c.store.Put("feud_previous_team/" + o.id + "/" + TextOf(*side, "syndicate_id"), TextOf(*side, "team_id"));
+    }
+    Notify(c, team, Push(T::FF_END_BRAWL_BROADCAST, {JValue(TextOf(team, "team_id"))}));
+    Notify(c, *rival, Push(T::FF_END_BRAWL_BROADCAST, {JValue(TextOf(*rival, "team_id"))}));
+}
+
+void SettleAll(Ctx& c, const Occurrence& o) {
+    for (const auto& id : KeptList(c.store, TeamsKey(o.id))) {
+        if (auto team = TeamById(c, o.id, id)) {
+            SettleBrawl(c, o, *team);
+        }
+    }
+}
+
+// Two waiting teams of different factions meet: the first to wait, against the earliest other
+// faction's team, drawn by the feud's seed among teams that started waiting together.
+void Matchmake(Ctx& c, const Occurrence& o) {
+    std::vector<JObject> waiting;
+    for (const auto& id : KeptList(c.store, TeamsKey(o.id))) {
+        auto team = TeamById(c, o.id, id);
+        if (team && !Matched(*team) && !Ended(*team) && IntOf(team->if_contains("matchmaker_ts")) > 0) {
+            waiting.push_back(std::move(*team));
+        }
+    }
+    std::stable_sort(waiting.begin(), waiting.end(), [](const JObject& a, const JObject& b) {
+        return IntOf(a.if_contains("matchmaker_ts")) < IntOf(b.if_contains("matchmaker_ts"));
+    });
+    while (waiting.size() >= 2) {
+        JObject first = waiting.front();
+        std::vector<std::size_t> rivals;
+        long long earliest = -1;
+        for (std::size_t i = 1; i < waiting.size(); ++i) {
+            if (TextOf(waiting[i], "syndicate_id") == TextOf(first, "syndicate_id")) {
+                continue;
+            }
+            const long long ts = IntOf(waiting[i].if_contains("matchmaker_ts"));
+            if (earliest < 0 || ts == earliest) {
+                earliest = ts;
+                rivals.push_back(i);
+            }
+        }
+        if (rivals.empty()) {
+            return;
+        }
+        const std::size_t seed = std::hash<std::string>{}(o.id + "/" + TextOf(first, "team_id"));
+        const std::size_t pick = rivals[seed % rivals.size()];
+        JObject rival = waiting[pick];
+        const std::int64_t now = c.options.clock->NowUnixSeconds();
+        first["opponent_id"] = TextOf(rival, "team_id");
+        rival["opponent_id"] = TextOf(first, "team_id");
+        for (JObject* side : {&first, &rival}) {
+            (*side)["is_active"] = true;
+            (*side)["brawl_start_ts"] = now;
+            SaveTeam(c, o.id, *side);
+        }
+        for (const auto& [side, other] : {std::pair{&first, &rival}, std::pair{&rival, &first}}) {
+            Notify(c, *side,
+                   Push(T::FEUD_MATCH_FOUND, {JValue(TextOf(*other, "syndicate_id")), JValue(TextOf(*other, "team_id")),
+                                              JValue(""), JValue(TextOf(*side, "team_id"))}));
+        }
+        waiting.erase(waiting.begin() + std::ptrdiff_t(pick));
+        waiting.erase(waiting.begin());
+    }
+}
+
+// ---- what the client reads -------------------------------------------------------------------
+
+// A team as the client parses it; claims as the brawl progress carries them are left out.
+JObject ClientTeam(const JObject& team) {
+    JObject t = team;
+    t.erase("claims");
+    t.erase("ended");
+    t.erase("tickets");
+    return t;
+}
+
+JObject ClientRoster(const JObject& roster) {
+    JObject r;
+    r["RosterUID"] = TextOf(roster, "lineup_id");
+    r["Talent"] = IntOf(roster.if_contains("total_talent"));
+    JArray lineups;
+    if (const auto* list = roster.if_contains("lineups"); list && list->is_array()) {
+        for (const auto& l : list->as_array()) {
+            lineups.push_back(l.as_object().at("wrestler_ids"));
+        }
+    }
+    r["Wrestlers"] = std::move(lineups);
+    return r;
+}
+
+// Claims and health of both teams, health as HP for the asker's side and as a fraction for the
+// rival's.
+JObject BrawlProgress(const JObject& own, const JObject* rival, std::int64_t now) {
+    JObject progress;
+    progress["start_ts"] = IntOf(own.if_contains("brawl_start_ts"));
+    JObject claims;
+    for (const auto& [team, fraction] : {std::pair{&own, false}, std::pair{rival, true}}) {
+        if (!team) {
+            continue;
+        }
+        const auto& data = team->at("team_data").as_object();
+        for (const auto& member : data) {
+            JObject memberClaims, health;
+            for (const auto& l : member.value().as_array()) {
+                const std::string lineup = TextOf(l.as_object(), "ID");
+                JObject claim;
+                const JObject* live = LiveClaim(*team, lineup, now);
+                claim["claimed"] = live != nullptr;
+                if (live) {
+                    claim["claimed_by"] = TextOf(*live, "claimed_by");
+                    claim["claimed_with"] = TextOf(*live, "claimed_with");
+                }
+                memberClaims[lineup] = std::move(claim);
+                for (const auto& r : l.as_object().at("Characters").as_array()) {
+                    if (!r.is_object()) {
+                        continue;
+                    }
+                    const double hp = double(IntOf(r.as_object().if_contains("CurrentHP")));
+                    const double base = std::max(1.0, double(IntOf(r.as_object().if_contains("base"))));
+                    JObject entry;
+                    entry["health_pct"] = fraction ? JValue(hp / base) : JValue(std::int64_t(hp));
+                    health[TextOf(r.as_object(), "ID")] = std::move(entry);
+                }
+            }
+            claims[std::string(member.key())] = std::move(memberClaims);
+            progress[std::string(member.key())] = std::move(health);
+        }
+    }
+    progress["claim_data"] = std::move(claims);
+    return progress;
+}
+
+JArray FactionBoard(Ctx& c, const std::string& feud) {
+    JArray board;
+    std::vector<std::pair<long long, JObject>> rows;
+    for (const auto& faction : KeptList(c.store, "feud_factions/" + feud)) {
+        const auto total = c.store.Get(TotalKey(feud, faction));
+        const auto record = FactionRecord(c.store, faction);
+        JObject row;
+        row["id"] = faction;
+        row["name"] = record ? TextOf(*record, "syndicate_name") : faction;
+        row["score"] = total ? std::atoll(total->c_str()) : 0LL;
+        rows.emplace_back(IntOf(row.if_contains("score")), std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& r : rows) {
+        board.emplace_back(std::move(r.second));
+    }
+    return board;
+}
+
+JArray MemberBoard(const JObject* team) {
+    JArray board;
+    if (!team) {
+        return board;
+    }
+    const auto& ids = team->at("members").as_array();
+    const auto& names = team->at("member_names").as_array();
+    const auto& scores = team->at("user_scores").as_array();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        JObject row;
+        row["id"] = ids[i];
+        row["name"] = i < names.size() ? names[i] : JValue("");
+        row["score"] = i < scores.size() ? scores[i] : JValue(0);
+        board.emplace_back(std::move(row));
+    }
+    return board;
+}
+
+// ---- rules -----------------------------------------------------------------------------------
+
+using Rule = std::function<std::string(Ctx&, const Occurrence&, const std::string& player, JObject& holdings,
+                                       const Form&, bool& changed)>;
+
+std::string SaveRoster(Ctx& c, const Occurrence& o, const std::string& player, JObject& holdings, const Form& form,
+                       bool&) {
+    if (FormText(form, "faction_feud_id") != o.id) {
+        return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
     }
     const auto lineups = Engine::Json::TryParse(FormText(form, "wrestler_ids"));
-    if (!lineups || !lineups->is_array()) {
-        return MessageAnswer(T::SAVE_FEUD_ROSTER, OrvCore::Number(E::INVALIDINPUT));
+    if (!lineups || !lineups->is_array() || lineups->as_array().empty()) {
+        return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
     }
     JArray kept;
     for (const auto& lineup : lineups->as_array()) {
         if (!lineup.is_array()) {
-            return MessageAnswer(T::SAVE_FEUD_ROSTER, OrvCore::Number(E::INVALIDINPUT));
+            return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
+        }
+        // Only the player's own racers, each once in the roster.
+        for (const auto& id : lineup.as_array()) {
+            if (!id.is_string() || (!id.as_string().empty() && !CharacterRecord(holdings, std::string(id.as_string())))) {
+                return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
+            }
         }
         JObject entry;
         entry["team_id"] = "lineup-" + player + "-" + std::to_string(kept.size());
@@ -130,165 +591,616 @@ std::string SaveRoster(Context& c, const Feud& feud, const std::string& player, 
     }
     JObject roster;
     roster["user_id"] = player;
-    roster["lineup_id"] = "roster-" + feud.id + "-" + player;
+    roster["lineup_id"] = "roster-" + o.id + "-" + player;
     roster["total_talent"] = std::int64_t(std::atoll(FormText(form, "total_talent").c_str()));
     roster["lineups"] = std::move(kept);
-    c.store.Put(RosterKey(feud.id, player), Text(JValue(roster)));
+    c.store.Put(RosterKey(o.id, player), Text(JValue(roster)));
     return MessageAnswer(T::SAVE_FEUD_ROSTER, 0, {JValue(""), JValue(TextOf(roster, "lineup_id"))});
 }
 
-std::string RosterOf(Context& c, const Feud& feud, const std::string& player, T type) {
-    const auto roster = Kept(c.store, RosterKey(feud.id, player));
-    return MessageAnswer(type, 0, {roster ? JValue(*roster) : JValue(nullptr)});
-}
-
-std::string JoinTeam(Context& c, const Feud& feud, const std::string& player, const Form& form) {
+std::string JoinTeam(Ctx& c, const Occurrence& o, const std::string& player, JObject& holdings, const Form& form,
+                     bool& changed) {
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
     const std::string faction = FactionOf(c.store, player);
     if (faction.empty()) {
-        return MessageAnswer(T::JOIN_TEAM, OrvCore::Number(E::SYNDICATENOTFOUND));
+        return MessageAnswer(T::JOIN_TEAM, Code(E::SYNDICATENOTFOUND));
     }
-    const std::string currency = FormText(form, "currency_id");
-    if (std::find(feud.currencies.begin(), feud.currencies.end(), currency) == feud.currencies.end()) {
-        return MessageAnswer(T::JOIN_TEAM, OrvCore::Number(E::INVALIDINPUT));
+    if (now < o.start || now >= o.end) {
+        return MessageAnswer(T::JOIN_TEAM, Code(E::INVALIDINPUT));
     }
-    const auto roster = Kept(c.store, RosterKey(feud.id, player));
+    const auto roster = Kept(c.store, RosterKey(o.id, player));
     if (!roster) {
-        return MessageAnswer(T::JOIN_TEAM, OrvCore::Number(E::INVALIDINPUT));
+        return MessageAnswer(T::JOIN_TEAM, Code(E::INVALIDINPUT));
     }
-    JObject team = Team(c.store, feud, faction).value_or(NewTeam(feud, c.store, faction));
-    JObject& members = team["team_data"].as_object();
-    if (!members.contains(player) && members.size() >= feud.teamSize) {
+    auto team = FactionTeam(c, o.id, faction);
+    if (team && std::find(team->at("members").as_array().begin(), team->at("members").as_array().end(),
+                          JValue(player)) != team->at("members").as_array().end()) {
+        return MessageAnswer(T::JOIN_TEAM, Code(E::ALREADYEXISTS));
+    }
+    const std::string token = FormText(form, "currency_id");
+    if (token.empty() || std::find(o.currencies.begin(), o.currencies.end(), token) == o.currencies.end()) {
+        return MessageAnswer(T::JOIN_TEAM, Code(E::INVALIDINPUT));
+    }
+    JObject& currency = Member(holdings, "currency");
+    const long long have = IntOf(currency.if_contains(token));
+    if (have < o.cost) {
+        return MessageAnswer(T::JOIN_TEAM, Code(E::INSUFFICIENTFUNDS));
+    }
+    if (team && (Matched(*team) || int(team->at("members").as_array().size()) >= o.maxMembers)) {
         return MessageAnswer(T::JOIN_TEAM, kTeamFull);
     }
-    members[player] = *roster;
-    team["user_tokens"].as_object()[player] = currency;
-    c.store.Put(TeamKey(feud.id, faction), Text(JValue(team)));
-    return MessageAnswer(T::JOIN_TEAM, 0);
+    if (!team) {
+        const auto record = FactionRecord(c.store, faction);
+        auto teams = KeptList(c.store, TeamsKey(o.id));
+        JObject t;
+        // A faction forms a new team after each brawl of the feud.
+        t["team_id"] = "team-" + o.id + "-" + std::to_string(teams.size() + 1);
+        t["feud_id"] = o.id;
+        t["syndicate_id"] = faction;
+        t["syndicate_name"] = record ? TextOf(*record, "syndicate_name") : std::string();
+        t["opponent_id"] = "";
+        t["is_active"] = false;
+        t["matchmaker_ts"] = 0;
+        t["brawl_start_ts"] = -1;
+        t["faction_score"] = 0;
+        for (const char* list : {"members", "member_names", "member_roster_ids", "user_scores"}) {
+            t[list] = JArray();
+        }
+        t["team_data"] = JObject();
+        t["currency_map"] = JObject();
+        t["talents"] = JObject();
+        t["claims"] = JObject();
+        team = std::move(t);
+        teams.push_back(TextOf(*team, "team_id"));
+        PutList(c.store, TeamsKey(o.id), teams);
+        auto factions = KeptList(c.store, "feud_factions/" + o.id);
+        if (std::find(factions.begin(), factions.end(), faction) == factions.end()) {
+            factions.push_back(faction);
+            PutList(c.store, "feud_factions/" + o.id, factions);
+        }
+        c.store.Put(FactionTeamKey(o.id, faction), TextOf(*team, "team_id"));
+    }
+    // The lineups with the racers' HP as the player's holdings keep them.
+    JArray lineups;
+    for (const auto& l : roster->at("lineups").as_array()) {
+        JArray racers;
+        for (const auto& id : l.as_object().at("wrestler_ids").as_array()) {
+            const JObject* owned = CharacterRecord(holdings, std::string(id.as_string()));
+            if (!owned) {
+                racers.emplace_back(nullptr);
+                continue;
+            }
+            JObject r = *owned;
+            // A racer without a stored HP is at full health.
+            const long long stored = IntOf(owned->if_contains("CurrentHP"));
+            const long long hp = stored > 0 ? stored : 1000;
+            r["CurrentHP"] = hp;
+            r["base"] = hp;
+            racers.emplace_back(std::move(r));
+        }
+        JObject lineup;
+        lineup["ID"] = TextOf(l.as_object(), "team_id");
+        lineup["Characters"] = std::move(racers);
+        lineups.emplace_back(std::move(lineup));
+    }
+    currency[token] = have - o.cost;
+    changed = true;
+    const auto profile = c.store.Get("name/" + player);
+    (*team)["members"].as_array().emplace_back(player);
+    (*team)["member_names"].as_array().emplace_back(profile.value_or(player));
+    (*team)["member_roster_ids"].as_array().emplace_back(TextOf(*roster, "lineup_id"));
+    (*team)["user_scores"].as_array().emplace_back(0);
+    (*team)["team_data"].as_object()[player] = std::move(lineups);
+    (*team)["currency_map"].as_object()[player] = token;
+    (*team)["talents"].as_object()[player] = IntOf(roster->if_contains("total_talent"));
+    const bool full = int((*team)["members"].as_array().size()) >= o.maxMembers;
+    if (full) {
+        (*team)["matchmaker_ts"] = now;
+    }
+    SaveTeam(c, o.id, *team);
+    if (full) {
+        Notify(c, *team, Push(T::TEAM_JOINED_MATCHMAKER, {JValue(faction), JValue(TextOf(*team, "team_id"))}));
+        Matchmake(c, o);
+    }
+    JObject balance;
+    balance[token] = have - o.cost;
+    JArray payload;
+    return UpdateThen("currency", std::move(balance), T::JOIN_TEAM, std::move(payload));
 }
 
-std::string LeaveTeam(Context& c, const Feud& feud, const std::string& player, const Form&) {
-    const std::string faction = FactionOf(c.store, player);
-    auto team = Team(c.store, feud, faction);
+std::string LeaveTeam(Ctx& c, const Occurrence& o, const std::string& player, JObject& holdings, const Form&,
+                      bool& changed) {
+    auto team = FactionTeam(c, o.id, FactionOf(c.store, player));
     if (!team || !team->at("team_data").as_object().contains(player)) {
-        return MessageAnswer(T::LEAVE_TEAM, OrvCore::Number(E::INVALIDINPUT));
+        return MessageAnswer(T::LEAVE_TEAM, Code(E::INVALIDINPUT));
+    }
+    if (Matched(*team)) {
+        return MessageAnswer(T::LEAVE_TEAM, Code(E::ALREADYFINISHED));
+    }
+    auto& members = (*team)["members"].as_array();
+    std::size_t at = 0;
+    while (at < members.size() && members[at] != JValue(player)) {
+        ++at;
+    }
+    for (const char* list : {"members", "member_names", "member_roster_ids", "user_scores"}) {
+        auto& l = (*team)[list].as_array();
+        if (at < l.size()) {
+            l.erase(l.begin() + std::ptrdiff_t(at));
+        }
     }
     (*team)["team_data"].as_object().erase(player);
-    (*team)["user_tokens"].as_object().erase(player);
-    c.store.Put(TeamKey(feud.id, faction), Text(JValue(*team)));
-    return MessageAnswer(T::LEAVE_TEAM, 0);
+    const std::string token = TextOf((*team)["currency_map"].as_object(), player);
+    (*team)["currency_map"].as_object().erase(player);
+    (*team)["matchmaker_ts"] = 0;
+    SaveTeam(c, o.id, *team);
+    // The ticket goes back once: the map entry that held it is gone.
+    JObject balance;
+    if (!token.empty()) {
+        JObject& currency = Member(holdings, "currency");
+        currency[token] = IntOf(currency.if_contains(token)) + o.cost;
+        balance[token] = currency[token];
+        changed = true;
+    }
+    return UpdateThen("currency", std::move(balance), T::LEAVE_TEAM, JArray());
 }
 
-// The feud state in one object, every key present.
-std::string State(Context& c, const Feud& feud, const std::string& player, const Form&) {
-    const auto team = Team(c.store, feud, FactionOf(c.store, player));
-    const auto roster = Kept(c.store, RosterKey(feud.id, player));
-    JObject state;
-    state["previous_feud_data"] = JObject();
-    state["feud_data"] = feud.record;
-    state["roster"] = roster.value_or(JObject());
-    state["pending_team"] = team.value_or(JObject());
-    state["previous_team"] = JObject();
-    state["current_team"] = JObject();
-    state["opponent_team"] = JObject();
-    state["previous_op_team"] = JObject();
-    JObject progress;
-    progress["start_ts"] = std::int64_t(-1);
-    state["brawl_progress"] = std::move(progress);
-    for (const char* board : {"previous_feud_lb", "feud_lb", "previous_user_lb", "user_lb"}) {
-        state[board] = JArray();
+std::string ClaimOpponent(Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form& form, bool&) {
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    auto own = FactionTeam(c, o.id, FactionOf(c.store, player));
+    if (!own || !Matched(*own) || Ended(*own) || !own->at("team_data").as_object().contains(player)) {
+        return MessageAnswer(T::FF_CLAIM_OPPONENT, Code(E::INVALIDOPPONENT));
     }
-    state["war_score"] = std::int64_t(0);
-    state["personal_war_score"] = std::int64_t(0);
+    SettleBrawl(c, o, *own);
+    own = TeamById(c, o.id, TextOf(*own, "team_id"));
+    auto rival = TeamById(c, o.id, TextOf(*own, "opponent_id"));
+    const std::string member = FormText(form, "opponent_id");
+    const std::string theirs = FormText(form, "their_sub_team_id");
+    const std::string mine = FormText(form, "your_sub_team_id");
+    if (Ended(*own) || !rival || !rival->at("team_data").as_object().contains(member) ||
+        !LineupRacers(*rival, member, theirs) || !LineupRacers(*own, player, mine)) {
+        return MessageAnswer(T::FF_CLAIM_OPPONENT, Code(E::INVALIDOPPONENT));
+    }
+    if (LiveClaim(*rival, theirs, now)) {
+        return MessageAnswer(T::FF_CLAIM_OPPONENT, Code(E::ALREADYEXISTS));
+    }
+    bool standing = false;
+    for (const auto& r : *LineupRacers(*rival, member, theirs)) {
+        standing = standing || (r.is_object() && IntOf(r.as_object().if_contains("CurrentHP")) > 0);
+    }
+    bool ready = false;
+    for (const auto& r : *LineupRacers(*own, player, mine)) {
+        ready = ready || (r.is_object() && IntOf(r.as_object().if_contains("CurrentHP")) > 0);
+    }
+    if (!standing || !ready) {
+        return MessageAnswer(T::FF_CLAIM_OPPONENT, Code(E::INVALIDOPPONENT));
+    }
+    for (const auto& claim : rival->at("claims").as_object()) {
+        if (TextOf(claim.value().as_object(), "claimed_by") == player && LiveClaim(*rival, std::string(claim.key()), now)) {
+            return MessageAnswer(T::FF_CLAIM_OPPONENT, Code(E::ALREADYEXISTS));
+        }
+    }
+    JObject claim;
+    claim["member"] = member;
+    claim["claimed_by"] = player;
+    claim["claimed_with"] = mine;
+    claim["at"] = now;
+    (*rival)["claims"].as_object()[theirs] = std::move(claim);
+    SaveTeam(c, o.id, *rival);
+    return MessageAnswer(T::FF_CLAIM_OPPONENT, 0);
+}
+
+// The live claim the player holds on the rival team: its lineup id; empty when none.
+std::string HeldClaim(const JObject& rival, const std::string& player, std::int64_t now) {
+    for (const auto& claim : rival.at("claims").as_object()) {
+        if (TextOf(claim.value().as_object(), "claimed_by") == player && LiveClaim(rival, std::string(claim.key()), now)) {
+            return std::string(claim.key());
+        }
+    }
+    return {};
+}
+
+std::string ReleaseOpponent(Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form& form, bool&) {
+    auto own = FactionTeam(c, o.id, FactionOf(c.store, player));
+    auto rival = own ? TeamById(c, o.id, TextOf(*own, "opponent_id")) : std::nullopt;
+    const std::string lineup = FormText(form, "sub_team_id");
+    const auto* claims = rival ? rival->if_contains("claims") : nullptr;
+    const auto* claim = claims ? claims->as_object().if_contains(lineup) : nullptr;
+    if (!claim || TextOf(claim->as_object(), "claimed_by") != player) {
+        return MessageAnswer(T::FF_RELEASE_OPPONENT, Code(E::INVALIDOPPONENT));
+    }
+    (*rival)["claims"].as_object().erase(lineup);
+    SaveTeam(c, o.id, *rival);
+    return MessageAnswer(T::FF_RELEASE_OPPONENT, 0);
+}
+
+std::string EndBrawl(Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&, bool&) {
+    const std::string faction = FactionOf(c.store, player);
+    auto team = FactionTeam(c, o.id, faction);
+    if (team) {
+        SettleBrawl(c, o, *team);
+    }
+    const auto previous = c.store.Get("feud_previous_team/" + o.id + "/" + faction);
+    const auto ended = previous ? TeamById(c, o.id, *previous) : std::nullopt;
+    // The result is the stored one, whatever the client thinks it was.
+    if (!ended || !Ended(*ended)) {
+        return MessageAnswer(T::FF_END_BRAWL, Code(E::INVALIDINPUT));
+    }
+    return MessageAnswer(T::FF_END_BRAWL, 0, {JValue(TextOf(*ended, "result") == "win")});
+}
+
+std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
+    JObject state;
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    const std::string faction = FactionOf(c.store, player);
+    state["previous_feud_data"] = JObject();
+    state["feud_data"] = o ? JValue(FeudData(*o)) : JValue(JObject());
+    const auto roster = o ? Kept(c.store, RosterKey(o->id, player)) : std::nullopt;
+    state["roster"] = roster ? ClientRoster(*roster) : JObject();
+    auto team = o ? FactionTeam(c, o->id, faction) : std::nullopt;
+    if (team && o) {
+        SettleBrawl(c, *o, *team);
+        team = FactionTeam(c, o->id, faction);
+    }
+    const auto previousId = o ? c.store.Get("feud_previous_team/" + o->id + "/" + faction) : std::nullopt;
+    const auto previous = previousId && o ? TeamById(c, o->id, *previousId) : std::nullopt;
+    const auto previousRival = previous && o ? TeamById(c, o->id, TextOf(*previous, "opponent_id")) : std::nullopt;
+    const bool matched = team && Matched(*team);
+    state["pending_team"] = team && !matched ? JValue(ClientTeam(*team)) : JValue(nullptr);
+    state["current_team"] = matched ? JValue(ClientTeam(*team)) : JValue(JObject());
+    const auto rival = matched ? TeamById(c, o->id, TextOf(*team, "opponent_id")) : std::nullopt;
+    state["opponent_team"] = rival ? JValue(ClientTeam(*rival)) : JValue(JObject());
+    state["previous_team"] = previous ? JValue(ClientTeam(*previous)) : JValue(JObject());
+    state["previous_op_team"] = previousRival ? JValue(ClientTeam(*previousRival)) : JValue(JObject());
+    state["brawl_progress"] = matched ? JValue(BrawlProgress(*team, rival ? &*rival : nullptr, now)) : JValue(JObject());
+    state["feud_lb"] = o ? FactionBoard(c, o->id) : JArray();
+    state["user_lb"] = MemberBoard(team ? &*team : previous ? &*previous : nullptr);
+    state["previous_feud_lb"] = JArray();
+    state["previous_user_lb"] = JArray();
+    const auto total = o && !faction.empty() ? c.store.Get(TotalKey(o->id, faction)) : std::nullopt;
+    state["war_score"] = total ? std::atoll(total->c_str()) : 0LL;
+    long long personal = 0;
+    if (const JObject* t = team ? &*team : previous ? &*previous : nullptr) {
+        const auto& ids = t->at("members").as_array();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (ids[i] == JValue(player)) {
+                personal = IntOf(&t->at("user_scores").as_array().at(i));
+            }
+        }
+    }
+    state["personal_war_score"] = personal;
     return MessageAnswer(T::FF_GET_FEUD_STATE, 0, {JValue(std::move(state))});
+}
+
+JObject DevFeud(Ctx& c) {
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    const auto current = CurrentFeud(c.options, c.store);
+    if (current) {
+        SettleAll(c, *current);
+    }
+    JObject out;
+    JArray occurrences, teams;
+    JObject totals;
+    for (const auto& id : KeptList(c.store, "feud_occurrences")) {
+        const auto window = Engine::Json::TryParse(c.store.Get("feud_window/" + id).value_or(""));
+        JObject occurrence;
+        occurrence["id"] = id;
+        if (window && window->is_array() && window->as_array().size() == 3) {
+            const auto& w = window->as_array();
+            occurrence["start"] = UtcText(w[0].as_int64());
+            occurrence["end"] = UtcText(w[1].as_int64());
+            occurrence["war_timer"] = w[2];
+            occurrence["ended"] = now >= w[1].as_int64();
+        }
+        occurrences.emplace_back(std::move(occurrence));
+        for (const auto& teamId : KeptList(c.store, TeamsKey(id))) {
+            const auto team = TeamById(c, id, teamId);
+            if (!team) {
+                continue;
+            }
+            JObject t;
+            t["id"] = teamId;
+            t["feud"] = id;
+            t["faction"] = team->at("syndicate_id");
+            t["opponent"] = team->at("opponent_id");
+            t["active"] = team->at("is_active");
+            if (Ended(*team)) {
+                t["result"] = team->at("result");
+            }
+            t["score"] = team->at("faction_score");
+            const auto rival = TeamById(c, id, TextOf(*team, "opponent_id"));
+            JArray members;
+            const auto& ids = team->at("members").as_array();
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                const std::string m(ids[i].as_string());
+                JObject member;
+                member["id"] = m;
+                member["score"] = team->at("user_scores").as_array().at(i);
+                member["ticket"] = TextOf(team->at("currency_map").as_object(), m);
+                member["claim"] = rival ? JValue(HeldClaim(*rival, m, now)) : JValue("");
+                JObject hps;
+                for (const auto& l : team->at("team_data").as_object().at(m).as_array()) {
+                    for (const auto& r : l.as_object().at("Characters").as_array()) {
+                        if (r.is_object()) {
+                            hps[TextOf(r.as_object(), "ID")] = r.as_object().at("CurrentHP");
+                        }
+                    }
+                }
+                member["hp"] = std::move(hps);
+                members.emplace_back(std::move(member));
+            }
+            t["members"] = std::move(members);
+            teams.emplace_back(std::move(t));
+        }
+        for (const auto& faction : KeptList(c.store, "feud_factions/" + id)) {
+            const auto total = c.store.Get(TotalKey(id, faction));
+            totals[faction] = total ? std::atoll(total->c_str()) : 0LL;
+        }
+    }
+    out["occurrences"] = std::move(occurrences);
+    out["teams"] = std::move(teams);
+    out["totals"] = std::move(totals);
+    return out;
+}
+
+double TokenBoost(const ServerOptions& options, const std::string& token) {
+    const auto row = TableRow(options, "db_FactionFeudTokenBoosts.json", "FactionFeudTokenID", token);
+    const std::string boostId = row ? TextOf(*row, "BoostID") : std::string();
+    const auto boost = boostId.empty() ? std::nullopt : TableRow(options, "db_Boost_Berrit.json", "ID", boostId);
+    if (!boost || TextOf(*boost, "BuffType").rfind("FF_Score", 0) != 0) {
+        return 0.0;
+    }
+    return Number(boost->if_contains("BoostResultValue1"));
+}
+
+bool Loopback(const httplib::Request& req) {
+    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1" || req.remote_addr.starts_with("127.");
 }
 
 } // namespace
 
-void AddFeudRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
-    auto context = std::make_shared<Context>(Context{options, store});
-    auto post = [&](const std::string& path, T awaited, std::function<std::string(Context&, const Feud&, const std::string&, const Form&)> rule) {
-        AddSignedPost(http, path, awaited, options, store, replay,
-                      [context, awaited, rule](const std::string& player, const Form& form) {
-                          std::lock_guard lock(FeudLock());
-                          const auto feud = RunningFeud(context->options);
-                          if (!feud) {
-                              return MessageAnswer(awaited, OrvCore::Number(E::INVALIDINPUT));
-                          }
-                          return rule(*context, *feud, player, form);
-                      });
+FeudScore ScoreFeudRace(long long damagePercent, int knockouts, const JArray& scoringRows, double multiplier) {
+    FeudScore score;
+    score.multiplier = multiplier;
+    auto row = [&](const char* parameter) -> const JObject* {
+        for (const auto& r : scoringRows) {
+            if (r.is_object() && TextOf(r.as_object(), "Parameter") == parameter) {
+                return &r.as_object();
+            }
+        }
+        return nullptr;
+    };
+    if (const JObject* damage = row("FW_Damage")) {
+        const long long unit = std::max<long long>(1, std::llround(Number(damage->if_contains("InValue"), 1)));
+        score.damageScore = (std::max(0LL, damagePercent) / unit) * std::llround(Number(damage->if_contains("OutValue")));
+    }
+    if (const JObject* defeat = row("FW_DefeatOpponent")) {
+        score.defeatScore = std::max(0, knockouts) * std::llround(Number(defeat->if_contains("OutValue")));
+    }
+    // Whole points: the fraction the multiplier leaves is dropped.
+    score.warScore = (long long)std::floor(double(score.damageScore + score.defeatScore) * multiplier + 1e-9);
+    return score;
+}
+
+double FeudTalentMultiplier(const JArray& multiplierRows, long long talent) {
+    std::string group;
+    for (const auto& r : multiplierRows) {
+        if (!r.is_object()) {
+            continue;
+        }
+        const std::string id = TextOf(r.as_object(), "TableID");
+        if (&r == &multiplierRows.front()) {
+            group = id;
+        } else if (id != group) {
+            break;
+        }
+        const double lo = Number(r.as_object().if_contains("MinTalent"), 0);
+        const double hi = Number(r.as_object().if_contains("MaxTalent"), 2147483647.0);
+        if (lo <= double(talent) && double(talent) <= hi) {
+            return Number(r.as_object().if_contains("Multiplier"), 1.0);
+        }
+    }
+    return 1.0;
+}
+
+FeudMatchAnswer FeudMatchStart(const ServerOptions& options, Store& store, const std::string& player) {
+    std::lock_guard lock(FeudLock());
+    const auto o = CurrentFeud(options, store);
+    if (!o) {
+        return {Code(E::INVALIDOPPONENT), {}};
+    }
+    const auto teamId = store.Get(FactionTeamKey(o->id, FactionOf(store, player)));
+    const auto team = teamId ? Kept(store, TeamKey(o->id, *teamId)) : std::nullopt;
+    const auto rival = team ? Kept(store, TeamKey(o->id, TextOf(*team, "opponent_id"))) : std::nullopt;
+    if (!rival || Ended(*rival) || HeldClaim(*rival, player, options.clock->NowUnixSeconds()).empty()) {
+        return {Code(E::INVALIDOPPONENT), {}};
+    }
+    return {};
+}
+
+FeudMatchAnswer FeudMatchEnd(const ServerOptions& options, Store& store, PushHub& push, const std::string& player,
+                             const JObject& damage) {
+    std::lock_guard lock(FeudLock());
+    Ctx c{options, store, push};
+    const auto o = CurrentFeud(options, store);
+    if (!o) {
+        return {Code(E::INVALIDOPPONENT), {}};
+    }
+    const std::int64_t now = options.clock->NowUnixSeconds();
+    const std::string faction = FactionOf(store, player);
+    auto team = FactionTeam(c, o->id, faction);
+    auto rival = team ? TeamById(c, o->id, TextOf(*team, "opponent_id")) : std::nullopt;
+    const std::string lineup = rival ? HeldClaim(*rival, player, now) : std::string();
+    if (!team || !rival || Ended(*team) || lineup.empty()) {
+        return {Code(E::INVALIDOPPONENT), {}};
+    }
+    const std::string member = TextOf(rival->at("claims").as_object().at(lineup).as_object(), "member");
+    JArray* racers = LineupRacers(*rival, member, lineup);
+    const auto* list = damage.if_contains("opponent_damage_list");
+    if (!racers || !list || !list->is_array() || list->as_array().size() > racers->size()) {
+        return {Code(E::INVALIDINPUT), {}};
+    }
+    // Each fraction clamped to 0..1, applied to the claimed lineup's racers only; a stored HP is
+    // never raised.
+    double damagePercent = 0;
+    int knockouts = 0;
+    for (std::size_t i = 0; i < list->as_array().size(); ++i) {
+        if (!(*racers)[i].is_object()) {
+            continue;
+        }
+        JObject& r = (*racers)[i].as_object();
+        const double fraction = std::clamp(Number(&list->as_array()[i]), 0.0, 1.0);
+        const long long base = std::max<long long>(1, IntOf(r.if_contains("base")));
+        const long long before = IntOf(r.if_contains("CurrentHP"));
+        const long long after = std::min(before, std::max(0LL, base - std::llround(fraction * double(base))));
+        r["CurrentHP"] = after;
+        damagePercent += double(before - after) * 100.0 / double(base);
+        knockouts += before > 0 && after == 0 ? 1 : 0;
+    }
+    const long long talent = IntOf(team->at("talents").as_object().if_contains(player));
+    const double multiplier = FeudTalentMultiplier(TableRows(options, "db_FactionFeudMultiplier.json"), talent) +
+                              TokenBoost(options, TextOf(team->at("currency_map").as_object(), player));
+    JArray rows;
+    const std::string scoringId = TextOf(o->row, "FactionFeudScoringID");
+    for (const auto& r : TableRows(options, "db_FactionWarsScoring.json")) {
+        if (r.is_object() && TextOf(r.as_object(), "FactionFeudScoringID") == scoringId) {
+            rows.push_back(r);
+        }
+    }
+    const FeudScore score = ScoreFeudRace((long long)std::floor(damagePercent + 1e-9), knockouts, rows, multiplier);
+    (*rival)["claims"].as_object().erase(lineup);
+    auto& ids = (*team)["members"].as_array();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == JValue(player)) {
+            auto& s = (*team)["user_scores"].as_array()[i];
+            s = IntOf(&s) + score.warScore;
+        }
+    }
+    (*team)["faction_score"] = IntOf(team->if_contains("faction_score")) + score.warScore;
+    SaveTeam(c, o->id, *team);
+    SaveTeam(c, o->id, *rival);
+    const auto total = store.Get(TotalKey(o->id, faction));
+    store.Put(TotalKey(o->id, faction), std::to_string((total ? std::atoll(total->c_str()) : 0LL) + score.warScore));
+    Notify(c, *rival, Push(T::FF_END_MATCH_BROADCAST, {JValue(TextOf(*rival, "team_id"))}));
+    SettleBrawl(c, *o, *team);
+    JObject breakdown;
+    breakdown["damage_score"] = score.damageScore;
+    breakdown["ss_defeat_score"] = score.defeatScore;
+    breakdown["multiplier"] = score.multiplier;
+    return {0, JArray{JValue(score.warScore), JValue(std::move(breakdown))}};
+}
+
+void AddFeudRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                   PushHub& push) {
+    auto context = std::make_shared<Ctx>(Ctx{options, store, push});
+    auto post = [&](const std::string& path, T awaited, Rule rule) {
+        AddPlayerHoldingsPost(
+            http, path, [awaited] { return MessageAnswer(awaited, Code(E::INVALIDINPUT)); }, options, store, replay,
+            [context, awaited, rule](const std::string& player, JObject& holdings, const Form& form, bool& changed) {
+                std::lock_guard lock(FeudLock());
+                const auto feud = CurrentFeud(context->options, context->store);
+                if (!feud) {
+                    return MessageAnswer(awaited, Code(E::INVALIDINPUT));
+                }
+                return rule(*context, *feud, player, holdings, form, changed);
+            });
     };
     const std::string ff = "/qf_faction_feud/faction_feud/";
-    post("/qf_faction_feud/get_feud/", T::GET_FACTION_FEUD, [](Context&, const Feud& feud, const std::string&, const Form&) {
-        JArray list;
-        list.emplace_back(feud.record);
-        return MessageAnswer(T::GET_FACTION_FEUD, 0, {JValue(std::move(list))});
-    });
-    post(ff + "get_feud_state/", T::FF_GET_FEUD_STATE, State);
+    post("/qf_faction_feud/get_feud/", T::GET_FACTION_FEUD,
+         [](Ctx&, const Occurrence& o, const std::string&, JObject&, const Form&, bool&) {
+             JArray list;
+             list.emplace_back(FeudData(o));
+             return MessageAnswer(T::GET_FACTION_FEUD, 0, {JValue(std::move(list))});
+         });
+    // The state answers outside a feud too: every key, the feud record empty.
+    AddPlayerHoldingsPost(
+        http, ff + "get_feud_state/", [] { return MessageAnswer(T::FF_GET_FEUD_STATE, Code(E::INVALIDINPUT)); },
+        options, store, replay, [context](const std::string& player, JObject&, const Form&, bool&) {
+            std::lock_guard lock(FeudLock());
+            const auto feud = CurrentFeud(context->options, context->store);
+            return State(*context, feud ? &*feud : nullptr, player);
+        });
     post(ff + "save_individual_faction_feud_roster/", T::SAVE_FEUD_ROSTER, SaveRoster);
     post(ff + "remove_individual_faction_feud_roster/", T::DELETE_FEUD_ROSTER,
-         [](Context& c, const Feud& feud, const std::string& player, const Form&) {
-             c.store.Put(RosterKey(feud.id, player), "");
+         [](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&, bool&) {
+             c.store.Put(RosterKey(o.id, player), "");
              return MessageAnswer(T::DELETE_FEUD_ROSTER, 0);
          });
-    post(ff + "get_faction_feud_rosters/", T::GET_FEUD_ROSTERS,
-         [](Context& c, const Feud& feud, const std::string& player, const Form&) {
-             return RosterOf(c, feud, player, T::GET_FEUD_ROSTERS);
-         });
-    // Another member's roster only within the same faction.
-    post(ff + "get_individual_faction_feud_roster/", T::FF_GET_INDIVIDUAL_ROSTER,
-         [](Context& c, const Feud& feud, const std::string& player, const Form& form) {
-             const std::string other = FormText(form, "user_id");
-             if (!other.empty() && other != player &&
-                 (FactionOf(c.store, other).empty() || FactionOf(c.store, other) != FactionOf(c.store, player))) {
-                 return MessageAnswer(T::FF_GET_INDIVIDUAL_ROSTER, OrvCore::Number(E::INVALIDINPUT));
-             }
-             return RosterOf(c, feud, other.empty() ? player : other, T::FF_GET_INDIVIDUAL_ROSTER);
-         });
+    for (const auto& [path, type] : {std::pair{"get_faction_feud_rosters/", T::GET_FEUD_ROSTERS},
+                                     std::pair{"get_individual_faction_feud_roster/", T::FF_GET_INDIVIDUAL_ROSTER}}) {
+        const T answer = type;
+        // Another member's roster only within the same faction.
+        post(ff + path, answer, [answer](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form& form, bool&) {
+            const std::string other = FormText(form, "user_id");
+            if (!other.empty() && other != player &&
+                (FactionOf(c.store, other).empty() || FactionOf(c.store, other) != FactionOf(c.store, player))) {
+                return MessageAnswer(answer, Code(E::INVALIDINPUT));
+            }
+            const auto roster = Kept(c.store, RosterKey(o.id, other.empty() ? player : other));
+            return MessageAnswer(answer, 0, {roster ? JValue(ClientRoster(*roster)) : JValue(nullptr)});
+        });
+    }
     post(ff + "join_team/", T::JOIN_TEAM, JoinTeam);
     post(ff + "leave_team/", T::LEAVE_TEAM, LeaveTeam);
+    post(ff + "claim_opponent/", T::FF_CLAIM_OPPONENT, ClaimOpponent);
+    post(ff + "release_opponent/", T::FF_RELEASE_OPPONENT, ReleaseOpponent);
+    post(ff + "end_brawl/", T::FF_END_BRAWL, EndBrawl);
     post(ff + "get_current_team/", T::GET_CURRENT_TEAM,
-         [](Context&, const Feud&, const std::string&, const Form&) { return MessageAnswer(T::GET_CURRENT_TEAM, 0); });
+         [](Ctx&, const Occurrence&, const std::string&, JObject&, const Form&, bool&) {
+             return MessageAnswer(T::GET_CURRENT_TEAM, 0);
+         });
     post(ff + "join_faction_feud_matchmaker/", T::JOIN_FEUD_MATCHMAKER,
-         [](Context&, const Feud&, const std::string&, const Form&) { return MessageAnswer(T::JOIN_FEUD_MATCHMAKER, 0); });
-    // A team record: the player's own faction's by default, any kept team by its id.
+         [](Ctx& c, const Occurrence& o, const std::string&, JObject&, const Form&, bool&) {
+             Matchmake(c, o);
+             return MessageAnswer(T::JOIN_FEUD_MATCHMAKER, 0);
+         });
+    // A team record: the player's own faction's by default, the matched rival's by its id.
     post(ff + "get_team_data/", T::FF_GET_TEAM_DATA,
-         [](Context& c, const Feud& feud, const std::string& player, const Form& form) {
+         [](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form& form, bool&) {
              const std::string wanted = FormText(form, "team_id");
-             auto team = Team(c.store, feud, FactionOf(c.store, player));
-             if (!wanted.empty() && (!team || TextOf(*team, "team_id") != wanted)) {
-                 team.reset();
+             auto team = FactionTeam(c, o.id, FactionOf(c.store, player));
+             if (!wanted.empty() && team && TextOf(*team, "team_id") != wanted) {
+                 team = TextOf(*team, "opponent_id") == wanted ? TeamById(c, o.id, wanted) : std::nullopt;
              }
-             return MessageAnswer(T::FF_GET_TEAM_DATA, 0, {JValue(team.value_or(JObject()))});
+             return MessageAnswer(T::FF_GET_TEAM_DATA, 0, {JValue(team ? ClientTeam(*team) : JObject())});
          });
     post(ff + "get_pending_team_data/", T::FF_GET_PENDING_TEAM_DATA,
-         [](Context& c, const Feud& feud, const std::string& player, const Form&) {
-             const auto team = Team(c.store, feud, FactionOf(c.store, player));
+         [](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&, bool&) {
+             const auto team = FactionTeam(c, o.id, FactionOf(c.store, player));
              return MessageAnswer(T::FF_GET_PENDING_TEAM_DATA, 0,
-                           {team ? team->at("team_data") : JValue(JObject())});
+                                  {team && !Matched(*team) ? team->at("team_data") : JValue(JObject())});
          });
-    post(ff + "get_brawl_progress/", T::GET_BRAWL_PROGRESS, [](Context&, const Feud&, const std::string&, const Form&) {
-        JObject progress;
-        progress["start_ts"] = std::int64_t(-1);
-        return MessageAnswer(T::GET_BRAWL_PROGRESS, 0, {JValue(std::move(progress))});
-    });
-    for (const auto& [path, type] : {std::pair{"get_leaderboard/", T::GET_FEUD_LEADERBOARD},
-                                     std::pair{"get_previous_leaderboard/", T::GET_FEUD_LEADERBOARD},
-                                     std::pair{"get_user_leaderboard/", T::FF_GET_USER_LEADERBOARD},
-                                     std::pair{"get_previous_user_leaderboard/", T::FF_GET_USER_LEADERBOARD}}) {
+    post(ff + "get_brawl_progress/", T::GET_BRAWL_PROGRESS,
+         [](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&, bool&) {
+             auto team = FactionTeam(c, o.id, FactionOf(c.store, player));
+             if (!team || !Matched(*team)) {
+                 JObject progress;
+                 progress["start_ts"] = std::int64_t(-1);
+                 return MessageAnswer(T::GET_BRAWL_PROGRESS, 0, {JValue(std::move(progress))});
+             }
+             const auto rival = TeamById(c, o.id, TextOf(*team, "opponent_id"));
+             return MessageAnswer(T::GET_BRAWL_PROGRESS, 0,
+                                  {JValue(BrawlProgress(*team, rival ? &*rival : nullptr, c.options.clock->NowUnixSeconds()))});
+         });
+    for (const auto& [path, type, members] : {std::tuple{"get_leaderboard/", T::GET_FEUD_LEADERBOARD, false},
+                                              std::tuple{"get_previous_leaderboard/", T::GET_FEUD_LEADERBOARD, false},
+                                              std::tuple{"get_user_leaderboard/", T::FF_GET_USER_LEADERBOARD, true},
+                                              std::tuple{"get_previous_user_leaderboard/", T::FF_GET_USER_LEADERBOARD, true}}) {
         const T board = type;
-        post(ff + path, board, [board](Context&, const Feud&, const std::string&, const Form&) {
-            return MessageAnswer(board, 0, {JValue(JArray())});
+        const bool ofMembers = members;
+        post(ff + path, board, [board, ofMembers](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&, bool&) {
+            const auto team = FactionTeam(c, o.id, FactionOf(c.store, player));
+            return MessageAnswer(board, 0, {JValue(ofMembers ? MemberBoard(team ? &*team : nullptr) : FactionBoard(c, o.id))});
         });
     }
-    // Nothing is matched, so there is no opponent to claim or release and no brawl to end.
-    for (const auto& [path, type] : {std::pair{"claim_opponent/", T::FF_CLAIM_OPPONENT},
-                                     std::pair{"release_opponent/", T::FF_RELEASE_OPPONENT},
-                                     std::pair{"end_brawl/", T::FF_END_BRAWL}}) {
-        const T refused = type;
-        post(ff + path, refused, [refused](Context&, const Feud&, const std::string&, const Form&) {
-            return MessageAnswer(refused, OrvCore::Number(E::INVALIDOPPONENT));
-        });
-    }
+    http.Get("/dev/feud", [context](const httplib::Request& req, httplib::Response& res) {
+        if (!Loopback(req)) {
+            res.status = 403;
+            res.set_content("the feud answers loopback callers only", "text/plain");
+            return;
+        }
+        std::lock_guard lock(FeudLock());
+        res.set_content(Engine::Json::Write(JValue(DevFeud(*context))), "application/json");
+    });
 }
 
 } // namespace Devserver

@@ -5,6 +5,7 @@
 #include "devserver/CampaignRecord.h"
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
+#include "devserver/FeudRoutes.h"
 #include "devserver/GachaRoutes.h"
 #include "devserver/JsonValues.h"
 #include "devserver/ProgressionRoutes.h"
@@ -370,6 +371,12 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
             throw Refused{QuillfenErrorCode::PVEPROGRESSQUESTLOCKED};
         }
     }
+    // A feud race needs the sender's live claim on a rival lineup.
+    if (matchType == "ff") {
+        if (const FeudMatchAnswer claim = FeudMatchStart(options, store, player); claim.code != 0) {
+            throw Refused{QuillfenErrorCode(claim.code)};
+        }
+    }
     std::lock_guard lock(HoldingsLock());
     JObject holdings = LoadHoldings(store, options, player);
     JArray updates;
@@ -515,10 +522,17 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
         rankXp = IntOf(results->if_contains("xp"));
         reply.emplace_back(*results);
     } else if (matchType == "ff") {
-        // The feud scores its brawls elsewhere: no war score and no breakdown here.
+        // The feud scores the race against the claimed lineup: its war score and breakdown.
+        JObject damage;
+        damage["opponent_damage_list"] = JsonField(form, "opponent_damage_list");
+        FeudMatchAnswer scored = FeudMatchEnd(options, store, push, player, damage);
+        if (scored.code != 0) {
+            throw Refused{QuillfenErrorCode(scored.code)};
+        }
         reply.emplace_back(JArray());
-        reply.emplace_back(0);
-        reply.emplace_back(JObject());
+        for (auto& item : scored.items) {
+            reply.push_back(std::move(item));
+        }
     } else {
         const JObject rule = won ? QuestRule(rules, questId) : JObject();
         JObject results;

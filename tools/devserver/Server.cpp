@@ -188,7 +188,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddChatRoutes(http, options_, *store_, *replay_, push_);
     AddFactionRoutes(http, options_, *store_, *replay_, push_);
     AddHelpRoutes(http, options_, *store_, *replay_, push_);
-    AddFeudRoutes(http, options_, *store_, *replay_);
+    AddFeudRoutes(http, options_, *store_, *replay_, push_);
     AddMailRoutes(http, options_, *store_, *replay_, push_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);

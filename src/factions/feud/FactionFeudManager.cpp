@@ -1,57 +1,101 @@
 #include "factions/feud/FactionFeudManager.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "characters/CharacterItem.h"
 #include "core/RJUtils.h"
+#include "core/StackCountManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "ui/popups/ToastController.h"
 
 namespace {
+
+using JObject = Engine::Json::Object;
+using State = FactionFeudManager::State;
+using Flag = FactionFeudManager::Flag;
 
 bool FactionWarsOn() {
     return FeatureGateManager::IsReady() &&
            FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars);
 }
 
-Engine::Json::Object ShownObject(const FactionFeudManager::ShownTable& table) {
-    Engine::Json::Object o;
+JObject ShownObject(const FactionFeudManager::ShownTable& table) {
+    JObject o;
     for (const auto& [id, shown] : table) {
         o[id] = shown;
     }
     return o;
 }
 
+// The player's id, and what the records read of the session: set before every parse.
 std::string PlayerId() {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    return manager && manager->session ? manager->session->PlayerID : std::string();
+    if (manager && manager->session) {
+        FactionFeudMember::PlayerID() = manager->session->PlayerID;
+    }
+    if (FeatureGateManager::IsReady()) {
+        FactionFeudMember::HealthOnCharacters() = FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on);
+    }
+    if (MiscParams::HasInstance()) {
+        FactionFeudMember::FeudAILevel() = MiscParams::FactionFeudAILevel();
+    }
+    return FactionFeudMember::PlayerID();
 }
 
-// Sends a feud request as the feud screens do: blocking on the reply's type.
-void SendBlocking(OrvCore::KQMPMessageType awaited,
-                  const std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&)>& build) {
+OrvCore::KQMultiplayer* Bus() {
+    return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+}
+
+// Sends a feud request as the feud screens do: blocking on the reply's type. False when there
+// was nothing to send it with.
+bool SendBlocking(OrvCore::KQMPMessageType awaited,
+                  const std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&)>& build,
+                  bool block = true, const std::string& detail = {}) {
+    if (const auto& send = FactionFeudManager::Hooks().send) {
+        return send(int(awaited), detail);
+    }
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    OrvCore::KQMultiplayer* bus = Bus();
     if (!manager || !manager->session || !bus) {
-        return;
+        return false;
     }
     auto op = build(*manager->session);
     if (!op) {
-        return;
+        return false;
     }
-    bus->BlockTillMessage(awaited, nullptr, op);
+    if (block) {
+        bus->BlockTillMessage(awaited, nullptr, op);
+    }
     op->Execute();
+    return true;
+}
+
+std::string PlayerFactionId() {
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    return mine ? mine->ID : std::string();
 }
 
 bool IsPlayersFaction(const std::string& factionId) {
-    const auto& mine = AllianceManager::Instance().PlayerAlliance;
-    return mine && !factionId.empty() && mine->ID == factionId;
+    return !factionId.empty() && factionId == PlayerFactionId();
 }
 
 void Call(const std::function<void()>& hook) {
@@ -60,7 +104,54 @@ void Call(const std::function<void()>& hook) {
     }
 }
 
+const JObject* NonEmpty(const JObject& state, const char* key) {
+    const auto* v = state.if_contains(key);
+    return v && v->is_object() && !v->as_object().empty() ? &v->as_object() : nullptr;
+}
+
+bool NullOrEmpty(const JObject& state, const char* key) {
+    const auto* v = state.if_contains(key);
+    return v && (v->is_null() || (v->is_object() && v->as_object().empty()));
+}
+
+std::string TextOf(const JObject& o, const char* key) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+int IntOf(const JObject& o, const char* key) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_number() ? int(v->to_number<double>() + (v->to_number<double>() >= 0 ? 0.5 : -0.5)) : 0;
+}
+
+// Whole seconds, truncated toward zero and clamped to the 32-bit range.
+int Seconds(Engine::TimeSpan span) {
+    const std::int64_t s = span.Ticks() / Engine::TimeSpan::TicksPerSecond;
+    return int(std::clamp<std::int64_t>(s, INT_MIN, INT_MAX));
+}
+
+std::int64_t NowSeconds() {
+    return OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+}
+
+// The data tables are loaded and the player data is there.
+bool SessionReady() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    return manager && manager->IsLoadingDataFinished() && player && player->IsInitialized;
+}
+
+void Toast(const char* key) {
+    OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get(key));
+}
+
 } // namespace
+
+FactionFeudLeaderboardEntryData::FactionFeudLeaderboardEntryData(const JObject& entry)
+    : name(TextOf(entry, "name")), score(IntOf(entry, "score")), data(entry) {}
+
+FactionFeudLeaderboardMemberEntryData::FactionFeudLeaderboardMemberEntryData(const JObject& entry)
+    : name(TextOf(entry, "name")), score(IntOf(entry, "score")), data(entry) {}
 
 FactionFeudManager* FactionFeudManager::IfPresent() {
     FactionFeudManager& feud = Instance();
@@ -72,14 +163,432 @@ FactionFeudManager::Screens& FactionFeudManager::Hooks() {
     return screens;
 }
 
-void FactionFeudManager::UpdateCurrentFeud(const Engine::Json::Object& feud) {
-    curFactionFeud = FactionFeudRecord::FromDict(feud);
+// ---- state and refresh ------------------------------------------------------------------------
+
+bool FactionFeudManager::CheckInit() {
+    if (isInitialized) {
+        return true;
+    }
+    if (curFactionFeud) {
+        isInitialized = true;
+        return true;
+    }
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const bool ready = Hooks().readyToStart ? Hooks().readyToStart() : SessionReady();
+    if (ready && faction && faction->hasRealAllianceName()) {
+        isInitialized = true;
+        if (FactionWarsOn()) {
+            UnifiedUpdate(Flag::None);
+        }
+    }
+    return isInitialized;
 }
 
+void FactionFeudManager::RefreshCurState() {
+    if (!curFactionFeud) {
+        curState = State::Inactive;
+        return;
+    }
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    if (Seconds(curFactionFeud->startTime - now) >= 1) {
+        curState = State::Upcoming;
+    } else if (Seconds(curFactionFeud->endTime - now) < 1) {
+        curState = State::Inactive;
+    } else if (!curAllianceMatchup) {
+        curState = State::Active;
+    } else if (!curOpponentMatchup) {
+        curState = State::Searching;
+    } else {
+        curState = curAllianceMatchup->isActive ? State::Brawling : State::Active;
+    }
+}
+
+void FactionFeudManager::Update() {
+    if (!CheckInit()) {
+        return;
+    }
+    RefreshCurState();
+    OrvCore::KQMultiplayer* bus = Bus();
+    // A request the bus stopped waiting for is no longer in flight.
+    if (unifiedInFlight_ && (!bus || !bus->IsBlocked())) {
+        unifiedInFlight_ = false;
+    }
+    if (unifiedUpdateCallbackFlag) {
+        unifiedUpdateCallbackFlag = false;
+        UnifiedUpdateCallback();
+    }
+    if (pendingEndBrawl_ >= 0 && (!bus || !bus->IsBlocked())) {
+        const bool win = pendingEndBrawl_ == 1;
+        pendingEndBrawl_ = -1;
+        SendBlocking(
+            OrvCore::KQMPMessageType::FF_END_BRAWL,
+            [win](ServerSession& s) { return Multiplayer::Multiplayer::EndBrawl(s, win, nullptr); }, true,
+            win ? "win=1" : "win=0");
+    }
+    if (curState == State::Brawling && warTimeLeftInFeud() <= 0 && !unifiedInFlight_ && (!bus || !bus->IsBlocked())) {
+        Toast("!!FF_MSG_BRAWL_ENDED");
+        UnsubscribeFeudChat();
+        UnifiedUpdate(Flag::None);
+    }
+    if (curState != prevState) {
+        const bool playerFirst = curAllianceMatchup && !curAllianceMatchup->members.empty() &&
+                                 curAllianceMatchup->members.front() && curAllianceMatchup->members.front()->isPlayer;
+        if (prevState == State::Active && curState == State::Searching && playerFirst && Hooks().analytics) {
+            Hooks().analytics("ff_teams");
+        }
+        if (prevState == State::Searching && curState == State::Brawling && playerFirst && curOpponentMatchup &&
+            curAllianceMatchup->teamID < curOpponentMatchup->teamID && Hooks().analytics) {
+            Hooks().analytics("ff_skirmish");
+        }
+        prevState = curState;
+    }
+}
+
+void FactionFeudManager::UnifiedUpdate(Flag flag) {
+    unifiedUpdateCallbacks.push_back(flag);
+    // One request at a time: a flag asked for meanwhile runs with the reply in flight.
+    if (unifiedInFlight_) {
+        return;
+    }
+    unifiedInFlight_ = SendBlocking(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE,
+                                    [](ServerSession& s) { return Multiplayer::Multiplayer::GetFeudState(s, nullptr); });
+}
+
+std::optional<FactionFeudMatchup> FactionFeudManager::MakeTeam(const JObject& dict, bool isOpponent) const {
+    PlayerId();
+    FactionFeudMatchup team;
+    if (!team.Populate(curFactionFeud.get(), dict, isOpponent)) {
+        return std::nullopt;
+    }
+    return team;
+}
+
+void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
+    unifiedInFlight_ = false;
+    isPlayerTeamSet = false;
+    auto has = [&state](const char* key) {
+        if (!state.contains(key)) {
+            Engine::Debug::LogError(std::string("Faction Feud Unified Update -- Missing Key: ") + key);
+            return false;
+        }
+        return true;
+    };
+    // A team that cannot be read keeps the record it would have replaced.
+    auto apply = [&](const char* key, std::optional<FactionFeudMatchup>& into, bool isOpponent, auto accept) {
+        if (const JObject* team = NonEmpty(state, key)) {
+            if (accept(*team)) {
+                if (auto made = MakeTeam(*team, isOpponent)) {
+                    into = std::move(made);
+                    return true;
+                }
+            }
+        } else if (NullOrEmpty(state, key)) {
+            into.reset();
+        }
+        return false;
+    };
+    if (has("previous_feud_data")) {
+        if (const JObject* feud = NonEmpty(state, "previous_feud_data")) {
+            UpdatePreviousFeud(*feud);
+        }
+    }
+    if (has("feud_data")) {
+        if (const JObject* feud = NonEmpty(state, "feud_data")) {
+            UpdateCurrentFeud(*feud);
+            RefreshCurState();
+        }
+    }
+    if (has("roster")) {
+        if (const JObject* roster = NonEmpty(state, "roster")) {
+            UpdatePlayerRoster(*roster);
+        } else {
+            CreateEmptyRoster();
+        }
+    }
+    if (has("pending_team")) {
+        const auto* pending = state.if_contains("pending_team");
+        if (pending->is_null()) {
+            curPendingMatchup.reset();
+        } else if (pending->is_object()) {
+            std::vector<std::string> ids;
+            if (const auto* data = pending->as_object().if_contains("team_data"); data && data->is_object()) {
+                for (const auto& entry : data->as_object()) {
+                    ids.emplace_back(entry.key());
+                }
+            }
+            if (std::find(ids.begin(), ids.end(), PlayerId()) != ids.end()) {
+                isPlayerTeamSet = true;
+            }
+            if (curFactionFeud) {
+                FactionFeudMatchup team;
+                team.PopulatePending(curFactionFeud.get(), ids, pending->as_object());
+                curPendingMatchup = std::move(team);
+            }
+        }
+    }
+    if (has("previous_team")) {
+        apply("previous_team", prevAllianceMatchup, false,
+              [&](const JObject& t) { return IsPlayersFaction(TextOf(t, "syndicate_id")) && curFactionFeud; });
+    }
+    if (has("current_team")) {
+        if (apply("current_team", curAllianceMatchup, false,
+                  [&](const JObject& t) { return IsPlayersFaction(TextOf(t, "syndicate_id")); })) {
+            isPlayerTeamSet = true;
+        }
+    }
+    if (has("opponent_team")) {
+        apply("opponent_team", curOpponentMatchup, true,
+              [&](const JObject& t) { return !TextOf(t, "syndicate_id").empty(); });
+    }
+    if (has("brawl_progress")) {
+        if (const JObject* progress = NonEmpty(state, "brawl_progress")) {
+            if (curAllianceMatchup && curAllianceMatchup->IsInBrawl()) {
+                UpdateMatchupProgress(*progress, false);
+                if (curOpponentMatchup) {
+                    UpdateMatchupProgress(*progress, true);
+                }
+            }
+        }
+    }
+    const bool between = curState == State::Inactive || curState == State::Upcoming;
+    auto board = [&](const char* key, bool previous, bool members) {
+        if (!has(key)) {
+            return;
+        }
+        const auto* v = state.if_contains(key);
+        if (!v->is_array() || previous != between) {
+            return;
+        }
+        if (members) {
+            if (!v->as_array().empty() && !isUsingDebugData) {
+                UpdateUserLeaderboard(v->as_array());
+            }
+        } else {
+            UpdateLeaderboard(v->as_array());
+        }
+    };
+    board("previous_feud_lb", true, false);
+    board("previous_user_lb", true, true);
+    board("feud_lb", false, false);
+    board("user_lb", false, true);
+    if (has("previous_op_team")) {
+        apply("previous_op_team", prevOpponentMatchup, true, [&](const JObject& t) {
+            const std::string id = TextOf(t, "syndicate_id");
+            return !id.empty() && !IsPlayersFaction(id);
+        });
+    }
+    auto score = [&](const char* key, const char* invalid, int& into) {
+        if (!has(key)) {
+            return;
+        }
+        const auto* v = state.if_contains(key);
+        if (!v->is_number()) {
+            Engine::Debug::LogError(std::string("Faction Feud Unified Update -- ") + invalid);
+            return;
+        }
+        const int value = IntOf(state, key);
+        if (value == -1) {
+            Engine::Debug::LogError(std::string("Faction Feud Unified Update -- ") + invalid);
+        } else {
+            into = value;
+        }
+    };
+    score("war_score", "INVALID FACTION WAR SCORE", warScoreFaction);
+    score("personal_war_score", "INVALID PERSONAL WAR SCORE", warScorePersonal);
+    HandlePlayerWrestlerFactionFeudStatus();
+    UpdateStackCount();
+    DebugRedrawFactionFeudData();
+    unifiedUpdateCallbackFlag = true;
+}
+
+void FactionFeudManager::UnifiedUpdateCallback() {
+    while (!unifiedUpdateCallbacks.empty()) {
+        const Flag flag = unifiedUpdateCallbacks.front();
+        unifiedUpdateCallbacks.pop_front();
+        auto route = [this](const std::string& routing) {
+            shouldDisplayScreen = true;
+            DisplayFactionFeudScreen(routing);
+        };
+        switch (flag) {
+        case Flag::None:
+            break;
+        case Flag::RefreshUI:
+            DebugRedrawFactionFeudData();
+            break;
+        case Flag::Routing_FeudHub:
+            route("");
+            break;
+        case Flag::Routing_Brawl:
+            route("selectopponent");
+            break;
+        case Flag::Routing_Leaderboard:
+            route("leaderboard");
+            break;
+        case Flag::Routing_TeamSetup:
+            route("teamsetup");
+            break;
+        case Flag::Notify_Matchmade:
+            if (curAllianceMatchup && curAllianceMatchup->HasPlayer()) {
+                Toast("!!FF_MSG_MATCH_FOUND");
+            }
+            break;
+        }
+    }
+}
+
+FactionFeudManager::Flag FactionFeudManager::ConvertRoutingStringToFlag(const std::string& routing) {
+    if (routing == "leaderboard") {
+        return Flag::Routing_Leaderboard;
+    }
+    if (routing == "teamsetup") {
+        return Flag::Routing_TeamSetup;
+    }
+    if (routing == "selectopponent") {
+        return Flag::Routing_Brawl;
+    }
+    return routing.empty() ? Flag::Routing_FeudHub : Flag::None;
+}
+
+// ---- screens ----------------------------------------------------------------------------------
+
 void FactionFeudManager::DisplayFactionFeudScreen(const std::string& routing) {
-    if (Hooks().display) {
+    // Only a routing flag asks for the screen; during a tutorial the ask stays pending.
+    if (!shouldDisplayScreen) {
+        return;
+    }
+    if (Hooks().tutorialActive && Hooks().tutorialActive()) {
+        Engine::Debug::LogWarning("not opening faction feud screen during tutorial");
+        return;
+    }
+    shouldDisplayScreen = false;
+    if (curState == State::Inactive) {
+        DisplayFactionFeudLeaderboardScreen();
+    } else if (Hooks().display) {
         Hooks().display(routing);
     }
+    menuRoutingToPerform.clear();
+}
+
+void FactionFeudManager::DisplayFactionFeudLeaderboardScreen() {
+    Call(Hooks().displayLeaderboard);
+}
+
+void FactionFeudManager::DebugRedrawFactionFeudData() {
+    Call(Hooks().redraw);
+}
+
+// ---- records ----------------------------------------------------------------------------------
+
+void FactionFeudManager::UpdatePreviousFeud(const JObject& feud) {
+    if (isUsingDebugData) {
+        return;
+    }
+    auto record = std::make_shared<FactionFeudData>();
+    record->AllowUpdateSchedule = false;
+    record->Populate(&feud);
+    prevFactionFeud = std::move(record);
+}
+
+void FactionFeudManager::UpdateCurrentFeud(const JObject& feud) {
+    if (isUsingDebugData) {
+        return;
+    }
+    auto record = std::make_shared<FactionFeudData>();
+    record->AllowUpdateSchedule = false;
+    record->Populate(&feud);
+    curFactionFeud = std::move(record);
+}
+
+void FactionFeudManager::HandleTeamData(const JObject& team) {
+    if (team.empty() || isUsingDebugData) {
+        return;
+    }
+    tempTeamID.clear();
+    const std::string faction = TextOf(team, "syndicate_id");
+    if (IsPlayersFaction(faction)) {
+        auto made = MakeTeam(team, false);
+        if (!made) {
+            return;
+        }
+        isPlayerTeamSet = true;
+        curAllianceMatchup = std::move(made);
+        const std::string opponent = curAllianceMatchup->opponentTeamID;
+        if (!opponent.empty()) {
+            SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA, [opponent](ServerSession& s) {
+                return Multiplayer::Multiplayer::GetTeamData(s, opponent, nullptr);
+            });
+        } else {
+            DisplayFactionFeudScreen(menuRoutingToPerform);
+        }
+    } else if (!faction.empty()) {
+        if (auto made = MakeTeam(team, true)) {
+            curOpponentMatchup = std::move(made);
+            if (curAllianceMatchup) {
+                SendBlocking(OrvCore::KQMPMessageType::GET_BRAWL_PROGRESS,
+                             [](ServerSession& s) { return Multiplayer::Multiplayer::GetBrawlProgress(s, nullptr); });
+            }
+        }
+    }
+}
+
+void FactionFeudManager::SetPreviousTeams(const JObject& team) {
+    if (team.empty() || isUsingDebugData) {
+        return;
+    }
+    tempTeamID.clear();
+    const std::string faction = TextOf(team, "syndicate_id");
+    if (IsPlayersFaction(faction)) {
+        if (auto made = MakeTeam(team, false)) {
+            prevAllianceMatchup = std::move(made);
+            const std::string opponent = prevAllianceMatchup->opponentTeamID;
+            if (!opponent.empty()) {
+                SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA, [opponent](ServerSession& s) {
+                    return Multiplayer::Multiplayer::GetTeamData(s, opponent, nullptr);
+                });
+            }
+        }
+    } else if (!faction.empty()) {
+        if (auto made = MakeTeam(team, true)) {
+            prevOpponentMatchup = std::move(made);
+            Call(Hooks().flagPreviousTeamsComplete);
+        }
+    }
+}
+
+void FactionFeudManager::GetPlayerTeamData(const JObject& team) {
+    if (isUsingDebugData) {
+        return;
+    }
+    if (!team.empty()) {
+        if (auto made = MakeTeam(team, false)) {
+            isPlayerTeamSet = true;
+            curAllianceMatchup = std::move(made);
+        }
+    } else {
+        curAllianceMatchup.reset();
+        isPlayerTeamSet = false;
+    }
+}
+
+void FactionFeudManager::GetPendingTeam(const std::vector<std::string>& userIds, const JObject& team) {
+    if (!curFactionFeud) {
+        return;
+    }
+    FactionFeudMatchup pending;
+    pending.PopulatePending(curFactionFeud.get(), userIds, team);
+    curPendingMatchup = std::move(pending);
+    DisplayFactionFeudScreen(menuRoutingToPerform);
+}
+
+void FactionFeudManager::SetMatchups(const std::string&, const std::string& rivalTeamId) {
+    FactionFeudMatchup own;
+    own.Populate(std::string());
+    own.SetFactionID(PlayerFactionId());
+    FactionFeudMatchup rival;
+    rival.Populate(rivalTeamId);
+    rival.SetFactionID(rivalTeamId);
+    curAllianceMatchup = std::move(own);
+    curOpponentMatchup = std::move(rival);
 }
 
 void FactionFeudManager::ClearMatchups() {
@@ -89,183 +598,10 @@ void FactionFeudManager::ClearMatchups() {
     curOpponentMatchup.reset();
 }
 
-void FactionFeudManager::UpdatePlayerRoster(const Engine::Json::Object& roster) {
-    curPlayerRoster = FactionFeudMember::FromDict(roster, PlayerId());
-    if (curPlayerRoster->ID.empty()) {
-        curPlayerRoster->SetID(PlayerId(), PlayerId());
-    }
-}
-
-void FactionFeudManager::CreateEmptyRoster() {
-    FactionFeudMember roster;
-    roster.SetID(PlayerId(), PlayerId());
-    roster.wrestlerTeams.assign(3, {});
-    roster.teamIds.assign(3, {});
-    curPlayerRoster = std::move(roster);
-}
-
-void FactionFeudManager::HandleTeamData(const Engine::Json::Object& team) {
-    if (team.empty()) {
-        return;
-    }
-    tempTeamID.clear();
-    FactionFeudMatchup matchup = FactionFeudMatchup::FromDict(team, PlayerId());
-    const bool own = IsPlayersFaction(matchup.factionID);
-    if (own) {
-        const std::string opponent = matchup.opponentTeamID;
-        curAllianceMatchup = std::move(matchup);
-        if (!opponent.empty()) {
-            SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA, [opponent](ServerSession& s) {
-                return Multiplayer::Multiplayer::GetTeamData(s, opponent, nullptr);
-            });
-        } else {
-            DisplayFactionFeudScreen(menuRoutingToPerform);
-        }
-    } else {
-        curOpponentMatchup = std::move(matchup);
-        if (curAllianceMatchup) {
-            SendBlocking(OrvCore::KQMPMessageType::GET_BRAWL_PROGRESS,
-                         [](ServerSession& s) { return Multiplayer::Multiplayer::GetBrawlProgress(s, nullptr); });
-        }
-    }
-}
-
-void FactionFeudManager::SetPreviousTeams(const Engine::Json::Object& team) {
-    FactionFeudMatchup matchup = FactionFeudMatchup::FromDict(team, PlayerId());
-    const bool own = IsPlayersFaction(matchup.factionID);
-    if (own) {
-        const std::string opponent = matchup.opponentTeamID;
-        prevAllianceMatchup = std::move(matchup);
-        SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA, [opponent](ServerSession& s) {
-            return Multiplayer::Multiplayer::GetTeamData(s, opponent, nullptr);
-        });
-    } else {
-        prevOpponentMatchup = std::move(matchup);
-        Call(Hooks().flagPreviousTeamsComplete);
-    }
-}
-
 void FactionFeudManager::GetPendingTeamFromServer() {
     tempTeamID.clear();
     SendBlocking(OrvCore::KQMPMessageType::FF_GET_PENDING_TEAM_DATA,
                  [](ServerSession& s) { return Multiplayer::Multiplayer::GetPendingTeamData(s, nullptr); });
-}
-
-void FactionFeudManager::GetPendingTeam(const std::vector<std::string>& userIds, const Engine::Json::Object& team) {
-    if (!curFactionFeud) {
-        return;
-    }
-    FactionFeudMatchup pending;
-    pending.feudID = curFactionFeud->ID;
-    for (const std::string& id : userIds) {
-        const auto* member = team.if_contains(id);
-        FactionFeudMember m = member && member->is_object() ? FactionFeudMember::FromDict(member->as_object(), PlayerId())
-                                                            : FactionFeudMember();
-        m.SetID(id, PlayerId());
-        pending.members.push_back(std::move(m));
-    }
-    pendingMatchup = std::move(pending);
-    DisplayFactionFeudScreen(menuRoutingToPerform);
-}
-
-void FactionFeudManager::UpdateMatchupProgress(const Engine::Json::Object& progress, bool isOpponent) {
-    std::optional<FactionFeudMatchup>& side = isOpponent ? curOpponentMatchup : curAllianceMatchup;
-    if (!side) {
-        return;
-    }
-    side->progress = progress;
-    if (const auto* start = progress.if_contains("start_ts"); start && start->is_number()) {
-        side->brawlStartTs = start->to_number<std::int64_t>();
-    }
-}
-
-void FactionFeudManager::GetFactionFeudUserLeaderboard() {
-    const std::optional<std::string> feudId =
-        curFactionFeud ? std::optional<std::string>(curFactionFeud->ID) : std::nullopt;
-    SendBlocking(OrvCore::KQMPMessageType::FF_GET_USER_LEADERBOARD, [feudId](ServerSession& s) {
-        return feudId ? Multiplayer::Multiplayer::GetFactionFeudUserLeaderboard(s, *feudId, nullptr)
-                      : Multiplayer::Multiplayer::GetPreviousFactionFeudUserLeaderboard(s, nullptr);
-    });
-}
-
-void FactionFeudManager::FactionFeudUserLeaderboardPopulate() {
-    Call(Hooks().userLeaderboardPopulate);
-}
-
-void FactionFeudManager::ParseUnifiedUpdate(const Engine::Json::Object& state) {
-    static const char* const kKeys[] = {"previous_feud_data", "feud_data",        "roster",
-                                        "pending_team",       "previous_team",    "current_team",
-                                        "opponent_team",      "previous_op_team", "brawl_progress",
-                                        "previous_feud_lb",   "feud_lb",          "previous_user_lb",
-                                        "user_lb",            "war_score",        "personal_war_score"};
-    for (const char* key : kKeys) {
-        if (!state.contains(key)) {
-            Engine::Debug::LogError(std::string("Faction Feud Unified Update -- Missing Key: ") + key);
-        }
-    }
-    auto object = [&state](const char* key) -> const Engine::Json::Object* {
-        const auto* v = state.if_contains(key);
-        return v && v->is_object() ? &v->as_object() : nullptr;
-    };
-    auto list = [&state](const char* key) -> const Engine::Json::Array* {
-        const auto* v = state.if_contains(key);
-        return v && v->is_array() ? &v->as_array() : nullptr;
-    };
-    auto team = [&](const char* key) -> std::optional<FactionFeudMatchup> {
-        const auto* t = object(key);
-        return t && !t->empty() ? std::optional(FactionFeudMatchup::FromDict(*t, PlayerId())) : std::nullopt;
-    };
-    if (state.contains("feud_data")) {
-        const auto* feud = object("feud_data");
-        curFactionFeud = feud && !feud->empty() ? std::optional(FactionFeudRecord::FromDict(*feud)) : std::nullopt;
-    }
-    if (state.contains("roster")) {
-        const auto* roster = object("roster");
-        if (roster && !roster->empty()) {
-            UpdatePlayerRoster(*roster);
-        } else {
-            CreateEmptyRoster();
-        }
-    }
-    if (state.contains("current_team")) {
-        curAllianceMatchup = team("current_team");
-    }
-    if (state.contains("opponent_team")) {
-        curOpponentMatchup = team("opponent_team");
-    }
-    if (state.contains("previous_team")) {
-        prevAllianceMatchup = team("previous_team");
-    }
-    if (state.contains("previous_op_team")) {
-        prevOpponentMatchup = team("previous_op_team");
-    }
-    if (state.contains("pending_team")) {
-        pendingMatchup = team("pending_team");
-    }
-    if (const auto* progress = object("brawl_progress"); progress && curAllianceMatchup) {
-        UpdateMatchupProgress(*progress, false);
-    }
-    if (const auto* board = list("feud_lb")) {
-        feudLeaderboard = *board;
-    }
-    if (const auto* board = list("user_lb")) {
-        userLeaderboard = *board;
-    }
-    auto number = [&state](const char* key, std::int64_t& into) {
-        if (const auto* v = state.if_contains(key); v && v->is_number()) {
-            into = v->to_number<std::int64_t>();
-        }
-    };
-    number("war_score", warScore);
-    number("personal_war_score", personalWarScore);
-    isPlayerTeamSet = (curAllianceMatchup && curAllianceMatchup->HasPlayer()) ||
-                      (pendingMatchup && pendingMatchup->HasPlayer());
-    DebugRedrawFactionFeudData();
-}
-
-void FactionFeudManager::UnifiedUpdate(int) {
-    SendBlocking(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE,
-                 [](ServerSession& s) { return Multiplayer::Multiplayer::GetFeudState(s, nullptr); });
 }
 
 void FactionFeudManager::JoinAttemptComplete() {
@@ -276,8 +612,249 @@ void FactionFeudManager::UnjoinAttemptComplete() {
     Call(Hooks().unjoinAttemptComplete);
 }
 
-void FactionFeudManager::DebugRedrawFactionFeudData() {
-    Call(Hooks().redraw);
+bool FactionFeudManager::CheckIfOppsToClaim() const {
+    if (!curOpponentMatchup) {
+        Engine::Debug::LogWarning("CUR OPPONENT MATCHUP IS NULL!");
+        return false;
+    }
+    if (curOpponentMatchup->members.empty()) {
+        Engine::Debug::LogWarning("Faction Feud: the rival team has no members");
+        return false;
+    }
+    for (const auto& member : curOpponentMatchup->members) {
+        if (member && member->GetUninjuredWrestlerCount() > 0 && member->CanBeClaimed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FactionFeudManager::isPlayerLeader() const {
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    if (!faction || faction->ID == AllianceData::EMPTY_ID) {
+        return false;
+    }
+    const auto me = AllianceManager::Instance().GetAllianceUserData(PlayerId());
+    return me && me->Role == "Leader";
+}
+
+void FactionFeudManager::UpdateMatchupProgress(const JObject& progress, bool isOpponent) {
+    std::optional<FactionFeudMatchup>& side = isOpponent ? curOpponentMatchup : curAllianceMatchup;
+    if (!side) {
+        return;
+    }
+    const bool noneStanding = side->UpdateMatchupProgress(progress, isOpponent);
+    if (curAllianceMatchup && noneStanding) {
+        TriggerEndBrawl(isOpponent);
+    }
+}
+
+void FactionFeudManager::TriggerEndBrawl(bool win) {
+    // Once per brawl: later progress that still finds no one standing sends nothing more.
+    const std::string brawl = curAllianceMatchup ? curAllianceMatchup->brawlID() : std::string();
+    if (brawl == endBrawlSentFor_) {
+        return;
+    }
+    endBrawlSentFor_ = brawl;
+    pendingEndBrawl_ = win ? 1 : 0;
+}
+
+void FactionFeudManager::OnApplicationQuit() {
+    if (!curOpponentMatchup) {
+        return;
+    }
+    const std::string me = PlayerId();
+    const FactionFeudMember* claimed = curOpponentMatchup->GetClaimedMemberByMemberId(me);
+    if (!claimed) {
+        return;
+    }
+    const std::string member = claimed->ID, lineup = claimed->GetClaimedTeamIdByMemberId(me);
+    SendBlocking(
+        OrvCore::KQMPMessageType::FF_RELEASE_OPPONENT,
+        [member, lineup](ServerSession& s) { return Multiplayer::Multiplayer::ReleaseOpponent(s, member, lineup, nullptr); },
+        false, member + "/" + lineup);
+}
+
+// ---- timers -----------------------------------------------------------------------------------
+
+int FactionFeudManager::searchElapsedTime() const {
+    if (!curAllianceMatchup) {
+        return 0;
+    }
+    return int(std::clamp<std::int64_t>(NowSeconds() - curAllianceMatchup->searchStartTime, 0, INT_MAX));
+}
+
+int FactionFeudManager::warElapsedTime() const {
+    const int timer = curFactionFeud ? curFactionFeud->warTimer : 0;
+    if (!curAllianceMatchup) {
+        return timer * 60;
+    }
+    return Seconds(OrvCore::RJUtils::ServerTimeUtc() - curAllianceMatchup->startTime);
+}
+
+int FactionFeudManager::warTimeLeft() const {
+    const int timer = curFactionFeud ? curFactionFeud->warTimer : 0;
+    return timer * 60 - warElapsedTime();
+}
+
+int FactionFeudManager::warTimeLeftInFeud() const {
+    if (!curFactionFeud || curFactionFeud->warTimer * 60 < 0) {
+        return -1;
+    }
+    return std::min(Seconds(curFactionFeud->endTime - OrvCore::RJUtils::ServerTimeUtc()), warTimeLeft());
+}
+
+// ---- roster -----------------------------------------------------------------------------------
+
+void FactionFeudManager::UpdatePlayerRoster(const JObject& roster) {
+    if (roster.empty() || isUsingDebugData) {
+        return;
+    }
+    const QFResourceData* owned = Economy::Resources();
+    std::vector<FeudLineup> lineups;
+    if (const auto* list = roster.if_contains("Wrestlers"); list && list->is_array()) {
+        for (const auto& lineup : list->as_array()) {
+            FeudLineup slots;
+            if (lineup.is_array()) {
+                for (const auto& id : lineup.as_array()) {
+                    const std::string text = id.is_string() ? std::string(id.as_string()) : std::string();
+                    slots.push_back(text.empty() || !owned ? nullptr : owned->GetCharacter(text));
+                }
+            }
+            lineups.push_back(std::move(slots));
+        }
+    }
+    if (!curPlayerRoster) {
+        curPlayerRoster.emplace();
+    }
+    curPlayerRoster->Populate(AllianceManager::Instance().GetAllianceUserData(PlayerId()), std::move(lineups),
+                              IntOf(roster, "Talent"), TextOf(roster, "RosterUID"));
+    if (curPlayerRoster->ID.empty()) {
+        curPlayerRoster->SetID(PlayerId());
+    }
+}
+
+void FactionFeudManager::CreateEmptyRoster() {
+    if (!curPlayerRoster) {
+        curPlayerRoster.emplace();
+    }
+    const std::vector<int> sizes = curFactionFeud ? curFactionFeud->GetSlotCounts() : std::vector<int>{2, 2, 2};
+    curPlayerRoster->PopulateEmpty(AllianceManager::Instance().GetAllianceUserData(PlayerId()), sizes);
+    if (curPlayerRoster->ID.empty()) {
+        curPlayerRoster->SetID(PlayerId());
+    }
+}
+
+void FactionFeudManager::HandlePlayerWrestlerFactionFeudStatus() {
+    QFResourceData* owned = Economy::Resources();
+    if (!owned) {
+        return;
+    }
+    const std::string me = PlayerId();
+    const bool member = (curPendingMatchup && curPendingMatchup->GetMemberByID(me)) ||
+                        (curAllianceMatchup && curAllianceMatchup->GetMemberByID(me));
+    for (const auto& c : owned->Characters) {
+        if (c) {
+            const bool in = member && curPlayerRoster && curPlayerRoster->ContainWrestler(c->ID);
+            c->InFactionFeud = in;
+            c->IsSkinLocked = in;
+        }
+    }
+}
+
+void FactionFeudManager::FlagSuperstarForFactionFeud(const std::string& ssID, bool isInFF) {
+    if (QFResourceData* owned = Economy::Resources()) {
+        for (const auto& c : owned->Characters) {
+            if (c && c->ID == ssID) {
+                c->InFactionFeud = isInFF;
+                c->IsSkinLocked = isInFF;
+                return;
+            }
+        }
+    }
+}
+
+// ---- boards -----------------------------------------------------------------------------------
+
+void FactionFeudManager::UpdateLeaderboard(const Engine::Json::Array& entries) {
+    if (isUsingDebugData) {
+        return;
+    }
+    hasFactionLeaderBoard = true;
+    curFactionFeudLeaderBoard.clear();
+    for (const auto& entry : entries) {
+        if (entry.is_object()) {
+            FactionFeudLeaderboardEntryData row(entry.as_object());
+            if (row.score > 0) {
+                curFactionFeudLeaderBoard.push_back(std::move(row));
+            }
+        }
+    }
+}
+
+void FactionFeudManager::UpdateUserLeaderboard(const Engine::Json::Array& entries) {
+    if (entries.empty() || isUsingDebugData) {
+        return;
+    }
+    curFactionFeudMemberLeaderBoard.clear();
+    for (const auto& entry : entries) {
+        if (entry.is_object()) {
+            curFactionFeudMemberLeaderBoard.emplace_back(entry.as_object());
+        }
+    }
+}
+
+void FactionFeudManager::GetFactionFeudLeaderboard() {
+    const bool current = curFactionFeud && (curState == State::Searching || curState == State::Active);
+    const std::string feudId = curFactionFeud ? curFactionFeud->ID() : std::string();
+    SendBlocking(OrvCore::KQMPMessageType::GET_FEUD_LEADERBOARD, [current, feudId](ServerSession& s) {
+        return current ? Multiplayer::Multiplayer::GetFactionFeudLeaderboard(s, feudId, nullptr)
+                       : Multiplayer::Multiplayer::GetPreviousFactionFeudLeaderboard(s, nullptr);
+    });
+}
+
+void FactionFeudManager::GetFactionFeudUserLeaderboard() {
+    const bool current = curFactionFeud && (curState == State::Searching || curState == State::Active);
+    const std::string feudId = curFactionFeud ? curFactionFeud->ID() : std::string();
+    SendBlocking(OrvCore::KQMPMessageType::FF_GET_USER_LEADERBOARD, [current, feudId](ServerSession& s) {
+        return current ? Multiplayer::Multiplayer::GetFactionFeudUserLeaderboard(s, feudId, nullptr)
+                       : Multiplayer::Multiplayer::GetPreviousFactionFeudUserLeaderboard(s, nullptr);
+    });
+}
+
+void FactionFeudManager::FactionFeudUserLeaderboardPopulate() {
+    Call(Hooks().userLeaderboardPopulate);
+}
+
+int FactionFeudManager::GetMyFactionRank() const {
+    if (!hasFactionLeaderBoard) {
+        return -1;
+    }
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const std::string mine = faction ? faction->Name : std::string();
+    for (std::size_t i = 0; i < curFactionFeudLeaderBoard.size(); ++i) {
+        if (curFactionFeudLeaderBoard[i].name == mine && curFactionFeudLeaderBoard[i].score > 0) {
+            return int(i) + 1;
+        }
+    }
+    return -1;
+}
+
+// ---- seen flags and badge ---------------------------------------------------------------------
+
+void FactionFeudManager::ClearBrawlAnims() {
+    shownAnimForBrawl = {};
+    shownAnimForBrawlEnd = {};
+    shownAnimForFeudEnd = {};
+}
+
+void FactionFeudManager::UpdateStackCount() {
+    StackCountManager::Instance().Set(StackCountType::Stack_WarGame, curFactionFeud && curFactionFeud->IsNew() ? 1 : 0);
+}
+
+void FactionFeudManager::LogLastSeenTime(const FactionFeudData& feud) {
+    PlayerInfoScript::LogLastSeenTime(feud.ID());
+    UpdateStackCount();
 }
 
 void FactionFeudManager::UnsubscribeFeudChat() {
@@ -290,25 +867,7 @@ FactionFeudManager& FactionFeudManager::Instance() {
 }
 
 void FactionFeudManager::Clear() {
-    shownAnimForBrawl.clear();
-    shownAnimForBrawlEnd.clear();
-    shownAnimForFeudEnd.clear();
-    factionFeudStartNotification.clear();
-    curFactionFeud.reset();
-    curAllianceMatchup.reset();
-    curOpponentMatchup.reset();
-    prevAllianceMatchup.reset();
-    prevOpponentMatchup.reset();
-    pendingMatchup.reset();
-    curPlayerRoster.reset();
-    isPlayerTeamSet = false;
-    tempTeamID.clear();
-    menuRoutingToPerform.clear();
-    feudLeaderboard.clear();
-    userLeaderboard.clear();
-    warScore = personalWarScore = 0;
-    brawlStartTs = -1;
-    present_ = false;
+    *this = FactionFeudManager();
 }
 
 void FactionFeudManager::Set(ShownTable& table, std::string_view id, bool value) {
@@ -321,10 +880,19 @@ void FactionFeudManager::Set(ShownTable& table, std::string_view id, bool value)
     table.emplace_back(std::string(id), value);
 }
 
+bool FactionFeudManager::Get(const ShownTable& table, std::string_view id) {
+    for (const auto& entry : table) {
+        if (entry.first == id) {
+            return entry.second;
+        }
+    }
+    return false;
+}
+
 void FactionFeudManager::RegisterSavedTables() {
     QFPlayerData::RegisterSavedSection({
         .load =
-            [](const Engine::Json::Object& s, const QFPlayerData::MemberReader& readMember) {
+            [](const JObject& s, const QFPlayerData::MemberReader& readMember) {
                 if (!FactionWarsOn()) {
                     return;
                 }
@@ -338,7 +906,7 @@ void FactionFeudManager::RegisterSavedTables() {
                 };
                 for (const auto& [key, load] : tables) {
                     readMember(key, [&] {
-                        if (const Engine::Json::Object* table = OrvCore::RJUtils::TryLoadDict(s, key)) {
+                        if (const JObject* table = OrvCore::RJUtils::TryLoadDict(s, key)) {
                             for (const auto& entry : *table) {
                                 if (entry.value().is_bool()) {
                                     (feud.*load)(entry.key(), entry.value().as_bool());
@@ -349,7 +917,7 @@ void FactionFeudManager::RegisterSavedTables() {
                 }
             },
         .save =
-            [](Engine::Json::Object& t) {
+            [](JObject& t) {
                 if (!FactionWarsOn()) {
                     return;
                 }

@@ -1,21 +1,53 @@
-// The faction feud's state on the client: the running feud, the player's roster, the player's
-// faction's team and the one it is matched with, the boards, and the memory of what the player
-// has already been shown (brawl match-making and end animations, feud end animations and feud
-// start notifications, each by id; kept in the player's saved state while faction wars are on).
+// The faction feud's state on the client: the current and previous feud, the player's roster,
+// the player's faction's team, its rival, the pending team and the previous two teams, the
+// boards, and the memory of what the player has already been shown (brawl match-making and end
+// animations, feud end animations and feud start notifications, each by id; kept in the player's
+// saved state while faction wars are on). Its state is derived each frame from the feud's times
+// on the server clock and the team records; one request (the unified update) refreshes it all.
 // The feud scenes make it present; the messages that change its state leave it alone otherwise.
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/objects/Component.h"
 #include "engine/util/Json.h"
+#include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudRecords.h"
+
+// One faction of the feud board, and one member of the player's faction's board.
+struct FactionFeudLeaderboardEntryData {
+    std::string name;
+    int score = 0;
+    Engine::Json::Object data;
+    explicit FactionFeudLeaderboardEntryData(const Engine::Json::Object& entry);
+};
+struct FactionFeudLeaderboardMemberEntryData {
+    std::string name;
+    int score = 0;
+    Engine::Json::Object data;
+    explicit FactionFeudLeaderboardMemberEntryData(const Engine::Json::Object& entry);
+};
 
 class FactionFeudManager {
 public:
+    enum class State : std::int32_t { Inactive = 0, Upcoming = 1, Searching = 2, Active = 3, Brawling = 4 };
+    enum class UnifiedUpdateCallbackFlag : std::int32_t {
+        None = 0,
+        RefreshUI = 1,
+        Routing_FeudHub = 2,
+        Routing_Brawl = 3,
+        Routing_Leaderboard = 4,
+        Routing_TeamSetup = 5,
+        Notify_Matchmade = 6,
+    };
+    using Flag = UnifiedUpdateCallbackFlag;
     // id -> has been shown, in the order first seen.
     using ShownTable = std::vector<std::pair<std::string, bool>>;
 
@@ -26,33 +58,41 @@ public:
     ShownTable shownAnimForFeudEnd;
     ShownTable factionFeudStartNotification;
 
-    // The feud that is running; none outside a feud.
-    using FactionFeud = FactionFeudRecord;
-    std::optional<FactionFeudRecord> curFactionFeud;
+    using FactionFeud = FactionFeudData;
+    std::shared_ptr<FactionFeudData> prevFactionFeud;
+    std::shared_ptr<FactionFeudData> curFactionFeud;
     std::optional<FactionFeudMatchup> curAllianceMatchup;
     std::optional<FactionFeudMatchup> curOpponentMatchup;
+    std::optional<FactionFeudMatchup> curPendingMatchup;
+    std::optional<FactionFeudMember> curPlayerRoster;
+    std::vector<std::string> lastLoadedWrestlers;
     std::optional<FactionFeudMatchup> prevAllianceMatchup;
     std::optional<FactionFeudMatchup> prevOpponentMatchup;
-    std::optional<FactionFeudMatchup> pendingMatchup;
-    std::optional<FactionFeudMember> curPlayerRoster;
+    std::vector<FactionFeudLeaderboardEntryData> curFactionFeudLeaderBoard;
+    std::vector<FactionFeudLeaderboardMemberEntryData> curFactionFeudMemberLeaderBoard;
+    bool hasFactionLeaderBoard = false;
     bool isPlayerTeamSet = false;
+    bool isUsingDebugData = false;
     // The team the manager waits for after a join; empty when none.
     std::string tempTeamID;
     std::string menuRoutingToPerform;
-    Engine::Json::Array feudLeaderboard;
-    Engine::Json::Array userLeaderboard;
-    std::int64_t warScore = 0;
-    std::int64_t personalWarScore = 0;
-    // The brawl's start (Unix seconds); -1 before one starts.
-    std::int64_t brawlStartTs = -1;
+    bool shouldDisplayScreen = false;
+    int warScorePersonal = 0;
+    int warScoreFaction = 0;
+    State curState = State::Inactive;
+    State prevState = State::Inactive;
+    bool isInitialized = false;
+    std::deque<Flag> unifiedUpdateCallbacks;
+    bool unifiedUpdateCallbackFlag = false;
 
     // The manager while a feud scene has it; null outside them.
     static FactionFeudManager* IfPresent();
     void SetPresent(bool present) { present_ = present; }
 
-    // What the feud screens do for the manager; each may be left empty.
+    // What the feud screens and the rest of the client do for the manager; each may be empty.
     struct Screens {
         std::function<void(const std::string& routing)> display;
+        std::function<void()> displayLeaderboard;
         std::function<void()> joinAttemptComplete;
         std::function<void()> unjoinAttemptComplete;
         std::function<void()> redraw;
@@ -61,47 +101,108 @@ public:
         std::function<bool()> feudScreenOpen;
         std::function<bool()> factionHomeOpen;
         std::function<void()> unsubscribeFeudChat;
+        // The session's tables and the player data are there (by default asked of the session).
+        std::function<bool()> readyToStart;
+        std::function<bool()> tutorialActive;
+        std::function<void(const char* event)> analytics;
+        // Takes the manager's requests in place of the server (tests): the awaited message type
+        // and the request's own argument; true when it went out.
+        std::function<bool(int awaited, const std::string& detail)> send;
     };
     static Screens& Hooks();
 
-    void UpdateCurrentFeud(const Engine::Json::Object& feud);
+    // ---- state and refresh ----------------------------------------------------------------------
+    // The frame's work: initialisation, the state, the queued callbacks, the brawl's end and the
+    // state changes.
+    void Update();
+    bool CheckInit();
+    void RefreshCurState();
+    // Sends get_feud_state unless one is in flight; the flag is queued either way and runs after
+    // the next reply.
+    void UnifiedUpdate(Flag flag);
+    void UnifiedUpdate(int flag) { UnifiedUpdate(Flag(flag)); }
+    bool UnifiedUpdateInFlight() const { return unifiedInFlight_; }
+    // The reply was refused: nothing is in flight any more.
+    void UnifiedUpdateRefused() { unifiedInFlight_ = false; }
+    void ParseUnifiedUpdate(const Engine::Json::Object& state);
+    void UnifiedUpdateCallback();
+    static Flag ConvertRoutingStringToFlag(const std::string& routing);
+
+    // ---- screens --------------------------------------------------------------------------------
     void DisplayFactionFeudScreen(const std::string& routing);
+    void DisplayFactionFeudLeaderboardScreen();
+    void DebugRedrawFactionFeudData();
+
+    // ---- records --------------------------------------------------------------------------------
+    void UpdatePreviousFeud(const Engine::Json::Object& feud);
+    void UpdateCurrentFeud(const Engine::Json::Object& feud);
+    void HandleTeamData(const Engine::Json::Object& team);
+    void SetPreviousTeams(const Engine::Json::Object& team);
+    void GetPlayerTeamData(const Engine::Json::Object& team);
+    void GetPendingTeam(const std::vector<std::string>& userIds, const Engine::Json::Object& team);
+    void SetMatchups(const std::string& rivalFactionId, const std::string& rivalTeamId);
     // The current matchups become the previous ones.
     void ClearMatchups();
     void ClearAllianceMatchup() { curAllianceMatchup.reset(); }
-    void UpdatePlayerRoster(const Engine::Json::Object& roster);
-    // One empty lineup per feud slot: three lineups without a feud.
-    void CreateEmptyRoster();
-    void HandleTeamData(const Engine::Json::Object& team);
-    void SetPreviousTeams(const Engine::Json::Object& team);
     // Clears tempTeamID and asks for the pending team (FF_GET_PENDING_TEAM_DATA).
     void GetPendingTeamFromServer();
-    void GetPendingTeam(const std::vector<std::string>& userIds, const Engine::Json::Object& team);
-    void UpdateMatchupProgress(const Engine::Json::Object& progress, bool isOpponent);
-    void UpdateLeaderboard(const Engine::Json::Array& entries) { feudLeaderboard = entries; }
-    void UpdateUserLeaderboard(const Engine::Json::Array& entries) { userLeaderboard = entries; }
-    // The member board of the running feud, else of the previous one (FF_GET_USER_LEADERBOARD).
-    void GetFactionFeudUserLeaderboard();
-    void FactionFeudUserLeaderboardPopulate();
-    // The whole feud state; each top-level key missing is logged, the rest applied.
-    void ParseUnifiedUpdate(const Engine::Json::Object& state);
-    // Asks for the whole feud state (FF_GET_FEUD_STATE), blocking.
-    void UnifiedUpdate(int flag);
     void JoinAttemptComplete();
     void UnjoinAttemptComplete();
-    void DebugRedrawFactionFeudData();
-    void UnsubscribeFeudChat();
+    bool CheckIfOppsToClaim() const;
+    bool isPlayerLeader() const;
+    // Applies brawl progress to one side; a side left with no character standing ends the brawl.
+    void UpdateMatchupProgress(const Engine::Json::Object& progress, bool isOpponent);
+    // Sends end_brawl once per brawl, when the bus is free; the server decides the result.
+    void TriggerEndBrawl(bool win);
     // Whether the player's faction's current team has this id.
     bool HasAllianceTeam(const std::string& teamId) const {
         return curAllianceMatchup && !teamId.empty() && curAllianceMatchup->teamID == teamId;
     }
+    // Releases the rival lineup the player holds, without waiting (the server lets it lapse too).
+    void OnApplicationQuit();
 
+    // ---- timers (whole seconds) -----------------------------------------------------------------
+    int searchElapsedTime() const;
+    int warElapsedTime() const;
+    int warTimeLeft() const;
+    int warTimeLeftInFeud() const;
+
+    // ---- roster ---------------------------------------------------------------------------------
+    void UpdatePlayerRoster(const Engine::Json::Object& roster);
+    void CreateEmptyRoster();
+    void HandlePlayerWrestlerFactionFeudStatus();
+    void FlagSuperstarForFactionFeud(const std::string& ssID, bool isInFF);
+
+    // ---- boards ---------------------------------------------------------------------------------
+    void UpdateLeaderboard(const Engine::Json::Array& entries);
+    void UpdateUserLeaderboard(const Engine::Json::Array& entries);
+    void GetFactionFeudLeaderboard();
+    // The member board of the running feud, else of the previous one (FF_GET_USER_LEADERBOARD).
+    void GetFactionFeudUserLeaderboard();
+    void FactionFeudUserLeaderboardPopulate();
+    int GetMyFactionRank() const;
+
+    // ---- seen flags and badge -------------------------------------------------------------------
+    void ShowBrawlMatchMakeAnim(std::string_view id) { Set(shownAnimForBrawl, id, true); }
+    void ShowEndBrawlAnim(std::string_view id) { Set(shownAnimForBrawlEnd, id, true); }
+    void ShowFeudEndAnim(std::string_view id) { Set(shownAnimForFeudEnd, id, true); }
+    void ShowFeudStartNotification(std::string_view id) { Set(factionFeudStartNotification, id, false); }
+    void SeenFeudStartNotification(std::string_view id) { Set(factionFeudStartNotification, id, true); }
     void LoadBrawlMatchMakeAnim(std::string_view id, bool hasSeen) { Set(shownAnimForBrawl, id, hasSeen); }
     void LoadBrawlEndBrawlAnim(std::string_view id, bool hasSeen) { Set(shownAnimForBrawlEnd, id, hasSeen); }
     void LoadFeudEndAnim(std::string_view id, bool hasSeen) { Set(shownAnimForFeudEnd, id, hasSeen); }
     void LoadFeudStartNotification(std::string_view id, bool hasSeen) {
         Set(factionFeudStartNotification, id, hasSeen);
     }
+    bool HasSeenBrawlMatchMakeAnim(std::string_view id) const { return Get(shownAnimForBrawl, id); }
+    bool HasSeenBrawlEndBrawlAnim(std::string_view id) const { return Get(shownAnimForBrawlEnd, id); }
+    bool HasSeenFeudEndAnim(std::string_view id) const { return Get(shownAnimForFeudEnd, id); }
+    bool HasSeenStartNotification(std::string_view id) const { return Get(factionFeudStartNotification, id); }
+    void ClearBrawlAnims();
+    void UpdateStackCount();
+    void LogLastSeenTime(const FactionFeudData& feud);
+
+    void UnsubscribeFeudChat();
 
     // Tests start from nothing shown.
     void Clear();
@@ -113,5 +214,23 @@ public:
 
 private:
     bool present_ = false;
+    bool unifiedInFlight_ = false;
+    bool endBrawlQueued_ = false;
+    // The brawl end_brawl went out for, so it goes out once per brawl.
+    std::string endBrawlSentFor_;
+    // The end_brawl waiting for the bus to be free; -1 when none.
+    int pendingEndBrawl_ = -1;
     static void Set(ShownTable& table, std::string_view id, bool value);
+    static bool Get(const ShownTable& table, std::string_view id);
+    std::optional<FactionFeudMatchup> MakeTeam(const Engine::Json::Object& dict, bool isOpponent) const;
+};
+
+// The feud manager's scene object: runs its frame's work and releases the player's claim when
+// the application quits.
+class FactionFeudManagerHost : public Engine::Behaviour {
+public:
+    void Awake() override { FactionFeudManager::Instance().SetPresent(true); }
+    void Update() override { FactionFeudManager::Instance().Update(); }
+    void OnApplicationQuit() override { FactionFeudManager::Instance().OnApplicationQuit(); }
+    void OnDestroy() override { FactionFeudManager::Instance().SetPresent(false); }
 };

@@ -1,15 +1,24 @@
-// The feud's records as its messages carry them: the running feud, one faction's team in it and
-// one member of such a team (the player's own roster too). Each reads the server's map and keeps
-// the fields the feud screens and the match read.
+// The feud's records as its messages carry them: the running feud's message record, one
+// faction's team in a feud (its members, their lineups of characters and the claims on them) and
+// one member of such a team (the player's own roster too).
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 
-// The feud that is running, as its messages carry it (the feud table's row is FactionFeudData).
+class AllianceUserData;
+class CharacterItem;
+class CurrencyData;
+class FactionFeudData;
+
+// The feud that is running as get_feud names it (the feud's full record is FactionFeudData).
 struct FactionFeudRecord {
     std::string scoringID;
     std::string ID;
@@ -18,25 +27,85 @@ struct FactionFeudRecord {
     static FactionFeudRecord FromDict(const Engine::Json::Object& record);
 };
 
+using FeudLineup = std::vector<std::shared_ptr<CharacterItem>>;
+
 class FactionFeudMember {
 public:
     enum class State { Available = 0, Ready = 1, Selected = 2 };
+    struct ClaimData {
+        // Who of the other faction claimed the lineup, and with which of its own lineups.
+        std::string memberId;
+        std::string teamId;
+        ClaimData Clone() const { return *this; }
+    };
+
     std::string ID;
     bool isPlayer = false;
     std::string lineupID;
     std::string name;
+    std::shared_ptr<AllianceUserData> data;
     int totalTalent = 0;
-    // The lineups by character id, and each lineup's team id.
-    std::vector<std::vector<std::string>> wrestlerTeams;
+    std::vector<FeudLineup> wrestlerTeams;
     std::vector<std::string> teamIds;
+    // The player's own HPs while health is not on the characters themselves.
+    std::map<std::string, int> wrestlerHPs;
     State state = State::Available;
     int warScore = 0;
+    // Claimed lineup's team id -> claim, in insertion order.
+    std::vector<std::pair<std::string, ClaimData>> claimData;
 
-    // Sets ID and whether it is the player.
-    void SetID(const std::string& id, const std::string& playerId);
-    // A roster map: "user_id", "lineup_id", "name", "total_talent", "war_score" and "lineups"
-    // (a list of {"team_id", "wrestler_ids"} or of id lists).
-    static FactionFeudMember FromDict(const Engine::Json::Object& record, const std::string& playerId);
+    // Sets the id and whether it is the player's.
+    void SetID(const std::string& id);
+
+    void Populate(std::shared_ptr<AllianceUserData> aData, std::vector<FeudLineup> aWrestlers,
+                  std::vector<std::string> lineupTeamIds);
+    // The player's own roster: the talent is taken as given.
+    void Populate(std::shared_ptr<AllianceUserData> aData, std::vector<FeudLineup> aWrestlers, int total_Talent,
+                  const std::string& rosterLineupID);
+    void PopulateEmpty(std::shared_ptr<AllianceUserData> aData, const std::vector<int>& teamSizes);
+    void RefreshTotalTalent() { totalTalent = GetTotalTalent(); }
+    // Each character the player has evolved into another row is swapped for the evolved one.
+    void RefreshPlayerWrestlers();
+
+    int GetRank() const;
+    int GetLevel() const;
+    std::string GetRole() const;
+    std::string GetLastOnline() const;
+    int GetTotalTalent() const;
+    int GetTeamTalent(int index) const;
+    // Characters with HP left, in one lineup or (index -1 for none) 0.
+    int GetUninjuredWrestlerCount(int index) const;
+    int GetUninjuredWrestlerCount() const;
+    bool ContainWrestler(const std::string& characterId) const;
+    // The player's HP kept from brawl progress; -1 for an unknown character.
+    int FindCharacterHP(const std::string& characterId) const;
+
+    void Claim(const std::string& teamId, const std::string& claimMemberId, const std::string& claimTeamId);
+    void Unclaim(const std::string& teamId);
+    bool CanBeClaimed() const;
+    const ClaimData* GetClaim(int index) const;
+    bool IsClaimed(int index) const { return GetClaim(index) != nullptr; }
+    bool IsClaimed() const { return !claimData.empty(); }
+    std::string GetClaimedTeamIdByMemberId(const std::string& claimingMemberId) const;
+    std::string GetClaimedTeamIdByTeamId(const std::string& claimingTeamId) const;
+
+    // The next (or previous) character with HP, wrapping round; none when no lineup has one.
+    std::shared_ptr<CharacterItem> GetNextPrevAvailableWrestler(const std::shared_ptr<CharacterItem>& current,
+                                                                bool isNext) const;
+
+    // Applies one member's part of brawl progress.
+    void UpdateMemberProgress(const Engine::Json::Object* memberClaimData, const Engine::Json::Object* memberWrestlerData,
+                              bool isOpponent);
+
+    // A fraction of a base HP, halves rounding to even (0.5 of 301 is 150).
+    static int ScaledHP(double fraction, int baseHP);
+
+    // The player's id the records compare against; tests set their own.
+    static std::string& PlayerID();
+    // Whether health lives on the characters (else the player's is kept in wrestlerHPs).
+    static bool& HealthOnCharacters();
+    // The lineup characters' AI level in the feud.
+    static int& FeudAILevel();
 };
 
 class FactionFeudMatchup {
@@ -45,16 +114,49 @@ public:
     std::string feudID;
     std::string factionID;
     std::string factionName;
+    std::string factionLogo;
+    int factionCount = 0;
+    int factionLevel = 0;
     std::string opponentTeamID;
     bool isActive = false;
-    std::vector<FactionFeudMember> members;
+    std::string name;
+    // Fixed slots; an empty slot holds no member.
+    std::vector<std::optional<FactionFeudMember>> members;
     int factionWarScore = 0;
+    std::int64_t searchStartTime = 0;
     std::int64_t brawlStartTs = -1;
-    // The brawl progress fields read for this side: each member's war score by id.
-    Engine::Json::Object progress;
+    Engine::DateTime startTime;
+    std::optional<std::map<std::string, std::string>> userIdsToTokenIds;
+    std::optional<std::map<std::string, int>> activeBoosts;
 
+    void Populate(const Engine::Json::Object& dict);
+    void Populate(const std::string& team_id) { teamID = team_id; }
+    void SetFactionID(const std::string& fID) { factionID = fID; }
+    // A full team record. False (and this record untouched) when a list the parse needs is
+    // missing or of the wrong kind; the error is logged.
+    bool Populate(const FactionFeudData* ffData, const Engine::Json::Object& dict, bool isOpponent);
+    // The pending team from the ids of the users who joined; users beyond the feud's member
+    // limit are dropped with a warning.
+    void PopulatePending(const FactionFeudData* ffData, const std::vector<std::string>& userIDs,
+                         const Engine::Json::Object& newDict);
+    void PopulateEmpty(int memberCount);
+    void SetBrawlStartTime(std::int64_t unixTimestamp);
+    // Applies brawl progress; the answer says whether this side has no character standing.
+    bool UpdateMatchupProgress(const Engine::Json::Object& brawlDict, bool isOpponent);
+
+    const FactionFeudMember* GetMemberByID(const std::string& memberID) const;
+    FactionFeudMember* GetMemberByID(const std::string& memberID);
+    int GetMemberCount() const;
     bool HasPlayer() const;
-    // A team map: "team_id", "faction_feud_id", "syndicate_id", "syndicate_name", "opponent_id",
-    // "is_active", "war_score" and "team_data" (member maps keyed by user id).
-    static FactionFeudMatchup FromDict(const Engine::Json::Object& record, const std::string& playerId);
+    const FactionFeudMember* GetClaimedMemberByMemberId(const std::string& claimingMemberId) const;
+    const FactionFeudMember* GetClaimedMemberByTeamId(const std::string& claimingTeamId) const;
+    std::string GetMemberIDClaimedByMemberID(const std::string& claimingID) const;
+    int GetTotalTalent() const;
+    int GetBrawlWarScore() const;
+    int GetMemberWarScore(const std::string& memberID) const;
+    CurrencyData* GetJoinTokenForUser(const std::string& userId) const;
+    bool IsInBrawl() const { return brawlStartTs >= 0; }
+    std::string brawlID() const;
+    // No member of this side has a character with HP left (a side without slots included).
+    bool NoneStanding() const;
 };

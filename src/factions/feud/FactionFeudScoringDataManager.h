@@ -1,5 +1,6 @@
-// The table "db_FactionWarsScoring.json": the feud's scoring rows, each a metric ("Parameter") with
-// its threshold or weight ("InValue"), grouped by the feud's scoring id.
+// The table "db_FactionWarsScoring.json": the feud's scoring rows. Several rows share one id (the
+// feud's scoring id); each names a metric ("Parameter"), its unit or threshold ("InValue") and
+// the score it is worth ("OutValue").
 #pragma once
 #include <string>
 #include <vector>
@@ -8,26 +9,22 @@
 
 class FactionFeudScoringData : public OrvCore::LoadableData {
 public:
-    std::string ScoringID;
     std::string Parameter;
+    std::string ParameterDescription;
     int InValue = 0;
+    int OutValue = 0;
 
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "FactionFeudScoringID"));
-        ScoringID = OrvCore::DataTables::RowText(row, "ScoringID");
-        Parameter = OrvCore::DataTables::RowText(row, "Parameter");
-        InValue = OrvCore::DataTables::RowInt(row, "InValue", 0);
-    }
+    void Populate(const Engine::Json::Object* row) override;
 };
 
 class FactionFeudScoringDataManager
     : public OrvCore::DataManager<FactionFeudScoringDataManager, FactionFeudScoringData> {
 public:
-    // The rows of a scoring id, in table order.
+    // Every row of a scoring id, in file order.
     std::vector<const FactionFeudScoringData*> getDataForScoringId(const std::string& scoringId) const {
         std::vector<const FactionFeudScoringData*> rows;
         for (const auto& row : GetDatabase()) {
-            if (row && row->ScoringID == scoringId) {
+            if (row && row->ID() == scoringId) {
                 rows.push_back(row);
             }
         }

@@ -1,15 +1,19 @@
-// The table "db_FactionFeudTokenBoosts.json". So far its rows read only their ID; the rest belongs to the
-// faction feud.
+// The table "db_FactionFeudTokenBoosts.json": the boost each feud token grants the lineup that
+// joined with it. A row's id is also its token's currency id.
 #pragma once
+#include <string_view>
+
 #include "core/data/DataManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "session/CurrencyDataManager.h"
 
 class FactionFeudTokenBoostsData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "FactionFeudTokenID"));
-    }
+    // Null when the currency or boost is unknown (or no boost is named).
+    CurrencyData* factionFeudToken = nullptr;
+    BoostData* boost = nullptr;
+
+    void Populate(const Engine::Json::Object* row) override;
 };
 
 class FactionFeudTokenBoostsDataManager
@@ -19,6 +23,8 @@ public:
         AddDependency(CurrencyDataManager::Instance());
         AddDependency(BoostDataManager::Instance());
     }
+    // The token's boost; null for an unknown token or one without a boost.
+    BoostData* GetBoost(std::string_view id);
 
 protected:
     std::string BuildFilePath() override {

@@ -1,14 +1,19 @@
-// The table "db_FactionWarTrophies.json". So far its rows read only their ID; the rest belongs to the faction
-// feud.
+// The table "db_FactionWarTrophies.json": the trophies of the feud leaderboard's tiers, their art
+// and the boost each grants.
 #pragma once
+#include <string>
+
 #include "core/data/DataManager.h"
 #include "crew/boosts/BoostDataManager.h"
 
 class FactionFeudTrophyData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "TrophyID"));
-    }
+    // A boost id, kept as text.
+    std::string trophyBoost;
+    // "UI/FactionFeuds/" + the art's name; empty when the row names none.
+    std::string trophyArt;
+
+    void Populate(const Engine::Json::Object* row) override;
 };
 
 class FactionFeudTrophyDataManager

@@ -273,12 +273,14 @@ void BrawlProgress(KQMultiplayer& bus, const std::string& type, const FeudItems&
     if (!feud) {
         return;
     }
+    const std::int64_t startTs = start->to_number<std::int64_t>();
     if (feud->curAllianceMatchup) {
         feud->UpdateMatchupProgress(*progress, false);
-        feud->brawlStartTs = start->to_number<std::int64_t>();
+        feud->curAllianceMatchup->SetBrawlStartTime(startTs);
     }
     if (feud->curOpponentMatchup) {
         feud->UpdateMatchupProgress(*progress, true);
+        feud->curOpponentMatchup->SetBrawlStartTime(startTs);
     }
     feud->DisplayFactionFeudScreen(feud->menuRoutingToPerform);
     feud->DebugRedrawFactionFeudData();
@@ -348,10 +350,12 @@ void EndBrawlBroadcast(KQMultiplayer& bus, const std::string& type, const FeudIt
 
 void FeudState(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
     if (bus.IsRefused(type)) {
+        FactionFeudManager::Instance().UnifiedUpdateRefused();
         return;
     }
     FactionFeudManager* feud = Feud();
     if (!feud) {
+        FactionFeudManager::Instance().UnifiedUpdateRefused();
         Engine::Debug::LogWarning("message " + type + ": no feud scene, the feud state is not applied");
         return;
     }
@@ -389,7 +393,7 @@ void KQMultiplayer::QueueFeudMatchFound(const std::string& teamId) {
         if (!feud || !feud->curAllianceMatchup) {
             co_return;
         }
-        if (feud->curFactionFeud && feud->curFactionFeud->Name) {
+        if (feud->curFactionFeud && !feud->curFactionFeud->Name().empty()) {
             if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
                 analytics->TrackAllianceDataJoinedWar();
             }
@@ -411,7 +415,7 @@ void KQMultiplayer::QueueJoinedMatchmaker(const std::string& teamId) {
         co_await std::move(wait);
         FactionFeudManager* feud = Feud();
         if (feud && feud->HasAllianceTeam(team)) {
-            feud->UnifiedUpdate(1);
+            feud->UnifiedUpdate(FactionFeudManager::Flag::RefreshUI);
         }
     }(this, teamId));
 }
@@ -424,7 +428,7 @@ void KQMultiplayer::QueueUnifiedUpdateAndRefresh() {
         Engine::WaitWhile wait{[bus] { return bus->IsBlocked(); }};
         co_await std::move(wait);
         if (FactionFeudManager* feud = Feud()) {
-            feud->UnifiedUpdate(1);
+            feud->UnifiedUpdate(FactionFeudManager::Flag::RefreshUI);
         }
     }(this));
 }

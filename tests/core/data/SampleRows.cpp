@@ -200,7 +200,7 @@ std::vector<SampleRow> SampleRows() {
         {&GrabBagDataManager::Instance(), "GB_Gems", &Found<GrabBagDataManager>},
         {&GrabBagPoolDataManager::Instance(), "Poster_1", &Found<GrabBagPoolDataManager>},
         {&ChatChannelDataManager::Instance(), "en", &Found<ChatChannelDataManager>},
-        {&FactionFeudTokenBoostsDataManager::Instance(), "FactionFeudTokenBoosts_1",
+        {&FactionFeudTokenBoostsDataManager::Instance(), "FactionToken",
          &Found<FactionFeudTokenBoostsDataManager>},
         {&FactionFeudLeaderboardDataManager::Instance(), "FactionWarsLeaderboards_1",
          &Found<FactionFeudLeaderboardDataManager>},

@@ -1,0 +1,344 @@
+// The feud's team records and the manager that holds them: a team read from the server with the
+// member limit, the pending team's bound, claims, brawl progress and the brawl's end (sent once),
+// stepping through racers, the state on the server clock, the timers, the unified update with
+// one request in flight, the boards by state and the claim released on quit.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
+
+namespace {
+
+using Engine::DateTime;
+using Json = Engine::Json::Object;
+using State = FactionFeudManager::State;
+using Flag = FactionFeudManager::Flag;
+
+Json Parse(const std::string& text) {
+    return Engine::Json::Parse(text).as_object();
+}
+
+std::shared_ptr<CharacterItem> Racer(const std::string& id, int hp) {
+    auto c = CharacterItem::Create();
+    c->ID = id;
+    c->CurrentHPBase = hp;
+    return c;
+}
+
+FactionFeudMember Member(const std::string& id, std::vector<std::string> lineups, std::vector<FeudLineup> racers) {
+    FactionFeudMember m;
+    m.Populate(nullptr, std::move(racers), std::move(lineups));
+    m.SetID(id);
+    return m;
+}
+
+// A team of two members for a feud of three slots, the second member's lineups claimed.
+constexpr const char* kTeam = R"({"team_id": "tB", "feud_id": "feudA", "syndicate_id": "f2", "opponent_id": "tC",
+    "matchmaker_ts": 99, "is_active": true, "brawl_start_ts": 1000, "faction_score": 40,
+    "members": ["u1", "u2"], "member_names": ["Ann"], "member_roster_ids": ["r1", "r2"], "user_scores": null,
+    "team_data": {"u1": [{"ID": "L1", "Characters": [{"ID": "C1", "CurrentHP": 10}, null]}],
+                  "u2": [{"ID": "L2", "Characters": [{"ID": "C2", "CurrentHP": 5}]},
+                         {"ID": "L3", "Characters": [{"ID": "C3", "CurrentHP": 0}]}]},
+    "currency_map": {"u1": "FactionToken"}, "active_boosts": {"B1": 2.5}})";
+
+class FeudTeams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FactionFeudManager::Instance().Clear();
+        FactionFeudManager::Hooks() = {};
+        FactionFeudMember::PlayerID() = "me";
+        FactionFeudMember::HealthOnCharacters() = false;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        AllianceManager::Instance().PlayerAlliance->ID = "f1";
+        AllianceManager::Instance().PlayerAlliance->Name = "Alpha Racers";
+        feud.maxMember = 3;
+        FactionFeudManager::Hooks().send = [this](int type, const std::string& detail) {
+            sent.push_back(std::to_string(type) + (detail.empty() ? "" : " " + detail));
+            return true;
+        };
+    }
+    void TearDown() override {
+        DateTime::SetUtcNowSource(nullptr);
+        FactionFeudManager::Hooks() = {};
+        FactionFeudManager::Instance().Clear();
+        FactionFeudMember::PlayerID().clear();
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+    }
+    void SetNow(std::int64_t unix) {
+        now = DateTime(1970, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc).AddSeconds(double(unix));
+        DateTime::SetUtcNowSource([this] { return now; });
+    }
+    static FactionFeudManager& M() { return FactionFeudManager::Instance(); }
+    // A running feud from 1000 to 100000 with a 60-minute war timer.
+    void RunningFeud() {
+        M().curFactionFeud = std::make_shared<FactionFeudData>();
+        M().curFactionFeud->startTime = DateTime(1970, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc).AddSeconds(1000);
+        M().curFactionFeud->endTime = DateTime(1970, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc).AddSeconds(100000);
+        M().curFactionFeud->warTimer = 60;
+        M().curFactionFeud->maxMember = 3;
+    }
+
+    FactionFeudData feud;
+    DateTime now;
+    std::vector<std::string> sent;
+};
+
+TEST_F(FeudTeams, ATeamIsReadIntoTheFeudsMemberSlots) {
+    FactionFeudMatchup team;
+    ASSERT_TRUE(team.Populate(&feud, Parse(kTeam), true));
+    ASSERT_EQ(team.members.size(), 3u);
+    EXPECT_FALSE(team.members[2]);
+    EXPECT_EQ(team.GetMemberCount(), 2);
+    EXPECT_EQ(team.name, "Alpha Racers") << "every record carries the player's own faction's name";
+    EXPECT_EQ(team.members[0]->name, "Ann");
+    EXPECT_EQ(team.members[1]->name, "") << "a short name list leaves the rest unnamed";
+    EXPECT_EQ(team.members[1]->warScore, 0) << "null scores are 0";
+    EXPECT_EQ(team.members[1]->lineupID, "r2");
+    EXPECT_EQ(team.members[1]->teamIds, (std::vector<std::string>{"L2", "L3"}));
+    ASSERT_EQ(team.members[0]->wrestlerTeams[0].size(), 2u);
+    EXPECT_EQ(team.members[0]->wrestlerTeams[0][1], nullptr);
+    EXPECT_TRUE(team.members[0]->wrestlerTeams[0][0]->InFactionFeud);
+    EXPECT_EQ(team.brawlID(), "feudA-tB-tC-99");
+    EXPECT_TRUE(team.IsInBrawl());
+    EXPECT_EQ(team.factionWarScore, 40);
+    EXPECT_EQ((*team.activeBoosts)["B1"], 3);
+    EXPECT_EQ((*team.userIdsToTokenIds)["u1"], "FactionToken");
+    EXPECT_EQ(team.members[1]->GetUninjuredWrestlerCount(), 1);
+    EXPECT_EQ(team.members[1]->GetUninjuredWrestlerCount(-1), 0);
+    EXPECT_EQ(team.members[1]->GetUninjuredWrestlerCount(2), 0);
+}
+
+TEST_F(FeudTeams, AnUnreadableTeamIsRefusedAndThePreviousRecordKept) {
+    FactionFeudMatchup team;
+    ASSERT_TRUE(team.Populate(&feud, Parse(kTeam), false));
+    for (const char* broken : {R"({"team_id": "x", "members": ["u1"], "member_names": [], "member_roster_ids": [],
+                                   "user_scores": []})",
+                               R"({"team_id": "x", "members": "u1", "member_names": [], "member_roster_ids": [],
+                                   "user_scores": [], "team_data": {}})",
+                               R"({"team_id": "x", "members": [], "member_names": [], "member_roster_ids": [],
+                                   "user_scores": 7, "team_data": {}})"}) {
+        Engine::LogCapture log;
+        EXPECT_FALSE(team.Populate(&feud, Parse(broken), false)) << broken;
+        EXPECT_TRUE(log.Contains("Faction Feud team record refused"));
+        EXPECT_EQ(team.teamID, "tB");
+    }
+    // A short score list or a member without team data are read with defaults.
+    const auto shortScores = Parse(R"({"team_id": "y", "members": ["u1", "u2"], "member_names": [],
+        "member_roster_ids": [], "user_scores": [7], "team_data": {}})");
+    ASSERT_TRUE(team.Populate(&feud, shortScores, false));
+    EXPECT_EQ(team.members[0]->warScore, 7);
+    EXPECT_EQ(team.members[1]->warScore, 0);
+    EXPECT_TRUE(team.members[1]->wrestlerTeams.empty());
+}
+
+TEST_F(FeudTeams, ThePendingTeamDropsUsersBeyondTheMemberLimit) {
+    feud.maxMember = 1;
+    FactionFeudMatchup pending;
+    Engine::LogCapture log;
+    pending.PopulatePending(&feud, {"u1", "u2", "u3"}, Parse(R"({"team_data": {
+        "u1": [{"ID": "L1", "Characters": [{"ID": "C1"}, {"ID": "C2"}, {"ID": "C9"}]}, {"ID": "L2", "Characters": [null]}]}})"));
+    ASSERT_EQ(pending.members.size(), 1u);
+    EXPECT_TRUE(log.Contains("2 user(s) beyond the feud's limit dropped"));
+    // Two slots in each missing template: the first lineup is cut to two, the second is too short.
+    ASSERT_EQ(pending.members[0]->wrestlerTeams.size(), 1u);
+    EXPECT_EQ(pending.members[0]->wrestlerTeams[0].size(), 2u);
+    EXPECT_EQ(pending.members[0]->name, "FactionDataNull");
+}
+
+TEST_F(FeudTeams, ClaimsAreKeptPerLineupInTheOrderMade) {
+    FactionFeudMember m = Member("u2", {"L2", "L3"}, {{Racer("C2", 5)}, {Racer("C3", 5)}});
+    EXPECT_TRUE(m.CanBeClaimed());
+    m.Claim("L2", "me", "M1");
+    EXPECT_TRUE(m.CanBeClaimed());
+    EXPECT_TRUE(m.IsClaimed());
+    m.Claim("L3", "other", "O1");
+    EXPECT_FALSE(m.CanBeClaimed());
+    m.Claim("L2", "other", "O2");
+    EXPECT_EQ(m.GetClaim(0)->memberId, "other") << "a second claim replaces the first";
+    EXPECT_EQ(m.GetClaimedTeamIdByMemberId("other"), "L2") << "the first claim in order of making";
+    EXPECT_EQ(m.GetClaimedTeamIdByTeamId("O1"), "L3");
+    EXPECT_EQ(m.GetClaim(5), nullptr);
+    m.Unclaim("L9");
+    m.Unclaim("L3");
+    EXPECT_FALSE(m.IsClaimed(1));
+    EXPECT_FALSE(Member("x", {}, {}).CanBeClaimed());
+}
+
+TEST_F(FeudTeams, BrawlProgressRebuildsClaimsAndHealth) {
+    // Halves to even: 0.5 of 301 is 150, of 303 is 152.
+    EXPECT_EQ(FactionFeudMember::ScaledHP(0.5, 301), 150);
+    EXPECT_EQ(FactionFeudMember::ScaledHP(0.5, 303), 152);
+    EXPECT_EQ(FactionFeudMember::ScaledHP(1.0, 301), 301);
+
+    FactionFeudMatchup own;
+    own.members = {Member("me", {"M1"}, {{Racer("C1", 50)}}), Member("u5", {"M2"}, {{Racer("C5", 50)}})};
+    own.members[0]->Claim("M1", "stale", "S1");
+    const auto progress = Parse(R"({"claim_data": {"me": {"M1": {"claimed": false}}, "u5": {"M2": {"claimed": true,
+        "claimed_by": "r1", "claimed_with": "R1"}}}, "me": {"C1": {"health_pct": 12.5}}, "u5": {"C5": {"health_pct": 0}}})");
+    EXPECT_FALSE(own.UpdateMatchupProgress(progress, false));
+    EXPECT_FALSE(own.members[0]->IsClaimed()) << "the claims are rebuilt from the progress";
+    EXPECT_EQ(own.members[1]->GetClaim(0)->memberId, "r1");
+    // The player's HP is kept apart while health is not on the characters; others take theirs.
+    EXPECT_EQ(own.members[0]->wrestlerTeams[0][0]->CurrentHPBase, 50);
+    EXPECT_EQ(own.members[0]->FindCharacterHP("C1"), 13);
+    EXPECT_EQ(own.members[0]->FindCharacterHP("C9"), -1);
+    EXPECT_EQ(own.members[1]->wrestlerTeams[0][0]->CurrentHPBase, 0);
+    const auto allDown = Parse(R"({"me": {"C1": {"health_pct": 0}}})");
+    EXPECT_TRUE(own.UpdateMatchupProgress(allDown, false));
+}
+
+TEST_F(FeudTeams, SteppingSkipsInjuredRacersAndWraps) {
+    const auto a = Racer("A", 5), b = Racer("B", 0), c = Racer("C", 5);
+    FactionFeudMember m = Member("u", {"L1", "L2"}, {{a, nullptr}, {b, c}});
+    EXPECT_EQ(m.GetNextPrevAvailableWrestler(nullptr, true), a);
+    EXPECT_EQ(m.GetNextPrevAvailableWrestler(a, true), c);
+    EXPECT_EQ(m.GetNextPrevAvailableWrestler(c, true), a);
+    EXPECT_EQ(m.GetNextPrevAvailableWrestler(a, false), c);
+    EXPECT_EQ(m.GetNextPrevAvailableWrestler(nullptr, false), c);
+    EXPECT_EQ(Member("v", {"L"}, {{b}}).GetNextPrevAvailableWrestler(nullptr, true), nullptr);
+}
+
+TEST_F(FeudTeams, TheStateFollowsTheServerClockAndTheTeams) {
+    struct Case {
+        std::int64_t now;
+        bool feud, own, rival, active;
+        State state;
+    };
+    const Case cases[] = {
+        {500, false, false, false, false, State::Inactive},
+        {999, true, true, true, true, State::Upcoming},
+        {1000, true, false, false, false, State::Active},
+        {1000, true, true, false, false, State::Searching},
+        {1000, true, true, true, false, State::Active},
+        {1000, true, true, true, true, State::Brawling},
+        {99999, true, true, true, true, State::Brawling},
+        {100000, true, true, true, true, State::Inactive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        M().Clear();
+        SetNow(c.now);
+        if (c.feud) {
+            RunningFeud();
+        }
+        if (c.own) {
+            M().curAllianceMatchup.emplace().isActive = c.active;
+        }
+        if (c.rival) {
+            M().curOpponentMatchup.emplace();
+        }
+        M().RefreshCurState();
+        EXPECT_EQ(M().curState, c.state);
+    }
+    // Half a second before the start truncates to 0: no longer upcoming.
+    M().Clear();
+    RunningFeud();
+    now = M().curFactionFeud->startTime.AddMilliseconds(-500);
+    DateTime::SetUtcNowSource([this] { return now; });
+    M().RefreshCurState();
+    EXPECT_EQ(M().curState, State::Active);
+}
+
+TEST_F(FeudTeams, WarTimersCountFromTheBrawlStart) {
+    SetNow(5000);
+    EXPECT_EQ(M().warTimeLeftInFeud(), -1);
+    RunningFeud();
+    EXPECT_EQ(M().warElapsedTime(), 3600) << "no team: the whole war timer";
+    EXPECT_EQ(M().searchElapsedTime(), 0);
+    auto& team = M().curAllianceMatchup.emplace();
+    team.searchStartTime = 4000;
+    team.SetBrawlStartTime(4400);
+    EXPECT_EQ(M().searchElapsedTime(), 1000);
+    EXPECT_EQ(M().warElapsedTime(), 600);
+    EXPECT_EQ(M().warTimeLeft(), 3000);
+    EXPECT_EQ(M().warTimeLeftInFeud(), 3000);
+    SetNow(99000);
+    EXPECT_EQ(M().warTimeLeftInFeud(), std::min(1000, M().warTimeLeft()));
+}
+
+TEST_F(FeudTeams, OneUnifiedUpdateIsInFlightAndLaterFlagsRunWithItsReply) {
+    M().UnifiedUpdate(Flag::None);
+    M().UnifiedUpdate(Flag::Routing_FeudHub);
+    EXPECT_EQ(sent, (std::vector<std::string>{"11240"}));
+    EXPECT_EQ(M().unifiedUpdateCallbacks.size(), 2u);
+    int displays = 0;
+    FactionFeudManager::Hooks().displayLeaderboard = [&] { ++displays; };
+    M().ParseUnifiedUpdate(Parse(R"({"war_score": -1, "personal_war_score": 12})"));
+    EXPECT_FALSE(M().UnifiedUpdateInFlight());
+    EXPECT_EQ(M().warScoreFaction, 0) << "-1 is refused";
+    EXPECT_EQ(M().warScorePersonal, 12);
+    M().isInitialized = true;
+    M().Update();
+    EXPECT_TRUE(M().unifiedUpdateCallbacks.empty());
+    EXPECT_EQ(displays, 1) << "the hub routing, with no feud running, opens the board";
+    M().UnifiedUpdate(Flag::None);
+    EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(FeudTeams, TheBrawlEndIsSentOncePerBrawl) {
+    M().isInitialized = true;
+    FactionFeudMatchup own;
+    own.teamID = "tA";
+    own.brawlStartTs = 10;
+    own.members = {Member("me", {"M1"}, {{Racer("C1", 5)}})};
+    M().curAllianceMatchup = own;
+    FactionFeudMatchup rival;
+    rival.members = {Member("r1", {"R1"}, {{Racer("D1", 5)}})};
+    M().curOpponentMatchup = rival;
+    const auto down = Parse(R"({"r1": {"D1": {"health_pct": 0}}})");
+    M().UpdateMatchupProgress(down, true);
+    M().UpdateMatchupProgress(down, true);
+    M().Update();
+    M().UpdateMatchupProgress(down, true);
+    M().Update();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11220 win=1"}));
+}
+
+TEST_F(FeudTeams, TheClaimHeldIsReleasedOnQuit) {
+    FactionFeudMatchup rival;
+    rival.members = {Member("r1", {"R1", "R2"}, {{Racer("D1", 5)}, {Racer("D2", 5)}})};
+    rival.members[0]->Claim("R2", "me", "M1");
+    M().curOpponentMatchup = rival;
+    M().OnApplicationQuit();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11140 r1/R2"}));
+}
+
+TEST_F(FeudTeams, BoardsFollowTheStateAndTheRankSkipsZeroScores) {
+    SetNow(5000);
+    RunningFeud();
+    M().RefreshCurState();
+    const auto state = Parse(R"({"previous_feud_lb": [{"name": "Old", "score": 9}],
+        "feud_lb": [{"name": "Beta", "score": 5}, {"name": "Alpha Racers", "score": 0}, {"name": "Gamma", "score": 3}],
+        "user_lb": [], "previous_user_lb": [{"name": "x", "score": 1}]})");
+    M().ParseUnifiedUpdate(state);
+    ASSERT_EQ(M().curFactionFeudLeaderBoard.size(), 2u);
+    EXPECT_EQ(M().curFactionFeudLeaderBoard[1].name, "Gamma");
+    EXPECT_TRUE(M().curFactionFeudMemberLeaderBoard.empty()) << "an empty member list is not applied";
+    EXPECT_EQ(M().GetMyFactionRank(), -1);
+    M().UpdateLeaderboard(Engine::Json::Parse(R"([{"name": "Beta", "score": 5}, {"name": "Alpha Racers", "score": 2}])").as_array());
+    EXPECT_EQ(M().GetMyFactionRank(), 2);
+}
+
+TEST_F(FeudTeams, SeenFlagsAnswerFalseUntilShown) {
+    EXPECT_FALSE(M().HasSeenBrawlEndBrawlAnim("b1"));
+    M().ShowEndBrawlAnim("b1");
+    EXPECT_TRUE(M().HasSeenBrawlEndBrawlAnim("b1"));
+    M().ShowFeudStartNotification("f1");
+    EXPECT_FALSE(M().HasSeenStartNotification("f1"));
+    M().SeenFeudStartNotification("f1");
+    M().ClearBrawlAnims();
+    EXPECT_FALSE(M().HasSeenBrawlEndBrawlAnim("b1"));
+    EXPECT_TRUE(M().HasSeenStartNotification("f1"));
+}
+
+} // namespace
