@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/GameObject.h"
@@ -13,7 +15,12 @@
 #include "ui/tweens/UITweenController.h"
 #include "engine/testing/World.h"
 #include "menus/finditem/FindDialogueLinks.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rbe/RBEUser.h"
 #include "menus/finditem/RewardRedirectList.h"
+#include "session/CurrencyDataManager.h"
+#include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 
 namespace {
@@ -56,6 +63,93 @@ TEST(FindItemRules, AQuestLinkNamesItsDifficultyAndAnUnknownOneNothing) {
                                                  {3, ""}, {-1, ""}};
     for (const auto& [difficulty, key] : cases) {
         EXPECT_EQ(FindDialogueLinkData::GetDifficultyModeText(difficulty), std::string(key)) << difficulty;
+    }
+}
+
+// A rules-based event gives the item through a leaderboard bracket, a milestone the player can
+// claim, or one still ahead of the score; a milestone at the score is reached already.
+TEST(FindItemRules, AnEventGivesByItsBoardOrTheMilestonesStillAhead) {
+    CurrencyDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
+    auto reward = [](const char* id) {
+        return std::make_shared<RewardEntry>(
+            std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)), 1);
+    };
+    RBEMilestoneData ladder;
+    for (const auto& [points, id] : {std::pair{10, "Gems"}, std::pair{20, "SimTicket"}}) {
+        auto rung = std::make_unique<RBEMilestoneEntry>();
+        rung->MilestonePoint = points;
+        rung->RewardEntries = {reward(id)};
+        ladder.MilestoneEntries.push_back(std::move(rung));
+    }
+    RBELeaderboardData board;
+    board.LeaderboardEntries.push_back(std::make_unique<RBELeaderboardEntry>());
+    board.LeaderboardEntries.back()->RewardEntries = {reward("Gems")};
+    RBESegmentData segments;
+    segments.SegmentEntries.push_back(std::make_unique<RBESegmentEntry>());
+    segments.SegmentEntries.back()->MilestoneReward = &ladder;
+    segments.SegmentEntries.back()->LeaderboardReward = &board;
+    RBEEventData event;
+    event.SegmentData = &segments;
+
+    RBEMilestoneEntry claimable;
+    claimable.RewardEntries = {reward("SimTicket")};
+    const struct {
+        const char* name;
+        std::optional<int> score; // none: no progress
+        bool claims;
+        bool gives;
+    } cases[] = {
+        {"no progress: every rung ahead", std::nullopt, false, true},
+        {"below the rung", 19, false, true},
+        {"at the rung", 20, false, false},
+        {"past every rung", 30, false, false},
+        {"past every rung with a claimable one", 30, true, true},
+    };
+    for (const auto& c : cases) {
+        RBEUser user;
+        if (c.score) {
+            user.Score = *c.score;
+        }
+        if (c.claims) {
+            user.ClaimableMilestones = {&claimable};
+        }
+        EXPECT_EQ(RewardRedirectList::MilestoneGives(event, c.score ? &user : nullptr, "SimTicket"), c.gives) << c.name;
+    }
+    EXPECT_TRUE(RewardRedirectList::LeaderboardGives(event, "Gems"));
+    EXPECT_FALSE(RewardRedirectList::LeaderboardGives(event, "SimTicket"));
+    EXPECT_FALSE(RewardRedirectList::MilestoneGives(RBEEventData{}, nullptr, "Gems")) << "an event without segments";
+    CurrencyDataManager::Instance().Unload();
+}
+
+// Places with an icon of their own go through the button that shows it; a locked one through
+// neither.
+TEST(FindItemRules, ALinkWithAnIconUsesTheIconButton) {
+    Engine::Testing::World world;
+    auto* root = Engine::GameObject::Create("list");
+    auto withIcon = std::make_shared<RBEEventData>();
+    withIcon->EventIcon = "UI/Events/Rally";
+    const struct {
+        const char* name;
+        std::shared_ptr<FindDialogueLinkData> link;
+        bool locked;
+        bool plain, icon;
+    } cases[] = {
+        {"event with an icon", std::make_shared<FindDialogueRBELinkData>(withIcon, "e"), false, false, true},
+        {"event without one", std::make_shared<FindDialogueRBELinkData>(std::make_shared<RBEEventData>(), "e"), false,
+         true, false},
+        {"mission", std::make_shared<FindDialogueMissionLinkData>(withIcon, FindDialogueMissionLinkData::Tab::Missions, "m"),
+         false, false, true},
+        {"daily reward", std::make_shared<FindDialogueDailyRewardLinkData>(1), false, true, false},
+        {"locked event", std::make_shared<FindDialogueRBELinkData>(withIcon, "e"), true, false, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        c.link->bModeLocked = c.locked;
+        FindDialogueLinkTileScript* tile = FindDialogueLinkTileScript::Create(root->transform(), index++);
+        tile->Populate(c.link);
+        EXPECT_EQ(tile->goGoButton->activeSelf(), c.plain) << c.name;
+        EXPECT_EQ(tile->goGoWithIconButton->activeSelf(), c.icon) << c.name;
     }
 }
 

@@ -15,12 +15,16 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Text.h"
+#include "events/rbe/RBEEventDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/redirects/Redirect.h"
 #include "session/PlayerInfoScript.h"
 #include "store/offers/OffersDataManager.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -123,6 +127,36 @@ std::string FindDialogueLootLinkData::GetIconPath() const {
     return loot && loot->Currency() ? loot->Currency()->IconTexture() : std::string();
 }
 
+FindDialogueGrabBagLinkData::FindDialogueGrabBagLinkData(GrabBagData* bag) : grabBag(bag) {
+    redirect = std::make_shared<RedirectToGrabBag>(bag ? bag->ID() : std::string(), true);
+    LinkType = T::GrabBag;
+    Description = Replaced(OrvLocalization::Get("!!TOKEN_REDIRECT_OFFER"),
+                           {{"<offerName>", bag ? OrvLocalization::Get(bag->DisplayName) : std::string()}});
+}
+
+FindDialogueRBELinkData::FindDialogueRBELinkData(std::shared_ptr<RBEEventData> event, std::string description)
+    : RBEEvent(std::move(event)) {
+    redirect = std::make_shared<RedirectToRBE>(RBEEvent);
+    LinkType = T::RBE;
+    Description = std::move(description);
+}
+
+std::string FindDialogueRBELinkData::GetIconPath() const {
+    return RBEEvent ? RBEEvent->EventIcon : std::string();
+}
+
+FindDialogueMissionLinkData::FindDialogueMissionLinkData(std::shared_ptr<RBEEventData> event, Tab tab,
+                                                         std::string description)
+    : RBEEvent(std::move(event)), targetTab(tab) {
+    redirect = std::make_shared<RedirectToMissions>(tab == Tab::Achievements ? "Achievements" : "Missions");
+    LinkType = T::Mission;
+    Description = std::move(description);
+}
+
+std::string FindDialogueMissionLinkData::GetIconPath() const {
+    return RBEEvent ? RBEEvent->EventIcon : std::string();
+}
+
 FindDialoguePVELinkData::FindDialoguePVELinkData(QuestData* quest, int difficulty, std::string item)
     : quest(quest), difficulty(difficulty), item(std::move(item)) {
     redirect = std::make_shared<RedirectToQuest>(quest, difficulty, nullptr);
@@ -220,6 +254,13 @@ FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform
     }
     Engine::Button* go_ = KeyButton("GoButton", go->transform(), {330, 0}, {140, 90}, "!!BUTTON_GO", tile, "OnClickGo");
     tile->goGoButton.Reset(go_->gameObject());
+    Engine::Button* iconGo =
+        KeyButton("GoWithIconButton", go->transform(), {330, 0}, {140, 90}, "!!BUTTON_GO", tile, "OnClickGo");
+    Engine::GameObject* icon = Box("Icon", iconGo->transform(), {-45, 0}, {50, 50});
+    tile->iconImage.Reset(Paint(icon, Engine::Color(1, 1, 1)));
+    tile->iconImage->raycastTarget = false;
+    tile->goGoWithIconButton.Reset(iconGo->gameObject());
+    iconGo->gameObject()->SetActive(false);
     Engine::GameObject* lock = Box("Lock", go->transform(), {330, 0}, {90, 90});
     Paint(lock, Engine::Color(0.1f, 0.1f, 0.1f));
     KeyLabel(lock, "!!LOCKED", 22);
@@ -235,6 +276,7 @@ FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform
 
 void FindDialogueLinkTileScript::Populate(std::shared_ptr<FindDialogueLinkData> data) {
     Data = std::move(data);
+    UIUtils::SetShown(goGoWithIconButton, false);
     if (!Data) {
         return;
     }
@@ -258,8 +300,40 @@ void FindDialogueLinkTileScript::Populate(std::shared_ptr<FindDialogueLinkData> 
     }
     if (cannotNav) {
         UIUtils::SetShown(goGoButton, false);
+    } else if (!Data->bModeLocked) {
+        ActivateIconButton();
     }
     UpdateSimButton();
+}
+
+void FindDialogueLinkTileScript::ActivateIconButton() {
+    if (!Data || !goGoWithIconButton) {
+        return;
+    }
+    const std::string path = Data->GetIconPath();
+    bool withIcon = false;
+    switch (Data->LinkType) {
+    case T::Loot:
+    case T::RBE:
+    case T::Store:
+        withIcon = !path.empty();
+        if (withIcon && iconImage) {
+            UIAssets::Current().LoadLooseTextureToImage(path, iconImage.Get(), nullptr, {});
+        }
+        break;
+    case T::Mission:
+        withIcon = true;
+        if (iconImage && SharedSpritesHolder::HasInstance()) {
+            iconImage->SetSprite(SharedSpritesHolder::Instance()->IconMissionMenu);
+        }
+        break;
+    default:
+        break;
+    }
+    UIUtils::SetShown(goGoWithIconButton, withIcon);
+    if (withIcon) {
+        UIUtils::SetShown(goGoButton, false);
+    }
 }
 
 void FindDialogueLinkTileScript::OnClickGo() {

@@ -18,7 +18,9 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 class GachaEventData;
+class GrabBagData;
 class OffersData;
+class RBEEventData;
 class QuestData;
 class Redirect;
 
@@ -71,6 +73,32 @@ public:
     GachaEventData* loot = nullptr;
 };
 
+// A grab bag on sale whose pools hold the item.
+class FindDialogueGrabBagLinkData : public FindDialogueLinkData {
+public:
+    explicit FindDialogueGrabBagLinkData(GrabBagData* bag);
+    std::string GetIconPath() const override { return "UI/Currency/UI_Currency_Offer"; }
+    GrabBagData* grabBag = nullptr;
+};
+
+// A rules-based event whose leaderboard or milestones still ahead give the item.
+class FindDialogueRBELinkData : public FindDialogueLinkData {
+public:
+    FindDialogueRBELinkData(std::shared_ptr<RBEEventData> event, std::string description);
+    std::string GetIconPath() const override;
+    std::shared_ptr<RBEEventData> RBEEvent;
+};
+
+// A mission or achievement whose milestones give the item; the link opens that tab.
+class FindDialogueMissionLinkData : public FindDialogueLinkData {
+public:
+    enum class Tab { Missions = 0, Achievements = 1 };
+    FindDialogueMissionLinkData(std::shared_ptr<RBEEventData> event, Tab tab, std::string description);
+    std::string GetIconPath() const override;
+    std::shared_ptr<RBEEventData> RBEEvent;
+    Tab targetTab = Tab::Missions;
+};
+
 // A campaign quest that gives the item.
 class FindDialoguePVELinkData : public FindDialogueLinkData {
 public:
@@ -107,7 +135,8 @@ public:
 
     Engine::Ref<Engine::TextLabel> description;
     Engine::Ref<Engine::Image> BGPlate, BackgroundBlock;
-    Engine::Ref<Engine::GameObject> goLock, goGoButton, SimButton, SimReadyBG, SimNotReadyBG;
+    Engine::Ref<Engine::GameObject> goLock, goGoButton, goGoWithIconButton, SimButton, SimReadyBG, SimNotReadyBG;
+    Engine::Ref<Engine::Image> iconImage;
     std::vector<Engine::Ref<Engine::GameObject>> EmptyStars, ProgressStars;
     Engine::Color UnlockedBlockColor{0.25f, 0.3f, 0.4f, 1}, LockedBlockColor{0.2f, 0.2f, 0.2f, 1},
         SimmableBlockColor{0.25f, 0.45f, 0.3f, 1};
@@ -125,4 +154,7 @@ public:
     void OnClickGo();
     void OnClickSim();
     void UpdateSimButton();
+    // Loot, event and store links with an icon, and mission links, go through the button that
+    // shows the place's icon instead of the plain one.
+    void ActivateIconButton();
 };

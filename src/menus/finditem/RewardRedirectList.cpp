@@ -11,7 +11,16 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Text.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rbe/RBEUser.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -35,6 +44,12 @@ bool HasItem(const std::vector<std::shared_ptr<RewardEntry>>* rewards, const std
 bool AnyTableHas(const std::vector<GachaWeightTable*>& tables, const std::string& item) {
     return std::any_of(tables.begin(), tables.end(),
                        [&item](const GachaWeightTable* t) { return t && t->IsItemInTable(item); });
+}
+
+// The text with the marker standing for the localised name.
+std::string Named(std::string text, std::string_view marker, const std::string& nameKey) {
+    Engine::ReplaceAll(text, marker, OrvCore::OrvLocalization::Get(nameKey));
+    return text;
 }
 
 bool HardModeOpen() {
@@ -61,14 +76,15 @@ void RewardRedirectList::AddLinkData(std::shared_ptr<FindDialogueLinkData> data)
 Engine::Routine RewardRedirectList::PopulateRoutine(bool) {
     mItemList.clear();
     AddOffers();
-    co_await Engine::NextFrame{};
+    co_await AddGrabBags();
     AddLootBoxes();
+    AddRulesEvents();
+    AddMissions();
     AddDailyReward();
     AddRoad();
     co_await Engine::NextFrame{};
-    // Places this client has no screens or replies for yet add nothing.
-    Engine::Debug::Log("where to get " + itemID +
-                       ": grab bags, rules events, missions, achievements, PVP rewards and fight cards are not searched");
+    // Places this client has no replies for yet add nothing.
+    Engine::Debug::Log("where to get " + itemID + ": PVP rewards and fight cards are not searched");
     AddLimitedTimeTours();
     UnlockedFirst(mItemList);
     ShowTiles();
@@ -89,6 +105,128 @@ void RewardRedirectList::AddOffers() {
             AddLinkData(std::make_shared<FindDialogueOfferLinkData>(offer));
         }
     }
+}
+
+Engine::Routine RewardRedirectList::AddGrabBags() {
+    auto done = std::make_shared<bool>(false);
+    GrabBagManager::Instance().RequestPurchasableBags(GrabBagManager::Currency, [done](bool) { *done = true; }, true);
+    // A reply that never comes leaves the step with the bags already held.
+    const double until = Engine::Time::realtimeSinceStartupAsDouble() + GRAB_BAG_WAIT_SECONDS;
+    Engine::WaitUntil answered{[done, until] { return *done || Engine::Time::realtimeSinceStartupAsDouble() > until; }};
+    co_await std::move(answered);
+    for (const auto& [id, bag] : GrabBagManager::Instance().purchaseableGrabBags) {
+        if (!bag || !bag->Data) {
+            continue;
+        }
+        for (const GrabBagInfo::PoolGroup& group : GrabBagInfo::GeneratePool(bag->Data, -1)) {
+            const bool holds = std::any_of(group.items.begin(), group.items.end(),
+                                           [this](const GrabBagInfo::PoolItemData& i) { return i.ItemID() == itemID; });
+            if (holds) {
+                AddLinkData(std::make_shared<FindDialogueGrabBagLinkData>(bag->Data));
+                break;
+            }
+        }
+    }
+}
+
+bool RewardRedirectList::LeaderboardGives(const RBEEventData& event, const std::string& item) {
+    if (!event.SegmentData) {
+        return false;
+    }
+    for (const auto& segment : event.SegmentData->SegmentEntries) {
+        if (!segment || !segment->LeaderboardReward) {
+            continue;
+        }
+        for (const auto& bracket : segment->LeaderboardReward->LeaderboardEntries) {
+            if (bracket && HasItem(&bracket->RewardEntries, item)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool RewardRedirectList::MilestoneGives(const RBEEventData& event, const RBEUser* progress, const std::string& item) {
+    if (progress) {
+        for (const RBEMilestoneEntry* claimable : progress->ClaimableMilestones) {
+            if (claimable && HasItem(&claimable->RewardEntries, item)) {
+                return true;
+            }
+        }
+    }
+    const int score = progress ? progress->Score : 0;
+    if (!event.SegmentData) {
+        return false;
+    }
+    for (const auto& segment : event.SegmentData->SegmentEntries) {
+        if (!segment || !segment->MilestoneReward) {
+            continue;
+        }
+        for (const auto& rung : segment->MilestoneReward->MilestoneEntries) {
+            if (rung && rung->MilestonePoint > score && HasItem(&rung->RewardEntries, item)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void RewardRedirectList::AddRulesEvents() {
+    RBEManager& rbe = RBEManager::Instance();
+    std::vector<std::shared_ptr<RBEEventData>> board, milestones, both;
+    for (const auto& event : rbe.lastRBEEvents) {
+        if (!event) {
+            continue;
+        }
+        const bool onBoard = LeaderboardGives(*event, itemID);
+        const bool onLadder = MilestoneGives(*event, rbe.GetRBEUser(event->ID()).get(), itemID);
+        if (onBoard && onLadder) {
+            both.push_back(event);
+        } else if (onBoard) {
+            board.push_back(event);
+        } else if (onLadder) {
+            milestones.push_back(event);
+        }
+    }
+    auto add = [this](const std::vector<std::shared_ptr<RBEEventData>>& events, const char* key) {
+        for (const auto& event : events) {
+            AddLinkData(std::make_shared<FindDialogueRBELinkData>(
+                event, Named(OrvCore::OrvLocalization::Get(key), "<RBEName>", event->EventName)));
+        }
+    };
+    add(both, "!!FIND_REDIRECT_RBE_BOTH");
+    add(board, "!!FIND_REDIRECT_RBE_LEADERBOARD");
+    add(milestones, "!!FIND_REDIRECT_RBE_MILESTONE");
+}
+
+void RewardRedirectList::AddMissions() {
+    RBEManager& rbe = RBEManager::Instance();
+    auto search = [this](const RBEEventList& events, const RBEUserList& progress, FindDialogueMissionLinkData::Tab tab,
+                         const char* key) {
+        const std::string text = OrvCore::OrvLocalization::Get(key);
+        // A text that names no mission says the same for each: one link is enough.
+        const bool named = text.find("<MissionName>") != std::string::npos;
+        for (const auto& event : events) {
+            if (!event) {
+                continue;
+            }
+            const auto user = std::find_if(progress.begin(), progress.end(),
+                                           [&event](const auto& u) { return u && u->EventID == event->ID(); });
+            if (!MilestoneGives(*event, user == progress.end() ? nullptr : user->get(), itemID)) {
+                continue;
+            }
+            AddLinkData(std::make_shared<FindDialogueMissionLinkData>(
+                event, tab,
+                named ? Named(text, "<MissionName>", event->EventName) : text));
+            if (!named) {
+                return;
+            }
+        }
+    };
+    search(rbe.lastMissions, rbe.lastMissionsUserData, FindDialogueMissionLinkData::Tab::Missions,
+           "!!FIND_REDIRECT_DAILY_MISSION_MILESTONE");
+    search(rbe.lastAchievements, rbe.lastAchievementsUserData, FindDialogueMissionLinkData::Tab::Achievements,
+           "!!FIND_REDIRECT_ACHIEVEMENT_MILESTONE");
 }
 
 void RewardRedirectList::AddLootBoxes() {

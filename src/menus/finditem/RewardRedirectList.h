@@ -1,11 +1,12 @@
 // The where-to-get list placed inside a screen: for one item id it searches the places that can
-// give the player that item now (offers, loot boxes, the daily reward calendar, the campaign road
-// and the limited-time tours) and shows one link tile per place found, unlocked places first.
+// give the player that item now (offers, grab bags, loot boxes, rules-based events, missions and
+// achievements, the daily reward calendar, the campaign road and the limited-time tours) and
+// shows one link tile per place found, unlocked places first.
 //
 // The campaign's quests are ordered by their recommended talent. Those scores build a quest's
 // waves and items on first use, so every key is computed here, on the main thread, before the
-// sort, which then only compares numbers. Places this client does not have yet (grab bags, rules
-// events, missions, PVP rewards, fight cards) are named in the log and give nothing.
+// sort, which then only compares numbers. PVP rewards and fight cards are named in the log and
+// give nothing yet.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ class Transform;
 }
 class LeagueData;
 class QuestData;
+class RBEEventData;
+class RBEUser;
 
 class RewardRedirectList : public Engine::Behaviour {
 public:
@@ -55,10 +58,20 @@ public:
     static void SortByRecommendedTalent(std::vector<RedirectQuest>& quests);
     // Moves the unlocked links to the front, keeping the order within each group.
     static void UnlockedFirst(Links& links);
+    // A reward of a leaderboard bracket of any of the event's segments is the item.
+    static bool LeaderboardGives(const RBEEventData& event, const std::string& item);
+    // A milestone the player can claim gives the item, else one still ahead of the player's score
+    // (a milestone at the score counts as reached) in any segment.
+    static bool MilestoneGives(const RBEEventData& event, const RBEUser* progress, const std::string& item);
+    // How long the grab bag step waits for the bags on offer before it takes what it holds.
+    static constexpr float GRAB_BAG_WAIT_SECONDS = 15.0f;
 
 private:
     Engine::Routine PopulateRoutine(bool keepPosition);
     void AddOffers();
+    Engine::Routine AddGrabBags();
+    void AddRulesEvents();
+    void AddMissions();
     void AddLootBoxes();
     void AddDailyReward();
     void AddRoad();
