@@ -16,6 +16,9 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Text.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
@@ -203,6 +206,37 @@ void FindDialogueLTPVELinkData::Populate() {
     LinkType = T::PVE;
 }
 
+FindDialogueFightCardLinkData::FindDialogueFightCardLinkData(QuestData* quest, int tierIndex, std::string item)
+    : FindDialoguePVELinkData(quest, tierIndex, std::string()) {
+    (void)item;
+    redirect = std::make_shared<RedirectToFightCard>(false, quest ? quest->League() : nullptr);
+    Populate();
+}
+
+void FindDialogueFightCardLinkData::Populate() {
+    fcTier = difficulty + 1;
+    LeagueData* league = quest ? quest->League() : nullptr;
+    std::string timer;
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                                        : nullptr;
+    if (feature && feature->Manager && league) {
+        if (const FightCard* card = feature->Manager->GetFightCardOfLeagueID(league->ID())) {
+            timer = PlayerInfoScript::BuildSeasonDaysString(int(card->GetTimeRemaining()));
+        }
+    }
+    Description = Replaced(OrvLocalization::Get("!!TOKEN_REDIRECT_FIGHTCARD"),
+                           {{"<fc_name>", league ? league->Name() : std::string()},
+                            {"<tier>", std::to_string(fcTier)},
+                            {"<levelNumber>", quest ? quest->LevelNo() : std::string()},
+                            {"<timer>", timer}});
+    LinkType = T::FightCard;
+}
+
+bool FindDialogueFightCardLinkData::CanSim() const {
+    QFPVEProgressionData* progress = Progress();
+    return progress && quest && progress->CanSim(quest->League(), difficulty);
+}
+
 // ---- the cell -------------------------------------------------------------------------------------
 
 Engine::Color FindDialogueLinkTileScript::PlateColor(FindDialogueLinkType type) {
@@ -271,6 +305,15 @@ FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform
     Paint(tile->SimReadyBG.Get(), Engine::Color(0.3f, 0.9f, 0.4f))->raycastTarget = false;
     tile->SimNotReadyBG.Reset(Box("SimNotReady", sim->transform(), {0, -50}, {140, 8}));
     Paint(tile->SimNotReadyBG.Get(), Engine::Color(0.5f, 0.5f, 0.5f))->raycastTarget = false;
+    Engine::GameObject* simEvent = Box("SimEventGroup", go->transform(), {180, 0}, {160, 100});
+    tile->SimEventGroup.Reset(simEvent);
+    tile->SimEventReadyGroup.Reset(Box("Ready", simEvent->transform(), {0, 0}, {160, 100}));
+    KeyLabel(tile->SimEventReadyGroup.Get(), "!!SIM", 24);
+    Engine::GameObject* notReady = Box("NotReady", simEvent->transform(), {0, 0}, {160, 100});
+    tile->SimEventNotReadyGroup.Reset(notReady);
+    tile->StarCountText.Reset(BlankText("Stars", notReady->transform(), {0, 20}, {160, 40}, 22));
+    tile->AvailableSimCountText.Reset(BlankText("Sims", notReady->transform(), {0, -25}, {160, 40}, 20));
+    simEvent->SetActive(false);
     return tile;
 }
 
@@ -304,6 +347,36 @@ void FindDialogueLinkTileScript::Populate(std::shared_ptr<FindDialogueLinkData> 
         ActivateIconButton();
     }
     UpdateSimButton();
+}
+
+void FindDialogueLinkTileScript::UpdateFightCardSim(const FindDialogueFightCardLinkData& card) {
+    UIUtils::SetShown(SimEventGroup, true);
+    if (card.CanSim()) {
+        UIUtils::SetShown(SimEventReadyGroup, true);
+        UIUtils::SetShown(SimEventNotReadyGroup, false);
+        return;
+    }
+    UIUtils::SetShown(SimEventReadyGroup, false);
+    QFPVEProgressionData* progress = Progress();
+    const LeagueData* league = card.GetQuest() ? card.GetQuest()->League() : nullptr;
+    int total = 0;
+    int current = 0;
+    if (progress && league) {
+        progress->GetLeagueQuestStarsEarnedRate(card.GetDifficulty(), league, total, current, true);
+    }
+    if (current < 1) {
+        UIUtils::SetShown(SimEventNotReadyGroup, false);
+        return;
+    }
+    UIUtils::SetShown(SimEventNotReadyGroup, true);
+    UIUtils::SetText(StarCountText, std::to_string(current) + "/" + std::to_string(total));
+    const int sims = progress->GetSimCount(league, card.GetDifficulty());
+    std::string simText;
+    if (sims >= 1) {
+        simText = OrvLocalization::Get("!!SIM_COUNT_SHORT");
+        Engine::ReplaceAll(simText, "<Count>", std::to_string(sims));
+    }
+    UIUtils::SetText(AvailableSimCountText, simText);
 }
 
 void FindDialogueLinkTileScript::ActivateIconButton() {
@@ -363,6 +436,17 @@ void FindDialogueLinkTileScript::OnClickSim() {
 
 void FindDialogueLinkTileScript::UpdateSimButton() {
     UIUtils::SetShown(SimButton, false);
+    UIUtils::SetShown(SimEventGroup, false);
+    if (const auto* card = dynamic_cast<const FindDialogueFightCardLinkData*>(Data.get())) {
+        for (std::size_t i = 0; i < ProgressStars.size() && i < EmptyStars.size(); ++i) {
+            UIUtils::SetShown(ProgressStars[i], false);
+            UIUtils::SetShown(EmptyStars[i], false);
+        }
+        if (!Data->bModeLocked) {
+            UpdateFightCardSim(*card);
+        }
+        return;
+    }
     const auto* pve = dynamic_cast<const FindDialoguePVELinkData*>(Data.get());
     const int stars = pve && !Data->bModeLocked ? pve->GetStarCount() : -1;
     for (std::size_t i = 0; i < ProgressStars.size() && i < EmptyStars.size(); ++i) {

@@ -26,6 +26,7 @@ class Redirect;
 
 enum class FindDialogueLinkType { Loot = 0, DailyReward = 1, PVE = 2, FightCard = 3, PVP = 4, RBE = 5, Mission = 6, Store = 7, GrabBag = 8 };
 
+class FindDialogueFightCardLinkData;
 class FindDialogueLinkTileScript;
 
 class FindDialogueLinkData {
@@ -127,6 +128,17 @@ public:
     void Populate() override;
 };
 
+// A match of a running fight card whose tier reward is the item; the link opens the card.
+class FindDialogueFightCardLinkData : public FindDialoguePVELinkData {
+public:
+    // The difficulty slot holds the tier's index; the item is not kept.
+    FindDialogueFightCardLinkData(QuestData* quest, int tierIndex, std::string item);
+    void Populate() override;
+    // The card's league can be simulated at the link's tier.
+    bool CanSim() const override;
+    int fcTier = 0; // 1-based
+};
+
 // The list cell of one link: its description, go button, lock and, for a quest, the simulate
 // button with the quest's stars.
 class FindDialogueLinkTileScript : public Engine::Behaviour {
@@ -138,6 +150,9 @@ public:
     Engine::Ref<Engine::GameObject> goLock, goGoButton, goGoWithIconButton, SimButton, SimReadyBG, SimNotReadyBG;
     Engine::Ref<Engine::Image> iconImage;
     std::vector<Engine::Ref<Engine::GameObject>> EmptyStars, ProgressStars;
+    // A fight card link's simulate group: ready, or the league's stars and the simulations left.
+    Engine::Ref<Engine::GameObject> SimEventGroup, SimEventReadyGroup, SimEventNotReadyGroup;
+    Engine::Ref<Engine::TextLabel> StarCountText, AvailableSimCountText;
     Engine::Color UnlockedBlockColor{0.25f, 0.3f, 0.4f, 1}, LockedBlockColor{0.2f, 0.2f, 0.2f, 1},
         SimmableBlockColor{0.25f, 0.45f, 0.3f, 1};
     bool cannotNav = false;
@@ -157,4 +172,7 @@ public:
     // Loot, event and store links with an icon, and mission links, go through the button that
     // shows the place's icon instead of the plain one.
     void ActivateIconButton();
+
+private:
+    void UpdateFightCardSim(const FindDialogueFightCardLinkData& card);
 };

@@ -19,7 +19,12 @@
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBEUser.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "loot/grabbags/GrabBagInfo.h"
+#include "session/CurrencyDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
@@ -44,6 +49,18 @@ bool HasItem(const std::vector<std::shared_ptr<RewardEntry>>* rewards, const std
 bool AnyTableHas(const std::vector<GachaWeightTable*>& tables, const std::string& item) {
     return std::any_of(tables.begin(), tables.end(),
                        [&item](const GachaWeightTable* t) { return t && t->IsItemInTable(item); });
+}
+
+// Any pool of the bag holds the item.
+bool PoolsHold(const GrabBagData* bag, const std::string& item) {
+    for (const GrabBagInfo::PoolGroup& group : GrabBagInfo::GeneratePool(bag, -1)) {
+        for (const GrabBagInfo::PoolItemData& poolItem : group.items) {
+            if (poolItem.ItemID() == item) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The text with the marker standing for the localised name.
@@ -84,7 +101,10 @@ Engine::Routine RewardRedirectList::PopulateRoutine(bool) {
     AddRoad();
     co_await Engine::NextFrame{};
     // Places this client has no replies for yet add nothing.
-    Engine::Debug::Log("where to get " + itemID + ": PVP rewards and fight cards are not searched");
+    Engine::Debug::Log("where to get " + itemID + ": PVP rewards are not searched");
+    if (Orv::GameFeatures::FightCardFeature::HasInstance()) {
+        AddFightCards();
+    }
     AddLimitedTimeTours();
     UnlockedFirst(mItemList);
     ShowTiles();
@@ -118,13 +138,8 @@ Engine::Routine RewardRedirectList::AddGrabBags() {
         if (!bag || !bag->Data) {
             continue;
         }
-        for (const GrabBagInfo::PoolGroup& group : GrabBagInfo::GeneratePool(bag->Data, -1)) {
-            const bool holds = std::any_of(group.items.begin(), group.items.end(),
-                                           [this](const GrabBagInfo::PoolItemData& i) { return i.ItemID() == itemID; });
-            if (holds) {
-                AddLinkData(std::make_shared<FindDialogueGrabBagLinkData>(bag->Data));
-                break;
-            }
+        if (PoolsHold(bag->Data, itemID)) {
+            AddLinkData(std::make_shared<FindDialogueGrabBagLinkData>(bag->Data));
         }
     }
 }
@@ -337,6 +352,58 @@ void RewardRedirectList::AddRoad() {
         auto link = std::make_shared<FindDialoguePVELinkData>(candidate.q, candidate.difficulty, itemID);
         link->bModeLocked =
             !(progress && progress->IsQuestUnlocked(candidate.difficulty, candidate.q, candidate.q->League()));
+        AddLinkData(std::move(link));
+    }
+}
+
+bool RewardRedirectList::RewardGives(const RewardEntry* reward, const std::string& item) {
+    if (!reward) {
+        return false;
+    }
+    if (reward->GetItemID() == item) {
+        return true;
+    }
+    const CurrencyData* token = reward->ItemRewarded ? reward->ItemRewarded->Currency : nullptr;
+    if (!token || token->CurrencyCategory() != CurrencyCategoryEnum::BagToken) {
+        return false;
+    }
+    return PoolsHold(GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(token->ID(), std::nullopt), item);
+}
+
+void RewardRedirectList::AddFightCards() {
+    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+    if (!feature || !feature->Manager) {
+        return;
+    }
+    std::vector<RedirectQuest> quests;
+    for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+        if (!card || !card->League) {
+            continue;
+        }
+        const std::vector<QuestData*>& matches = card->League->Quests;
+        // A joined card is searched in the player's tier only.
+        const int only = card->Joined() ? card->Tier() - 1 : -1;
+        bool found = false;
+        for (int t = 0; t < int(card->Tiers.size()) && !found; ++t) {
+            const FightCardTierData* tier = card->Tiers[std::size_t(t)];
+            if (!tier || (only >= 0 && t != only)) {
+                continue;
+            }
+            for (std::size_t j = 0; j < tier->Items.size() && j < matches.size() && !found; ++j) {
+                if (!tier->Items[j].empty() && RewardGives(tier->Items[j].front().reward.get(), itemID)) {
+                    quests.push_back({matches[j], 0, false, t, int(j)});
+                    found = true;
+                }
+            }
+        }
+    }
+    SortByRecommendedTalent(quests);
+    const auto* save = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData : nullptr;
+    const bool locked =
+        !(save && save->PlayerData && save->PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions));
+    for (const RedirectQuest& candidate : quests) {
+        auto link = std::make_shared<FindDialogueFightCardLinkData>(candidate.q, candidate.tier, itemID);
+        link->bModeLocked = locked;
         AddLinkData(std::move(link));
     }
 }

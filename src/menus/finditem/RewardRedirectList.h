@@ -1,12 +1,12 @@
 // The where-to-get list placed inside a screen: for one item id it searches the places that can
 // give the player that item now (offers, grab bags, loot boxes, rules-based events, missions and
-// achievements, the daily reward calendar, the campaign road and the limited-time tours) and
+// achievements, the daily reward calendar, the campaign road, the running fight cards and the
+// limited-time tours) and
 // shows one link tile per place found, unlocked places first.
 //
 // The campaign's quests are ordered by their recommended talent. Those scores build a quest's
 // waves and items on first use, so every key is computed here, on the main thread, before the
-// sort, which then only compares numbers. PVP rewards and fight cards are named in the log and
-// give nothing yet.
+// sort, which then only compares numbers. PVP rewards are named in the log and give nothing yet.
 #pragma once
 #include <memory>
 #include <string>
@@ -23,6 +23,7 @@ class Transform;
 class LeagueData;
 class QuestData;
 class RBEEventData;
+class RewardEntry;
 class RBEUser;
 
 class RewardRedirectList : public Engine::Behaviour {
@@ -63,6 +64,8 @@ public:
     // A milestone the player can claim gives the item, else one still ahead of the player's score
     // (a milestone at the score counts as reached) in any segment.
     static bool MilestoneGives(const RBEEventData& event, const RBEUser* progress, const std::string& item);
+    // The reward is the item, or a bag token whose running bag's pools hold it.
+    static bool RewardGives(const RewardEntry* reward, const std::string& item);
     // How long the grab bag step waits for the bags on offer before it takes what it holds.
     static constexpr float GRAB_BAG_WAIT_SECONDS = 15.0f;
 
@@ -75,6 +78,7 @@ private:
     void AddLootBoxes();
     void AddDailyReward();
     void AddRoad();
+    void AddFightCards();
     void AddLimitedTimeTours();
     void ShowTiles();
 
