@@ -15,6 +15,8 @@
 #include "ui/tweens/UITweenController.h"
 #include "engine/testing/World.h"
 #include "menus/finditem/FindDialogueLinks.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBEUser.h"
@@ -151,6 +153,46 @@ TEST(FindItemRules, ALinkWithAnIconUsesTheIconButton) {
         EXPECT_EQ(tile->goGoButton->activeSelf(), c.plain) << c.name;
         EXPECT_EQ(tile->goGoWithIconButton->activeSelf(), c.icon) << c.name;
     }
+}
+
+// The PVP rewards: fame milestones from the player's fame on (a milestone at the fame still
+// counts), league rewards from the player's league down the table.
+TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
+    CurrencyDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
+    auto reward = [](const char* id) {
+        return std::make_shared<RewardEntry>(
+            std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)), 1);
+    };
+    PVPMilestoneRewardData milestones;
+    for (const auto& [fame, id] : {std::pair{100, "Gems"}, std::pair{200, "SimTicket"}, std::pair{300, "SimTicket"}}) {
+        PVPMilestoneEntry entry;
+        entry.FamePointRequired = fame;
+        entry.RewardEntries = {reward(id)};
+        milestones.AddMilestoneEntry(std::move(entry));
+    }
+    const std::pair<int, int> fames[] = {{150, 200}, {200, 200}, {250, 300}, {301, -1}};
+    for (const auto& [fame, expected] : fames) {
+        const PVPMilestoneEntry* found = RewardRedirectList::PVPMilestoneFor(milestones, fame, "SimTicket");
+        EXPECT_EQ(found ? found->FamePointRequired : -1, expected) << fame;
+    }
+    PVPLeaderboardRewardData board;
+    for (const auto& [league, id] : {std::pair{"L1", "SimTicket"}, std::pair{"L2", "Gems"}, std::pair{"L3", "SimTicket"}}) {
+        PVPLeaderboardEntry entry;
+        entry.LeaderboardID = league;
+        entry.RewardEntries = {reward(id)};
+        board.Entries.push_back(std::move(entry));
+    }
+    const struct {
+        const char* league;
+        const char* item;
+        const char* expected; // empty: none
+    } leagues[] = {{"L1", "SimTicket", "L1"}, {"L2", "SimTicket", "L3"}, {"L3", "Gems", ""}, {"L9", "SimTicket", ""}};
+    for (const auto& c : leagues) {
+        const PVPLeaderboardEntry* found = RewardRedirectList::PVPLeaderboardFor(board, c.league, c.item);
+        EXPECT_EQ(found ? found->LeaderboardID : std::string(), c.expected) << c.league << " " << c.item;
+    }
+    CurrencyDataManager::Instance().Unload();
 }
 
 } // namespace

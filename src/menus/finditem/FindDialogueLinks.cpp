@@ -16,7 +16,12 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Text.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/FightCard.h"
+#include "server/bus/KQMultiplayer.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
@@ -158,6 +163,42 @@ FindDialogueMissionLinkData::FindDialogueMissionLinkData(std::shared_ptr<RBEEven
 
 std::string FindDialogueMissionLinkData::GetIconPath() const {
     return RBEEvent ? RBEEvent->EventIcon : std::string();
+}
+
+namespace {
+
+// The season's name and the countdown to the tournament's end, as both PVP texts show them.
+std::string PVPText(const char* key, std::initializer_list<std::pair<const char*, std::string>> more) {
+    const std::shared_ptr<PVPTournamentEntry> tournament =
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry : nullptr;
+    std::string text = Replaced(
+        OrvLocalization::Get(key),
+        {{"<seasonName>", tournament ? OrvLocalization::Get(tournament->SeasonName) : std::string()},
+         {"<timer>", tournament ? PlayerInfoScript::BuildSeasonDaysString(int(tournament->GetSecondsUntilTournamentEnd()))
+                                : std::string()}});
+    for (const auto& [marker, value] : more) {
+        Engine::ReplaceAll(text, marker, value);
+    }
+    return text;
+}
+
+} // namespace
+
+FindDialoguePVPLinkData::FindDialoguePVPLinkData(const PVPMilestoneEntry* milestone) : pvpMilestone(milestone) {
+    redirect = std::make_shared<RedirectToPVP>();
+    LinkType = T::PVP;
+    FamePoint = milestone ? milestone->FamePointRequired : 0;
+    const auto& player = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    Description = PVPText("!!TOKEN_REDIRECT_PVP", {{"<amount>", std::to_string(FamePoint - (player ? player->fame : 0))}});
+}
+
+FindDialoguePVPLinkData::FindDialoguePVPLinkData(const PVPLeaderboardEntry* leaderboard) : pvpLeaderboard(leaderboard) {
+    redirect = std::make_shared<RedirectToPVP>();
+    LinkType = T::PVP;
+    pvpLeaderboardID = leaderboard ? leaderboard->LeaderboardID : std::string();
+    const PVPLeaderboardData* league = leaderboard ? leaderboard->LeaderboardLeague : nullptr;
+    Description = PVPText("!!TOKEN_REDIRECT_PVP_LEAGUE_REWARD",
+                          {{"<league>", league ? OrvLocalization::Get(league->LeagueName) : std::string()}});
 }
 
 FindDialoguePVELinkData::FindDialoguePVELinkData(QuestData* quest, int difficulty, std::string item)

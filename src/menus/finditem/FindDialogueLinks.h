@@ -20,6 +20,8 @@ class Transform;
 class GachaEventData;
 class GrabBagData;
 class OffersData;
+class PVPLeaderboardEntry;
+class PVPMilestoneEntry;
 class RBEEventData;
 class QuestData;
 class Redirect;
@@ -98,6 +100,17 @@ public:
     std::string GetIconPath() const override;
     std::shared_ptr<RBEEventData> RBEEvent;
     Tab targetTab = Tab::Missions;
+};
+
+// A PVP fame milestone or league reward of the running tournament that gives the item.
+class FindDialoguePVPLinkData : public FindDialogueLinkData {
+public:
+    explicit FindDialoguePVPLinkData(const PVPMilestoneEntry* milestone);
+    explicit FindDialoguePVPLinkData(const PVPLeaderboardEntry* leaderboard);
+    const PVPMilestoneEntry* pvpMilestone = nullptr;
+    const PVPLeaderboardEntry* pvpLeaderboard = nullptr;
+    int FamePoint = 0;
+    std::string pvpLeaderboardID;
 };
 
 // A campaign quest that gives the item.

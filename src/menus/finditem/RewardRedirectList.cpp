@@ -19,7 +19,16 @@
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBEUser.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/FightCard.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/SessionManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
@@ -78,6 +87,7 @@ bool HardModeOpen() {
 
 int RewardRedirectList::Populate(const std::string& item, bool keepPosition) {
     itemID = item;
+    ++population_;
     populating_ = true;
     StopRoutine(populate_);
     populate_ = StartRoutine(PopulateRoutine(keepPosition));
@@ -100,8 +110,8 @@ Engine::Routine RewardRedirectList::PopulateRoutine(bool) {
     AddDailyReward();
     AddRoad();
     co_await Engine::NextFrame{};
-    // Places this client has no replies for yet add nothing.
-    Engine::Debug::Log("where to get " + itemID + ": PVP rewards are not searched");
+    // Only asked for here: the reply adds its links when it comes.
+    AddPVP();
     if (Orv::GameFeatures::FightCardFeature::HasInstance()) {
         AddFightCards();
     }
@@ -368,6 +378,107 @@ bool RewardRedirectList::RewardGives(const RewardEntry* reward, const std::strin
         return false;
     }
     return PoolsHold(GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(token->ID(), std::nullopt), item);
+}
+
+const PVPMilestoneEntry* RewardRedirectList::PVPMilestoneFor(const PVPMilestoneRewardData& table, int fame,
+                                                             const std::string& item) {
+    for (const PVPMilestoneEntry& milestone : table.MilestoneEntries) {
+        if (milestone.FamePointRequired < fame) {
+            continue;
+        }
+        for (const auto& reward : milestone.RewardEntries) {
+            if (RewardGives(reward.get(), item)) {
+                return &milestone;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const PVPLeaderboardEntry* RewardRedirectList::PVPLeaderboardFor(const PVPLeaderboardRewardData& table,
+                                                                 const std::string& leagueId, const std::string& item) {
+    bool reached = false;
+    for (const PVPLeaderboardEntry& entry : table.Entries) {
+        reached = reached || entry.LeaderboardID == leagueId;
+        if (!reached) {
+            continue;
+        }
+        for (const auto& reward : entry.RewardEntries) {
+            if (RewardGives(reward.get(), item)) {
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void RewardRedirectList::AddPVP() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    // A player without the PVP hub has no tournament to ask about.
+    if (!manager || !manager->session || !bus || !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+        return;
+    }
+    const int population = population_;
+    Engine::Ref<RewardRedirectList> self(this);
+    auto getPVP = [self, population] {
+        SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        if (!self || !sessions || !sessions->session) {
+            return;
+        }
+        Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(
+            *sessions->session, [self, population](bool success, const Engine::Json::Object*) {
+                if (RewardRedirectList* list = self.Get(); list && success) {
+                    list->AddPVPLinks(population);
+                }
+            });
+    };
+    if (bus->lastActiveTournamentEntry) {
+        getPVP();
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetTournaments(*manager->session, [getPVP](bool, const Engine::Json::Object*) {
+        if (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry) {
+            getPVP();
+        }
+    });
+    if (!op) {
+        return;
+    }
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_TOURNAMENTS, nullptr, op);
+    op->Execute();
+}
+
+void RewardRedirectList::AddPVPLinks(int population) {
+    if (population != population_) {
+        Engine::Debug::Log("where to get " + itemID + ": PVP rewards of an earlier search dropped");
+        return;
+    }
+    const std::shared_ptr<PVPTournamentEntry> tournament =
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry : nullptr;
+    const std::shared_ptr<QFTournamentPlayerData>& player = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    if (!tournament || !player || !tournament->MilestoneReward) {
+        return;
+    }
+    Links found;
+    if (const PVPMilestoneEntry* milestone = PVPMilestoneFor(*tournament->MilestoneReward, player->fame, itemID)) {
+        found.push_back(std::make_shared<FindDialoguePVPLinkData>(milestone));
+    }
+    if (tournament->LeaderboardReward) {
+        if (const PVPLeaderboardEntry* entry = PVPLeaderboardFor(*tournament->LeaderboardReward, player->leagueID, itemID)) {
+            found.push_back(std::make_shared<FindDialoguePVPLinkData>(entry));
+        }
+    }
+    const bool locked = !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub);
+    for (const auto& link : found) {
+        link->bModeLocked = locked;
+        AddLinkData(link);
+    }
+    // A list already shown takes the late links in at once.
+    if (!found.empty() && !populating_) {
+        UnlockedFirst(mItemList);
+        ShowTiles();
+    }
 }
 
 void RewardRedirectList::AddFightCards() {
