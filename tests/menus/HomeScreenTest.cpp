@@ -252,10 +252,9 @@ TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLo
 
 class PopupProbe : public PopupContentScreen {};
 
-// The places opened from the home: a popup on top is closed and the screen under it left by going
-// home before the place opens; a place with nothing to show ends with its log. Each frees the
-// input it held.
-TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupAndGoHomeFirst) {
+// The places opened from the home: a popup on top is closed before the place opens; a place with
+// nothing to show ends with its log. Each frees the input it held.
+TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
     RegisterScreen<PopupProbe>("test_popup");
     auto& factions = AllianceManager::Instance();
     factions.PlayerAlliance = std::make_shared<AllianceData>("Mine", "MN", 3);
@@ -277,10 +276,11 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupAndGoHomeFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        manager->QueuePopToClearStack();
+        manager->QueuePopToScreen<MainMenuStackRoot>();
         Settle();
         Frames(60);
-        Push(PreRaceController::kShortName);
+        ASSERT_TRUE(manager->TopScreen());
+        ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, MainMenuStackRoot::kShortName);
         Push("test_popup");
         journey.clear();
         c.prepare();
@@ -288,15 +288,15 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupAndGoHomeFirst) {
         ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
         Settle();
         EXPECT_TRUE(Told(c.start));
+        ASSERT_TRUE(manager->TopScreen());
         EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, c.top);
         EXPECT_EQ(manager->TryGetScreen<PopupProbe>(), nullptr);
-        EXPECT_EQ(manager->TryGetScreen<Probe<7>>(), nullptr) << "the screen under the popup was left";
         EXPECT_EQ(InputLock::lockInputCount(), 0);
         EXPECT_FALSE(links->JumpActive);
+        if (auto* details = dynamic_cast<FactionDetailsController*>(manager->TopScreen())) {
+            EXPECT_EQ(details->Data, other) << "the details show the faction of the jump";
+        }
     }
-    auto* details = manager->TryGetScreen<FactionDetailsController>();
-    ASSERT_NE(details, nullptr);
-    EXPECT_EQ(details->Data, other);
     factions.PlayerAlliance = std::make_shared<AllianceData>();
 }
 

@@ -184,13 +184,18 @@ TEST_F(MarketingThrottles, AFetchAsksWithTheModesKeyAndCallsTheDeferredStartOnce
     cache.SetDeferredStartHandler([&](bool ok) { outcomes.push_back(ok); });
     auto* owner = Engine::GameObject::Create("fetch")->AddComponent<FetchOwner>();
     const Engine::RoutineHandle fetch = owner->StartRoutine(cache.Fetch());
-    ASSERT_TRUE(world.StepUntil([&] { return !fetch.IsRunning(); }, 600));
+    // The reply comes over a real connection: frames are stepped while it is awaited.
+    for (int i = 0; i < 200 && fetch.IsRunning(); ++i) {
+        Engine::Http::WaitForCompletion(0.05);
+        world.Step();
+    }
+    ASSERT_FALSE(fetch.IsRunning());
     Engine::Http::SetExtraTrustedCertificates("");
 
     ASSERT_EQ(outcomes, std::vector<bool>{true});
     EXPECT_EQ(cache.GetValue("Offer")->defaultValue, "served");
     ASSERT_EQ(server.requests().size(), 1u);
-    const std::string& request = server.requests()[0];
+    const std::string request = server.requests()[0];
     EXPECT_NE(request.find("GET /api?action=getVars&appId=app_test&clientKey=dev_key&apiVersion=1.0.6&"
                            "userId=P%201%26x%3D2&deviceId=device "),
               std::string::npos)

@@ -74,6 +74,11 @@ bool ScreensBusy() {
     return UIManager::HasInstance() && UIManager::Instance()->isScreenBusy();
 }
 
+// The screen manager is busy or still has pushes and pops queued.
+bool ScreensUnsettled() {
+    return UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->QueueCount() > 0);
+}
+
 void ShowDarkPanel(bool show) {
     if (!KQWaitIndicator::HasInstance()) {
         return;
@@ -572,7 +577,7 @@ Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
         co_await std::move(gone);
     }
     BottomMenuController* bottom = Bottom();
-    while (InputOrMenuBusy(bottom) || ScreensBusy()) {
+    while (InputOrMenuBusy(bottom) || ScreensUnsettled()) {
         co_await Engine::NextFrame{};
     }
     const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
@@ -582,7 +587,7 @@ Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
     if (TopMenuController::HasInstance()) {
         TopMenuController::Instance()->OnClickHome();
     }
-    while ((bottom && bottom->IsMenuChanging()) || ScreensBusy()) {
+    while ((bottom && bottom->IsMenuChanging()) || (targetWalk ? ScreensUnsettled() : ScreensBusy())) {
         co_await Engine::NextFrame{};
     }
 }
