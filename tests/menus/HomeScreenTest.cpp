@@ -271,8 +271,8 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
          MoreMenuController::PREFAB_NAME},
         {"another faction", [&] { links->JumpToFactionDetails(other); }, "deeplink start FactionDetails",
          FactionDetailsController::PREFAB_NAME},
-        {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCardHub); },
-         "deeplink start FightCardHub", MainMenuStackRoot::kShortName},
+        {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCard); },
+         "deeplink start FightCard", MainMenuStackRoot::kShortName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

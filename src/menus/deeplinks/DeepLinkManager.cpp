@@ -442,9 +442,7 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
     }
     switch (location) {
     case ReturnLocation::FightCard:
-    case ReturnLocation::FightCardHub:
-        step = StartNested(FightCardSequence(mLeagueToOpen, location == ReturnLocation::FightCard && mFCTier >= 0),
-                           "FightCardSequence");
+        step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier >= 0), "FightCardSequence");
         break;
     case ReturnLocation::FactionDetails:
     case ReturnLocation::MyFaction:
@@ -542,7 +540,6 @@ bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     case ReturnLocation::Inbox:
     case ReturnLocation::Setting:
     case ReturnLocation::FightCard:
-    case ReturnLocation::FightCardHub:
     case ReturnLocation::FactionDetails:
     case ReturnLocation::MyFaction: return true;
     default: return false;

@@ -134,7 +134,8 @@ private:
     Engine::Routine FightCardSequence(LeagueData* league, bool rewards);
     // The details of the faction; one's own faction's home first.
     Engine::Routine FactionSequence(std::shared_ptr<AllianceData> faction, bool mine);
-    // The places whose screens open from the home: the mail, the settings, fight cards, factions.
+    // The places whose screens open from the home: the mail, the settings, a fight card's reward,
+    // factions.
     static bool OpensFromHome(OrvCore::SceneFlowManager::ReturnLocation location);
     // Waits until the top screen is the one of that name.
     static Engine::Routine WaitForTopScreen(std::string screen);
