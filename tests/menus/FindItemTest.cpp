@@ -68,15 +68,24 @@ TEST(FindItemRules, AQuestLinkNamesItsDifficultyAndAnUnknownOneNothing) {
     }
 }
 
+// Two currencies to reward with, for the length of a test.
+struct TwoCurrencies {
+    TwoCurrencies() {
+        CurrencyDataManager::Instance().Unload();
+        CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
+    }
+    ~TwoCurrencies() { CurrencyDataManager::Instance().Unload(); }
+};
+
+std::shared_ptr<RewardEntry> reward(const char* id) {
+    return std::make_shared<RewardEntry>(std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)),
+                                         1);
+}
+
 // A rules-based event gives the item through a leaderboard bracket, a milestone the player can
 // claim, or one still ahead of the score; a milestone at the score is reached already.
 TEST(FindItemRules, AnEventGivesByItsBoardOrTheMilestonesStillAhead) {
-    CurrencyDataManager::Instance().Unload();
-    CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
-    auto reward = [](const char* id) {
-        return std::make_shared<RewardEntry>(
-            std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)), 1);
-    };
+    TwoCurrencies currencies;
     RBEMilestoneData ladder;
     for (const auto& [points, id] : {std::pair{10, "Gems"}, std::pair{20, "SimTicket"}}) {
         auto rung = std::make_unique<RBEMilestoneEntry>();
@@ -121,7 +130,6 @@ TEST(FindItemRules, AnEventGivesByItsBoardOrTheMilestonesStillAhead) {
     EXPECT_TRUE(RewardRedirectList::LeaderboardGives(event, "Gems"));
     EXPECT_FALSE(RewardRedirectList::LeaderboardGives(event, "SimTicket"));
     EXPECT_FALSE(RewardRedirectList::MilestoneGives(RBEEventData{}, nullptr, "Gems")) << "an event without segments";
-    CurrencyDataManager::Instance().Unload();
 }
 
 // Places with an icon of their own go through the button that shows it; a locked one through
@@ -158,12 +166,7 @@ TEST(FindItemRules, ALinkWithAnIconUsesTheIconButton) {
 // The PVP rewards: fame milestones from the player's fame on (a milestone at the fame still
 // counts), league rewards from the player's league down the table.
 TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
-    CurrencyDataManager::Instance().Unload();
-    CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
-    auto reward = [](const char* id) {
-        return std::make_shared<RewardEntry>(
-            std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)), 1);
-    };
+    TwoCurrencies currencies;
     PVPMilestoneRewardData milestones;
     for (const auto& [fame, id] : {std::pair{100, "Gems"}, std::pair{200, "SimTicket"}, std::pair{300, "SimTicket"}}) {
         PVPMilestoneEntry entry;
@@ -192,7 +195,6 @@ TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
         const PVPLeaderboardEntry* found = RewardRedirectList::PVPLeaderboardFor(board, c.league, c.item);
         EXPECT_EQ(found ? found->LeaderboardID : std::string(), c.expected) << c.league << " " << c.item;
     }
-    CurrencyDataManager::Instance().Unload();
 }
 
 } // namespace
