@@ -105,6 +105,12 @@ TEST(DeepLinkJourney, OutsideLinksOpenTheirScreensAndNeverHoldTheInput) {
     ASSERT_LT(inbox, lines.size()) << played.out;
     EXPECT_LT(E2e::IndexOf(lines, "screen push frontEnd_mail_main", inbox), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "deeplink end", inbox), lines.size());
+    // The settings link, given over the mail screen, goes home before it opens the settings.
+    const std::size_t settings = E2e::IndexOf(lines, "deeplink start Setting", inbox);
+    ASSERT_LT(settings, lines.size()) << played.out;
+    const std::size_t mailGone = E2e::IndexOf(lines, "screen pop frontEnd_mail_main", settings);
+    EXPECT_LT(mailGone, E2e::IndexOf(lines, "screen push frontEnd_more_menu", settings));
+    EXPECT_LT(E2e::IndexOf(lines, "screen push frontEnd_more_menu", settings), lines.size());
     const std::size_t feud = E2e::IndexOf(lines, "deeplink start FactionFeud");
     ASSERT_LT(feud, lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "deeplink end", feud), lines.size());

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/GameObject.h"
@@ -13,7 +15,14 @@
 #include "ui/tweens/UITweenController.h"
 #include "engine/testing/World.h"
 #include "menus/finditem/FindDialogueLinks.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rbe/RBEUser.h"
 #include "menus/finditem/RewardRedirectList.h"
+#include "session/CurrencyDataManager.h"
+#include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 
 namespace {
@@ -56,6 +65,135 @@ TEST(FindItemRules, AQuestLinkNamesItsDifficultyAndAnUnknownOneNothing) {
                                                  {3, ""}, {-1, ""}};
     for (const auto& [difficulty, key] : cases) {
         EXPECT_EQ(FindDialogueLinkData::GetDifficultyModeText(difficulty), std::string(key)) << difficulty;
+    }
+}
+
+// Two currencies to reward with, for the length of a test.
+struct TwoCurrencies {
+    TwoCurrencies() {
+        CurrencyDataManager::Instance().Unload();
+        CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
+    }
+    ~TwoCurrencies() { CurrencyDataManager::Instance().Unload(); }
+};
+
+std::shared_ptr<RewardEntry> reward(const char* id) {
+    return std::make_shared<RewardEntry>(std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)),
+                                         1);
+}
+
+// A rules-based event gives the item through a leaderboard bracket, a milestone the player can
+// claim, or one still ahead of the score; a milestone at the score is reached already.
+TEST(FindItemRules, AnEventGivesByItsBoardOrTheMilestonesStillAhead) {
+    TwoCurrencies currencies;
+    RBEMilestoneData ladder;
+    for (const auto& [points, id] : {std::pair{10, "Gems"}, std::pair{20, "SimTicket"}}) {
+        auto rung = std::make_unique<RBEMilestoneEntry>();
+        rung->MilestonePoint = points;
+        rung->RewardEntries = {reward(id)};
+        ladder.MilestoneEntries.push_back(std::move(rung));
+    }
+    RBELeaderboardData board;
+    board.LeaderboardEntries.push_back(std::make_unique<RBELeaderboardEntry>());
+    board.LeaderboardEntries.back()->RewardEntries = {reward("Gems")};
+    RBESegmentData segments;
+    segments.SegmentEntries.push_back(std::make_unique<RBESegmentEntry>());
+    segments.SegmentEntries.back()->MilestoneReward = &ladder;
+    segments.SegmentEntries.back()->LeaderboardReward = &board;
+    RBEEventData event;
+    event.SegmentData = &segments;
+
+    RBEMilestoneEntry claimable;
+    claimable.RewardEntries = {reward("SimTicket")};
+    const struct {
+        const char* name;
+        std::optional<int> score; // none: no progress
+        bool claims;
+        bool gives;
+    } cases[] = {
+        {"no progress: every rung ahead", std::nullopt, false, true},
+        {"below the rung", 19, false, true},
+        {"at the rung", 20, false, false},
+        {"past every rung", 30, false, false},
+        {"past every rung with a claimable one", 30, true, true},
+    };
+    for (const auto& c : cases) {
+        RBEUser user;
+        if (c.score) {
+            user.Score = *c.score;
+        }
+        if (c.claims) {
+            user.ClaimableMilestones = {&claimable};
+        }
+        EXPECT_EQ(RewardRedirectList::MilestoneGives(event, c.score ? &user : nullptr, "SimTicket"), c.gives) << c.name;
+    }
+    EXPECT_TRUE(RewardRedirectList::LeaderboardGives(event, "Gems"));
+    EXPECT_FALSE(RewardRedirectList::LeaderboardGives(event, "SimTicket"));
+    EXPECT_FALSE(RewardRedirectList::MilestoneGives(RBEEventData{}, nullptr, "Gems")) << "an event without segments";
+}
+
+// Places with an icon of their own go through the button that shows it; a locked one through
+// neither.
+TEST(FindItemRules, ALinkWithAnIconUsesTheIconButton) {
+    Engine::Testing::World world;
+    auto* root = Engine::GameObject::Create("list");
+    auto withIcon = std::make_shared<RBEEventData>();
+    withIcon->EventIcon = "UI/Events/Rally";
+    const struct {
+        const char* name;
+        std::shared_ptr<FindDialogueLinkData> link;
+        bool locked;
+        bool plain, icon;
+    } cases[] = {
+        {"event with an icon", std::make_shared<FindDialogueRBELinkData>(withIcon, "e"), false, false, true},
+        {"event without one", std::make_shared<FindDialogueRBELinkData>(std::make_shared<RBEEventData>(), "e"), false,
+         true, false},
+        {"mission", std::make_shared<FindDialogueMissionLinkData>(withIcon, FindDialogueMissionLinkData::Tab::Missions, "m"),
+         false, false, true},
+        {"daily reward", std::make_shared<FindDialogueDailyRewardLinkData>(1), false, true, false},
+        {"locked event", std::make_shared<FindDialogueRBELinkData>(withIcon, "e"), true, false, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        c.link->bModeLocked = c.locked;
+        FindDialogueLinkTileScript* tile = FindDialogueLinkTileScript::Create(root->transform(), index++);
+        tile->Populate(c.link);
+        EXPECT_EQ(tile->goGoButton->activeSelf(), c.plain) << c.name;
+        EXPECT_EQ(tile->goGoWithIconButton->activeSelf(), c.icon) << c.name;
+    }
+}
+
+// The PVP rewards: fame milestones from the player's fame on (a milestone at the fame still
+// counts), league rewards from the player's league down the table.
+TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
+    TwoCurrencies currencies;
+    PVPMilestoneRewardData milestones;
+    for (const auto& [fame, id] : {std::pair{100, "Gems"}, std::pair{200, "SimTicket"}, std::pair{300, "SimTicket"}}) {
+        PVPMilestoneEntry entry;
+        entry.FamePointRequired = fame;
+        entry.RewardEntries = {reward(id)};
+        milestones.AddMilestoneEntry(std::move(entry));
+    }
+    const std::pair<int, int> fames[] = {{150, 200}, {200, 200}, {250, 300}, {301, -1}};
+    for (const auto& [fame, expected] : fames) {
+        const PVPMilestoneEntry* found = RewardRedirectList::PVPMilestoneFor(milestones, fame, "SimTicket");
+        EXPECT_EQ(found ? found->FamePointRequired : -1, expected) << fame;
+    }
+    PVPLeaderboardRewardData board;
+    for (const auto& [league, id] : {std::pair{"L1", "SimTicket"}, std::pair{"L2", "Gems"}, std::pair{"L3", "SimTicket"}}) {
+        PVPLeaderboardEntry entry;
+        entry.LeaderboardID = league;
+        entry.RewardEntries = {reward(id)};
+        board.Entries.push_back(std::move(entry));
+    }
+    const struct {
+        const char* league;
+        const char* item;
+        const char* expected; // empty: none
+    } leagues[] = {{"L1", "SimTicket", "L1"}, {"L2", "SimTicket", "L3"}, {"L3", "Gems", ""}, {"L9", "SimTicket", ""}};
+    for (const auto& c : leagues) {
+        const PVPLeaderboardEntry* found = RewardRedirectList::PVPLeaderboardFor(board, c.league, c.item);
+        EXPECT_EQ(found ? found->LeaderboardID : std::string(), c.expected) << c.league << " " << c.item;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,12 @@
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionDetailsController.h"
+#include "menus/MoreMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "ui/popups/PopupContentScreen.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
@@ -206,7 +212,7 @@ TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) 
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
-TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesOnlyItsOwnLocks) {
+TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLock) {
     struct Case {
         const char* name;
         bool ftueComplete;
@@ -238,10 +244,60 @@ TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesOnlyIts
         EXPECT_FALSE(Told("deeplink end"));
         EXPECT_FALSE(links->JumpActive);
         EXPECT_FALSE(links->IsWalkRunning());
-        EXPECT_EQ(InputLock::lockInputCount(), c.othersLock ? 1 : 0);
+        EXPECT_EQ(InputLock::lockInputCount(), 0) << "a holder that never let go is no longer waited for";
         InputLock::ForceUnlock();
         FrontEndLayouts::RegisterTemplates();
     }
+}
+
+class PopupProbe : public PopupContentScreen {};
+
+// The places opened from the home: a popup on top is closed before the place opens; a place with
+// nothing to show ends with its log. Each frees the input it held.
+TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
+    RegisterScreen<PopupProbe>("test_popup");
+    auto& factions = AllianceManager::Instance();
+    factions.PlayerAlliance = std::make_shared<AllianceData>("Mine", "MN", 3);
+    factions.PlayerAlliance->ID = "F1";
+    const auto other = std::make_shared<AllianceData>("Others", "OT", 5);
+    other->ID = "F2";
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* start;
+        const char* top; // the screen on top at the end
+    } cases[] = {
+        {"settings", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::Setting); }, "deeplink start Setting",
+         MoreMenuController::PREFAB_NAME},
+        {"another faction", [&] { links->JumpToFactionDetails(other); }, "deeplink start FactionDetails",
+         FactionDetailsController::PREFAB_NAME},
+        {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCard); },
+         "deeplink start FightCard", MainMenuStackRoot::kShortName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+        ASSERT_TRUE(manager->TopScreen());
+        ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, MainMenuStackRoot::kShortName);
+        Push("test_popup");
+        journey.clear();
+        c.prepare();
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+        Settle();
+        EXPECT_TRUE(Told(c.start));
+        ASSERT_TRUE(manager->TopScreen());
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, c.top);
+        EXPECT_EQ(manager->TryGetScreen<PopupProbe>(), nullptr);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(links->JumpActive);
+        if (auto* details = dynamic_cast<FactionDetailsController*>(manager->TopScreen())) {
+            EXPECT_EQ(details->Data, other) << "the details show the faction of the jump";
+        }
+    }
+    factions.PlayerAlliance = std::make_shared<AllianceData>();
 }
 
 } // namespace

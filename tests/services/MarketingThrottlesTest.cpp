@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/MarketingKit.h"
+#include "engine/platform/WebRequest.h"
+#include "support/HostileServer.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -126,6 +130,83 @@ TEST_F(MarketingThrottles, TheCacheKeepsTheFirstDefinitionAndTheModesKey) {
     manager.DevelopmentKey = "dev_key";
     manager.Start(false, "P1", "device", {}, nullptr, nullptr);
     EXPECT_EQ(cache.ClientKey(), "dev_key");
+}
+
+// The player's variables read from the service's REST interface: the reply's last element
+// counts, values that are not texts keep their JSON text, and an unreadable or failed reply
+// changes nothing.
+TEST_F(MarketingThrottles, AVariablesReplyIsReadFromItsLastElement) {
+    OrvLeanplumVariableCache& cache = manager.variableCache();
+    auto reply = [](long status, std::string body) {
+        Engine::Http::Response r;
+        r.status = status;
+        r.body = std::move(body);
+        return r;
+    };
+    EXPECT_TRUE(cache.ApplyVariablesReply(reply(
+        200, R"({"response":[{"vars":{"Old":"x"}},{"vars":{"Offer":"b","Cap":5,"On":true,"Box":{"a":1}}}]})")));
+    EXPECT_FALSE(cache.Exists("Old"));
+    EXPECT_EQ(cache.GetValue("Offer")->defaultValue, "b");
+    EXPECT_EQ(cache.GetValue("Cap")->defaultValue, "5");
+    EXPECT_EQ(cache.GetValue("On")->defaultValue, "true");
+    EXPECT_EQ(cache.GetValue("Box")->defaultValue, R"({"a":1})");
+
+    const std::size_t held = cache.GetAll().size();
+    struct Bad {
+        long status;
+        const char* body;
+    };
+    for (const Bad& bad : {Bad{200, "not json"}, Bad{200, R"({"response":[]})"}, Bad{200, R"({"response":{}})"},
+                           Bad{200, R"({"response":[{"novars":1}]})"}, Bad{500, R"({"response":[{"vars":{}}]})"},
+                           Bad{0, ""}}) {
+        EXPECT_FALSE(cache.ApplyVariablesReply(reply(bad.status, bad.body))) << bad.body;
+        EXPECT_EQ(cache.GetAll().size(), held) << bad.body;
+    }
+}
+
+struct FetchOwner : Engine::Behaviour {};
+
+TEST_F(MarketingThrottles, AFetchAsksWithTheModesKeyAndCallsTheDeferredStartOnce) {
+    Testing::TestCertificates certificates;
+    const std::string body = R"({"response":[{"vars":{"Offer":"served"}}]})";
+    Testing::HostileServer server({Testing::HostileServer::Answer(
+                                      "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + body)},
+                                  &certificates);
+    Engine::Http::SetExtraTrustedCertificates(certificates.RootFile().string());
+    Engine::MarketingKit::Config config;
+    config.apiHost = "127.0.0.1:" + std::to_string(server.Port());
+    Engine::MarketingKit::Configure(config);
+
+    OrvLeanplumVariableCache& cache = manager.variableCache();
+    cache.Init(false, "P 1&x=2", "device", "app_test", "prod_key", "dev_key");
+    std::vector<bool> outcomes;
+    cache.SetDeferredStartHandler([&](bool ok) { outcomes.push_back(ok); });
+    auto* owner = Engine::GameObject::Create("fetch")->AddComponent<FetchOwner>();
+    const Engine::RoutineHandle fetch = owner->StartRoutine(cache.Fetch());
+    // The reply comes over a real connection: frames are stepped while it is awaited.
+    for (int i = 0; i < 200 && fetch.IsRunning(); ++i) {
+        Engine::Http::WaitForCompletion(0.05);
+        world.Step();
+    }
+    ASSERT_FALSE(fetch.IsRunning());
+    Engine::Http::SetExtraTrustedCertificates("");
+
+    ASSERT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(cache.GetValue("Offer")->defaultValue, "served");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const std::string request = server.requests()[0];
+    EXPECT_NE(request.find("GET /api?action=getVars&appId=app_test&clientKey=dev_key&apiVersion=1.0.6&"
+                           "userId=P%201%26x%3D2&deviceId=device "),
+              std::string::npos)
+        << request;
+
+    // No REST host: the fetch fails at once; the handler was used up by the first fetch.
+    Engine::MarketingKit::Configure({});
+    cache.SetDeferredStartHandler([&](bool ok) { outcomes.push_back(ok); });
+    const Engine::RoutineHandle second = owner->StartRoutine(cache.Fetch());
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
 }
 
 } // namespace

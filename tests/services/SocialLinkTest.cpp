@@ -81,6 +81,42 @@ TEST_F(SocialLink, TheLoginDialogueAnswersItsCallerOnce) {
     }
 }
 
+// A caller that goes away takes its callback back; a stale number leaves a newer login's alone.
+TEST_F(SocialLink, ALoginCallbackTakenBackIsNeverCalled) {
+    Config kit;
+    kit.userId = "42";
+    kit.dialogue = Config::Dialogue::Accepts;
+    Engine::SocialKit::Configure(kit);
+    auto* social = OrvCore::OrvFacebookManager::Instance();
+    std::vector<std::string> heard;
+    const int first = social->Login(0, QFFacebookManager::PERMISSIONS, [&](bool, const std::string&) {
+        heard.push_back("first");
+    });
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(social->Login(0, QFFacebookManager::PERMISSIONS, nullptr), 0) << "dropped while one runs";
+    EXPECT_TRUE(social->RemoveLoginCallback(first));
+    EXPECT_FALSE(social->RemoveLoginCallback(first));
+    world.StepSeconds(2);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(social->IsLoginInProgress()) << "the login itself ran to its end";
+
+    social->Logout();
+    const int second = social->Login(7, QFFacebookManager::PERMISSIONS, [&](bool ok, const std::string&) {
+        heard.push_back(ok ? "second" : "second failed");
+    });
+    EXPECT_EQ(social->loginOrigin, 7);
+    EXPECT_FALSE(social->RemoveLoginCallback(first));
+    world.StepSeconds(2);
+    EXPECT_EQ(heard, std::vector<std::string>{"second"});
+    EXPECT_FALSE(social->RemoveLoginCallback(second)) << "an answered login holds nothing";
+
+    // App requests are not offered; a delete answers at once so that nothing waits for it.
+    std::vector<bool> deleted;
+    social->DeleteAppRequest("r1", [&](bool ok) { deleted.push_back(ok); });
+    EXPECT_EQ(deleted, std::vector<bool>{false});
+    social->Logout();
+}
+
 TEST_F(SocialLink, TheCheckAnswerIsReadStrictly) {
     const struct {
         const char* name;

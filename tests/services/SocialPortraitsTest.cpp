@@ -15,6 +15,7 @@
 #include "engine/testing/World.h"
 #include "services/social/OrvFacebookManager.h"
 #include "services/social/OrvFacebookPortraitManager.h"
+#include "services/social/QFFacebookManager.h"
 
 namespace {
 
@@ -198,6 +199,40 @@ TEST_F(SocialPortraits, TheOwnPictureIsTriedAgainAFewTimesWithGrowingWaits) {
     }
     EXPECT_GE(askedAt[1] - askedAt[0], 15) << "not asked again at once";
     EXPECT_EQ(social->GetMyPortrait(), nullptr);
+}
+
+// The player's own portrait as the game holds it: asked for at a social login, kept until a new
+// one arrives, a failure logged and the held one kept.
+TEST_F(SocialPortraits, ThePlayersPortraitIsHeldUntilANewOneArrives) {
+    Engine::SocialKit::Config kit;
+    kit.loggedIn = true;
+    kit.userId = "555";
+    Engine::SocialKit::Configure(kit);
+    QFFacebookManager* social = QFFacebookManager::Instance();
+    ASSERT_NE(social, nullptr);
+    social->OrvFacebookManager::Init(nullptr);
+    world.StepSeconds(1);
+    pending.clear(); // the kit's own small picture is not what this holds
+
+    social->OnFacebookLogin();
+    EXPECT_TRUE(social->LoadingFacebookPortrait);
+    world.Step();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_NE(pending[0].first.find("555/picture?type=large"), std::string::npos) << pending[0].first;
+    Answer();
+    world.Step();
+    EXPECT_FALSE(social->LoadingFacebookPortrait);
+    const Texture first = social->FacebookPortrait;
+    ASSERT_NE(first, nullptr);
+
+    portraits().ClearPortraitCache();
+    social->OnFacebookLogin();
+    world.Step();
+    ASSERT_EQ(pending.size(), 1u);
+    Answer(std::string("unreachable"));
+    world.Step();
+    EXPECT_EQ(social->FacebookPortrait, first);
+    EXPECT_FALSE(social->LoadingFacebookPortrait);
 }
 
 } // namespace

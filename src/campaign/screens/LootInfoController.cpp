@@ -7,6 +7,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -64,6 +65,10 @@ int Balance(const std::string& currencyId) {
 
 QFPVEProgressionData* Progress() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData : nullptr;
+}
+
+int PlayerRank() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
 }
 
 // Each cost in turn through the upsell; done(true) once every one is covered.
@@ -432,6 +437,9 @@ void LootInfoController::UpdateSimState() {
             UIUtils::SetShown(simButton, true);
         }
         UpdatePrice();
+        if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_sim", "", "");
+        }
         break;
     }
     case LootInfoMode::SIM_RESULT: UIUtils::SetShown(rewardsGroup, true); break;
@@ -502,6 +510,22 @@ void LootInfoController::SendSimulation(int runs) {
         return;
     }
     ListenForRewards(bOneTime || Quest->ReplayLimit() > 0);
+    preSimPlayerLevel = PlayerRank();
+    if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+        OrvCore::AnalyticsQuest quest;
+        quest.id = Quest->ID();
+        quest.difficulty = Difficulty;
+        quest.missionNumber = Quest->LevelNo();
+        quest.limitedTimeLeague = league->LimitedTimeLeague();
+        quest.fightCardLeague = league->IsFightCard;
+        std::vector<QFAnalyticsManager::LootReward> loot;
+        for (const auto& range : rewardsLoot) {
+            if (range && range->Entry) {
+                loot.push_back({range->Entry->GetItemID()});
+            }
+        }
+        analytics->StartSimBattle(runs, quest, Difficulty, std::move(loot));
+    }
     Engine::Ref<LootInfoController> self(this);
     auto op = Multiplayer::Multiplayer::SimulateMatch(
         *manager->session, league->IsBook() ? std::optional(league->BookID) : std::nullopt, league->ID(), Quest->ID(),
@@ -606,6 +630,13 @@ Engine::Routine LootInfoController::PresentRewards(Rewards rewards) {
         }
         Engine::Journey::Log("sim reward " + range->Entry->GetItemID() + " " + std::to_string(range->Entry->Amount));
         co_await Engine::WaitForSecondsRealtime{kTileStep};
+    }
+    // A rank gained by the runs is recorded (with its reward notice) before the buttons come back.
+    QFPlayerData* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                                           : nullptr;
+    if (player && preSimPlayerLevel > 0 && PlayerRank() > preSimPlayerLevel &&
+        player->CheckForLevelUp(preSimPlayerLevel, PlayerRank(), true)) {
+        co_await Engine::WaitForSecondsRealtime{kRankUpWait};
     }
     UIUtils::SetInteractable(simAgainButton, true);
     UIUtils::SetInteractable(finishedButton, true);

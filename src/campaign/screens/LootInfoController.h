@@ -42,6 +42,7 @@ public:
     static constexpr int kMaxRuns = 20;
     static constexpr float initialPresentationWait = 1.0f;
     static constexpr float kTileStep = 0.2f;
+    static constexpr float kRankUpWait = 0.2f;
 
     using Rewards = std::vector<std::shared_ptr<RewardEntry>>;
     using Ranges = std::vector<std::shared_ptr<RewardRangeEntry>>;
@@ -72,6 +73,8 @@ public:
     int sliderMax = 0;
     bool bOneTime = false;
     bool bTriggerQuestUnlock = false;
+    // The player's rank when the simulation was sent; a rank-up since holds the presentation's end.
+    int preSimPlayerLevel = 0;
     std::optional<std::string> highlightedItemID;
     Ranges rewardsLoot;
     Rewards simRewardResult;

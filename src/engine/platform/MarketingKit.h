@@ -23,6 +23,10 @@ struct Config {
     StartAnswer start = StartAnswer::Succeeds;
     // Seconds of real time the service takes to answer.
     double answerSeconds = 0.05;
+    // Where the service's REST interface answers: its host (with a port when not the default)
+    // and path; no host, no REST interface.
+    std::string apiHost;
+    std::string apiPath = "api";
 };
 
 void Configure(const Config& config);

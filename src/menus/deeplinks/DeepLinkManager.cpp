@@ -20,6 +20,15 @@
 #include "engine/util/Uri.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionHomeController.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardHubScreen.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/PlayHubStandaloneScreen.h"
+#include "menus/MainMenuController.h"
+#include "ui/popups/PopupContentScreen.h"
 #include "menus/MoreMenuController.h"
 #include "social/mail/MailScreens.h"
 #include "store/ads/QFAdsManager.h"
@@ -63,6 +72,11 @@ OrvCore::SceneFlowManager* Flow() {
 
 bool ScreensBusy() {
     return UIManager::HasInstance() && UIManager::Instance()->isScreenBusy();
+}
+
+// The screen manager is busy or still has pushes and pops queued.
+bool ScreensUnsettled() {
+    return UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->QueueCount() > 0);
 }
 
 void ShowDarkPanel(bool show) {
@@ -109,11 +123,12 @@ void DeepLinkManager::JumpToFightCardReward(LeagueData* league, int tier, int ma
     }
 }
 
-void DeepLinkManager::JumpToFactionDetails(const AllianceData* faction) {
+void DeepLinkManager::JumpToFactionDetails(std::shared_ptr<AllianceData> faction) {
     ClearParameters();
-    mFactionData = faction;
+    mFactionData = std::move(faction);
+    const AllianceData* faction_ = mFactionData.get();
     const std::shared_ptr<AllianceData>& own = AllianceManager::Instance().PlayerAlliance;
-    const bool mine = faction && own && !own->ID.empty() && own->ID == faction->ID;
+    const bool mine = faction_ && own && !own->ID.empty() && own->ID == faction_->ID;
     OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(mine ? ReturnLocation::MyFaction
                                                                         : ReturnLocation::FactionDetails);
 }
@@ -421,7 +436,18 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
     }
     std::shared_ptr<Redirect> redirect;
     Engine::RoutineHandle step;
+    bool ownStep = true;
+    if (OpensFromHome(location)) {
+        co_await StartNested(SelectHomeSequence(true), "SelectHomeSequence");
+    }
     switch (location) {
+    case ReturnLocation::FightCard:
+        step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier >= 0), "FightCardSequence");
+        break;
+    case ReturnLocation::FactionDetails:
+    case ReturnLocation::MyFaction:
+        step = StartNested(FactionSequence(mFactionData, location == ReturnLocation::MyFaction), "FactionSequence");
+        break;
     case ReturnLocation::Inbox:
         step = StartNested(OpenScreenSequence(MailMainController::PREFAB_NAME, int(MenuType::Mailbox)),
                            "OpenScreenSequence");
@@ -450,11 +476,13 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
                        : std::make_shared<RedirectToCharacterHub>(mRosterCharacterID);
         break;
     default:
+        ownStep = false;
         break;
     }
+    // A step that is over at once (nothing to show) still counts as the place's own.
     if (redirect) {
         step = StartNested(RedirectSequence(redirect), "RedirectSequence");
-    } else if (!step) {
+    } else if (!ownStep) {
         step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
     }
     co_await step;
@@ -471,7 +499,13 @@ Engine::Routine DeepLinkManager::OpenScreenSequence(const char* screen, int menu
         co_return;
     }
     if (menuType == int(MenuType::Mailbox)) {
-        MailMainController::Open();
+        if (MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr) {
+            home->OnClickMail();
+        } else {
+            MailMainController::Open();
+        }
+    } else if (menuType == int(MenuType::More) && TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->OnClickSettings();
     } else {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add("MenuType", static_cast<MenuType>(menuType));
@@ -499,6 +533,118 @@ Engine::Routine DeepLinkManager::RedirectSequence(std::shared_ptr<Redirect> redi
     while (!*answered) {
         co_await Engine::NextFrame{};
     }
+}
+
+bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
+    switch (location) {
+    case ReturnLocation::Inbox:
+    case ReturnLocation::Setting:
+    case ReturnLocation::FightCard:
+    case ReturnLocation::FactionDetails:
+    case ReturnLocation::MyFaction: return true;
+    default: return false;
+    }
+}
+
+Engine::Routine DeepLinkManager::WaitForTopScreen(std::string screen) {
+    Engine::WaitUntil onTop{[screen] {
+        return UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == screen && !ScreensBusy();
+    }};
+    co_await std::move(onTop);
+}
+
+Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
+    // Popups first, one after the other: a button under a popup is not the player's to press.
+    while (targetWalk && UIManager::HasInstance()) {
+        auto* popup = dynamic_cast<PopupContentScreen*>(UIManager::Instance()->TopScreen());
+        if (!popup) {
+            break;
+        }
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        if (popup != UIManager::Instance()->TopScreen()) {
+            continue;
+        }
+        popup->CloseScreen();
+        Engine::WaitUntil gone{[popup] {
+            return !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != popup;
+        }};
+        co_await std::move(gone);
+    }
+    BottomMenuController* bottom = Bottom();
+    while (InputOrMenuBusy(bottom) || ScreensUnsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    if (targetWalk && top && top->m_PrefabShortName == UIManager::kMainMenuRoot) {
+        co_return;
+    }
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->OnClickHome();
+    }
+    while ((bottom && bottom->IsMenuChanging()) || (targetWalk ? ScreensUnsettled() : ScreensBusy())) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, bool rewards) {
+    InputLock::Scope lock;
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
+                        ? Orv::GameFeatures::FightCardFeature::Instance()
+                        : nullptr;
+    std::shared_ptr<FightCard> card;
+    if (feature && feature->Manager && league) {
+        for (const auto& current : feature->Manager->GetCurrentFightCards(false)) {
+            if (current && current->League == league) {
+                card = current;
+            }
+        }
+    }
+    if (!card) {
+        Engine::Debug::Log("deep link: no running fight card of " + (league ? league->ID() : std::string("-")));
+        co_return;
+    }
+    if (card->GetTimeRemaining() <= 0) {
+        Engine::Debug::Log("deep link: the fight card of " + league->ID() + " has ended");
+        co_return;
+    }
+    card->Init();
+    card->RefreshJoinState();
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (card->Joined()) {
+        PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, card);
+        co_await WaitForTopScreen(PlayHubStandaloneScreen::PREFAB_NAME);
+    } else {
+        FightCardHubScreen::RaiseFightCardHub(card);
+        co_await WaitForTopScreen(FightCardHubScreen::PREFAB_NAME);
+    }
+    if (rewards) {
+        FightCardRewardsScreen::RaiseFightCardRewards(card);
+        co_await WaitForTopScreen(FightCardRewardsScreen::PREFAB_NAME);
+    }
+}
+
+Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> faction, bool mine) {
+    InputLock::Scope lock;
+    if (!faction || !UIManager::HasInstance()) {
+        Engine::Debug::Log("deep link: no faction to show");
+        co_return;
+    }
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (mine) {
+        UIManager::Instance()->QueuePush(FactionHomeController::PREFAB_NAME);
+        co_await WaitForTopScreen(FactionHomeController::PREFAB_NAME);
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, faction);
+    UIManager::Instance()->QueuePush(FactionDetailsController::PREFAB_NAME, std::move(info));
+    co_await WaitForTopScreen(FactionDetailsController::PREFAB_NAME);
 }
 
 Engine::Routine DeepLinkManager::MissingTargetSequence(ReturnLocation location) {
@@ -553,6 +699,13 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
         StartMenuTransition(MenuType::PVECircuitSelect, shade);
         return;
     default:
+        if (OpensFromHome(location)) {
+            flow->ClearDeepLinkLocation();
+            if (!mMenuTransitionCoroutine.IsRunning()) {
+                mMenuTransitionCoroutine = StartRoutine(TargetSequence(location, shade), "TargetSequence");
+            }
+            return;
+        }
         // The walks of the other places are not built: the jump is noted, lasts one frame and
         // leaves the location to whoever set it.
         jumpLog.push_back(shade ? "jump shaded" : "jump");
@@ -608,6 +761,12 @@ void DeepLinkManager::Update() {
     }
     ClearTransition();
     ShowDarkPanel(false);
+    // Whoever holds the input (a step waiting for a screen that never came, a request that never
+    // answered) gives it up: the player is not left with a frozen screen.
+    const int released = InputLock::ForceUnlock();
+    if (released > 0) {
+        Engine::Debug::LogWarning("deep link time-out released " + std::to_string(released) + " input locks");
+    }
     JumpActive = false;
     mCheckTimerActive = false;
     Engine::Debug::LogWarning("--------------> DeepLinkManager Timeout      [" +
@@ -647,19 +806,10 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
             }
         }
     } else if (menu == MenuType::PVECircuitSelect) {
-        // Home first, then the campaign's mode select on the league.
-        while (InputOrMenuBusy(bottom)) {
-            co_await Engine::NextFrame{};
-        }
-        if (TopMenuController::HasInstance()) {
-            TopMenuController::Instance()->OnClickHome();
-        }
-        while (bottom && bottom->IsMenuChanging()) {
-            co_await Engine::NextFrame{};
-        }
-        while (ScreensBusy()) {
-            co_await Engine::NextFrame{};
-        }
+        // Home first, then the campaign's mode select on the league. The first-run tutorial walks
+        // this way too: its popups on top stay, and the home button is pressed as the tutorial
+        // expects.
+        co_await StartNested(SelectHomeSequence(false), "SelectHomeSequence");
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Set("focusLeague", mLeagueToOpen);
         if (UIManager::HasInstance()) {

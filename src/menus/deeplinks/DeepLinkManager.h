@@ -1,11 +1,12 @@
 // The deep-link walker: takes the player to a named place of the front end. A JumpTo... call only
 // prepares the parameters and the pending jump location; StartDeepLinkJump starts the walk.
 //
-// So far the walk is built for the campaign: the main-menu location (and with it the campaign
-// league jump) and the campaign locations walk the bottom menu home and open the league's mode
-// select, and its pre-race screen when asked. The other locations are recorded and their jump
-// lasts one frame. Every walk is bounded by the time-out, before the first-run tutorial ends too;
-// a time-out stops the walk with the routines it waits on, so only the walk's own input locks go.
+// The campaign locations walk the bottom menu home and open the league's mode select, and its
+// pre-race screen when asked; the mail, the settings, a fight card and the faction screens are
+// opened from the home, after any popup on top was closed. The other locations are recorded and
+// their jump lasts one frame. Every walk is bounded by the time-out, before the first-run
+// tutorial ends too; a time-out stops the walk with the routines it waits on and releases every
+// input lock, so that the player is never left with a frozen screen.
 #pragma once
 #include <memory>
 #include <optional>
@@ -62,7 +63,7 @@ public:
     int mFCQuestIndex = -1;
     bool mOfferIsGrabbag = false;
     bool mAutoClickBuyButton = false;
-    const AllianceData* mFactionData = nullptr;
+    std::shared_ptr<AllianceData> mFactionData;
     // The menu a backward walk returns to (a MenuType value).
     int mTargetMenu = 0;
 
@@ -84,7 +85,7 @@ public:
     static const char* LocationName(OrvCore::SceneFlowManager::ReturnLocation location);
 
     void JumpToFightCardReward(LeagueData* league, int tier, int matchIndex);
-    void JumpToFactionDetails(const AllianceData* faction);
+    void JumpToFactionDetails(std::shared_ptr<AllianceData> faction);
     void BackToAboveMenuFromMap(int menu, LeagueData* league);
     void JumpToStoreProduct(const std::string& packageId);
     void JumpToSpecialOfferProduct(const std::string& offerId);
@@ -125,6 +126,19 @@ private:
     Engine::Routine RedirectSequence(std::shared_ptr<Redirect> redirect);
     // A place this client has no screen for: logged, and over on the next frame.
     Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
+    // Goes home. A target's walk first closes the popups on top and presses nothing when the home
+    // is on top already.
+    Engine::Routine SelectHomeSequence(bool targetWalk);
+    // The card of the league: its pre-join hub, or its play hub once joined; the rewards browser
+    // after it when a reward tier was asked for. An ended card opens nothing.
+    Engine::Routine FightCardSequence(LeagueData* league, bool rewards);
+    // The details of the faction; one's own faction's home first.
+    Engine::Routine FactionSequence(std::shared_ptr<AllianceData> faction, bool mine);
+    // The places whose screens open from the home: the mail, the settings, a fight card's reward,
+    // factions.
+    static bool OpensFromHome(OrvCore::SceneFlowManager::ReturnLocation location);
+    // Waits until the top screen is the one of that name.
+    static Engine::Routine WaitForTopScreen(std::string screen);
     void OnSceneLoaded();
     Engine::SubscriptionToken platformToken_ = 0;
     Engine::SubscriptionToken sceneToken_ = 0;

@@ -15,12 +15,24 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Text.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "fightcard/FightCard.h"
+#include "server/bus/KQMultiplayer.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/redirects/Redirect.h"
 #include "session/PlayerInfoScript.h"
 #include "store/offers/OffersDataManager.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -123,6 +135,72 @@ std::string FindDialogueLootLinkData::GetIconPath() const {
     return loot && loot->Currency() ? loot->Currency()->IconTexture() : std::string();
 }
 
+FindDialogueGrabBagLinkData::FindDialogueGrabBagLinkData(GrabBagData* bag) : grabBag(bag) {
+    redirect = std::make_shared<RedirectToGrabBag>(bag ? bag->ID() : std::string(), true);
+    LinkType = T::GrabBag;
+    Description = Replaced(OrvLocalization::Get("!!TOKEN_REDIRECT_OFFER"),
+                           {{"<offerName>", bag ? OrvLocalization::Get(bag->DisplayName) : std::string()}});
+}
+
+FindDialogueRBELinkData::FindDialogueRBELinkData(std::shared_ptr<RBEEventData> event, std::string description)
+    : RBEEvent(std::move(event)) {
+    redirect = std::make_shared<RedirectToRBE>(RBEEvent);
+    LinkType = T::RBE;
+    Description = std::move(description);
+}
+
+std::string FindDialogueRBELinkData::GetIconPath() const {
+    return RBEEvent ? RBEEvent->EventIcon : std::string();
+}
+
+FindDialogueMissionLinkData::FindDialogueMissionLinkData(std::shared_ptr<RBEEventData> event, Tab tab,
+                                                         std::string description)
+    : RBEEvent(std::move(event)), targetTab(tab) {
+    redirect = std::make_shared<RedirectToMissions>(tab == Tab::Achievements ? "Achievements" : "Missions");
+    LinkType = T::Mission;
+    Description = std::move(description);
+}
+
+std::string FindDialogueMissionLinkData::GetIconPath() const {
+    return RBEEvent ? RBEEvent->EventIcon : std::string();
+}
+
+namespace {
+
+// The season's name and the countdown to the tournament's end, as both PVP texts show them.
+std::string PVPText(const char* key, std::initializer_list<std::pair<const char*, std::string>> more) {
+    const std::shared_ptr<PVPTournamentEntry> tournament =
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry : nullptr;
+    std::string text = Replaced(
+        OrvLocalization::Get(key),
+        {{"<seasonName>", tournament ? OrvLocalization::Get(tournament->SeasonName) : std::string()},
+         {"<timer>", tournament ? PlayerInfoScript::BuildSeasonDaysString(int(tournament->GetSecondsUntilTournamentEnd()))
+                                : std::string()}});
+    for (const auto& [marker, value] : more) {
+        Engine::ReplaceAll(text, marker, value);
+    }
+    return text;
+}
+
+} // namespace
+
+FindDialoguePVPLinkData::FindDialoguePVPLinkData(const PVPMilestoneEntry* milestone) : pvpMilestone(milestone) {
+    redirect = std::make_shared<RedirectToPVP>();
+    LinkType = T::PVP;
+    FamePoint = milestone ? milestone->FamePointRequired : 0;
+    const auto& player = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    Description = PVPText("!!TOKEN_REDIRECT_PVP", {{"<amount>", std::to_string(FamePoint - (player ? player->fame : 0))}});
+}
+
+FindDialoguePVPLinkData::FindDialoguePVPLinkData(const PVPLeaderboardEntry* leaderboard) : pvpLeaderboard(leaderboard) {
+    redirect = std::make_shared<RedirectToPVP>();
+    LinkType = T::PVP;
+    pvpLeaderboardID = leaderboard ? leaderboard->LeaderboardID : std::string();
+    const PVPLeaderboardData* league = leaderboard ? leaderboard->LeaderboardLeague : nullptr;
+    Description = PVPText("!!TOKEN_REDIRECT_PVP_LEAGUE_REWARD",
+                          {{"<league>", league ? OrvLocalization::Get(league->LeagueName) : std::string()}});
+}
+
 FindDialoguePVELinkData::FindDialoguePVELinkData(QuestData* quest, int difficulty, std::string item)
     : quest(quest), difficulty(difficulty), item(std::move(item)) {
     redirect = std::make_shared<RedirectToQuest>(quest, difficulty, nullptr);
@@ -167,6 +245,37 @@ void FindDialogueLTPVELinkData::Populate() {
                            {{"<timer>", league ? PlayerInfoScript::BuildSeasonDaysString(int(league->GetTimeLeft()))
                                                : std::string()}});
     LinkType = T::PVE;
+}
+
+FindDialogueFightCardLinkData::FindDialogueFightCardLinkData(QuestData* quest, int tierIndex, std::string item)
+    : FindDialoguePVELinkData(quest, tierIndex, std::string()) {
+    (void)item;
+    redirect = std::make_shared<RedirectToFightCard>(false, quest ? quest->League() : nullptr);
+    Populate();
+}
+
+void FindDialogueFightCardLinkData::Populate() {
+    fcTier = difficulty + 1;
+    LeagueData* league = quest ? quest->League() : nullptr;
+    std::string timer;
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                                        : nullptr;
+    if (feature && feature->Manager && league) {
+        if (const FightCard* card = feature->Manager->GetFightCardOfLeagueID(league->ID())) {
+            timer = PlayerInfoScript::BuildSeasonDaysString(int(card->GetTimeRemaining()));
+        }
+    }
+    Description = Replaced(OrvLocalization::Get("!!TOKEN_REDIRECT_FIGHTCARD"),
+                           {{"<fc_name>", league ? league->Name() : std::string()},
+                            {"<tier>", std::to_string(fcTier)},
+                            {"<levelNumber>", quest ? quest->LevelNo() : std::string()},
+                            {"<timer>", timer}});
+    LinkType = T::FightCard;
+}
+
+bool FindDialogueFightCardLinkData::CanSim() const {
+    QFPVEProgressionData* progress = Progress();
+    return progress && quest && progress->CanSim(quest->League(), difficulty);
 }
 
 // ---- the cell -------------------------------------------------------------------------------------
@@ -220,6 +329,13 @@ FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform
     }
     Engine::Button* go_ = KeyButton("GoButton", go->transform(), {330, 0}, {140, 90}, "!!BUTTON_GO", tile, "OnClickGo");
     tile->goGoButton.Reset(go_->gameObject());
+    Engine::Button* iconGo =
+        KeyButton("GoWithIconButton", go->transform(), {330, 0}, {140, 90}, "!!BUTTON_GO", tile, "OnClickGo");
+    Engine::GameObject* icon = Box("Icon", iconGo->transform(), {-45, 0}, {50, 50});
+    tile->iconImage.Reset(Paint(icon, Engine::Color(1, 1, 1)));
+    tile->iconImage->raycastTarget = false;
+    tile->goGoWithIconButton.Reset(iconGo->gameObject());
+    iconGo->gameObject()->SetActive(false);
     Engine::GameObject* lock = Box("Lock", go->transform(), {330, 0}, {90, 90});
     Paint(lock, Engine::Color(0.1f, 0.1f, 0.1f));
     KeyLabel(lock, "!!LOCKED", 22);
@@ -230,11 +346,21 @@ FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform
     Paint(tile->SimReadyBG.Get(), Engine::Color(0.3f, 0.9f, 0.4f))->raycastTarget = false;
     tile->SimNotReadyBG.Reset(Box("SimNotReady", sim->transform(), {0, -50}, {140, 8}));
     Paint(tile->SimNotReadyBG.Get(), Engine::Color(0.5f, 0.5f, 0.5f))->raycastTarget = false;
+    Engine::GameObject* simEvent = Box("SimEventGroup", go->transform(), {180, 0}, {160, 100});
+    tile->SimEventGroup.Reset(simEvent);
+    tile->SimEventReadyGroup.Reset(Box("Ready", simEvent->transform(), {0, 0}, {160, 100}));
+    KeyLabel(tile->SimEventReadyGroup.Get(), "!!SIM", 24);
+    Engine::GameObject* notReady = Box("NotReady", simEvent->transform(), {0, 0}, {160, 100});
+    tile->SimEventNotReadyGroup.Reset(notReady);
+    tile->StarCountText.Reset(BlankText("Stars", notReady->transform(), {0, 20}, {160, 40}, 22));
+    tile->AvailableSimCountText.Reset(BlankText("Sims", notReady->transform(), {0, -25}, {160, 40}, 20));
+    simEvent->SetActive(false);
     return tile;
 }
 
 void FindDialogueLinkTileScript::Populate(std::shared_ptr<FindDialogueLinkData> data) {
     Data = std::move(data);
+    UIUtils::SetShown(goGoWithIconButton, false);
     if (!Data) {
         return;
     }
@@ -258,8 +384,70 @@ void FindDialogueLinkTileScript::Populate(std::shared_ptr<FindDialogueLinkData> 
     }
     if (cannotNav) {
         UIUtils::SetShown(goGoButton, false);
+    } else if (!Data->bModeLocked) {
+        ActivateIconButton();
     }
     UpdateSimButton();
+}
+
+void FindDialogueLinkTileScript::UpdateFightCardSim(const FindDialogueFightCardLinkData& card) {
+    UIUtils::SetShown(SimEventGroup, true);
+    if (card.CanSim()) {
+        UIUtils::SetShown(SimEventReadyGroup, true);
+        UIUtils::SetShown(SimEventNotReadyGroup, false);
+        return;
+    }
+    UIUtils::SetShown(SimEventReadyGroup, false);
+    QFPVEProgressionData* progress = Progress();
+    const LeagueData* league = card.GetQuest() ? card.GetQuest()->League() : nullptr;
+    int total = 0;
+    int current = 0;
+    if (progress && league) {
+        progress->GetLeagueQuestStarsEarnedRate(card.GetDifficulty(), league, total, current, true);
+    }
+    if (current < 1) {
+        UIUtils::SetShown(SimEventNotReadyGroup, false);
+        return;
+    }
+    UIUtils::SetShown(SimEventNotReadyGroup, true);
+    UIUtils::SetText(StarCountText, std::to_string(current) + "/" + std::to_string(total));
+    const int sims = progress->GetSimCount(league, card.GetDifficulty());
+    std::string simText;
+    if (sims >= 1) {
+        simText = OrvLocalization::Get("!!SIM_COUNT_SHORT");
+        Engine::ReplaceAll(simText, "<Count>", std::to_string(sims));
+    }
+    UIUtils::SetText(AvailableSimCountText, simText);
+}
+
+void FindDialogueLinkTileScript::ActivateIconButton() {
+    if (!Data || !goGoWithIconButton) {
+        return;
+    }
+    const std::string path = Data->GetIconPath();
+    bool withIcon = false;
+    switch (Data->LinkType) {
+    case T::Loot:
+    case T::RBE:
+    case T::Store:
+        withIcon = !path.empty();
+        if (withIcon && iconImage) {
+            UIAssets::Current().LoadLooseTextureToImage(path, iconImage.Get(), nullptr, {});
+        }
+        break;
+    case T::Mission:
+        withIcon = true;
+        if (iconImage && SharedSpritesHolder::HasInstance()) {
+            iconImage->SetSprite(SharedSpritesHolder::Instance()->IconMissionMenu);
+        }
+        break;
+    default:
+        break;
+    }
+    UIUtils::SetShown(goGoWithIconButton, withIcon);
+    if (withIcon) {
+        UIUtils::SetShown(goGoButton, false);
+    }
 }
 
 void FindDialogueLinkTileScript::OnClickGo() {
@@ -289,6 +477,17 @@ void FindDialogueLinkTileScript::OnClickSim() {
 
 void FindDialogueLinkTileScript::UpdateSimButton() {
     UIUtils::SetShown(SimButton, false);
+    UIUtils::SetShown(SimEventGroup, false);
+    if (const auto* card = dynamic_cast<const FindDialogueFightCardLinkData*>(Data.get())) {
+        for (std::size_t i = 0; i < ProgressStars.size() && i < EmptyStars.size(); ++i) {
+            UIUtils::SetShown(ProgressStars[i], false);
+            UIUtils::SetShown(EmptyStars[i], false);
+        }
+        if (!Data->bModeLocked) {
+            UpdateFightCardSim(*card);
+        }
+        return;
+    }
     const auto* pve = dynamic_cast<const FindDialoguePVELinkData*>(Data.get());
     const int stars = pve && !Data->bModeLocked ? pve->GetStarCount() : -1;
     for (std::size_t i = 0; i < ProgressStars.size() && i < EmptyStars.size(); ++i) {

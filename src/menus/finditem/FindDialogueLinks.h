@@ -18,12 +18,17 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 class GachaEventData;
+class GrabBagData;
 class OffersData;
+class PVPLeaderboardEntry;
+class PVPMilestoneEntry;
+class RBEEventData;
 class QuestData;
 class Redirect;
 
 enum class FindDialogueLinkType { Loot = 0, DailyReward = 1, PVE = 2, FightCard = 3, PVP = 4, RBE = 5, Mission = 6, Store = 7, GrabBag = 8 };
 
+class FindDialogueFightCardLinkData;
 class FindDialogueLinkTileScript;
 
 class FindDialogueLinkData {
@@ -71,6 +76,43 @@ public:
     GachaEventData* loot = nullptr;
 };
 
+// A grab bag on sale whose pools hold the item.
+class FindDialogueGrabBagLinkData : public FindDialogueLinkData {
+public:
+    explicit FindDialogueGrabBagLinkData(GrabBagData* bag);
+    std::string GetIconPath() const override { return "UI/Currency/UI_Currency_Offer"; }
+    GrabBagData* grabBag = nullptr;
+};
+
+// A rules-based event whose leaderboard or milestones still ahead give the item.
+class FindDialogueRBELinkData : public FindDialogueLinkData {
+public:
+    FindDialogueRBELinkData(std::shared_ptr<RBEEventData> event, std::string description);
+    std::string GetIconPath() const override;
+    std::shared_ptr<RBEEventData> RBEEvent;
+};
+
+// A mission or achievement whose milestones give the item; the link opens that tab.
+class FindDialogueMissionLinkData : public FindDialogueLinkData {
+public:
+    enum class Tab { Missions = 0, Achievements = 1 };
+    FindDialogueMissionLinkData(std::shared_ptr<RBEEventData> event, Tab tab, std::string description);
+    std::string GetIconPath() const override;
+    std::shared_ptr<RBEEventData> RBEEvent;
+    Tab targetTab = Tab::Missions;
+};
+
+// A PVP fame milestone or league reward of the running tournament that gives the item.
+class FindDialoguePVPLinkData : public FindDialogueLinkData {
+public:
+    explicit FindDialoguePVPLinkData(const PVPMilestoneEntry* milestone);
+    explicit FindDialoguePVPLinkData(const PVPLeaderboardEntry* leaderboard);
+    const PVPMilestoneEntry* pvpMilestone = nullptr;
+    const PVPLeaderboardEntry* pvpLeaderboard = nullptr;
+    int FamePoint = 0;
+    std::string pvpLeaderboardID;
+};
+
 // A campaign quest that gives the item.
 class FindDialoguePVELinkData : public FindDialogueLinkData {
 public:
@@ -99,6 +141,17 @@ public:
     void Populate() override;
 };
 
+// A match of a running fight card whose tier reward is the item; the link opens the card.
+class FindDialogueFightCardLinkData : public FindDialoguePVELinkData {
+public:
+    // The difficulty slot holds the tier's index; the item is not kept.
+    FindDialogueFightCardLinkData(QuestData* quest, int tierIndex, std::string item);
+    void Populate() override;
+    // The card's league can be simulated at the link's tier.
+    bool CanSim() const override;
+    int fcTier = 0; // 1-based
+};
+
 // The list cell of one link: its description, go button, lock and, for a quest, the simulate
 // button with the quest's stars.
 class FindDialogueLinkTileScript : public Engine::Behaviour {
@@ -107,8 +160,12 @@ public:
 
     Engine::Ref<Engine::TextLabel> description;
     Engine::Ref<Engine::Image> BGPlate, BackgroundBlock;
-    Engine::Ref<Engine::GameObject> goLock, goGoButton, SimButton, SimReadyBG, SimNotReadyBG;
+    Engine::Ref<Engine::GameObject> goLock, goGoButton, goGoWithIconButton, SimButton, SimReadyBG, SimNotReadyBG;
+    Engine::Ref<Engine::Image> iconImage;
     std::vector<Engine::Ref<Engine::GameObject>> EmptyStars, ProgressStars;
+    // A fight card link's simulate group: ready, or the league's stars and the simulations left.
+    Engine::Ref<Engine::GameObject> SimEventGroup, SimEventReadyGroup, SimEventNotReadyGroup;
+    Engine::Ref<Engine::TextLabel> StarCountText, AvailableSimCountText;
     Engine::Color UnlockedBlockColor{0.25f, 0.3f, 0.4f, 1}, LockedBlockColor{0.2f, 0.2f, 0.2f, 1},
         SimmableBlockColor{0.25f, 0.45f, 0.3f, 1};
     bool cannotNav = false;
@@ -125,4 +182,10 @@ public:
     void OnClickGo();
     void OnClickSim();
     void UpdateSimButton();
+    // Loot, event and store links with an icon, and mission links, go through the button that
+    // shows the place's icon instead of the plain one.
+    void ActivateIconButton();
+
+private:
+    void UpdateFightCardSim(const FindDialogueFightCardLinkData& card);
 };

@@ -11,7 +11,30 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Text.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rbe/RBEUser.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "fightcard/FightCard.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/SessionManager.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "session/CurrencyDataManager.h"
+#include "loot/grabbags/GrabBagManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -37,6 +60,24 @@ bool AnyTableHas(const std::vector<GachaWeightTable*>& tables, const std::string
                        [&item](const GachaWeightTable* t) { return t && t->IsItemInTable(item); });
 }
 
+// Any pool of the bag holds the item.
+bool PoolsHold(const GrabBagData* bag, const std::string& item) {
+    for (const GrabBagInfo::PoolGroup& group : GrabBagInfo::GeneratePool(bag, -1)) {
+        for (const GrabBagInfo::PoolItemData& poolItem : group.items) {
+            if (poolItem.ItemID() == item) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The text with the marker standing for the localised name.
+std::string Named(std::string text, std::string_view marker, const std::string& nameKey) {
+    Engine::ReplaceAll(text, marker, OrvCore::OrvLocalization::Get(nameKey));
+    return text;
+}
+
 bool HardModeOpen() {
     const auto* save = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData : nullptr;
     return save && save->PlayerData && save->PlayerData->IsFeatureUnlocked(MenuType::PVEHardMode);
@@ -46,6 +87,7 @@ bool HardModeOpen() {
 
 int RewardRedirectList::Populate(const std::string& item, bool keepPosition) {
     itemID = item;
+    ++population_;
     populating_ = true;
     StopRoutine(populate_);
     populate_ = StartRoutine(PopulateRoutine(keepPosition));
@@ -61,14 +103,18 @@ void RewardRedirectList::AddLinkData(std::shared_ptr<FindDialogueLinkData> data)
 Engine::Routine RewardRedirectList::PopulateRoutine(bool) {
     mItemList.clear();
     AddOffers();
-    co_await Engine::NextFrame{};
+    co_await AddGrabBags();
     AddLootBoxes();
+    AddRulesEvents();
+    AddMissions();
     AddDailyReward();
     AddRoad();
     co_await Engine::NextFrame{};
-    // Places this client has no screens or replies for yet add nothing.
-    Engine::Debug::Log("where to get " + itemID +
-                       ": grab bags, rules events, missions, achievements, PVP rewards and fight cards are not searched");
+    // Only asked for here: the reply adds its links when it comes.
+    AddPVP();
+    if (Orv::GameFeatures::FightCardFeature::HasInstance()) {
+        AddFightCards();
+    }
     AddLimitedTimeTours();
     UnlockedFirst(mItemList);
     ShowTiles();
@@ -89,6 +135,123 @@ void RewardRedirectList::AddOffers() {
             AddLinkData(std::make_shared<FindDialogueOfferLinkData>(offer));
         }
     }
+}
+
+Engine::Routine RewardRedirectList::AddGrabBags() {
+    auto done = std::make_shared<bool>(false);
+    GrabBagManager::Instance().RequestPurchasableBags(GrabBagManager::Currency, [done](bool) { *done = true; }, true);
+    // A reply that never comes leaves the step with the bags already held.
+    const double until = Engine::Time::realtimeSinceStartupAsDouble() + GRAB_BAG_WAIT_SECONDS;
+    Engine::WaitUntil answered{[done, until] { return *done || Engine::Time::realtimeSinceStartupAsDouble() > until; }};
+    co_await std::move(answered);
+    for (const auto& [id, bag] : GrabBagManager::Instance().purchaseableGrabBags) {
+        if (!bag || !bag->Data) {
+            continue;
+        }
+        if (PoolsHold(bag->Data, itemID)) {
+            AddLinkData(std::make_shared<FindDialogueGrabBagLinkData>(bag->Data));
+        }
+    }
+}
+
+bool RewardRedirectList::LeaderboardGives(const RBEEventData& event, const std::string& item) {
+    if (!event.SegmentData) {
+        return false;
+    }
+    for (const auto& segment : event.SegmentData->SegmentEntries) {
+        if (!segment || !segment->LeaderboardReward) {
+            continue;
+        }
+        for (const auto& bracket : segment->LeaderboardReward->LeaderboardEntries) {
+            if (bracket && HasItem(&bracket->RewardEntries, item)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool RewardRedirectList::MilestoneGives(const RBEEventData& event, const RBEUser* progress, const std::string& item) {
+    if (progress) {
+        for (const RBEMilestoneEntry* claimable : progress->ClaimableMilestones) {
+            if (claimable && HasItem(&claimable->RewardEntries, item)) {
+                return true;
+            }
+        }
+    }
+    const int score = progress ? progress->Score : 0;
+    if (!event.SegmentData) {
+        return false;
+    }
+    for (const auto& segment : event.SegmentData->SegmentEntries) {
+        if (!segment || !segment->MilestoneReward) {
+            continue;
+        }
+        for (const auto& rung : segment->MilestoneReward->MilestoneEntries) {
+            if (rung && rung->MilestonePoint > score && HasItem(&rung->RewardEntries, item)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void RewardRedirectList::AddRulesEvents() {
+    RBEManager& rbe = RBEManager::Instance();
+    std::vector<std::shared_ptr<RBEEventData>> board, milestones, both;
+    for (const auto& event : rbe.lastRBEEvents) {
+        if (!event) {
+            continue;
+        }
+        const bool onBoard = LeaderboardGives(*event, itemID);
+        const bool onLadder = MilestoneGives(*event, rbe.GetRBEUser(event->ID()).get(), itemID);
+        if (onBoard && onLadder) {
+            both.push_back(event);
+        } else if (onBoard) {
+            board.push_back(event);
+        } else if (onLadder) {
+            milestones.push_back(event);
+        }
+    }
+    auto add = [this](const std::vector<std::shared_ptr<RBEEventData>>& events, const char* key) {
+        for (const auto& event : events) {
+            AddLinkData(std::make_shared<FindDialogueRBELinkData>(
+                event, Named(OrvCore::OrvLocalization::Get(key), "<RBEName>", event->EventName)));
+        }
+    };
+    add(both, "!!FIND_REDIRECT_RBE_BOTH");
+    add(board, "!!FIND_REDIRECT_RBE_LEADERBOARD");
+    add(milestones, "!!FIND_REDIRECT_RBE_MILESTONE");
+}
+
+void RewardRedirectList::AddMissions() {
+    RBEManager& rbe = RBEManager::Instance();
+    auto search = [this](const RBEEventList& events, const RBEUserList& progress, FindDialogueMissionLinkData::Tab tab,
+                         const char* key) {
+        const std::string text = OrvCore::OrvLocalization::Get(key);
+        // A text that names no mission says the same for each: one link is enough.
+        const bool named = text.find("<MissionName>") != std::string::npos;
+        for (const auto& event : events) {
+            if (!event) {
+                continue;
+            }
+            const auto user = std::find_if(progress.begin(), progress.end(),
+                                           [&event](const auto& u) { return u && u->EventID == event->ID(); });
+            if (!MilestoneGives(*event, user == progress.end() ? nullptr : user->get(), itemID)) {
+                continue;
+            }
+            AddLinkData(std::make_shared<FindDialogueMissionLinkData>(
+                event, tab,
+                named ? Named(text, "<MissionName>", event->EventName) : text));
+            if (!named) {
+                return;
+            }
+        }
+    };
+    search(rbe.lastMissions, rbe.lastMissionsUserData, FindDialogueMissionLinkData::Tab::Missions,
+           "!!FIND_REDIRECT_DAILY_MISSION_MILESTONE");
+    search(rbe.lastAchievements, rbe.lastAchievementsUserData, FindDialogueMissionLinkData::Tab::Achievements,
+           "!!FIND_REDIRECT_ACHIEVEMENT_MILESTONE");
 }
 
 void RewardRedirectList::AddLootBoxes() {
@@ -199,6 +362,159 @@ void RewardRedirectList::AddRoad() {
         auto link = std::make_shared<FindDialoguePVELinkData>(candidate.q, candidate.difficulty, itemID);
         link->bModeLocked =
             !(progress && progress->IsQuestUnlocked(candidate.difficulty, candidate.q, candidate.q->League()));
+        AddLinkData(std::move(link));
+    }
+}
+
+bool RewardRedirectList::RewardGives(const RewardEntry* reward, const std::string& item) {
+    if (!reward) {
+        return false;
+    }
+    if (reward->GetItemID() == item) {
+        return true;
+    }
+    const CurrencyData* token = reward->ItemRewarded ? reward->ItemRewarded->Currency : nullptr;
+    if (!token || token->CurrencyCategory() != CurrencyCategoryEnum::BagToken) {
+        return false;
+    }
+    return PoolsHold(GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(token->ID(), std::nullopt), item);
+}
+
+const PVPMilestoneEntry* RewardRedirectList::PVPMilestoneFor(const PVPMilestoneRewardData& table, int fame,
+                                                             const std::string& item) {
+    for (const PVPMilestoneEntry& milestone : table.MilestoneEntries) {
+        if (milestone.FamePointRequired < fame) {
+            continue;
+        }
+        for (const auto& reward : milestone.RewardEntries) {
+            if (RewardGives(reward.get(), item)) {
+                return &milestone;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const PVPLeaderboardEntry* RewardRedirectList::PVPLeaderboardFor(const PVPLeaderboardRewardData& table,
+                                                                 const std::string& leagueId, const std::string& item) {
+    bool reached = false;
+    for (const PVPLeaderboardEntry& entry : table.Entries) {
+        reached = reached || entry.LeaderboardID == leagueId;
+        if (!reached) {
+            continue;
+        }
+        for (const auto& reward : entry.RewardEntries) {
+            if (RewardGives(reward.get(), item)) {
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void RewardRedirectList::AddPVP() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    // A player without the PVP hub has no tournament to ask about.
+    if (!manager || !manager->session || !bus || !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+        return;
+    }
+    const int population = population_;
+    Engine::Ref<RewardRedirectList> self(this);
+    auto getPVP = [self, population] {
+        SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        if (!self || !sessions || !sessions->session) {
+            return;
+        }
+        Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(
+            *sessions->session, [self, population](bool success, const Engine::Json::Object*) {
+                if (RewardRedirectList* list = self.Get(); list && success) {
+                    list->AddPVPLinks(population);
+                }
+            });
+    };
+    if (bus->lastActiveTournamentEntry) {
+        getPVP();
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetTournaments(*manager->session, [getPVP](bool, const Engine::Json::Object*) {
+        if (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry) {
+            getPVP();
+        }
+    });
+    if (!op) {
+        return;
+    }
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_TOURNAMENTS, nullptr, op);
+    op->Execute();
+}
+
+void RewardRedirectList::AddPVPLinks(int population) {
+    if (population != population_) {
+        Engine::Debug::Log("where to get " + itemID + ": PVP rewards of an earlier search dropped");
+        return;
+    }
+    const std::shared_ptr<PVPTournamentEntry> tournament =
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry : nullptr;
+    const std::shared_ptr<QFTournamentPlayerData>& player = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    if (!tournament || !player || !tournament->MilestoneReward) {
+        return;
+    }
+    Links found;
+    if (const PVPMilestoneEntry* milestone = PVPMilestoneFor(*tournament->MilestoneReward, player->fame, itemID)) {
+        found.push_back(std::make_shared<FindDialoguePVPLinkData>(milestone));
+    }
+    if (tournament->LeaderboardReward) {
+        if (const PVPLeaderboardEntry* entry = PVPLeaderboardFor(*tournament->LeaderboardReward, player->leagueID, itemID)) {
+            found.push_back(std::make_shared<FindDialoguePVPLinkData>(entry));
+        }
+    }
+    const bool locked = !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub);
+    for (const auto& link : found) {
+        link->bModeLocked = locked;
+        AddLinkData(link);
+    }
+    // A list already shown takes the late links in at once.
+    if (!found.empty() && !populating_) {
+        UnlockedFirst(mItemList);
+        ShowTiles();
+    }
+}
+
+void RewardRedirectList::AddFightCards() {
+    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+    if (!feature || !feature->Manager) {
+        return;
+    }
+    std::vector<RedirectQuest> quests;
+    for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+        if (!card || !card->League) {
+            continue;
+        }
+        const std::vector<QuestData*>& matches = card->League->Quests;
+        // A joined card is searched in the player's tier only.
+        const int only = card->Joined() ? card->Tier() - 1 : -1;
+        bool found = false;
+        for (int t = 0; t < int(card->Tiers.size()) && !found; ++t) {
+            const FightCardTierData* tier = card->Tiers[std::size_t(t)];
+            if (!tier || (only >= 0 && t != only)) {
+                continue;
+            }
+            for (std::size_t j = 0; j < tier->Items.size() && j < matches.size() && !found; ++j) {
+                if (!tier->Items[j].empty() && RewardGives(tier->Items[j].front().reward.get(), itemID)) {
+                    quests.push_back({matches[j], 0, false, t, int(j)});
+                    found = true;
+                }
+            }
+        }
+    }
+    SortByRecommendedTalent(quests);
+    const auto* save = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData : nullptr;
+    const bool locked =
+        !(save && save->PlayerData && save->PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions));
+    for (const RedirectQuest& candidate : quests) {
+        auto link = std::make_shared<FindDialogueFightCardLinkData>(candidate.q, candidate.tier, itemID);
+        link->bModeLocked = locked;
         AddLinkData(std::move(link));
     }
 }

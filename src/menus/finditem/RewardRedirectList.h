@@ -1,11 +1,14 @@
 // The where-to-get list placed inside a screen: for one item id it searches the places that can
-// give the player that item now (offers, loot boxes, the daily reward calendar, the campaign road
-// and the limited-time tours) and shows one link tile per place found, unlocked places first.
+// give the player that item now (offers, grab bags, loot boxes, rules-based events, missions and
+// achievements, the daily reward calendar, the campaign road, PVP rewards, the running fight
+// cards and the limited-time tours) and
+// shows one link tile per place found, unlocked places first.
 //
 // The campaign's quests are ordered by their recommended talent. Those scores build a quest's
 // waves and items on first use, so every key is computed here, on the main thread, before the
-// sort, which then only compares numbers. Places this client does not have yet (grab bags, rules
-// events, missions, PVP rewards, fight cards) are named in the log and give nothing.
+// sort, which then only compares numbers. The PVP rewards come with the server's reply, which may
+// arrive after the list is shown: they join the search they were asked for, and the view is
+// refreshed; a reply for an earlier search is dropped.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,6 +24,13 @@ class Transform;
 }
 class LeagueData;
 class QuestData;
+class PVPLeaderboardEntry;
+class PVPLeaderboardRewardData;
+class PVPMilestoneEntry;
+class PVPMilestoneRewardData;
+class RBEEventData;
+class RewardEntry;
+class RBEUser;
 
 class RewardRedirectList : public Engine::Behaviour {
 public:
@@ -55,18 +65,45 @@ public:
     static void SortByRecommendedTalent(std::vector<RedirectQuest>& quests);
     // Moves the unlocked links to the front, keeping the order within each group.
     static void UnlockedFirst(Links& links);
+    // A reward of a leaderboard bracket of any of the event's segments is the item.
+    static bool LeaderboardGives(const RBEEventData& event, const std::string& item);
+    // A milestone the player can claim gives the item, else one still ahead of the player's score
+    // (a milestone at the score counts as reached) in any segment.
+    static bool MilestoneGives(const RBEEventData& event, const RBEUser* progress, const std::string& item);
+    // The reward is the item, or a bag token whose running bag's pools hold it.
+    static bool RewardGives(const RewardEntry* reward, const std::string& item);
+    // The first fame milestone not below the player's fame whose reward gives the item.
+    static const PVPMilestoneEntry* PVPMilestoneFor(const PVPMilestoneRewardData& table, int fame,
+                                                    const std::string& item);
+    // From the player's league down the table, the first league reward that gives the item; none
+    // when no entry is the player's league.
+    static const PVPLeaderboardEntry* PVPLeaderboardFor(const PVPLeaderboardRewardData& table,
+                                                        const std::string& leagueId, const std::string& item);
+    // Takes the PVP rewards of the running tournament in for the search of that number; a later
+    // search has replaced it when the number is not the current one, and nothing is added.
+    void AddPVPLinks(int population);
+    int Population() const { return population_; }
+    // How long the grab bag step waits for the bags on offer before it takes what it holds.
+    static constexpr float GRAB_BAG_WAIT_SECONDS = 15.0f;
 
 private:
     Engine::Routine PopulateRoutine(bool keepPosition);
     void AddOffers();
+    Engine::Routine AddGrabBags();
+    void AddRulesEvents();
+    void AddMissions();
     void AddLootBoxes();
     void AddDailyReward();
     void AddRoad();
+    void AddPVP();
+    void AddFightCards();
     void AddLimitedTimeTours();
     void ShowTiles();
 
     Links mItemList;
     std::vector<Engine::Ref<FindDialogueLinkTileScript>> tiles_;
     bool populating_ = false;
+    // The number of the search under way or last made.
+    int population_ = 0;
     Engine::RoutineHandle populate_;
 };

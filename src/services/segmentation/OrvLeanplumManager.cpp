@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/util/Json.h"
+#include "engine/util/Uri.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/platform/MarketingKit.h"
@@ -82,6 +85,78 @@ void OrvLeanplumVariableCache::AddOrReplace(const std::string& name,
 void OrvLeanplumVariableCache::RefreshVariableCache(const std::function<void()>& callback) {
     if (callback) {
         callback();
+    }
+}
+
+std::string OrvLeanplumVariableCache::FetchAddress() const {
+    const Engine::MarketingKit::Config& kit = Engine::MarketingKit::Current();
+    // The stored values go into the query escaped, so that none of them can add a parameter.
+    return Engine::Format("{0}://{1}?action={2}&appId={3}&clientKey={4}&apiVersion={5}&userId={6}&deviceId={7}",
+                          "https", kit.apiHost + "/" + kit.apiPath, "getVars", Engine::EscapeUriPath(appId_),
+                          Engine::EscapeUriPath(ClientKey()), "1.0.6", Engine::EscapeUriPath(userId_),
+                          Engine::EscapeUriPath(deviceId_));
+}
+
+bool OrvLeanplumVariableCache::ApplyVariablesReply(const Engine::Http::Response& reply) {
+    if (!reply.HasReply() || reply.status >= 400) {
+        return false;
+    }
+    Engine::Debug::Log(reply.body);
+    auto unreadable = [&] {
+        Engine::Debug::LogError("Couldn't parse getVars response from Leanplum service:  " + reply.body);
+        return false;
+    };
+    const std::optional<Engine::Json::Value> doc = Engine::Json::TryParse(reply.body);
+    if (!doc || !doc->is_object()) {
+        return unreadable();
+    }
+    const Engine::Json::Value* response = Engine::Json::Member(doc->as_object(), "response");
+    if (!response || !response->is_array() || response->as_array().empty() ||
+        !response->as_array().back().is_object()) {
+        return unreadable();
+    }
+    const Engine::Json::Value* vars = Engine::Json::Member(response->as_array().back().as_object(), "vars");
+    if (!vars || !vars->is_object()) {
+        return unreadable();
+    }
+    for (const auto& entry : vars->as_object()) {
+        const std::string name(entry.key());
+        if (name.empty()) {
+            continue; // no variable without a name
+        }
+        // Texts as they stand; numbers, flags and nested values in their JSON text form.
+        const Engine::Json::Value& v = entry.value();
+        std::string text = v.is_string() ? std::string(v.as_string())
+                           : v.is_null() ? std::string()
+                                         : Engine::Json::Write(v);
+        AddOrReplace(name, std::make_shared<OrvLeanplumVariable>(name, std::move(text)));
+    }
+    return true;
+}
+
+Engine::Routine OrvLeanplumVariableCache::Fetch() {
+    struct Outcome {
+        bool done = false;
+        Engine::Http::Response reply;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    if (!Engine::MarketingKit::Current().apiHost.empty()) {
+        Engine::Http::Request request;
+        request.method = "GET";
+        request.url = FetchAddress();
+        request.timeoutSeconds = FETCH_TIMEOUT_SECONDS;
+        Engine::Http::SendAsync(std::move(request), [outcome](const Engine::Http::Response& reply) {
+            outcome->reply = reply;
+            outcome->done = true;
+        });
+        Engine::WaitUntil arrived{[outcome] { return outcome->done; }};
+        co_await std::move(arrived);
+    }
+    // A request that never went out, failed or timed out counts as failed, without a log line.
+    const bool ok = outcome->done && ApplyVariablesReply(outcome->reply);
+    initialized_ = true;
+    if (std::function<void(bool)> handler = std::exchange(deferredStartHandler_, nullptr)) {
+        handler(ok);
     }
 }
 

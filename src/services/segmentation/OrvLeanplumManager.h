@@ -8,7 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/objects/Routine.h"
 #include "services/segmentation/OrvSegmentationProvider.h"
+
+namespace Engine::Http {
+struct Response;
+}
 
 // One variable: its provider value is the kit's value of the text variable of that name.
 class OrvLeanplumVariable : public OrvCore::OrvSegmentationVariable {
@@ -39,6 +44,18 @@ public:
     void AddOrReplace(const std::string& name, std::shared_ptr<OrvCore::OrvSegmentationVariable> value);
     // The kit keeps the values current: the callback runs at once.
     void RefreshVariableCache(const std::function<void()>& callback);
+    // Called once, with the outcome, after the next REST fetch.
+    void SetDeferredStartHandler(std::function<void(bool)> handler) { deferredStartHandler_ = std::move(handler); }
+    // The REST address of the player's variables. It carries the mode's client key: never logged.
+    std::string FetchAddress() const;
+    // Reads the player's variables from the service's REST interface, across frames (the caller
+    // starts it on an owner of its choice); a failed fetch leaves the cache as it was, bar the
+    // entries read before a reply turned out unreadable.
+    Engine::Routine Fetch();
+    static constexpr float FETCH_TIMEOUT_SECONDS = 7.0f;
+    // Takes the variables of a getVars reply in; false when the request failed or the reply
+    // could not be read.
+    bool ApplyVariablesReply(const Engine::Http::Response& reply);
     // Forgets everything (tests).
     void Clear();
 
@@ -47,6 +64,7 @@ private:
     Variables variables_;
     bool initialized_ = false;
     bool isProductionMode_ = true;
+    std::function<void(bool)> deferredStartHandler_;
     std::string userId_, deviceId_, appId_, productionKey_, developmentKey_;
 };
 

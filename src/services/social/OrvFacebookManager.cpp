@@ -9,6 +9,7 @@
 #include "core/analytics/OrvAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Uri.h"
 #include "engine/platform/SocialKit.h"
@@ -162,18 +163,44 @@ void OrvFacebookManager::GetMyInfoCallback(const std::optional<std::string>& kit
     }
 }
 
-void OrvFacebookManager::Login(int loginorigin, std::vector<std::string> permissions, LoginCallback callback,
-                               bool altLogin) {
+int OrvFacebookManager::Login(int loginorigin, std::vector<std::string> permissions, LoginCallback callback,
+                              bool altLogin) {
     (void)altLogin;
     if (loginInProgress_) {
         // One login at a time: a second tap while the dialogue is open asks for nothing.
         Engine::Debug::Log("a social login is already under way");
-        return;
+        return 0;
     }
     loginOrigin = loginorigin;
     loginCallback = std::move(callback);
+    heldLogin_ = ++loginCount_;
     loginInProgress_ = true;
     StartRoutine(LoginRoutine(std::move(permissions)), "LoginRoutine");
+    return heldLogin_;
+}
+
+bool OrvFacebookManager::RemoveLoginCallback(int login) {
+    if (login == 0 || login != heldLogin_ || !loginCallback) {
+        return false;
+    }
+    loginCallback = nullptr;
+    heldLogin_ = 0;
+    return true;
+}
+
+void OrvFacebookManager::ShowAppRequestsDialog(const std::string&, const std::string&, AppRequestActionType,
+                                               const std::string&, const std::vector<std::string>&,
+                                               const std::vector<std::string>&) {}
+
+void OrvFacebookManager::DeleteAppRequest(const std::string&, const std::function<void(bool deleted)>& cb) {
+    if (cb) {
+        cb(false);
+    }
+}
+
+const Engine::Json::Value* OrvFacebookManager::GetValueFromDict(const Engine::Json::Object& dict,
+                                                                const std::string& key) {
+    return Engine::Json::Member(dict, key);
 }
 
 Engine::Routine OrvFacebookManager::LoginRoutine(std::vector<std::string> permissions) {

@@ -21,6 +21,14 @@ class Texture;
 
 namespace OrvCore {
 
+enum class AppRequestActionType { none = 0, send = 1, askfor = 2, turn = 3 };
+
+// One app request as the social network would describe it (app requests are not offered).
+struct AppRequestInfo {
+    std::string requestID, appName, appNamespace, appID, toID, toName, fromID, fromName, message, createdTime;
+    AppRequestActionType actionType = AppRequestActionType::none;
+};
+
 class OrvFacebookManager : public OrvSingleton<OrvFacebookManager> {
 public:
     // error is none on success; obj is the profile reply's dictionary when there was one.
@@ -50,8 +58,13 @@ public:
     // then the profile. callback hears (true, "") once the profile was read, else (false, the
     // error). A login asked for while the kit is being started by another caller, or while
     // another login is under way, is dropped without a callback.
-    void Login(int loginorigin, std::vector<std::string> permissions, LoginCallback callback,
-               bool altLogin = false);
+    // Answers the login's number, by which its caller may take the callback back; 0 for a
+    // dropped login.
+    int Login(int loginorigin, std::vector<std::string> permissions, LoginCallback callback,
+              bool altLogin = false);
+    // Forgets the callback of that login while it is the one held (a caller that goes away before
+    // the dialogue answers); a later login's callback stays. True when one was forgotten.
+    bool RemoveLoginCallback(int login);
     bool IsLoginInProgress() const { return loginInProgress_; }
     void SetLoginOrigin(int l) { loginOrigin = l; }
     virtual std::optional<std::string> GetURLSchemeSuffix() { return std::nullopt; }
@@ -65,6 +78,15 @@ public:
                               const std::string& id, const std::string& email, const std::string& birthdayStr);
     // App requests are not offered: the callback hears none at once.
     template <class Param, class F> void GetAppRequests(F cb, Param param) { cb(nullptr, param); }
+    // The app-request dialogue is not offered: nothing is shown.
+    virtual void ShowAppRequestsDialog(const std::string& title, const std::string& message,
+                                       AppRequestActionType action_type, const std::string& object_id,
+                                       const std::vector<std::string>& to_id,
+                                       const std::vector<std::string>& suggestions);
+    // Nothing to delete: the callback hears (false) at once, so that no caller waits for good.
+    void DeleteAppRequest(const std::string& requestID, const std::function<void(bool deleted)>& cb);
+    // The member of that key; none when absent.
+    static const Engine::Json::Value* GetValueFromDict(const Engine::Json::Object& dict, const std::string& key);
     // "a=1&b=2" to its pairs (URL-unescaped, a later key wins); none for an empty text.
     static std::optional<std::map<std::string, std::string>> ParseFacebookDialogURL(const std::string& url);
     // Downloads of the player's picture that failed in a row.
@@ -116,6 +138,9 @@ private:
     void LoadMyPicture();
     void ProfilePictureCallback(const std::shared_ptr<Engine::Texture>& texture);
     bool loginInProgress_ = false;
+    int loginCount_ = 0;
+    // The number of the login whose callback is held; 0 when none is.
+    int heldLogin_ = 0;
     int pictureFailures_ = 0;
     // Real time at which the player's picture is asked for again; negative: not waiting.
     double pictureRetryAt_ = -1;

@@ -11,6 +11,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/HXServer.h"
+#include "services/social/OrvFacebookPortraitManager.h"
 #include "services/social/SocialAccountLink.h"
 #include "ui/popups/SimplePopupController.h"
 #include "session/PlayerInfoScript.h"
@@ -57,7 +58,36 @@ Engine::Routine QFFacebookManager::StartUpRoutine() {
         Engine::Debug::Log("the server logged this account in by \"" + session->authMethod +
                            "\", not by its social login: the social login ends");
         Logout();
+        co_return;
     }
+    OnFacebookLogin();
+}
+
+void QFFacebookManager::OnFacebookLogin() {
+    const std::string id = GetMyUserID();
+    if (id.empty()) {
+        return;
+    }
+    LoadingFacebookPortrait = true;
+    Engine::Ref<QFFacebookManager> self(this);
+    OrvCore::OrvFacebookPortraitManager::Instance()->LoadPortrait(
+        id,
+        [self](const OrvCore::OrvFacebookPortraitManager::Texture& texture, const std::optional<std::string>& error) {
+            if (QFFacebookManager* manager = self.Get()) {
+                manager->LoadPortraitCallback(texture, error);
+            }
+        },
+        true);
+}
+
+void QFFacebookManager::LoadPortraitCallback(const std::shared_ptr<Engine::Texture>& texture,
+                                             const std::optional<std::string>& error) {
+    if (texture) {
+        FacebookPortrait = texture;
+    } else if (error) {
+        Engine::Debug::Log("Could not load portrait for player (facebook user ID " + GetMyUserID() + "): " + *error);
+    }
+    LoadingFacebookPortrait = false;
 }
 
 namespace {
@@ -134,6 +164,9 @@ void QFFacebookManager::LoginCheckAuthCallback(const Engine::Json::Object* dict,
                     return;
                 }
                 Engine::Journey::Log("account link " + linked);
+                if (QFFacebookManager* manager = QFFacebookManager::Instance()) {
+                    manager->OnFacebookLogin();
+                }
             });
         });
         return;
@@ -162,6 +195,9 @@ void QFFacebookManager::ShowPromptDialog(const std::string& alias) {
                 OrvCore::MainThread::Call([alias, ok] {
                     if (ok) {
                         Engine::Journey::Log("account link " + alias);
+                        if (QFFacebookManager* manager = QFFacebookManager::Instance()) {
+                            manager->OnFacebookLogin();
+                        }
                     } else {
                         Engine::Debug::LogWarning("the server did not move the social login");
                     }

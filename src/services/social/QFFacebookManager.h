@@ -8,6 +8,8 @@
 // unlinks.
 #pragma once
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,15 @@ public:
     // player what to do with one another account holds. Anything but a dictionary with a "data"
     // dictionary holding a boolean "is_new" is logged and ends the link.
     void LoginCheckAuthCallback(const Engine::Json::Object* dict, int status);
+
+    // The player's own social portrait once loaded, and whether it is being asked for.
+    std::shared_ptr<Engine::Texture> FacebookPortrait;
+    bool LoadingFacebookPortrait = false;
+    // Asks the portrait cache for the signed-in player's portrait, the oldest cached one allowed
+    // to go.
+    void OnFacebookLogin();
+    // A new portrait replaces (and lets go) the one held; a failure is logged and keeps it.
+    void LoadPortraitCallback(const std::shared_ptr<Engine::Texture>& texture, const std::optional<std::string>& error);
 
 private:
     Engine::Routine StartUpRoutine();
