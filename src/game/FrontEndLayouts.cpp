@@ -5,6 +5,7 @@
 #include "campaign/screens/SurvivorStoriesController.h"
 #include "city/CityUpsellPopup.h"
 #include "city/views/CityBuildMenuPopup.h"
+#include "city/views/UpgradeBuildingPanel.h"
 #include "city/views/CityScreens.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -189,6 +190,7 @@ void RegisterTemplates() {
     CityBuildingMenu::RegisterTemplate();
     CityUpsellPopup::RegisterTemplate();
     CityBuildMenuPopup::RegisterTemplate();
+    UpgradeBuildingPanel::RegisterTemplate();
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();

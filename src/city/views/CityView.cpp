@@ -8,6 +8,7 @@
 #include "city/JobHouseAutoClaimer.h"
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
+#include "city/views/BuildingMenuView.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
@@ -530,8 +531,25 @@ void CityView::InstantiateBuildingMenuAtSlot(const std::string& slotId) {
         Engine::Debug::LogError("Failed to find mapping of slot id and building instance!!");
         return;
     }
-    if (auto it = Buildings.find(*uid); it == Buildings.end() || !it->second) {
+    auto it = Buildings.find(*uid);
+    if (it == Buildings.end() || !it->second) {
         Engine::Debug::LogError("Error!! Cannot find the building Object for building id: " + *uid);
+        return;
+    }
+    // One menu at a time: an open one goes first.
+    if (BuildingMenuObj) {
+        if (auto* open = BuildingMenuObj->GetComponent<BuildingMenuView>()) {
+            open->isClosing = true;
+        }
+        ClearActiveBuildingMenu();
+    }
+    Engine::GameObject* parent = canvasRoot ? canvasRoot.Get() : gameObject();
+    Engine::GameObject* menu = ScenicExtensions::InstantiateAsChild(parent, BuildingMenuView::Template());
+    menu->name = "BuildingMenu_" + slotId;
+    menu->SetActive(true);
+    BuildingMenuObj.Reset(menu);
+    if (auto* view = menu->GetComponent<BuildingMenuView>()) {
+        view->Setup(it->second->gameObject(), *uid, slotId, it->second->GetBuildingText());
     }
 }
 
