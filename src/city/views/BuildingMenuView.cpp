@@ -1,12 +1,14 @@
 #include "city/views/BuildingMenuView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "city/CityFeature.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/LatentJobData.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/CityCamController.h"
+#include "city/views/CityText.h"
 #include "city/views/CityView.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
@@ -32,6 +34,8 @@
 using Orv::GameFeatures::CityFeature;
 using OrvCore::eJobHouseState;
 
+using CityText::Loc;
+
 namespace {
 
 constexpr const char* kCraftingHub = "UI_FrontEnd_Crafting_Hub";
@@ -41,8 +45,6 @@ constexpr const char* kUpgradePanel = "UI_City_UpgradeBuilding";
     Engine::Methods::Register<BuildingMenuItemView>("OnClick", &BuildingMenuItemView::OnClick);
     return true;
 }();
-
-std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
 
 // The crafting hub owns the workshops' verbs; until it names them the ring says "Craft".
 std::string CraftTextKey(const std::string&) { return "!!CRAFT"; }
@@ -190,13 +192,21 @@ void BuildingMenuView::Setup(Engine::GameObject* tracker, const std::string& uni
     Orv::Jobs::ProduceJob* produce =
         house ? dynamic_cast<Orv::Jobs::ProduceJob*>(house->GetCurrentJob()) : nullptr;
     std::string names;
-    for (const PlannedItem& planned : Plan(situation)) {
+    const std::vector<PlannedItem> plan = Plan(situation);
+    int lastIndex = 0;
+    for (const PlannedItem& planned : plan) {
+        lastIndex = std::max(lastIndex, planned.index);
+    }
+    // The ring is centred on its parent, which follows the building.
+    const Engine::Vector3 first = LocalDelta * (-0.5f * float(lastIndex));
+    ringHalfWidth = 0.5f * float(lastIndex) * std::abs(LocalDelta.x) + kTileHalfWidth;
+    for (const PlannedItem& planned : plan) {
         if (!TilePrefab) {
             break;
         }
         auto* item = ScenicExtensions::InstantiateAsChild(ItemsParent.Get(), TilePrefab.Get());
         item->gameObject()->name = planned.objectName;
-        item->transform()->SetLocalPosition(ItemsParent->transform()->localPosition() + LocalDelta * float(planned.index));
+        item->transform()->SetLocalPosition(first + LocalDelta * float(planned.index));
         item->gameObject()->SetActive(true);
         item->Setup(this, planned.type, planned.textKey, uniqueId, slotId,
                     planned.type == BUILDINGMENUITEM_CLAIM ? produce : nullptr, planned.blockKey);
@@ -228,7 +238,11 @@ void BuildingMenuView::LateUpdate() {
     if (ItemsParent && ViewParent && CityCamController::HasInstance()) {
         const Engine::Vector3 at = CityCamController::Instance()->GetProjectedUIPos(ViewParent->transform()->position());
         ItemsParent->transform()->SetPosition(at);
-        ItemsParent->transform()->SetLocalPosition(ItemsParent->transform()->localPosition() + ParentOffset);
+        Engine::Vector3 local = ItemsParent->transform()->localPosition() + ParentOffset;
+        // Kept between the home's side buttons, whatever plot the building stands on.
+        const float reach = std::max(0.0f, kClearHalfWidth - ringHalfWidth);
+        local.x = std::clamp(local.x, -reach, reach);
+        ItemsParent->transform()->SetLocalPosition(local);
     }
 }
 

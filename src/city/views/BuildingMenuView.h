@@ -93,13 +93,17 @@ public:
     static Situation SituationOf(const OrvCore::JobHouse* house, bool labelUpgrading);
 
     Engine::Ref<BuildingMenuItemView> TilePrefab;
-    Engine::Vector3 ParentOffset{0, 150, 0};
+    // Half the width of the screen's middle that the home's side buttons leave clear, and half a button.
+    static constexpr float kClearHalfWidth = 300.0f;
+    static constexpr float kTileHalfWidth = 80.0f;
+    Engine::Vector3 ParentOffset{0, -170, 0};
     Engine::Vector3 LocalDelta{170, 0, 0};
     Engine::Ref<Engine::GameObject> ItemsParent, ViewParent;
     std::string UniqueId, SlotId;
     Engine::Ref<BuildingTextView> buildingTextView;
     Engine::Ref<UITweenController> IntroTween, OutroTween;
     bool isClosing = false;
+    float ringHalfWidth = 0;
     std::vector<Engine::Ref<BuildingMenuItemView>> Items;
 
     // The menu's template (built once) and a copy of it under a parent.

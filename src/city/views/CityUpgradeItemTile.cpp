@@ -9,6 +9,7 @@
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
 #include "city/jobs/LatentJobData.h"
+#include "city/views/CityText.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -19,21 +20,15 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 
+using CityText::Loc;
+using CityText::Replace;
+
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<CityUpgradeItemTile>("OnClickInfo", &CityUpgradeItemTile::OnClickInfo);
     return true;
 }();
-
-std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
-
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
 
 // The description with "<val1>" as the currency's name; the marker stays when the currency has no row.
 std::string WithCurrencyName(const std::string& key, const std::string& currencyId) {

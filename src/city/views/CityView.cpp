@@ -12,6 +12,7 @@
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
+#include "city/views/NewBuildingPanel.h"
 #include "city/views/SlotView.h"
 #include "core/ScenicExtensions.h"
 #include "core/features/GameFeatureManager.h"
@@ -270,6 +271,15 @@ void CityView::ClearActiveBuildingMenu() {
     BuildingMenuObj.Reset();
 }
 
+void CityView::ClearVisibleVignette() {
+    for (const auto& [uid, view] : Buildings) {
+        BuildingTextView* label = view ? view->GetBuildingText() : nullptr;
+        if (label && label->isVignetteShown()) {
+            label->ToggleVignette(false, false);
+        }
+    }
+}
+
 void CityView::ToggleCanvas(bool enable) {
     for (const auto& c : toggleCanvases) {
         if (c) {
@@ -459,6 +469,8 @@ bool OnPermanentSlot(const std::optional<std::string>& slotId) {
 }
 } // namespace
 
+bool CityView::IsPermanentSlot(const std::string& slotId) { return OnPermanentSlot(slotId); }
+
 void CityView::IntoBuildingMoveMode(const std::string& movingSlotId) {
     for (const auto& [uid, view] : Buildings) {
         if (!view || view->IsLocked()) {
@@ -624,6 +636,10 @@ Engine::GameObject* CityView::TutorialTarget(const std::string& kind, const std:
     }
     if (kind == "CitySlot") {
         return GetNextSlotObject(target);
+    }
+    if (kind == "BuildingTile") {
+        auto* panel = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<NewBuildingPanel>() : nullptr;
+        return panel ? panel->FocusAndGetBuildingTileObject(target) : nullptr;
     }
     if (kind == "ResourceButton") {
         Engine::GameObject* building = GetNextSlotObject(target);

@@ -11,6 +11,7 @@
 #include "city/jobs/LatentJobData.h"
 #include "city/views/BuildingMenuView.h"
 #include "city/views/BuildingTextView.h"
+#include "city/views/CityText.h"
 #include "city/views/CityUpgradeItemTile.h"
 #include "city/views/CityView.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -38,6 +39,10 @@ using Orv::GameFeatures::CityFeature;
 using OrvCore::eJobHouseState;
 using Status = OrvCore::JobHouseAvailability::Status;
 
+using CityText::Loc;
+using CityText::Replace;
+using CityText::ToCostMap;
+
 namespace {
 
 constexpr const char* kPath = "UI/Popups/CityUpgradeBuilding";
@@ -51,36 +56,6 @@ constexpr const char* kMoveScreen = "UI_City_MoveBuilding";
     Engine::Methods::Register<UpgradeBuildingPanel>("OnClickInfo", &UpgradeBuildingPanel::OnClickInfo);
     return true;
 }();
-
-std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
-
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
-
-CityUpsellPopup::CostMap ToCostMap(const CurrencyAmountMap& costs) {
-    CityUpsellPopup::CostMap out;
-    for (const auto& [id, amount] : costs) {
-        out[id] += amount;
-    }
-    return out;
-}
-
-void SetButtonText(Engine::GameObject* holder, const std::string& buttonName, const std::string& text) {
-    if (!holder) {
-        return;
-    }
-    for (auto* button : holder->GetComponentsInChildren<Engine::Button>(true)) {
-        if (button->gameObject()->name == buttonName) {
-            if (auto* label = button->gameObject()->GetComponentInChildren<Engine::TextLabel>(true)) {
-                label->SetText(text);
-            }
-        }
-    }
-}
 
 Engine::GameObject* MakeColumn(Engine::GameObject* go) {
     auto* column = go->AddComponent<Engine::VerticalLayoutGroup>();
@@ -137,6 +112,9 @@ Engine::GameObject* BuildPanel() {
     panel->RegularButtons.Reset(regular);
     auto* upgrade = MakeButton("ButtonUpgrade", regular->transform(), {-220, 0}, {380, 130}, Loc("!!BUTTON_UPGRADE"));
     upgrade->onClick.AddPersistentListener(panel, "OnRegularClick");
+    Engine::TextLabel* price = Label(Box("Price", upgrade->transform(), {0, -80}, {380, 40}), "", 26);
+    price->raycastTarget = false;
+    panel->val_UpgradePrice.Reset(price);
     auto* instant = MakeButton("ButtonInstant", regular->transform(), {220, 0}, {380, 130}, "");
     instant->onClick.AddPersistentListener(panel, "OnInstantClick");
     panel->val_InstantPrice.Reset(instant->gameObject()->GetComponentInChildren<Engine::TextLabel>(true));
@@ -273,8 +251,7 @@ void UpgradeBuildingPanel::Populate() {
     if (upgradeJob && costs && instant) {
         const std::uint32_t seconds = Orv::Jobs::BuildJob::GetBoostedDuration(jobHouse->DataID.value_or(""), upgradeJob->secs);
         UIUtils::SetText(val_BuildTimer, OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
-        SetButtonText(RegularButtons.Get(), "ButtonUpgrade",
-                      Loc("!!BUTTON_UPGRADE") + " " + OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
+        UIUtils::SetText(val_UpgradePrice, OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
         std::string costText;
         CityUpsellPopup::CostMap shortfall;
         bool lastOverCapacity = false;

@@ -43,7 +43,7 @@ public:
     bool hasFocus = false, closeOnFocus = false;
 
     Engine::Ref<Engine::TextLabel> val_BuildingName, val_CurrentLevel, val_NextLevel, val_UpgradeTileHeader,
-        val_BuildTimer, val_Maxed, val_Requirement, InfoDescriptionText, val_Costs, val_InstantPrice;
+        val_BuildTimer, val_Maxed, val_Requirement, InfoDescriptionText, val_Costs, val_InstantPrice, val_UpgradePrice;
     Engine::Ref<Engine::GameObject> UpgradeItemTilesRoot, UpgradeItemTileGrid, UpgradeGridsDiv, UpgradeItemStatsRoot,
         UpgradeItemStatGrid, UpgradeItemTile, UpgradeItemStat;
     bool showItemTiles = false, showItemStats = false;

@@ -7,6 +7,7 @@
 #include "city/CityFeature.h"
 #include "city/CityODBManager.h"
 #include "city/jobs/JobHouse.h"
+#include "city/views/CityText.h"
 #include "city/views/CityView.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
@@ -32,6 +33,9 @@
 
 using Orv::GameFeatures::CityFeature;
 
+using CityText::Loc;
+using CityText::Replace;
+
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
@@ -39,15 +43,6 @@ namespace {
     Engine::Methods::Register<WorkerStatusTooltip>("OnClickUpsell", &WorkerStatusTooltip::OnClickUpsell);
     return true;
 }();
-
-std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
-
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });

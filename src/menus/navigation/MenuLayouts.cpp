@@ -13,7 +13,6 @@
 #include "menus/DeveloperMenu.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "city/views/CityScreens.h"
 #include "menus/HomeEventCarousel.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -149,12 +148,6 @@ void BuildHomeMenu() {
     rbe->Icon.Reset(ArtImage("Icon", events->transform(), {-80, 0}, {56, 56}));
     controller->rbeButton.Reset(rbe);
     controller->sideButtonsRoot.Reset(side);
-    // The city's entry, shown while the city is on.
-    Engine::GameObject* cityHolder = Box("CityButtonHolder", side->transform(), {-420, 300}, {220, 100});
-    auto* city = cityHolder->AddComponent<CityHomeButton>();
-    Engine::Button* cityButton = MakeButton("City", cityHolder->transform(), {0, 0}, {220, 100}, "City");
-    cityButton->onClick.AddPersistentListener(city, "OnClickCity");
-    city->button.Reset(cityButton->gameObject());
     // The missions and the login calendar.
     KeyButton("Missions", side->transform(), {-420, 180}, {220, 100}, "!!BUTTON_MISSIONS", controller,
               "OnClickMissions");

@@ -552,10 +552,6 @@ void TopMenuTitleBarController::OnClickFightCardRewards() {
 // ---- the city's builders -------------------------------------------------------------------------
 
 void TopMenuTitleBarController::StartWorkerProgress() {
-    if (!FeatureGateManager::IsFeatureActive("city")) {
-        UIUtils::SetShown(workerButton, false);
-        return;
-    }
     if (workerProgressCo_) {
         StopRoutine(*workerProgressCo_);
     }
@@ -564,7 +560,10 @@ void TopMenuTitleBarController::StartWorkerProgress() {
 
 void TopMenuTitleBarController::UpdateWorkerProgress() {
     using Orv::GameFeatures::CityFeature;
-    CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
+    // The gates arrive with the session: asked on every step, not once at start.
+    CityFeature* city = FeatureGateManager::IsFeatureActive("city") && CityFeature::HasInstance()
+                            ? CityFeature::Instance()
+                            : nullptr;
     jobList = city ? city->city.jobHouses.GetBuildJobs() : std::vector<Orv::Jobs::BuildJob*>{};
     const Orv::Jobs::Time now = OrvCore::RJClockUtils::ServerTimeUtc();
     std::stable_sort(jobList.begin(), jobList.end(), [&now](const Orv::Jobs::BuildJob* a, const Orv::Jobs::BuildJob* b) {
@@ -587,7 +586,8 @@ Engine::Routine TopMenuTitleBarController::WorkerProgressRoutine() {
 }
 
 void TopMenuTitleBarController::OnClickWorkerButton() {
-    if (!UIToolTipController::HasInstance()) {
+    if (!UIToolTipController::GetInstance()) {
+        Engine::Debug::LogWarning("city workers: no tool tip controller");
         return;
     }
     UpdateWorkerProgress();
