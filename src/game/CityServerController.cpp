@@ -1,7 +1,10 @@
 #include "game/CityServerController.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "city/views/CityCollectPopup.h"
+#include "core/RJUtilsClock.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
@@ -272,7 +275,8 @@ void CityServerController::ProcessUpgradeJobHouse(const std::string& message, Or
 }
 
 void CityServerController::Claimed(const Engine::Json::Value* jobData, const Engine::Json::Value* rewards,
-                                   const Engine::Json::Object* houseData, const std::string& transaction) {
+                                   const Engine::Json::Object* houseData, const std::string& transaction,
+                                   std::vector<std::pair<std::string, std::string>>* produced) {
     OrvCore::JobHouse* house = city_.city.jobHouses.PopulateJobHouse(houseData, false);
     if (!house) {
         return;
@@ -287,19 +291,32 @@ void CityServerController::Claimed(const Engine::Json::Value* jobData, const Eng
     ProcessJobRewards(house, jobData, rewards);
     Announce(house, rewards, OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING,
              OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED);
-    if (type == "Produce" && rewards && rewards->is_array()) {
-        // What the store paid out: reward records of an item and its amount.
-        for (const Engine::Json::Value& record : rewards->as_array()) {
-            if (!record.is_object()) {
-                continue;
+    if (type == "Produce") {
+        for (const auto& [item, amount] : PaidOut(rewards)) {
+            Engine::Journey::Log("city claim " + house->UniqueID.value_or("") + " Produce " + item + ":" + amount);
+            if (produced) {
+                produced->emplace_back(item, amount);
             }
-            const Engine::Json::Value* item = Engine::Json::Member(record.as_object(), "item_id");
-            const Engine::Json::Value* amount = Engine::Json::Member(record.as_object(), "amount");
-            Engine::Journey::Log("city claim " + house->UniqueID.value_or("") + " Produce " +
-                                 (item ? Engine::Json::ToText(*item) : std::string()) + ":" +
-                                 (amount ? Engine::Json::ToText(*amount) : std::string("0")));
         }
     }
+}
+
+std::vector<std::pair<std::string, std::string>> CityServerController::PaidOut(const Engine::Json::Value* rewards) {
+    // What the store paid out: reward records of an item and its amount.
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!rewards || !rewards->is_array()) {
+        return out;
+    }
+    for (const Engine::Json::Value& record : rewards->as_array()) {
+        if (!record.is_object()) {
+            continue;
+        }
+        const Engine::Json::Value* item = Engine::Json::Member(record.as_object(), "item_id");
+        const Engine::Json::Value* amount = Engine::Json::Member(record.as_object(), "amount");
+        out.emplace_back(item ? Engine::Json::ToText(*item) : std::string(),
+                         amount ? Engine::Json::ToText(*amount) : std::string("0"));
+    }
+    return out;
 }
 
 void CityServerController::ProcessClaimJob(const std::string& message, OrvCore::MessageCursor data) {
@@ -320,6 +337,7 @@ void CityServerController::ProcessClaimAllJobs(const std::string& message, OrvCo
         Engine::Debug::LogError("claim_all_jobs reply has no list of claims");
         return;
     }
+    std::vector<std::pair<std::string, std::string>> produced;
     for (const Engine::Json::Value& claim : claims->as_array()) {
         if (!claim.is_array() || claim.as_array().size() < 3) {
             Engine::Debug::LogError("claim_all_jobs claim is not a 3 element list: " + Engine::Json::Write(claim));
@@ -327,7 +345,28 @@ void CityServerController::ProcessClaimAllJobs(const std::string& message, OrvCo
         }
         const Engine::Json::Array& parts = claim.as_array();
         Claimed(parts[0].is_null() ? nullptr : &parts[0], parts[1].is_null() ? nullptr : &parts[1],
-                parts[2].is_object() ? &parts[2].as_object() : nullptr, TextAt(e, 1));
+                parts[2].is_object() ? &parts[2].as_object() : nullptr, TextAt(e, 1), &produced);
+    }
+    // What one tap collected, per currency, in the order first paid.
+    std::vector<std::pair<std::string, long long>> totals;
+    for (const auto& [item, amount] : produced) {
+        long long n = 0;
+        try {
+            n = std::stoll(amount);
+        } catch (...) {
+        }
+        auto it = std::find_if(totals.begin(), totals.end(), [&item](const auto& t) { return t.first == item; });
+        if (it == totals.end()) {
+            totals.emplace_back(item, n);
+        } else {
+            it->second += n;
+        }
+    }
+    for (const auto& [item, amount] : totals) {
+        Engine::Journey::Log("city collect " + item + " " + std::to_string(amount));
+    }
+    if (CustomBuildingViewVRN::HasInstance()) {
+        CustomBuildingViewVRN::Instance()->lastCollected = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
     }
 }
 

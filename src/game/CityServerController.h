@@ -4,6 +4,8 @@
 // analytics.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "city/CityFeature.h"
 #include "game/GameFeatureServerController.h"
@@ -71,8 +73,12 @@ private:
     void Send(const char* endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback,
               bool block = true);
     // One claim of a claim reply: the house refreshed, the job's rewards handed over, announced.
+    // A claim's reply; a produce claim's payouts are added to produced when given.
     void Claimed(const Engine::Json::Value* jobData, const Engine::Json::Value* rewards,
-                 const Engine::Json::Object* houseData, const std::string& transaction);
+                 const Engine::Json::Object* houseData, const std::string& transaction,
+                 std::vector<std::pair<std::string, std::string>>* produced = nullptr);
+    // The item and amount texts of the store's reward records.
+    static std::vector<std::pair<std::string, std::string>> PaidOut(const Engine::Json::Value* rewards);
     bool Refused(const std::string& message, const char* endpoint) const;
     void Announce(OrvCore::JobHouse* house, const Engine::Json::Value* result, OrvCore::eJobHouseState from,
                   OrvCore::eJobHouseState to);

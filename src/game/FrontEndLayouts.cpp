@@ -5,9 +5,13 @@
 #include "campaign/screens/SurvivorStoriesController.h"
 #include "city/CityUpsellPopup.h"
 #include "city/views/CityBuildMenuPopup.h"
-#include "city/views/CityScreens.h"
 #include "city/InventoryController.h"
 #include "city/crafting/CraftingLayouts.h"
+#include "city/views/CityBuildingPanels.h"
+#include "city/views/CityCollectPopup.h"
+#include "city/views/CityLockedBuildingsPopup.h"
+#include "city/views/NewBuildingPanel.h"
+#include "city/views/UpgradeBuildingPanel.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -187,10 +191,15 @@ void RegisterTemplates() {
     RBERewardsController::RegisterTemplate();
     RBEEventDetailsController::RegisterTemplate();
     StoreLayout::RegisterTemplates();
-    CityListController::RegisterTemplate();
-    CityBuildingMenu::RegisterTemplate();
     CityUpsellPopup::RegisterTemplate();
     CityBuildMenuPopup::RegisterTemplate();
+    UpgradeBuildingPanel::RegisterTemplate();
+    CityLockedBuildingsPopup::RegisterTemplate();
+    NewBuildingPanel::RegisterTemplate();
+    BuildingInfoPanel::RegisterTemplate();
+    MoveBuildingPanel::RegisterTemplate();
+    LockedBuildingPanel::RegisterTemplate();
+    CityCollectPopup::RegisterTemplate();
     NarrativeFullScreenController::RegisterTemplate();
     NarrativeUIController::RegisterTemplate();
     GachaLayouts::RegisterTemplates();

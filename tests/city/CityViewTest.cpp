@@ -344,7 +344,7 @@ TEST_F(CityScene, LeadingToASlotFindsItsBuildingOrSaysWhatIsMissing) {
     } cases[] = {
         {"", false, ""},
         {"Slot_10_03", false, ""},
-        {"Slot_10_02", true, "no screen UI_City_NewBuilding for Slot_10_02"},
+        {"Slot_10_02", true, ""},
         {"Slot_10_02", false, "expecting existing building but did not find BuildingTextView on it."},
     };
     for (const Case& c : cases) {
@@ -359,7 +359,8 @@ TEST_F(CityScene, LeadingToASlotFindsItsBuildingOrSaysWhatIsMissing) {
             EXPECT_FALSE(log.Contains("expecting existing building")) << c.slot;
         }
     }
-    EXPECT_EQ(manager->QueueCount(), 0) << "nothing is opened";
+    EXPECT_EQ(manager->QueueCount(), 1) << "only the new-building panel of the empty plot is queued";
+    EXPECT_TRUE(view->BuildingMenuObj) << "a standing building's ring of actions opens beside it";
 }
 
 // The sample city art's atlas, held as if the city bundle had arrived.

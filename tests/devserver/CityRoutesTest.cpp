@@ -121,7 +121,7 @@ protected:
 TEST_F(CityRoutes, ANewPlayerHasTheOwnedSlotsWithTheirBuildingsAtLevelOne) {
     const JArray reply = City("get_slotter");
     ASSERT_EQ(Codes(reply), "9000 0;city/get_slotter 0;");
-    EXPECT_EQ(Update(reply).at("SoftCurrency_Oil_CurrentMax").as_int64(), 500) << "the headquarters' storage";
+    EXPECT_EQ(Update(reply).at("SoftCurrency_Oil_CurrentMax").as_int64(), 800) << "the headquarters' storage";
     const JObject& slotter = Element(reply, 1).as_object();
     EXPECT_EQ(slotter.at("UniqueID").as_string(), kSlotter);
     EXPECT_EQ(Engine::Json::Write(slotter.at("SlotDict")),
@@ -155,8 +155,7 @@ TEST_F(CityRoutes, AnUpgradeIsChargedOnceAndItsLevelArrivesWithTheClaimAfterItsE
 
     Advance(1);
     const JArray claim = City("claim_job", {{"job_house_uid", kHq}, {"force_outcome", "False"}});
-    ASSERT_EQ(Codes(claim), "9000 0;city/claim_job 0;");
-    EXPECT_EQ(Update(claim).at("SoftCurrency_Oil_CurrentMax").as_int64(), 1000) << "storage of both levels";
+    ASSERT_EQ(Codes(claim), "city/claim_job 0;") << "the second level adds no storage: no balance changes";
     EXPECT_EQ(Element(claim, 1).as_object().at("type").as_string(), "Build") << "the claimed job";
     const JArray& rewards = Element(claim, 2).as_array();
     EXPECT_EQ(rewards.at(0).as_int64(), 2);
@@ -207,11 +206,11 @@ TEST_F(CityRoutes, AProduceClaimPaysWhatTheStoreHeldUpToItsCapacityAndRestarts) 
 TEST_F(CityRoutes, ProduceBeyondTheStorageStaysInTheBuilding) {
     Rich();
     City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}});
-    SetBalances({{"SoftCurrency_Oil", 970}}); // storage 1000
+    SetBalances({{"SoftCurrency_Oil", 770}}); // storage 800
     Advance(600);
     const JArray claim = City("claim_job", {{"job_house_uid", kHq}});
     EXPECT_EQ(Element(claim, 2).as_array().at(0).as_object().at("amount").as_int64(), 30);
-    EXPECT_EQ(Balance("SoftCurrency_Oil"), 1000);
+    EXPECT_EQ(Balance("SoftCurrency_Oil"), 800);
     EXPECT_EQ(Engine::Json::Write(House(kHq).at("ActiveJobList").as_array().at(0).as_object().at("base_amounts")),
               R"({"SoftCurrency_Oil":70})");
 }
@@ -254,8 +253,8 @@ TEST_F(CityRoutes, InstantBuildsAndUpgradesFinishAtOnceForTheirCostAndFullSpeedU
     ASSERT_EQ(Codes(build), "9000 0;city/build_job_house 0;");
     EXPECT_EQ(Update(build).at("SoftCurrency").as_int64(), 100000 - 2000 - 300);
     EXPECT_EQ(Update(build).at("HardCurrency").as_int64(), 10000 - 100 - 10) << "300 s to skip, past the free minute";
-    EXPECT_EQ(Update(build).at("SoftCurrency_Oil_CurrentMax").as_int64(), 500 + 500 + 300)
-        << "both levels of the headquarters and the storage";
+    EXPECT_EQ(Update(build).at("SoftCurrency_Oil_CurrentMax").as_int64(), 800 + 300)
+        << "the headquarters' first level and the storage";
     const std::string uid(Element(build, 2).as_object().at("UniqueID").as_string());
     EXPECT_EQ(Text(Element(build, 1).as_object().at("SlotDict").as_object().at("Slot_20_02").as_object().at("item_id")),
               uid);
@@ -476,6 +475,42 @@ TEST_F(CityRoutes, ASwapMovesBothBuildingsAndKeepsTheSlotTypes) {
     EXPECT_EQ(Text(slots.at("Slot_10_03").as_object().at("slot_type")), "Workshop");
     EXPECT_EQ(Text(Element(swap, 2)), "Slot_10_03");
     EXPECT_EQ(Text(Element(swap, 3)), "Slot_10_02");
+}
+
+// The sample city's road to more oil storage: the headquarters' second level opens the storage
+// plots, the silo built there on the clock adds its storage once claimed, and a move is refused
+// into a permanent plot or one of another type, accepted into another storage plot.
+TEST_F(CityRoutes, TheSiloIsBuiltOnTheClockAddsItsStorageAndMovesOnlyToAnotherStoragePlot) {
+    Rich();
+    ASSERT_EQ(Codes(City("upgrade_job_house", {{"job_house_uid", kHq}, {"instantly", "True"}})),
+              "9000 0;city/upgrade_job_house 0;");
+    const long long coins = Balance("SoftCurrency");
+    const JArray build = City("build_job_house", {{"slotter_uid", kSlotter},
+                                                  {"slot_id", "Slot_20_02"},
+                                                  {"job_house_id", "BLD_Silo"},
+                                                  {"instantly", "False"}});
+    ASSERT_EQ(Codes(build), "9000 0;city/build_job_house 0;");
+    EXPECT_EQ(Balance("SoftCurrency"), coins - 500);
+    EXPECT_EQ(Element(build, 3).as_object().at("duration").as_int64(), 1800);
+    const std::string silo(Element(build, 2).as_object().at("UniqueID").as_string());
+    Advance(1800);
+    const JArray claim = City("claim_job", {{"job_house_uid", silo}});
+    ASSERT_EQ(Codes(claim), "9000 0;city/claim_job 0;");
+    EXPECT_EQ(Update(claim).at("SoftCurrency_Oil_CurrentMax").as_int64(), 800 + 500);
+    EXPECT_EQ(Element(claim, 3).as_object().at("Level").as_int64(), 1);
+
+    const std::string before = HoldingsText();
+    for (const char* other : {"Slot_10_01", "Slot_20_01"}) {
+        const JArray refused =
+            City("swap_slots", {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_20_02"}, {"slot_id2", other}});
+        ASSERT_EQ(refused.size(), 1u) << other;
+        EXPECT_LT(refused.back().as_array().at(1).as_int64(), 0) << other;
+    }
+    EXPECT_EQ(HoldingsText(), before) << "a refused move changes nothing";
+    const JArray moved = City("swap_slots", {{"slotter_uid", kSlotter}, {"slot_id1", "Slot_20_02"}, {"slot_id2", "Slot_20_03"}});
+    ASSERT_EQ(Codes(moved), "city/swap_slots 0;");
+    const JObject& slots = Element(moved, 1).as_object().at("SlotDict").as_object();
+    EXPECT_EQ(Text(slots.at("Slot_20_03").as_object().at("item_id")), silo);
 }
 
 // The speed-up price at the server's now, by the table's steps: full price 100 gems for an hour.
@@ -743,7 +778,7 @@ TEST_F(CityBoosts, ABuildBoostShortensTheUpgradeForTheTimeItIsInForce) {
         EXPECT_NE(Codes(City("claim_job", {{"job_house_uid", kHq}})), "9000 0;city/claim_job 0;") << c.what;
         EXPECT_EQ(HoldingsText(), before) << c.what;
         Advance(1);
-        EXPECT_EQ(Codes(City("claim_job", {{"job_house_uid", kHq}})), "9000 0;city/claim_job 0;") << c.what;
+        EXPECT_EQ(Codes(City("claim_job", {{"job_house_uid", kHq}})), "city/claim_job 0;") << c.what;
         EXPECT_EQ(House(kHq).at("Level").as_int64(), 2) << c.what;
     }
 }

@@ -1,5 +1,5 @@
 // A returning player with the city on (and 10,000 coins for new players) upgrades the headquarters
-// against a devserver started with a clock (scripts/journeys/city-jobs.txt): the upgrade is
+// from its ring of actions against a devserver started with a clock (scripts/journeys/city-jobs.txt): the upgrade is
 // answered, a build job runs, and the stored coins fall by the upgrade's cost once. Past the job's
 // end the next start claims it by itself, once, and the headquarters reaches level 2; after a
 // further advance the collect journey (scripts/journeys/city-collect.txt) pays the oil made, which
@@ -63,21 +63,21 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     ASSERT_EQ(upgrade.status, 0) << upgrade.out;
     const auto lines = Testing::SplitLines(upgrade.out);
     EXPECT_EQ(E2e::CountOf(lines, "city request upgrade_job_house ok"), 1u) << upgrade.out;
-    EXPECT_LT(E2e::IndexOf(lines, "city jobhouse ", E2e::IndexOf(lines, "city request upgrade_job_house ok")),
+    EXPECT_LT(E2e::IndexOf(lines, "city zone G20 shown 2"), E2e::IndexOf(lines, "screen push UI_FrontEnd_CityLockedBuildings"));
+    EXPECT_LT(E2e::IndexOf(lines, "screen push UI_FrontEnd_CityLockedBuildings"), E2e::IndexOf(lines, "city menu BLD_HQ "))
+        << "the locked area's popup leads to the headquarters' ring";
+    EXPECT_LT(E2e::IndexOf(lines, "city upgrade BLD_HQ to 2 started", E2e::IndexOf(lines, "city request upgrade_job_house ok")),
               lines.size())
-        << "the label shows the running build job";
-    bool building = false;
-    for (const std::string& line : lines) {
-        building = building || (line.starts_with("city jobhouse ") && line.find(" BLD_HQ level 1 job Build ") != std::string::npos);
-    }
-    EXPECT_TRUE(building) << upgrade.out;
+        << upgrade.out;
+    EXPECT_LT(E2e::IndexOf(lines, "city building BLD_HQ slot Slot_10_01 level 1 UPGRADING"), lines.size())
+        << "the building shows the running build job";
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), coinsBefore - 2000) << "charged once";
-    E2e::ExpectPictured(run.pictures, {"frontEnd_city", "frontEnd_city_menu"});
+    E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_CityLockedBuildings", "UI_City_UpgradeBuilding"});
 
     // Past the upgrade's end: the next start, the city looked at, claims it by itself, once.
     const fs::path look = run.scratch.path() / "city-look.txt";
     std::ofstream(look) << "until \"session READY\" 90\nuntil \"home ready\" 60\n"
-                           "unlocked\ntap \"City\"\nuntil \"screen push frontEnd_city\" 10\nwait 3\n";
+                           "unlocked\nwait 3\n";
     ASSERT_TRUE(E2e::AdvanceClock(server, 3600 + 60));
     const E2e::RunResult claimed = run.Play(server.Url(), look);
     ASSERT_EQ(claimed.status, 0) << claimed.out;
@@ -93,6 +93,7 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     const E2e::RunResult collect = run.Play(server.Url(), E2e::JourneyRun::Script("city-collect.txt"));
     ASSERT_EQ(collect.status, 0) << collect.out;
     const auto collected = Testing::SplitLines(collect.out);
+    EXPECT_EQ(E2e::CountOf(collected, "city request claim_all_jobs ok"), 1u) << collect.out;
     const std::size_t claim = E2e::IndexOf(collected, "city claim ");
     ASSERT_LT(claim, collected.size()) << collect.out;
     const std::vector<std::string> words = E2e::Words(collected[claim]);
@@ -103,6 +104,8 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     EXPECT_EQ(item, "SoftCurrency_Oil");
     EXPECT_GT(n, 0);
     EXPECT_EQ(Stored(server, player, "SoftCurrency_Oil"), oilBefore + n);
+    EXPECT_LT(E2e::IndexOf(collected, "city collect SoftCurrency_Oil " + std::to_string(n)), collected.size())
+        << "the popup's collection names what the reply paid";
 
     // A later start claims and pays nothing more.
     const E2e::RunResult later = run.Play(server.Url(), look);

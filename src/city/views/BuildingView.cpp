@@ -7,6 +7,7 @@
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/CityBuildMenuPopup.h"
+#include "city/views/CityBuildingPanels.h"
 #include "city/views/CityView.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
@@ -399,6 +400,14 @@ void BuildingView::OnBuildingRemoved(const std::string& uniqueId) {
 
 void BuildingView::OnPointerClick(Engine::PointerEventData& eventData) {
     if (TutorialController::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
+        return;
+    }
+    // In move mode a plot chooses where the moving building goes.
+    if (MoveBuildingPanel* move = MoveBuildingPanel::Active()) {
+        const std::string slot = SlotID().value_or("");
+        if (slot != move->MoveFromSlotID && !CityView::IsPermanentSlot(slot)) {
+            move->ClickedSlot(slot);
+        }
         return;
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();

@@ -9,6 +9,7 @@
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseData.h"
 #include "city/jobs/LatentJobData.h"
+#include "city/views/CityText.h"
 #include "city/views/CityView.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
@@ -29,6 +30,10 @@
 using Orv::GameFeatures::CityFeature;
 using Status = OrvCore::JobHouseAvailability::Status;
 
+using CityText::Loc;
+using CityText::Replace;
+using CityText::ToCostMap;
+
 namespace {
 
 constexpr const char* kPath = "UI/Popups/CityBuildMenu";
@@ -37,23 +42,6 @@ constexpr const char* kPath = "UI/Popups/CityBuildMenu";
     Engine::Methods::Register<CityBuildMenuTile>("OnClickUpgrade", &CityBuildMenuTile::OnClickUpgrade);
     return true;
 }();
-
-std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
-
-std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    if (const std::size_t at = text.find(marker); at != std::string::npos) {
-        text.replace(at, marker.size(), value);
-    }
-    return text;
-}
-
-CityUpsellPopup::CostMap ToCostMap(const CurrencyAmountMap& costs) {
-    CityUpsellPopup::CostMap out;
-    for (const auto& [id, amount] : costs) {
-        out[id] += amount;
-    }
-    return out;
-}
 
 void SetButtonText(Engine::Button* button, const std::string& text) {
     if (button) {

@@ -3,6 +3,7 @@
 // player drags, the UI camera and its canvas of building labels, the parallax layers behind the
 // plots, and one slot view per row of the slot table.
 #include <cmath>
+#include <map>
 
 #include "city/CityFeature.h"
 #include "city/CityODBManager.h"
@@ -10,6 +11,8 @@
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
 #include "city/views/CityView.h"
+#include "city/views/CityCollectPopup.h"
+#include "city/views/CityZones.h"
 #include "city/views/SlotView.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/components/Camera.h"
@@ -179,6 +182,30 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     return go;
 }
 
+// A zone over one slot group's row: its cover, its touch area in front of the plots and the
+// requirement text on the city's canvas.
+void BuildZone(const std::string& groupId, float y, Engine::Transform* parent, CityView* view) {
+    Engine::GameObject* zone = Engine::GameObject::Create("Zone_" + groupId, parent);
+    zone->transform()->SetPosition({0, y, -1});
+    auto* collider = zone->AddComponent<Engine::BoxCollider>();
+    collider->size = {3 * kColumnStep, kRowStep - 0.2f, 0.5f};
+    Engine::SpriteQuad* cover = FlatSprite("ZoneCover", zone->transform(), {3 * kColumnStep, kRowStep - 0.2f});
+    if (CityODBManager* art = CityODBManager::Instance()) {
+        art->LoadBuildingSprite("City_Zone_Locked", cover, CityView::kSlotTypeFallbackSprite, nullptr);
+    }
+    Engine::GameObject* anchor = Engine::GameObject::Create("ZoneTextAnchor", zone->transform());
+    auto* trigger = zone->AddComponent<CityZoneEventTrigger>();
+    trigger->ZoneGroupID = groupId;
+    trigger->ZoneCollider.Reset(collider);
+    trigger->ZoneRenderer.Reset(cover);
+    trigger->ZoneTextAnchor.Reset(anchor);
+    trigger->RevealFXAnchor.Reset(anchor);
+    Engine::GameObject* text = Box("ZoneText_" + groupId, view->canvasRoot->transform(), {0, 0}, {300, 60});
+    text->AddComponent<Engine::CanvasGroup>()->SetBlocksRaycasts(false);
+    trigger->ZoneText.Reset(Label(text, "", 34));
+    text->SetActive(false);
+}
+
 } // namespace
 
 void CityView::BuildScene() {
@@ -211,6 +238,11 @@ void CityView::BuildScene() {
         return;
     }
     Engine::GameObject* map = Engine::GameObject::Create("CityMap");
+    // A zone over each slot group; the unlocker puts away those of groups the player holds.
+    Engine::GameObject* zones = Engine::GameObject::Create("CityZones");
+    zones->SetActive(false);
+    auto* unlocker = zones->AddComponent<CityZoneUnlocker>();
+    std::map<std::string, int> groupRows;
     std::string group;
     int row = -1, column = 0;
     for (const OrvCore::SlotterData* slotRow : city->city.slotterDataManager->SlotRows()) {
@@ -222,6 +254,7 @@ void CityView::BuildScene() {
             ++row;
             column = 0;
         }
+        groupRows.try_emplace(group, row);
         Engine::GameObject* slot = Engine::GameObject::Create(slotRow->ID(), map->transform());
         slot->transform()->SetPosition({(float(column) - 1) * kColumnStep, 3.0f - float(row) * kRowStep, 0});
         ++column;
@@ -240,4 +273,21 @@ void CityView::BuildScene() {
         slotView->SlotId = slotRow->ID();
         slotView->SlotBase.Reset(base->gameObject());
     }
+    for (const auto& [groupId, groupRow] : groupRows) {
+        BuildZone(groupId, 3.0f - float(groupRow) * kRowStep, zones->transform(), view);
+    }
+    (void)unlocker;
+    zones->SetActive(true);
+    // The shop building beside the plots: a tap collects the whole city's production.
+    Engine::GameObject* shop = Engine::GameObject::Create("ShopBuilding", map->transform());
+    shop->transform()->SetPosition({0, 3.0f - float(row + 1) * kRowStep, 0});
+    auto* shopCollider = shop->AddComponent<Engine::BoxCollider>();
+    shopCollider->size = {2.5f, 2.5f, 0.5f};
+    auto* shopView = shop->AddComponent<CustomBuildingViewVRN>();
+    shopView->BaseSpriteRenderer.Reset(FlatSprite("Base", shop->transform(), {2.5f, 2.5f}));
+    Engine::GameObject* marker = Engine::GameObject::Create("CollectMarker", shop->transform());
+    marker->transform()->SetLocalPosition({0, 1.5f, -0.1f});
+    FlatSprite("Marker", marker->transform(), {0.8f, 0.8f});
+    marker->SetActive(false);
+    shopView->CollectNotificationSprite.Reset(marker);
 }

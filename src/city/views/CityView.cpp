@@ -8,9 +8,11 @@
 #include "city/JobHouseAutoClaimer.h"
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
+#include "city/views/BuildingMenuView.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
+#include "city/views/NewBuildingPanel.h"
 #include "city/views/SlotView.h"
 #include "core/ScenicExtensions.h"
 #include "core/features/GameFeatureManager.h"
@@ -269,6 +271,15 @@ void CityView::ClearActiveBuildingMenu() {
     BuildingMenuObj.Reset();
 }
 
+void CityView::ClearVisibleVignette() {
+    for (const auto& [uid, view] : Buildings) {
+        BuildingTextView* label = view ? view->GetBuildingText() : nullptr;
+        if (label && label->isVignetteShown()) {
+            label->ToggleVignette(false, false);
+        }
+    }
+}
+
 void CityView::ToggleCanvas(bool enable) {
     for (const auto& c : toggleCanvases) {
         if (c) {
@@ -458,6 +469,8 @@ bool OnPermanentSlot(const std::optional<std::string>& slotId) {
 }
 } // namespace
 
+bool CityView::IsPermanentSlot(const std::string& slotId) { return OnPermanentSlot(slotId); }
+
 void CityView::IntoBuildingMoveMode(const std::string& movingSlotId) {
     for (const auto& [uid, view] : Buildings) {
         if (!view || view->IsLocked()) {
@@ -530,8 +543,25 @@ void CityView::InstantiateBuildingMenuAtSlot(const std::string& slotId) {
         Engine::Debug::LogError("Failed to find mapping of slot id and building instance!!");
         return;
     }
-    if (auto it = Buildings.find(*uid); it == Buildings.end() || !it->second) {
+    auto it = Buildings.find(*uid);
+    if (it == Buildings.end() || !it->second) {
         Engine::Debug::LogError("Error!! Cannot find the building Object for building id: " + *uid);
+        return;
+    }
+    // One menu at a time: an open one goes first.
+    if (BuildingMenuObj) {
+        if (auto* open = BuildingMenuObj->GetComponent<BuildingMenuView>()) {
+            open->isClosing = true;
+        }
+        ClearActiveBuildingMenu();
+    }
+    Engine::GameObject* parent = canvasRoot ? canvasRoot.Get() : gameObject();
+    Engine::GameObject* menu = ScenicExtensions::InstantiateAsChild(parent, BuildingMenuView::Template());
+    menu->name = "BuildingMenu_" + slotId;
+    menu->SetActive(true);
+    BuildingMenuObj.Reset(menu);
+    if (auto* view = menu->GetComponent<BuildingMenuView>()) {
+        view->Setup(it->second->gameObject(), *uid, slotId, it->second->GetBuildingText());
     }
 }
 
@@ -606,6 +636,10 @@ Engine::GameObject* CityView::TutorialTarget(const std::string& kind, const std:
     }
     if (kind == "CitySlot") {
         return GetNextSlotObject(target);
+    }
+    if (kind == "BuildingTile") {
+        auto* panel = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<NewBuildingPanel>() : nullptr;
+        return panel ? panel->FocusAndGetBuildingTileObject(target) : nullptr;
     }
     if (kind == "ResourceButton") {
         Engine::GameObject* building = GetNextSlotObject(target);

@@ -13,6 +13,7 @@
 
 #include "city/jobs/JobHouseEvents.h"
 #include "city/views/BuildingView.h"
+#include "city/views/CityZones.h"
 #include "city/views/SlotView.h"
 #include "core/Singleton.h"
 #include "engine/components/Render.h"
@@ -56,6 +57,7 @@ public:
     std::map<std::string, Engine::Ref<SlotView>> Slots;
     std::map<std::string, Engine::Ref<BuildingView>> Buildings;
     Engine::Ref<Engine::GameObject> BuildingMenuObj;
+    Engine::Ref<CityZoneUnlocker> ZoneUnlocker;
 
     void RegisterSlot(const std::string& slotId, SlotView* slotView);
     void UnRegisterSlot(const std::string& slotId);
@@ -68,6 +70,8 @@ public:
     void CreateNewBuildingAtSlot(const std::string& slotId, const OrvCore::JobHouseEventArgs& args);
     void RemoveBuilding(const std::string& uniqueId);
     void ClearActiveBuildingMenu();
+    // Hides the highlight of every building label that shows one.
+    void ClearVisibleVignette();
     void ToggleCanvas(bool enable);
     void IntoBuildingMoveMode(const std::string& movingSlotId);
     void OutOfBuildingMoveMode(const std::vector<std::string>* slotsToPlayMoveFX);
@@ -98,6 +102,7 @@ public:
     int UpdateBuildingsCount() const { return updateBuildingsCount; }
 
     static bool IsCityInViewForInteraction();
+    static bool IsPermanentSlot(const std::string& slotId);
     void OnSlotsUnlocked(const std::vector<std::string>& slotIDs);
 
     void Awake() override;

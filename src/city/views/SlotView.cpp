@@ -2,6 +2,7 @@
 
 #include "city/CityFeature.h"
 #include "city/views/CityBuildMenuPopup.h"
+#include "city/views/CityBuildingPanels.h"
 #include "city/views/CityView.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
@@ -32,6 +33,14 @@ void SlotView::OnSlotUpdated(const OrvCore::SlotUpdateEventArgs& e) {
 
 void SlotView::OnPointerClick(Engine::PointerEventData& eventData) {
     if (TutorialController::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
+        return;
+    }
+    // In move mode a plot chooses where the moving building goes.
+    if (MoveBuildingPanel* move = MoveBuildingPanel::Active()) {
+        const std::string slot = SlotId;
+        if (slot != move->MoveFromSlotID && !CityView::IsPermanentSlot(slot)) {
+            move->ClickedSlot(slot);
+        }
         return;
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();

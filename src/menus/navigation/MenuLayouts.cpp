@@ -13,7 +13,6 @@
 #include "menus/DeveloperMenu.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "city/views/CityScreens.h"
 #include "menus/HomeEventCarousel.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -48,6 +47,7 @@ namespace {
     Register<TopMenuController>("OnClickTotalSC", &TopMenuController::OnClickTotalSC);
     Register<TopMenuController>("OnClickTotalHC", &TopMenuController::OnClickTotalHC);
     Register<TopMenuTitleBarController>("OnClickBack", &TopMenuTitleBarController::OnClickBack);
+    Register<TopMenuTitleBarController>("OnClickWorkerButton", &TopMenuTitleBarController::OnClickWorkerButton);
     Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
     Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
@@ -148,12 +148,6 @@ void BuildHomeMenu() {
     rbe->Icon.Reset(ArtImage("Icon", events->transform(), {-80, 0}, {56, 56}));
     controller->rbeButton.Reset(rbe);
     controller->sideButtonsRoot.Reset(side);
-    // The city's entry, shown while the city is on.
-    Engine::GameObject* cityHolder = Box("CityButtonHolder", side->transform(), {-420, 300}, {220, 100});
-    auto* city = cityHolder->AddComponent<CityHomeButton>();
-    Engine::Button* cityButton = MakeButton("City", cityHolder->transform(), {0, 0}, {220, 100}, "City");
-    cityButton->onClick.AddPersistentListener(city, "OnClickCity");
-    city->button.Reset(cityButton->gameObject());
     // The missions and the login calendar.
     KeyButton("Missions", side->transform(), {-420, 180}, {220, 100}, "!!BUTTON_MISSIONS", controller,
               "OnClickMissions");
@@ -339,6 +333,24 @@ void BuildTopMenu() {
 void BuildTitleStrip() {
     Engine::GameObject* root = FrameRoot("TitleBar", 41);
     auto* title = root->AddComponent<TopMenuTitleBarController>();
+    // The city's builders, drawn under the strip: a fill per worker; a tap lists what they build.
+    Engine::GameObject* workers = Box("WorkerButton", root->transform(), {-390, 650}, {180, 70});
+    Paint(workers, Engine::Color(0.2f, 0.2f, 0.3f));
+    workers->AddComponent<Engine::Button>()->onClick.AddPersistentListener(title, "OnClickWorkerButton");
+    for (int i = 0; i < 2; ++i) {
+        Engine::GameObject* group = Box("Worker" + std::to_string(i + 1), workers->transform(), {float(i) * 80 - 40, 0}, {70, 50});
+        Paint(group, Engine::Color(0.1f, 0.1f, 0.1f))->raycastTarget = false;
+        Engine::Image* fill = Paint(Box("Fill", group->transform(), {0, 0}, {70, 50}), Engine::Color(0.3f, 0.8f, 0.3f));
+        fill->raycastTarget = false;
+        fill->SetFillAmount(0);
+        title->workerFillBars.emplace_back(fill);
+        if (i == 1) {
+            title->secondWorkerBarGroup.Reset(group);
+        }
+    }
+    workers->SetActive(false);
+    title->workerButton.Reset(workers);
+    title->workerToolTipRoot.Reset(workers);
     Engine::GameObject* strip = Box("Strip", root->transform(), {0, 660}, {1080, 120});
     Paint(strip, Engine::Color(0.15f, 0.15f, 0.25f));
     title->BackButton.Reset(

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "city/CityFeature.h"
+#include "city/views/WorkerStatusTooltip.h"
+#include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -18,6 +22,7 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -127,6 +132,7 @@ void TopMenuTitleBarController::Start() {
                                                      &TopMenuTitleBarController::UpdateNoticeStack);
     StackCountManager::Instance().SubscribeToChanged(int(StackCountType::Stack_Missions), this,
                                                      &TopMenuTitleBarController::UpdateMissionsStack);
+    StartWorkerProgress();
 }
 
 void TopMenuTitleBarController::OnDestroy() {
@@ -453,6 +459,7 @@ void TopMenuTitleBarController::HideTweenToHomeCallback() {
     CurrentScreenName = HomeScreenName;
     ShowScreenName.reset();
     loggedTitle_.reset();
+    StartWorkerProgress();
     RunPendingShow();
 }
 
@@ -540,4 +547,53 @@ void TopMenuTitleBarController::OnClickDifficultyHard() {
 
 void TopMenuTitleBarController::OnClickFightCardRewards() {
     Engine::Debug::LogWarning(kMapRemoved, this);
+}
+
+// ---- the city's builders -------------------------------------------------------------------------
+
+void TopMenuTitleBarController::StartWorkerProgress() {
+    if (workerProgressCo_) {
+        StopRoutine(*workerProgressCo_);
+    }
+    workerProgressCo_ = StartRoutine(WorkerProgressRoutine(), "WorkerProgress");
+}
+
+void TopMenuTitleBarController::UpdateWorkerProgress() {
+    using Orv::GameFeatures::CityFeature;
+    // The gates arrive with the session: asked on every step, not once at start.
+    CityFeature* city = FeatureGateManager::IsFeatureActive("city") && CityFeature::HasInstance()
+                            ? CityFeature::Instance()
+                            : nullptr;
+    jobList = city ? city->city.jobHouses.GetBuildJobs() : std::vector<Orv::Jobs::BuildJob*>{};
+    const Orv::Jobs::Time now = OrvCore::RJClockUtils::ServerTimeUtc();
+    std::stable_sort(jobList.begin(), jobList.end(), [&now](const Orv::Jobs::BuildJob* a, const Orv::Jobs::BuildJob* b) {
+        return a->GetRemainingSeconds(now) < b->GetRemainingSeconds(now);
+    });
+    for (std::size_t i = 0; i < workerFillBars.size(); ++i) {
+        if (workerFillBars[i]) {
+            workerFillBars[i]->SetFillAmount(i < jobList.size() ? jobList[i]->GetProgress(now) : 0.0f);
+        }
+    }
+    UIUtils::SetShown(secondWorkerBarGroup, city && city->GetBuildJobConcurrencyLimit() > 1);
+    UIUtils::SetShown(workerButton, city != nullptr);
+}
+
+Engine::Routine TopMenuTitleBarController::WorkerProgressRoutine() {
+    while (!bHomeButtonShowing) {
+        UpdateWorkerProgress();
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+}
+
+void TopMenuTitleBarController::OnClickWorkerButton() {
+    if (!UIToolTipController::GetInstance()) {
+        Engine::Debug::LogWarning("city workers: no tool tip controller");
+        return;
+    }
+    UpdateWorkerProgress();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(WorkerStatusTooltip::infoJobList, jobList);
+    const Engine::GameObject* body = workerStatusTooltipPrefab ? workerStatusTooltipPrefab : WorkerStatusTooltip::Template();
+    Engine::GameObject* anchor = workerToolTipRoot ? workerToolTipRoot.Get() : workerButton.Get();
+    UIToolTipController::Instance()->Show(anchor, workerToolTipConfig, body, info);
 }

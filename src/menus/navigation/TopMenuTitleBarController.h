@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "city/jobs/JobTypes.h"
 #include "core/Singleton.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/UITweenController.h"
@@ -67,6 +70,14 @@ public:
     bool QuestLockInitialized = false;
     bool difficultyToggleAnimating = false;
 
+    // The city's builders: one fill per build-job slot, the group of the second, and the tool tip
+    // the worker button opens with the running build jobs.
+    std::vector<Engine::Ref<Engine::Image>> workerFillBars;
+    Engine::Ref<Engine::GameObject> workerButton, secondWorkerBarGroup, workerToolTipRoot;
+    const Engine::GameObject* workerStatusTooltipPrefab = nullptr;
+    UIToolTipController::ConfigPtr workerToolTipConfig = std::make_shared<UIToolTipController::Config>();
+    std::vector<Orv::Jobs::BuildJob*> jobList;
+
     // The 54 short names of the popup list, in order.
     static const std::vector<std::string>& PopupScreenNames();
 
@@ -103,6 +114,10 @@ public:
 
     void UpdateNoticeStack(int count);
     void UpdateMissionsStack(int count);
+    // Once a second while home (the city on): the build jobs by time left, the fills, the second bar.
+    void StartWorkerProgress();
+    void UpdateWorkerProgress();
+    void OnClickWorkerButton();
 
     void Start() override;
     void OnDestroy() override;
@@ -129,4 +144,6 @@ private:
     // The title logged last since the strip came out.
     std::optional<std::string> loggedTitle_;
     Engine::RoutineHandle homeButtonCo_;
+    Engine::Routine WorkerProgressRoutine();
+    std::optional<Engine::RoutineHandle> workerProgressCo_;
 };
