@@ -3,6 +3,8 @@
 // order; a refused move; the builders' countdown; the zone without a requirement.
 #include <gtest/gtest.h>
 
+#include "city/crafting/CraftingHubScreen.h"
+
 #include <cctype>
 #include <memory>
 #include <tuple>
@@ -66,6 +68,26 @@ TEST(BuildingMenuRing, ButtonsAndTheirPlacesFollowTheSituation) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Describe(Menu::Plan(c.situation)), c.expected) << c.what;
+    }
+}
+
+TEST(BuildingMenuRing, EachWorkshopsCraftButtonSaysItsOwnVerb) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"BLD_Crafting_Crew", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Train)},
+        {"BLD_Crafting_Consumable", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Craft)},
+        {"BLD_Crafting_VehicleShard", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Forge)},
+        {"BLD_Oil_Rig", "!!CRAFT"},
+    };
+    for (const auto& [building, text] : cases) {
+        Menu::Situation s;
+        s.hasJobHouse = true;
+        s.level = 1;
+        s.hasCraft = true;
+        s.buildingId = building;
+        const auto items = Menu::Plan(s);
+        ASSERT_FALSE(items.empty()) << building;
+        EXPECT_EQ(items.front().type, Menu::BUILDINGMENUITEM_CRAFT) << building;
+        EXPECT_EQ(items.front().textKey, text) << building;
     }
 }
 

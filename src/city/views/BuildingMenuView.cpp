@@ -1,4 +1,5 @@
 #include "city/views/BuildingMenuView.h"
+#include "city/crafting/CraftingHubScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +47,20 @@ constexpr const char* kUpgradePanel = "UI_City_UpgradeBuilding";
     return true;
 }();
 
-// The crafting hub owns the workshops' verbs; until it names them the ring says "Craft".
-std::string CraftTextKey(const std::string&) { return "!!CRAFT"; }
+// Each workshop's own verb, as the crafting hub names it; any other building says "Craft".
+std::string CraftTextKey(const std::string& buildingId) {
+    using Verb = CraftingHubScreen::CraftVerb;
+    if (buildingId == "BLD_Crafting_Crew") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Train);
+    }
+    if (buildingId == "BLD_Crafting_Consumable") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Craft);
+    }
+    if (buildingId == "BLD_Crafting_VehicleShard") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Forge);
+    }
+    return "!!CRAFT";
+}
 
 std::string UpgradeBlockKey(const BuildingMenuView::Situation& s) {
     if (s.currentJobType == Orv::Jobs::CraftJob::TYPE) {
