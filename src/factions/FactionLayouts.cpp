@@ -24,7 +24,6 @@ using namespace ScreenLayout;
     Register<FactionSearchController>("OnClickSearch", &FactionSearchController::OnClickSearch);
     Register<FactionSearchController>("OnClickCreate", &FactionSearchController::OnClickCreate);
     Register<FactionCreateController>("OnClickConfirm", &FactionCreateController::OnClickConfirm);
-    Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
     Register<FactionTileController>("OnClick", &FactionTileController::OnClick);
     Register<FactionDetailsController>("OnClickJoin", &FactionDetailsController::OnClickJoin);
     Register<FactionDetailsController>("OnClickRequest", &FactionDetailsController::OnClickRequest);
@@ -106,16 +105,6 @@ Engine::GameObject* BuildCreate() {
     return root;
 }
 
-Engine::GameObject* BuildHome() {
-    Engine::GameObject* root = ScreenRoot("AllianceMain", 20);
-    Paint(Fill("Background", root->transform()), kBackground);
-    auto* screen = root->AddComponent<FactionHomeController>();
-    Engine::Transform* top = root->transform();
-    screen->factionTile.Reset(Tile("MyFaction", top, {0, 400}, false));
-    Action("Details", top, {0, 200}, {420, 110}, "Details", screen, "OnClickDetails");
-    return root;
-}
-
 Engine::GameObject* BuildDetails() {
     Engine::GameObject* root = ScreenRoot("AllianceDetail", 30);
     Paint(Fill("Background", root->transform()), kBackground);
@@ -135,13 +124,28 @@ Engine::GameObject* BuildDetails() {
 
 } // namespace
 
+Engine::Button* FactionLayouts::Action(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                                       Engine::Vector2 size, const std::string& label, Engine::Object* target,
+                                       const char* method) {
+    return ::Action(name, parent, center, size, label, target, method);
+}
+
+Engine::InputField* FactionLayouts::TextField(const std::string& name, Engine::Transform* parent,
+                                              Engine::Vector2 center, Engine::Vector2 size, const std::string& hint) {
+    return ::TextField(name, parent, center, size, hint);
+}
+
+FactionTileController* FactionLayouts::Tile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                                            bool opensDetails) {
+    return ::Tile(name, parent, center, opensDetails);
+}
+
 void FactionLayouts::RegisterTemplates() {
     ScreenRegistration::Register(FactionSearchController::PREFAB_NAME, FactionSearchController::kTemplatePath,
                                  "!!ALLIANCE_JOINTHISFACTION", BuildSearch);
     ScreenRegistration::Register(FactionCreateController::PREFAB_NAME, FactionCreateController::kTemplatePath,
                                  "!!NAV_TITLE_ALLIANCE_CREATE", BuildCreate);
-    ScreenRegistration::Register(FactionHomeController::PREFAB_NAME, FactionHomeController::kTemplatePath,
-                                 "!!BUTTON_ALLIANCE", BuildHome);
+    FactionLayouts::RegisterHomeTemplates();
     ScreenRegistration::Register(FactionDetailsController::PREFAB_NAME, FactionDetailsController::kTemplatePath,
                                  "!!BUTTON_ALLIANCE", BuildDetails);
 }
