@@ -290,7 +290,10 @@ void FactionFeudChatController::RefreshChatScroller(bool, int) {
     // The rows again from the records, in their order.
     FactionLayouts::ClearRows(listRoot.Get());
     Engine::Ref<FactionFeudChatController> self(this);
-    for (const auto& record : factionMessageTileList) {
+    // The newest rows that fit, the list sitting at its end.
+    const std::size_t first = factionMessageTileList.size() > kVisibleRows ? factionMessageTileList.size() - kVisibleRows : 0;
+    for (std::size_t i = first; i < factionMessageTileList.size(); ++i) {
+        const auto& record = factionMessageTileList[i];
         const std::string name = record->TemplateName();
         Engine::GameObject* source = name == FactionMessageTileData::kSelfTemplate ? selfTemplate.Get()
                                      : name == FactionMessageTileData::kTemplate  ? messageTemplate.Get()

@@ -23,6 +23,8 @@ class TextLabel;
 class FactionFeudChatController : public Engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "frontEnd_factionfeud_chat_tile";
+    // The rows the list shows at once.
+    static constexpr std::size_t kVisibleRows = 5;
 
     std::optional<ChatChannelType> channelType;
     std::vector<std::shared_ptr<FactionMessageTileData>> factionMessageTileList;

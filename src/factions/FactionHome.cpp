@@ -115,8 +115,20 @@ Engine::Routine FactionHomeController::PushRoutine(InfoPtr info) {
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
+void FactionHomeController::PostPush() {
+    UIScreen::PostPush();
+    // Without an intro tween there is no tween's end to wait for.
+    if (!IntroTween) {
+        BindChat();
+    }
+}
+
 void FactionHomeController::PostTween() {
     UIScreen::PostTween();
+    BindChat();
+}
+
+void FactionHomeController::BindChat() {
     if (!chatController) {
         return;
     }

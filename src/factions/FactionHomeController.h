@@ -8,12 +8,12 @@
 
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "factions/FactionFeudChatController.h"
 #include "factions/FactionSearchController.h"
 #include "ui/screens/UIScreen.h"
 
 class AllianceData;
 class AllianceUserData;
-class FactionFeudChatController;
 namespace Engine {
 class Button;
 class GameObject;
@@ -38,6 +38,7 @@ public:
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void PostTween() override;
     void OnFocus() override;
     void OnDestroy() override;
@@ -53,6 +54,8 @@ public:
 
 private:
     void UpdateHelpStack();
+    // The chat panel on the faction's room, once the screen has shown.
+    void BindChat();
     Engine::SubscriptionToken addedToken_ = 0, removedToken_ = 0, updatedToken_ = 0;
 };
 

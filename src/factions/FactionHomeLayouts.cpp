@@ -105,7 +105,7 @@ FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 
     auto* panel = root->AddComponent<FactionFeudChatController>();
     Engine::Transform* top = root->transform();
     panel->val_ChatTitle.Reset(BlankText("ChatTitle", top, {0, size.y / 2 - 30}, {600, 50}, 30));
-    Engine::GameObject* list = Box("ChatList", top, {0, 40}, {size.x - 20, size.y - 220});
+    Engine::GameObject* list = Box("ChatList", top, {0, 20}, {size.x - 20, size.y - 220});
     list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(6);
     panel->listRoot.Reset(list);
     panel->chatInput.Reset(FactionLayouts::TextField("ChatInput", top, {-130, -size.y / 2 + 60}, {680, 90}, "Say something"));
@@ -125,18 +125,18 @@ Engine::GameObject* BuildHome() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* screen = root->AddComponent<FactionHomeController>();
     Engine::Transform* top = root->transform();
-    screen->factionTile.Reset(FactionLayouts::Tile("MyFaction", top, {0, 780}, false));
-    Action("Details", top, {300, 650}, {300, 90}, "Details", screen, "OnClickDetails");
-    Engine::GameObject* help = Action("AskForHelp", top, {-300, 650}, {360, 90}, "Ask for help", screen, "OnClickRequestHelp")
+    screen->factionTile.Reset(FactionLayouts::Tile("MyFaction", top, {0, 480}, false));
+    Action("Details", top, {300, 350}, {300, 80}, "Details", screen, "OnClickDetails");
+    Engine::GameObject* help = Action("AskForHelp", top, {-300, 350}, {360, 80}, "Ask for help", screen, "OnClickRequestHelp")
                                    ->gameObject();
     screen->helpStackBadge.Reset(BlankText("HelpBadge", help->transform(), {170, 40}, {60, 40}, 24));
-    screen->messageOfTheDay.Reset(BlankText("MessageOfTheDay", top, {-120, 540}, {760, 80}, 28));
+    screen->messageOfTheDay.Reset(BlankText("MessageOfTheDay", top, {-120, 260}, {760, 70}, 28));
     screen->messageOfTheDayButton.Reset(
-        Action("EditMessageOfTheDay", top, {400, 540}, {160, 80}, "Edit", screen, "OnClickEditMessageOfTheDay"));
-    Engine::GameObject* tray = Box("FeudTray", top, {0, 440}, {900, 80});
+        Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
+    Engine::GameObject* tray = Box("FeudTray", top, {0, 200}, {900, 40});
     tray->SetActive(false);
     screen->feudTray.Reset(tray);
-    screen->chatController.Reset(ChatPanel(top, {0, -320}, {1000, 1200}));
+    screen->chatController.Reset(ChatPanel(top, {0, -170}, {1000, 740}));
     return root;
 }
 

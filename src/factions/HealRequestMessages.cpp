@@ -143,6 +143,8 @@ void ProcessAcceptHeal(KQMultiplayer& bus, const std::string& type, MessageCurso
     }
     if (holder->SaveData.ResourceData.ProcessUpdateWrestler(healed, character)) {
         holder->SaveData.MultiplayerData.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{});
+    }
+    if (character->HPInjuredTime == 0) {
         Engine::Journey::Log("faction help healed " + id);
     }
 }

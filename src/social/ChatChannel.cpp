@@ -25,6 +25,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannelDataManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "social/PubNubManager.h"
 
@@ -417,6 +419,13 @@ void ChatChannelManager::SubscribeToGlobalChat(int channelIndex) {
 }
 
 void ChatChannelManager::Update() {
+    // The faction's room follows the player's faction once the realtime client is up.
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    PubNubManager* realtime = Client();
+    if (faction && faction->hasRealAllianceName() && !IsSubscribedToFaction() && realtime && realtime->Initialized() &&
+        !GlobalChatChannel::ChatV2()) {
+        SubscribeToFactionChannels(faction->ID);
+    }
     ChatChannel* global = GetChannel(ChatChannelType::GLOBAL);
     if (!global->channelName.empty() || subscribing_ ||
         Engine::Time::realtimeSinceStartupAsDouble() < retryAt_) {

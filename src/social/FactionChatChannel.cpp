@@ -22,6 +22,7 @@
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "social/PubNubManager.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
 
@@ -56,6 +57,13 @@ void PostThroughServer(Multiplayer::ChatChannel kind, const std::string& message
 void LogProgress(const AllianceHelpChat& request) {
     Engine::Journey::Log("faction help " + request.UDID + " " + request.wrestlerId + " " +
                          std::to_string(request.progressCurrent) + "/" + std::to_string(request.progressMax));
+}
+
+// The room's newest page of history, once per subscription.
+void LoadFirstPage(ChatChannel& room) {
+    room.LoadIntialMessages([&room](int direction, std::int64_t timeToken, int count) {
+        room.LoadMoreChatMessages(direction, timeToken, count, nullptr);
+    });
 }
 
 bool FactionHomeOnTop() {
@@ -99,7 +107,18 @@ void FactionChatChannel::Subscribe(const std::string& allianceId) {
         ChatChannel::Subscribe(Multiplayer::ChatChannel::Faction);
         return;
     }
+    // Before the realtime client runs the room would only be named, never joined; the manager
+    // joins it once the client is up.
+    PubNubManager* client = PubNubManager::HasInstance() ? PubNubManager::Instance() : nullptr;
+    if (!allianceId.empty() && (!client || !client->Initialized())) {
+        return;
+    }
+    const std::string before = channelName;
     ChatChannel::Subscribe(allianceId.empty() ? std::string() : "Chat" + allianceId);
+    if (!channelName.empty() && channelName != before) {
+        Engine::Journey::Log("chat subscribed " + channelName);
+        LoadFirstPage(*this);
+    }
 }
 
 void FactionChatChannel::Unsubscribe() {
@@ -127,10 +146,10 @@ ChatChannel::Entry FactionChatChannel::ProcessDeserializedMessage(const Engine::
 
 void FactionChatChannel::ConnectHandler(const std::string& message) {
     ChatChannel::ConnectHandler(message);
-    LoadIntialMessages([this](int direction, std::int64_t timeToken, int count) {
-        LoadMoreChatMessages(direction, timeToken, count, nullptr);
-    });
+    LoadFirstPage(*this);
 }
+
+
 
 bool FactionChatChannel::IsOwnJoinNotice(const ChatEntryInfo& entry) {
     if (!entry.isUser) {

@@ -21,6 +21,7 @@
 #include "session/player/QFPlayerData.h"
 #include "social/AllianceHelpEntries.h"
 #include "social/ChatChannel.h"
+#include "social/PubNubManager.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -320,6 +321,33 @@ TEST(FeudRoom, ClearingDropsOnlyThePreviousTeamsLines) {
     EXPECT_EQ(left, (std::vector<std::string>{"from t2", "from "}));
     EXPECT_EQ(cleared, 2);
     FactionFeudChatChannel::previousTeamId = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FactionRoomSubscription, TheRoomIsJoinedOnceTheRealtimeClientRunsAndLeftWithTheFaction) {
+    Engine::Testing::World world;
+    ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData->PlayerDataLoaded = true;
+    auto* manager = Engine::GameObject::Create("Chat")->AddComponent<ChatChannelManager>();
+    AllianceManager::Instance().PlayerAlliance->Name = "Alpha Racers";
+    AllianceManager::Instance().PlayerAlliance->ID = "faction-1";
+    manager->SubscribeToFactionChannels("faction-1");
+    world.Step(2);
+    EXPECT_FALSE(manager->IsSubscribedToFaction()) << "no realtime client yet: not merely named";
+    auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    client->InitPubNub(std::make_unique<Engine::PubSub::LocalService>());
+    world.Step(3);
+    EXPECT_EQ(manager->FactionChannel()->channelName, "Chatfaction-1");
+    EXPECT_TRUE(client->IsSubscribed("Chatfaction-1"));
+    manager->UnsubscribeToFactionChannels();
+    AllianceManager::Instance().Reset();
+    world.Step(2);
+    EXPECT_FALSE(manager->IsSubscribedToFaction());
+    ChatEntryInfo::localPlayerId = nullptr;
 }
 
 } // namespace
