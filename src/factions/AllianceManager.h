@@ -57,6 +57,9 @@ public:
     // first ready frame after a reset, which also asks for the player's faction.
     void Tick(float deltaSeconds);
     void ForceNextUpdate() { timeUntilNextUpdate_ = 0; }
+    // Asks the server for the player's open help requests, the screen blocked until they come;
+    // done hears whether they came. False when nothing could be sent.
+    static bool UpdateHealRequestData(std::function<void(bool success)> done);
     // Seconds a member counts as online after their last sign of life.
     static float PlayerFactionUpdateCycle();
     // How long ago, on the server's clock, the player's faction was last read.

@@ -29,7 +29,6 @@ using namespace ScreenLayout;
     Register<FactionSearchController>("OnClickSearch", &FactionSearchController::OnClickSearch);
     Register<FactionSearchController>("OnClickCreate", &FactionSearchController::OnClickCreate);
     Register<FactionCreateController>("OnClickConfirm", &FactionCreateController::OnClickConfirm);
-    Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
     Register<FactionTileController>("OnClick", &FactionTileController::OnClick);
     Register<FactionDetailsController>("OnClickJoin", &FactionDetailsController::OnClickJoin);
     Register<FactionDetailsController>("OnClickRequest", &FactionDetailsController::OnClickRequest);
@@ -117,16 +116,6 @@ Engine::GameObject* BuildCreate() {
     Label(Box("PriceTitle", top, {-200, 0}, {400, 60}), "Founding price", 30);
     screen->priceText.Reset(BlankText("Price", top, {200, 0}, {400, 60}, 30));
     Action("Confirm", top, {0, -560}, {420, 110}, "Confirm", screen, "OnClickConfirm");
-    return root;
-}
-
-Engine::GameObject* BuildHome() {
-    Engine::GameObject* root = ScreenRoot("AllianceMain", 20);
-    Paint(Fill("Background", root->transform()), kBackground);
-    auto* screen = root->AddComponent<FactionHomeController>();
-    Engine::Transform* top = root->transform();
-    screen->factionTile.Reset(Tile("MyFaction", top, {0, 400}, false));
-    Action("Details", top, {0, 200}, {420, 110}, "Details", screen, "OnClickDetails");
     return root;
 }
 
@@ -259,13 +248,28 @@ Engine::GameObject* BuildProfile() {
 
 } // namespace
 
+Engine::Button* FactionLayouts::Action(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                                       Engine::Vector2 size, const std::string& label, Engine::Object* target,
+                                       const char* method) {
+    return ::Action(name, parent, center, size, label, target, method);
+}
+
+Engine::InputField* FactionLayouts::TextField(const std::string& name, Engine::Transform* parent,
+                                              Engine::Vector2 center, Engine::Vector2 size, const std::string& hint) {
+    return ::TextField(name, parent, center, size, hint);
+}
+
+FactionTileController* FactionLayouts::Tile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                                            bool opensDetails) {
+    return ::Tile(name, parent, center, opensDetails);
+}
+
 void FactionLayouts::RegisterTemplates() {
     ScreenRegistration::Register(FactionSearchController::PREFAB_NAME, FactionSearchController::kTemplatePath,
                                  "!!ALLIANCE_JOINTHISFACTION", BuildSearch);
     ScreenRegistration::Register(FactionCreateController::PREFAB_NAME, FactionCreateController::kTemplatePath,
                                  "!!NAV_TITLE_ALLIANCE_CREATE", BuildCreate);
-    ScreenRegistration::Register(FactionHomeController::PREFAB_NAME, FactionHomeController::kTemplatePath,
-                                 "!!BUTTON_ALLIANCE", BuildHome);
+    FactionLayouts::RegisterHomeTemplates();
     ScreenRegistration::Register(FactionDetailsController::PREFAB_NAME, FactionDetailsController::kTemplatePath,
                                  "!!BUTTON_ALLIANCE", BuildDetails);
     // A list cell has no title of its own.

@@ -34,6 +34,7 @@
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
 #include "social/PubNubManager.h"
 #include "ui/popups/ToastController.h"
 
@@ -565,6 +566,9 @@ KQMultiplayer::AllianceProcessResult KQMultiplayer::GetfactionErrorCode(int code
 }
 
 void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&, std::int64_t messageThreshold) {
+    if (ChatChannelManager::HasInstance()) {
+        ChatChannelManager::Instance()->SubscribeToFactionChannels(allianceId);
+    }
     if (!PubNubManager::HasInstance() || !PubNubManager::Instance()) {
         return;
     }
@@ -621,6 +625,9 @@ void KQMultiplayer::LeaveAlliance(bool isKicked) {
     }
     if (PubNubManager::HasInstance() && PubNubManager::Instance()) {
         PubNubManager::Instance()->Unsubscribe(id);
+    }
+    if (ChatChannelManager::HasInstance()) {
+        ChatChannelManager::Instance()->UnsubscribeToFactionChannels();
     }
     const std::shared_ptr<AllianceData> snapshot = Manager().PreUpdateAllianceDataForAnalytics;
     Manager().Reset();

@@ -1,5 +1,5 @@
 // The faction screens a player reaches from the "Faction" button: the search screen and its tiles,
-// the create screen and the least faction home.
+// the create screen.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -298,29 +298,5 @@ void FactionCreateController::OnClickConfirm() {
         });
     if (!sending_) {
         Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ -1");
-    }
-}
-
-// --- home -------------------------------------------------------------------------------------------
-
-Engine::Routine FactionHomeController::PushRoutine(InfoPtr info) {
-    Refresh();
-    co_await UIScreen::PushRoutine(std::move(info));
-}
-
-void FactionHomeController::OnFocus() {
-    UIScreen::OnFocus();
-    Refresh();
-}
-
-void FactionHomeController::Refresh() {
-    if (factionTile) {
-        factionTile->Populate(AllianceManager::Instance().PlayerAlliance);
-    }
-}
-
-void FactionHomeController::OnClickDetails() {
-    if (UIManager* screens = Screens()) {
-        screens->QueuePush(FactionDetailsController::PREFAB_NAME);
     }
 }

@@ -13,6 +13,7 @@
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
@@ -88,9 +89,10 @@ void ProcessHealRequest(KQMultiplayer& bus, const std::string& type, MessageCurs
     if (NotZero(bus, type)) {
         return;
     }
-    const auto help = HelpObject(type, payload.Current());
+    const auto record = HelpObject(type, payload.Current());
+    const auto help = record ? AllianceHelpChat::From(*record) : std::nullopt;
     if (help && ChatChannelManager::HasInstance()) {
-        ChatChannelManager::Instance()->AddAllianceHelp(AllianceHelpChat::From(*help));
+        ChatChannelManager::Instance()->AddAllianceHelp(*help);
     }
 }
 
@@ -98,9 +100,10 @@ void ProcessRemoveHeal(KQMultiplayer& bus, const std::string& type, MessageCurso
     if (NotZero(bus, type)) {
         return;
     }
-    const auto removal = HelpObject(type, payload.Current());
+    const auto record = HelpObject(type, payload.Current());
+    const auto removal = record ? AllianceHelpRemove::From(*record) : std::nullopt;
     if (FactionChatChannel* room = FactionRoom(); removal && room) {
-        room->AddAllianceHelpRemove(AllianceHelpRemove::From(*removal));
+        room->AddAllianceHelpRemove(*removal);
     }
 }
 
@@ -109,12 +112,13 @@ void ProcessAcceptHeal(KQMultiplayer& bus, const std::string& type, MessageCurso
         return;
     }
     const auto progress = HelpObject(type, payload.Current());
-    if (!progress) {
+    const auto read = progress ? AllianceHelpUpdate::From(*progress) : std::nullopt;
+    if (!read) {
         return;
     }
     payload.MoveNext();
     const Json* healedItem = payload.Current();
-    const AllianceHelpUpdate update = AllianceHelpUpdate::From(*progress);
+    const AllianceHelpUpdate& update = *read;
     if (FactionChatChannel* room = FactionRoom()) {
         room->AddAllianceUpdate(update);
     }
@@ -139,6 +143,9 @@ void ProcessAcceptHeal(KQMultiplayer& bus, const std::string& type, MessageCurso
     }
     if (holder->SaveData.ResourceData.ProcessUpdateWrestler(healed, character)) {
         holder->SaveData.MultiplayerData.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{});
+    }
+    if (character->HPInjuredTime == 0) {
+        Engine::Journey::Log("faction help healed " + id);
     }
 }
 

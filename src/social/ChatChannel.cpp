@@ -25,6 +25,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannelDataManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "social/PubNubManager.h"
 
@@ -173,67 +175,6 @@ ChatChannel::Entry ChatChannel::ProcessDeserializedMessage(const Engine::Json::O
     auto entry = std::make_shared<ChatEntryInfo>();
     entry->Deserialize(record);
     return entry;
-}
-
-ChatChannel::Entry FactionChatChannel::ProcessDeserializedMessage(const Engine::Json::Object& record) {
-    return ChatEntryInfo::FromRecord(record);
-}
-
-std::shared_ptr<AllianceHelpChat> FactionChatChannel::FindHelpRequest(const AllianceHelpEntry& key) const {
-    for (const Entry& e : chatEntries) {
-        if (e->Type == ChatEntryInfo::EType::AllianceHelp) {
-            auto help = std::dynamic_pointer_cast<AllianceHelpChat>(e);
-            if (help && help->SameRequest(key)) {
-                return help;
-            }
-        }
-    }
-    return nullptr;
-}
-
-bool FactionChatChannel::HasPendingHelpRequest(const std::string& wrestlerId, std::int64_t now) const {
-    const std::string self = ChatEntryInfo::LocalPlayerId();
-    for (const Entry& e : chatEntries) {
-        const auto* help = dynamic_cast<const AllianceHelpChat*>(e.get());
-        if (help && help->Type == ChatEntryInfo::EType::AllianceHelp && help->UDID == self &&
-            help->wrestlerId == wrestlerId && (help->timeExpire == 0 || help->timeExpire > now) &&
-            help->progressCurrent < help->progressMax) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool FactionChatChannel::AddAllianceHelp(const AllianceHelpChat& help) {
-    if (help.isUser) {
-        requestingHelp = false;
-    }
-    if (auto shown = FindHelpRequest(help)) {
-        shown->progressCurrent = std::max(shown->progressCurrent, help.progressCurrent);
-        shown->progressMax = std::max(shown->progressMax, help.progressMax);
-        return false;
-    }
-    return AddChatEntry(std::make_shared<AllianceHelpChat>(help));
-}
-
-bool FactionChatChannel::AddAllianceUpdate(const AllianceHelpUpdate& update) {
-    if (auto shown = FindHelpRequest(update)) {
-        shown->progressCurrent = std::max(shown->progressCurrent, update.progressCurrent);
-        shown->progressMax = update.progressMax;
-        shown->lastHelperId = update.helperPlayerId;
-    }
-    return AddChatEntry(std::make_shared<AllianceHelpUpdate>(update));
-}
-
-bool FactionChatChannel::AddAllianceHelpRemove(const AllianceHelpRemove& removal) {
-    for (auto it = chatEntries.begin(); it != chatEntries.end(); ++it) {
-        const auto* help = dynamic_cast<const AllianceHelpChat*>(it->get());
-        if (help && help->Type == ChatEntryInfo::EType::AllianceHelp && help->SameRequest(removal)) {
-            chatEntries.erase(it);
-            break;
-        }
-    }
-    return AddChatEntry(std::make_shared<AllianceHelpRemove>(removal));
 }
 
 bool ChatChannel::MessageHandler(const std::string& message, double) {
@@ -478,6 +419,13 @@ void ChatChannelManager::SubscribeToGlobalChat(int channelIndex) {
 }
 
 void ChatChannelManager::Update() {
+    // The faction's room follows the player's faction once the realtime client is up.
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    PubNubManager* realtime = Client();
+    if (faction && faction->hasRealAllianceName() && !IsSubscribedToFaction() && realtime && realtime->Initialized() &&
+        !GlobalChatChannel::ChatV2()) {
+        SubscribeToFactionChannels(faction->ID);
+    }
     ChatChannel* global = GetChannel(ChatChannelType::GLOBAL);
     if (!global->channelName.empty() || subscribing_ ||
         Engine::Time::realtimeSinceStartupAsDouble() < retryAt_) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
@@ -118,25 +119,75 @@ public:
     void ConnectHandler(const std::string& message) override;
 };
 
-// The faction's room: the one channel whose records may be milestones or trainer builds.
+// The faction's room: member lines, notices, join requests and help requests. It folds the
+// progress and the removal of a help request into the request, in whatever order they arrive,
+// keeps the faction's two badges and answers whether a character already has an open request.
 class FactionChatChannel : public ChatChannel {
 public:
+    int initialMessageCount() const override;
+    int loadMoreMessageCount() const override;
+    void UpdateStackCount(std::int64_t time, bool isUser, ChatEntryInfo::EType etype, bool isBlocked) override;
+    using ChatChannel::Subscribe;
+    // The faction's id; through the game server when chat goes through it.
+    void Subscribe(const std::string& allianceId) override;
+    // Leaves the room, empties it and zeroes both faction badges.
+    void Unsubscribe() override;
+    void Publish(const std::string& message) override;
     Entry ProcessDeserializedMessage(const Engine::Json::Object& record) override;
+    bool AddChatEntry(Entry entry) override;
+    // Once the room is joined its first page of history loads, so that what came meanwhile
+    // counts into the badge.
+    void ConnectHandler(const std::string& message) override;
 
     // Set while the player's own help request is on its way; the reply or the request's own
     // entry arriving in the room clears it.
     bool requestingHelp = false;
-    // Whether the room shows an open request of the player for the character (not expired at
-    // the Unix second now, not yet fully helped).
+    // A help request changed: its progress, its helper or its end.
+    Engine::Event<std::shared_ptr<AllianceHelpChat>> OnAllianceHelpUpdate;
+
+    // Whether the room holds an open request of the player for the character.
     bool HasPendingHelpRequest(const std::string& wrestlerId, std::int64_t now) const;
-    // A help request: a request already shown keeps the better progress of the two.
+    bool HasPendingHelpRequest(const std::string& wrestlerId) const;
+    // A help request, taking the progress and removal that came before it.
     bool AddAllianceHelp(const AllianceHelpChat& help);
-    // Progress on a request: the request takes it, and the update is shown.
+    // Progress on a request: the request takes it, and the update stays as an entry of its own.
     bool AddAllianceUpdate(const AllianceHelpUpdate& update);
-    // A request is over: it leaves the room, and the removal is shown.
+    // A request is over: it expires, and the removal stays as an entry of its own.
     bool AddAllianceHelpRemove(const AllianceHelpRemove& removal);
-    // The request shown for a player's character and submission second, or null.
+    void RemoveAllianceHelp(const AllianceHelpEntry& key);
+    // Progress never falls: a late update with less progress leaves the request as it is.
+    void UpdateAllianceHelp(const AllianceHelpEntry& key, const std::string& helperPlayerId, int progressCurrent,
+                            int progressMax);
+    // The request for a player's character and submission second, newest first; or null.
     std::shared_ptr<AllianceHelpChat> FindHelpRequest(const AllianceHelpEntry& key) const;
+    std::vector<std::shared_ptr<AllianceHelpUpdate>> FindAllAllianceHelpUpdate(const AllianceHelpEntry& key) const;
+    bool ContainsAllianceHelpRemove(const AllianceHelpEntry& key) const;
+    // The requests the player can still help with plus the users whose join request waits for
+    // an answer the player may give.
+    int GetActiveHelpEntryCount() const;
+    // Whether an accepted, rejected or revoked entry of the same user stands after the request.
+    bool ContainsRequestAcceptedOrRejectedOrRevoked(const ChatEntryInfo& request) const;
+    static bool IsCompletedJoinRequest(const ChatEntryInfo& entry, const std::string& requesterID);
+    // The player's own joining notice: the room's history starts there.
+    static bool IsOwnJoinNotice(const ChatEntryInfo& entry);
+};
+
+// The feud team's room, one for all teams of the faction: entries carry their team's id.
+class FactionFeudChatChannel : public ChatChannel {
+public:
+    static constexpr const char* FACTION_FEUD_CHANNEL_SUFFIX = "_$FactionFeud";
+    // The previous own team's id, whose lines a clear drops (the feud manager's unless set).
+    static inline std::function<std::string()> previousTeamId;
+
+    int initialMessageCount() const override;
+    int loadMoreMessageCount() const override;
+    void UpdateStackCount(std::int64_t time, bool isUser, ChatEntryInfo::EType etype, bool isBlocked) override;
+    using ChatChannel::Subscribe;
+    void Subscribe(const std::string& allianceId) override;
+    void Unsubscribe() override;
+    void Publish(const std::string& message) override;
+    // Drops the previous team's lines only; the others stay in order.
+    void Clear() override;
 };
 
 class ChatChannelManager : public OrvCore::Singleton<ChatChannelManager> {
@@ -159,11 +210,18 @@ public:
     FactionChatChannel* FactionChannel() { return static_cast<FactionChatChannel*>(GetChannel(ChatChannelType::FACTION)); }
     bool IsSubscribedToFaction() { return !FactionChannel()->channelName.empty(); }
     bool AddAllianceHelp(const AllianceHelpChat& help) { return FactionChannel()->AddAllianceHelp(help); }
+    FactionFeudChatChannel* FeudChannel() {
+        return static_cast<FactionFeudChatChannel*>(GetChannel(ChatChannelType::FACTION_FEUD));
+    }
+    bool IsSubscribedToFactionFeud() { return !FeudChannel()->channelName.empty(); }
+    // The player's faction is known: its room follows it; no faction leaves the room.
+    void SubscribeToFactionChannels(const std::string& allianceId);
+    void UnsubscribeToFactionChannels();
 
 private:
     std::array<std::unique_ptr<ChatChannel>, 3> channels_{std::make_unique<GlobalChatChannel>(),
                                                           std::make_unique<FactionChatChannel>(),
-                                                          std::make_unique<ChatChannel>()};
+                                                          std::make_unique<FactionFeudChatChannel>()};
     bool subscribing_ = false;
     double retryAt_ = 0;
 };

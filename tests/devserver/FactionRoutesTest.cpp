@@ -201,10 +201,56 @@ TEST_F(FactionRoutes, TheFactionRoomIsItsMembersAlone) {
     const Array history = As("p2", "/sb_chat/history/faction/", {{"unique_nonce", "h1"}});
     ASSERT_EQ(Code(history), 0);
     const auto& lines = history.at(2).at("history").as_array();
-    ASSERT_EQ(lines.size(), 1u);
-    const auto record = Engine::Json::Parse(lines[0].as_string());
-    EXPECT_EQ(record.at("UDID"), "p1");
-    EXPECT_EQ(record.at("Message"), "go");
+    // p1's line and the server's notice of p2's joining.
+    ASSERT_EQ(lines.size(), 2u);
+    std::map<std::string, std::string> byType;
+    for (const auto& line : lines) {
+        const auto record = Engine::Json::Parse(line.as_string());
+        const auto* type = record.as_object().if_contains("Type");
+        byType[type ? std::string(type->as_string()) : "Chat"] =
+            std::string(record.at("UDID").as_string()) + " " + std::string(record.at("Message").as_string());
+    }
+    EXPECT_EQ(byType["Chat"], "p1 go");
+    EXPECT_EQ(byType["Management"], "p2 !!FACTION_SYS_MES_JOINED");
+}
+
+// Joins, join requests and their answers, leaves, kicks and role changes are written into the
+// room by the server, named by the member they are about.
+TEST_F(FactionRoutes, TheServerWritesTheRoomsNotices) {
+    const std::string f = Create("p1", "Alpha", "request_only");
+    int n = 0;
+    auto act = [&](const char* p, const char* path, std::map<std::string, std::string> form) {
+        form["unique_nonce"] = "n" + std::to_string(++n);
+        return Code(As(p, path, form));
+    };
+    ASSERT_EQ(act("p2", "/kq_syndicate/apply_to_syndicate/", {{"syndicate_id", f}}), 0);
+    ASSERT_EQ(act("p3", "/kq_syndicate/apply_to_syndicate/", {{"syndicate_id", f}}), 0);
+    ASSERT_EQ(act("p4", "/kq_syndicate/apply_to_syndicate/", {{"syndicate_id", f}}), 0);
+    ASSERT_EQ(act("p4", "/kq_syndicate/revoke_application/", {{"syndicate_id", f}}), 0);
+    ASSERT_EQ(act("p1", "/kq_syndicate/approve_application/", {{"target_user_id", "p2"}}), 0);
+    ASSERT_EQ(act("p1", "/kq_syndicate/reject_application/", {{"target_user_id", "p3"}}), 0);
+    ASSERT_EQ(act("p1", "/kq_syndicate/r12/promote_syndicate_member/", {{"target_user_id", "p2"}, {"new_rank", "Officer"}}), 0);
+    ASSERT_EQ(act("p1", "/kq_syndicate/kick_member/", {{"target_user_id", "p2"}}), 0);
+    const Array history = As("p1", "/sb_chat/history/faction/", {{"unique_nonce", "h"}});
+    ASSERT_EQ(Code(history), 0);
+    std::vector<std::string> notices;
+    for (const auto& line : history.at(2).at("history").as_array()) {
+        const auto record = Engine::Json::Parse(line.as_string());
+        notices.push_back(std::string(record.at("Type").as_string()) + " " + std::string(record.at("UDID").as_string()) +
+                          " " + std::string(record.at("Message").as_string()));
+    }
+    std::sort(notices.begin(), notices.end());
+    EXPECT_EQ(notices, (std::vector<std::string>{
+                           "Management p2 !!FACTION_SYS_MES_JOINED",
+                           "Management p2 !!FACTION_SYS_MES_KICKED",
+                           "Management p2 !!FACTION_SYS_MES_PROMOTED",
+                           "Request p2 !!FACTION_JOIN_REQUEST_RECEIVED",
+                           "Request p3 !!FACTION_JOIN_REQUEST_RECEIVED",
+                           "Request p4 !!FACTION_JOIN_REQUEST_RECEIVED",
+                           "RequestAccepted p2 !!FACTION_SYS_MES_ACCEPTED",
+                           "RequestRejected p3 !!FACTION_SYS_MES_REJECTED",
+                           "RequestRevoked p4 ",
+                       }));
 }
 
 // Every permission flag is the devserver's to check: a role without the flag is refused with -20

@@ -139,6 +139,11 @@ TEST(DevFactionJourney, AMemberHelpsTheFoundersRacerOnceAndSeesTheFeudTeam) {
     E2e::JourneyRun b("quillfen-dev-help-b", 300);
     // A Monday of the sample feud's open window.
     a.options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2026-12-28T12:00:00Z"));
+    // Help is asked for an injured racer only: the new players' starter is injured.
+    a.options.dataDir = a.scratch.path() / "data";
+    std::filesystem::copy(Testing::TestDevserver::DataDir(), a.options.dataDir, std::filesystem::copy_options::recursive);
+    E2e::InjureNewPlayersRacer(a.options.dataDir, "Character_1", a.options.clock->NowUnixSeconds());
+    b.options.dataDir = a.options.dataDir;
     Testing::TestDevserver server(a.options);
     const std::string playerA = a.FirstRun(server.Url());
     const std::string playerB = b.FirstRun(server.Url());
@@ -149,9 +154,9 @@ TEST(DevFactionJourney, AMemberHelpsTheFoundersRacerOnceAndSeesTheFeudTeam) {
     const std::string faction = Devserver::FactionOf(server.Store(), playerA);
     ASSERT_FALSE(faction.empty());
 
-    auto holdings = Devserver::LoadHoldings(server.Store(), a.options, playerA);
-    holdings["currency"].as_object()["FactionToken"] = 3;
-    Devserver::SaveHoldings(server.Store(), playerA, holdings);
+    auto founders = Devserver::LoadHoldings(server.Store(), a.options, playerA);
+    founders["currency"].as_object()["FactionToken"] = 3;
+    Devserver::SaveHoldings(server.Store(), playerA, founders);
     const E2e::RunResult request = a.Play(server.Url(), E2e::JourneyRun::Script("dev-help-request.txt"), "--developer");
     ASSERT_EQ(request.status, 0) << request.out;
     const auto requestLines = Testing::SplitLines(request.out);
@@ -166,8 +171,10 @@ TEST(DevFactionJourney, AMemberHelpsTheFoundersRacerOnceAndSeesTheFeudTeam) {
     ASSERT_EQ(accept.status, 0) << accept.out;
     const auto acceptLines = Testing::SplitLines(accept.out);
     EXPECT_EQ(CountOf(acceptLines, "dev reply qf_healtask/accept_heal_request/ 0"), 1u) << accept.out;
-    EXPECT_EQ(CountOf(acceptLines, "dev reply qf_healtask/accept_heal_request/ -32"), 1u) << "each member helps once";
+    EXPECT_EQ(CountOf(acceptLines, "dev reply qf_healtask/accept_heal_request/ -33"), 1u)
+        << "the one other member's help filled the request";
     EXPECT_LT(IndexOf(acceptLines, "dev reply qf_faction_feud/faction_feud/get_team_data/ 0"), acceptLines.size());
     EXPECT_LT(IndexOf(acceptLines, "dev refused unknown command feud brawl"), acceptLines.size());
-    EXPECT_EQ(*server.Store().Get("help_points/" + playerB), "2");
+    const auto holdings = Devserver::LoadHoldings(server.Store(), b.options, playerB);
+    EXPECT_EQ(holdings.at("currency").at("FactionToken").as_int64(), 2) << "one faction token for the help";
 }

@@ -218,4 +218,31 @@ inline bool AdvanceClock(Testing::TestDevserver& server, long long seconds) {
     return moved && moved->status == 200;
 }
 
+// In a data copy, a new player's racer (the starter's record under another id when it is not
+// there yet) injured since injuredAt: "CurrentHP" 0 and "HPInjuredTime" on the devserver's clock.
+inline void InjureNewPlayersRacer(const std::filesystem::path& dataDir, const std::string& id, std::int64_t injuredAt) {
+    const std::filesystem::path file = dataDir / "devserver" / "economy" / "new_player.json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    Engine::Json::Value player = Engine::Json::Parse(text.str());
+    Engine::Json::Array& characters = player.as_object()["characters"].as_array();
+    Engine::Json::Object* racer = nullptr;
+    for (auto& c : characters) {
+        if (c.as_object().at("ID").as_string() == id) {
+            racer = &c.as_object();
+        }
+    }
+    if (!racer) {
+        Engine::Json::Object copy = characters.front().as_object();
+        copy["ID"] = id;
+        copy["UniqueID"] = "starter-" + id;
+        characters.emplace_back(std::move(copy));
+        racer = &characters.back().as_object();
+    }
+    (*racer)["CurrentHP"] = 0;
+    (*racer)["HPInjuredTime"] = injuredAt;
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(player);
+}
+
 } // namespace E2e

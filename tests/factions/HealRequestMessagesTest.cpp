@@ -90,8 +90,9 @@ TEST_F(HealRequests, TheRoomFollowsARequestFromItsArrivalToItsRemoval) {
         EXPECT_EQ(Request("u2", "B_1", 900)->progressCurrent, 2) << bad;
     }
     Dispatch(R"([[4005, 0, {"UserId": "u2", "timeSubmission": 900, "wrestlerId": "B_1"}]])");
-    EXPECT_EQ(Request("u2", "B_1", 900), nullptr);
-    EXPECT_EQ(RoomTypes(), (std::vector<std::string>{"AllianceHelpUpdate", "AllianceHelpRemove"}));
+    ASSERT_NE(Request("u2", "B_1", 900), nullptr) << "an ended request stays, expired";
+    EXPECT_TRUE(Request("u2", "B_1", 900)->IsExpired());
+    EXPECT_EQ(RoomTypes(), (std::vector<std::string>{"AllianceHelp", "AllianceHelpUpdate", "AllianceHelpRemove"}));
 }
 
 TEST_F(HealRequests, HelpOnTheOwnRequestHealsACharacterInjuredBeforeIt) {
@@ -197,7 +198,7 @@ TEST_F(HealRequests, ARequestBeyondTheRulesIsNotSentAndNamesNoTransaction) {
     Room().requestingHelp = true;
     EXPECT_FALSE(bus->SendHealRequest(character, nullptr));
     Room().requestingHelp = false;
-    Dispatch(R"([[4000, 0, {"UserId": "me", "timeSubmission": 1000, "timeExpire": 0, "wrestlerId": "A_1",
+    Dispatch(R"([[4000, 0, {"UserId": "me", "timeSubmission": 1000, "timeExpire": 4102444800, "wrestlerId": "A_1",
                   "progressCurrent": 0, "progressMax": 3}]])");
     EXPECT_FALSE(bus->SendHealRequest(character, nullptr));
     EXPECT_FALSE(Room().requestingHelp);

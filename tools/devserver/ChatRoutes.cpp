@@ -227,7 +227,7 @@ constexpr std::size_t kServerHistory = 50;
 // A faction's room is its members' alone; a feud room is the feuding factions' (no feud runs here,
 // so no one's).
 bool MayUseRoom(Store& store, const std::string& player, const std::string& channel) {
-    if (channel.rfind("ChatFaction_", 0) == 0) {
+    if (channel.rfind(kFactionRoomPrefix, 0) == 0) {
         const std::string faction = FactionOf(store, player);
         return !faction.empty() && channel == FactionRoom(faction);
     }
@@ -272,6 +272,10 @@ void AddSessionPost(httplib::Server& http, const char* path, const ServerOptions
 }
 
 } // namespace
+
+void PostRoomRecord(Store& store, PushHub& push, const std::string& room, const std::string& record) {
+    Append(store, push, room, record);
+}
 
 PubSubKeys ReadPubSubKeys(const std::filesystem::path& dataDir) {
     PubSubKeys keys;

@@ -34,6 +34,10 @@ PubSubKeys ReadPubSubKeys(const std::filesystem::path& dataDir);
 // settings' "xor_server_key", then Base64.
 std::string MaskedKey(const std::filesystem::path& dataDir, const std::string& key);
 
+// A record the server writes into a room itself (a faction's notices): kept in the room's log
+// and published live.
+void PostRoomRecord(Store& store, PushHub& push, const std::string& room, const std::string& record);
+
 void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
                    PushHub& push);
 

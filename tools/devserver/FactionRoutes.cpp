@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "devserver/EconomyPost.h"
+#include "devserver/ChatRoutes.h"
+#include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
+#include "devserver/HelpRoutes.h"
 #include "devserver/JsonValues.h"
 #include "devserver/MailRoutes.h"
 #include "devserver/PushHub.h"
@@ -322,6 +325,30 @@ struct Context {
     PushHub& push;
 };
 
+// A notice the server writes into the faction's room: about `subject`, by `actor` when another
+// member acted, in the room's record form.
+void RoomNotice(Context& c, const JObject& faction, const char* type, const std::string& subject, const char* key,
+                const char* polarity, const std::string& actor = {}, const std::string& newRank = {}) {
+    JObject record;
+    record["UDID"] = subject;
+    record["UserName"] = Name(c.store, subject);
+    record["Message"] = key;
+    record["TargetAlliance"] = TextOf(faction, "syndicate_name");
+    record["AllianceId"] = TextOf(faction, "syndicate_id");
+    record["TimestampSubmissionMS"] = std::int64_t(c.options.clock->NowUnixSeconds()) * 1000;
+    record["Type"] = type;
+    record["Polarity"] = polarity;
+    JObject custom;
+    if (!actor.empty()) {
+        custom["by"] = Name(c.store, actor);
+    }
+    if (!newRank.empty()) {
+        custom["new_rank"] = newRank;
+    }
+    record["CustomData"] = std::move(custom);
+    PostRoomRecord(c.store, c.push, FactionRoom(TextOf(faction, "syndicate_id")), Engine::Json::Write(JValue(record)));
+}
+
 // "id:amount", a bare id costing one; none for an empty text.
 std::optional<std::pair<std::string, long long>> Price(const std::string& text) {
     if (Trimmed(text).empty()) {
@@ -487,6 +514,7 @@ void Joined(Context& c, JObject& faction, const std::string& player) {
         }
     }
     SaveIds(c.store, "faction_applications/" + player, {});
+    RoomNotice(c, faction, "Management", player, "!!FACTION_SYS_MES_JOINED", "Positive");
     Notify(c.push, id,
            Message(T::ADD_ALLIANCE_MEMBER, 0,
                    {JValue(id), JValue(player), JValue(Name(c.store, player)), JValue(LowestRole(c.options)),
@@ -546,6 +574,7 @@ std::string Leave(Context& c, const std::string& player, const Form& form) {
         c.store.Put("faction/" + id, "");
     } else {
         SaveFaction(c.store, *faction);
+        RoomNotice(c, *faction, "Management", player, "!!FACTION_SYS_MES_LEFT", "Negative");
         Notify(c.push, id,
                Message(T::REMOVE_ALLIANCE_MEMBER, 0,
                        {JValue(id), JValue(""), JValue(player), JValue(false), JValue(std::int64_t(0))}));
@@ -588,6 +617,7 @@ std::string Apply(Context& c, const std::string& player, const Form& form) {
     AddTo(*faction, "pending_join_user_ids", player);
     SaveFaction(c.store, *faction);
     AddId(c.store, "faction_applications/" + player, id);
+    RoomNotice(c, *faction, "Request", player, "!!FACTION_JOIN_REQUEST_RECEIVED", "Neutral");
     Notify(c.push, id, Message(T::APPLY_TO_ALLIANCE_RECEIVED, 0, {JValue(id), JValue(player)}));
     return Answer(Message(T::APPLY_TO_ALLIANCE_SENT, 0, {JValue(id), JValue("")}));
 }
@@ -601,6 +631,7 @@ std::string RevokeApplication(Context& c, const std::string& player, const Form&
     RemoveFrom(*faction, "pending_join_user_ids", player);
     SaveFaction(c.store, *faction);
     RemoveId(c.store, "faction_applications/" + player, id);
+    RoomNotice(c, *faction, "RequestRevoked", player, "", "Neutral");
     Notify(c.push, id, Message(T::REVOKE_APPLICATION_TO_ALLIANCE_RECEIVED, 0, {JValue(id), JValue(player)}));
     return Answer(Message(T::REVOKE_APPLICATION_TO_ALLIANCE_SENT, 0, {JValue(id), JValue("")}));
 }
@@ -639,6 +670,7 @@ std::string Approve(Context& c, const std::string& player, const Form& form) {
     if (auto refusal = JoinRefusal(c, *act.faction, act.target, T::APPROVE_INVITE_TO_ALLIANCE_SENT, false)) {
         return *refusal;
     }
+    RoomNotice(c, *act.faction, "RequestAccepted", act.target, "!!FACTION_SYS_MES_ACCEPTED", "Positive", player);
     Joined(c, *act.faction, act.target);
     Notify(c.push, "user_" + act.target,
            Message(T::APPROVE_INVITE_TO_ALLIANCE_RECEIVED, 0, {JValue(act.id), JValue(TextOf(*act.faction, "syndicate_name"))}));
@@ -656,6 +688,7 @@ std::string Reject(Context& c, const std::string& player, const Form& form) {
     RemoveFrom(*act.faction, "pending_join_user_ids", act.target);
     SaveFaction(c.store, *act.faction);
     RemoveId(c.store, "faction_applications/" + act.target, act.id);
+    RoomNotice(c, *act.faction, "RequestRejected", act.target, "!!FACTION_SYS_MES_REJECTED", "Negative", player);
     Notify(c.push, "user_" + act.target,
            Message(T::REJECT_INVITE_TO_ALLIANCE_RECEIVED, 0,
                    {JValue(""), JValue(""), JValue(TextOf(*act.faction, "syndicate_name")), JValue(""),
@@ -763,6 +796,7 @@ std::string Kick(Context& c, const std::string& player, const Form& form) {
     }
     DropMember(c.store, *act.faction, act.target);
     SaveFaction(c.store, *act.faction);
+    RoomNotice(c, *act.faction, "Management", act.target, "!!FACTION_SYS_MES_KICKED", "Negative", player);
     Notify(c.push, act.id,
            Message(T::REMOVE_ALLIANCE_MEMBER, 0,
                    {JValue(act.id), JValue(""), JValue(act.target), JValue(true), JValue(std::int64_t(0))}));
@@ -806,6 +840,8 @@ std::string SetRole(Context& c, const std::string& player, const Form& form, boo
     }
     (*act.faction)["roles"].as_object()[act.target] = role->id;
     SaveFaction(c.store, *act.faction);
+    RoomNotice(c, *act.faction, "Management", act.target, up ? "!!FACTION_SYS_MES_PROMOTED" : "!!FACTION_SYS_MES_DEOMOTED",
+               up ? "Positive" : "Negative", player, role->id);
     Notify(c.push, act.id, Message(T::SET_MEMBER_RANK, 0, {JValue(act.target), JValue(role->id)}));
     NotifyStanding(c, *act.faction, act.target);
     return Answer(Message(T::SET_MEMBER_RANK, 0, {JValue(act.target), JValue(role->id)}));
@@ -937,9 +973,17 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
     post("/kq_syndicate/get_player_syndicate/", T::GET_PLAYER_ALLIANCE,
          [](Context& c, const std::string& player, const Form&) {
              const auto faction = FactionRecord(c.store, FactionOf(c.store, player));
-             return Answer(Message(T::GET_PLAYER_ALLIANCE, 0,
-                                   {JValue(faction ? RecordText(c.store, *faction) : std::string()),
-                                    JValue(std::to_string(c.push.Now()))}));
+             JArray messages;
+             messages.emplace_back(Message(T::GET_PLAYER_ALLIANCE, 0,
+                                           {JValue(faction ? RecordText(c.store, *faction) : std::string()),
+                                            JValue(std::to_string(c.push.Now()))}));
+             // A member who was away hears of the help requests still open, as the others did.
+             if (faction) {
+                 for (auto& notice : OpenHelpMessages(c.options, c.store, TextOf(*faction, "syndicate_id"))) {
+                     messages.emplace_back(std::move(notice));
+                 }
+             }
+             return ReplyOf(true, std::move(messages));
          });
     post("/kq_syndicate/get_open_syndicates/", T::GET_OPEN_ALLIANCES, [](Context& c, const std::string&, const Form&) {
         return Answer(Message(T::GET_OPEN_ALLIANCES, 0,
@@ -1014,6 +1058,21 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
                 members.emplace_back(std::move(m));
             }
             out["members"] = std::move(members);
+            // The help requests with their progress, their helpers and how they ended.
+            JArray help;
+            for (const auto& r : HelpRequestsOf(store, id)) {
+                JObject h;
+                for (const char* key : {"UserId", "wrestlerId", "timeSubmission", "timeExpire", "progressCurrent",
+                                        "progressMax", "helpers", "healed"}) {
+                    if (const auto* v = r.as_object().if_contains(key)) {
+                        h[key] = *v;
+                    }
+                }
+                const std::string state = TextOf(r.as_object(), "state");
+                h["state"] = state.empty() ? "open" : state;
+                help.emplace_back(std::move(h));
+            }
+            out["help"] = std::move(help);
             list.emplace_back(std::move(out));
         }
         JObject answer;

@@ -36,9 +36,10 @@ std::string FactionOf(Store& store, const std::string& player);
 std::optional<Engine::Json::Object> FactionRecord(Store& store, const std::string& factionId);
 // The record as the client reads it (with "member_count" and the members' "user_data").
 std::optional<std::string> ClientFactionText(Store& store, const std::string& factionId);
-// The faction's chat room.
+// The faction's chat room: "Chat" and the faction's id, the name its members' client subscribes.
+inline constexpr const char* kFactionRoomPrefix = "Chatfaction-";
 inline std::string FactionRoom(const std::string& factionId) {
-    return "ChatFaction_" + factionId;
+    return "Chat" + factionId;
 }
 
 void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,

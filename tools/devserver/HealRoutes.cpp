@@ -150,6 +150,24 @@ std::string HealOnePack(const ServerOptions& options, JObject& holdings, const s
 
 } // namespace
 
+std::int64_t InjuryEndsAt(const ServerOptions& options, const JObject& record, std::int64_t now) {
+    const long long injured = IntOf(record.if_contains("HPInjuredTime"));
+    const auto row = injured > 0 ? CharacterRow(options, TextOf(record, "ID")) : std::nullopt;
+    if (!row) {
+        return 0;
+    }
+    const int rarity = static_cast<int>(IntOf(row->if_contains("a0")));
+    const long long minutes = IntParam(options, ("InjuryTimeInMin_" + std::to_string(rarity) + "Star").c_str(), 10000);
+    const std::int64_t ends = injured + minutes * 60;
+    return ends > now ? ends : 0;
+}
+
+void HealRecordToFull(const ServerOptions& options, JObject& record, std::int64_t now) {
+    record["CurrentHP"] = HealthAt(options, record, now).maximum;
+    record["HPUpdatedTime"] = now;
+    record["HPInjuredTime"] = 0;
+}
+
 CharacterHealth HealthAt(const ServerOptions& options, const JObject& record, std::int64_t now) {
     CharacterHealth health;
     const auto row = CharacterRow(options, TextOf(record, "ID"));

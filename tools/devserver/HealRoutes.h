@@ -30,6 +30,10 @@ struct CharacterHealth {
     bool injured = false;
 };
 CharacterHealth HealthAt(const ServerOptions& options, const Engine::Json::Object& record, std::int64_t now);
+// The Unix second the record's injury ends by itself; 0 when it is not injured at `now`.
+std::int64_t InjuryEndsAt(const ServerOptions& options, const Engine::Json::Object& record, std::int64_t now);
+// The record healed to full at `now`: its HP, no injury, stamped.
+void HealRecordToFull(const ServerOptions& options, Engine::Json::Object& record, std::int64_t now);
 // The packs a full heal takes.
 int PacksForFullHeal(const ServerOptions& options, const CharacterHealth& health);
 

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "devserver/EconomyPost.h"
+#include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
+#include "devserver/HealRoutes.h"
+#include "devserver/Clock.h"
 #include "devserver/JsonValues.h"
 #include "devserver/PushHub.h"
 #include "devserver/Server.h"
@@ -84,6 +87,36 @@ struct Context {
     PushHub& push;
 };
 
+bool IsOpen(const JObject& request) {
+    return TextOf(request, "state").empty();
+}
+
+// Requests whose expiry the clock has passed are over: the members hear of their removal once.
+void ExpireRequests(Context& c, const std::string& faction, JArray& requests) {
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    bool changed = false;
+    for (auto& r : requests) {
+        JObject& request = r.as_object();
+        if (IsOpen(request) && now >= IntOf(request.if_contains("timeExpire"))) {
+            request["state"] = "expired";
+            changed = true;
+            Notify(c.push, faction, T::REMOVE_HEAL_REQUEST,
+                   Shown(request, {"UserId", "playerName", "timeSubmission", "wrestlerId"}));
+        }
+    }
+    if (changed) {
+        SaveRequests(c.store, faction, requests);
+    }
+}
+
+// The other members' help a request needs: up to three, at least one.
+std::int64_t ProgressMaxFor(Store& store, const std::string& faction) {
+    const auto record = FactionRecord(store, faction);
+    const auto* members = record ? record->if_contains("member_ids") : nullptr;
+    const std::int64_t others = members && members->is_array() ? std::int64_t(members->as_array().size()) - 1 : 0;
+    return std::clamp<std::int64_t>(others, 1, kHelpProgressMax);
+}
+
 std::string Request(Context& c, const std::string& player, const Form& form) {
     const std::string faction = FactionOf(c.store, player);
     if (faction.empty()) {
@@ -93,11 +126,26 @@ std::string Request(Context& c, const std::string& player, const Form& form) {
     if (wrestler.empty() || wrestler.size() > 64) {
         return Refusal(T::HEAL_REQUEST_SENT, E::INVALIDINPUT);
     }
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    std::int64_t injuryEnds = 0;
+    {
+        std::lock_guard holdingsLock(HoldingsLock());
+        JObject holdings = LoadHoldings(c.store, c.options, player);
+        const JObject* record = CharacterRecord(holdings, wrestler);
+        if (!record) {
+            return Refusal(T::HEAL_REQUEST_SENT, E::NOTOWNED);
+        }
+        injuryEnds = InjuryEndsAt(c.options, *record, now);
+    }
+    if (injuryEnds == 0) {
+        return Refusal(T::HEAL_REQUEST_SENT, E::INVALIDINPUT);
+    }
     JArray requests = LoadRequests(c.store, faction);
+    ExpireRequests(c, faction, requests);
     int mine = 0;
     for (const auto& r : requests) {
         const auto& o = r.as_object();
-        if (TextOf(o, "UserId") == player) {
+        if (IsOpen(o) && TextOf(o, "UserId") == player) {
             ++mine;
             if (TextOf(o, "wrestlerId") == wrestler) {
                 return Refusal(T::HEAL_REQUEST_SENT, E::HELPJOBALREADYEXISTS);
@@ -105,20 +153,19 @@ std::string Request(Context& c, const std::string& player, const Form& form) {
         }
     }
     if (mine >= SlotCount(c.options)) {
-        return Refusal(T::HEAL_REQUEST_SENT, E::INVALIDINPUT);
+        return Refusal(T::HEAL_REQUEST_SENT, E::CANNOTEXCEEDLIMIT);
     }
-    // The server's clock dates the request; the client's expiry is kept when it lies ahead.
-    const std::int64_t now = c.options.clock->NowUnixSeconds();
-    const std::int64_t expire = std::atoll(FormText(form, "timeExpire").c_str());
+    // The server dates the request and ends it with the stored injury; the client's times are
+    // not trusted.
     JObject request;
     request["UserId"] = player;
     request["playerName"] = c.store.Get("display_name_of_player/" + player).value_or("");
     request["timeSubmission"] = now;
-    request["timeExpire"] = expire > now ? expire : now + 3600;
+    request["timeExpire"] = injuryEnds;
     request["wrestlerId"] = wrestler;
     request["wrestlerUId"] = FormText(form, "wrestlerUId");
     request["progressCurrent"] = std::int64_t(0);
-    request["progressMax"] = std::int64_t(kHelpProgressMax);
+    request["progressMax"] = ProgressMaxFor(c.store, faction);
     request["helpers"] = JArray();
     requests.emplace_back(request);
     SaveRequests(c.store, faction, requests);
@@ -135,8 +182,10 @@ std::string Accept(Context& c, const std::string& player, const Form& form) {
         return Refusal(T::ACCEPT_HEAL_SENT, E::HELPJOBNOTFOUND);
     }
     JArray requests = LoadRequests(c.store, faction);
+    ExpireRequests(c, faction, requests);
     auto found = std::find_if(requests.begin(), requests.end(), [&](const JValue& r) {
-        return TextOf(r.as_object(), "UserId") == other && TextOf(r.as_object(), "wrestlerId") == wrestler;
+        const JObject& o = r.as_object();
+        return IsOpen(o) && TextOf(o, "UserId") == other && TextOf(o, "wrestlerId") == wrestler;
     });
     if (found == requests.end()) {
         return Refusal(T::ACCEPT_HEAL_SENT, E::HELPJOBNOTFOUND);
@@ -146,35 +195,49 @@ std::string Accept(Context& c, const std::string& player, const Form& form) {
     if (std::find(helpers.begin(), helpers.end(), JValue(player)) != helpers.end()) {
         return Refusal(T::ACCEPT_HEAL_SENT, E::HELPJOBALREADYEXISTS);
     }
-    const JArray held = HelpPointsOf(c.options, c.store, player);
-    const long long points = IntOf(&held[0]);
-    if (points <= 0) {
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    std::lock_guard holdingsLock(HoldingsLock());
+    JObject helper = LoadHoldings(c.store, c.options, player);
+    JObject& currency = Member(helper, "currency");
+    const long long tokens = IntOf(currency.if_contains(kHelpCurrency));
+    if (tokens < 1) {
         return Refusal(T::ACCEPT_HEAL_SENT, E::INSUFFICIENTFUNDS);
     }
-    c.store.Put("help_points/" + player, std::to_string(points - 1));
+    currency[kHelpCurrency] = tokens - 1;
+    SaveHoldings(c.store, player, helper);
     helpers.emplace_back(player);
     const std::int64_t progress = IntOf(request.if_contains("progressCurrent")) + 1;
     request["progressCurrent"] = progress;
     JObject update = Shown(request, {"UserId", "playerName", "timeSubmission", "wrestlerId", "progressCurrent",
                                      "progressMax"});
     update["helperPlayerId"] = player;
+    JArray message = MessageOf(T::GET_ACCEPT_HEAL, 0);
+    message.emplace_back(std::move(update));
     if (progress >= IntOf(request.if_contains("progressMax"))) {
-        const JObject removal = Shown(request, {"UserId", "playerName", "timeSubmission", "wrestlerId"});
-        requests.erase(found);
-        SaveRequests(c.store, faction, requests);
-        Notify(c.push, faction, T::GET_ACCEPT_HEAL, std::move(update));
-        Notify(c.push, faction, T::REMOVE_HEAL_REQUEST, removal);
-    } else {
-        SaveRequests(c.store, faction, requests);
-        Notify(c.push, faction, T::GET_ACCEPT_HEAL, std::move(update));
+        request["state"] = "complete";
+        // The heal, once: the requester's stored racer leaves its injury with full HP.
+        JObject requester = LoadHoldings(c.store, c.options, other);
+        if (JObject* racer = CharacterRecord(requester, wrestler); racer && InjuryEndsAt(c.options, *racer, now) > 0) {
+            HealRecordToFull(c.options, *racer, now);
+            request["healed"] = true;
+            message.emplace_back(*racer);
+            SaveHoldings(c.store, other, requester);
+        }
     }
-    return MessageAnswer(T::ACCEPT_HEAL_SENT, 0);
+    SaveRequests(c.store, faction, requests);
+    c.push.Publish(faction, Engine::Json::Write(JValue(std::move(message))));
+    JObject balance;
+    balance[kHelpCurrency] = tokens - 1;
+    return UpdateThen("Currency", std::move(balance), T::ACCEPT_HEAL_SENT, JArray());
 }
 
 std::string OwnRequests(Context& c, const std::string& player, const Form&) {
     JArray mine;
-    for (const auto& r : LoadRequests(c.store, FactionOf(c.store, player))) {
-        if (TextOf(r.as_object(), "UserId") == player) {
+    const std::string faction = FactionOf(c.store, player);
+    JArray requests = LoadRequests(c.store, faction);
+    ExpireRequests(c, faction, requests);
+    for (const auto& r : requests) {
+        if (IsOpen(r.as_object()) && TextOf(r.as_object(), "UserId") == player) {
             mine.emplace_back(Shown(r.as_object(), {"wrestlerId", "timeSubmission", "timeExpire", "progressCurrent",
                                                    "progressMax"}));
         }
@@ -183,6 +246,28 @@ std::string OwnRequests(Context& c, const std::string& player, const Form&) {
 }
 
 } // namespace
+
+std::vector<Engine::Json::Array> OpenHelpMessages(const ServerOptions& options, Store& store,
+                                                  const std::string& faction) {
+    std::lock_guard lock(HelpLock());
+    const std::int64_t now = options.clock->NowUnixSeconds();
+    std::vector<JArray> out;
+    for (const auto& r : LoadRequests(store, faction)) {
+        const JObject& request = r.as_object();
+        if (IsOpen(request) && now < IntOf(request.if_contains("timeExpire"))) {
+            JArray message = MessageOf(T::GET_HEAL_REQUEST, 0);
+            message.emplace_back(Shown(request, {"UserId", "playerName", "timeSubmission", "timeExpire", "wrestlerId",
+                                                 "progressCurrent", "progressMax"}));
+            out.push_back(std::move(message));
+        }
+    }
+    return out;
+}
+
+Engine::Json::Array HelpRequestsOf(Store& store, const std::string& faction) {
+    std::lock_guard lock(HelpLock());
+    return LoadRequests(store, faction);
+}
 
 Engine::Json::Array HelpPointsOf(const ServerOptions& options, Store& store, const std::string& player) {
     JArray points{JValue(std::int64_t(3)), JValue(std::int64_t(5)), JValue(std::int64_t(240))};

@@ -100,6 +100,13 @@ void BottomMenuController::OnFormationStackChanged(int count) {
 }
 
 void BottomMenuController::OnAllianceStackCountChanged(int count) {
+    const StackCountManager& badges = StackCountManager::Instance();
+    const int chat = badges.Get(S::Stack_AllianceChat), help = badges.Get(S::Stack_AllianceHelp);
+    if (chat != loggedAllianceChat_ || help != loggedAllianceHelp_) {
+        loggedAllianceChat_ = chat;
+        loggedAllianceHelp_ = help;
+        Engine::Journey::Log("faction badge chat " + std::to_string(chat) + " help " + std::to_string(help));
+    }
     // No faction feud runs yet, so no feud start is ever pending.
     UpdateStackCount(MenuType::Alliance, count);
 }
@@ -144,8 +151,13 @@ void BottomMenuController::UpdateLootStackCount(float deltaSeconds) {
                                       PlayerInfoScript::Instance()->SaveData.ResourceData.GetGachaTokenCount());
 }
 
-void BottomMenuController::UpdateAllianceHelpRemaining() {
-    const int count = 0;
+void BottomMenuController::UpdateAllianceHelpRemaining(float deltaSeconds) {
+    timeTillUpdateAllianceHelp -= deltaSeconds;
+    if (timeTillUpdateAllianceHelp > 0 || !ChatChannelManager::HasInstance()) {
+        return;
+    }
+    timeTillUpdateAllianceHelp = 1.0f;
+    const int count = ChatChannelManager::Instance()->FactionChannel()->GetActiveHelpEntryCount();
     StackCountManager::Instance().Set(S::Stack_AllianceHelp, count);
     UIUtils::SetShown(helpNotificationCountBadge, count > 0);
 }

@@ -723,4 +723,5 @@ void BottomMenuController::CheckActivatedMenuActivity() {
 void BottomMenuController::Update() {
     CheckActivatedMenuActivity();
     UpdateLootStackCount(Engine::Time::deltaTime());
+    UpdateAllianceHelpRemaining(Engine::Time::deltaTime());
 }

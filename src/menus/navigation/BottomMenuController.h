@@ -213,7 +213,9 @@ public:
     void UpdateLootStackCount(float deltaSeconds);
     // The faction help count: without a faction chat channel there are no help requests, so the
     // count is 0 and its badge hidden.
-    void UpdateAllianceHelpRemaining();
+    // Once a second: requests expire on the clock, not by a message.
+    void UpdateAllianceHelpRemaining(float deltaSeconds);
+    float timeTillUpdateAllianceHelp = 0;
     // The chat button: hidden, and a tap refused with a log line, until the chat's global room
     // runs; then it opens the chat screen "frontEnd_chat" with its two push parameters.
     void ShowChatMenu();
@@ -240,6 +242,8 @@ public:
     void Update() override;
 
 private:
+    // The faction badges last written to the journey log.
+    int loggedAllianceChat_ = 0, loggedAllianceHelp_ = 0;
     Engine::Routine DoMenuChange(MenuType type, UIScreen::InfoPtr inf, std::string waitName);
     void HandleButtonNavigation(UIScreen::InfoPtr inf);
     void RemoveWaitIndicatorOnPopComplete(UIScreen* screen);

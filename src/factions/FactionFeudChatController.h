@@ -1,0 +1,81 @@
+// The faction chat panel: one chat channel (the faction's room or the feud team's) shown as tiles
+// in the channel's order, an input line with "Send", jump buttons and a loading spinner. It filters
+// what it shows: blocked senders, ended help requests, progress and removals, answered join
+// requests, feud notices past their time and, on the team channel, other teams' lines.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "factions/FactionChatTiles.h"
+#include "social/ChatChannel.h"
+
+namespace Engine {
+class GameObject;
+class InputField;
+class TextLabel;
+} // namespace Engine
+
+class FactionFeudChatController : public Engine::Behaviour {
+public:
+    static constexpr const char* kTemplate = "frontEnd_factionfeud_chat_tile";
+    // The rows the list shows at once.
+    static constexpr std::size_t kVisibleRows = 5;
+
+    std::optional<ChatChannelType> channelType;
+    std::vector<std::shared_ptr<FactionMessageTileData>> factionMessageTileList;
+    bool firstChatRefresh = true;
+    int jumpUpShown = -1, jumpDownShown = -1;
+
+    // The tile list's root and the tile templates (the message, the own message and the
+    // announcement tile).
+    Engine::Ref<Engine::GameObject> listRoot, messageTemplate, selfTemplate, achievementTemplate;
+    Engine::Ref<Engine::GameObject> Spinner_Root, JumpToButton, JumpBackButton;
+    Engine::Ref<Engine::InputField> chatInput;
+    Engine::Ref<Engine::TextLabel> val_ChatTitle;
+
+    // The own team's id on the team channel (the feud manager's unless set).
+    static inline std::function<std::string()> currentTeamId;
+
+    void SetChannelType(ChatChannelType type);
+    std::optional<ChatChannelType> GetChannelType() const { return channelType; }
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Activate();
+    void Deactivate();
+
+    void ReloadFactionMessageTileList();
+    // Whether the entry got a tile; where < 0 puts it at the top (an older page).
+    bool AddFactionMessageTile(const ChatChannel::Entry& entry, int where);
+    // The join request's tile of that user; whether one went.
+    bool RemoveFactionMessageTile(ChatEntryInfo::EType type, const std::string& udid);
+    void ClearFactionMessageTileList();
+    void RefreshChatScroller(bool jumpToEnd, int where);
+
+    void OnClickSend();
+    void SendChat(const std::string& text);
+    // Nothing outside the basic plane goes into the input line.
+    static bool ValidateChatInput(char32_t character);
+    // The tiles shown now, in order.
+    std::vector<FactionMessageTileControllerBase*> ShownTiles() const;
+    bool AnyMessageTileTweenPlaying() const;
+
+    void OnAllianceChatClear();
+    void OnAllianceChatAdd(ChatChannel::Entry entry, int where);
+    void OnAllianceChatRemove(int where);
+    void UpdateAllianceHelp(std::shared_ptr<AllianceHelpChat> help);
+
+private:
+    ChatChannel* Channel() const;
+    void DropRecord(const ChatEntryInfo* entry);
+    Engine::SubscriptionToken clearToken_ = 0, addToken_ = 0, removeToken_ = 0, helpToken_ = 0, unblockToken_ = 0;
+    ChatChannel* attached_ = nullptr;
+    Engine::Ref<ChatChannelManager> attachedOwner_;
+    bool started_ = false;
+};

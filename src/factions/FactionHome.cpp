@@ -1,0 +1,423 @@
+// The faction home, the request-help popup it opens and the faction area's empty screens.
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/RJUtilsClock.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionPermissionsDataManager.h"
+#include "factions/FactionRequestHelpController.h"
+#include "factions/FactionRequests.h"
+#include "core/ScenicExtensions.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ProfanityFilterDataManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using MP = Multiplayer::Multiplayer;
+
+UIManager* Screens() {
+    return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+
+PlayerInfoScript* Holder() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+}
+
+OrvCore::KQMultiplayer* Bus() {
+    return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+}
+
+std::size_t CodePoints(const std::string& text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+bool AllianceManager::UpdateHealRequestData(std::function<void(bool success)> done) {
+    return FactionRequests::Send(
+        KQMPMessageType::GET_HEAL_REQUEST_DATA,
+        [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetHealRequestData(s, std::move(cb)); },
+        [done](int code) {
+            if (done) {
+                done(code == 0);
+            }
+        });
+}
+
+// ---- home ----------------------------------------------------------------------------------------
+
+void FactionHomeController::Setup() {
+    OrvCore::KQMultiplayer* bus = Bus();
+    if (!bus) {
+        return;
+    }
+    Engine::Ref<FactionHomeController> self(this);
+    addedToken_ = bus->onProcessAddAllianceMember.Subscribe([self](const std::shared_ptr<AllianceUserData>&) {
+        if (self) {
+            self->UpdateFactionInfo();
+        }
+    });
+    removedToken_ = bus->onProcessRemoveAllianceMember.Subscribe([self](const std::string&, const std::string&, bool) {
+        if (self) {
+            self->UpdateFactionInfo();
+        }
+    });
+    updatedToken_ = bus->onProcessUpdateAllianceData.Subscribe([self] {
+        if (self) {
+            self->UpdateFactionInfo();
+        }
+    });
+}
+
+void FactionHomeController::OnDestroy() {
+    if (OrvCore::KQMultiplayer* bus = Bus()) {
+        bus->onProcessAddAllianceMember.Unsubscribe(addedToken_);
+        bus->onProcessRemoveAllianceMember.Unsubscribe(removedToken_);
+        bus->onProcessUpdateAllianceData.Unsubscribe(updatedToken_);
+    }
+    UIScreen::OnDestroy();
+}
+
+Engine::Routine FactionHomeController::PushRoutine(InfoPtr info) {
+    std::shared_ptr<AllianceData> faction = AllianceManager::Instance().PlayerAlliance;
+    if (info && info->KeyExists(infoFactionID)) {
+        if (auto shown = info->TryGet<std::shared_ptr<AllianceData>>(infoFactionID)) {
+            faction = shown;
+        }
+    }
+    Populate(faction);
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionHomeController::PostPush() {
+    UIScreen::PostPush();
+    // Without an intro tween there is no tween's end to wait for.
+    if (!IntroTween) {
+        BindChat();
+    }
+}
+
+void FactionHomeController::PostTween() {
+    UIScreen::PostTween();
+    BindChat();
+}
+
+void FactionHomeController::BindChat() {
+    if (!chatController) {
+        return;
+    }
+    if (chatController->GetChannelType()) {
+        chatController->ReloadFactionMessageTileList();
+    } else {
+        chatController->SetChannelType(ChatChannelType::FACTION);
+    }
+}
+
+void FactionHomeController::OnFocus() {
+    UIScreen::OnFocus();
+    Populate(currentFaction);
+}
+
+void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
+    currentFaction = faction ? std::move(faction) : AllianceManager::Instance().PlayerAlliance;
+    // The feud tray comes with the feud.
+    UIUtils::SetShown(feudTray, false);
+    if (factionTile) {
+        factionTile->Populate(currentFaction);
+    }
+    if (messageOfTheDay) {
+        messageOfTheDay->SetText(currentFaction->Headline);
+    }
+    const FactionPermissionData* role =
+        AllianceManager::Instance().GetPermissionData(AllianceManager::LocalPlayerId());
+    if (messageOfTheDayButton) {
+        messageOfTheDayButton->SetInteractable(role && role->EditFactionDetails);
+    }
+    // While the home is on top the room's lines are read here.
+    StackCountManager::Instance().Set(StackCountType::Stack_AllianceChat, 0);
+    if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData->AllianceChatLastReceivedAt =
+            OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+        holder->SaveQF();
+    }
+    UpdateHelpStack();
+    Engine::Journey::Log("faction home " + currentFaction->Name + " members " +
+                         std::to_string(currentFaction->MemberCount));
+}
+
+void FactionHomeController::UpdateHelpStack() {
+    if (helpStackBadge) {
+        const std::size_t offered = FactionRequestHelpController::Offered().size();
+        helpStackBadge->SetText(std::to_string(offered));
+        UIUtils::SetShown(helpStackBadge->gameObject(), offered > 0);
+    }
+}
+
+void FactionHomeController::UpdateFactionInfo() {
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    if (factionTile && mine && mine->hasRealAllianceName() && IsPlayerFaction()) {
+        factionTile->Populate(mine);
+    }
+}
+
+bool FactionHomeController::IsPlayerFaction() const {
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    return currentFaction && mine && currentFaction->ID == mine->ID;
+}
+
+bool FactionHomeController::CanChangeRole(const AllianceUserData* user, const AllianceUserData* mydata) {
+    return user && mydata && AllianceUserData::RoleToRank(mydata->Role) < AllianceUserData::RoleToRank(user->Role);
+}
+
+void FactionHomeController::OnClickDetails() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionDetailsController::PREFAB_NAME);
+    }
+}
+
+std::optional<std::string> FactionHomeController::MessageOfTheDayToSend(const std::string& input) {
+    std::string text = input;
+    if (ProfanityFilterDataManager::HasInstance()) {
+        text = ProfanityFilterDataManager::Instance().ReplaceProfanity(text);
+    }
+    if (CodePoints(text) > std::size_t(kMaxMessageOfTheDay)) {
+        return std::nullopt;
+    }
+    return text.empty() ? std::string(" ") : text;
+}
+
+void FactionHomeController::OnClickEditMessageOfTheDay() {
+    auto* popups = OrvCore::SimplePopupController::Instance();
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    if (!popups || !mine->hasRealAllianceName()) {
+        return;
+    }
+    OrvCore::InputFieldConfig field;
+    field.characterLimit = kMaxMessageOfTheDay;
+    field.defaultText = mine->Headline;
+    const std::string faction = mine->ID;
+    Engine::Ref<FactionHomeController> self(this);
+    popups->ShowInput(
+        OrvCore::OrvLocalization::Get("!!FACTION_MOTD"),
+        [faction, self] {
+            auto* shown = OrvCore::SimplePopupController::Instance();
+            const auto text = MessageOfTheDayToSend(shown ? shown->GetInputValue() : std::string());
+            if (!text) {
+                Engine::Journey::Log("faction motd refused too long");
+                return;
+            }
+            FactionRequests::Send(
+                KQMPMessageType::UPDATE_ALLIANCE_DATA,
+                [faction, text](ServerSession& s, OrvCore::MessageCallback cb) {
+                    return MP::SetAllianceHeadline(s, faction, *text, std::move(cb));
+                },
+                [self, text](int code) {
+                    Engine::Journey::Log(code == 0 ? "faction motd " + *text : "faction motd refused " + std::to_string(code));
+                    if (self && code == 0 && self->messageOfTheDay) {
+                        self->messageOfTheDay->SetText(AllianceManager::Instance().PlayerAlliance->Headline);
+                    }
+                });
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackAllianceAttributeDataV2("edit_day_message");
+            }
+        },
+        nullptr, OrvCore::PopupPriority::Normal, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"), std::nullopt, field);
+}
+
+void FactionHomeController::OnClickRequestHelp() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionRequestHelpController::kShortName);
+    }
+}
+
+// ---- the request-help popup ----------------------------------------------------------------------
+
+bool FactionRequestHelpController::IsListed(CharacterItem& character, const std::vector<std::string>& requested) {
+    if (character.InFightCard || character.InFactionFeud || !character.Form) {
+        return false;
+    }
+    const std::string id = character.Form->ID();
+    return std::find(requested.begin(), requested.end(), id) == requested.end() && character.CalculateIsInjured();
+}
+
+std::vector<std::shared_ptr<CharacterItem>> FactionRequestHelpController::Offered() {
+    std::vector<std::shared_ptr<CharacterItem>> offered;
+    PlayerInfoScript* holder = Holder();
+    if (!holder || !holder->SaveData.PlayerData) {
+        return offered;
+    }
+    const auto& requested = holder->SaveData.PlayerData->HealRequestedSS;
+    for (const auto& character : holder->SaveData.ResourceData.Characters) {
+        if (character && IsListed(*character, requested)) {
+            offered.push_back(character);
+        }
+    }
+    // Strongest first; equals keep no promised order.
+    std::stable_sort(offered.begin(), offered.end(), [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
+    return offered;
+}
+
+Engine::Routine FactionRequestHelpController::PushRoutine(InfoPtr info) {
+    Populate();
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FactionRequestHelpController::UpdatePIP() {
+    PlayerInfoScript* holder = Holder();
+    const int slots = MiscParams::HealRequestSlotCount();
+    const int used = holder && holder->SaveData.PlayerData ? int(holder->SaveData.PlayerData->HealRequestedSS.size()) : 0;
+    if (mPIPAvailability) {
+        std::string text = OrvCore::OrvLocalization::Get("!!FACTION_HELP_AVAILABILITY");
+        for (const auto& [token, value] :
+             {std::pair<std::string, std::string>{"<available>", std::to_string(slots - used)},
+              std::pair<std::string, std::string>{"<max>", std::to_string(slots)}}) {
+            for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
+                text.replace(at, token.size(), value);
+            }
+        }
+        mPIPAvailability->SetText(text);
+    }
+}
+
+void FactionRequestHelpController::Populate() {
+    SetTitle(OrvCore::OrvLocalization::Get("!!REQUEST_HELP_OLD"), false, titleWidth, false);
+    UpdatePIP();
+    mSSList = Offered();
+    if (!listRoot || !tileTemplate) {
+        return;
+    }
+    FactionLayouts::ClearRows(listRoot.Get());
+    for (const auto& character : mSSList) {
+        Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tileTemplate.Get());
+        go->SetActive(true);
+        if (auto* tile = go->GetComponent<FactionRequestHelpTile>()) {
+            tile->character = character;
+            if (tile->nameText) {
+                tile->nameText->SetText(character->Name());
+            }
+        }
+        Engine::Journey::Log("faction help offer " + character->Form->ID() + " \"" + character->Name() + "\"");
+    }
+}
+
+void FactionRequestHelpController::Update() {
+    PopupContentScreen::Update();
+    // A character healed meanwhile leaves the list.
+    for (const auto& character : mSSList) {
+        if (!character->CalculateIsInjured()) {
+            bListRefresh = true;
+        }
+    }
+    if (bListRefresh) {
+        bListRefresh = false;
+        Populate();
+    }
+}
+
+void FactionRequestHelpTile::OnClick() {
+    if (UIManager* screens = Screens()) {
+        if (auto* popup = dynamic_cast<FactionRequestHelpController*>(screens->TopScreen())) {
+            popup->OnPortraitClicked(character);
+        }
+    }
+}
+
+void FactionRequestHelpController::OnPortraitClicked(const std::shared_ptr<CharacterItem>& character) {
+    OrvCore::KQMultiplayer* bus = Bus();
+    if (!character || !character->Form || !bus) {
+        return;
+    }
+    Engine::Debug::Log("Heal Request - requested");
+    const std::string id = character->Form->ID();
+    Engine::Ref<FactionRequestHelpController> self(this);
+    const bool sent = bus->SendHealRequest(character, [self, id](bool success, const Engine::Json::Object*) {
+        const auto* response = Bus() ? Bus()->GetMessageResponse(OrvCore::MessageTypeText(KQMPMessageType::HEAL_REQUEST_SENT))
+                                     : nullptr;
+        if (!success || (response && response->errorCode < 0)) {
+            Engine::Journey::Log("faction help refused " + id + " " + std::to_string(response ? response->errorCode : -1));
+            return;
+        }
+        Engine::Journey::Log("faction help sent " + id);
+        AllianceManager::UpdateHealRequestData([self](bool ok) {
+            if (self && ok) {
+                self->bListRefresh = true;
+                self->UpdatePIP();
+            }
+        });
+    });
+    if (!sent) {
+        Engine::Journey::Log("faction help not sent " + id);
+    }
+}
+
+void FactionRequestHelpController::OnClickBack() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePop();
+    }
+}
+
+Engine::GameObject* FactionRequestHelpController::GetInjuredSS(int index) {
+    if (index < 0 || index >= int(mSSList.size())) {
+        return nullptr;
+    }
+    tut_ss_id = mSSList[std::size_t(index)]->Form->ID();
+    if (!listRoot) {
+        return nullptr;
+    }
+    Engine::Transform* list = listRoot->transform();
+    for (int i = 0; i < list->childCount(); ++i) {
+        auto* tile = list->GetChild(i)->gameObject()->GetComponent<FactionRequestHelpTile>();
+        if (tile && tile->character && tile->character->Form && tile->character->Form->ID() == tut_ss_id) {
+            return tile->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+bool FactionRequestHelpController::IsTUT_SS_StillInjured() const {
+    return std::any_of(mSSList.begin(), mSSList.end(),
+                       [this](const auto& c) { return c->Form && c->Form->ID() == tut_ss_id; });
+}
+
+// ---- the screens with nothing to show ------------------------------------------------------------
+
+void FactionStoreController::Setup() {
+    throw std::logic_error("the faction store is not implemented");
+}
+
+void FactionWarehouseController::Setup() {
+    throw std::logic_error("the faction warehouse is not implemented");
+}
+
+void FactionItemPopupController::Setup() {
+    throw std::logic_error("the faction item popup is not implemented");
+}

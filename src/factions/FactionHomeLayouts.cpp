@@ -1,0 +1,184 @@
+// The code-built faction home with its chat panel and tiles, and the request-help popup.
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "factions/FactionChatTiles.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionRequestHelpController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
+
+namespace {
+
+using namespace ScreenLayout;
+using FactionLayouts::Action;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
+    Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
+    Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
+    Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
+    Register<FactionMessageTileController>("OnClickHelp", &FactionMessageTileController::OnClickHelp);
+    Register<FactionMessageTileController>("OnClickAccept", &FactionMessageTileController::OnClickAccept);
+    Register<FactionMessageTileController>("OnClickReject", &FactionMessageTileController::OnClickReject);
+    Register<FactionMessageTileController>("OnClickWrestler", &FactionMessageTileController::OnClickWrestler);
+    Register<FactionMessageTileController>("OnPlayerProfileClicked", &FactionMessageTileController::OnPlayerProfileClicked);
+    Register<FactionRequestHelpTile>("OnClick", &FactionRequestHelpTile::OnClick);
+    Register<FactionRequestHelpController>("OnClickBack", &FactionRequestHelpController::OnClickBack);
+    return true;
+}();
+
+const Engine::Color kBackground(0.07f, 0.08f, 0.12f);
+const Engine::Color kPanel(0.1f, 0.12f, 0.18f);
+const Engine::Color kTile(0.16f, 0.18f, 0.26f);
+constexpr Engine::Vector2 kTileSize{940, 96};
+
+// A message tile: the line with its sender, the notice, and the help request, one shown at a time.
+Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* parent, bool own) {
+    Engine::GameObject* root = Box(name, parent, {0, 0}, kTileSize);
+    Paint(root, own ? Engine::Color(0.2f, 0.24f, 0.34f) : kTile, "UI_Button");
+    auto* tile = root->AddComponent<FactionMessageTileController>();
+    Engine::Transform* top = root->transform();
+
+    Engine::GameObject* chat = Fill("ChatObject", top);
+    tile->chatObject.Reset(chat);
+    Engine::TextLabel* nameLabel = nullptr;
+    Engine::Button* nameButton = MakeButton("UserName", chat->transform(), {-300, 26}, {320, 40}, "", &nameLabel);
+    nameButton->onClick.AddPersistentListener(tile, "OnPlayerProfileClicked");
+    tile->userName.Reset(nameLabel);
+    tile->MessageButton.Reset(nameButton);
+    tile->timeStamp.Reset(BlankText("TimeStamp", chat->transform(), {340, 26}, {240, 36}, 22));
+    tile->message.Reset(BlankText("Message", chat->transform(), {-100, -18}, {720, 44}, 30));
+    Engine::GameObject* buttons = Box("ChatButtons", chat->transform(), {330, -18}, {260, 50});
+    tile->yesButton.Reset(Action("Accept", buttons->transform(), {-65, 0}, {120, 48}, "Accept", tile, "OnClickAccept"));
+    tile->noButton.Reset(Action("Reject", buttons->transform(), {65, 0}, {120, 48}, "Reject", tile, "OnClickReject"));
+    tile->chatButtonsObject.Reset(buttons);
+
+    Engine::GameObject* system = Fill("SystemMessageObject", top);
+    tile->systemMessageObject.Reset(system);
+    tile->systemSprite.Reset(Paint(Box("SystemSprite", system->transform(), {-440, 0}, {30, 30}), Engine::Color::white()));
+    tile->systemMessage.Reset(BlankText("SystemMessage", system->transform(), {-40, 0}, {760, 44}, 28));
+    tile->systemTimeStamp.Reset(BlankText("SystemTimeStamp", system->transform(), {380, 0}, {160, 36}, 22));
+
+    Engine::GameObject* help = Fill("HelpObject", top);
+    tile->helpObject.Reset(help);
+    tile->helpUserName.Reset(BlankText("HelpUserName", help->transform(), {-300, 26}, {320, 36}, 24));
+    Engine::TextLabel* racer = nullptr;
+    Engine::Button* racerButton = MakeButton("HelpWrestler", help->transform(), {-300, -20}, {320, 40}, "", &racer);
+    racerButton->onClick.AddPersistentListener(tile, "OnClickWrestler");
+    tile->helpWrestlerName.Reset(racer);
+    tile->helpProgress.Reset(BlankText("HelpProgress", help->transform(), {0, 26}, {160, 36}, 26));
+    tile->helpProgressBar.Reset(Paint(Box("HelpProgressBar", help->transform(), {0, -20}, {200, 16}), Engine::Color(0.35f, 0.85f, 0.4f)));
+    tile->helpTimeStamp.Reset(BlankText("HelpTimeStamp", help->transform(), {180, 26}, {160, 36}, 22));
+    tile->factionTokenCount.Reset(BlankText("FactionTokenCount", help->transform(), {180, -20}, {120, 36}, 22));
+    tile->helpButton.Reset(Action("Help", help->transform(), {380, 0}, {140, 60}, "Help", tile, "OnClickHelp"));
+    tile->helpInfoText.Reset(BlankText("HelpInfo", help->transform(), {0, -60}, {10, 10}, 1));
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* AchievementTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("AchievementTile", parent, {0, 0}, kTileSize);
+    Paint(root, kTile, "UI_Button");
+    auto* tile = root->AddComponent<FactionAchievementTileController>();
+    tile->userName.Reset(BlankText("UserName", root->transform(), {-300, 26}, {320, 36}, 24));
+    tile->timeStamp.Reset(BlankText("TimeStamp", root->transform(), {340, 26}, {240, 36}, 22));
+    tile->message.Reset(BlankText("Message", root->transform(), {40, -18}, {800, 44}, 28));
+    tile->portrait.Reset(ArtImage("Portrait", root->transform(), {-420, -10}, {70, 70}));
+    tile->milestoneIcon.Reset(ArtImage("MilestoneIcon", root->transform(), {-420, -10}, {70, 70}));
+    root->SetActive(false);
+    return root;
+}
+
+// The chat panel: the tiles, the input line and "Send".
+FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 center, Engine::Vector2 size) {
+    Engine::GameObject* root = Box("FactionChat", parent, center, size);
+    Paint(root, kPanel);
+    auto* panel = root->AddComponent<FactionFeudChatController>();
+    Engine::Transform* top = root->transform();
+    panel->val_ChatTitle.Reset(BlankText("ChatTitle", top, {0, size.y / 2 - 30}, {600, 50}, 30));
+    Engine::GameObject* list = Box("ChatList", top, {0, 20}, {size.x - 20, size.y - 220});
+    list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(6);
+    panel->listRoot.Reset(list);
+    panel->chatInput.Reset(FactionLayouts::TextField("ChatInput", top, {-130, -size.y / 2 + 60}, {680, 90}, "Say something"));
+    panel->chatInput->SetCharacterLimit(200);
+    Action("Send", top, {360, -size.y / 2 + 60}, {200, 90}, "Send", panel, "OnClickSend");
+    Engine::GameObject* spinner = Box("Spinner_Root", top, {0, 0}, {80, 80});
+    spinner->SetActive(false);
+    panel->Spinner_Root.Reset(spinner);
+    panel->messageTemplate.Reset(MessageTile("MessageTile", top, false));
+    panel->selfTemplate.Reset(MessageTile("MessageTileSelf", top, true));
+    panel->achievementTemplate.Reset(AchievementTile(top));
+    return panel;
+}
+
+Engine::GameObject* BuildHome() {
+    Engine::GameObject* root = ScreenRoot("AllianceMain", 20);
+    Paint(Fill("Background", root->transform()), kBackground);
+    auto* screen = root->AddComponent<FactionHomeController>();
+    Engine::Transform* top = root->transform();
+    screen->factionTile.Reset(FactionLayouts::Tile("MyFaction", top, {0, 480}, false));
+    Action("Details", top, {300, 350}, {300, 80}, "Details", screen, "OnClickDetails");
+    Engine::GameObject* help = Action("AskForHelp", top, {-300, 350}, {360, 80}, "Ask for help", screen, "OnClickRequestHelp")
+                                   ->gameObject();
+    screen->helpStackBadge.Reset(BlankText("HelpBadge", help->transform(), {170, 40}, {60, 40}, 24));
+    screen->messageOfTheDay.Reset(BlankText("MessageOfTheDay", top, {-120, 260}, {760, 70}, 28));
+    screen->messageOfTheDayButton.Reset(
+        Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
+    Engine::GameObject* tray = Box("FeudTray", top, {0, 200}, {900, 40});
+    tray->SetActive(false);
+    screen->feudTray.Reset(tray);
+    screen->chatController.Reset(ChatPanel(top, {0, -170}, {1000, 740}));
+    return root;
+}
+
+Engine::GameObject* BuildRequestHelp() {
+    Engine::GameObject* root = ScreenRoot("FactionRequestHelp", 40);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 1100});
+    Paint(content, kPanel);
+    auto* screen = root->AddComponent<FactionRequestHelpController>();
+    screen->showCloseButton = true;
+    screen->frameRoot.Reset(frame);
+    screen->contentRoot.Reset(content);
+    Engine::Transform* top = content->transform();
+    screen->mPIPAvailability.Reset(BlankText("Availability", top, {0, 460}, {800, 50}, 28));
+    Engine::GameObject* list = Box("Racers", top, {0, -40}, {860, 860});
+    list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(10);
+    screen->listRoot.Reset(list);
+    Engine::TextLabel* name = nullptr;
+    Engine::Button* tile = MakeButton("RacerTile", top, {0, 0}, {800, 110}, "", &name);
+    auto* racer = tile->gameObject()->AddComponent<FactionRequestHelpTile>();
+    racer->nameText.Reset(name);
+    tile->onClick.AddPersistentListener(racer, "OnClick");
+    tile->gameObject()->SetActive(false);
+    screen->tileTemplate.Reset(tile->gameObject());
+    return root;
+}
+
+} // namespace
+
+void FactionLayouts::ClearRows(Engine::GameObject* root) {
+    if (!root) {
+        return;
+    }
+    for (Engine::Transform* row : root->transform()->children()) {
+        row->gameObject()->SetActive(false);
+    }
+    UIUtils::DestroyChildren(Engine::Ref<Engine::GameObject>(root));
+}
+
+void FactionLayouts::RegisterHomeTemplates() {
+    ScreenRegistration::Register(FactionHomeController::PREFAB_NAME, FactionHomeController::kTemplatePath,
+                                 "!!BUTTON_ALLIANCE", BuildHome);
+    ScreenRegistration::Register(FactionRequestHelpController::kShortName, FactionRequestHelpController::kTemplatePath,
+                                 "!!REQUEST_HELP_OLD", BuildRequestHelp);
+}

@@ -1,0 +1,53 @@
+// The request-help popup "frontEnd_faction_ss_heal_request": the player's injured characters that
+// are in no fight card or feud lineup and have no open request, strongest first, with the free
+// help slots; a tap on one asks the faction for help with it.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "ui/popups/PopupContentScreen.h"
+
+class CharacterItem;
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+
+// One listed character and its portrait button.
+class FactionRequestHelpTile : public Engine::Behaviour {
+public:
+    std::shared_ptr<CharacterItem> character;
+    Engine::Ref<Engine::TextLabel> nameText;
+    void OnClick();
+};
+
+class FactionRequestHelpController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_faction_ss_heal_request";
+    static constexpr const char* kTemplatePath = "UI/Popups/FactionRequestHelp";
+
+    Engine::Ref<Engine::GameObject> listRoot, tileTemplate;
+    Engine::Ref<Engine::TextLabel> mPIPAvailability;
+    std::vector<std::shared_ptr<CharacterItem>> mSSList;
+    bool bListRefresh = false;
+    std::string tut_ss_id;
+
+    // Whether the character may be offered: injured, in no card or lineup, not asked for yet.
+    static bool IsListed(CharacterItem& character, const std::vector<std::string>& requested);
+    // The player's characters to offer, strongest first.
+    static std::vector<std::shared_ptr<CharacterItem>> Offered();
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Update() override;
+    void Populate();
+    void UpdatePIP();
+    void OnPortraitClicked(const std::shared_ptr<CharacterItem>& character);
+    void OnClickBack();
+    // The tutorial's hooks: the tile of the character at index (null beyond the list) and
+    // whether that character is still listed.
+    Engine::GameObject* GetInjuredSS(int index);
+    bool IsTUT_SS_StillInjured() const;
+};

@@ -1,0 +1,258 @@
+// The faction chat panel's filter and tile list, the tile model, the message of the day as sent,
+// and which characters the request-help popup offers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/RJUtilsClock.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/testing/World.h"
+#include "factions/FactionChatTiles.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionRequestHelpController.h"
+#include "social/ChatChannel.h"
+
+namespace {
+
+using EType = ChatEntryInfo::EType;
+
+ChatChannel::Entry Line(EType type, const std::string& udid, std::int64_t second, const std::string& text = "x",
+                        const std::string& team = "") {
+    auto e = std::make_shared<ChatEntryInfo>();
+    e->Type = type;
+    e->UDID = udid;
+    e->Message = text;
+    e->TeamID = team;
+    e->TimestampSubmissionMS = second * 1000;
+    e->TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC(second * 1000);
+    return e;
+}
+
+class ChatPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+        ChatEntryInfo::isUserBlocked = [](const std::string& udid) { return udid == "bad"; };
+        chats = Engine::GameObject::Create("chats")->AddComponent<ChatChannelManager>();
+        panel = Engine::GameObject::Create("panel")->AddComponent<FactionFeudChatController>();
+    }
+    void TearDown() override {
+        ChatEntryInfo::localPlayerId = nullptr;
+        ChatEntryInfo::isUserBlocked = nullptr;
+        FactionFeudChatController::currentTeamId = nullptr;
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& r : panel->factionMessageTileList) {
+            out.push_back(std::string(ChatEntryInfo::TypeName(r->type())) + " " + r->UDID());
+        }
+        return out;
+    }
+    Engine::Testing::World world;
+    ChatChannelManager* chats = nullptr;
+    FactionFeudChatController* panel = nullptr;
+};
+
+TEST_F(ChatPanel, TheFactionRoomShowsWhatIsOpenAndAnsweredRequestsLeave) {
+    const std::int64_t now = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    FactionChatChannel& room = *chats->FactionChannel();
+    auto help = [&](const char* who, int cur, int max, std::int64_t expire) {
+        AllianceHelpChat h;
+        h.Type = EType::AllianceHelp;
+        h.UDID = who;
+        h.wrestlerId = "Character_2";
+        h.timeSubmission = now - 10;
+        h.TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC((now - 10) * 1000);
+        h.progressCurrent = cur;
+        h.progressMax = max;
+        h.timeExpire = expire;
+        room.AddAllianceHelp(h);
+    };
+    room.AddChatEntry(Line(EType::Chat, "u2", 100, "hello"));
+    room.AddChatEntry(Line(EType::Chat, "bad", 101, "spam"));
+    room.AddChatEntry(Line(EType::Request, "c1", 102));
+    room.AddChatEntry(Line(EType::Request, "d1", 103));
+    room.AddChatEntry(Line(EType::RequestRevoked, "d1", 104));
+    room.AddChatEntry(Line(EType::FactionFeud_Ending, "sys", 105, std::to_string(now + 600)));
+    room.AddChatEntry(Line(EType::FactionFeud_Starting, "sys", 106, std::to_string(now - 1)));
+    room.AddChatEntry(Line(EType::FactionFeud_Starting, "sys", 107, "soon"));
+    help("u2", 0, 1, now + 3600);
+    help("u3", 1, 1, now + 3600);
+    help("u4", 0, 1, now - 1);
+    panel->SetChannelType(ChatChannelType::FACTION);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Chat u2", "Request c1", "FactionFeud_Ending sys", "AllianceHelp u2"}));
+
+    // Setting the same channel again changes nothing.
+    panel->factionMessageTileList.pop_back();
+    panel->SetChannelType(ChatChannelType::FACTION);
+    EXPECT_EQ(panel->factionMessageTileList.size(), 3u);
+    panel->ReloadFactionMessageTileList();
+
+    // The answer to a join request takes the request's place; updates never show.
+    room.AddChatEntry(Line(EType::RequestAccepted, "c1", now));
+    AllianceHelpUpdate update;
+    update.Type = EType::AllianceHelpUpdate;
+    update.UDID = "u2";
+    update.wrestlerId = "Character_2";
+    update.timeSubmission = now - 10;
+    update.TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC((now - 10) * 1000);
+    update.progressCurrent = 1;
+    update.progressMax = 1;
+    update.helperPlayerId = "u3";
+    room.AddAllianceUpdate(update);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Chat u2", "FactionFeud_Ending sys", "RequestAccepted c1"}))
+        << "the request is gone once full";
+}
+
+TEST_F(ChatPanel, TheTeamChannelShowsTheOwnTeamsLinesOnly) {
+    ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
+    for (const char* id : {"t1", "t2", ""}) {
+        team.AddChatEntry(Line(EType::FactionFeud_Chat, std::string("from") + id, 200 + std::string(id).size(), "hi", id));
+    }
+    FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
+    panel->SetChannelType(ChatChannelType::FACTION_FEUD);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"FactionFeud_Chat fromt1"}));
+    FactionFeudChatController::currentTeamId = [] { return std::string(); };
+    panel->ReloadFactionMessageTileList();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"FactionFeud_Chat from"})) << "no team: only lines without one";
+}
+
+TEST(ChatTiles, ATileChoosesItsTemplateAndSlidesInOnlyWhenFresh) {
+    Engine::Testing::World world;
+    ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+    const std::int64_t now = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    const struct {
+        EType type;
+        const char* udid;
+        const char* tmpl;
+    } cases[] = {
+        {EType::Chat, "u2", FactionMessageTileData::kTemplate},
+        {EType::Chat, "me", FactionMessageTileData::kSelfTemplate},
+        {EType::MileStone_PVE, "me", FactionMessageTileData::kAchievementTemplate},
+        {EType::TrainerBuilds_v2, "u2", FactionMessageTileData::kTrainerBuildTemplate},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(FactionMessageTileData(Line(c.type, c.udid, now - 60)).TemplateName(), c.tmpl);
+    }
+    EXPECT_TRUE(FactionMessageTileData(Line(EType::Chat, "u2", now - 2)).isNew);
+    EXPECT_FALSE(FactionMessageTileData(Line(EType::Chat, "u2", now - 3)).isNew);
+    ChatEntryInfo::localPlayerId = nullptr;
+}
+
+TEST(FactionHome, TheMessageOfTheDayIsSentWithinItsLimit) {
+    EXPECT_EQ(FactionHomeController::MessageOfTheDayToSend(""), std::optional<std::string>(" "));
+    EXPECT_EQ(FactionHomeController::MessageOfTheDayToSend("Race on Friday"), std::optional<std::string>("Race on Friday"));
+    EXPECT_TRUE(FactionHomeController::MessageOfTheDayToSend(std::string(140, 'a')));
+    EXPECT_FALSE(FactionHomeController::MessageOfTheDayToSend(std::string(141, 'a')));
+    std::string accented;
+    for (int i = 0; i < 140; ++i) {
+        accented += "\xC3\xA9";
+    }
+    EXPECT_TRUE(FactionHomeController::MessageOfTheDayToSend(accented))
+        << "characters, not bytes";
+}
+
+TEST(RequestHelp, OnlyInjuredCharactersOutsideCardsAndLineupsNotYetAskedForAreOffered) {
+    Engine::Testing::World world;
+    CharacterData row;
+    const struct {
+        const char* name;
+        std::uint32_t injuredAt;
+        bool inCard;
+        bool inFeud;
+        bool requested;
+        bool listed;
+    } cases[] = {
+        {"healthy", 0, false, false, false, false},
+        {"no row", 1, false, false, false, false},
+        {"in a fight card", 1, true, false, false, false},
+        {"in a feud lineup", 1, false, true, false, false},
+        {"already asked for", 1, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        CharacterItem character;
+        character.HPInjuredTime = c.injuredAt;
+        character.InFightCard = c.inCard;
+        character.InFactionFeud = c.inFeud;
+        character.Form = std::string(c.name) == "no row" ? nullptr : &row;
+        const std::vector<std::string> requested = c.requested ? std::vector<std::string>{row.ID()} : std::vector<std::string>{};
+        EXPECT_EQ(FactionRequestHelpController::IsListed(character, requested), c.listed) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A help and a join-request tile: who may press what, and what the help tile shows.
+class ChatTile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+        Engine::GameObject* go = Engine::GameObject::Create("tile");
+        tile = go->AddComponent<FactionMessageTileController>();
+        auto button = [](const char* name) {
+            return Engine::GameObject::Create(name)->AddComponent<Engine::Button>();
+        };
+        tile->helpButton.Reset(button("Help"));
+        tile->yesButton.Reset(button("Accept"));
+        tile->noButton.Reset(button("Reject"));
+        tile->helpProgress.Reset(Engine::GameObject::Create("progress")->AddComponent<Engine::Text>());
+        tile->helpProgressBar.Reset(Engine::GameObject::Create("bar")->AddComponent<Engine::Image>());
+    }
+    void TearDown() override { ChatEntryInfo::localPlayerId = nullptr; }
+    void Show(std::shared_ptr<ChatEntryInfo> entry) {
+        entry->TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(-60);
+        tile->Populate(std::make_shared<FactionMessageTileData>(std::move(entry)));
+    }
+    Engine::Testing::World world;
+    FactionMessageTileController* tile = nullptr;
+};
+
+TEST_F(ChatTile, TheHelpButtonIsForOthersRequestsNotYetHelped) {
+    const struct {
+        const char* requester;
+        bool selfClicked;
+        int cur, max;
+        bool interactable;
+        const char* progress;
+        float fill;
+    } cases[] = {
+        {"u2", false, 1, 3, true, "1/3", 1.0f / 3},
+        {"me", false, 0, 3, false, "0/3", 0},
+        {"u2", true, 2, 3, false, "2/3", 2.0f / 3},
+        {"u2", false, 0, 0, true, "0/0", 0},
+    };
+    for (const auto& c : cases) {
+        auto help = std::make_shared<AllianceHelpChat>();
+        help->Type = EType::AllianceHelp;
+        help->UDID = c.requester;
+        help->isUser = std::string(c.requester) == "me";
+        help->SelfClicked = c.selfClicked;
+        help->progressCurrent = c.cur;
+        help->progressMax = c.max;
+        Show(help);
+        EXPECT_EQ(tile->m_Type, FactionMessageTileController::FactionMessageTileType::Help);
+        EXPECT_EQ(tile->helpButton->interactable(), c.interactable) << c.requester << c.selfClicked;
+        EXPECT_EQ(tile->helpProgress->text(), c.progress);
+        EXPECT_FLOAT_EQ(tile->helpProgressBar->fillAmount(), c.fill);
+    }
+}
+
+TEST_F(ChatTile, AJoinRequestIsAnsweredOnlyByAMemberWhoMayAccept) {
+    auto request = Line(EType::Request, "c1", 0);
+    Show(request);
+    EXPECT_EQ(tile->m_Type, FactionMessageTileController::FactionMessageTileType::Request);
+    EXPECT_FALSE(tile->yesButton->interactable()) << "no record of the requester, no faction";
+    EXPECT_FALSE(tile->noButton->interactable());
+}
+
+} // namespace
