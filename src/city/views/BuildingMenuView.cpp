@@ -39,7 +39,6 @@ using CityText::Loc;
 
 namespace {
 
-constexpr const char* kCraftingHub = "UI_FrontEnd_Crafting_Hub";
 constexpr const char* kUpgradePanel = "UI_City_UpgradeBuilding";
 
 [[maybe_unused]] const bool registered = [] {
@@ -434,7 +433,7 @@ void BuildingMenuItemView::OnClick() {
     switch (buildingMenuItemType) {
     case BuildingMenuView::BUILDINGMENUITEM_CRAFT:
     case BuildingMenuView::BUILDINGMENUITEM_BOOST:
-        queue(kCraftingHub, -1);
+        queue(CraftingHubScreen::kShortName, -1);
         break;
     case BuildingMenuView::BUILDINGMENUITEM_CLAIM:
         if (!canClaimProduce) {
