@@ -99,3 +99,9 @@ void WeaponTileScript::OnTap() {
         Cell->OnTapCallback(this);
     }
 }
+
+void WeaponTileScript::UpdatePowerDelta(int comparePower) {
+    const int power = weaponItem ? weaponItem->GetPower() : 0;
+    Show(arrowUp, weaponItem && comparePower >= 0 && power > comparePower);
+    Show(arrowDown, weaponItem && comparePower >= 0 && power < comparePower);
+}

@@ -50,6 +50,8 @@ public:
     static WeaponTileScript* CreateWeaponTile(Engine::Transform* parent);
     void Populate(std::shared_ptr<WeaponTileCell> cell, bool isLiteMode);
     void SetNewLabel(bool on);
+    // The up or down arrow of this part's power against another's; none for a negative power.
+    void UpdatePowerDelta(int comparePower);
     // The tile's button: the cell's tap callback with this tile.
     void OnTap();
 

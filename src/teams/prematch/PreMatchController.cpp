@@ -12,6 +12,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "crew/boosts/BoostController.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGate.h"
@@ -44,6 +45,7 @@
 #include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
 #include "teams/prematch/PreMatchShared.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -187,6 +189,13 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     ApplyBackground();
     InitPlayerGridTiles();
     co_await UIScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine PreMatchController::PopRoutine() {
+    if (isWeaponFlyoutOpen) {
+        CloseWeaponFlyout();
+    }
+    co_await UIScreen::PopRoutine();
 }
 
 void PreMatchController::PostPush() {
@@ -352,9 +361,34 @@ void PreMatchController::RefreshPlayers() {
         if (slotHealth[index]) {
             slotHealth[index]->Populate(HealthOn() ? c : nullptr);
         }
+        if (const auto& part = slotWeaponTiles[index]) {
+            Engine::Ref<PreMatchController> self(this);
+            part->Populate(c, i, false, [self](int slot) {
+                if (self) {
+                    self->OpenWeaponFlyout(slot);
+                }
+            });
+            part->SetSelected(isWeaponFlyoutOpen && i == selectedPlayerSlotIndex);
+        }
     }
     UIUtils::SetText(playerPowerText, Loc("!!PLAYER_TEAM_POWER", "Team power") + " " + std::to_string(power));
+    UpdatePreviewBoosts();
     RefreshButtons();
+}
+
+void PreMatchController::UpdatePreviewBoosts() {
+    BoostController::Team player;
+    for (const auto& c : FilledSlots()) {
+        player.push_back(c.get());
+    }
+    BoostController::Team opponent;
+    const bool versus = currentMode == MatchMode::PVP || currentMode == MatchMode::FF;
+    if (versus) {
+        for (const auto& c : opponents) {
+            opponent.push_back(c.get());
+        }
+    }
+    BoostController::Instance().UpdatePreviewBoosts(player, versus ? &opponent : nullptr, currentMode);
 }
 
 int PreMatchController::GetHealthPackCountToFull() const {
@@ -377,6 +411,10 @@ void PreMatchController::RefreshButtons() {
 }
 
 void PreMatchController::CloseOpenFlyouts() {
+    if (isWeaponFlyoutOpen) {
+        CloseWeaponFlyout();
+    }
+    isConsumFlyoutOpen = false;
     selectedPlayerSlotIndex = -1;
     SetLayout(Layout::DEFAULT);
     RefreshPlayers();
@@ -393,6 +431,8 @@ void PreMatchController::SelectCharacterTile(int slotIndex) {
 }
 
 void PreMatchController::OpenRosterFlyout() {
+    LeaveWeaponFlyout();
+    isConsumFlyoutOpen = false;
     SetLayout(Layout::ROSTER);
     if (!selector) {
         return;
@@ -553,6 +593,10 @@ void PreMatchController::OnClickConsumableSlot(int index) {
 }
 
 void PreMatchController::OpenConsumableFlyout() {
+    if (isWeaponFlyoutOpen) {
+        CloseWeaponFlyout();
+    }
+    isConsumFlyoutOpen = true;
     selectedPlayerSlotIndex = -1;
     SetLayout(Layout::CONSUMABLES);
     RefreshPlayers();

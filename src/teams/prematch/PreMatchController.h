@@ -26,8 +26,13 @@ class CharacterItem;
 class CharacterSelectController;
 class HealthInfoGroup;
 class PreMatchCharacterInfoBar;
+class PreMatchOpponentTileScript;
+class PreMatchWeaponTileScript;
 class QFOpponentData;
 class QuestData;
+class WeaponItem;
+class WeaponSelectFlyoutController;
+class WeaponTileScript;
 class WrestlerTileScript;
 
 class PreMatchController : public UIScreen {
@@ -40,13 +45,15 @@ public:
     static constexpr int kConsumableSlots = 3;
     // Consumables in one row of the flyout.
     static constexpr int kConsumablesPerRow = 5;
+    // The enemy summary shows at most this many, the strongest.
+    static constexpr int kEnemySummaryTiles = 5;
 
     enum class PVPSubMode { Offense = 0, Defense = 1, Revenge = 2 };
     // DEFAULT is the mode's main layout (the defence layout in the Defense sub-mode).
-    enum class Layout { NONE, DEFAULT, ROSTER, CONSUMABLES };
+    enum class Layout { NONE, DEFAULT, ROSTER, CONSUMABLES, WEAPONS, WEAPONS_COMPARE };
     // The blocks the layouts show and hide.
     enum class Block { PveOpponents, PvpOpponents, SetDefense, TeamBar, PlayerGrid, ConsumableGrid, InfoBar,
-                       RosterFlyout, ConsumableFlyout, ButtonBar, Count };
+                       RosterFlyout, ConsumableFlyout, ButtonBar, WeaponFlyout, WeaponCompare, Count };
     static constexpr int kBlockCount = int(Block::Count);
     // A block whose visibility changes after the intro takes this long, with input locked.
     static constexpr float kBlockAnimationSeconds = 0.2f;
@@ -60,9 +67,8 @@ public:
         int MinPower = 0;
         GemType gemFocus = GemType::None;
         CharacterPtr wrestlerItem;
+        std::string iconPath;
     };
-    // The summary shows at most this many, the strongest.
-    static constexpr int kEnemySummaryTiles = 5;
 
     // The faction feud fills these when it opens the screen for a brawl: the teams of the player's
     // feud roster (each a list of characters in roster order) and the opponent teams that can be
@@ -77,6 +83,8 @@ public:
     // --- bound in the template ------------------------------------------------------------------
     Engine::Ref<Engine::TextLabel> titleText;
     Engine::Ref<Engine::TextLabel> opponentsText;
+    // The enemy summary's tiles, one per kind of opponent.
+    std::array<Engine::Ref<PreMatchOpponentTileScript>, kEnemySummaryTiles> opponentTiles;
     Engine::Ref<Engine::TextLabel> pvpOpponentText;
     Engine::Ref<Engine::TextLabel> playerNameText;
     Engine::Ref<Engine::TextLabel> playerRankText;
@@ -104,6 +112,18 @@ public:
     std::array<Engine::Ref<Engine::TextLabel>, kMaxSlots> slotLabels;
     std::array<Engine::Ref<Engine::GameObject>, kMaxSlots> slotSelectedMarks;
     std::array<Engine::Ref<HealthInfoGroup>, kMaxSlots> slotHealth;
+    // The engine part under each slot; a tap opens the part flyout for the slot.
+    std::array<Engine::Ref<PreMatchWeaponTileScript>, kMaxSlots> slotWeaponTiles;
+    // The part flyout: the selector's grid of the character's class, the equipped part's name and
+    // effects, and the prompt shown while the slot has only its stock part.
+    Engine::Ref<WeaponSelectFlyoutController> weaponSelector;
+    Engine::Ref<Engine::TextLabel> weaponNameText;
+    Engine::Ref<Engine::TextLabel> weaponEffectsText;
+    Engine::Ref<Engine::GameObject> weaponPromptRoot;
+    // The comparison: the current part on the left, the picked one on the right.
+    Engine::Ref<Engine::Transform> compareLeftRoot, compareRightRoot;
+    Engine::Ref<Engine::TextLabel> compareLeftName, compareLeftEffects, compareRightName, compareRightEffects;
+    Engine::Ref<Engine::GameObject> comparePromptRoot, compareHighlight;
     std::array<Engine::Ref<Engine::TextLabel>, kConsumableSlots> consumableLabels;
     Engine::Ref<Engine::Button> battleButton;
     Engine::Ref<Engine::GameObject> healAllRoot;
@@ -142,6 +162,10 @@ public:
     int selectedConsumableSlot = 0;
     bool autoFilled = false;
     bool mMatchStart = false;
+    bool isWeaponFlyoutOpen = false;
+    bool isConsumFlyoutOpen = false;
+    // The grid tile picked for comparison.
+    Engine::Ref<WeaponTileScript> compareWeaponTile;
     Layout layout = Layout::NONE;
     std::vector<CharacterPtr> opponents;
     std::vector<EnemyListItem> enemySummary;
@@ -158,6 +182,7 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
     void PostPush() override;
     void PostTween() override;
     void OnFocus() override;
@@ -203,6 +228,8 @@ public:
     // The filled slots' characters below full HP.
     std::vector<CharacterPtr> HurtSlots() const;
 
+    // The boost preview of the filled slots against, in PVP and the feud, the shown opponent.
+    void UpdatePreviewBoosts();
     void InitPlayerGridTiles();
     void SelectCharacterTile(int slotIndex);
     void OnWrestlerSelected(WrestlerTileScript* tile);
@@ -213,6 +240,24 @@ public:
     void OnClickConsumable(const std::string& consumableId);
     void OnClickGetMoreConsumables();
     void CloseOpenFlyouts();
+
+    // The part flyout for a slot; an empty slot (and the plain part button, which names none)
+    // shows the pick-a-racer notice instead.
+    void OnClickWeapon();
+    void OpenWeaponFlyout(int slot);
+    void PopulateWeaponInfo();
+    void RefreshWeaponFlyout();
+    void WeaponEquipCallback();
+    void CloseWeaponFlyout();
+    void OnClickCloseWepaonFlyout() { CloseWeaponFlyout(); }
+    void OnClickCompareWeapon();
+    void PopulateWeaponCompare(const std::shared_ptr<WeaponItem>& current, const std::shared_ptr<WeaponItem>& compared);
+    void OnClickCompareTile(WeaponTileScript* tile);
+    void OnClickCancel() { ExitWeaponCompareMode(); }
+    void ExitWeaponCompareMode();
+    void OnClickSwap();
+    void OnClickImproveWeapon();
+    void OnClickWeaponsCache();
     void OnClickStartBattle();
     // Packs a full heal of every filled slot takes.
     int GetHealthPackCountToFull() const;
@@ -231,6 +276,8 @@ public:
     void OnTapConsumable2() { OnClickConsumableSlot(2); }
 
 private:
+    // Drops the part flyout's state and its selector's tips, without a change of layout.
+    void LeaveWeaponFlyout();
     void RefreshPlayers();
     void RefreshConsumables();
     void RefreshButtons();

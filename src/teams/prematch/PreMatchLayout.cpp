@@ -12,12 +12,17 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/CharacterSelectController.h"
+#include "gear/parts/WeaponTileScript.h"
 #include "roster/RosterLayouts.h"
+#include "roster/parts/WeaponEquipTooltip.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 
@@ -51,6 +56,13 @@ constexpr const char* kTemplatePath = "UI/FrontEnd/PreMatch";
     Engine::Methods::Register<P>("OnClickConfirm", &P::OnClickConfirm);
     Engine::Methods::Register<P>("OnClickImprove", &P::OnClickImprove);
     Engine::Methods::Register<P>("OnClickHealCurrent", &P::OnClickHealCurrent);
+    Engine::Methods::Register<P>("OnClickCloseWepaonFlyout", &P::OnClickCloseWepaonFlyout);
+    Engine::Methods::Register<P>("OnClickCompareWeapon", &P::OnClickCompareWeapon);
+    Engine::Methods::Register<P>("OnClickCancel", &P::OnClickCancel);
+    Engine::Methods::Register<P>("OnClickSwap", &P::OnClickSwap);
+    Engine::Methods::Register<P>("OnClickImproveWeapon", &P::OnClickImproveWeapon);
+    Engine::Methods::Register<P>("OnClickWeaponsCache", &P::OnClickWeaponsCache);
+    Engine::Methods::Register<PreMatchWeaponTileScript>("OnClickSelf", &PreMatchWeaponTileScript::OnClickSelf);
     Engine::Methods::Register<PreMatchCharacterInfoBar>("OnClickActiveMoveInfo",
                                                         &PreMatchCharacterInfoBar::OnClickActiveMoveInfo);
     Engine::Methods::Register<PreMatchCharacterInfoBar>("OnClickPassiveMoveInfo",
@@ -76,6 +88,120 @@ Engine::Transform* MakeBlock(PreMatchController* screen, PreMatchController::Blo
     return go->transform();
 }
 
+// One kind of enemy: its class colour behind its portrait, its class icon and the boost mark.
+PreMatchOpponentTileScript* BuildOpponentTile(Engine::Transform* parent, float x) {
+    Engine::GameObject* root = Box("OpponentTile", parent, {x, 452}, {180, 36});
+    auto* tile = root->AddComponent<PreMatchOpponentTileScript>();
+    tile->backgroundImage.Reset(Paint(root, kTile));
+    tile->classColorImages.emplace_back(Paint(Box("ClassColour", root->transform(), {0, -15}, {180, 6}), kTile));
+    tile->portraitImage.Reset(Paint(Box("Portrait", root->transform(), {-60, 2}, {32, 32}), Engine::Color::white()));
+    tile->classIcon.Reset(Paint(Box("Class", root->transform(), {0, 2}, {28, 28}), Engine::Color::white()));
+    Engine::GameObject* power = Box("Power", root->transform(), {50, 2}, {70, 30});
+    tile->opponentPowerLabel.Reset(Label(power, "", 18));
+    power->SetActive(false);
+    Engine::GameObject* boost = Box("Boosted", root->transform(), {78, 10}, {16, 16});
+    Paint(boost, Engine::Color(0.95f, 0.78f, 0.2f));
+    boost->SetActive(false);
+    tile->ltBoostMark.Reset(boost);
+    root->SetActive(false);
+    return tile;
+}
+
+// The engine part under a team slot: the part's tile (shrunk to the strip), or the empty mark with
+// the way to add one, or the lock while the parts menu is closed.
+PreMatchWeaponTileScript* BuildPartSlot(Engine::Transform* slot) {
+    Engine::GameObject* root = Box("PartSlot", slot, {0, -60}, {170, 52});
+    auto* tile = root->AddComponent<PreMatchWeaponTileScript>();
+    Paint(root, Engine::Color(0.16f, 0.19f, 0.28f));
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickSelf");
+    Engine::GameObject* selected = Box("Selected", root->transform(), {-55, 0}, {56, 52});
+    Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f));
+    selected->SetActive(false);
+    tile->selectedGroup.Reset(selected);
+    Engine::GameObject* empty = Box("Empty", root->transform(), {-55, 0}, {50, 46});
+    Paint(empty, Engine::Color(0.1f, 0.1f, 0.14f));
+    tile->emptyGroup.Reset(empty);
+    Engine::GameObject* attach = Box("Attach", root->transform(), {-55, 0}, {150, 150});
+    attach->transform()->SetLocalScale({0.3f, 0.3f, 1.0f});
+    tile->attachRoot.Reset(attach->transform());
+    Engine::GameObject* add = Box("Add", root->transform(), {30, 0}, {100, 46});
+    KeyLabel(add, "!!PREMATCH_ADD_PART", 22);
+    tile->addGroup.Reset(add);
+    Engine::GameObject* lock = Box("Lock", root->transform(), {30, 0}, {100, 46});
+    KeyLabel(lock, "!!PREMATCH_PART_LOCKED", 22);
+    lock->SetActive(false);
+    tile->lockGroup.Reset(lock);
+    tile->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    tile->toolTipRoot.Reset(root);
+    return tile;
+}
+
+// The part flyout: the part selector's grid under the equipped part's name and effects, and its
+// buttons; the comparison sits where the info bar was.
+void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock, Engine::Transform* compareBlock) {
+    Engine::GameObject* root = Box("WeaponFlyout", flyoutBlock, {0, -440}, {1040, 480});
+    Paint(root, kPanel);
+    Engine::Transform* top = root->transform();
+    auto* selector = root->AddComponent<WeaponSelectFlyoutController>();
+    Engine::GameObject* requirement = Box("RequirementRoot", top, {0, 205}, {960, 36});
+    selector->requirementRoot.Reset(requirement);
+    selector->valRequirement.Reset(Label(requirement, "", 22));
+    screen->weaponNameText.Reset(BlankText("WeaponName", top, {-260, 160}, {460, 40}, 28));
+    Engine::GameObject* prompt = Box("SelectPartPrompt", top, {260, 160}, {460, 40});
+    KeyLabel(prompt, "!!PREMATCH_SELECT_PART", 24);
+    screen->weaponPromptRoot.Reset(prompt);
+    screen->weaponEffectsText.Reset(BlankText("WeaponEffects", top, {0, 110}, {960, 50}, 20));
+    Engine::GameObject* scroller = Box("Grid", top, {0, -20}, {960, 180});
+    Engine::GameObject* grid = Box("GridLayout", scroller->transform(), {0, 0}, {960, 150});
+    auto* row = grid->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetSpacing(12);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    selector->gridScroller.Reset(scroller);
+    selector->gridLayout.Reset(grid->transform());
+    Engine::Button* more =
+        KeyButton("GetWeapons", top, {0, -20}, {300, 90}, "!!WEAPON_GET_MORE", screen, "OnClickWeaponsCache");
+    more->gameObject()->SetActive(false);
+    selector->GetWeaponsButton.Reset(more->gameObject());
+    selector->tooltipEquipConfig = std::make_shared<UIToolTipController::Config>();
+    selector->tooltipEquipConfirmConfig = std::make_shared<UIToolTipController::Config>();
+    selector->tooltipEquipConfirmConfig->tailDirection = UIToolTipController::TailDirection::Down;
+    if (Engine::Resources::HasTemplate(WeaponEquipTooltips::kConfirmPath)) {
+        selector->tooltipEquipConfirmPrefab.Reset(Engine::Resources::Load(WeaponEquipTooltips::kConfirmPath));
+    }
+    KeyButton("Compare", top, {-360, -185}, {220, 70}, "!!PREMATCH_COMPARE", screen, "OnClickCompareWeapon");
+    KeyButton("ImproveWeapon", top, {-120, -185}, {220, 70}, "!!WEAPON_BUTTON_IMPROVE", screen, "OnClickImproveWeapon");
+    KeyButton("WeaponsCache", top, {120, -185}, {220, 70}, "!!WEAPON_GET_MORE", screen, "OnClickWeaponsCache");
+    KeyButton("CloseWeapons", top, {360, -185}, {220, 70}, "!!BUTTON_CLOSE", screen, "OnClickCloseWepaonFlyout");
+    screen->weaponSelector.Reset(selector);
+
+    Engine::GameObject* compare = Box("WeaponCompare", compareBlock, {0, -110}, {1040, 160});
+    Paint(compare, kPanel);
+    Engine::Transform* c = compare->transform();
+    Engine::GameObject* highlight = Box("CompareHighlight", c, {110, 0}, {460, 150});
+    Paint(highlight, Engine::Color(0.3f, 0.36f, 0.5f));
+    highlight->SetActive(false);
+    screen->compareHighlight.Reset(highlight);
+    const auto tileRoot = [&](const char* name, float x) {
+        Engine::GameObject* go = Box(name, c, {x, 0}, {150, 150});
+        go->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
+        return go->transform();
+    };
+    screen->compareLeftRoot.Reset(tileRoot("CompareLeft", -450));
+    screen->compareLeftName.Reset(BlankText("CompareLeftName", c, {-250, 45}, {260, 36}, 24));
+    screen->compareLeftEffects.Reset(BlankText("CompareLeftEffects", c, {-250, -25}, {260, 80}, 18));
+    screen->compareRightRoot.Reset(tileRoot("CompareRight", 10));
+    screen->compareRightName.Reset(BlankText("CompareRightName", c, {210, 45}, {260, 36}, 24));
+    screen->compareRightEffects.Reset(BlankText("CompareRightEffects", c, {210, -25}, {260, 80}, 18));
+    Engine::GameObject* comparePrompt = Box("ComparePrompt", c, {110, 0}, {460, 40});
+    KeyLabel(comparePrompt, "!!PREMATCH_SELECT_COMPARE", 22);
+    screen->comparePromptRoot.Reset(comparePrompt);
+    KeyButton("Swap", c, {440, 35}, {160, 60}, "!!PREMATCH_SWAP", screen, "OnClickSwap");
+    KeyButton("CancelCompare", c, {440, -35}, {160, 60}, "!!BUTTON_CANCEL", screen, "OnClickCancel");
+}
+
 Engine::GameObject* BuildPreMatch() {
     using B = PreMatchController::Block;
     Engine::GameObject* root = ScreenRoot("PreMatch");
@@ -88,7 +214,10 @@ Engine::GameObject* BuildPreMatch() {
     // The quest's enemies; the PVP or feud opponent with its rank and the paging arrows; the
     // defence's heading.
     Engine::Transform* pve = MakeBlock(screen, B::PveOpponents, "PVE_Opp_Block", 50);
-    screen->opponentsText.Reset(BlankText("Opponents", pve, {0, 480}, {1000, 80}, 26));
+    screen->opponentsText.Reset(BlankText("Opponents", pve, {0, 500}, {1000, 60}, 22));
+    for (int i = 0; i < PreMatchController::kEnemySummaryTiles; ++i) {
+        screen->opponentTiles[std::size_t(i)].Reset(BuildOpponentTile(pve, -420.0f + 210.0f * float(i)));
+    }
     Engine::Transform* pvp = MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50);
     screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-100, 490}, {700, 50}, 30));
     screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {360, 490}, {180, 50}, 28));
@@ -105,7 +234,8 @@ Engine::GameObject* BuildPreMatch() {
         Engine::GameObject* slot = Box("Slot" + std::to_string(i), grid, {-420.0f + 210.0f * float(i), 320}, {190, 240});
         Paint(slot, kTile);
         slot->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, slotMethods[i]);
-        screen->slotLabels[index].Reset(Label(Box("Name", slot->transform(), {0, 0}, {180, 200}), "", 26));
+        screen->slotLabels[index].Reset(Label(Box("Name", slot->transform(), {0, 40}, {180, 140}), "", 26));
+        screen->slotWeaponTiles[index].Reset(BuildPartSlot(slot->transform()));
         Engine::GameObject* mark = Box("Selected", slot->transform(), {0, -110}, {190, 12});
         Paint(mark, Engine::Color(0.85f, 0.65f, 0.1f));
         mark->SetActive(false);
@@ -212,6 +342,9 @@ Engine::GameObject* BuildPreMatch() {
     screen->selector.Reset(RosterLayouts::BuildCharacterSelectList(roster->transform(), {0, 40}, {1000, 380}));
     KeyButton("CloseRoster", roster->transform(), {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen, "CloseOpenFlyouts");
     screen->rosterFlyout.Reset(roster);
+
+    BuildPartFlyout(screen, MakeBlock(screen, B::WeaponFlyout, "WeaponFlyout_Block", 480),
+                    MakeBlock(screen, B::WeaponCompare, "WeaponCompare_Block", 160));
 
     // The consumables, in rows of five.
     Engine::GameObject* consumables =

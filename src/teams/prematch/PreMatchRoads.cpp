@@ -12,6 +12,7 @@
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/CountdownText.h"
 #include "core/RJUtilsClock.h"
@@ -51,6 +52,7 @@
 #include "store/StorePackOfferPopup.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
@@ -85,6 +87,13 @@ bool BlockInLayout(Block block, Layout layout, MatchMode mode, bool defense, boo
     case Layout::CONSUMABLES:
         return block == Block::TeamBar || block == Block::ConsumableGrid || block == Block::ConsumableFlyout ||
                block == Block::ButtonBar;
+    case Layout::WEAPONS:
+        return block == Block::TeamBar || block == Block::PlayerGrid || block == Block::InfoBar ||
+               block == Block::WeaponFlyout || block == Block::ButtonBar;
+    // The comparison takes the info bar's place; the grid stays to pick the part to compare.
+    case Layout::WEAPONS_COMPARE:
+        return block == Block::TeamBar || block == Block::PlayerGrid || block == Block::WeaponCompare ||
+               block == Block::WeaponFlyout || block == Block::ButtonBar;
     case Layout::DEFAULT:
         break;
     }
@@ -288,7 +297,8 @@ void PreMatchController::UpdateUpperButtons() {
 
 void PreMatchController::UpdateButtonBar() {
     const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
-    const bool flyoutOpen = layout == Layout::ROSTER || layout == Layout::CONSUMABLES;
+    const bool flyoutOpen = layout == Layout::ROSTER || layout == Layout::CONSUMABLES || layout == Layout::WEAPONS ||
+                            layout == Layout::WEAPONS_COMPARE;
     UIUtils::SetShown(confirmRoot, flyoutOpen || defense);
     UIUtils::SetShown(cooldownRoot, false);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
@@ -369,7 +379,8 @@ std::vector<PreMatchController::EnemyListItem> PreMatchController::BuildEnemySum
         }
         auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.Id == enemy->ID; });
         if (entry == entries.end()) {
-            entries.push_back({enemy->ID, 1, enemy->Talent, enemy->Talent, enemy->GetMainGemType(), enemy});
+            entries.push_back({enemy->ID, 1, enemy->Talent, enemy->Talent, enemy->GetMainGemType(), enemy,
+                               enemy->Form ? enemy->Form->PortraitTexture() : std::string()});
             continue;
         }
         ++entry->Count;
@@ -415,6 +426,15 @@ void PreMatchController::RefreshOpponentTiles() {
                 (entry.Count > 1 ? " x" + std::to_string(entry.Count) : std::string());
     }
     UIUtils::SetText(opponentsText, text);
+    for (std::size_t i = 0; i < opponentTiles.size(); ++i) {
+        if (!opponentTiles[i]) {
+            continue;
+        }
+        opponentTiles[i]->gameObject()->SetActive(i < enemySummary.size());
+        if (i < enemySummary.size()) {
+            opponentTiles[i]->Populate(enemySummary[i]);
+        }
+    }
 }
 
 int PreMatchController::OpponentCount() const {

@@ -1,0 +1,44 @@
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+
+#include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+
+std::string PreMatchOpponentTileScript::PowerText(const PreMatchController::EnemyListItem& data) {
+    if (data.Count > 1 && data.MinPower != data.MaxPower) {
+        return "<nobr>" + std::to_string(data.MinPower) + "-" + std::to_string(data.MaxPower) + "</nobr>";
+    }
+    return "<nobr>" + std::to_string(data.MaxPower) + "</nobr>";
+}
+
+void PreMatchOpponentTileScript::Populate(const PreMatchController::EnemyListItem& data) {
+    if (portraitImage && !data.iconPath.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(data.iconPath, portraitImage.Get(), {},
+                                                                                 {}, false, true, {}, 0.25f, true);
+    }
+    UIUtils::SetText(opponentPowerLabel, PowerText(data));
+    // The tile shows the kind, not its power.
+    UIUtils::SetShown(opponentPowerLabel, false);
+    const bool sprites = SharedSpritesHolder::HasInstance();
+    if (classIcon && data.wrestlerItem && sprites) {
+        classIcon->SetSprite(SharedSpritesHolder::Instance()->GetClassIcon(data.wrestlerItem->GetMainGemType(), false));
+    }
+    if (sprites) {
+        const Engine::Color colour = SharedSpritesHolder::Instance()->GetGemColor(data.gemFocus);
+        for (auto* list : {&classColorImages, &brightClassColorImages}) {
+            for (const auto& image : *list) {
+                if (image) {
+                    image->SetColor(colour);
+                }
+            }
+        }
+    }
+    if (ltBoostMark && data.wrestlerItem) {
+        ltBoostMark->SetActive(data.wrestlerItem->IsLTBoosted(RosterInventoryController::GetPreMatchMode()));
+    }
+}
