@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/ui/BattleHudWidgets.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtilsClock.h"
@@ -88,13 +89,36 @@ void SetFill(const Engine::Ref<Engine::Image>& bar, float fill) {
 
 } // namespace
 
+void HealthInfoGroup::Awake() {
+    CreateParts();
+}
+
+void HealthInfoGroup::CreateParts() {
+    if (!healthBarScript && healthBarPrefabRoot) {
+        if (HealthBarScript* bar = HealthBarScript::CreateHealthBar(healthBarPrefabRoot.Get())) {
+            healthBarScript.Reset(bar);
+        }
+    }
+}
+
+Engine::Image* HealthInfoGroup::FillImage() const {
+    if (healthBarScript) {
+        return healthBarScript->FillBar.Get();
+    }
+    return healthBar.Get();
+}
+
 void HealthInfoGroup::Populate(std::shared_ptr<CharacterItem> character) {
+    CreateParts();
     wrestler = std::move(character);
     Refresh(false);
 }
 
 void HealthInfoGroup::SetHealActive(bool active) {
     UIUtils::SetShown(healthRootObject, active);
+    for (const auto& follower : objsListToFollowRoot) {
+        UIUtils::SetShown(follower, active);
+    }
 }
 
 bool HealthInfoGroup::AcquireAnimationLock() {
@@ -119,6 +143,9 @@ void HealthInfoGroup::Refresh(bool) {
     const int maximum = wrestler->GetStat(0);
     if (current >= maximum) {
         SetHealActive(false);
+        if (healthBarScript) {
+            healthBarScript->SetHealth(float(current), float(maximum), HPText(current, maximum), true);
+        }
         return;
     }
     SetHealActive(true);
@@ -126,7 +153,11 @@ void HealthInfoGroup::Refresh(bool) {
         SetState(HealthInfoState::INJURED);
     }
     UIUtils::SetText(healthLabel, HPText(current, maximum));
-    SetFill(healthBar, maximum > 0 ? std::clamp(float(current) / float(maximum), 0.0f, 1.0f) : 0.0f);
+    if (healthBarScript) {
+        healthBarScript->SetHealth(float(current), float(maximum), HPText(current, maximum), true);
+    } else {
+        SetFill(healthBar, maximum > 0 ? std::clamp(float(current) / float(maximum), 0.0f, 1.0f) : 0.0f);
+    }
     if (isOpponent) {
         return;
     }
@@ -265,32 +296,56 @@ Engine::Routine HealthInfoGroup::HealthChange(float targetFill, int startingHP, 
     while (!AcquireAnimationLock()) {
         co_await Engine::NextFrame{};
     }
-    const float startFill = healthBar ? healthBar->transform()->localScale().x : targetFill;
+    const auto scaleOf = [this, targetFill] {
+        Engine::Image* fill = FillImage();
+        return fill ? fill->transform()->localScale().x : targetFill;
+    };
+    const float startFill = scaleOf();
     const bool rising = startFill < targetFill;
     const bool counted = startingHP != -1 && targetHP != -1 && wrestler;
+    if (healthBarFill) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(healthBarFill);
+    }
+    if (healVFXPrefab && healVFXRoot) {
+        if (Engine::GameObject* effect = Engine::Instantiate(healVFXPrefab.Get(), healVFXRoot.Get())) {
+            effect->SetActive(true);
+        }
+    }
     float elapsed = 0;
-    // The animation ends at its duration even when the curve never reaches its end, so the lock
-    // is always given back.
+    // The animation ends at its duration even when the curve never reaches its end (or a bar
+    // script sets its fill from HP), so the lock is always given back.
     while (true) {
-        const float now = healthBar ? healthBar->transform()->localScale().x : targetFill;
-        if (now == targetFill || elapsed >= duration) {
-            SetFill(healthBar, targetFill);
-            if (counted) {
-                UIUtils::SetText(healthLabel, std::to_string(targetHP) + " / " + std::to_string(wrestler->GetStat(0)));
+        if (scaleOf() == targetFill || elapsed >= duration) {
+            if (!healthBarScript) {
+                SetFill(healthBar, targetFill);
+                if (counted) {
+                    UIUtils::SetText(healthLabel,
+                                     std::to_string(targetHP) + " / " + std::to_string(wrestler->GetStat(0)));
+                }
+            } else if (counted) {
+                healthBarScript->SetHealth(float(targetHP), float(wrestler->GetStat(0)), std::string(), true);
+            }
+            if (healthBarFull && targetFill >= 1.0f) {
+                OrvCore::OrvSoundPlayer::PlayOneShot(healthBarFull);
             }
             break;
         }
         co_await Engine::NextFrame{};
         elapsed += Engine::Time::deltaTime();
         const float progress = healFillAnimCurve.Evaluate(duration > 0 ? elapsed / duration : 1.0f);
-        float fill = startFill + (targetFill - startFill) * progress;
-        if ((rising && fill > targetFill) || (!rising && fill < targetFill)) {
-            fill = targetFill;
-        }
-        SetFill(healthBar, fill);
-        if (counted) {
-            const int hp = static_cast<int>(std::lround(float(startingHP) + float(targetHP - startingHP) * progress));
-            UIUtils::SetText(healthLabel, std::to_string(hp) + " / " + std::to_string(wrestler->GetStat(0)));
+        if (!healthBarScript) {
+            float fill = startFill + (targetFill - startFill) * progress;
+            if ((rising && fill > targetFill) || (!rising && fill < targetFill)) {
+                fill = targetFill;
+            }
+            SetFill(healthBar, fill);
+            if (counted) {
+                const int hp = static_cast<int>(std::lround(float(startingHP) + float(targetHP - startingHP) * progress));
+                UIUtils::SetText(healthLabel, std::to_string(hp) + " / " + std::to_string(wrestler->GetStat(0)));
+            }
+        } else if (counted) {
+            healthBarScript->SetHealth(float(startingHP) + float(targetHP - startingHP) * progress,
+                                       float(wrestler->GetStat(0)), std::string(), true);
         }
     }
     isAnimating = false;
@@ -299,7 +354,7 @@ Engine::Routine HealthInfoGroup::HealthChange(float targetFill, int startingHP, 
 
 void HealthInfoGroup::Update() {
     const float now = Engine::Time::realtimeSinceStartup();
-    if (wrestler && (lastRefreshTime < 0 || now - lastRefreshTime > kRefreshSeconds)) {
+    if ((wrestler || val_counter) && (lastRefreshTime < 0 || now - lastRefreshTime > kRefreshSeconds)) {
         lastRefreshTime = now;
         Refresh(false);
     }

@@ -7,11 +7,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/AnimationCurve.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "server/ServerCallbacks.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -20,8 +22,10 @@ class Button;
 class GameObject;
 class Image;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CharacterItem;
+class HealthBarScript;
 
 class HealthInfoGroup : public Engine::Behaviour {
 public:
@@ -29,7 +33,20 @@ public:
     static constexpr float HEAL_FILL_ANIMATION_DURATION = 2.0f;
     static constexpr float kRefreshSeconds = 1.0f;
 
+    // The bar: a bar script (made under healthBarPrefabRoot when none is bound), else a plain
+    // image whose horizontal scale is the fill.
+    Engine::Ref<HealthBarScript> healthBarScript;
+    Engine::Ref<Engine::Transform> healthBarPrefabRoot;
     Engine::Ref<Engine::Image> healthBar;
+    // Shown and hidden with the health root.
+    std::vector<Engine::Ref<Engine::GameObject>> objsListToFollowRoot;
+    // A bound counter keeps the widget refreshing.
+    Engine::Ref<Engine::TextLabel> val_counter;
+    // The effect made when the bar animates a change, and the sounds of the fill and of a full bar.
+    Engine::Ref<Engine::Transform> healVFXRoot;
+    Engine::Ref<Engine::GameObject> healVFXPrefab;
+    OrvCore::OrvSoundPlayer::Clip healthBarFill;
+    OrvCore::OrvSoundPlayer::Clip healthBarFull;
     Engine::Ref<Engine::TextLabel> healthLabel;
     Engine::Ref<Engine::GameObject> healthRootObject;
     Engine::Ref<Engine::GameObject> HealButtonGroup;
@@ -61,11 +78,15 @@ public:
     // counting from startingHP to targetHP when both are given (not -1).
     void AnimateHealthChange(float targetFill, int startingHP, int targetHP, float overrideTime = -1);
 
+    void Awake() override;
     void Update() override;
     // A routine stopped with its object gives the lock back.
     void OnDisable() override { isAnimating = false; }
 
 private:
+    // Makes the bar script under its root when none is bound.
+    void CreateParts();
+    Engine::Image* FillImage() const;
     Engine::Routine ToggleTo(HealthInfoState state);
     void ApplyHelpState();
     Engine::Routine HealthChange(float targetFill, int startingHP, int targetHP, float duration);

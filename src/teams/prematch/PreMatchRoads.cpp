@@ -2,9 +2,11 @@
 // that follow the mode every frame, the opponent and feud team pages, and the PVP road to a match
 // (tournament check, cooldown, entry cost, defence and match start).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/CountdownText.h"
@@ -50,6 +53,7 @@
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "store/StorePackOfferPopup.h"
+#include "teams/FormationDataManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
@@ -134,6 +138,39 @@ int Owned(const std::string& currencyId) {
 
 std::string PriceText(const ItemDataStrings& cost) {
     return std::to_string(cost.CurrencyAmount()) + "/" + std::to_string(Owned(cost.CurrencyID()));
+}
+
+// A PVP opponent races under our own team: the first team category whose id holds this word.
+constexpr std::string_view kOpponentTeamWord = "quill";
+
+CharacterCategoryData* OpponentTeamCategory() {
+    if (!CharacterCategoryDataManager::HasInstance()) {
+        return nullptr;
+    }
+    for (CharacterCategoryData* row : CharacterCategoryDataManager::Instance().GetDatabase()) {
+        if (!row || row->Category() != Link_Category::Team) {
+            continue;
+        }
+        std::string id = row->ID();
+        std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (id.find(kOpponentTeamWord) != std::string::npos) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+// The opponent lines up in the first normal formation every player owns from the start.
+FormationData* OpponentStartingFormation() {
+    if (!FormationDataManager::HasInstance()) {
+        return nullptr;
+    }
+    for (FormationData* row : FormationDataManager::Instance().GetDatabase()) {
+        if (row && row->GetFormationType() == FormationType::Normal && row->InitiallyOwned) {
+            return row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -831,6 +868,9 @@ void PreMatchController::PVPPrep(const OpponentPtr& opponent) {
         context.PlayerCharacters[std::size_t(i)] = std::size_t(i) < team.size() ? team[std::size_t(i)] : nullptr;
     }
     context.PVPOpponent = opponent;
+    context.OpponentFavoriteCharacterCategory = OpponentTeamCategory();
+    context.OpponentFormation = OpponentStartingFormation();
+    context.OpponentCostume = nullptr;
     for (int i = 0; i < kMaxSlots; ++i) {
         context.OpponentCharacters[std::size_t(i)] =
             opponent && std::size_t(i) < opponent->characterData.size()
