@@ -8,6 +8,8 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -89,6 +91,35 @@ TEST_F(HealthWidget, TheBarAnimationEndsAtItsDurationAndGivesTheLockBack) {
     world.StepSeconds(0.7f);
     EXPECT_FALSE(widget->IsAnimating());
     EXPECT_FLOAT_EQ(Fill(), 0.2f) << "the refresh at the end shows the HP the character has";
+}
+
+// The fill plays its sound and makes the heal effect at its start, and a bar that ends full plays
+// the full sound; a bar that ends short of full does not.
+TEST_F(HealthWidget, TheBarAnimationPlaysItsSoundsAndMakesTheHealEffect) {
+    widget->healthBarFill = Engine::AudioClip::Register("HealthTest/Fill", 0.5f);
+    widget->healthBarFull = Engine::AudioClip::Register("HealthTest/Full", 0.5f);
+    Engine::GameObject* effect = Engine::GameObject::Create("HealEffect");
+    effect->SetActive(false);
+    widget->healVFXPrefab.Reset(effect);
+    widget->healVFXRoot.Reset(ScreenLayout::Box("Effects", widget->transform(), {0, 0}, {10, 10})->transform());
+    character->SetCurrentHPBase(20);
+    widget->Populate(character);
+    for (const float target : {1.0f, 0.6f}) {
+        const int before = OrvCore::OrvSoundPlayer::playCount();
+        const int effects = widget->healVFXRoot->childCount();
+        widget->AnimateHealthChange(target, 20, int(100 * target), 0.5f);
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), before + 1) << target;
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "HealthTest/Fill");
+        EXPECT_EQ(widget->healVFXRoot->childCount(), effects + 1);
+        EXPECT_TRUE(widget->healVFXRoot->GetChild(effects)->gameObject()->activeSelf());
+        world.StepSeconds(0.7f);
+        EXPECT_FALSE(widget->IsAnimating());
+        const bool full = target >= 1.0f;
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), before + (full ? 2 : 1)) << target;
+        if (full) {
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "HealthTest/Full");
+        }
+    }
 }
 
 // The switch to the faction's help shows only in a named faction; the request button can be

@@ -22,6 +22,14 @@
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
 #include "roster/moves/MoveTooltip.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -286,6 +294,173 @@ TEST_F(PreMatchScreen, NoTwoVisibleLabelsOverlapOnTheScreenOrTheHealPopup) {
         EXPECT_EQ(popup->cancelRoot->activeSelf(), !warning);
         popup->OnTapCancel();
         Settle();
+    }
+}
+
+// Red racers and red engine parts: a stronger and a weaker one besides the stock part.
+class PreMatchParts : public PreMatchScreen {
+protected:
+    void SetUp() override {
+        PreMatchScreen::SetUp();
+        TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                          R"([{"ID": "Color_Red", "Name": "!!CLASS_RED", "LinkCategory": "Color"}])");
+        TableRows::Reload(CharacterDataManager::Instance(), R"([
+          {"ID": "R1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30", "cat": ["Color_Red"]},
+          {"ID": "R2", "a0": "1", "e8": "G2", "b0": "10", "b1": "30", "cat": ["Color_Red"]}])");
+        TableRows::Reload(WeaponDataManager::Instance(), R"([
+            {"ID": "Stock_E", "a0": "Stock", "a5": "Red", "fam1": "Engine"},
+            {"ID": "E1", "a0": "Piston", "a5": "Red", "fam1": "Engine", "a7": "10", "e0": "15", "e1": "150"},
+            {"ID": "E2", "a0": "Turbine", "a5": "Red", "fam1": "Engine", "a7": "10", "e0": "40", "e1": "400"}])");
+        bottom = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    }
+    std::shared_ptr<WeaponItem> OwnPart(const std::string& id, const std::string& uid, bool stock = false) {
+        auto part = std::make_shared<WeaponItem>(id, 1.0f, 0, stock);
+        part->UniqueID = uid;
+        if (!stock) {
+            resources().Weapons.emplace_back(uid, part);
+        }
+        return part;
+    }
+    // Two racers: the strong one with a real engine part, the other with its stock part.
+    PreMatchController* OpenWithParts(const std::string& questId) {
+        auto strong = OwnRow("R1", 9);
+        strong->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+        strong->WeaponSet[0] = OwnPart("E1", "w1");
+        auto weak = OwnRow("R2", 5);
+        weak->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+        weak->WeaponSet[0] = OwnPart("Stock_E", "s2", true);
+        OwnPart("E2", "w2");
+        PreMatchController* screen = Open(questId);
+        if (screen) {
+            screen->OnClickAutoFill();
+            Settle();
+        }
+        return screen;
+    }
+    BottomMenuController* bottom = nullptr;
+};
+
+// A real part shows its tile; a stock part and an empty slot show the empty mark and the way to
+// add one. A tap opens the flyout for a filled slot only, and only while the parts menu is open.
+TEST_F(PreMatchParts, ThePartSlotShowsThePartOrTheWayToAddOneAndATapOpensTheFlyout) {
+    PreMatchController* screen = OpenWithParts("Q3P");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "R2", "-"}));
+    const struct {
+        bool tile, empty, add;
+    } expected[] = {{true, false, false}, {false, true, true}, {false, true, true}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        PreMatchWeaponTileScript* slot = screen->slotWeaponTiles[i].Get();
+        EXPECT_EQ(bool(slot->weaponTileScript), expected[i].tile) << i;
+        EXPECT_EQ(slot->emptyGroup->activeSelf(), expected[i].empty) << i;
+        EXPECT_EQ(slot->addGroup->activeSelf(), expected[i].add) << i;
+        EXPECT_FALSE(slot->lockGroup->activeSelf()) << i;
+    }
+
+    screen->slotWeaponTiles[2]->OnClickSelf();
+    Settle();
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::DEFAULT) << "an empty slot has no part to show";
+    EXPECT_FALSE(screen->isWeaponFlyoutOpen);
+
+    screen->slotWeaponTiles[0]->OnClickSelf();
+    Settle();
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::WEAPONS);
+    EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::WeaponFlyout));
+    EXPECT_TRUE(screen->slotWeaponTiles[0]->selectedGroup->activeSelf());
+    EXPECT_EQ(screen->weaponNameText->text(), "Piston");
+    EXPECT_FALSE(screen->weaponPromptRoot->activeSelf());
+    EXPECT_EQ(screen->weaponSelector->currentCharacter->ID, "R1");
+
+    screen->OpenWeaponFlyout(1);
+    Settle();
+    EXPECT_TRUE(screen->weaponPromptRoot->activeSelf()) << "a stock part asks for a part";
+    EXPECT_EQ(screen->weaponNameText->text(), "");
+    EXPECT_FALSE(screen->slotWeaponTiles[0]->selectedGroup->activeSelf());
+    EXPECT_TRUE(screen->slotWeaponTiles[1]->selectedGroup->activeSelf());
+
+    screen->CloseWeaponFlyout();
+    Settle();
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::DEFAULT);
+    EXPECT_FALSE(screen->isWeaponFlyoutOpen);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
+    for (const auto& slot : screen->slotWeaponTiles) {
+        EXPECT_FALSE(slot->selectedGroup->activeSelf());
+    }
+
+    // A closed parts menu locks the player's slots: the tap tells why and opens nothing.
+    holder->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 0;
+    ASSERT_FALSE(BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons));
+    screen->OnFocus();
+    EXPECT_TRUE(screen->slotWeaponTiles[0]->lockGroup->activeSelf());
+    EXPECT_FALSE(screen->slotWeaponTiles[1]->addGroup->activeSelf()) << "no way to add while locked";
+    const int notices = bottom->lockedNoticeCount();
+    screen->slotWeaponTiles[0]->OnClickSelf();
+    Settle();
+    EXPECT_EQ(bottom->lockedNoticeCount(), notices + 1);
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::DEFAULT);
+}
+
+// The comparison shows the current part alone with its prompt until a grid part is picked; the
+// picked part shows on the right with its power against the current one. Cancel goes back to the
+// parts; swap equips the picked part as a grid tap would.
+TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt) {
+    PreMatchController* screen = OpenWithParts("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->OpenWeaponFlyout(0);
+    Settle();
+    screen->OnClickCompareWeapon();
+    Settle();
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::WEAPONS_COMPARE);
+    EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::WeaponCompare));
+    EXPECT_EQ(screen->compareLeftRoot->childCount(), 1);
+    EXPECT_EQ(screen->compareLeftName->text(), "Piston");
+    EXPECT_EQ(screen->compareRightRoot->childCount(), 0);
+    EXPECT_TRUE(screen->comparePromptRoot->activeSelf());
+    EXPECT_FALSE(screen->compareHighlight->activeSelf());
+    EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "comparing";
+
+    WeaponTileScript* stronger = screen->weaponSelector->GetWeaponTile("w2");
+    ASSERT_NE(stronger, nullptr) << "the grid lists the class's parts";
+    stronger->OnTap();
+    EXPECT_EQ(screen->compareRightRoot->childCount(), 1);
+    EXPECT_EQ(screen->compareRightName->text(), "Turbine");
+    EXPECT_FALSE(screen->comparePromptRoot->activeSelf());
+    EXPECT_TRUE(screen->compareHighlight->activeSelf());
+    auto* shown = screen->compareRightRoot->GetChild(0)->gameObject()->GetComponent<WeaponTileScript>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->arrowUp->activeSelf()) << "stronger than the equipped part";
+    EXPECT_EQ(screen->compareLeftRoot->childCount(), 1) << "the left side stays";
+    EXPECT_EQ(screen->weaponSelector->weaponEquipping, nullptr) << "a pick while comparing equips nothing";
+
+    screen->OnClickCancel();
+    Settle();
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::WEAPONS);
+    EXPECT_FALSE(bool(screen->weaponSelector->OnActionCompare));
+
+    screen->OnClickCompareWeapon();
+    screen->weaponSelector->GetWeaponTile("w2")->OnTap();
+    screen->OnClickSwap();
+    Settle();
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::WEAPONS);
+    ASSERT_NE(screen->weaponSelector->weaponEquipping, nullptr);
+    EXPECT_EQ(screen->weaponSelector->weaponEquipping->UniqueID, "w2");
+    EXPECT_FALSE(screen->compareWeaponTile);
+    EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "the part flyout";
+}
+
+TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDiffer) {
+    const struct {
+        int count, min, max;
+        const char* text;
+    } cases[] = {{3, 1200, 1500, "<nobr>1200-1500</nobr>"},
+                 {1, 1200, 1500, "<nobr>1500</nobr>"},
+                 {3, 1500, 1500, "<nobr>1500</nobr>"}};
+    for (const auto& c : cases) {
+        PreMatchController::EnemyListItem item;
+        item.Count = c.count;
+        item.MinPower = c.min;
+        item.MaxPower = c.max;
+        EXPECT_EQ(PreMatchOpponentTileScript::PowerText(item), c.text) << c.count << " " << c.min;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/AnimationCurve.h"
+#include "battle/ui/BattleHudWidgets.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "server/ServerCallbacks.h"
 #include "ui/tweens/UITweenController.h"
@@ -25,7 +26,6 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
-class HealthBarScript;
 
 class HealthInfoGroup : public Engine::Behaviour {
 public:
