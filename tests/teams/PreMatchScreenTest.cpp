@@ -26,6 +26,7 @@
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "teams/FormationDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -871,6 +872,14 @@ protected:
 };
 
 TEST_F(PreMatchPvpServed, ARevengeSavesTheDefenceStartsTheMatchAndRacesWithoutConsumables) {
+    // The opponent races under the team category named for our team and in the first normal
+    // formation owned from the start.
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+        {"ID": "Quill_Colour", "LinkCategory": "Color"}, {"ID": "Team_Other", "LinkCategory": "Team"},
+        {"ID": "Team_QUILL", "LinkCategory": "Team"}])");
+    TableRows::Reload(FormationDataManager::Instance(), R"([
+        {"id": "F_Bought", "t": "Normal", "nm": "!!F", "o": false}, {"id": "F_Card", "t": "FC", "nm": "!!F", "o": true},
+        {"id": "F_Start", "t": "Normal", "nm": "!!F", "o": true}])");
     ASSERT_NO_FATAL_FAILURE(Prepare());
     auto& hub = PVPHubController::Instance();
     screen->OnClickStartBattle();
@@ -893,6 +902,11 @@ TEST_F(PreMatchPvpServed, ARevengeSavesTheDefenceStartsTheMatchAndRacesWithoutCo
     EXPECT_LT(at("qf_match/match/start_match/"), std::ptrdiff_t(requests.size()));
     EXPECT_EQ(hub.SelectedOpponent, rival);
     EXPECT_EQ(holder->StateData.PVPOpponent, rival);
+    ASSERT_NE(holder->StateData.OpponentFavoriteCharacterCategory, nullptr);
+    EXPECT_EQ(holder->StateData.OpponentFavoriteCharacterCategory->ID(), "Team_QUILL");
+    ASSERT_NE(holder->StateData.OpponentFormation, nullptr);
+    EXPECT_EQ(holder->StateData.OpponentFormation->ID(), "F_Start");
+    EXPECT_EQ(holder->StateData.OpponentCostume, nullptr);
 }
 
 // Clearing the cooldown (2081) goes on to the match: the offence is raced against the shown
