@@ -1,6 +1,6 @@
 // A returning player prepares a campaign race on the pre-match screen against the devserver, on a
 // data copy that turns HP on and gives the new player a worn racer, three repair kits and two
-// consumables (scripts/journeys/prematch.txt): auto-fill, a consumable, a repair through the heal
+// consumables (scripts/journeys/prematch.txt): auto-fill, a look at the engine part, a consumable, a repair through the heal
 // popup, the start with the consumable, the race, and home. The devserver charged the kits and the
 // consumable once, and the next start reads the repaired HP.
 #include <gtest/gtest.h>
@@ -61,6 +61,7 @@ TEST(PreMatchJourney, AWornRacerIsRepairedAndRacesWithAConsumable) {
     const std::size_t open = E2e::IndexOf(lines, "prematch open mode=pve quest=Q_B1_CH1_N1 ");
     ASSERT_LT(open, lines.size()) << run.out;
     EXPECT_NE(lines[open].find(" opponents=1"), std::string::npos) << lines[open];
+    EXPECT_LT(E2e::IndexOf(lines, "prematch part slot=0 Weapon_Engine_1", open), lines.size()) << run.out;
     const std::size_t heal = E2e::IndexOf(lines, "heal ok Character_1 hp ");
     ASSERT_LT(heal, lines.size()) << run.out;
     // From 4 HP, 8 or 9 HP missing at 5 HP a kit: two of the three kits.

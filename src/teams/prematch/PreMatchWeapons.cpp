@@ -9,6 +9,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
@@ -87,6 +88,9 @@ void PreMatchController::OpenWeaponFlyout(int slot) {
     PopulateCharacterInfo(currentPlayerCharacter);
     PopulateWeaponInfo();
     SetLayout(Layout::WEAPONS);
+    const auto part = currentPlayerCharacter->GetEquippedWeapon(int(WeaponType::Engine), true);
+    Engine::Journey::Log("prematch part slot=" + std::to_string(slot) + " " +
+                         (!part ? std::string("none") : part->IsStockWeapon ? "stock" : part->WeaponID));
 }
 
 void PreMatchController::PopulateWeaponInfo() {
