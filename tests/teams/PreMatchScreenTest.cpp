@@ -43,6 +43,15 @@
 #include "session/SessionManager.h"
 #include "session/pvp/QFOpponentData.h"
 #include "support/TestDevserver.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "devserver/EconomyRoutes.h"
+#include "devserver/FactionRoutes.h"
+#include "devserver/HelpRoutes.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "social/ChatChannel.h"
+#include "teams/healing/HealthInfoGroup.h"
 #include "ui/input/InputLock.h"
 #include "core/RJUtilsClock.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
@@ -911,6 +920,67 @@ TEST_F(PreMatchPvpServed, ARevengeSavesTheDefenceStartsTheMatchAndRacesWithoutCo
 
 // Clearing the cooldown (2081) goes on to the match: the offence is raced against the shown
 // opponent once the server has cleared it.
+// A help request from an injured racer's health widget reaches the devserver, which files it for
+// the player's faction; the widget reads the open requests back and, its one slot taken, shows the
+// racer as asked.
+TEST_F(PreMatchPvpServed, AHelpRequestFromTheHealthWidgetIsFiledForTheFaction) {
+    TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "HelpCount", "Value": 1}])");
+    ASSERT_TRUE(Served([&](OrvCore::MessageCallback done) {
+        return Multiplayer::Multiplayer::CreateAlliance(*session, "QLS", "Quills", "", "", "", "en", "open", "red",
+                                                        std::move(done));
+    }));
+    const std::string faction = Devserver::FactionOf(server.Store(), session->PlayerID);
+    ASSERT_FALSE(faction.empty());
+    // The server's racer and the client's are injured now.
+    const auto now = std::uint32_t(OrvCore::RJClockUtils::EpochTime());
+    const Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    auto holdings = Devserver::LoadHoldings(server.Store(), options, session->PlayerID);
+    for (auto& c : holdings["characters"].as_array()) {
+        if (c.as_object().at("ID").as_string() == "Character_1") {
+            c.as_object()["HPInjuredTime"] = std::int64_t(now);
+            c.as_object()["CurrentHP"] = 0;
+        }
+    }
+    Devserver::SaveHoldings(server.Store(), session->PlayerID, holdings);
+    auto racer = OwnRow("Character_1", 5);
+    racer->SetCurrentHPBase(0);
+    racer->HPInjuredTime = now;
+    auto& alliance = AllianceManager::Instance().PlayerAlliance;
+    const auto kept = alliance;
+    alliance = std::make_shared<AllianceData>();
+    alliance->Name = "Quills";
+    Engine::GameObject::Create("Chats")->AddComponent<ChatChannelManager>();
+
+    using namespace ScreenLayout;
+    auto* widget = Engine::GameObject::Create("Health", root->transform())->AddComponent<HealthInfoGroup>();
+    Engine::TextLabel* label = Label(Box("ButtonName", widget->transform(), {0, -40}, {200, 30}), "", 20);
+    widget->buttonLabel.Reset(label);
+    widget->HealButtonArt.Reset(Box("Button", widget->transform(), {0, -80}, {200, 30})->AddComponent<Engine::Button>());
+    widget->healthRootObject.Reset(Box("HealthRoot", widget->transform(), {0, 0}, {200, 30}));
+    widget->Populate(racer);
+    ASSERT_EQ(widget->currState(), HealthInfoGroup::HealthInfoState::INJURED);
+    widget->OnClickToggleHealButton();
+    world.Step(2);
+    ASSERT_EQ(widget->currState(), HealthInfoGroup::HealthInfoState::REQUEST_HELP);
+    ASSERT_TRUE(widget->HealButtonArt->interactable()) << label->text();
+
+    widget->OnClickHeal();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] {
+        return !holder->SaveData.PlayerData->HealRequestedSS.empty() && !bus->IsBlocked();
+    }));
+    const auto filed = Devserver::HelpRequestsOf(server.Store(), faction);
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_EQ(filed[0].as_object().at("wrestlerId").as_string(), "Character_1");
+    EXPECT_EQ(filed[0].as_object().at("UserId").as_string(), session->PlayerID);
+    EXPECT_EQ(JourneyWith("request qf_healtask/request_heal/").size(), 1u);
+    world.Step(2);
+    EXPECT_FALSE(widget->HealButtonArt->interactable()) << "the only slot is taken";
+    EXPECT_EQ(label->text(), OrvCore::OrvLocalization::Get("!!ALLIANCE_REQUESTED_LABEL"));
+    alliance = kept;
+}
+
 TEST_F(PreMatchPvpServed, AClearedCooldownGoesOnToTheMatch) {
     ASSERT_NO_FATAL_FAILURE(Prepare());
     holder->SaveData.MultiplayerData.SetOffensiveTeam(screen->FilledSlots());
