@@ -8,6 +8,7 @@
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "teams/prematch/CharacterZoneFlyout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -152,8 +153,7 @@ void TeamsCharacterTile::ChangeDisplayMode(DisplayMode mode) {
         if (mode == DisplayMode::Efficiency && has && teamsCharacterTileMode != TeamsCharacterTileMode::TurnOrder &&
             character->Form && slot) {
             const int efficiency = TeamRatings::ZoneEfficiency(*character->Form, slot->SubZone()).value_or(0);
-            tint = efficiency >= 100 ? Engine::Color(0.3f, 0.85f, 0.35f)
-                                     : efficiency >= 75 ? Engine::Color(0.95f, 0.8f, 0.2f) : Engine::Color(0.9f, 0.3f, 0.25f);
+            tint = CharacterZoneFlyout::GetZoneEfficiencyColor(efficiency);
         }
         tint.a = abilityZoneImage->color().a;
         abilityZoneImage->SetColor(tint);
