@@ -23,6 +23,8 @@
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchTeamTile.h"
+#include "modes/basketball/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -456,6 +458,49 @@ TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt
     EXPECT_EQ(screen->weaponSelector->weaponEquipping->UniqueID, "w2");
     EXPECT_FALSE(screen->compareWeaponTile);
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "the part flyout";
+}
+
+// The team card: the overall rating with the arrow of its boost, the switcher only for a choice of
+// several teams, named from 1, and a switch reported to the opener.
+TEST_F(PreMatchScreen, TheTeamCardMarksTheBoostAndShowsTheSwitcherOnlyForSeveralTeams) {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = Engine::GameObject::Create("TeamCard");
+    auto* card = root->AddComponent<PreMatchTeamTile>();
+    card->OVRStat.StatValue.Reset(Label(Box("OVR", root->transform(), {0, 0}, {100, 40}), "", 20));
+    card->OVRStat.BuffDebuffRoot.Reset(Box("Buff", root->transform(), {0, 0}, {10, 10}));
+    card->OVRStat.BuffArrow.Reset(Box("Up", root->transform(), {0, 0}, {10, 10}));
+    card->OVRStat.DebuffArrow.Reset(Box("Down", root->transform(), {0, 0}, {10, 10}));
+    Engine::GameObject* switcher = Box("Switcher", root->transform(), {0, 0}, {100, 40});
+    auto* selector = switcher->AddComponent<TeamsSelectorWidget>();
+    selector->val_TeamName.Reset(Label(Box("Name", switcher->transform(), {0, 0}, {100, 40}), "", 20));
+    card->teamsSelectorWidget.Reset(selector);
+    world.Step();
+    SportsCharacterTeam team("me", nullptr, OrvCore::PlayerType::User(), {}, nullptr, nullptr);
+    const struct {
+        int rating, boost;
+        bool show;
+        int count, index;
+        bool up, down, switcherShown;
+    } cases[] = {{70, 5, true, 1, 0, true, false, false},
+                 {70, -3, true, 3, 1, false, true, true},
+                 {70, 0, false, 3, 2, false, false, false}};
+    for (const auto& c : cases) {
+        team.OverallRating = c.rating;
+        team.OverallRatingBoostDiff = c.boost;
+        card->Populate(team, c.show, c.count, c.index, "me");
+        EXPECT_EQ(card->OVRStat.StatValue->text(), std::to_string(c.rating));
+        EXPECT_EQ(card->OVRStat.BuffDebuffRoot->activeSelf(), c.boost != 0) << c.boost;
+        EXPECT_EQ(card->OVRStat.BuffArrow->activeSelf(), c.up) << c.boost;
+        EXPECT_EQ(card->OVRStat.DebuffArrow->activeSelf(), c.down) << c.boost;
+        EXPECT_EQ(switcher->activeSelf(), c.switcherShown) << c.count;
+        EXPECT_EQ(selector->val_TeamName->text(), "Team " + std::to_string(c.index + 1));
+    }
+    std::vector<int> switched;
+    card->OnActionChangeTeamIndex = [&](int index) { switched.push_back(index); };
+    selector->OnActionSelectTeam(0);
+    EXPECT_EQ(switched, std::vector<int>{0}) << "the card follows its switcher";
+    EXPECT_EQ(card->currentTeamIndex, 0);
+    EXPECT_EQ(selector->val_TeamName->text(), "Team 1");
 }
 
 TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDiffer) {

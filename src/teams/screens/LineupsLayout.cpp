@@ -41,11 +41,11 @@ Engine::GameObject* BuildTeamTile(Engine::Transform* parent) {
     tile->val_TeamCode.Reset(LabelAt("TeamCode", t, {0, 460}, {480, 40}, 26));
     Engine::Button* ovr = MakeButton("OVR", t, {-150, 390}, {160, 80}, "");
     ovr->onClick.AddPersistentListener(tile, "OnClickOVR");
-    tile->val_OVR.Reset(LabelAt("Value", ovr->transform(), {0, 0}, {150, 70}, 40));
+    tile->OVRStat.StatValue.Reset(LabelAt("Value", ovr->transform(), {0, 0}, {150, 70}, 40));
     LabelAt("OffenseName", t, {40, 410}, {120, 36}, 24, "OFF");
-    tile->val_Offense.Reset(LabelAt("Offense", t, {170, 410}, {120, 36}, 28));
+    tile->OffenseStat.StatValue.Reset(LabelAt("Offense", t, {170, 410}, {120, 36}, 28));
     LabelAt("DefenseName", t, {40, 370}, {120, 36}, 24, "DEF");
-    tile->val_Defense.Reset(LabelAt("Defense", t, {170, 370}, {120, 36}, 28));
+    tile->DefenseStat.StatValue.Reset(LabelAt("Defense", t, {170, 370}, {120, 36}, 28));
     Engine::Button* rps = MakeButton("RPS", t, {200, 300}, {70, 60}, "");
     rps->onClick.AddPersistentListener(tile, "OnClickRPS");
     Engine::GameObject* arrow = LabelAt("Advantage", rps->transform(), {0, 0}, {60, 50}, 32, "^")->gameObject();

@@ -37,10 +37,11 @@ FormationLoadoutItemSet* SavedTeams() {
 
 // --- team tile ------------------------------------------------------------------------------------
 
-void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, const std::string& userName) {
-    UIUtils::SetText(val_UserName, userName);
+void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, bool showTeamSelector, int teamCount,
+                               int teamIndex, const std::string& userName) {
+    PreMatchTeamTile::Populate(teamInfo, showTeamSelector, teamCount, teamIndex, userName);
+    // The lineups name the team in full.
     UIUtils::SetText(val_TeamCode, teamInfo.TeamData ? teamInfo.TeamData->Name() : std::string());
-    UIUtils::SetText(val_OVR, std::to_string(teamInfo.OverallRating));
     std::vector<std::string> groups;
     for (const auto& character : teamInfo.Characters) {
         groups.push_back(character ? character->SSGroupID : std::string());
@@ -52,8 +53,8 @@ void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, const std::s
         formationTile->Populate(formation_, formation_ ? formation_->GetLayout() : nullptr, 5, &formationLoadoutItem, false,
                                 false);
     }
-    UIUtils::SetText(val_Offense, std::to_string(teamInfo.OffensiveStat));
-    UIUtils::SetText(val_Defense, std::to_string(teamInfo.DefensiveStat));
+    OffenseStat.SetValue(teamInfo.OffensiveStat, teamInfo.OffensiveStatBoostDiff);
+    DefenseStat.SetValue(teamInfo.DefensiveStat, teamInfo.DefensiveStatBoostDiff);
     UIUtils::SetText(val_Boosts, formation_ ? formation_->GetBoostsToString(1) : std::string());
 
     std::size_t count = 0;
@@ -80,24 +81,6 @@ void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, const std::s
             Engine::Object::Destroy(tileScripts.back().Get());
         }
         tileScripts.pop_back();
-    }
-}
-
-void LineupsTeamTile::SetFormationComparison(const std::string& compareFormationID) {
-    rpsTipString.clear();
-    const FormationData* strong = formation_ ? formation_->StrongAgainstFormation() : nullptr;
-    const bool advantage = strong && !compareFormationID.empty() && strong->ID() == compareFormationID;
-    if (advantage) {
-        std::string tip = Loc("!!TEAM_ADVANTAGE_TIP");
-        Engine::ReplaceAll(tip, "<formation>", strong->LocalizedName());
-        rpsTipString = "<b>" + Loc("!!TEAM_ADVANTAGE_VS") + " " + strong->LocalizedName() + "</b><br>" + tip;
-    }
-    UIUtils::SetShown(rpsArrow, advantage);
-}
-
-void LineupsTeamTile::OnClickRPS() {
-    if (!rpsTipString.empty() && OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowNotice(rpsTipString, 2.0f);
     }
 }
 

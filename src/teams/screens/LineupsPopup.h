@@ -11,6 +11,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
 #include "teams/formations/FormationLoadoutItem.h"
+#include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/screens/FormationTile.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
@@ -21,23 +22,23 @@ class FormationData;
 class QuestData;
 class SportsCharacterTeam;
 
-class LineupsTeamTile : public Engine::Behaviour {
+// The pre-match team card with the full team name, offense and defense, the formation's slots and
+// boosts, and the characters.
+class LineupsTeamTile : public PreMatchTeamTile {
 public:
-    Engine::Ref<Engine::TextLabel> val_TeamCode, val_UserName, val_OVR, val_Offense, val_Defense, val_Boosts;
+    Engine::Ref<Engine::TextLabel> val_Boosts;
+    StatInfo OffenseStat, DefenseStat;
     Engine::Ref<FormationTile> formationTile;
-    Engine::Ref<Engine::GameObject> tileGrid, tilePrefab, rpsArrow;
+    Engine::Ref<Engine::GameObject> tileGrid, tilePrefab;
     std::vector<Engine::Ref<Engine::GameObject>> tileScripts;
-    std::string rpsTipString;
     bool isFlyoutOpen = false;
-    FormationLoadoutItem formationLoadoutItem;
 
-    void Populate(const SportsCharacterTeam& teamInfo, const std::string& userName);
-    void SetFormationComparison(const std::string& compareFormationID);
-    void OnClickRPS();
+    void Populate(const SportsCharacterTeam& teamInfo, bool showTeamSelector, int teamCount, int teamIndex,
+                  const std::string& userName) override;
+    void Populate(const SportsCharacterTeam& teamInfo, const std::string& userName) {
+        Populate(teamInfo, false, 1, 0, userName);
+    }
     void OnClickOVR() { isFlyoutOpen = !isFlyoutOpen; }
-
-private:
-    const FormationData* formation_ = nullptr;
 };
 
 class LineupsPopup : public PopupContentScreen {
