@@ -443,6 +443,7 @@ TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt
     EXPECT_TRUE(shown->arrowUp->activeSelf()) << "stronger than the equipped part";
     EXPECT_EQ(screen->compareLeftRoot->childCount(), 1) << "the left side stays";
     EXPECT_EQ(screen->weaponSelector->weaponEquipping, nullptr) << "a pick while comparing equips nothing";
+    EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject(), false)), std::vector<std::string>{}) << "both sides";
 
     screen->OnClickCancel();
     Settle();

@@ -192,9 +192,10 @@ void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
     screen->compareLeftRoot.Reset(tileRoot("CompareLeft", -450));
     screen->compareLeftName.Reset(BlankText("CompareLeftName", c, {-250, 45}, {260, 36}, 24));
     screen->compareLeftEffects.Reset(BlankText("CompareLeftEffects", c, {-250, -25}, {260, 80}, 18));
-    screen->compareRightRoot.Reset(tileRoot("CompareRight", 10));
-    screen->compareRightName.Reset(BlankText("CompareRightName", c, {210, 45}, {260, 36}, 24));
-    screen->compareRightEffects.Reset(BlankText("CompareRightEffects", c, {210, -25}, {260, 80}, 18));
+    // The right tile's power arrow reaches past its tile: the texts start after it.
+    screen->compareRightRoot.Reset(tileRoot("CompareRight", -10));
+    screen->compareRightName.Reset(BlankText("CompareRightName", c, {230, 45}, {220, 36}, 24));
+    screen->compareRightEffects.Reset(BlankText("CompareRightEffects", c, {230, -25}, {220, 80}, 18));
     Engine::GameObject* comparePrompt = Box("ComparePrompt", c, {110, 0}, {460, 40});
     KeyLabel(comparePrompt, "!!PREMATCH_SELECT_COMPARE", 22);
     screen->comparePromptRoot.Reset(comparePrompt);
