@@ -5,6 +5,8 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/popups/SimplePopupController.h"
 
@@ -27,6 +29,16 @@ inline void ShowMessage(const std::string& title, const std::string& body) {
 // HP counts only with the health gate on.
 inline bool HealthOn() {
     return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on);
+}
+
+// Removes the children at once, so the tile made next is the only one.
+inline void ClearChildren(Engine::Transform* parent) {
+    if (!parent) {
+        return;
+    }
+    for (int i = parent->childCount() - 1; i >= 0; --i) {
+        Engine::Object::DestroyImmediate(parent->GetChild(i)->gameObject());
+    }
 }
 
 } // namespace PreMatchShared

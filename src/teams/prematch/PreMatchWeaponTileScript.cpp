@@ -12,20 +12,14 @@
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "teams/prematch/PreMatchShared.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
-void ClearChildren(Engine::Transform* parent) {
-    if (!parent) {
-        return;
-    }
-    for (int i = parent->childCount() - 1; i >= 0; --i) {
-        Engine::Object::DestroyImmediate(parent->GetChild(i)->gameObject());
-    }
-}
+using PreMatchShared::ClearChildren;
 
 bool IsStock(const std::shared_ptr<WeaponItem>& part) {
     return part && part->IsStockWeapon;

@@ -35,15 +35,7 @@ std::string PartEffects(const WeaponItem& part) {
     return part.EffectItems.empty() ? std::string() : part.GetAllEffectDescriptions();
 }
 
-void ClearChildren(Engine::Transform* parent) {
-    if (!parent) {
-        return;
-    }
-    for (int i = parent->childCount() - 1; i >= 0; --i) {
-        Engine::Object::DestroyImmediate(parent->GetChild(i)->gameObject());
-    }
-}
-
+using PreMatchShared::ClearChildren;
 // A part tile for the comparison: it shows the part and takes no tap.
 WeaponTileScript* ShowPartTile(Engine::Transform* root, const std::shared_ptr<WeaponItem>& part) {
     WeaponTileScript* tile = root ? WeaponTileScript::CreateWeaponTile(root) : nullptr;
