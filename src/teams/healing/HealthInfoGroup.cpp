@@ -6,7 +6,11 @@
 #include <utility>
 
 #include "battle/ui/BattleHudWidgets.h"
+#include "battle/model/GameStateData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
+#include "crew/boosts/BoostController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicExtensions.h"
@@ -34,6 +38,7 @@
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealingManager.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -139,8 +144,8 @@ void HealthInfoGroup::Refresh(bool) {
     if (isAnimating) {
         return;
     }
-    const int current = wrestler->CalculateCurrentHP();
-    const int maximum = wrestler->GetStat(0);
+    int current = 0, maximum = 0;
+    CurrentAndMaximum(current, maximum);
     if (current >= maximum) {
         SetHealActive(false);
         if (healthBarScript) {
@@ -172,6 +177,40 @@ void HealthInfoGroup::Refresh(bool) {
         }
     }
     RefreshCurrState();
+}
+
+float HealthInfoGroup::HealthFactor() const {
+    // A campaign opponent is as strong as its first wave's loadout makes it; a feud's is itself.
+    float factor = 1.0f;
+    const PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    const QuestData* quest = holder ? holder->StateData.CurrentActiveQuest() : nullptr;
+    if (!isOpponent || wrestler->InFactionFeud || !quest || !wrestler->Form) {
+        return factor;
+    }
+    const auto* waves = quest->Waves();
+    if (!waves || waves->empty()) {
+        return factor;
+    }
+    const std::string& group = wrestler->Form->GroupID();
+    for (const QuestLoadoutData* loadout : waves->front().Loadouts) {
+        if (loadout && !group.empty() && loadout->c.find(group) != std::string::npos) {
+            factor = loadout->GetAIStatsFactor(0);
+        }
+    }
+    return factor;
+}
+
+void HealthInfoGroup::CurrentAndMaximum(int& current, int& maximum) const {
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    UIScreen* top = screens ? screens->TopScreen() : nullptr;
+    if (top && top->m_PrefabShortName == "frontEnd_preMatch") {
+        const float factor = HealthFactor();
+        const BoostController& boosts = BoostController::Instance();
+        current = int(factor * float(boosts.GetWrestlerHealthBoost(*wrestler, false, isOpponent)));
+        maximum = int(factor * float(boosts.GetWrestlerHealthBoost(*wrestler, true, isOpponent)));
+        return;
+    }
+    BoostController::Instance().GetWrestlerHealthWithTrainerBuffR15(*wrestler, current, maximum);
 }
 
 void HealthInfoGroup::SetState(HealthInfoState state) {

@@ -87,6 +87,10 @@ private:
     // Makes the bar script under its root when none is bound.
     void CreateParts();
     Engine::Image* FillImage() const;
+    // The HP shown: boosted on the pre-match screen (an opponent scaled by its quest), with the
+    // trainers' health elsewhere.
+    void CurrentAndMaximum(int& current, int& maximum) const;
+    float HealthFactor() const;
     Engine::Routine ToggleTo(HealthInfoState state);
     void ApplyHelpState();
     Engine::Routine HealthChange(float targetFill, int startingHP, int targetHP, float duration);
