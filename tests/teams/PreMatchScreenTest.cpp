@@ -75,7 +75,11 @@ CampaignTesting::TableTexts PreMatchCampaign() {
         {"QuestID": "QS", "a0": "LG", "a1": "!!QS_NAME", "o": 1, "opc": 1, "b": ["LO_A"], "a2": "Single"},
         {"QuestID": "Q3P", "a0": "LG", "a1": "!!Q3P_NAME", "o": 2, "opc": 1, "b": ["LO_A"], "a2": "3"},
         {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"},
-        {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"}])";
+        {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"},
+        {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"}])";
+    // The opponent of group G1 races at half its stats.
+    t.loadouts[0] = R"([{"id": "LO_A", "c": "OppA"}, {"id": "LO_B", "c": "OppB"}, {"id": "LO_C", "c": "OppC"},
+        {"id": "LO_HALF", "c": "R1", "f": [0.5]}])";
     // Oil comes back one step every 5 minutes.
     t.currencies = R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
         {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
@@ -502,6 +506,36 @@ TEST_F(PreMatchScreen, TheTeamCardMarksTheBoostAndShowsTheSwitcherOnlyForSeveral
     EXPECT_EQ(switched, std::vector<int>{0}) << "the card follows its switcher";
     EXPECT_EQ(card->currentTeamIndex, 0);
     EXPECT_EQ(selector->val_TeamName->text(), "Team 1");
+}
+
+// On the pre-match screen an opponent's health widget scales the HP by the first wave's AI factor
+// of the loadout naming its group; the player's own racer is not scaled.
+TEST_F(PreMatchScreen, AnOpponentsHealthIsScaledByTheQuestsFirstWave) {
+    TableRows::Reload(CharacterDataManager::Instance(), R"([
+      {"ID": "R1", "a0": "1", "e8": "R", "b0": "40", "b1": "80"}, {"ID": "R2", "a0": "1", "e8": "G2", "b0": "40", "b1": "80"}])");
+    auto racer = OwnRow("R2", 5);
+    PreMatchController* screen = Open("QHALF");
+    ASSERT_NE(screen, nullptr);
+    holder->StateData.SetActiveQuest(Quest("QHALF"), Quest("QHALF")->League());
+    auto enemy = CharacterItem::Create();
+    enemy->Populate(std::string("R1"), 1);
+    const int full = enemy->GetStat(0);
+    ASSERT_GE(full, 10);
+    using namespace ScreenLayout;
+    auto* widget = Engine::GameObject::Create("Health", root->transform())->AddComponent<HealthInfoGroup>();
+    widget->healthRootObject.Reset(Box("HealthRoot", widget->transform(), {0, 0}, {200, 30}));
+    widget->healthLabel.Reset(Label(Box("Label", widget->transform(), {0, -40}, {200, 30}), "", 20));
+    for (const bool opponent : {false, true}) {
+        SCOPED_TRACE(opponent);
+        auto c = opponent ? enemy : racer;
+        c->SetCurrentHPBase(c->GetStat(0) / 2);
+        widget->isOpponent = opponent;
+        widget->Populate(c);
+        const int current = c->CalculateCurrentHP(), maximum = c->GetStat(0);
+        const float factor = opponent ? 0.5f : 1.0f;
+        EXPECT_EQ(widget->healthLabel->text(),
+                  std::to_string(int(factor * float(current))) + "/" + std::to_string(int(factor * float(maximum))));
+    }
 }
 
 TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDiffer) {
