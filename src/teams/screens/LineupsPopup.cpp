@@ -42,13 +42,6 @@ void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, bool showTea
     PreMatchTeamTile::Populate(teamInfo, showTeamSelector, teamCount, teamIndex, userName);
     // The lineups name the team in full.
     UIUtils::SetText(val_TeamCode, teamInfo.TeamData ? teamInfo.TeamData->Name() : std::string());
-    std::vector<std::string> groups;
-    for (const auto& character : teamInfo.Characters) {
-        groups.push_back(character ? character->SSGroupID : std::string());
-    }
-    formation_ = teamInfo.Formation;
-    formationLoadoutItem = FormationLoadoutItem();
-    formationLoadoutItem.Populate(groups, formation_ ? formation_->ID() : std::string(), "");
     if (formationTile) {
         formationTile->Populate(formation_, formation_ ? formation_->GetLayout() : nullptr, 5, &formationLoadoutItem, false,
                                 false);
