@@ -1044,6 +1044,8 @@ TEST_F(PreMatchPvpServed, AHelpRequestFromTheHealthWidgetIsFiledForTheFaction) {
     widget->OnClickToggleHealButton();
     world.Step(2);
     ASSERT_EQ(widget->currState(), HealthInfoGroup::HealthInfoState::REQUEST_HELP);
+    // The switch reads the open requests first.
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
     ASSERT_TRUE(widget->HealButtonArt->interactable()) << label->text();
 
     widget->OnClickHeal();
