@@ -1,8 +1,8 @@
 // A returning player prepares a campaign race on the pre-match screen against the devserver, on a
 // data copy that turns HP on and gives the new player a worn racer, three repair kits and two
-// consumables (scripts/journeys/prematch.txt): auto-fill, a look at the engine part, a consumable, a repair through the heal
-// popup, the start with the consumable, the race, and home. The devserver charged the kits and the
-// consumable once, and the next start reads the repaired HP.
+// consumables (scripts/journeys/prematch.txt): auto-fill, a look at the engine part, the consumables
+// the screen took, a repair through the heal popup, the start with both consumables, the race, and
+// home. The devserver charged the kits and the consumables once, and the next start reads the repaired HP.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,15 +70,19 @@ TEST(PreMatchJourney, AWornRacerIsRepairedAndRacesWithAConsumable) {
     const std::size_t start = E2e::IndexOf(lines, "prematch start");
     EXPECT_LT(heal, start);
     EXPECT_LT(start, E2e::IndexOf(lines, "request qf_match/match/start_match/", start)) << run.out;
-    EXPECT_LT(E2e::IndexOf(lines, "prematch consumables Consumables_1", start), lines.size()) << run.out;
+    // Both held consumables were taken at opening and go with the start.
+    const std::size_t taken = E2e::IndexOf(lines, "prematch consumables ", start);
+    ASSERT_LT(taken, lines.size()) << run.out;
+    EXPECT_NE(lines[taken].find("Consumables_1"), std::string::npos) << lines[taken];
+    EXPECT_NE(lines[taken].find("Consumables_2"), std::string::npos) << lines[taken];
     EXPECT_LT(E2e::IndexOf(lines, "race result win ", start), lines.size()) << run.out;
     EXPECT_EQ(E2e::CountOf(lines, "heal refused"), 0u) << run.out;
     E2e::ExpectPictured(journey.pictures, {"frontEnd_preMatch", "frontEnd_character_heal_modal"});
 
     const auto holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
     EXPECT_EQ(E2e::HoldingsAmount(holdings, "HealthPack"), 1);
-    EXPECT_EQ(E2e::HoldingsAmount(holdings, "Consumable_Nitro"), 0) << "the start charged the consumable";
-    EXPECT_EQ(E2e::HoldingsAmount(holdings, "Consumable_Shield"), 1);
+    EXPECT_EQ(E2e::HoldingsAmount(holdings, "Consumable_Nitro"), 0) << "the start charged the consumables";
+    EXPECT_EQ(E2e::HoldingsAmount(holdings, "Consumable_Shield"), 0);
 
     const fs::path second = journey.scratch.path() / "second.txt";
     std::ofstream(second) << "until \"session READY\" 90\nuntil \"home ready\" 60\n";

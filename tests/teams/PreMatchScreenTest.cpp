@@ -20,7 +20,10 @@
 #include "support/TableRows.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
+#include "teams/prematch/ConsumableItemRowScript.h"
+#include "teams/prematch/ConsumableTileScript.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "teams/prematch/PreMatchTeamTile.h"
@@ -83,7 +86,11 @@ CampaignTesting::TableTexts PreMatchCampaign() {
     // Oil comes back one step every 5 minutes.
     t.currencies = R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
         {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
-        {"CurrencyID": "Oil", "CurrencyCategory": "NormalCurrency", "Max": 100, "RegenValue": 5, "RegenType": "Delay"}])";
+        {"CurrencyID": "Oil", "CurrencyCategory": "NormalCurrency", "Max": 100, "RegenValue": 5, "RegenType": "Delay"},
+        {"CurrencyID": "C_1", "CurrencyCategory": "Consumable"}, {"CurrencyID": "C_2", "CurrencyCategory": "Consumable"},
+        {"CurrencyID": "C_3", "CurrencyCategory": "Consumable"}, {"CurrencyID": "C_4", "CurrencyCategory": "Consumable"},
+        {"CurrencyID": "C_5", "CurrencyCategory": "Consumable"}, {"CurrencyID": "C_6", "CurrencyCategory": "Consumable"},
+        {"CurrencyID": "C_7", "CurrencyCategory": "Consumable"}])";
     return t;
 }
 
@@ -265,8 +272,10 @@ TEST_F(PreMatchScreen, TwoQuickStartTapsMakeOneStartWithTheChosenConsumable) {
     SetBalances({{"SoftCurrency", 2}});
     PreMatchController* screen = Open("QS");
     ASSERT_NE(screen, nullptr);
+    // The one held consumable is taken at opening; the flyout shows it and closes.
     screen->OnClickConsumableSlot(0);
     screen->OnClickConsumable("Cons_1");
+    screen->OnClickCloseConsumableFlyout();
     EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables Cons_1"});
     world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds); // the flyout closes
 
@@ -278,6 +287,113 @@ TEST_F(PreMatchScreen, TwoQuickStartTapsMakeOneStartWithTheChosenConsumable) {
     ASSERT_EQ(entered[0].racers.size(), 2u) << "the player's racer and the opponent";
     EXPECT_EQ(entered[0].racers[0]->ID, "R1");
     EXPECT_EQ(holder->SaveData.PlayerData->SelectedConsumableIDs.front(), std::optional<std::string>("Cons_1"));
+}
+
+// The consumables: taken at opening (the most held first), the three slots with the amount a slot
+// counts, the flyout's owned list in rows of five with "get more" last, the edited slot and the
+// placeholder the screen drops, an id without a row, and the one selected tile held weakly.
+class PreMatchConsumables : public PreMatchScreen {
+protected:
+    void SetUp() override {
+        PreMatchScreen::SetUp();
+        TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "K1", "CurrencyID": "C_1"},
+            {"ID": "K2", "CurrencyID": "C_2"}, {"ID": "K3", "CurrencyID": "C_3"}, {"ID": "K4", "CurrencyID": "C_4"},
+            {"ID": "K5", "CurrencyID": "C_5"}, {"ID": "K6", "CurrencyID": "C_6"}, {"ID": "K7", "CurrencyID": "C_7"},
+            {"ID": "K0"}])");
+        OwnRow("R1", 5);
+    }
+    std::vector<std::string> Chosen() const {
+        std::vector<std::string> ids;
+        for (const auto& entry : holder->SaveData.PlayerData->SelectedConsumableIDs) {
+            ids.push_back(entry ? *entry : "<placeholder>");
+        }
+        return ids;
+    }
+    static std::string IdOf(const ConsumableTileScript* tile) {
+        return tile && tile->Consumable ? tile->Consumable->ID() : "-";
+    }
+};
+
+TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGetMore) {
+    SetBalances({{"C_1", 1}, {"C_2", 25}, {"C_3", 3}, {"C_4", 4}, {"C_5", 5}, {"C_6", 6}, {"C_7", 7}});
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Chosen(), (std::vector<std::string>{"K2", "K7", "K6"}));
+    ASSERT_TRUE(screen->EquippedConsumableTiles[0]);
+    EXPECT_EQ(IdOf(screen->EquippedConsumableTiles[0].Get()), "K2");
+    EXPECT_EQ(screen->EquippedConsumableTiles[0]->EquipAmount, 10) << "a slot shows at most the use limit";
+
+    screen->OnClickConsumables();
+    EXPECT_TRUE(screen->isConsumFlyoutOpen);
+    EXPECT_FALSE(screen->consumablesButtonRoot->activeSelf());
+    auto* flyout = screen->consumableFlyoutController.Get();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_EQ(flyout->mRowList.size(), 3u);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& record : flyout->mRowList) {
+        if (auto* row = dynamic_cast<ConsumableItemRow*>(record.get())) {
+            rows.emplace_back();
+            for (const ConsumableData* data : row->Data) {
+                rows.back().push_back(data->ID());
+            }
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"K2", "K7", "K6", "K5", "K4"}, {"K3", "K1"}}));
+    EXPECT_NE(dynamic_cast<ConsumableItemGetMoreRow*>(flyout->mRowList.back().get()), nullptr);
+    auto* first = dynamic_cast<ConsumableItemRow*>(flyout->mRowList.front().get());
+    ASSERT_TRUE(first->Tiles[0]);
+    EXPECT_EQ(first->Tiles[0]->EquipAmount, 25) << "the owned list shows all that is held";
+    EXPECT_TRUE(first->Tiles[0]->equippedMark->activeSelf());
+    EXPECT_FALSE(first->Tiles[3]->equippedMark->activeSelf());
+    EXPECT_TRUE(Engine::Testing::FindButtonByLabel("Get more"));
+    EXPECT_EQ(flyout->selectedIndex, 0);
+    EXPECT_EQ(flyout->ownedLabel->text(), "Qty: 10");
+
+    screen->OnClickCloseConsumableFlyout();
+    EXPECT_FALSE(screen->isConsumFlyoutOpen);
+    EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables K2,K7,K6"});
+}
+
+TEST_F(PreMatchConsumables, EditingTheThirdSlotOfOneLeavesAPlaceholderTheScreenDrops) {
+    SetBalances({{"C_1", 2}});
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(Chosen(), std::vector<std::string>{"K1"});
+    SetBalances({{"C_1", 2}, {"C_2", 1}});
+    screen->OnClickConsumables();
+    auto* flyout = screen->consumableFlyoutController.Get();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_TRUE(flyout->EquippedConsumableTiles[2]);
+    flyout->EquippedConsumableTiles[2]->OnClickConsumable();
+    EXPECT_EQ(flyout->selectedIndex, 2);
+    EXPECT_EQ(flyout->nameLabel->text(), "EMPTY SLOT");
+    screen->OnClickConsumable("K1");
+    EXPECT_EQ(Chosen(), std::vector<std::string>{"K1"}) << "a consumable already taken is not taken twice";
+    screen->OnClickConsumable("K2");
+    EXPECT_EQ(Chosen(), (std::vector<std::string>{"K1", "<placeholder>", "K2"}));
+    EXPECT_EQ(IdOf(flyout->EquippedConsumableTiles[2].Get()), "K2");
+    EXPECT_EQ(flyout->ownedLabel->text(), "Qty: 1");
+
+    screen->OnClickCloseConsumableFlyout();
+    EXPECT_EQ(Chosen(), (std::vector<std::string>{"K1", "K2"}));
+    EXPECT_EQ(IdOf(screen->EquippedConsumableTiles[1].Get()), "K2");
+    EXPECT_EQ(IdOf(screen->EquippedConsumableTiles[2].Get()), "-");
+    EXPECT_TRUE(screen->EquippedConsumableTiles[2]->plusIcon->activeSelf());
+}
+
+TEST_F(PreMatchConsumables, AnIdWithoutARowShowsAnEmptySlotAndTheSelectedTileGoesWithItsScreen) {
+    holder->SaveData.PlayerData->SelectedConsumableIDs = {std::string("Nope"), std::string("Nope2"), std::string("Nope3")};
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(IdOf(screen->EquippedConsumableTiles[0].Get()), "-");
+    EXPECT_TRUE(screen->EquippedConsumableTiles[0]->plusIcon->activeSelf());
+    screen->OnClickConsumables();
+    ASSERT_TRUE(ConsumableTileScript::SelectedTile);
+    EXPECT_EQ(screen->consumableFlyoutController->nameLabel->text(), "EMPTY SLOT");
+    manager->QueuePop();
+    Settle();
+    world.StepSeconds(1);
+    EXPECT_FALSE(ConsumableTileScript::SelectedTile) << "the selected tile is not kept past its screen";
 }
 
 TEST_F(PreMatchScreen, AnEmptyTeamDoesNotStart) {
@@ -296,6 +412,12 @@ TEST_F(PreMatchScreen, NoTwoVisibleLabelsOverlapOnTheScreenOrTheHealPopup) {
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{});
     screen->SelectCharacterTile(1);
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "with the roster open";
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "K1", "CurrencyID": "C_1"},
+        {"ID": "K2", "CurrencyID": "C_2"}])");
+    SetBalances({{"C_1", 3}, {"C_2", 12}});
+    screen->OnClickConsumables();
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "with the consumables open";
 
     using Modal = CharacterHealModalController;
     for (const Modal::ModalType type :

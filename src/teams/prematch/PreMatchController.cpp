@@ -43,7 +43,10 @@
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableItemRowScript.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
+#include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "ui/input/InputLock.h"
@@ -78,17 +81,6 @@ const char* ModeText(MatchMode mode, PreMatchController::PVPSubMode sub) {
 std::vector<std::optional<std::string>>* Selection() {
     PlayerInfoScript* holder = Holder();
     return holder && holder->SaveData.PlayerData ? &holder->SaveData.PlayerData->SelectedConsumableIDs : nullptr;
-}
-
-int OwnedCount(const ConsumableData& row) {
-    PlayerInfoScript* holder = Holder();
-    return holder && row.ConsumableCurrency()
-               ? holder->SaveData.ResourceData.GetCurrencyAmount(row.ConsumableCurrency()->ID())
-               : 0;
-}
-
-std::string ConsumableName(const ConsumableData& row) {
-    return row.ConsumableCurrency() ? row.ConsumableCurrency()->CurrencyName() : row.ID();
 }
 
 } // namespace
@@ -224,6 +216,13 @@ void PreMatchController::PostTween() {
 void PreMatchController::OnFocus() {
     ApplyBackground();
     RefreshPlayers();
+    if (isConsumFlyoutOpen) {
+        ConsumableSelectionManager::AutoEquipConsumables();
+        UpdateEquippedConsumables();
+        if (consumableFlyoutController) {
+            consumableFlyoutController->Populate();
+        }
+    }
     UIScreen::OnFocus();
 }
 
@@ -284,7 +283,8 @@ void PreMatchController::InitPlayerGridTiles() {
     autoFilled = false;
     SetLayout(Layout::DEFAULT);
     RefreshPlayers();
-    RefreshConsumables();
+    ConsumableSelectionManager::AutoEquipConsumables();
+    UpdateEquippedConsumables();
     UIUtils::SetText(titleText, currentQuest && currentMode != MatchMode::PVP
                                     ? OrvCore::OrvLocalization::Get(currentQuest->LevelName())
                                     : Loc("!!NAV_TITLE_PVP", "Tournament"));
@@ -414,7 +414,9 @@ void PreMatchController::CloseOpenFlyouts() {
     if (isWeaponFlyoutOpen) {
         CloseWeaponFlyout();
     }
-    isConsumFlyoutOpen = false;
+    if (isConsumFlyoutOpen) {
+        CloseConsumableFlyout();
+    }
     selectedPlayerSlotIndex = -1;
     SetLayout(Layout::DEFAULT);
     RefreshPlayers();
@@ -432,7 +434,7 @@ void PreMatchController::SelectCharacterTile(int slotIndex) {
 
 void PreMatchController::OpenRosterFlyout() {
     LeaveWeaponFlyout();
-    isConsumFlyoutOpen = false;
+    LeaveConsumableFlyout();
     SetLayout(Layout::ROSTER);
     if (!selector) {
         return;
@@ -576,106 +578,96 @@ void PreMatchController::OnClickHealAll() {
 
 // ---- consumables -------------------------------------------------------------------------------------
 
-void PreMatchController::RefreshConsumables() {
-    ConsumableSelectionManager::FillSelectionsToMax();
+void PreMatchController::UpdateEquippedConsumables() {
+    if (auto* selection = Selection()) {
+        std::erase_if(*selection, [](const auto& entry) { return !entry || entry->empty(); });
+    }
+    Engine::Ref<PreMatchController> self(this);
     for (int i = 0; i < kConsumableSlots; ++i) {
+        auto& tile = EquippedConsumableTiles[std::size_t(i)];
+        if (!tile && consumableSlotAnchors[std::size_t(i)] && consumableTileTemplate) {
+            Engine::GameObject* made =
+                Engine::Instantiate(consumableTileTemplate.Get(), consumableSlotAnchors[std::size_t(i)].Get());
+            made->SetActive(true);
+            made->name = "ConsumableSlot" + std::to_string(i);
+            tile.Reset(made->GetComponent<ConsumableTileScript>());
+        }
+        if (!tile) {
+            continue;
+        }
         const std::string id = ConsumableSelectionManager::GetSelectedId(i);
         const ConsumableData* row =
             id.empty() || !ConsumableDataManager::HasInstance() ? nullptr : ConsumableDataManager::Instance().GetData(id, true);
-        UIUtils::SetText(consumableLabels[std::size_t(i)],
-                         row ? ConsumableName(*row) : Loc("!!PREMATCH_ADD_CONSUMABLE", "+ Boost"));
+        tile->Populate(row, ConsumableTileMode::EquipSlot, i, false);
+        tile->OnTapCallback = [self](ConsumableTileScript* tapped) {
+            if (self && tapped) {
+                self->OnClickConsumableSlot(tapped->SlotNum);
+            }
+        };
     }
 }
 
-void PreMatchController::OnClickConsumableSlot(int index) {
-    selectedConsumableSlot = std::clamp(index, 0, kConsumableSlots - 1);
-    OpenConsumableFlyout();
-}
+void PreMatchController::OnClickConsumables() { OpenConsumableFlyout(); }
+
+void PreMatchController::OnClickConsumableSlot(int) { OpenConsumableFlyout(); }
 
 void PreMatchController::OpenConsumableFlyout() {
     if (isWeaponFlyoutOpen) {
         CloseWeaponFlyout();
     }
-    isConsumFlyoutOpen = true;
     selectedPlayerSlotIndex = -1;
-    SetLayout(Layout::CONSUMABLES);
     RefreshPlayers();
-    if (!consumableRows || !consumableRowTemplate || !consumableButtonTemplate) {
+    isConsumFlyoutOpen = true;
+    SetLayout(Layout::CONSUMABLES);
+    if (consumableFlyoutController) {
+        Engine::Ref<PreMatchController> self(this);
+        consumableFlyoutController->onSelectionChanged = [self] {
+            if (self) {
+                self->LogConsumables();
+            }
+        };
+        consumableFlyoutController->Populate();
+        UIUtils::SetShown(consumableFlyoutController->equipGrid, true);
+    }
+    UIUtils::SetShown(consumableSlotsRoot, false);
+    UIUtils::SetShown(consumablesButtonRoot, false);
+}
+
+void PreMatchController::LeaveConsumableFlyout() {
+    if (!isConsumFlyoutOpen) {
         return;
     }
-    UIUtils::DestroyChildren(consumableRows);
-    std::vector<const ConsumableData*> owned;
-    if (ConsumableDataManager::HasInstance()) {
-        for (const ConsumableData* row : ConsumableDataManager::Instance().GetDatabase()) {
-            if (row && OwnedCount(*row) > 0) {
-                owned.push_back(row);
-            }
-        }
+    isConsumFlyoutOpen = false;
+    UpdateEquippedConsumables();
+    if (consumableFlyoutController) {
+        UIUtils::SetShown(consumableFlyoutController->equipGrid, false);
     }
-    // Rows of five, the last one ending with "get more".
-    Engine::GameObject* row = nullptr;
-    Engine::Ref<PreMatchController> self(this);
-    const std::size_t tiles = owned.size() + 1;
-    for (std::size_t i = 0; i < tiles; ++i) {
-        if (i % kConsumablesPerRow == 0) {
-            row = Engine::Instantiate(consumableRowTemplate.Get(), consumableRows->transform());
-            row->SetActive(true);
-        }
-        Engine::GameObject* tile = Engine::Instantiate(consumableButtonTemplate.Get(), row->transform());
-        tile->SetActive(true);
-        auto* button = tile->GetComponent<Engine::Button>();
-        auto* label = tile->GetComponentInChildren<Engine::TextLabel>();
-        if (i < owned.size()) {
-            const std::string id = owned[i]->ID();
-            if (label) {
-                label->SetText(ConsumableName(*owned[i]) + " x" + std::to_string(OwnedCount(*owned[i])));
-            }
-            if (button) {
-                button->onClick.AddListener([self, id] {
-                    if (self) {
-                        self->OnClickConsumable(id);
-                    }
-                });
-            }
-        } else {
-            if (label) {
-                label->SetText(Loc("!!PREMATCH_GET_MORE", "Get more"));
-            }
-            if (button) {
-                button->onClick.AddListener([self] {
-                    if (self) {
-                        self->OnClickGetMoreConsumables();
-                    }
-                });
-            }
-        }
-    }
+    UIUtils::SetShown(consumableSlotsRoot, true);
+    LogConsumables();
+}
+
+void PreMatchController::CloseConsumableFlyout() {
+    LeaveConsumableFlyout();
+    SetLayout(Layout::DEFAULT);
+    RefreshButtons();
 }
 
 void PreMatchController::OnClickConsumable(const std::string& consumableId) {
-    auto* selection = Selection();
-    if (!selection) {
+    if (!isConsumFlyoutOpen || !consumableFlyoutController) {
         return;
     }
-    ConsumableSelectionManager::FillSelectionsToMax();
-    // One consumable sits in one place: picking it again moves it.
-    for (auto& entry : *selection) {
-        if (entry && *entry == consumableId) {
-            entry = std::string();
+    for (const auto& record : consumableFlyoutController->mRowList) {
+        auto* row = dynamic_cast<ConsumableItemRow*>(record.get());
+        if (!row) {
+            continue;
+        }
+        for (const auto& tile : row->Tiles) {
+            if (tile && tile->Consumable && tile->Consumable->ID() == consumableId) {
+                tile->OnClickConsumable();
+                return;
+            }
         }
     }
-    if (std::size_t(selectedConsumableSlot) < selection->size()) {
-        (*selection)[std::size_t(selectedConsumableSlot)] = consumableId;
-    }
-    LogConsumables();
-    RefreshConsumables();
-    SetLayout(Layout::DEFAULT);
-}
-
-void PreMatchController::OnClickGetMoreConsumables() {
-    // The store sells no consumable yet: the player is told where they come from.
-    ShowMessage(Loc("!!PREMATCH_GET_MORE", "Get more"),
-                Loc("!!PREMATCH_GET_MORE_DESC", "Boosts are won in races and events."));
 }
 
 void PreMatchController::LogConsumables() const {

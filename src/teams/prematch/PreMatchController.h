@@ -24,6 +24,8 @@ class TextLabel;
 } // namespace Engine
 class CharacterItem;
 class CharacterSelectController;
+class ConsumableTileScript;
+class PreMatchConsumableFlyoutController;
 class HealthInfoGroup;
 class PreMatchCharacterInfoBar;
 class PreMatchOpponentTileScript;
@@ -124,7 +126,13 @@ public:
     Engine::Ref<Engine::Transform> compareLeftRoot, compareRightRoot;
     Engine::Ref<Engine::TextLabel> compareLeftName, compareLeftEffects, compareRightName, compareRightEffects;
     Engine::Ref<Engine::GameObject> comparePromptRoot, compareHighlight;
-    std::array<Engine::Ref<Engine::TextLabel>, kConsumableSlots> consumableLabels;
+    // The three battle slots' consumable tiles, made on first use under their anchors; a tap opens
+    // the consumable flyout. The flyout's own slot tiles cover them while it is open.
+    std::array<Engine::Ref<ConsumableTileScript>, kConsumableSlots> EquippedConsumableTiles;
+    std::array<Engine::Ref<Engine::Transform>, kConsumableSlots> consumableSlotAnchors;
+    Engine::Ref<Engine::GameObject> consumableSlotsRoot;
+    Engine::Ref<Engine::GameObject> consumableTileTemplate;
+    Engine::Ref<Engine::GameObject> consumablesButtonRoot;
     Engine::Ref<Engine::Button> battleButton;
     Engine::Ref<Engine::GameObject> healAllRoot;
     Engine::Ref<Engine::TextLabel> healAllLabel;
@@ -134,10 +142,7 @@ public:
     Engine::Ref<Engine::GameObject> rosterFlyout;
     Engine::Ref<CharacterSelectController> selector;
     Engine::Ref<Engine::GameObject> consumableFlyout;
-    // The flyout's rows, each of up to five consumable buttons, and the "get more" button after them.
-    Engine::Ref<Engine::GameObject> consumableRows;
-    Engine::Ref<Engine::GameObject> consumableRowTemplate;
-    Engine::Ref<Engine::GameObject> consumableButtonTemplate;
+    Engine::Ref<PreMatchConsumableFlyoutController> consumableFlyoutController;
 
     // --- state ------------------------------------------------------------------------------------
     MatchMode currentMode = MatchMode::PVE;
@@ -159,7 +164,6 @@ public:
     std::vector<std::vector<CharacterPtr>> ffPlayerTeamsList;
     std::vector<int> ffPlayerTeamIndexList;
     std::vector<OpponentPtr> ffOpponentDataList;
-    int selectedConsumableSlot = 0;
     bool autoFilled = false;
     bool mMatchStart = false;
     bool isWeaponFlyoutOpen = false;
@@ -236,9 +240,15 @@ public:
     void OnClickAutoFill();
     void OnClickHealAll();
     void OnClickDrop();
+    // The three slots drawn from the selection, its placeholders dropped first.
+    void UpdateEquippedConsumables();
+    // The consumables button and the slot tiles open the flyout.
+    void OnClickConsumables();
     void OnClickConsumableSlot(int index);
+    // The owned consumable's tile in the open flyout, tapped (nothing when it is not listed).
     void OnClickConsumable(const std::string& consumableId);
-    void OnClickGetMoreConsumables();
+    void CloseConsumableFlyout();
+    void OnClickCloseConsumableFlyout() { CloseConsumableFlyout(); }
     void CloseOpenFlyouts();
 
     // The part flyout for a slot; an empty slot (and the plain part button, which names none)
@@ -271,15 +281,13 @@ public:
     void OnTapSlot2() { SelectCharacterTile(2); }
     void OnTapSlot3() { SelectCharacterTile(3); }
     void OnTapSlot4() { SelectCharacterTile(4); }
-    void OnTapConsumable0() { OnClickConsumableSlot(0); }
-    void OnTapConsumable1() { OnClickConsumableSlot(1); }
-    void OnTapConsumable2() { OnClickConsumableSlot(2); }
 
 private:
     // Drops the part flyout's state and its selector's tips, without a change of layout.
     void LeaveWeaponFlyout();
+    // Drops the consumable flyout's state and redraws the slots, without a change of layout.
+    void LeaveConsumableFlyout();
     void RefreshPlayers();
-    void RefreshConsumables();
     void RefreshButtons();
     void OpenRosterFlyout();
     void OpenConsumableFlyout();

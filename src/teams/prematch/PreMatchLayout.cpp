@@ -19,7 +19,10 @@
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableItemRowScript.h"
+#include "teams/prematch/ConsumableTileScript.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
@@ -39,9 +42,10 @@ constexpr const char* kTemplatePath = "UI/FrontEnd/PreMatch";
     Engine::Methods::Register<P>("OnTapSlot2", &P::OnTapSlot2);
     Engine::Methods::Register<P>("OnTapSlot3", &P::OnTapSlot3);
     Engine::Methods::Register<P>("OnTapSlot4", &P::OnTapSlot4);
-    Engine::Methods::Register<P>("OnTapConsumable0", &P::OnTapConsumable0);
-    Engine::Methods::Register<P>("OnTapConsumable1", &P::OnTapConsumable1);
-    Engine::Methods::Register<P>("OnTapConsumable2", &P::OnTapConsumable2);
+    Engine::Methods::Register<P>("OnClickConsumables", &P::OnClickConsumables);
+    Engine::Methods::Register<P>("OnClickCloseConsumableFlyout", &P::OnClickCloseConsumableFlyout);
+    Engine::Methods::Register<ConsumableTileScript>("OnClickConsumable", &ConsumableTileScript::OnClickConsumable);
+    Engine::Methods::Register<ConsumableGetMoreRowScript>("OnTapGetMore", &ConsumableGetMoreRowScript::OnTapGetMore);
     Engine::Methods::Register<P>("OnClickAutoFill", &P::OnClickAutoFill);
     Engine::Methods::Register<P>("OnClickHealAll", &P::OnClickHealAll);
     Engine::Methods::Register<P>("OnClickDrop", &P::OnClickDrop);
@@ -203,6 +207,86 @@ void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
     KeyButton("CancelCompare", c, {440, -35}, {160, 60}, "!!BUTTON_CANCEL", screen, "OnClickCancel");
 }
 
+// A consumable tile: the icon, the name and the amount of a consumable, the plus mark of an empty
+// slot, the selected bar, the taken mark of an owned one in the selection and the grey overlay.
+Engine::GameObject* BuildConsumableTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("ConsumableTile", parent, {0, 0}, {230, 100});
+    Paint(root, kTile);
+    auto* tile = root->AddComponent<ConsumableTileScript>();
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickConsumable");
+    Engine::Transform* t = root->transform();
+    Engine::GameObject* icon = Box("Icon", t, {-80, 12}, {44, 44});
+    tile->mainIcon.Reset(Paint(icon, Engine::Color::white()));
+    tile->nameLabel.Reset(BlankText("Name", t, {28, 18}, {160, 36}, 22));
+    Engine::GameObject* quantity = Box("Quantity", t, {28, -24}, {160, 30});
+    tile->amountLabels.emplace_back(Label(quantity, "", 20));
+    tile->quantityFrame.Reset(quantity);
+    Engine::GameObject* effect = Box("Effect", t, {-80, -30}, {24, 24});
+    tile->effectIcons.emplace_back(Paint(effect, Engine::Color::white()));
+    Engine::GameObject* plus = Box("Plus", t, {0, 0}, {220, 60});
+    KeyLabel(plus, "!!PREMATCH_ADD_CONSUMABLE", 24);
+    tile->plusIcon.Reset(plus);
+    Engine::GameObject* taken = Box("Taken", t, {100, 36}, {18, 18});
+    Paint(taken, Engine::Color(0.3f, 0.8f, 0.3f));
+    taken->SetActive(false);
+    tile->equippedMark.Reset(taken);
+    Engine::GameObject* selected = Box("Selected", t, {0, -46}, {230, 8});
+    Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f));
+    selected->SetActive(false);
+    tile->selectedSlotMark.Reset(selected);
+    Engine::GameObject* grey = Box("Grey", t, {0, 0}, {230, 100});
+    Paint(grey, Engine::Color(0.2f, 0.2f, 0.2f, 0.6f));
+    grey->SetActive(false);
+    tile->greyOverlay.Reset(grey);
+    return root;
+}
+
+void BuildConsumableFlyout(PreMatchController* screen, Engine::Transform* panel, Engine::Transform* slotsBlock,
+                           Engine::GameObject* tileTemplate) {
+    auto* flyout = panel->gameObject()->AddComponent<PreMatchConsumableFlyoutController>();
+    flyout->tileTemplate.Reset(tileTemplate);
+    // The flyout's slots sit where the screen's are, which hide while it is open.
+    Engine::GameObject* equip = Box("FlyoutSlots", slotsBlock, {-130, -110}, {740, 100});
+    auto* row = equip->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetSpacing(20);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    equip->SetActive(false);
+    flyout->equipGrid.Reset(equip);
+    flyout->nameLabel.Reset(BlankText("ConsumableName", panel, {-250, 205}, {460, 36}, 26));
+    flyout->ownedLabel.Reset(BlankText("ConsumableOwned", panel, {300, 205}, {300, 36}, 24));
+    Engine::GameObject* image = Box("ConsumableImage", panel, {-470, 160}, {50, 50});
+    flyout->descriptionImage.Reset(Paint(image, Engine::Color::white()));
+    image->SetActive(false);
+    flyout->descriptionLabel.Reset(BlankText("ConsumableDescription", panel, {40, 160}, {900, 44}, 20));
+    Engine::GameObject* rows = Box("Rows", panel, {0, 0}, {1000, 230});
+    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(10);
+    flyout->rowContainer.Reset(rows->transform());
+    // A row: five anchors for the tiles.
+    Engine::GameObject* rowTemplate = Box("ConsumableRow", panel, {0, 0}, {1000, 100});
+    auto* rowScript = rowTemplate->AddComponent<ConsumableItemRowScript>();
+    for (int i = 0; i < ConsumableItemRow::ItemCountInRow; ++i) {
+        rowScript->Parent[std::size_t(i)].Reset(
+            Box("Anchor" + std::to_string(i), rowTemplate->transform(), {-400.0f + 200.0f * float(i), 0}, {190, 100})
+                ->transform());
+    }
+    rowTemplate->SetActive(false);
+    flyout->rowTemplate.Reset(rowTemplate);
+    Engine::GameObject* more = Box("ConsumableGetMoreRow", panel, {0, 0}, {1000, 80});
+    auto* moreScript = more->AddComponent<ConsumableGetMoreRowScript>();
+    KeyButton("GetMore", more->transform(), {0, 0}, {300, 70}, "!!PREMATCH_GET_MORE", moreScript, "OnTapGetMore");
+    more->SetActive(false);
+    flyout->getMoreRowTemplate.Reset(more);
+    KeyButton("CloseConsumables", panel, {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen, "OnClickCloseConsumableFlyout");
+    screen->consumableFlyoutController.Reset(flyout);
+}
+
 Engine::GameObject* BuildPreMatch() {
     using B = PreMatchController::Block;
     Engine::GameObject* root = ScreenRoot("PreMatch");
@@ -285,16 +369,24 @@ Engine::GameObject* BuildPreMatch() {
     drop->SetActive(false);
     screen->dropRoot.Reset(drop);
 
-    // The three consumable tiles.
+    // The three battle slots' consumable tiles and the consumables button; the tiles are made from
+    // the tile template under their anchors.
     Engine::Transform* consumableGrid = MakeBlock(screen, B::ConsumableGrid, "ConsumableGrid_Block", 100);
-    static const char* const consumableMethods[] = {"OnTapConsumable0", "OnTapConsumable1", "OnTapConsumable2"};
+    Engine::GameObject* consumableTile = BuildConsumableTile(consumableGrid);
+    consumableTile->SetActive(false);
+    screen->consumableTileTemplate.Reset(consumableTile);
+    Engine::GameObject* consumableSlots = Box("ConsumableSlots", consumableGrid, {-130, -110}, {740, 100});
     for (int i = 0; i < PreMatchController::kConsumableSlots; ++i) {
-        Engine::TextLabel* label = nullptr;
-        MakeButton("Consumable" + std::to_string(i), consumableGrid, {-300.0f + 300.0f * float(i), -110}, {280, 100}, "",
-                   &label)
-            ->onClick.AddPersistentListener(screen, consumableMethods[i]);
-        screen->consumableLabels[std::size_t(i)].Reset(label);
+        screen->consumableSlotAnchors[std::size_t(i)].Reset(
+            Box("ConsumableAnchor" + std::to_string(i), consumableSlots->transform(), {-250.0f + 250.0f * float(i), 0},
+                {230, 100})
+                ->transform());
     }
+    screen->consumableSlotsRoot.Reset(consumableSlots);
+    Engine::GameObject* consumablesButton = Box("ConsumablesRoot", consumableGrid, {390, -110}, {220, 100});
+    KeyButton("Consumables", consumablesButton->transform(), {0, 0}, {220, 100}, "!!PREMATCH_CONSUMABLES", screen,
+              "OnClickConsumables");
+    screen->consumablesButtonRoot.Reset(consumablesButton);
 
     // The selected slot's character, between the team and the roster.
     Engine::Transform* info = MakeBlock(screen, B::InfoBar, "InfoBar_Block", 160);
@@ -347,31 +439,13 @@ Engine::GameObject* BuildPreMatch() {
     BuildPartFlyout(screen, MakeBlock(screen, B::WeaponFlyout, "WeaponFlyout_Block", 480),
                     MakeBlock(screen, B::WeaponCompare, "WeaponCompare_Block", 160));
 
-    // The consumables, in rows of five.
+    // The consumable flyout: its own three slots over the screen's, the edited slot's description,
+    // the owned consumables in rows of five and the "get more" row.
     Engine::GameObject* consumables =
         Box("ConsumableFlyout", MakeBlock(screen, B::ConsumableFlyout, "ConsumableFlyout_Block", 480), {0, -440},
             {1040, 480});
     Paint(consumables, kPanel);
-    Engine::GameObject* rows = Box("Rows", consumables->transform(), {0, 40}, {1000, 380});
-    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetChildControlWidth(false);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandHeight(false);
-    column->SetSpacing(10);
-    screen->consumableRows.Reset(rows);
-    Engine::GameObject* rowTemplate = Box("Row", consumables->transform(), {0, 0}, {1000, 120});
-    auto* line = rowTemplate->AddComponent<Engine::HorizontalLayoutGroup>();
-    line->SetChildControlWidth(false);
-    line->SetChildControlHeight(false);
-    line->SetChildForceExpandWidth(false);
-    line->SetSpacing(10);
-    rowTemplate->SetActive(false);
-    screen->consumableRowTemplate.Reset(rowTemplate);
-    Engine::Button* tile = MakeButton("ConsumableTile", consumables->transform(), {0, 0}, {190, 120}, "");
-    tile->gameObject()->SetActive(false);
-    screen->consumableButtonTemplate.Reset(tile->gameObject());
-    KeyButton("CloseConsumables", consumables->transform(), {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen,
-              "CloseOpenFlyouts");
+    BuildConsumableFlyout(screen, consumables->transform(), consumableGrid, consumableTile);
     screen->consumableFlyout.Reset(consumables);
 
     // The start and the buttons that take its place: the entry cost, the PVP cooldown and the

@@ -338,6 +338,9 @@ void PreMatchController::UpdateButtonBar() {
                             layout == Layout::WEAPONS_COMPARE;
     UIUtils::SetShown(confirmRoot, flyoutOpen || defense);
     UIUtils::SetShown(cooldownRoot, false);
+    // The consumables button opens the flyout it gives way to.
+    UIUtils::SetShown(consumablesButtonRoot, (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
+                                                 ConsumablesUnlocked() && !isConsumFlyoutOpen);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (flyoutOpen || defense) {
         UIUtils::SetShown(battle, false);

@@ -74,7 +74,7 @@ void PreMatchController::OpenWeaponFlyout(int slot) {
     if (const auto& tile = slotWeaponTiles[std::size_t(slot)]) {
         tile->SetSelected(true);
     }
-    isConsumFlyoutOpen = false;
+    LeaveConsumableFlyout();
     selectedPlayerSlotIndex = slot;
     currentPlayerCharacter = slots[std::size_t(slot)];
     PopulateCharacterInfo(currentPlayerCharacter);

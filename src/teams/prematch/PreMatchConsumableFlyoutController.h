@@ -1,0 +1,61 @@
+// The consumable flyout of the pre-match screen: the three battle slots (one being edited), the
+// description of the edited slot's consumable, and every owned consumable in rows of five, the
+// most held first, ending with the "get more" row. A tap on an owned one puts it in the edited
+// slot; the choice is the saved selection itself, so it outlives the screen.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "teams/prematch/ConsumableTileScript.h"
+#include "ui/lists/ScrollerController.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class ConsumableData;
+
+class PreMatchConsumableFlyoutController : public Engine::Behaviour {
+public:
+    static constexpr int kSlots = 3;
+
+    std::array<Engine::Ref<ConsumableTileScript>, kSlots> EquippedConsumableTiles;
+    int selectedIndex = 0;
+    std::vector<std::shared_ptr<ScrollerDataBase>> mRowList;
+
+    Engine::Ref<Engine::GameObject> equipGrid;
+    Engine::Ref<Engine::GameObject> tileTemplate;
+    // The owned list: its rows stack here, made from the row templates.
+    Engine::Ref<Engine::Transform> rowContainer;
+    Engine::Ref<Engine::GameObject> rowTemplate, getMoreRowTemplate;
+    Engine::Ref<Engine::Image> descriptionImage;
+    Engine::Ref<Engine::TextLabel> nameLabel, descriptionLabel, ownedLabel;
+    // Told after a tap changed the selection.
+    std::function<void()> onSelectionChanged;
+
+    void Populate();
+    void RefreshCurrentItems();
+    void RefreshSelectedItem();
+    void ResetDescription();
+    void RefreshAllItemState();
+    // The row of the selection's entry at slot; none beyond the list, for a placeholder or an id
+    // that names no row.
+    const ConsumableData* GetConsumableID(int slot) const;
+    void OnTapEquippedItem(ConsumableTileScript* tile);
+    void OnTapInventoryItem(ConsumableTileScript* tile);
+    void AddItemRow(std::vector<const ConsumableData*> items);
+    void PopulateConsumableItemRow(Engine::GameObject* cell, ScrollerDataBase* record);
+
+    // The owned consumables with their amounts, the most held first (table order among equals).
+    static std::vector<std::pair<const ConsumableData*, int>> OwnedList();
+
+private:
+    void LayOutRows();
+};
