@@ -23,6 +23,7 @@
 #include "teams/prematch/ConsumableItemRowScript.h"
 #include "teams/prematch/ConsumableTileScript.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
@@ -394,6 +395,56 @@ TEST_F(PreMatchConsumables, AnIdWithoutARowShowsAnEmptySlotAndTheSelectedTileGoe
     Settle();
     world.StepSeconds(1);
     EXPECT_FALSE(ConsumableTileScript::SelectedTile) << "the selected tile is not kept past its screen";
+}
+
+// The team slots' character tiles: the racer's level and power, a portrait loaded once per
+// character, the selected look following the selected slot, an empty slot's requirement (none for
+// a null entry or a slot past the list), and a drop that empties the slot and asks for a new pick.
+TEST_F(PreMatchScreen, CharacterTilesShowTheirRacerOrTheEmptySlotsRequirement) {
+    auto r1 = OwnRow("R1", 5);
+    QuestData* quest = Quest("Q3P");
+    quest->SetQuestRequirements({std::nullopt, std::string("Trainer:2")});
+    holder->StateData.SetActiveQuest(quest, quest->League());
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    PreMatchCharacterTileScript* first = screen->playerCharacterTiles[0].Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->characterItem, r1);
+    EXPECT_EQ(first->powerLabel->text(), "5");
+    EXPECT_EQ(first->levelLabel->text(), "Lv 1");
+    EXPECT_TRUE(first->filledInfoGroup->activeSelf());
+    EXPECT_FALSE(first->emptyInfoGroup->activeSelf());
+    EXPECT_TRUE(first->isInit) << "the first look is applied once the tile has run";
+    const int loads = first->PortraitLoads();
+    first->Populate(r1, 0, false);
+    EXPECT_EQ(first->PortraitLoads(), loads) << "the same racer again keeps its portrait";
+    auto r2 = OwnRow("R2", 7);
+    first->Populate(r2, 0, false);
+    EXPECT_EQ(first->PortraitLoads(), loads + 1);
+    first->Populate(r1, 0, false);
+
+    PreMatchCharacterTileScript* second = screen->playerCharacterTiles[1].Get();
+    PreMatchCharacterTileScript* third = screen->playerCharacterTiles[2].Get();
+    ASSERT_TRUE(second && third);
+    EXPECT_EQ(second->LoadedPortrait(), PreMatchCharacterTileScript::kEmptyPortrait);
+    EXPECT_TRUE(second->requiredLabel->activeSelf()) << "slot 1 names a trainer need";
+    EXPECT_NE(second->nameLabel->text().find('2'), std::string::npos) << second->nameLabel->text();
+    EXPECT_FALSE(third->requiredLabel->activeSelf()) << "slot 2 is past the requirement list";
+    quest->SetQuestRequirements({std::nullopt, std::nullopt, std::nullopt});
+    second->Populate(nullptr, 1, false);
+    EXPECT_FALSE(second->requiredLabel->activeSelf()) << "a null entry asks for nothing";
+
+    screen->SelectCharacterTile(1);
+    EXPECT_TRUE(second->isSelected);
+    EXPECT_TRUE(second->selectedGroup->activeSelf());
+    EXPECT_FALSE(first->selectedGroup->activeSelf());
+    screen->autoFilled = true;
+    first->OnDropCharacterTile();
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0], nullptr);
+    EXPECT_FALSE(screen->autoFilled);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 0) << "the emptied slot is up for a new pick";
+    EXPECT_TRUE(first->selectedGroup->activeSelf());
+    EXPECT_FALSE(second->selectedGroup->activeSelf());
 }
 
 TEST_F(PreMatchScreen, AnEmptyTeamDoesNotStart) {

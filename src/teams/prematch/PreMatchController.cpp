@@ -46,6 +46,7 @@
 #include "teams/prematch/ConsumableItemRowScript.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
 #include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
@@ -352,12 +353,23 @@ void PreMatchController::RefreshPlayers() {
             c = owned;
         }
         power += c ? c->Talent : 0;
-        std::string label = c ? OrvCore::OrvLocalization::Get(c->Name()) : Loc("!!PREMATCH_EMPTY_SLOT", "Empty");
-        if (c && HealthOn()) {
-            label += "\n" + std::to_string(c->CalculateCurrentHP()) + "/" + std::to_string(c->GetStat(0)) + " HP";
+        if (const auto& tile = playerCharacterTiles[index]) {
+            Engine::Ref<PreMatchController> self(this);
+            tile->actionOnClickCharacterTile = [self](const CharacterPtr&, int slot) {
+                if (self) {
+                    self->SelectCharacterTile(slot);
+                }
+            };
+            if (currentMode != MatchMode::FF) {
+                tile->actionOnDropCharacterTile = [self](const CharacterPtr& character, int slot) {
+                    if (self) {
+                        self->OnActionDropCharacterTile(character, slot);
+                    }
+                };
+            }
+            tile->Populate(c, i, currentMode == MatchMode::FF);
+            tile->SelectTile(i == selectedPlayerSlotIndex, false);
         }
-        UIUtils::SetText(slotLabels[index], label);
-        UIUtils::SetShown(slotSelectedMarks[index], i == selectedPlayerSlotIndex);
         if (slotHealth[index]) {
             slotHealth[index]->Populate(HealthOn() ? c : nullptr);
         }
@@ -484,12 +496,18 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
 }
 
 void PreMatchController::OnClickDrop() {
-    if (selectedPlayerSlotIndex < 0 || !Holder()) {
+    if (selectedPlayerSlotIndex >= 0) {
+        OnActionDropCharacterTile(nullptr, selectedPlayerSlotIndex);
+    }
+}
+
+void PreMatchController::OnActionDropCharacterTile(const CharacterPtr&, int slot) {
+    if (slot < 0 || slot >= playerTeamSize || !Holder() || currentMode == MatchMode::FF) {
         return;
     }
-    Holder()->SaveData.ResourceData.SetCurrentCharacter(nullptr, selectedPlayerSlotIndex);
+    Holder()->SaveData.ResourceData.SetCurrentCharacter(nullptr, slot);
     autoFilled = false;
-    SelectCharacterTile(selectedPlayerSlotIndex);
+    SelectCharacterTile(slot);
 }
 
 void PreMatchController::OnClickAutoFill() {

@@ -28,6 +28,7 @@ class ConsumableTileScript;
 class PreMatchConsumableFlyoutController;
 class HealthInfoGroup;
 class PreMatchCharacterInfoBar;
+class PreMatchCharacterTileScript;
 class PreMatchOpponentTileScript;
 class PreMatchWeaponTileScript;
 class QFOpponentData;
@@ -111,8 +112,8 @@ public:
     Engine::Ref<Engine::TextLabel> playerPowerText;
     Engine::Ref<Engine::TextLabel> infoText;
     std::array<Engine::Ref<Engine::GameObject>, kMaxSlots> slotRoots;
-    std::array<Engine::Ref<Engine::TextLabel>, kMaxSlots> slotLabels;
-    std::array<Engine::Ref<Engine::GameObject>, kMaxSlots> slotSelectedMarks;
+    // One character tile per slot; a tap selects the slot.
+    std::array<Engine::Ref<PreMatchCharacterTileScript>, kMaxSlots> playerCharacterTiles;
     std::array<Engine::Ref<HealthInfoGroup>, kMaxSlots> slotHealth;
     // The engine part under each slot; a tap opens the part flyout for the slot.
     std::array<Engine::Ref<PreMatchWeaponTileScript>, kMaxSlots> slotWeaponTiles;
@@ -240,6 +241,8 @@ public:
     void OnClickAutoFill();
     void OnClickHealAll();
     void OnClickDrop();
+    // A slot's tile let go of its character: the slot empties and is selected for a new pick.
+    void OnActionDropCharacterTile(const CharacterPtr& character, int slot);
     // The three slots drawn from the selection, its placeholders dropped first.
     void UpdateEquippedConsumables();
     // The consumables button and the slot tiles open the flyout.
@@ -275,12 +278,6 @@ public:
     static bool IsHealthWarningRequired(int current, int full);
     static bool CanGoIntoFight(const std::vector<CharacterPtr>& slots);
 
-    // Bound to the template's buttons.
-    void OnTapSlot0() { SelectCharacterTile(0); }
-    void OnTapSlot1() { SelectCharacterTile(1); }
-    void OnTapSlot2() { SelectCharacterTile(2); }
-    void OnTapSlot3() { SelectCharacterTile(3); }
-    void OnTapSlot4() { SelectCharacterTile(4); }
 
 private:
     // Drops the part flyout's state and its selector's tips, without a change of layout.

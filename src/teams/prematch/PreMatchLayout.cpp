@@ -22,6 +22,7 @@
 #include "teams/prematch/ConsumableItemRowScript.h"
 #include "teams/prematch/ConsumableTileScript.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
@@ -37,11 +38,8 @@ constexpr const char* kTemplatePath = "UI/FrontEnd/PreMatch";
 
 [[maybe_unused]] const bool registered = [] {
     using P = PreMatchController;
-    Engine::Methods::Register<P>("OnTapSlot0", &P::OnTapSlot0);
-    Engine::Methods::Register<P>("OnTapSlot1", &P::OnTapSlot1);
-    Engine::Methods::Register<P>("OnTapSlot2", &P::OnTapSlot2);
-    Engine::Methods::Register<P>("OnTapSlot3", &P::OnTapSlot3);
-    Engine::Methods::Register<P>("OnTapSlot4", &P::OnTapSlot4);
+    Engine::Methods::Register<PreMatchCharacterTileScript>("OnClickCharacterTile",
+                                                           &PreMatchCharacterTileScript::OnClickCharacterTile);
     Engine::Methods::Register<P>("OnClickConsumables", &P::OnClickConsumables);
     Engine::Methods::Register<P>("OnClickCloseConsumableFlyout", &P::OnClickCloseConsumableFlyout);
     Engine::Methods::Register<ConsumableTileScript>("OnClickConsumable", &ConsumableTileScript::OnClickConsumable);
@@ -108,6 +106,57 @@ PreMatchOpponentTileScript* BuildOpponentTile(Engine::Transform* parent, float x
     boost->SetActive(false);
     tile->ltBoostMark.Reset(boost);
     root->SetActive(false);
+    return tile;
+}
+
+// A team slot's character tile: the class colour bar, portrait, class and tier icons, name, level
+// and power, the injury skull, the boost mark and the improvable badge; for an empty slot the
+// slot's requirement icons and the "required" label.
+PreMatchCharacterTileScript* BuildCharacterTile(Engine::GameObject* slot) {
+    auto* tile = slot->AddComponent<PreMatchCharacterTileScript>();
+    Engine::Transform* t = slot->transform();
+    tile->classColorImages.emplace_back(Paint(Box("ClassColour", t, {0, 114}, {190, 10}), kTile));
+    tile->nameLabel.Reset(BlankText("Name", t, {0, 92}, {180, 30}, 22));
+    tile->portraitImage.Reset(Paint(Box("Portrait", t, {-30, 48}, {90, 60}), Engine::Color::white()));
+    tile->brightClassColorImages.emplace_back(Paint(Box("ClassBright", t, {-30, 16}, {90, 4}), kTile));
+    tile->classIcon.Reset(Paint(Box("Class", t, {55, 62}, {30, 30}), Engine::Color::white()));
+    tile->tierIcon.Reset(Paint(Box("Tier", t, {55, 28}, {26, 26}), Engine::Color::white()));
+    Engine::GameObject* filled = Box("Filled", t, {0, 0}, {190, 30});
+    tile->levelLabel.Reset(BlankText("Level", filled->transform(), {-48, 0}, {88, 26}, 20));
+    tile->powerLabel.Reset(BlankText("Power", filled->transform(), {48, 0}, {88, 26}, 20));
+    tile->filledInfoGroup.Reset(filled);
+    Engine::GameObject* empty = Box("EmptyInfo", t, {0, 0}, {190, 30});
+    Engine::GameObject* required = Box("Required", empty->transform(), {0, 0}, {180, 26});
+    KeyLabel(required, "!!PREMATCH_REQUIRED", 20);
+    required->SetActive(false);
+    tile->requiredLabel.Reset(required);
+    for (int r = 0; r < 3; ++r) {
+        Engine::GameObject* icon = Box("Requirement" + std::to_string(r), t, {-60.0f + 30.0f * float(r), 48}, {26, 26});
+        tile->requirementImages.emplace_back(Paint(icon, Engine::Color::white()));
+        icon->SetActive(false);
+    }
+    empty->SetActive(false);
+    tile->emptyInfoGroup.Reset(empty);
+    Engine::GameObject* skull = Box("Skull", t, {-78, 62}, {24, 24});
+    Paint(skull, Engine::Color(0.8f, 0.15f, 0.15f));
+    Engine::GameObject* splat = Box("BloodSplat", skull->transform(), {0, 0}, {20, 20});
+    Paint(splat, Engine::Color(0.55f, 0.05f, 0.05f));
+    tile->bloodSplatMark.Reset(splat);
+    skull->SetActive(false);
+    tile->skullMark.Reset(skull);
+    Engine::GameObject* boost = Box("Boosted", t, {82, 92}, {14, 14});
+    Paint(boost, Engine::Color(0.95f, 0.78f, 0.2f));
+    boost->SetActive(false);
+    tile->boostMark.Reset(boost);
+    Engine::GameObject* badge = Box("Improvable", t, {82, 45}, {20, 24});
+    Paint(badge, Engine::Color(0.85f, 0.2f, 0.2f));
+    Label(Box("Mark", badge->transform(), {0, 0}, {20, 24}), "!", 18);
+    badge->SetActive(false);
+    tile->improvableBadge.Reset(badge);
+    Engine::GameObject* mark = Box("Selected", t, {0, -114}, {190, 12});
+    Paint(mark, Engine::Color(0.85f, 0.65f, 0.1f));
+    mark->SetActive(false);
+    tile->selectedGroup.Reset(mark);
     return tile;
 }
 
@@ -313,27 +362,29 @@ Engine::GameObject* BuildPreMatch() {
 
     // Five slots in one row; the team size shows as many.
     Engine::Transform* grid = MakeBlock(screen, B::PlayerGrid, "PlayerGrid_Block", 240);
-    static const char* const slotMethods[] = {"OnTapSlot0", "OnTapSlot1", "OnTapSlot2", "OnTapSlot3", "OnTapSlot4"};
     for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
         const auto index = std::size_t(i);
         Engine::GameObject* slot = Box("Slot" + std::to_string(i), grid, {-420.0f + 210.0f * float(i), 320}, {190, 240});
         Paint(slot, kTile);
-        slot->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, slotMethods[i]);
-        screen->slotLabels[index].Reset(Label(Box("Name", slot->transform(), {0, 40}, {180, 140}), "", 26));
+        auto* tile = BuildCharacterTile(slot);
+        slot->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickCharacterTile");
+        screen->playerCharacterTiles[index].Reset(tile);
         screen->slotWeaponTiles[index].Reset(BuildPartSlot(slot->transform()));
-        Engine::GameObject* mark = Box("Selected", slot->transform(), {0, -110}, {190, 12});
-        Paint(mark, Engine::Color(0.85f, 0.65f, 0.1f));
-        mark->SetActive(false);
-        screen->slotSelectedMarks[index].Reset(mark);
-        // The slot's health bar, shown while its racer is hurt.
+        // The slot's health bar and HP, shown while its racer is hurt.
         auto* health = slot->AddComponent<HealthInfoGroup>();
-        Engine::GameObject* healthRoot = Box("HealthRoot", slot->transform(), {0, -92}, {170, 14});
+        Engine::GameObject* healthRoot = Box("HealthRoot", slot->transform(), {0, -100}, {170, 14});
         Paint(healthRoot, Engine::Color(0.1f, 0.1f, 0.1f));
         health->healthRootObject.Reset(healthRoot);
         health->healthBar.Reset(Paint(Box("HealthBar", healthRoot->transform(), {0, 0}, {170, 14}),
                                       Engine::Color(0.3f, 0.8f, 0.3f)));
+        Engine::GameObject* hp = Box("HP", slot->transform(), {0, -22}, {180, 22});
+        health->healthLabel.Reset(Label(hp, "", 18));
+        health->objsListToFollowRoot.emplace_back(hp);
+        hp->SetActive(false);
         healthRoot->SetActive(false);
         screen->slotHealth[index].Reset(health);
+        tile->healthInfoScript.Reset(health);
+        tile->healthBarHolder.Reset(healthRoot);
         screen->slotRoots[index].Reset(slot);
     }
 
