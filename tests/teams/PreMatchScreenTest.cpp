@@ -975,6 +975,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
         auto o = std::make_shared<QFOpponentData>();
         o->ID = id;
         o->playerName = "Rival " + id;
+        o->rankpointWinDelta = 12;
+        o->rankpointLoseDelta = 7;
         QFOpponentCharacterData record;
         record.ID = racer;
         o->characterData.push_back(record);
@@ -1005,6 +1007,15 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
         ASSERT_EQ(screen->opponents.size(), 1u);
     }
     EXPECT_EQ(screen->opponents.front()->ID, "R2") << "the shown opponent's racers are the ones raced";
+    // One tile per racer of the shown opponent, and what a win gives and a loss takes.
+    ASSERT_TRUE(screen->pvpOppCharacterTiles[0] && screen->pvpOppCharacterTiles[1]);
+    EXPECT_TRUE(screen->pvpOppCharacterTiles[0]->gameObject()->activeSelf());
+    EXPECT_EQ(screen->pvpOppCharacterTiles[0]->characterItem, screen->opponents.front());
+    EXPECT_TRUE(screen->pvpOppCharacterTiles[0]->isOpponent());
+    EXPECT_FALSE(screen->pvpOppCharacterTiles[0]->canModify);
+    EXPECT_FALSE(screen->pvpOppCharacterTiles[1]->gameObject()->activeSelf()) << "one racer, one tile";
+    EXPECT_EQ(screen->opponentRankChangeText->text(), "+12 / -7");
+    EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "with an opponent shown";
     manager->QueuePop();
     Settle();
 

@@ -92,6 +92,10 @@ public:
     Engine::Ref<Engine::TextLabel> playerNameText;
     Engine::Ref<Engine::TextLabel> playerRankText;
     Engine::Ref<Engine::TextLabel> opponentRankText;
+    // The rank points a win gives and a loss takes against the shown opponent.
+    Engine::Ref<Engine::TextLabel> opponentRankChangeText;
+    // The shown PVP or feud opponent's racers, one tile each; a tap shows the racer's move.
+    std::array<Engine::Ref<PreMatchCharacterTileScript>, kMaxSlots> pvpOppCharacterTiles;
     // Each block's root; the animation scales it and fades its canvas group.
     std::array<Engine::Ref<Engine::GameObject>, kBlockCount> blocks;
     std::array<float, kBlockCount> blockHeights{};
@@ -205,6 +209,8 @@ public:
     OpponentPtr CurrentPVPOpponent() const;
     void OnClickPVPNext();
     void OnClickPVPPrev();
+    // The moves tip of the opponent racer in the slot.
+    void OnActionClickPvpOppCharacterTile(const CharacterPtr& character, int slot);
     void OnClickPlayerCharactersNext();
     void OnClickPlayerCharactersPrev();
     // Closes the flyouts; in the Defense sub-mode it then saves the slots as the defence team and
@@ -300,6 +306,7 @@ private:
     void ShowFeudPage();
     void ShowFeudPageAt(int index);
     void RefreshOpponentSide();
+    void UpdatePVPOpponentCharacters(const QFOpponentData& opponent);
     void RefreshOpponentTiles();
     void GetPVPOpponents();
     void FillOpponents();

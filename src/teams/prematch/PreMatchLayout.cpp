@@ -353,8 +353,23 @@ Engine::GameObject* BuildPreMatch() {
         screen->opponentTiles[std::size_t(i)].Reset(BuildOpponentTile(pve, -420.0f + 210.0f * float(i)));
     }
     Engine::Transform* pvp = MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50);
-    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-100, 490}, {700, 50}, 30));
-    screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {360, 490}, {180, 50}, 28));
+    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-150, 490}, {560, 50}, 28));
+    screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 490}, {160, 50}, 26));
+    screen->opponentRankChangeText.Reset(BlankText("OpponentRankChange", pvp, {380, 490}, {130, 50}, 20));
+    // The opponent's racers in a strip above the player's slots.
+    for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
+        Engine::GameObject* strip = Box("OpponentSlot" + std::to_string(i), pvp, {-420.0f + 210.0f * float(i), 452}, {190, 36});
+        Paint(strip, kTile);
+        auto* tile = strip->AddComponent<PreMatchCharacterTileScript>();
+        strip->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickCharacterTile");
+        tile->classColorImages.emplace_back(Paint(Box("ClassColour", strip->transform(), {0, -15}, {190, 6}), kTile));
+        tile->nameLabel.Reset(BlankText("Name", strip->transform(), {-28, 2}, {130, 30}, 18));
+        Engine::GameObject* filled = Box("Filled", strip->transform(), {66, 2}, {56, 30});
+        tile->powerLabel.Reset(Label(filled, "", 16));
+        tile->filledInfoGroup.Reset(filled);
+        strip->SetActive(false);
+        screen->pvpOppCharacterTiles[std::size_t(i)].Reset(tile);
+    }
     MakeButton("OpponentPrev", pvp, {-500, 490}, {80, 50}, "<")->onClick.AddPersistentListener(screen, "OnClickPVPPrev");
     MakeButton("OpponentNext", pvp, {500, 490}, {80, 50}, ">")->onClick.AddPersistentListener(screen, "OnClickPVPNext");
     Engine::Transform* defense = MakeBlock(screen, B::SetDefense, "PVP_Set_Defense_Block", 50);

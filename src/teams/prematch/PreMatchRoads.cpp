@@ -56,6 +56,11 @@
 #include "teams/FormationDataManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/prematch/PreMatchController.h"
+#include "engine/objects/Resources.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
+#include "battle/abilities/AbilityItem.h"
+#include "ui/popups/UIToolTipController.h"
+#include "roster/moves/MoveTooltip.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -529,7 +534,57 @@ void PreMatchController::RefreshOpponentSide() {
     UIUtils::SetText(opponentRankText, currentMode == MatchMode::PVP ? std::to_string(opponent->elo) : std::string());
     UIUtils::SetText(pvpOpponentText, opponent->playerName + "  " + Loc("!!ENEMY_TEAM_POWER", "Rival power") + " " +
                                           std::to_string(power));
+    UpdatePVPOpponentCharacters(*opponent);
     RefreshPlayers();
+}
+
+void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& opponent) {
+    UIUtils::SetText(opponentRankChangeText, "+" + std::to_string(opponent.rankpointWinDelta) + " / -" +
+                                                 std::to_string(opponent.rankpointLoseDelta));
+    Engine::Ref<PreMatchController> self(this);
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const auto& tile = pvpOppCharacterTiles[std::size_t(i)];
+        if (!tile) {
+            continue;
+        }
+        const CharacterPtr racer = std::size_t(i) < opponents.size() ? opponents[std::size_t(i)] : nullptr;
+        tile->gameObject()->SetActive(racer != nullptr);
+        if (!racer) {
+            continue;
+        }
+        tile->SetIsOpponent(true);
+        tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
+            if (self) {
+                self->OnActionClickPvpOppCharacterTile(character, slot);
+            }
+        };
+        tile->Populate(racer, i, true);
+    }
+}
+
+void PreMatchController::OnActionClickPvpOppCharacterTile(const CharacterPtr& character, int slot) {
+    if (!character || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    std::shared_ptr<AbilityItem> move;
+    for (const auto& one : character->AbilitySet) {
+        if (one) {
+            move = one;
+            break;
+        }
+    }
+    if (!move) {
+        return;
+    }
+    MoveTooltip::RegisterTemplate();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(MoveTooltip::infoCharacterItem, character);
+    info->Add(MoveTooltip::infoAbilityItem, move);
+    Engine::GameObject* anchor = slot >= 0 && slot < kMaxSlots && pvpOppCharacterTiles[std::size_t(slot)]
+                                     ? pvpOppCharacterTiles[std::size_t(slot)]->gameObject()
+                                     : gameObject();
+    UIToolTipController::Instance()->Show(anchor, std::make_shared<UIToolTipController::Config>(),
+                                          Engine::Resources::Load(MoveTooltip::kTemplatePath), std::move(info), -1);
 }
 
 void PreMatchController::OnClickPVPNext() {
