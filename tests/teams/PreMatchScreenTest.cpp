@@ -447,6 +447,22 @@ TEST_F(PreMatchScreen, CharacterTilesShowTheirRacerOrTheEmptySlotsRequirement) {
     EXPECT_FALSE(second->selectedGroup->activeSelf());
 }
 
+TEST_F(PreMatchScreen, TheBoostToggleNarrowsTheRosterToBoostedRacersAndHidesWithoutThem) {
+    OwnRow("R1", 5);
+    OwnRow("R2", 6);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->SelectCharacterTile(1);
+    EXPECT_FALSE(screen->boostToggleRoot->activeSelf()) << "no racer has a boost now";
+    EXPECT_EQ(screen->GetSelectableCharacterList().size(), 2u);
+    screen->OnClickBoostToggle();
+    EXPECT_TRUE(screen->toggleBoostOnly);
+    EXPECT_TRUE(screen->boostToggleMark->activeSelf());
+    EXPECT_TRUE(screen->GetSelectableCharacterList().empty());
+    screen->OnClickBoostToggle();
+    EXPECT_EQ(screen->GetSelectableCharacterList().size(), 2u);
+}
+
 TEST_F(PreMatchScreen, AnEmptyTeamDoesNotStart) {
     PreMatchController* screen = Open("QS");
     ASSERT_NE(screen, nullptr);

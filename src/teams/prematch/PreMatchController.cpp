@@ -26,6 +26,7 @@
 #include "engine/util/Log.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/promote/ActivatePromoteController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -455,6 +456,10 @@ void PreMatchController::OpenRosterFlyout() {
     if (currentMode == MatchMode::PVP) {
         mode = pvpSubMode == PVPSubMode::Defense ? CharacterSelectController::MenuMode::PVP_DefenseSelect
                                                  : CharacterSelectController::MenuMode::PVP_OffenseSelect;
+    } else if (currentMode == MatchMode::FC) {
+        mode = CharacterSelectController::MenuMode::FightCard;
+    } else if (currentMode == MatchMode::FF) {
+        mode = CharacterSelectController::MenuMode::FactionFeud;
     }
     Engine::Ref<PreMatchController> self(this);
     auto pick = [self](WrestlerTileScript* tile) {
@@ -464,11 +469,25 @@ void PreMatchController::OpenRosterFlyout() {
     };
     selector->onSelected = pick;
     selector->onOffenseSelected = pick;
-    selector->onDefenseSelected = pick;
+    selector->onDefenseSelected = [self](WrestlerTileScript* tile) {
+        if (self) {
+            self->OnPVPCharacterSelected(tile);
+        }
+    };
+    selector->onActivateTapped = [self](WrestlerTileScript* tile) {
+        if (self) {
+            self->OnNewSSPortraitClicked(tile);
+        }
+    };
     selector->Initialize(mode, SortTypeEnum::Talent, false, false);
+    const std::vector<CharacterPtr> selectable = GetSelectableCharacterList();
     PlayerInfoScript* holder = Holder();
-    const std::vector<CharacterPtr> selectable =
-        holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
+    const MatchMode gameMode = PreMatchUtils::GetGameMode();
+    const auto& owned = holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
+    const bool anyBoosted =
+        std::any_of(owned.begin(), owned.end(), [&](const CharacterPtr& c) { return c && c->IsLTBoosted(gameMode); });
+    UIUtils::SetShown(boostToggleRoot, anyBoosted);
+    UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
     const CharacterPtr current = PlayerSlots().empty() ? nullptr : PlayerSlots()[std::size_t(selectedPlayerSlotIndex)];
     selector->comparePower = current ? current->GetPower() : -1;
     selector->RefreshRoster(selectable, FilledSlots(),
@@ -482,8 +501,11 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
         return;
     }
     const CharacterPtr picked = PreMatchUtils::GetActualWrestler(tile->Wrestler);
-    bool allowed = !picked->IsLockedByFightCard;
-    if (allowed && currentMode != MatchMode::PVP && currentQuest) {
+    // A locked tile, an unmet requirement or a fight-card lock (outside a fight card) refuse it.
+    bool allowed = !tile->IsLocked() && (!picked->IsLockedByFightCard || currentMode == MatchMode::FC);
+    if (allowed && currentMode == MatchMode::FF) {
+        allowed = picked->CanHeFightThisMatch(std::string());
+    } else if (allowed && currentMode != MatchMode::PVP && currentQuest) {
         const auto requirement = currentQuest->GetQuestRequirements(selectedPlayerSlotIndex);
         allowed = !requirement || picked->CanHeFightThisMatch(*requirement, false);
     }
@@ -493,6 +515,44 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
     }
     RefreshPlayers();
     PopulateCharacterInfo(PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]);
+}
+
+std::vector<CharacterPtr> PreMatchController::GetSelectableCharacterList() const {
+    PlayerInfoScript* holder = Holder();
+    std::vector<CharacterPtr> list = holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
+    if (toggleBoostOnly) {
+        const MatchMode gameMode = PreMatchUtils::GetGameMode();
+        std::erase_if(list, [&](const CharacterPtr& c) { return !c || !c->IsLTBoosted(gameMode); });
+    }
+    return list;
+}
+
+void PreMatchController::OnClickBoostToggle() {
+    toggleBoostOnly = !toggleBoostOnly;
+    UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
+    if (selectedPlayerSlotIndex >= 0) {
+        OpenRosterFlyout();
+    }
+}
+
+void PreMatchController::OnPVPCharacterSelected(WrestlerTileScript* tile) {
+    if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+        return;
+    }
+    Holder()->SaveData.ResourceData.SetCurrentCharacter(PreMatchUtils::GetActualWrestler(tile->Wrestler),
+                                                        selectedPlayerSlotIndex);
+    RefreshPlayers();
+    PopulateCharacterInfo(PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]);
+}
+
+void PreMatchController::OnNewSSPortraitClicked(WrestlerTileScript* tile) {
+    if (!tile || tile->IsLocked() || !tile->Wrestler || !Holder()) {
+        return;
+    }
+    const bool poster = Holder()->SaveData.ResourceData.GetPosterDataByWresterId(tile->Wrestler->ID) != nullptr;
+    ActivatePromoteController::Show(poster ? ActivatePromoteController::Mode::PosterActivate
+                                           : ActivatePromoteController::Mode::Activate,
+                                    tile->Wrestler->ID);
 }
 
 void PreMatchController::OnClickDrop() {

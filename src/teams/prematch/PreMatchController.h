@@ -146,6 +146,10 @@ public:
     Engine::Ref<Engine::GameObject> dropRoot;
     Engine::Ref<Engine::GameObject> rosterFlyout;
     Engine::Ref<CharacterSelectController> selector;
+    // The roster flyout's switch between all racers and those with a limited-time boost now; it
+    // shows only while some selectable racer has one.
+    Engine::Ref<Engine::GameObject> boostToggleRoot;
+    Engine::Ref<Engine::GameObject> boostToggleMark;
     Engine::Ref<Engine::GameObject> consumableFlyout;
     Engine::Ref<PreMatchConsumableFlyoutController> consumableFlyoutController;
 
@@ -170,6 +174,7 @@ public:
     std::vector<int> ffPlayerTeamIndexList;
     std::vector<OpponentPtr> ffOpponentDataList;
     bool autoFilled = false;
+    bool toggleBoostOnly = false;
     bool mMatchStart = false;
     bool isWeaponFlyoutOpen = false;
     bool isConsumFlyoutOpen = false;
@@ -244,6 +249,13 @@ public:
     void InitPlayerGridTiles();
     void SelectCharacterTile(int slotIndex);
     void OnWrestlerSelected(WrestlerTileScript* tile);
+    // The defence's pick: into the selected slot without checks.
+    void OnPVPCharacterSelected(WrestlerTileScript* tile);
+    // A tile's activate shortcut: the activate screen, by poster when the player holds one.
+    void OnNewSSPortraitClicked(WrestlerTileScript* tile);
+    void OnClickBoostToggle();
+    // The racers the roster flyout offers, boosted ones only while the toggle asks.
+    std::vector<CharacterPtr> GetSelectableCharacterList() const;
     void OnClickAutoFill();
     void OnClickHealAll();
     void OnClickDrop();

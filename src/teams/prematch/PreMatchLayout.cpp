@@ -41,6 +41,7 @@ constexpr const char* kTemplatePath = "UI/FrontEnd/PreMatch";
     Engine::Methods::Register<PreMatchCharacterTileScript>("OnClickCharacterTile",
                                                            &PreMatchCharacterTileScript::OnClickCharacterTile);
     Engine::Methods::Register<P>("OnClickConsumables", &P::OnClickConsumables);
+    Engine::Methods::Register<P>("OnClickBoostToggle", &P::OnClickBoostToggle);
     Engine::Methods::Register<P>("OnClickCloseConsumableFlyout", &P::OnClickCloseConsumableFlyout);
     Engine::Methods::Register<ConsumableTileScript>("OnClickConsumable", &ConsumableTileScript::OnClickConsumable);
     Engine::Methods::Register<ConsumableGetMoreRowScript>("OnTapGetMore", &ConsumableGetMoreRowScript::OnTapGetMore);
@@ -500,6 +501,15 @@ Engine::GameObject* BuildPreMatch() {
     Paint(roster, kPanel);
     screen->selector.Reset(RosterLayouts::BuildCharacterSelectList(roster->transform(), {0, 40}, {1000, 380}));
     KeyButton("CloseRoster", roster->transform(), {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen, "CloseOpenFlyouts");
+    Engine::GameObject* boostToggle = Box("BoostToggleRoot", roster->transform(), {-340, -195}, {260, 70});
+    KeyButton("BoostToggle", boostToggle->transform(), {0, 0}, {260, 70}, "!!PREMATCH_BOOSTED_ONLY", screen,
+              "OnClickBoostToggle");
+    Engine::GameObject* boostMark = Box("BoostToggleMark", boostToggle->transform(), {0, -38}, {260, 6});
+    Paint(boostMark, Engine::Color(0.85f, 0.65f, 0.1f));
+    boostMark->SetActive(false);
+    screen->boostToggleMark.Reset(boostMark);
+    boostToggle->SetActive(false);
+    screen->boostToggleRoot.Reset(boostToggle);
     screen->rosterFlyout.Reset(roster);
 
     BuildPartFlyout(screen, MakeBlock(screen, B::WeaponFlyout, "WeaponFlyout_Block", 480),
