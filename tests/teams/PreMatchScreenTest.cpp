@@ -434,6 +434,8 @@ TEST_F(PreMatchScreen, CharacterTilesShowTheirRacerOrTheEmptySlotsRequirement) {
     second->Populate(nullptr, 1, false);
     EXPECT_FALSE(second->requiredLabel->activeSelf()) << "a null entry asks for nothing";
 
+    EXPECT_EQ(screen->FindWrestlerTiles({r1}), std::vector<Engine::GameObject*>{first->gameObject()})
+        << "the slot holding the racer, for the tutorial's pointer";
     screen->SelectCharacterTile(1);
     EXPECT_TRUE(second->isSelected);
     EXPECT_TRUE(second->selectedGroup->activeSelf());

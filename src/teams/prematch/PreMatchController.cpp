@@ -527,6 +527,28 @@ std::vector<CharacterPtr> PreMatchController::GetSelectableCharacterList() const
     return list;
 }
 
+std::vector<Engine::GameObject*> PreMatchController::FindWrestlerTiles(const std::vector<CharacterPtr>& characters) const {
+    std::vector<Engine::GameObject*> out;
+    const auto named = [&](const CharacterPtr& c) {
+        return c && std::any_of(characters.begin(), characters.end(),
+                                [&](const CharacterPtr& wanted) { return wanted && wanted->ID == c->ID; });
+    };
+    if (layout == Layout::ROSTER && selector) {
+        for (auto* tile : selector->gameObject()->GetComponentsInChildren<WrestlerTileScript>(false)) {
+            if (!tile->IsLocked() && named(tile->Wrestler)) {
+                out.push_back(tile->gameObject());
+            }
+        }
+        return out;
+    }
+    for (const auto& tile : playerCharacterTiles) {
+        if (tile && tile->gameObject()->activeInHierarchy() && named(tile->characterItem)) {
+            out.push_back(tile->gameObject());
+        }
+    }
+    return out;
+}
+
 void PreMatchController::OnClickBoostToggle() {
     toggleBoostOnly = !toggleBoostOnly;
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);

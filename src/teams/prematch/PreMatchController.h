@@ -254,6 +254,9 @@ public:
     // A tile's activate shortcut: the activate screen, by poster when the player holds one.
     void OnNewSSPortraitClicked(WrestlerTileScript* tile);
     void OnClickBoostToggle();
+    // For the tutorial's pointers: with the roster flyout open, its unlocked tiles showing one of
+    // the characters; otherwise the slot tiles holding one.
+    std::vector<Engine::GameObject*> FindWrestlerTiles(const std::vector<CharacterPtr>& characters) const;
     // The racers the roster flyout offers, boosted ones only while the toggle asks.
     std::vector<CharacterPtr> GetSelectableCharacterList() const;
     void OnClickAutoFill();
