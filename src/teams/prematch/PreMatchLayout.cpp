@@ -359,13 +359,13 @@ Engine::GameObject* BuildPreMatch() {
     screen->opponentRankChangeText.Reset(BlankText("OpponentRankChange", pvp, {380, 490}, {130, 50}, 20));
     // The opponent's racers in a strip above the player's slots.
     for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
-        Engine::GameObject* strip = Box("OpponentSlot" + std::to_string(i), pvp, {-420.0f + 210.0f * float(i), 452}, {190, 36});
+        Engine::GameObject* strip = Box("OpponentSlot" + std::to_string(i), pvp, {-420.0f + 210.0f * float(i), 447}, {190, 30});
         Paint(strip, kTile);
         auto* tile = strip->AddComponent<PreMatchCharacterTileScript>();
         strip->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickCharacterTile");
-        tile->classColorImages.emplace_back(Paint(Box("ClassColour", strip->transform(), {0, -15}, {190, 6}), kTile));
-        tile->nameLabel.Reset(BlankText("Name", strip->transform(), {-28, 2}, {130, 30}, 18));
-        Engine::GameObject* filled = Box("Filled", strip->transform(), {66, 2}, {56, 30});
+        tile->classColorImages.emplace_back(Paint(Box("ClassColour", strip->transform(), {0, -12}, {190, 6}), kTile));
+        tile->nameLabel.Reset(BlankText("Name", strip->transform(), {-28, 1}, {130, 26}, 18));
+        Engine::GameObject* filled = Box("Filled", strip->transform(), {66, 1}, {56, 26});
         tile->powerLabel.Reset(Label(filled, "", 16));
         tile->filledInfoGroup.Reset(filled);
         strip->SetActive(false);
