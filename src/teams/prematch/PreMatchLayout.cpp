@@ -305,13 +305,14 @@ void BuildConsumableFlyout(PreMatchController* screen, Engine::Transform* panel,
     row->SetChildForceExpandHeight(false);
     equip->SetActive(false);
     flyout->equipGrid.Reset(equip);
-    flyout->nameLabel.Reset(BlankText("ConsumableName", panel, {-250, 205}, {460, 36}, 26));
-    flyout->ownedLabel.Reset(BlankText("ConsumableOwned", panel, {300, 205}, {300, 36}, 24));
-    Engine::GameObject* image = Box("ConsumableImage", panel, {-470, 160}, {50, 50});
+    flyout->nameLabel.Reset(BlankText("ConsumableName", panel, {-250, 215}, {460, 30}, 24));
+    flyout->ownedLabel.Reset(BlankText("ConsumableOwned", panel, {300, 215}, {300, 30}, 22));
+    Engine::GameObject* image = Box("ConsumableImage", panel, {-470, 175}, {40, 40});
     flyout->descriptionImage.Reset(Paint(image, Engine::Color::white()));
     image->SetActive(false);
-    flyout->descriptionLabel.Reset(BlankText("ConsumableDescription", panel, {40, 160}, {900, 44}, 20));
-    Engine::GameObject* rows = Box("Rows", panel, {0, 0}, {1000, 230});
+    flyout->descriptionLabel.Reset(BlankText("ConsumableDescription", panel, {40, 175}, {900, 40}, 20));
+    // Two rows of five and the get-more row fit above the close button.
+    Engine::GameObject* rows = Box("Rows", panel, {0, 0}, {1000, 300});
     auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
