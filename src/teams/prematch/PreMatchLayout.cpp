@@ -260,31 +260,31 @@ void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
 // A consumable tile: the icon, the name and the amount of a consumable, the plus mark of an empty
 // slot, the selected bar, the taken mark of an owned one in the selection and the grey overlay.
 Engine::GameObject* BuildConsumableTile(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("ConsumableTile", parent, {0, 0}, {230, 100});
+    Engine::GameObject* root = Box("ConsumableTile", parent, {0, 0}, {190, 100});
     Paint(root, kTile);
     auto* tile = root->AddComponent<ConsumableTileScript>();
     root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickConsumable");
     Engine::Transform* t = root->transform();
-    Engine::GameObject* icon = Box("Icon", t, {-80, 12}, {44, 44});
+    Engine::GameObject* icon = Box("Icon", t, {-62, 12}, {40, 40});
     tile->mainIcon.Reset(Paint(icon, Engine::Color::white()));
-    tile->nameLabel.Reset(BlankText("Name", t, {28, 18}, {160, 36}, 22));
-    Engine::GameObject* quantity = Box("Quantity", t, {28, -24}, {160, 30});
+    tile->nameLabel.Reset(BlankText("Name", t, {22, 18}, {140, 36}, 22));
+    Engine::GameObject* quantity = Box("Quantity", t, {22, -24}, {140, 30});
     tile->amountLabels.emplace_back(Label(quantity, "", 20));
     tile->quantityFrame.Reset(quantity);
-    Engine::GameObject* effect = Box("Effect", t, {-80, -30}, {24, 24});
+    Engine::GameObject* effect = Box("Effect", t, {-62, -30}, {24, 24});
     tile->effectIcons.emplace_back(Paint(effect, Engine::Color::white()));
-    Engine::GameObject* plus = Box("Plus", t, {0, 0}, {220, 60});
+    Engine::GameObject* plus = Box("Plus", t, {0, 0}, {180, 60});
     KeyLabel(plus, "!!PREMATCH_ADD_CONSUMABLE", 24);
     tile->plusIcon.Reset(plus);
-    Engine::GameObject* taken = Box("Taken", t, {100, 36}, {18, 18});
+    Engine::GameObject* taken = Box("Taken", t, {80, 36}, {18, 18});
     Paint(taken, Engine::Color(0.3f, 0.8f, 0.3f));
     taken->SetActive(false);
     tile->equippedMark.Reset(taken);
-    Engine::GameObject* selected = Box("Selected", t, {0, -46}, {230, 8});
+    Engine::GameObject* selected = Box("Selected", t, {0, -46}, {190, 8});
     Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f));
     selected->SetActive(false);
     tile->selectedSlotMark.Reset(selected);
-    Engine::GameObject* grey = Box("Grey", t, {0, 0}, {230, 100});
+    Engine::GameObject* grey = Box("Grey", t, {0, 0}, {190, 100});
     Paint(grey, Engine::Color(0.2f, 0.2f, 0.2f, 0.6f));
     grey->SetActive(false);
     tile->greyOverlay.Reset(grey);
