@@ -520,6 +520,20 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
 std::vector<CharacterPtr> PreMatchController::GetSelectableCharacterList() const {
     PlayerInfoScript* holder = Holder();
     std::vector<CharacterPtr> list = holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
+    // A feud fields only the racers of the player's feud roster.
+    if (currentMode == MatchMode::FF) {
+        std::vector<std::string> inFeud;
+        for (const auto& team : FeudPlayerTeams ? FeudPlayerTeams() : std::vector<std::vector<CharacterPtr>>{}) {
+            for (const auto& c : team) {
+                if (c) {
+                    inFeud.push_back(c->ID);
+                }
+            }
+        }
+        std::erase_if(list, [&](const CharacterPtr& c) {
+            return !c || std::find(inFeud.begin(), inFeud.end(), c->ID) == inFeud.end();
+        });
+    }
     if (toggleBoostOnly) {
         const MatchMode gameMode = PreMatchUtils::GetGameMode();
         std::erase_if(list, [&](const CharacterPtr& c) { return !c || !c->IsLTBoosted(gameMode); });
