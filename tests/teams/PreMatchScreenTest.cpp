@@ -4,12 +4,14 @@
 // timer, the heal popup's layouts, and that no two visible labels of either overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "campaign/tables/LeagueData.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
@@ -463,6 +465,20 @@ TEST_F(PreMatchScreen, TheBoostToggleNarrowsTheRosterToBoostedRacersAndHidesWith
     EXPECT_TRUE(screen->GetSelectableCharacterList().empty());
     screen->OnClickBoostToggle();
     EXPECT_EQ(screen->GetSelectableCharacterList().size(), 2u);
+}
+
+TEST_F(PreMatchScreen, ACharacterLeagueFieldsItsNamedGroupInItsSlotAndNowhereElse) {
+    OwnRow("R1", 5);
+    auto r2 = OwnRow("R2", 6);
+    LeagueData* league = Quest("Q3P")->League();
+    ASSERT_NE(league, nullptr);
+    league->QuestLine = QuestLineEnum::Character;
+    league->LeagueRequirements = {"G2"};
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R2", "-", "-"}))
+        << "the league's group takes its slot, over the current racer";
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0], r2);
 }
 
 TEST_F(PreMatchScreen, AnEmptyTeamDoesNotStart) {

@@ -267,6 +267,21 @@ void PreMatchController::InitPlayerGridTiles() {
     } else if (currentQuest) {
         PreMatchUtils::GetWrestlerCount(currentQuest, playerTeamSize, opponentCount);
         PreMatchUtils::GetWrestlerListForPrep(currentQuest);
+        // A character league fields its named groups first, each in its own slot, and nowhere else.
+        const LeagueData* league = currentQuest->League();
+        if (league && league->QuestLine == QuestLineEnum::Character && !league->LeagueRequirements.empty()) {
+            const auto& groups = league->LeagueRequirements;
+            for (std::size_t r = 0; r < groups.size() && r < slots.size(); ++r) {
+                CharacterPtr owned = holder->SaveData.ResourceData.GetCharacterBySSGroupID(groups[r]);
+                slots[r] = owned && !owned->IsLockedByFightCard ? owned : nullptr;
+            }
+            for (int i = int(groups.size()); i < playerTeamSize && i < kMaxSlots; ++i) {
+                const auto& c = slots[std::size_t(i)];
+                if (c && std::find(groups.begin(), groups.end(), c->SSGroupID) != groups.end()) {
+                    slots[std::size_t(i)] = nullptr;
+                }
+            }
+        }
     } else {
         playerTeamSize = opponentCount = 1;
     }
