@@ -1047,6 +1047,9 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     EXPECT_EQ(screen->pvpOppCharacterTiles[0]->characterItem, screen->opponents.front());
     EXPECT_TRUE(screen->pvpOppCharacterTiles[0]->isOpponent());
     EXPECT_FALSE(screen->pvpOppCharacterTiles[0]->canModify);
+    ASSERT_TRUE(screen->pvpOppWeaponTiles[0]);
+    EXPECT_EQ(screen->pvpOppWeaponTiles[0]->characterItem, screen->opponents.front());
+    EXPECT_TRUE(screen->pvpOppWeaponTiles[0]->isPvpOpp);
     EXPECT_FALSE(screen->pvpOppCharacterTiles[1]->gameObject()->activeSelf()) << "one racer, one tile";
     EXPECT_EQ(screen->opponentRankChangeText->text(), "+12 / -7");
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "with an opponent shown";

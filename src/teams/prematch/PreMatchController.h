@@ -96,6 +96,7 @@ public:
     Engine::Ref<Engine::TextLabel> opponentRankChangeText;
     // The shown PVP or feud opponent's racers, one tile each; a tap shows the racer's move.
     std::array<Engine::Ref<PreMatchCharacterTileScript>, kMaxSlots> pvpOppCharacterTiles;
+    std::array<Engine::Ref<PreMatchWeaponTileScript>, kMaxSlots> pvpOppWeaponTiles;
     // Each block's root; the animation scales it and fades its canvas group.
     std::array<Engine::Ref<Engine::GameObject>, kBlockCount> blocks;
     std::array<float, kBlockCount> blockHeights{};

@@ -365,10 +365,21 @@ Engine::GameObject* BuildPreMatch() {
         auto* tile = strip->AddComponent<PreMatchCharacterTileScript>();
         strip->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickCharacterTile");
         tile->classColorImages.emplace_back(Paint(Box("ClassColour", strip->transform(), {0, -12}, {190, 6}), kTile));
-        tile->nameLabel.Reset(BlankText("Name", strip->transform(), {-28, 1}, {130, 26}, 18));
-        Engine::GameObject* filled = Box("Filled", strip->transform(), {66, 1}, {56, 26});
+        tile->nameLabel.Reset(BlankText("Name", strip->transform(), {-38, 1}, {110, 26}, 18));
+        Engine::GameObject* filled = Box("Filled", strip->transform(), {44, 1}, {48, 26});
         tile->powerLabel.Reset(Label(filled, "", 16));
         tile->filledInfoGroup.Reset(filled);
+        // The racer's engine part, small at the strip's end; a tap shows its tip.
+        Engine::GameObject* part = Box("OpponentPart", strip->transform(), {80, 1}, {26, 26});
+        Paint(part, Engine::Color(0.16f, 0.19f, 0.28f));
+        auto* partTile = part->AddComponent<PreMatchWeaponTileScript>();
+        part->AddComponent<Engine::Button>()->onClick.AddPersistentListener(partTile, "OnClickSelf");
+        Engine::GameObject* attach = Box("Attach", part->transform(), {0, 0}, {150, 150});
+        attach->transform()->SetLocalScale({0.16f, 0.16f, 1.0f});
+        partTile->attachRoot.Reset(attach->transform());
+        partTile->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+        partTile->toolTipRoot.Reset(part);
+        screen->pvpOppWeaponTiles[std::size_t(i)].Reset(partTile);
         strip->SetActive(false);
         screen->pvpOppCharacterTiles[std::size_t(i)].Reset(tile);
     }

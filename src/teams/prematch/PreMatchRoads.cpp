@@ -56,6 +56,7 @@
 #include "teams/FormationDataManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "engine/objects/Resources.h"
 #include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "battle/abilities/AbilityItem.h"
@@ -559,6 +560,9 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
             }
         };
         tile->Populate(racer, i, true);
+        if (const auto& part = pvpOppWeaponTiles[std::size_t(i)]) {
+            part->Populate(racer, i, true, nullptr);
+        }
     }
 }
 
