@@ -438,7 +438,9 @@ TEST_F(PreMatchScreen, CharacterTilesShowTheirRacerOrTheEmptySlotsRequirement) {
 
     EXPECT_EQ(screen->FindWrestlerTiles({r1}), std::vector<Engine::GameObject*>{first->gameObject()})
         << "the slot holding the racer, for the tutorial's pointer";
+    EXPECT_EQ(screen->playerPowerText->text(), "Team power 5");
     screen->SelectCharacterTile(1);
+    EXPECT_EQ(screen->playerPowerText->text(), "5") << "after the first pick the number stands alone";
     EXPECT_TRUE(second->isSelected);
     EXPECT_TRUE(second->selectedGroup->activeSelf());
     EXPECT_FALSE(first->selectedGroup->activeSelf());

@@ -399,7 +399,10 @@ void PreMatchController::RefreshPlayers() {
             part->SetSelected(isWeaponFlyoutOpen && i == selectedPlayerSlotIndex);
         }
     }
-    UIUtils::SetText(playerPowerText, Loc("!!PLAYER_TEAM_POWER", "Team power") + " " + std::to_string(power));
+    // Named at opening; once a slot has been picked the number stands alone.
+    UIUtils::SetText(playerPowerText, slotEverSelected ? std::to_string(power)
+                                                       : Loc("!!PLAYER_TEAM_POWER", "Team power") + " " +
+                                                             std::to_string(power));
     UpdatePreviewBoosts();
     RefreshButtons();
 }
@@ -455,6 +458,7 @@ void PreMatchController::SelectCharacterTile(int slotIndex) {
         return;
     }
     selectedPlayerSlotIndex = slotIndex;
+    slotEverSelected = true;
     OpenRosterFlyout();
     RefreshPlayers();
     PopulateCharacterInfo(PlayerSlots()[std::size_t(slotIndex)]);

@@ -176,6 +176,8 @@ public:
     std::vector<OpponentPtr> ffOpponentDataList;
     bool autoFilled = false;
     bool toggleBoostOnly = false;
+    // A slot has been selected since opening: the team power then reads as the bare number.
+    bool slotEverSelected = false;
     bool mMatchStart = false;
     bool isWeaponFlyoutOpen = false;
     bool isConsumFlyoutOpen = false;
