@@ -3,6 +3,7 @@
 // what each heal operation sends, asks or refuses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,10 +64,12 @@ protected:
         recorder = std::make_shared<Recorder>();
         HealingManager::SetRequests(recorder);
     }
+    // The clock the other tests read goes back as it was.
     void TearDown() override {
         HealingManager::SetRequests(nullptr);
-        CharacterItem::ServerClock() = nullptr;
+        CharacterItem::ServerClock() = savedClock;
     }
+    std::function<std::uint32_t()> savedClock = CharacterItem::ServerClock();
 
     static void Params(const std::string& upsell) {
         EconomyTest::Reload(TutorialDataManager::Instance(), "[]");

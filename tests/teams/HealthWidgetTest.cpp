@@ -4,6 +4,8 @@
 // the player's faction for help, and when that request can be made.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,7 +50,9 @@ protected:
         character = CharacterItem::Create();
         character->Populate(std::string("H1"), 1);
     }
-    void TearDown() override { CharacterItem::ServerClock() = nullptr; }
+    // The clock the other tests read goes back as it was.
+    void TearDown() override { CharacterItem::ServerClock() = savedClock; }
+    std::function<std::uint32_t()> savedClock = CharacterItem::ServerClock();
 
     float Fill() const { return widget->healthBar->transform()->localScale().x; }
 

@@ -348,7 +348,9 @@ TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGe
     EXPECT_EQ(first->Tiles[0]->EquipAmount, 25) << "the owned list shows all that is held";
     EXPECT_TRUE(first->Tiles[0]->equippedMark->activeSelf());
     EXPECT_FALSE(first->Tiles[3]->equippedMark->activeSelf());
-    EXPECT_TRUE(Engine::Testing::FindButtonByLabel("Get more"));
+    ASSERT_TRUE(flyout->rowContainer);
+    ASSERT_EQ(flyout->rowContainer->childCount(), 3);
+    EXPECT_NE(flyout->rowContainer->GetChild(2)->gameObject()->GetComponent<ConsumableGetMoreRowScript>(), nullptr);
     EXPECT_EQ(flyout->selectedIndex, 0);
     EXPECT_EQ(flyout->ownedLabel->text(), "Qty: 10");
 
@@ -409,6 +411,9 @@ TEST_F(PreMatchScreen, CharacterTilesShowTheirRacerOrTheEmptySlotsRequirement) {
     holder->StateData.SetActiveQuest(quest, quest->League());
     PreMatchController* screen = Open("Q3P");
     ASSERT_NE(screen, nullptr);
+    // A quest with slot requirements leaves the first slot to the player: auto-fill takes R1.
+    screen->OnClickAutoFill();
+    Settle();
     PreMatchCharacterTileScript* first = screen->playerCharacterTiles[0].Get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->characterItem, r1);
@@ -642,6 +647,7 @@ TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt
     EXPECT_EQ(screen->compareRightRoot->childCount(), 0);
     EXPECT_TRUE(screen->comparePromptRoot->activeSelf());
     EXPECT_FALSE(screen->compareHighlight->activeSelf());
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds); // the blocks finish moving
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "comparing";
 
     WeaponTileScript* stronger = screen->weaponSelector->GetWeaponTile("w2");
@@ -671,6 +677,7 @@ TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt
     ASSERT_NE(screen->weaponSelector->weaponEquipping, nullptr);
     EXPECT_EQ(screen->weaponSelector->weaponEquipping->UniqueID, "w2");
     EXPECT_FALSE(screen->compareWeaponTile);
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "the part flyout";
 }
 

@@ -83,6 +83,7 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
         UIUtils::SetShown(quantityFrame, true);
         const CurrencyData* currency = Consumable->ConsumableCurrency();
         UIUtils::SetText(nameLabel, currency ? currency->CurrencyName() : Consumable->ID());
+        UIUtils::SetShown(nameLabel, true);
         if (mainIcon && currency) {
             const_cast<CurrencyData*>(currency)->LoadTextureToImage(mainIcon.Get(), 0.15f, nullptr);
         }
@@ -97,7 +98,9 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
         if (mainIcon) {
             mainIcon->SetSprite(nullptr);
         }
+        // The plus mark takes the name's place.
         UIUtils::SetText(nameLabel, "");
+        UIUtils::SetShown(nameLabel, false);
         for (const auto& icon : effectIcons) {
             UIUtils::SetShown(icon, false);
         }

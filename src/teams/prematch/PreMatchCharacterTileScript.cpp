@@ -56,11 +56,11 @@ void PreMatchCharacterTileScript::SetIsOpponent(bool value) {
 }
 
 void PreMatchCharacterTileScript::LoadPortrait(const std::string& path) {
+    loadedPortrait_ = path;
+    ++portraitLoads_;
     if (path.empty()) {
         return;
     }
-    loadedPortrait_ = path;
-    ++portraitLoads_;
     if (portraitImage && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, portraitImage.Get(), {}, {},
                                                                                  false, true, {}, 0.25f, true);
