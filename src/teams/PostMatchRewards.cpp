@@ -194,9 +194,20 @@ void PostMatchUtils::GetTitles(Engine::TextLabel* title, Engine::TextLabel* subt
             const auto& opponent = PVPHubController::Instance().SelectedOpponent;
             titleText = opponent ? opponent->playerName : names;
         } else if (const FactionFeudManager* feud = &FactionFeudManager::Instance(); feud->curOpponentMatchup) {
-            // The feud's records carry no claim of one opponent member, so the side is named by
-            // its racers.
-            titleText = names;
+            // The rival the player claimed names the result, under the rival team; without a
+            // claim the side is named by its racers.
+            const FactionFeudMatchup& matchup = *feud->curOpponentMatchup;
+            SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+            const std::string playerId =
+                manager && manager->session ? manager->session->PlayerID : FactionFeudMember::PlayerID();
+            const std::string claimed = playerId.empty() ? std::string() : matchup.GetMemberIDClaimedByMemberID(playerId);
+            const FactionFeudMember* member = claimed.empty() ? nullptr : matchup.GetMemberByID(claimed);
+            if (member) {
+                titleText = member->name;
+                subtitleText = matchup.factionName;
+            } else {
+                titleText = names;
+            }
         }
     } else if (const QuestData* quest = MatchQuest()) {
         const std::string level = Upper(OrvCore::OrvLocalization::Get(quest->LevelName()));

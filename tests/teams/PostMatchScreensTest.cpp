@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -242,6 +245,51 @@ TEST_F(PostMatchScreens, APVPResultIsTitledByItsOpponentUnderThePlayersLeague) {
         }
         EXPECT_EQ(subtitle->text(), c.subtitle) << (c.league ? c.league : "no standing");
     }
+}
+
+// A feud result is titled by the rival the player claimed, under the rival team; without a claim
+// by the opposing racers alone, and without a rival side not at all.
+TEST_F(PostMatchScreens, AFeudResultIsTitledByTheClaimedRival) {
+    holder->StateData.matchMode = MatchMode::FF;
+    Testing::ModelMatch match(3);
+    FactionFeudMember::PlayerID() = "me";
+    auto matchup = [](bool claimedByMe) {
+        FactionFeudMatchup side;
+        side.factionName = "Harbour Rats";
+        FactionFeudMember rook;
+        rook.SetID("rival_1");
+        rook.name = "Rook";
+        rook.Claim("rival_team_1", claimedByMe ? "me" : "someone_else", "my_team");
+        FactionFeudMember idle;
+        idle.SetID("rival_2");
+        idle.name = "Idle";
+        side.members = {std::nullopt, idle, rook};
+        return side;
+    };
+    const struct {
+        const char* what;
+        std::optional<FactionFeudMatchup> side;
+        const char* title;
+        const char* subtitle;
+    } cases[] = {
+        {"claimed by the player", matchup(true), "Rook", "Harbour Rats"},
+        {"claimed by another member", matchup(false), "", ""},
+        {"no rival side", std::nullopt, "", ""},
+    };
+    Engine::GameObject* labels = ScreenLayout::Box("Labels", nullptr, {0, 0}, {400, 100});
+    Engine::TextLabel* title = ScreenLayout::Label(ScreenLayout::Box("Title", labels->transform(), {0, 0}, {400, 50}), "", 20);
+    Engine::TextLabel* subtitle =
+        ScreenLayout::Label(ScreenLayout::Box("Sub", labels->transform(), {0, -50}, {400, 50}), "", 20);
+    for (const auto& c : cases) {
+        FactionFeudManager::Instance().curOpponentMatchup = c.side;
+        title->SetText("before");
+        subtitle->SetText("before");
+        PostMatchUtils::GetTitles(title, subtitle);
+        EXPECT_EQ(title->text(), c.title) << c.what;
+        EXPECT_EQ(subtitle->text(), c.subtitle) << c.what;
+    }
+    FactionFeudManager::Instance().curOpponentMatchup.reset();
+    FactionFeudMember::PlayerID().clear();
 }
 
 // A link that opened the app during the match asks once whether to leave the result for it.
