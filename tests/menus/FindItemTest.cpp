@@ -1,6 +1,7 @@
 // The find-item dialogue and its where-to-get list: the health pack's bank increase never divides
-// by a ratio that is not positive, a dialogue left by its frame tells its caller false once, and
-// the unlocked places are listed first.
+// by a ratio that is not positive, a dialogue left by its frame tells its caller false once, the
+// unlocked places are listed first, a reward gives an item itself or through a bag token, and PVP
+// rewards that arrive late join the search they were asked for and no other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,14 @@
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "engine/util/Json.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/economy/EconomyFixture.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -197,4 +206,76 @@ TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
     }
 }
 
+class FindItemSources : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        TableRows::Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+          {"ItemID": "HardCurrency:50", "P_Gems": 3}, {"ItemID": "SoftCurrency:500", "P_Coins": 10}])"));
+        TableRows::Reload(GrabBagDataManager::Instance(), std::string(R"([
+          {"BagID": "GB_Token", "BagCost": "Bag_1", "ShowInStore": "true", "PullCount_1": 1, "BagPool_1": "P_Gems"}])"));
+    }
+    void TearDown() override {
+        GrabBagDataManager::Instance().Unload();
+        GrabBagPoolDataManager::Instance().Unload();
+        OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
+        Economy::TearDown();
+    }
+    static std::shared_ptr<RewardEntry> Of(const char* id) {
+        return std::make_shared<RewardEntry>(id, 1, 0, -1, PosterUsageType::None, 0);
+    }
+};
+
+// A bag token counts as the items its bag's pools hold; any other reward only as itself.
+TEST_F(FindItemSources, ARewardGivesItselfOrWhatItsBagTokensBagHolds) {
+    const struct {
+        const char* reward;
+        const char* item;
+        bool gives;
+    } cases[] = {
+        {"HardCurrency", "HardCurrency", true},  {"Bag_1", "HardCurrency", true},
+        {"Bag_1", "SoftCurrency", false},        {"Bag_1", "Bag_1", true},
+        {"SoftCurrency", "HardCurrency", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RewardRedirectList::RewardGives(Of(c.reward).get(), c.item), c.gives) << c.reward << " " << c.item;
+    }
+    EXPECT_FALSE(RewardRedirectList::RewardGives(nullptr, "HardCurrency"));
+    GrabBagDataManager::Instance().Unload();
+    EXPECT_FALSE(RewardRedirectList::RewardGives(Of("Bag_1").get(), "HardCurrency")) << "a token without its bag";
+}
+
+// The PVP rewards are asked for while the list is built and may answer after it is shown: an
+// answer for the current search joins the shown list, one for an earlier search is dropped.
+TEST_F(FindItemSources, LatePVPRewardsJoinOnlyTheSearchTheyWereAskedFor) {
+    auto* root = Engine::GameObject::Create("Where");
+    auto* list = root->AddComponent<RewardRedirectList>();
+    list->container.Reset(Engine::GameObject::Create("Links", root->transform())->transform());
+    PVPMilestoneRewardData milestones;
+    PVPMilestoneEntry milestone;
+    milestone.FamePointRequired = 200;
+    milestone.RewardEntries = {Of("HardCurrency")};
+    milestones.AddMilestoneEntry(std::move(milestone));
+    auto tournament = std::make_shared<PVPTournamentEntry>(Engine::Json::Object{});
+    tournament->MilestoneReward = &milestones;
+    bus->lastActiveTournamentEntry = tournament;
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+    OrvCore::KQMultiplayer::lastTournamentPlayerData->fame = 150;
+
+    list->Populate("HardCurrency", false);
+    const int first = list->Population();
+    world.StepSeconds(RewardRedirectList::GRAB_BAG_WAIT_SECONDS + 1);
+    list->Populate("HardCurrency", false);
+    world.StepSeconds(RewardRedirectList::GRAB_BAG_WAIT_SECONDS + 1);
+    const int shown = list->LINK_COUNT();
+    list->AddPVPLinks(first);
+    EXPECT_EQ(list->LINK_COUNT(), shown) << "an answer for the earlier search is dropped";
+    list->AddPVPLinks(list->Population());
+    world.Step();
+    ASSERT_EQ(list->LINK_COUNT(), shown + 1);
+    EXPECT_NE(dynamic_cast<const FindDialoguePVPLinkData*>(list->Entries().back().get()), nullptr);
+    EXPECT_EQ(list->container->childCount(), shown + 1) << "the shown list takes the late link in";
+}
+
 } // namespace
+
