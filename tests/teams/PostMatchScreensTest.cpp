@@ -19,6 +19,9 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "engine/components/ParticleEffect.h"
+#include "menus/rankup/PlayerRankupController.h"
+#include "session/player/GameNoticeNode.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -290,6 +293,59 @@ TEST_F(PostMatchScreens, AFeudResultIsTitledByTheClaimedRival) {
     }
     FactionFeudManager::Instance().curOpponentMatchup.reset();
     FactionFeudMember::PlayerID().clear();
+}
+
+// The wait for the rank-up screen ends when the screen has come and gone, or as soon as the notice
+// ends without one, so the sequence never holds on for a screen that will not come.
+TEST_F(PostMatchScreens, TheRankUpWaitEndsWithItsScreenOrWithARefusedNotice) {
+    const struct {
+        const char* what;
+        bool notice;
+        bool activeAtStart;
+        float screenOpens, screenCloses; // below 0: never
+        float noticeEnds;                // below 0: never
+        float waited;                    // seconds until the wait ends
+    } cases[] = {
+        {"no notice", false, false, -1, -1, -1, 0},
+        {"refused at once", true, false, -1, -1, -1, 0},
+        {"refused later without a screen", true, true, -1, -1, 0.5f, 0.5f},
+        {"its screen opens and closes", true, true, 0.25f, 1.5f, 0.3f, 1.5f},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const auto& c : cases) {
+        std::shared_ptr<GameNoticeNode> notice;
+        if (c.notice) {
+            notice = std::make_shared<RankupRewardNoticeNode>();
+            notice->mActive = c.activeAtStart;
+        }
+        bool done = false;
+        Engine::GameObject* runner = Engine::GameObject::Create("Runner");
+        auto* host = runner->AddComponent<PostMatchDefeatTip>();
+        host->StartRoutine([](std::shared_ptr<GameNoticeNode> n, bool* flag) -> Engine::Routine {
+            co_await PostMatchVictoryController::WaitForRankUpScreen(std::move(n));
+            *flag = true;
+        }(notice, &done));
+        Engine::GameObject* rankUp = nullptr;
+        float t = 0;
+        while (!done && t < 5) {
+            if (c.screenOpens >= 0 && !rankUp && t >= c.screenOpens && t < c.screenCloses) {
+                rankUp = Engine::GameObject::Create("RankUp");
+                rankUp->AddComponent<PlayerRankupController>();
+            }
+            if (rankUp && t >= c.screenCloses) {
+                Engine::Object::DestroyImmediate(rankUp);
+                rankUp = nullptr;
+            }
+            if (notice && c.noticeEnds >= 0 && t >= c.noticeEnds) {
+                notice->mActive = false;
+            }
+            world.Step(1, dt);
+            t += dt;
+        }
+        EXPECT_TRUE(done) << c.what;
+        EXPECT_NEAR(t, c.waited, 0.05f) << c.what;
+        Engine::Object::DestroyImmediate(runner);
+    }
 }
 
 // A link that opened the app during the match asks once whether to leave the result for it.

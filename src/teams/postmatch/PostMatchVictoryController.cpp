@@ -523,6 +523,10 @@ Engine::Routine PostMatchVictoryController::RankUpRoutine() {
     }
     const std::shared_ptr<GameNoticeNode> notice =
         GameNoticeManager::Instance()->ShowNoticeIfSameType(RankupRewardNoticeNode().MyType());
+    co_await WaitForRankUpScreen(notice);
+}
+
+Engine::Routine PostMatchVictoryController::WaitForRankUpScreen(std::shared_ptr<GameNoticeNode> notice) {
     if (!notice) {
         co_return;
     }
