@@ -33,6 +33,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/economy/EconomyFixture.h"
 #include "support/TableRows.h"
+#include "ui/text/LinkedFontSize.h"
 
 namespace {
 
@@ -267,6 +268,9 @@ TEST_F(FindItemSources, LatePVPRewardsJoinOnlyTheSearchTheyWereAskedFor) {
     world.StepSeconds(RewardRedirectList::GRAB_BAG_WAIT_SECONDS + 1);
     list->Populate("HardCurrency", false);
     world.StepSeconds(RewardRedirectList::GRAB_BAG_WAIT_SECONDS + 1);
+    // Two places of its own, so the shown list has three tiles to give one font size.
+    list->AddLinkData(std::make_shared<FindDialogueDailyRewardLinkData>(1));
+    list->AddLinkData(std::make_shared<FindDialogueDailyRewardLinkData>(2));
     const int shown = list->LINK_COUNT();
     list->AddPVPLinks(first);
     EXPECT_EQ(list->LINK_COUNT(), shown) << "an answer for the earlier search is dropped";
@@ -275,6 +279,10 @@ TEST_F(FindItemSources, LatePVPRewardsJoinOnlyTheSearchTheyWereAskedFor) {
     ASSERT_EQ(list->LINK_COUNT(), shown + 1);
     EXPECT_NE(dynamic_cast<const FindDialoguePVPLinkData*>(list->Entries().back().get()), nullptr);
     EXPECT_EQ(list->container->childCount(), shown + 1) << "the shown list takes the late link in";
+    world.Step(2);
+    const auto linked = root->GetComponents<LinkedFontSize>();
+    ASSERT_EQ(linked.size(), 1u) << "one shared size for the list";
+    EXPECT_EQ(int(linked[0]->linkedLabels.size()), shown + 1) << "every tile's description";
 }
 
 } // namespace
