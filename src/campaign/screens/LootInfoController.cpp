@@ -82,6 +82,17 @@ int PlayerRank() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
 }
 
+// The possible loot as the simulation's analytics record it: the item ids.
+std::vector<QFAnalyticsManager::LootReward> AnalyticsLoot(const LootInfoController::Ranges& ranges) {
+    std::vector<QFAnalyticsManager::LootReward> loot;
+    for (const auto& range : ranges) {
+        if (range && range->Entry) {
+            loot.push_back({range->Entry->GetItemID()});
+        }
+    }
+    return loot;
+}
+
 // Each cost in turn through the upsell; done(true) once every one is covered.
 void CoverCosts(std::vector<std::pair<std::string, int>> costs, std::size_t at, std::function<void(bool)> done) {
     if (at >= costs.size()) {
@@ -624,13 +635,7 @@ void LootInfoController::SendSimulation(int runs) {
         quest.missionNumber = Quest->LevelNo();
         quest.limitedTimeLeague = league->LimitedTimeLeague();
         quest.fightCardLeague = league->IsFightCard;
-        std::vector<QFAnalyticsManager::LootReward> loot;
-        for (const auto& range : rewardsLoot) {
-            if (range && range->Entry) {
-                loot.push_back({range->Entry->GetItemID()});
-            }
-        }
-        analytics->StartSimBattle(runs, quest, Difficulty, std::move(loot));
+        analytics->StartSimBattle(runs, quest, Difficulty, AnalyticsLoot(rewardsLoot));
     }
     Engine::Ref<LootInfoController> self(this);
     auto op = Multiplayer::Multiplayer::SimulateMatch(
@@ -903,15 +908,10 @@ void LootInfoController::SendEventSimulation(int runs) {
         quest.id = fightCard->League->ID();
         quest.difficulty = Difficulty;
         quest.fightCardLeague = true;
-        std::vector<QFAnalyticsManager::LootReward> loot;
-        for (const auto& range : rewardsLoot) {
-            if (range && range->Entry) {
-                loot.push_back({range->Entry->GetItemID()});
-            }
-        }
         const auto costs = CurrentCosts();
         const auto tickets = costs.find(kSimTicket);
-        analytics->StartSimBattle(tickets == costs.end() ? 0 : tickets->second, quest, Difficulty, std::move(loot));
+        analytics->StartSimBattle(tickets == costs.end() ? 0 : tickets->second, quest, Difficulty,
+                                  AnalyticsLoot(rewardsLoot));
     }
     const bool sent = feature->Simulate(*fightCard, runs, [self, runs](bool success, const Engine::Json::Object*) {
         if (self) {
