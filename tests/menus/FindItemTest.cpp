@@ -10,7 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/CampaignTesting.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "menus/redirects/Redirect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/tweens/UITweenController.h"
@@ -285,5 +293,108 @@ TEST_F(FindItemSources, LatePVPRewardsJoinOnlyTheSearchTheyWereAskedFor) {
     EXPECT_EQ(int(linked[0]->linkedLabels.size()), shown + 1) << "every tile's description";
 }
 
-} // namespace
+// A running fight card of two matches and two tiers: tier 1 gives soft currency for the first
+// match and hard currency for the second, tier 2 hard currency for the first.
+class FindItemFightCards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BotConstructionDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Load(
+            std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        FightCardTiersDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
+                 "RewardTable_1": "SoftCurrency:10", "RewardTable_2": "HardCurrency:5"},
+                {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999,
+                 "RewardTable_1": "HardCurrency:9"}])"));
+        FightCardDataManager::Instance().Unload();
+        FightCardDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT"}])"));
+        auto* features = GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<FightCardFeature>());
+        FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+        root = Engine::GameObject::Create("Where");
+        list = root->AddComponent<RewardRedirectList>();
+        list->container.Reset(Engine::GameObject::Create("Links", root->transform())->transform());
+    }
+    void TearDown() override {
+        if (auto* features = GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        FightCardDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts;
+        texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+        texts.quests[0] = R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1}, {"QuestID": "FQ2", "a0": "FCL", "o": 2}])";
+        return texts;
+    }
+    // The fight-card links of a whole search, as "quest tier" each.
+    std::vector<std::string> CardLinks(const char* item) {
+        list->Populate(item, false);
+        EXPECT_TRUE(world.StepUntil([&] { return !list->IsPopulating(); }, 3000));
+        std::vector<std::string> found;
+        for (const auto& link : list->Entries()) {
+            if (const auto* card = dynamic_cast<const FindDialogueFightCardLinkData*>(link.get())) {
+                found.push_back((card->GetQuest() ? card->GetQuest()->ID() : std::string("-")) + " " +
+                                std::to_string(card->fcTier));
+                EXPECT_EQ(card->LinkType, FindDialogueLinkType::FightCard);
+                EXPECT_TRUE(card->bModeLocked) << "locked with the fight-card menu, which no player here has open";
+            }
+        }
+        return found;
+    }
+    using FightCardFeature = Orv::GameFeatures::FightCardFeature;
+    using GameFeatureManager = Orv::GameFeatures::GameFeatureManager;
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables{Texts(), Engine::DateTime(2026, 1, 7, 12, 0, 0)}; // a Wednesday of the run
+    Engine::GameObject* root = nullptr;
+    RewardRedirectList* list = nullptr;
+};
 
+// A card not joined is searched tier by tier from the first and gives one link, its first hit; a
+// joined card only in the player's tier.
+TEST_F(FindItemFightCards, ACardGivesItsFirstHitAndAJoinedCardOnlyItsTier) {
+    using Found = std::vector<std::string>;
+    EXPECT_EQ(CardLinks("HardCurrency"), (Found{"FQ2 1"})) << "tier 1's second match comes before tier 2";
+    EXPECT_EQ(CardLinks("SoftCurrency"), (Found{"FQ1 1"}));
+    EXPECT_EQ(CardLinks("Gems"), Found{});
+
+    FightCardFeature::Instance()->Manager->UpdateProgress(Engine::Json::Parse(
+        R"({"0": {"FCL": {"loadout": ["Character_1"], "unique_id": "FC:1", "reward_tier": 2, "total_talent": 1200}}})")
+                                                               .as_object());
+    ASSERT_TRUE(FightCardFeature::Instance()->Manager->GetLeagueJoined("FCL"));
+    EXPECT_EQ(CardLinks("HardCurrency"), (Found{"FQ1 2"})) << "only the joined tier";
+    EXPECT_EQ(CardLinks("SoftCurrency"), Found{}) << "tier 1 is not searched once joined at 2";
+}
+
+// The link's jump finds the running card of its quest's league, and no card once its run is over.
+TEST_F(FindItemFightCards, TheLinkJumpsToTheRunningCardOfItsLeague) {
+    ASSERT_EQ(CardLinks("HardCurrency").size(), 1u);
+    const auto* link = dynamic_cast<const FindDialogueFightCardLinkData*>(list->Entries().front().get());
+    ASSERT_NE(link, nullptr);
+    const auto* jump = dynamic_cast<const RedirectToFightCard*>(link->redirect.get());
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FALSE(jump->isDaily);
+    const auto card = jump->FindCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->League, CampaignTesting::Tables::League("FCL"));
+
+    tables.SetNow(Engine::DateTime(2026, 1, 11, 22, 30, 0)); // the run is over
+    FightCardFeature::Instance()->Manager->GetCurrentFightCards(true);
+    EXPECT_EQ(jump->FindCard(), nullptr);
+    bool answered = false, available = true;
+    std::make_shared<RedirectToFightCard>(false, CampaignTesting::Tables::League("FCL"))
+        ->IsAvailableForRBE([&](bool ok) {
+            answered = true;
+            available = ok;
+        });
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(available);
+}
+
+} // namespace
