@@ -19,6 +19,12 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "menus/redirects/Redirect.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "engine/objects/Resources.h"
+#include "session/tiles/ItemTileScript.h"
+#include "store/StoreLayout.h"
+#include "ui/screens/UIScreen.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/tweens/UITweenController.h"
@@ -395,6 +401,102 @@ TEST_F(FindItemFightCards, TheLinkJumpsToTheRunningCardOfItsLeague) {
         });
     EXPECT_TRUE(answered);
     EXPECT_FALSE(available);
+}
+
+// The dialogue as its template builds it, with the item tiles registered.
+class FindItemDialogue : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        RaceScreenLayouts::RegisterTemplates();
+        StoreLayout::RegisterTemplates();
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(StoreLayout::kFindItemPath));
+        made->SetActive(true);
+        dialogue = made->GetComponent<FindItemController>();
+        ASSERT_NE(dialogue, nullptr);
+        dialogue->Setup();
+    }
+    void Push(std::shared_ptr<UIScreen::ScreenInfo> info) {
+        dialogue->StartRoutine(dialogue->PushRoutine(std::move(info)));
+        world.Step();
+    }
+    static std::shared_ptr<RewardEntry> Entry(const char* id, int amount) {
+        return std::make_shared<RewardEntry>(id, amount, 0);
+    }
+    std::vector<bool> Selected() const {
+        std::vector<bool> selected;
+        for (const auto& tab : dialogue->itemTileHolders) {
+            selected.push_back(tab && tab->isSelected && tab->SelectedRoot->activeSelf());
+        }
+        return selected;
+    }
+    FindItemController* dialogue = nullptr;
+};
+
+// One tab per item with its tile, the first chosen; a tap on another describes its item and
+// shows its conversion. Each conversion done takes its tab away and chooses the one left; the
+// last closes the dialogue and the caller hears true once.
+TEST_F(FindItemDialogue, EachItemHasATabAndADoneConversionTakesItsTabAway) {
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 40, nullptr);
+    const auto soft = Entry("SoftCurrency", 500);
+    const auto packs = Entry("HealthPack", 3);
+    std::vector<FindItemController::FindUpsellConversion> conversions(2);
+    conversions[0].rewardEntry = soft;
+    conversions[0].amountNeeded = 460;
+    conversions[1].rewardEntry = packs;
+    conversions[1].amountNeeded = 3;
+    std::vector<bool> heard;
+    FindItemController::FindRequest request;
+    request.conversions = conversions;
+    request.skipConvert = true;
+    request.finished = [&heard](bool ok) { heard.push_back(ok); };
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrencyList, std::vector<std::shared_ptr<RewardEntry>>{soft, packs});
+    info->Add(FindItemController::convertCosts, conversions);
+    info->Add(FindItemController::skipCurrencyConvert, true);
+    info->Add(FindItemController::finishCallback, request.finished);
+    Push(info);
+
+    ASSERT_EQ(dialogue->itemTileHolders.size(), 2u);
+    ASSERT_EQ(dialogue->itemTiles.size(), 2u);
+    EXPECT_EQ(Selected(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(dialogue->targetItem, soft);
+    EXPECT_EQ(dialogue->val_OwnCount->text(), "x40");
+    EXPECT_TRUE(dialogue->Convert_Root->activeSelf());
+    EXPECT_FALSE(dialogue->SingleItemAttachPoint->activeSelf()) << "the row replaces the single tile";
+
+    dialogue->itemTiles[1]->OnClickItem();
+    EXPECT_EQ(dialogue->targetItem, packs);
+    EXPECT_EQ(dialogue->selectedTabIndex, 1);
+    EXPECT_EQ(Selected(), (std::vector<bool>{false, true}));
+
+    dialogue->OnClickConvert();
+    world.Step();
+    ASSERT_EQ(dialogue->itemTileHolders.size(), 1u) << "the packs' tab went with their conversion";
+    EXPECT_EQ(dialogue->targetItem, soft);
+    EXPECT_EQ(Selected(), (std::vector<bool>{true}));
+    EXPECT_EQ(dialogue->conversions.size(), 1u);
+    EXPECT_TRUE(heard.empty()) << "the dialogue stays open while a conversion is left";
+
+    dialogue->OnClickConvert();
+    EXPECT_EQ(heard, std::vector<bool>{true});
+}
+
+// One item: its tile under the single attach point, not pressable, and no row.
+TEST_F(FindItemDialogue, OneItemShowsItsTileAndNoRow) {
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 7, nullptr);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrency, Entry("SoftCurrency", 100));
+    Push(info);
+    EXPECT_TRUE(dialogue->itemTileHolders.empty());
+    ASSERT_EQ(dialogue->itemTiles.size(), 1u);
+    ASSERT_TRUE(dialogue->itemTiles[0]);
+    EXPECT_EQ(dialogue->itemTiles[0]->transform()->parent(), dialogue->SingleItemAttachPoint->transform());
+    EXPECT_FALSE(dialogue->itemTiles[0]->onClick) << "not pressable";
+    EXPECT_EQ(dialogue->val_OwnCount->text(), "x7");
+    EXPECT_FALSE(dialogue->Convert_Root->activeSelf()) << "no conversion to show";
+    EXPECT_FALSE(dialogue->weaponDescRoot->activeSelf());
+    EXPECT_FALSE(dialogue->ButtonWeaponCache->activeSelf());
 }
 
 } // namespace
