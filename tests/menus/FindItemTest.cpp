@@ -499,4 +499,24 @@ TEST_F(FindItemDialogue, OneItemShowsItsTileAndNoRow) {
     EXPECT_FALSE(dialogue->ButtonWeaponCache->activeSelf());
 }
 
+// A car part: the owned count is of parts, its effects stand in for the description, and the
+// button to the parts cache shows while the roster hub is not open.
+TEST_F(FindItemDialogue, ACarPartShowsItsEffectsAndTheWayToTheCache) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrency, Entry("W_1", 1));
+    Push(info);
+    ASSERT_TRUE(dialogue->targetItem && dialogue->targetItem->ItemRewarded && dialogue->targetItem->ItemRewarded->Weapon);
+    EXPECT_TRUE(dialogue->weaponDescRoot->activeSelf());
+    EXPECT_TRUE(dialogue->ButtonWeaponCache->activeSelf());
+    EXPECT_FALSE(dialogue->val_ItemDesc->gameObject()->activeSelf());
+    EXPECT_EQ(dialogue->val_OwnCount->text(), "x0");
+
+    // Another item described again brings the plain description back.
+    dialogue->targetItem = Entry("SoftCurrency", 10);
+    dialogue->OnFocus();
+    EXPECT_FALSE(dialogue->weaponDescRoot->activeSelf());
+    EXPECT_FALSE(dialogue->ButtonWeaponCache->activeSelf());
+    EXPECT_TRUE(dialogue->val_ItemDesc->gameObject()->activeSelf());
+}
+
 } // namespace
