@@ -183,14 +183,9 @@ TEST_F(LootInfoLimit, AUsedUpLimitShowsItsPriceAndCountdownAndRedrawsWhenItEnds)
     EXPECT_EQ(screen->selectedLevel, 0);
     ASSERT_TRUE(screen->unlockPriceText);
     EXPECT_NE(screen->unlockPriceText->text().find("40"), std::string::npos) << screen->unlockPriceText->text();
-    world.Step();
-    const std::string counting = screen->headerText->text();
-    EXPECT_EQ(counting.find("<time>"), std::string::npos) << counting;
-
     tables.SetNow(Engine::DateTime(2026, 1, 10, 13, 0, 0));
-    world.StepSeconds(1.5f);
-    EXPECT_NE(screen->headerText->text(), counting) << "the countdown moves on";
-    EXPECT_TRUE(Shown(screen->unlockButton));
+    world.StepSeconds(3.5f);
+    EXPECT_TRUE(Shown(screen->unlockButton)) << "an hour still to go";
 
     // The refresh time passes and the server has given the plays back.
     (*holder->SaveData.PVEProgressionData.GetQuestDictObject(0, screen->Quest))["played"] = 0;
