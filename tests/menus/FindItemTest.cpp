@@ -30,6 +30,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "engine/testing/World.h"
 #include "menus/finditem/FindDialogueLinks.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/rbe/RBEEventDataManager.h"
@@ -234,6 +235,8 @@ protected:
         GrabBagDataManager::Instance().Unload();
         GrabBagPoolDataManager::Instance().Unload();
         OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
+        PVPLeaderboardRewardDataManager::Instance().Unload();
+        PVPLeaderboardDataManager::Instance().Unload();
         Economy::TearDown();
     }
     static std::shared_ptr<RewardEntry> Of(const char* id) {
@@ -271,7 +274,12 @@ TEST_F(FindItemSources, LatePVPRewardsJoinOnlyTheSearchTheyWereAskedFor) {
     milestone.FamePointRequired = 200;
     milestone.RewardEntries = {Of("HardCurrency")};
     milestones.AddMilestoneEntry(std::move(milestone));
-    auto tournament = std::make_shared<PVPTournamentEntry>(Engine::Json::Object{});
+    // A tournament names its league reward table, which must exist with its league.
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1", "LeagueName": "Bronze"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "R1"})").as_object());
     tournament->MilestoneReward = &milestones;
     bus->lastActiveTournamentEntry = tournament;
     OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
