@@ -5,25 +5,34 @@
 #include <utility>
 
 #include "city/CityUpsellPopup.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/OrvLogger.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
 #include "core/features/MenuType.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
+#include "gear/parts/WeaponItem.h"
 #include "engine/util/Log.h"
 #include "menus/finditem/FindDialogueLinks.h"
 #include "menus/finditem/RewardRedirectList.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/redirects/Redirect.h"
+#include "roster/RosterHubController.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "engine/util/Text.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
+#include "store/StorePackOfferPopup.h"
 #include "store/UpsellUtils.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -52,7 +61,47 @@ template <class T> T Read(const UIScreen::ScreenInfo& info, const char* key, T f
     }
 }
 
+bool IsCarPart(const RewardEntry& item) {
+    return item.ItemRewarded && item.ItemRewarded->Weapon;
+}
+
+bool ScreenOpen(const char* shortName) {
+    return UIManager::HasInstance() && UIManager::Instance()->GetScreen(std::string(shortName)) != nullptr;
+}
+
 } // namespace
+
+// --- a tab of the row -------------------------------------------------------------------------------------
+
+FindItemItemTile* FindItemItemTile::Create(Engine::Transform* parent, int index, float x, float size) {
+    using namespace ScreenLayout;
+    Engine::GameObject* go = Box("ItemTab" + std::to_string(index), parent, {x, 0}, {size, size});
+    auto* tab = go->AddComponent<FindItemItemTile>();
+    Engine::GameObject* frame = Fill("Selected", go->transform());
+    Paint(frame, Engine::Color(1.0f, 0.82f, 0.3f))->raycastTarget = false;
+    frame->SetActive(false);
+    tab->SelectedRoot.Reset(frame);
+    tab->ItemAttachPoint.Reset(Box("ItemAttach", go->transform(), {0, 0}, {size - 16, size - 16})->transform());
+    return tab;
+}
+
+void FindItemItemTile::SelectItem() {
+    UIUtils::SetShown(SelectedRoot, true);
+    isSelected = true;
+}
+
+void FindItemItemTile::UnselectItem() {
+    UIUtils::SetShown(SelectedRoot, false);
+    isSelected = false;
+}
+
+ItemTileScript* FindItemItemTile::AttachItem() {
+    ItemTileScript* tile = ItemAttachPoint ? ItemTileScript::CreateItemTile(ItemAttachPoint.Get()) : nullptr;
+    attachedItem.Reset(tile);
+    return tile;
+}
+
+// --- the entry points -------------------------------------------------------------------------------------
 
 void FindItemController::ShowUpsellAndFind(const std::string& key, const std::shared_ptr<RewardEntry>& item) {
     if (OnFind) {
@@ -244,19 +293,111 @@ void FindItemController::Populate() {
     }
     UIUtils::SetShown(redirectRoot, !noRedirect);
     UIUtils::SetShown(ItemNotAvailObject, false);
-    if (!targetItem && !targetItemsList.empty()) {
-        targetItem = targetItemsList.front();
-    }
-    if (!targetItem && conversions.empty()) {
+    UIUtils::DestroyChildren(SingleItemAttachPoint);
+    UIUtils::DestroyChildren(ItemGrid_Root);
+    itemTileHolders.clear();
+    itemTiles.clear();
+    if (!targetItem && targetItemsList.empty() && conversions.empty()) {
         UIUtils::SetText(val_ItemName, std::string());
+        UIUtils::SetText(val_ItemDesc, std::string());
+        UIUtils::SetText(val_OwnLabel, std::string());
         UIUtils::SetText(val_OwnCount, std::string());
         SetTitle(OrvCore::OrvLocalization::Get("!!FIND_IT_INFORMATION"), false, -1, false);
         CloseScreen();
         return;
     }
+    SetTitle(OrvCore::OrvLocalization::Get("!!FIND_IT_INFORMATION"), false, -1, false);
+    UIUtils::SetShown(ItemGrid_Root, !targetItemsList.empty());
+    UIUtils::SetShown(SingleItemAttachPoint, targetItemsList.empty());
+    if (!targetItemsList.empty()) {
+        MakeTabs();
+        return;
+    }
+    if (!targetItem) {
+        return;
+    }
+    if (SingleItemAttachPoint) {
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(SingleItemAttachPoint->transform())) {
+            tile->Populate(targetItem, ItemNumberOrientation::Below, OwnCount(*targetItem), nullptr, true, true);
+            itemTiles.emplace_back(tile);
+        }
+    }
     Describe();
     UpdateConvertDisplay(0);
-    SetTitle(OrvCore::OrvLocalization::Get("!!FIND_IT_INFORMATION"), false, -1, false);
+}
+
+void FindItemController::MakeTabs() {
+    const int count = int(targetItemsList.size());
+    // The row is as wide as the grid; more tabs than fit at full size share it.
+    const float width = 800.0f;
+    const float step = std::min(170.0f, width / float(std::max(count, 1)));
+    int start = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::shared_ptr<RewardEntry>& item = targetItemsList[std::size_t(i)];
+        if (targetItem && item && item->GetItemID() == targetItem->GetItemID()) {
+            start = i;
+        }
+        if (!ItemGrid_Root) {
+            continue;
+        }
+        auto* tab = FindItemItemTile::Create(ItemGrid_Root->transform(), i, (float(i) - float(count - 1) / 2.0f) * step,
+                                             step - 10.0f);
+        itemTileHolders.emplace_back(tab);
+        ItemTileScript* tile = tab->AttachItem();
+        if (tile && item) {
+            Engine::Ref<FindItemController> self(this);
+            tile->Populate(item, ItemNumberOrientation::Below, OwnCount(*item),
+                           [self](Engine::GameObject* tapped) {
+                               if (self) {
+                                   self->OnClickItemAsTab(tapped);
+                               }
+                           },
+                           true, true);
+        }
+        itemTiles.emplace_back(tile);
+    }
+    if (start < int(itemTiles.size()) && itemTiles[std::size_t(start)]) {
+        OnClickItemAsTab(itemTiles[std::size_t(start)]->gameObject());
+        return;
+    }
+    // No tile template: the start item is described all the same.
+    targetItem = start < count ? targetItemsList[std::size_t(start)] : nullptr;
+    Describe();
+    SelectTab(start);
+}
+
+void FindItemController::OnClickItemAsTab(Engine::GameObject* tile) {
+    const ItemTileScript* script = tile ? tile->GetComponent<ItemTileScript>() : nullptr;
+    if (!script || !script->rewardEntry) {
+        return;
+    }
+    targetItem = script->rewardEntry;
+    Describe();
+    int index = 0;
+    for (int i = 0; i < int(targetItemsList.size()); ++i) {
+        if (targetItemsList[std::size_t(i)] == targetItem) {
+            index = i;
+        }
+    }
+    SelectTab(index);
+}
+
+void FindItemController::SelectTab(int index) {
+    for (int i = 0; i < int(itemTileHolders.size()); ++i) {
+        if (FindItemItemTile* tab = itemTileHolders[std::size_t(i)].Get()) {
+            if (i == index) {
+                tab->SelectItem();
+            } else {
+                tab->UnselectItem();
+            }
+        }
+    }
+    UpdateConvertDisplay(index);
+    selectedTabIndex = index;
+}
+
+void FindItemController::OnClickWeaponChache() {
+    RosterHubController::OpenWeaponCachePopup(nullptr, nullptr, WeaponCacheTabController::WeaponMenuMode::MAIN);
 }
 
 void FindItemController::Describe(bool keepPosition) {
@@ -264,6 +405,21 @@ void FindItemController::Describe(bool keepPosition) {
         return;
     }
     UIUtils::SetText(val_ItemName, targetItem->GetItemName());
+    UIUtils::SetShown(ButtonWeaponCache, false);
+    UIUtils::SetShown(weaponDescRoot, false);
+    std::string ownLabel = OrvCore::OrvLocalization::Get("!!GEAR_ITEM_COUNT");
+    Engine::ReplaceAll(ownLabel, "<amount>", "");
+    UIUtils::SetText(val_OwnLabel, ownLabel);
+    if (IsCarPart(*targetItem)) {
+        // A part is described by what it does at level 1, and the cache holds the player's parts.
+        SetTitle(targetItem->GetItemName(), false, -1, false);
+        UIUtils::SetShown(ButtonWeaponCache, !ScreenOpen(RosterHubController::kShortName));
+        UIUtils::SetShown(weaponDescRoot, true);
+        UIUtils::SetText(val_EffectList, WeaponItem(targetItem->GetItemID(), 1.0f, -1, false).GetAllEffectDescriptions());
+        UIUtils::SetShown(val_ItemDesc, false);
+    } else {
+        UIUtils::SetShown(val_ItemDesc, true);
+    }
     std::string description = targetItem->ItemRewarded ? targetItem->ItemRewarded->GetItemDescription() : std::string();
     if (targetItem->GetItemID() == "HealthPack") {
         const float ratio = MiscParams::HasInstance() ? MiscParams::HealthPackBankRatio() : 0.0f;
@@ -283,7 +439,9 @@ void FindItemController::Describe(bool keepPosition) {
         Engine::ReplaceAll(description, "<cap_increase_base>",
                            std::to_string(ratio > 0.0f ? static_cast<int>((1.0f / ratio) * ratio) : 0));
     }
-    UIUtils::SetText(val_ItemDesc, description);
+    if (!IsCarPart(*targetItem)) {
+        UIUtils::SetText(val_ItemDesc, description);
+    }
     UIUtils::SetText(val_OwnCount, "x" + std::to_string(OwnCount(*targetItem)));
     // The list fills only where it is shown: a hidden one would never finish.
     if (redirectList && !noRedirect) {
@@ -322,6 +480,12 @@ void FindItemController::UpdateConvertDisplay(int index) {
     Engine::ReplaceAll(text, "<currency_from>", c.storeData ? CurrencyNameOf(c.storeData->CurrencyConvertFrom) : "");
     Engine::ReplaceAll(text, "<currency_to>", c.storeData ? CurrencyNameOf(c.storeData->CurrencyConvertTo) : "");
     UIUtils::SetText(ConvertDescription, text);
+    UIUtils::DestroyChildren(convertItemTileRoot);
+    if (convertItemTileRoot && targetItem) {
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(convertItemTileRoot->transform())) {
+            tile->Populate(targetItem, ItemNumberOrientation::ConvertFind, c.amountNeeded, nullptr, true, true);
+        }
+    }
     UIUtils::SetText(convertPriceLabel, UIButtonArt::FormatPriceText(cost, Balance("HardCurrency")));
 }
 
@@ -340,17 +504,44 @@ void FindItemController::OnClickConvert() {
         }
         Engine::ReplaceAll(action, "<currency>", target);
         Engine::Ref<FindItemController> self(this);
-        CurrencyPrompts::ShowHardCurrencyPurchasePrompt(
-            {}, action, cost,
-            [self] {
-                if (self) {
-                    self->OnClickConvert();
-                }
-            },
-            "!!BUY");
+        auto prompt = [self, action, cost] {
+            CurrencyPrompts::ShowHardCurrencyPurchasePrompt(
+                {}, action, cost,
+                [self] {
+                    if (self) {
+                        self->OnClickConvert();
+                    }
+                },
+                "!!BUY");
+        };
+        if (conversions.size() > 1) {
+            prompt();
+        } else {
+            StopRoutine(hardCurrencyPrompt_);
+            hardCurrencyPrompt_ = StartRoutine(ShowHardCurrencyPromptWhenFree(std::move(prompt)));
+        }
         return;
     }
+    if (c.storeData) {
+        if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+            const QFAnalyticsManager::StoreRow reported{c.storeData->ID(), c.storeData->CurrencyConvertFrom, cost, {}};
+            analytics->TrackProposal_Gold(&reported,
+                                          QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::store,
+                                                                              QFAnalyticsManager::ProposalContext::descStore},
+                                          QFAnalyticsManager::ProposalActionType::accept, storeIndex, {}, {});
+        }
+    }
     ConvertCurrency(c);
+}
+
+Engine::Routine FindItemController::ShowHardCurrencyPromptWhenFree(std::function<void()> prompt) {
+    // A pack offer on screen would sit over the prompt; it comes once the offer has gone.
+    while (ScreenOpen(StorePackOfferPopup::kShortName)) {
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::NextFrame{};
+    hardCurrencyPrompt_ = {};
+    prompt();
 }
 
 void FindItemController::ConvertCurrency(const FindUpsellConversion& c) {
@@ -394,11 +585,30 @@ void FindItemController::FinishConvert(const FindUpsellConversion&) {
     const std::size_t index = std::size_t(std::clamp(selectedTabIndex, 0, int(conversions.size()) - 1));
     const std::shared_ptr<RewardEntry> done = conversions[index].rewardEntry;
     conversions.erase(conversions.begin() + std::ptrdiff_t(index));
-    std::erase(targetItemsList, done);
+    // The done item's tab goes with it.
+    const auto at = std::find(targetItemsList.begin(), targetItemsList.end(), done);
+    if (at != targetItemsList.end()) {
+        const std::size_t tab = std::size_t(at - targetItemsList.begin());
+        targetItemsList.erase(at);
+        if (tab < itemTileHolders.size()) {
+            if (FindItemItemTile* holder = itemTileHolders[tab].Get()) {
+                Engine::Object::Destroy(holder->gameObject());
+            }
+            itemTileHolders.erase(itemTileHolders.begin() + std::ptrdiff_t(tab));
+        }
+        if (tab < itemTiles.size()) {
+            itemTiles.erase(itemTiles.begin() + std::ptrdiff_t(tab));
+        }
+    }
     targetItem = !targetItemsList.empty() ? targetItemsList.front()
                  : !conversions.empty()    ? conversions.front().rewardEntry
                                            : nullptr;
-    selectedTabIndex = 0;
     Describe();
-    UpdateConvertDisplay(selectedTabIndex);
+    int selected = 0;
+    for (int i = 0; i < int(targetItemsList.size()); ++i) {
+        if (targetItemsList[std::size_t(i)] == targetItem) {
+            selected = i;
+        }
+    }
+    SelectTab(selected);
 }

@@ -9,14 +9,36 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/Text.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
 
+namespace Engine {
+class Transform;
+}
 class RewardEntry;
 class RewardRedirectList;
 class StoreData;
+
+// One tab of the dialogue's row of items: the item's tile and the frame that marks the tab chosen.
+class FindItemItemTile : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Transform> ItemAttachPoint;
+    Engine::Ref<Engine::GameObject> SelectedRoot;
+    Engine::Ref<ItemTileScript> attachedItem;
+    bool isSelected = false;
+
+    // A tab with its frame and attach point under parent, made in code like the link tiles.
+    static FindItemItemTile* Create(Engine::Transform* parent, int index, float x, float size);
+    void SelectItem();
+    void UnselectItem();
+    // A generic item tile under the attach point, kept; null without the tile template.
+    ItemTileScript* AttachItem();
+};
 
 class FindItemController : public PopupContentScreen {
 public:
@@ -64,8 +86,17 @@ public:
     static void ShowWhereToFind(const std::vector<std::shared_ptr<RewardEntry>>& missing);
 
     // --- the screen -----------------------------------------------------------------------------------
-    Engine::Ref<Engine::TextLabel> val_ItemName, val_OwnCount, val_ItemDesc, ConvertDescription, convertPriceLabel;
+    Engine::Ref<Engine::TextLabel> val_ItemName, val_OwnCount, val_ItemDesc, ConvertDescription, convertPriceLabel,
+        val_OwnLabel, val_EffectList;
     Engine::Ref<Engine::GameObject> Convert_Root, ItemNotAvailObject, redirectRoot;
+    // The one item's tile, or the row of tabs when several items are shown.
+    Engine::Ref<Engine::GameObject> SingleItemAttachPoint, ItemGrid_Root;
+    // A car part's effect lines, and the button to the parts cache.
+    Engine::Ref<Engine::GameObject> weaponDescRoot, ButtonWeaponCache;
+    // The conversion's target tile inside the conversion panel.
+    Engine::Ref<Engine::GameObject> convertItemTileRoot;
+    std::vector<Engine::Ref<FindItemItemTile>> itemTileHolders;
+    std::vector<Engine::Ref<ItemTileScript>> itemTiles;
     Engine::Ref<RewardRedirectList> redirectList;
     // The where-to-get section stays hidden.
     bool noRedirect = false;
@@ -93,6 +124,10 @@ public:
     static int HealthPackCapIncrease(float ratio);
     // The conversion shown: a player short of gems is offered the packs, else it goes out.
     void OnClickConvert();
+    // A tab of the row: its item is described and its conversion shown.
+    void OnClickItemAsTab(Engine::GameObject* tile);
+    // Opens the parts cache on its main page.
+    void OnClickWeaponChache();
     // What the conversion of index costs in its source currency.
     static int ConvertCost(const FindUpsellConversion& conversion);
 
@@ -104,6 +139,11 @@ private:
     Engine::RoutineHandle listWait_;
     void UpdateConvertDisplay(int index);
     void ConvertCurrency(const FindUpsellConversion& conversion);
+    // A single conversion's purchase prompt waits for a store pack offer on screen to close.
+    Engine::Routine ShowHardCurrencyPromptWhenFree(std::function<void()> prompt);
+    Engine::RoutineHandle hardCurrencyPrompt_;
+    void MakeTabs();
+    void SelectTab(int index);
     // Drops a conversion that went through and shows the next; nothing with fewer than two.
     void FinishConvert(const FindUpsellConversion& conversion);
 };

@@ -50,6 +50,7 @@ namespace {
     Register<StorePackOfferPopup>("CloseScreen", &StorePackOfferPopup::CloseScreen);
     Register<FindItemController>("OnClickConvert", &FindItemController::OnClickConvert);
     Register<FindItemController>("CloseScreen", &FindItemController::CloseScreen);
+    Register<FindItemController>("OnClickWeaponChache", &FindItemController::OnClickWeaponChache);
     Register<CurrencyPurchaseScreenTVW>("OnClickBack", &CurrencyPurchaseScreenTVW::OnClickBack);
     Register<CurrencyPurchaseScreenTVW>("OnBackBattleSceneClicked", &CurrencyPurchaseScreenTVW::OnBackBattleSceneClicked);
     return true;
@@ -306,6 +307,19 @@ Engine::GameObject* BuildFindItem() {
     screen->val_ItemName.Reset(BlankText("ItemName", c, {-60, 230}, {620, 70}, 44));
     screen->val_OwnCount.Reset(BlankText("OwnCount", c, {300, 230}, {160, 70}, 36));
     screen->val_ItemDesc.Reset(BlankText("ItemDesc", c, {0, 150}, {800, 80}, 26));
+    screen->val_OwnLabel.Reset(BlankText("OwnLabel", c, {300, 290}, {160, 40}, 24));
+    // The one item's tile, or the row of tabs in the same place.
+    screen->SingleItemAttachPoint.Reset(Box("SingleItem", c, {0, 420}, {160, 160}));
+    screen->ItemGrid_Root.Reset(Box("ItemGrid", c, {0, 420}, {800, 170}));
+    // A car part: its effect lines in place of the description, and the way to the parts cache.
+    Engine::GameObject* weaponDesc = Box("WeaponDesc", c, {0, 150}, {800, 80});
+    weaponDesc->SetActive(false);
+    screen->weaponDescRoot.Reset(weaponDesc);
+    screen->val_EffectList.Reset(BlankText("EffectList", weaponDesc->transform(), {0, 0}, {800, 80}, 24));
+    Engine::Button* cache =
+        KeyButton("WeaponCacheButton", c, {0, 60}, {360, 80}, "!!ROSTER_TAB_PARTS", screen, "OnClickWeaponChache");
+    cache->gameObject()->SetActive(false);
+    screen->ButtonWeaponCache.Reset(cache->gameObject());
     Engine::GameObject* convert = Box("ConvertRoot", c, {0, -60}, {800, 400});
     convert->SetActive(false);
     screen->Convert_Root.Reset(convert);
@@ -314,6 +328,7 @@ Engine::GameObject* BuildFindItem() {
     MakeButton("ConvertButton", convert->transform(), {0, -90}, {360, 110}, "", &price)
         ->onClick.AddPersistentListener(screen, "OnClickConvert");
     screen->convertPriceLabel.Reset(price);
+    screen->convertItemTileRoot.Reset(Box("ConvertItem", convert->transform(), {-300, -90}, {120, 120}));
     // The where-to-get section: a title and the link tiles, top to bottom.
     Engine::GameObject* where = Box("WhereToGet", c, {0, -380}, {840, 560});
     screen->redirectRoot.Reset(where);

@@ -1,5 +1,6 @@
 // The reward operations of the post-match screens: the bags, the first-time and base rewards, the
 // purchase of a locked bag, and the titles.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,10 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -98,8 +103,33 @@ PostMatchUtils::PopulateStarRewards(const Engine::GameObject* bagTemplate,
 std::vector<std::shared_ptr<RewardEntry>> PostMatchUtils::GetFirstTimeRewards() {
     std::vector<std::shared_ptr<RewardEntry>> out;
     const MatchMode mode = Mode();
-    // The fight card's tier items are not in the sample tables: a card quest has none.
-    if (mode == MatchMode::PVP || mode == MatchMode::FF || mode == MatchMode::FC) {
+    if (mode == MatchMode::FC) {
+        // A card's match gives its tier's items of the match's place in the league.
+        const QuestData* quest = MatchQuest();
+        LeagueData* league = quest ? quest->League() : nullptr;
+        auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                                            : nullptr;
+        const FightCard* card =
+            feature && feature->Manager && league ? feature->Manager->GetFightCardOfLeagueID(league->ID()) : nullptr;
+        const FightCardTierData* tier = card ? card->TierData() : nullptr;
+        if (!tier) {
+            return out;
+        }
+        const auto& quests = league->Quests;
+        const auto at = std::find_if(quests.begin(), quests.end(),
+                                     [quest](const QuestData* q) { return q && q->ID() == quest->ID(); });
+        const std::size_t index = std::size_t(at - quests.begin());
+        if (at == quests.end() || index >= tier->Items.size()) {
+            return out;
+        }
+        for (const FightCardTierData::RewardItem& item : tier->Items[index]) {
+            if (item.reward) {
+                out.push_back(item.reward);
+            }
+        }
+        return out;
+    }
+    if (mode == MatchMode::PVP || mode == MatchMode::FF) {
         return out;
     }
     for (auto& entry : RewardsOf(&RewardManager::QuestRewards::GuaranteedRewards)) {
@@ -194,9 +224,20 @@ void PostMatchUtils::GetTitles(Engine::TextLabel* title, Engine::TextLabel* subt
             const auto& opponent = PVPHubController::Instance().SelectedOpponent;
             titleText = opponent ? opponent->playerName : names;
         } else if (const FactionFeudManager* feud = &FactionFeudManager::Instance(); feud->curOpponentMatchup) {
-            // The feud's records carry no claim of one opponent member, so the side is named by
-            // its racers.
-            titleText = names;
+            // The rival the player claimed names the result, under the rival team; without a
+            // claim the side is named by its racers.
+            const FactionFeudMatchup& matchup = *feud->curOpponentMatchup;
+            SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+            const std::string playerId =
+                manager && manager->session ? manager->session->PlayerID : FactionFeudMember::PlayerID();
+            const std::string claimed = playerId.empty() ? std::string() : matchup.GetMemberIDClaimedByMemberID(playerId);
+            const FactionFeudMember* member = claimed.empty() ? nullptr : matchup.GetMemberByID(claimed);
+            if (member) {
+                titleText = member->name;
+                subtitleText = matchup.factionName;
+            } else {
+                titleText = names;
+            }
         }
     } else if (const QuestData* quest = MatchQuest()) {
         const std::string level = Upper(OrvCore::OrvLocalization::Get(quest->LevelName()));

@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "CampaignTesting.h"
 #include "campaign/screens/LootInfoController.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/DateTime.h"
+#include "session/PlayerInfoScript.h"
+#include "engine/testing/World.h"
+#include "session/player/QFPVEProgressionData.h"
+#include "session/player/QFPlayerData.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -124,6 +131,70 @@ TEST_F(LootInfo, AReplyWithoutTheEventEndsTheWaitSoTheNextSuccessPresentsOnce) {
     bus->onProcessSimBattleUpdate.Unsubscribe(token);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(screen->Mode, LootInfoMode::SIM_AVAILABLE);
+}
+
+// A quest limited to five plays a refresh, bought back for 40 hard currency, all five played and
+// the plays coming back at 14:00; the player holds 9 sim tickets.
+CampaignTesting::TableTexts Limited() {
+    CampaignTesting::TableTexts t;
+    t.currencies = R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+                       {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+                       {"CurrencyID": "SimTicket", "CurrencyCategory": "NormalCurrency"}])";
+    t.leagues = R"([{"ID": "L", "Name": "L", "BookID": "B1"}])";
+    t.quests[0] = R"([{"QuestID": "RL", "a0": "L", "o": 1, "f1": 5, "f3": 40}])";
+    return t;
+}
+
+class LootInfoLimit : public ::testing::Test {
+protected:
+    LootInfoLimit() : tables(Limited(), Engine::DateTime(2026, 1, 10, 12, 0, 0)) {
+        holder = Engine::GameObject::Create("Managers")->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        holder->SaveData.ResourceData.SetCurrencyToInventoryLocal("SimTicket", 9, nullptr);
+        auto& progress = holder->SaveData.PVEProgressionData;
+        progress.AddQuestToCompList(0, CampaignTesting::Tables::Quest("RL"), 3, -1);
+        auto& entry = *progress.GetQuestDictObject(0, CampaignTesting::Tables::Quest("RL"));
+        entry["played"] = 5;
+        entry["refresh_time"] = "2026-01-10 14:00";
+        LootInfoController::RegisterTemplate();
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(LootInfoController::kTemplatePath));
+        made->SetActive(true);
+        screen = made->GetComponent<LootInfoController>();
+        screen->Quest = CampaignTesting::Tables::Quest("RL");
+        screen->Mode = LootInfoMode::SIM_AVAILABLE;
+    }
+    static bool Shown(const Engine::Ref<Engine::Button>& part) { return part && part->gameObject()->activeSelf(); }
+    static bool Shown(const Engine::Ref<Engine::GameObject>& part) { return part && part->activeSelf(); }
+
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables;
+    PlayerInfoScript* holder = nullptr;
+    LootInfoController* screen = nullptr;
+};
+
+// Used up with the refresh ahead: the unlock price and a countdown instead of the slider; the
+// panel redraws itself once the countdown is over, and offers the plays the refresh gave back.
+TEST_F(LootInfoLimit, AUsedUpLimitShowsItsPriceAndCountdownAndRedrawsWhenItEnds) {
+    screen->UpdateSimState();
+    EXPECT_TRUE(Shown(screen->unlockButton));
+    EXPECT_FALSE(Shown(screen->simButton));
+    EXPECT_FALSE(Shown(screen->sliderGroup));
+    EXPECT_EQ(screen->sliderMax, 0);
+    EXPECT_EQ(screen->selectedLevel, 0);
+    ASSERT_TRUE(screen->unlockPriceText);
+    EXPECT_NE(screen->unlockPriceText->text().find("40"), std::string::npos) << screen->unlockPriceText->text();
+    tables.SetNow(Engine::DateTime(2026, 1, 10, 13, 0, 0));
+    world.StepSeconds(3.5f);
+    EXPECT_TRUE(Shown(screen->unlockButton)) << "an hour still to go";
+
+    // The refresh time passes and the server has given the plays back.
+    (*holder->SaveData.PVEProgressionData.GetQuestDictObject(0, screen->Quest))["played"] = 0;
+    tables.SetNow(Engine::DateTime(2026, 1, 10, 14, 0, 1));
+    world.StepSeconds(3.5f);
+    EXPECT_FALSE(Shown(screen->unlockButton)) << "redrawn once the countdown ended";
+    EXPECT_TRUE(Shown(screen->simButton));
+    EXPECT_EQ(screen->sliderMax, 5) << "the five plays, fewer than the nine tickets";
+    EXPECT_EQ(screen->selectedLevel, 1);
 }
 
 } // namespace

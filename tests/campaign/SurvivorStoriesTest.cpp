@@ -1,11 +1,26 @@
 // The survivor stories list's rules: playable stories first, then the chosen order, descending
-// unless reversed; the weak-team warning's names and when it shows.
+// unless reversed; the weak-team warning's names and when it shows. On screen: the divider between
+// the playable and the locked stories, the reward previews refilled without piling up, the
+// cleared-story sequence played once, the controls reset with each visit, and the story progress
+// screen's collected look.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "CampaignTesting.h"
 #include "campaign/screens/SurvivorStoriesController.h"
+#include "campaign/tables/LeagueManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "menus/dropdown/DropDownControllerScript.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
+#include "session/player/QFPlayerData.h"
+#include "tutorial/TutorialController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -63,4 +78,166 @@ TEST(SurvivorStoriesRules, PlayableStoriesComeFirstThenMostStarsUnlessReversed) 
     EXPECT_FALSE(SurvivorStoriesController::Before(*few, *few, SortType::Stars, false));
 }
 
+// Two stories: Talla's racer needs no roster row (so it is playable), Ulme's group is one the
+// player lacks (so it is locked). Talla's last quest gives a guaranteed drop.
+CampaignTesting::TableTexts Stories() {
+    CampaignTesting::TableTexts t;
+    t.templates = R"([{"MapNodeTemplateID": "S", "Q1": "T1", "Q2": "T2"},
+                      {"MapNodeTemplateID": "U", "Q1": "U1"}])";
+    t.leagues = R"([
+        {"ID": "Talla", "Name": "Talla", "QuestLine": "Character", "BookID": "B_TALLA", "Unlock": "G_TALLA",
+         "MapNodeTemplateID_0": "S"},
+        {"ID": "Ulme", "Name": "Ulme", "QuestLine": "Character", "BookID": "B_ULME", "Unlock": "G_ULME",
+         "MapNodeTemplateID_0": "U"}
+    ])";
+    t.quests[0] = R"([
+        {"QuestID": "T1", "a0": "Talla", "o": 1}, {"QuestID": "T2", "a0": "Talla", "o": 2, "c": ["SoftCurrency:50"]},
+        {"QuestID": "U1", "a0": "Ulme", "o": 1}
+    ])";
+    return t;
+}
+
+class StoriesScreen : public ::testing::Test {
+protected:
+    StoriesScreen() : tables(Stories(), Engine::DateTime(2026, 1, 10, 12, 0, 0)) {
+        SSGroupDataManager::Instance().Load(std::string(R"([{"ID": "G_ULME"}])"));
+        auto* root = Engine::GameObject::Create("Managers");
+        holder = root->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        root->AddComponent<LeagueManager>()->Initiate();
+        TutorialController::sFTUEComplete = true;
+        RaceScreenLayouts::RegisterTemplates(); // the item tiles
+        SurvivorStoriesController::RegisterTemplate();
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~StoriesScreen() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        SSGroupDataManager::Instance().Unload();
+        TutorialController::sFTUEComplete.reset();
+        SurvivorStoriesController::mSortType = SortType::Name;
+    }
+    template <class Screen> Screen* Push(UIScreen::InfoPtr info = std::make_shared<UIScreen::ScreenInfo>()) {
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(Screen::kTemplatePath));
+        made->SetActive(true);
+        auto* screen = made->GetComponent<Screen>();
+        screen->Setup();
+        screen->StartRoutine(screen->PushRoutine(std::move(info)));
+        world.Step();
+        return screen;
+    }
+    QFPVEProgressionData& Progress() { return holder->SaveData.PVEProgressionData; }
+    void Clear(const char* league) {
+        for (const char* quest : {"T1", "T2"}) {
+            Progress().AddQuestToCompList(0, CampaignTesting::Tables::Quest(quest), 3, -1);
+        }
+        Progress().AddLeagueToCompList(0, CampaignTesting::Tables::League(league));
+    }
+    int Count(const char* prefix) const {
+        int n = 0;
+        for (const std::string& line : lines) {
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables;
+    PlayerInfoScript* holder = nullptr;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken token = 0;
+};
+
+TEST_F(StoriesScreen, PlayableStoriesStandAboveTheDividerAndPreviewsAreRefilledNotPiledUp) {
+    auto* screen = Push<SurvivorStoriesController>();
+    ASSERT_EQ(screen->storyTiles.size(), 2u);
+    const SurvivorStoriesTileScript* talla = screen->storyTiles[0].Get();
+    const SurvivorStoriesTileScript* ulme = screen->storyTiles[1].Get();
+    ASSERT_EQ(talla->league->ID(), "Talla");
+    ASSERT_EQ(ulme->league->ID(), "Ulme");
+    EXPECT_TRUE(talla->unlocked);
+    EXPECT_FALSE(ulme->unlocked);
+    EXPECT_EQ(screen->countText->text(), "1 / 2");
+    ASSERT_TRUE(screen->goDivider->activeSelf());
+    const float divider = screen->goDivider->transform()->localPosition().y;
+    EXPECT_LT(divider, talla->transform()->localPosition().y);
+    EXPECT_GT(divider, ulme->transform()->localPosition().y);
+    EXPECT_EQ(screen->storyTiles[0]->progressText->text(), "0 / 6");
+
+    // Each visit refills the preview with the last quest's one drop.
+    for (int visit = 0; visit < 3; ++visit) {
+        screen->OnFocus();
+        world.Step();
+        EXPECT_EQ(talla->rewardPreview->transform()->childCount(), 1) << "visit " << visit;
+    }
+    EXPECT_EQ(Count("stories tiles 2"), 1);
+}
+
+TEST_F(StoriesScreen, WithEveryStoryPlayableOrNoneActiveTheDividerIsHidden) {
+    SSGroupDataManager::Instance().Unload(); // no group is known, so nothing is required
+    auto* screen = Push<SurvivorStoriesController>();
+    EXPECT_EQ(screen->countText->text(), "2 / 2");
+    EXPECT_FALSE(screen->goDivider->activeSelf());
+
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    LeagueDataManager::Instance().Unload();
+    auto* empty = Push<SurvivorStoriesController>();
+    EXPECT_TRUE(empty->storyTiles.empty());
+    EXPECT_EQ(empty->countText->text(), "0 / 0");
+    EXPECT_FALSE(empty->goDivider->activeSelf());
+}
+
+TEST_F(StoriesScreen, AClearedStoryIsScrolledToAndShowsItsCompletedLookOnce) {
+    Clear("Talla");
+    Progress().SetUnlockFeature(SurvivorStoriesController::kClearedKey, "Talla", "");
+    auto* screen = Push<SurvivorStoriesController>();
+    const SurvivorStoriesTileScript* talla = screen->storyTiles[0].Get();
+    ASSERT_EQ(talla->league->ID(), "Talla");
+    EXPECT_TRUE(talla->complete);
+    EXPECT_FALSE(talla->completeLabel->activeSelf()) << "the completed look waits for its sequence";
+    world.StepSeconds(3.0f);
+    EXPECT_FALSE(Progress().GetUnlockFeature(SurvivorStoriesController::kClearedKey)) << "the mark is consumed";
+    EXPECT_TRUE(talla->checkMark->activeSelf());
+    EXPECT_TRUE(talla->completeLabel->activeSelf());
+    EXPECT_FALSE(talla->rewardPreview->activeSelf()) << "a finished story shows no reward";
+    screen->OnFocus();
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(Count("stories cleared Talla"), 1);
+}
+
+TEST_F(StoriesScreen, AnotherVisitKeepsTheSortButNotTheReverseOrTheFilter) {
+    auto* first = Push<SurvivorStoriesController>();
+    first->sortDropDown->onSelectIndex(int(SortType::Stars));
+    first->OnClickSortReverseButton();
+    first->OnClickFilterButton();
+    EXPECT_TRUE(SurvivorStoriesController::mReverseSort);
+    EXPECT_GT(first->sortArrow->transform()->localScale().y, 0) << "reversed, the arrow points up";
+    auto* second = Push<SurvivorStoriesController>();
+    EXPECT_EQ(SurvivorStoriesController::mSortType, SortType::Stars);
+    EXPECT_FALSE(SurvivorStoriesController::mReverseSort);
+    EXPECT_FALSE(second->mFilterCompleted);
+    EXPECT_FALSE(second->filterSelected->activeSelf());
+    EXPECT_LT(second->sortArrow->transform()->localScale().y, 0);
+}
+
+TEST_F(StoriesScreen, TheProgressScreenShowsTheRewardCollectedOnlyAfterItsLookPlayed) {
+    Clear("Talla");
+    Progress().SetUnlockFeature(SurvivorStoryProgressController::kCollectedKey, "Talla", "");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(SurvivorStoryProgressController::infoLeagueData, CampaignTesting::Tables::League("Talla"));
+    auto* screen = Push<SurvivorStoryProgressController>(info);
+    EXPECT_EQ(screen->progressText->text(), "6 / 6");
+    EXPECT_EQ(screen->rewardPreview->transform()->childCount(), 1);
+    EXPECT_FALSE(screen->completeRoot->activeSelf()) << "the collected look has not played yet";
+    screen->PlayRewardCollectedTween();
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(Progress().GetUnlockFeature(SurvivorStoryProgressController::kCollectedKey));
+    EXPECT_TRUE(screen->completeRoot->activeSelf());
+
+    // Opened without a story it shows nothing to collect.
+    auto* blank = Push<SurvivorStoryProgressController>();
+    EXPECT_EQ(blank->progressText->text(), "0 / 0");
+    EXPECT_FALSE(blank->completeRoot->activeSelf());
+}
+
 } // namespace
+

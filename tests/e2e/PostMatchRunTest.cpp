@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "FirstRaceSkipped.h"
 #include "SessionClient.h"
@@ -19,6 +20,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
+#include "engine/ui/ScreenCapture.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
@@ -132,6 +134,15 @@ protected:
         return int(std::count(run.journey.begin(), run.journey.end(), line));
     }
 
+    // A picture of the screen as the sequence left it, for a person to look at; it shows texts.
+    void Picture(const char* name) const {
+        const std::filesystem::path file = scratch.path() / name;
+        std::vector<std::string> texts;
+        EXPECT_TRUE(Engine::ScreenCapture::CaptureScreenshot(file.string(), &texts)) << name;
+        EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << name;
+        EXPECT_FALSE(texts.empty()) << name;
+    }
+
     E2e::ScratchDir scratch;
     Devserver::ServerOptions options;
     std::optional<Testing::TestDevserver> gameServer;
@@ -150,6 +161,7 @@ TEST_F(PostMatchRun, AWinShowsItsStarsAndRewardsAndALockedBagIsBoughtOpenOnce) {
     EXPECT_EQ(Amount(player, "SoftCurrency"), softBefore + 150) << "granted once by the end";
     auto* screen = PostMatchVictoryController::Open();
     ASSERT_NE(screen, nullptr);
+    Picture("victory.png");
     ASSERT_EQ(screen->starLootScripts.size(), 3u);
     auto& bag = screen->starLootScripts[1];
     ASSERT_TRUE(bag && bag->isLocked && bag->unlockButton);
@@ -188,6 +200,7 @@ TEST_F(PostMatchRun, ALossShowsTheTeamAndTryAgainReachesThePrematchScreenAndExit
     EXPECT_FALSE(InputLock::IsLocked());
     auto* defeat = PostMatchDefeatController::Open();
     ASSERT_NE(defeat, nullptr);
+    Picture("defeat.png");
     defeat->OnTapTryAgain();
     ASSERT_TRUE(run.StepUntil([&] { return run.Journeyed("screen push frontEnd_preMatch"); }));
     EXPECT_TRUE(PlayerInfoScript::Instance()->StateData.IsPVERetry);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "engine/components/ParticleEffect.h"
+#include "menus/rankup/PlayerRankupController.h"
+#include "session/player/GameNoticeNode.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -241,6 +247,104 @@ TEST_F(PostMatchScreens, APVPResultIsTitledByItsOpponentUnderThePlayersLeague) {
             EXPECT_EQ(title->text(), "") << c.subtitle;
         }
         EXPECT_EQ(subtitle->text(), c.subtitle) << (c.league ? c.league : "no standing");
+    }
+}
+
+// A feud result is titled by the rival the player claimed, under the rival team; without a claim
+// by the opposing racers alone, and without a rival side not at all.
+TEST_F(PostMatchScreens, AFeudResultIsTitledByTheClaimedRival) {
+    holder->StateData.matchMode = MatchMode::FF;
+    Testing::ModelMatch match(3);
+    FactionFeudMember::PlayerID() = "me";
+    auto matchup = [](bool claimedByMe) {
+        FactionFeudMatchup side;
+        side.factionName = "Harbour Rats";
+        FactionFeudMember rook;
+        rook.SetID("rival_1");
+        rook.name = "Rook";
+        rook.Claim("rival_team_1", claimedByMe ? "me" : "someone_else", "my_team");
+        FactionFeudMember idle;
+        idle.SetID("rival_2");
+        idle.name = "Idle";
+        side.members = {std::nullopt, idle, rook};
+        return side;
+    };
+    const struct {
+        const char* what;
+        std::optional<FactionFeudMatchup> side;
+        const char* title;
+        const char* subtitle;
+    } cases[] = {
+        {"claimed by the player", matchup(true), "Rook", "Harbour Rats"},
+        {"claimed by another member", matchup(false), "", ""},
+        {"no rival side", std::nullopt, "", ""},
+    };
+    Engine::GameObject* labels = ScreenLayout::Box("Labels", nullptr, {0, 0}, {400, 100});
+    Engine::TextLabel* title = ScreenLayout::Label(ScreenLayout::Box("Title", labels->transform(), {0, 0}, {400, 50}), "", 20);
+    Engine::TextLabel* subtitle =
+        ScreenLayout::Label(ScreenLayout::Box("Sub", labels->transform(), {0, -50}, {400, 50}), "", 20);
+    for (const auto& c : cases) {
+        FactionFeudManager::Instance().curOpponentMatchup = c.side;
+        title->SetText("before");
+        subtitle->SetText("before");
+        PostMatchUtils::GetTitles(title, subtitle);
+        EXPECT_EQ(title->text(), c.title) << c.what;
+        EXPECT_EQ(subtitle->text(), c.subtitle) << c.what;
+    }
+    FactionFeudManager::Instance().curOpponentMatchup.reset();
+    FactionFeudMember::PlayerID().clear();
+}
+
+// The wait for the rank-up screen ends when the screen has come and gone, or as soon as the notice
+// ends without one, so the sequence never holds on for a screen that will not come.
+TEST_F(PostMatchScreens, TheRankUpWaitEndsWithItsScreenOrWithARefusedNotice) {
+    const struct {
+        const char* what;
+        bool notice;
+        bool activeAtStart;
+        float screenOpens, screenCloses; // below 0: never
+        float noticeEnds;                // below 0: never
+        float waited;                    // seconds until the wait ends
+    } cases[] = {
+        {"no notice", false, false, -1, -1, -1, 0},
+        {"refused at once", true, false, -1, -1, -1, 0},
+        {"refused later without a screen", true, true, -1, -1, 0.5f, 0.5f},
+        {"its screen opens and closes", true, true, 0.25f, 1.5f, 0.3f, 1.5f},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const auto& c : cases) {
+        std::shared_ptr<GameNoticeNode> notice;
+        if (c.notice) {
+            notice = std::make_shared<RankupRewardNoticeNode>();
+            notice->mActive = c.activeAtStart;
+        }
+        bool done = false;
+        Engine::GameObject* runner = Engine::GameObject::Create("Runner");
+        auto* host = runner->AddComponent<PostMatchDefeatTip>();
+        host->StartRoutine([](std::shared_ptr<GameNoticeNode> n, bool* flag) -> Engine::Routine {
+            co_await PostMatchVictoryController::WaitForRankUpScreen(std::move(n));
+            *flag = true;
+        }(notice, &done));
+        Engine::GameObject* rankUp = nullptr;
+        float t = 0;
+        while (!done && t < 5) {
+            if (c.screenOpens >= 0 && !rankUp && t >= c.screenOpens && t < c.screenCloses) {
+                rankUp = Engine::GameObject::Create("RankUp");
+                rankUp->AddComponent<PlayerRankupController>();
+            }
+            if (rankUp && t >= c.screenCloses) {
+                Engine::Object::DestroyImmediate(rankUp);
+                rankUp = nullptr;
+            }
+            if (notice && c.noticeEnds >= 0 && t >= c.noticeEnds) {
+                notice->mActive = false;
+            }
+            world.Step(1, dt);
+            t += dt;
+        }
+        EXPECT_TRUE(done) << c.what;
+        EXPECT_NEAR(t, c.waited, 0.05f) << c.what;
+        Engine::Object::DestroyImmediate(runner);
     }
 }
 

@@ -20,7 +20,18 @@
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "engine/ui/Canvas.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/util/Uuid.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
+#include "characters/CharacterItem.h"
+#include "engine/objects/Find.h"
+#include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
+#include "teams/healing/HealingManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -69,6 +80,17 @@ QFPVEProgressionData* Progress() {
 
 int PlayerRank() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
+}
+
+// The possible loot as the simulation's analytics record it: the item ids.
+std::vector<QFAnalyticsManager::LootReward> AnalyticsLoot(const LootInfoController::Ranges& ranges) {
+    std::vector<QFAnalyticsManager::LootReward> loot;
+    for (const auto& range : ranges) {
+        if (range && range->Entry) {
+            loot.push_back({range->Entry->GetItemID()});
+        }
+    }
+    return loot;
 }
 
 // Each cost in turn through the upsell; done(true) once every one is covered.
@@ -193,6 +215,43 @@ void LootInfoController::CreateLootInfoPopup(QuestData* quest, LootInfoMode mode
     UIManager::Instance()->QueuePush(kShortName, info);
 }
 
+void LootInfoController::CreateLootInfoPopup(std::shared_ptr<FightCard> card, std::vector<std::string> lineup,
+                                             LootInfoMode mode) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoFightCard, std::move(card));
+    info->Add(infoMode, mode);
+    info->Add(infoJoinWrestlers, std::move(lineup));
+    UIManager::Instance()->QueuePush(kShortName, info);
+}
+
+std::map<std::string, int> LootInfoController::EventSimCosts(const FightCard& card, int runs, bool healthOn) {
+    std::map<std::string, int> costs;
+    const auto& quests = card.League ? card.League->QuestsWithDifficulty : std::vector<std::vector<QuestData*>>{};
+    const int questCount =
+        std::size_t(FightCard::difficulty) < quests.size() ? int(quests[std::size_t(FightCard::difficulty)].size()) : 0;
+    costs[kSimTicket] = runs * questCount;
+    if (const FightCardTierData* tier = card.TierData(); tier && !tier->TicketCurrency().empty()) {
+        const int freeLeft = std::max((card.Data ? card.Data->FreePlays : 0) - card.UsedFreePlayCount(), 0);
+        const int paid = tier->TicketCost * std::max(runs - freeLeft, 0);
+        if (paid > 0) {
+            costs[tier->TicketCurrency()] += paid;
+        }
+    }
+    if (healthOn) {
+        int packs = 0;
+        for (const auto& character : card.Characters()) {
+            packs += character ? HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*character) : 0;
+        }
+        if (packs > 0) {
+            costs[kHealthPack] = packs;
+        }
+    }
+    return costs;
+}
+
 int LootInfoController::SliderMaxFor(bool oneTime, bool limited, int remaining, int tickets) {
     if (oneTime) {
         return 1;
@@ -251,18 +310,32 @@ std::map<std::string, int> LootInfoController::SimCosts(const QuestData* quest, 
 
 Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
     Difficulty = 0;
+    bSimEvent = false;
+    fightCard.reset();
+    joinWrestlers.clear();
     if (info && info->KeyExists(infoFightCard)) {
-        // Nothing raises the whole event's rewards while the fight card feature is missing.
-        Engine::Debug::LogWarning("loot info: a whole fight-card event cannot be simulated in this client; refused");
-        Engine::Journey::Log("loot info refused fightcard");
-        CloseScreen();
-        co_await PopupContentScreen::PushRoutine(std::move(info));
-        co_return;
+        fightCard = info->TryGet<std::shared_ptr<FightCard>>(infoFightCard);
+        // The event's rewards come through the fight card's own reply, so it needs the feature.
+        if (!fightCard || !fightCard->League || !Orv::GameFeatures::FightCardFeature::HasInstance()) {
+            Engine::Debug::LogWarning("loot info: a whole fight-card event without its card or feature; refused");
+            Engine::Journey::Log("loot info refused fightcard");
+            fightCard.reset();
+            CloseScreen();
+            co_await PopupContentScreen::PushRoutine(std::move(info));
+            co_return;
+        }
+        bSimEvent = true;
+        Quest = nullptr;
+        joinWrestlers = info->TryGet<std::vector<std::string>>(infoJoinWrestlers);
     }
     if (info) {
-        Quest = info->TryGet<QuestData*>(infoQuest);
+        if (!bSimEvent) {
+            Quest = info->TryGet<QuestData*>(infoQuest);
+            Difficulty = info->KeyExists(infoDiff) ? info->TryGet<int>(infoDiff) : 0;
+        } else {
+            Difficulty = FightCard::difficulty;
+        }
         Mode = info->KeyExists(infoMode) ? info->TryGet<LootInfoMode>(infoMode) : LootInfoMode::LOOT;
-        Difficulty = info->KeyExists(infoDiff) ? info->TryGet<int>(infoDiff) : 0;
         if (info->KeyExists(infoItemHighlight)) {
             highlightedItemID = info->TryGet<std::string>(infoItemHighlight);
         }
@@ -278,7 +351,8 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
                 Engine::Unicode::ToUpper(OrvLocalization::Get(Quest->LevelName()));
     }
     SetTitle(title, false, -1, true);
-    Engine::Journey::Log(std::string("loot info ") + (Quest ? Quest->ID() : std::string("-")) + " mode " + ModeName(Mode));
+    const std::string shown = Quest ? Quest->ID() : bSimEvent ? fightCard->League->ID() : std::string("-");
+    Engine::Journey::Log("loot info " + shown + " mode " + ModeName(Mode));
     if (slider) {
         Engine::Ref<LootInfoController> self(this);
         slider->onValueChanged.AddListener([self](float value) {
@@ -300,11 +374,20 @@ void LootInfoController::OnFocus() {
 
 void LootInfoController::OnDestroy() {
     StopListening();
+    if (bSimEvent && Orv::GameFeatures::FightCardFeature::HasInstance()) {
+        if (auto& server = Orv::GameFeatures::FightCardFeature::Instance()->Server) {
+            server->onProcessSimBattleUpdate = nullptr;
+        }
+    }
     PopupContentScreen::OnDestroy();
 }
 
 void LootInfoController::ShowOneTimeRewards() {
     if (!oneTimeNode) {
+        return;
+    }
+    if (bSimEvent) {
+        ShowEventRewards();
         return;
     }
     UIUtils::DestroyChildren(oneTimeNode);
@@ -334,7 +417,32 @@ void LootInfoController::ShowOneTimeRewards() {
 void LootInfoController::ShowLoot() {
     rewardsLoot.clear();
     Ranges base;
-    if (Quest) {
+    auto* cards = Orv::GameFeatures::FightCardFeature::HasInstance()
+                      ? Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()
+                      : nullptr;
+    if (bSimEvent && fightCard && fightCard->League && cards) {
+        // The event's tables: for each quest, the loot band of its opponents' power.
+        const auto& quests = fightCard->League->QuestsWithDifficulty;
+        for (QuestData* quest : std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)]
+                                                                          : std::vector<QuestData*>{}) {
+            FightCard* card = nullptr;
+            const FightCardLootData* row = quest ? cards->GetFightCardLootData(quest, card) : nullptr;
+            const FightCardLootEntry* band =
+                row && card ? row->GetEntryForPower(card->GetOpponentTalent(quest->ID(), false)) : nullptr;
+            if (!band || !GachaWeightDataManager::HasInstance()) {
+                continue;
+            }
+            for (const auto& [ids, into] : {std::pair{&band->LootBox, &rewardsLoot}, std::pair{&band->BasicPull, &base}}) {
+                for (const std::string& id : *ids) {
+                    if (const GachaWeightTable* table = GachaWeightDataManager::Instance().GetData(id, true)) {
+                        for (const auto& reward : table->AllPossibleRewards()) {
+                            RewardManager::AddRewardToList(into, reward);
+                        }
+                    }
+                }
+            }
+        }
+    } else if (Quest) {
         for (const GachaWeightTable* table : Quest->WeightsTables()) {
             for (const auto& reward : table ? table->AllPossibleRewards() : Rewards{}) {
                 RewardManager::AddRewardToList(&rewardsLoot, reward);
@@ -399,7 +507,12 @@ void LootInfoController::UpdateSimState() {
             limited = progress->GetLimitedPlayInfo(Difficulty, Quest, remaining, refreshDate);
         }
     }
-    sliderMax = Quest ? SliderMaxFor(bOneTime, limited, remaining, tickets) : 0;
+    if (bSimEvent) {
+        sliderMax = FightCardParamsDataManager::HasInstance() ? FightCardParamsDataManager::Instance().MaxSimFightCardCap
+                                                              : 0;
+    } else {
+        sliderMax = Quest ? SliderMaxFor(bOneTime, limited, remaining, tickets) : 0;
+    }
     StopRoutine(countdown_);
     sliderMin = selectedLevel = sliderMax > 0 ? 1 : 0;
     UIUtils::SetText(ticketsText, "x" + std::to_string(tickets));
@@ -428,7 +541,7 @@ void LootInfoController::UpdateSimState() {
             Engine::ReplaceAll(text, "<time>", "");
             UIUtils::SetText(headerText, text);
             countdown_ = StartRoutine(RefreshCountdown());
-        } else if (Quest && tickets < 1) {
+        } else if ((Quest || bSimEvent) && tickets < 1) {
             UIUtils::SetText(headerText, OrvLocalization::Get("!!SIM_GET_TICKETS_DESC"));
             UIUtils::SetShown(getMoreButton, true);
         } else if (sliderMax >= 1) {
@@ -458,7 +571,7 @@ void LootInfoController::UpdateSimState() {
 
 void LootInfoController::UpdatePrice() {
     std::string text = OrvLocalization::Get("!!SIM");
-    for (const auto& [currency, cost] : SimCosts(Quest, selectedLevel)) {
+    for (const auto& [currency, cost] : CurrentCosts()) {
         text += " " + UIButtonArt::FormatPriceText(cost, Balance(currency));
     }
     UIUtils::SetText(priceText, text);
@@ -482,6 +595,10 @@ void LootInfoController::OnPressSliderMinus() {
 }
 
 void LootInfoController::OnPressSim() {
+    if (bSimEvent) {
+        SimulateEvent();
+        return;
+    }
     if (!Quest || selectedLevel < 1 || IsWaitingForRewards()) {
         Engine::Debug::LogWarning("loot info: nothing to simulate (no quest, no run or one running)");
         return;
@@ -518,13 +635,7 @@ void LootInfoController::SendSimulation(int runs) {
         quest.missionNumber = Quest->LevelNo();
         quest.limitedTimeLeague = league->LimitedTimeLeague();
         quest.fightCardLeague = league->IsFightCard;
-        std::vector<QFAnalyticsManager::LootReward> loot;
-        for (const auto& range : rewardsLoot) {
-            if (range && range->Entry) {
-                loot.push_back({range->Entry->GetItemID()});
-            }
-        }
-        analytics->StartSimBattle(runs, quest, Difficulty, std::move(loot));
+        analytics->StartSimBattle(runs, quest, Difficulty, AnalyticsLoot(rewardsLoot));
     }
     Engine::Ref<LootInfoController> self(this);
     auto op = Multiplayer::Multiplayer::SimulateMatch(
@@ -598,8 +709,9 @@ void LootInfoController::SimMatchWithReplayLimit_CompleteCallback(const Rewards&
 
 void LootInfoController::SimMatch_CompleteCallback(const Rewards& rewards) {
     StopListening();
-    if (Quest) {
-        Engine::Journey::Log("sim run " + Quest->ID() + " runs " + std::to_string(selectedLevel) + " ok");
+    if (Quest || bSimEvent) {
+        const std::string id = Quest ? Quest->ID() : fightCard && fightCard->League ? fightCard->League->ID() : "-";
+        Engine::Journey::Log("sim run " + id + " runs " + std::to_string(selectedLevel) + " ok");
     }
     std::string title = OrvLocalization::Get("!!SIM_REWARDS_TITLE");
     Engine::ReplaceAll(title, "<val1>", std::to_string(selectedLevel));
@@ -695,4 +807,153 @@ Engine::Routine LootInfoController::RefreshCountdown() {
     co_await Engine::WaitForSeconds{2.0f};
     countdown_ = {};
     UpdateSimState();
+}
+
+// --- the whole fight-card event ---------------------------------------------------------------------
+
+std::map<std::string, int> LootInfoController::CurrentCosts() const {
+    if (bSimEvent && fightCard) {
+        return EventSimCosts(*fightCard, selectedLevel, FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on));
+    }
+    return SimCosts(Quest, selectedLevel);
+}
+
+void LootInfoController::ShowEventRewards() {
+    UIUtils::DestroyChildren(oneTimeNode);
+    UIUtils::SetShown(oneTimeCheck, false);
+    const FightCardTierData* tier = fightCard ? fightCard->TierData() : nullptr;
+    if (!tier || !fightCard->League) {
+        return;
+    }
+    const auto& quests = fightCard->League->QuestsWithDifficulty;
+    const std::vector<QuestData*> none;
+    const std::vector<QuestData*>& matches =
+        std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)] : none;
+    const std::vector<QuestData*>& order = fightCard->League->Quests;
+    // From the last quest to the first: the first entry of each quest's one-time reward.
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        const auto at = std::find(order.rbegin(), order.rend(), *it);
+        const std::size_t index = at == order.rend() ? 0 : std::size_t(std::distance(at, order.rend()) - 1);
+        if (index >= tier->Items.size() || tier->Items[index].empty() || !tier->Items[index].front().reward) {
+            continue;
+        }
+        const auto& reward = tier->Items[index].front().reward;
+        AddRewardTile(oneTimeNode->transform(), RewardRangeEntry(reward, reward->Amount, reward->Amount));
+    }
+}
+
+void LootInfoController::SimulateEvent() {
+    if (!fightCard || selectedLevel < 1) {
+        Engine::Debug::LogWarning("loot info: no event run to simulate");
+        return;
+    }
+    if (selectedLevel > sliderMax) {
+        Engine::Debug::LogWarning("loot info: more event runs than allowed; refused");
+        return;
+    }
+    const int runs = selectedLevel;
+    const auto costs = CurrentCosts();
+    Engine::Ref<LootInfoController> self(this);
+    CoverCosts({costs.begin(), costs.end()}, 0, [self, runs](bool covered) {
+        LootInfoController* screen = self.Get();
+        if (!screen || !covered || !screen->fightCard) {
+            return;
+        }
+        const auto now = screen->CurrentCosts();
+        const auto packs = now.find(kHealthPack);
+        // Healed once already: a lineup still short of full health goes as it is, not round again.
+        if (packs == now.end() || packs->second <= 0 || screen->eventHealed_) {
+            screen->SendEventSimulation(runs);
+            return;
+        }
+        // The lineup is healed with the packs first; then the costs are counted again without them.
+        HealingManager::CharacterList hurt;
+        for (const auto& character : screen->fightCard->Characters()) {
+            if (character && character->CalculateCurrentHP() < character->GetStat(0)) {
+                hurt.push_back(character);
+            }
+        }
+        HealingManager::HealWrestlerListWithHealthPacks(hurt, [self](bool healed, const Engine::Json::Object*) {
+            if (!self) {
+                return;
+            }
+            if (!healed) {
+                Engine::Debug::LogError("Heal Wrestler Fail");
+                return;
+            }
+            self->eventHealed_ = true;
+            self->SimulateEvent();
+        });
+    });
+}
+
+void LootInfoController::SendEventSimulation(int runs) {
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                                       : nullptr;
+    if (!feature || !feature->Server || !fightCard || !fightCard->League) {
+        Engine::Debug::LogWarning("loot info: no fight card server to simulate on");
+        return;
+    }
+    eventHealed_ = false;
+    Engine::Ref<LootInfoController> self(this);
+    feature->Server->onProcessSimBattleUpdate = [self](const Rewards& rewards) {
+        if (self) {
+            self->SimMatch_CompleteCallback(rewards);
+        }
+    };
+    preSimPlayerLevel = PlayerRank();
+    UIUtils::SetShown(simGroup, false);
+    if (auto* analytics = QFAnalyticsManager::IfPresent()) {
+        OrvCore::AnalyticsQuest quest;
+        quest.id = fightCard->League->ID();
+        quest.difficulty = Difficulty;
+        quest.fightCardLeague = true;
+        const auto costs = CurrentCosts();
+        const auto tickets = costs.find(kSimTicket);
+        analytics->StartSimBattle(tickets == costs.end() ? 0 : tickets->second, quest, Difficulty,
+                                  AnalyticsLoot(rewardsLoot));
+    }
+    const bool sent = feature->Simulate(*fightCard, runs, [self, runs](bool success, const Engine::Json::Object*) {
+        if (self) {
+            self->OnEventSimulated(success, runs);
+        }
+    });
+    if (!sent) {
+        OnEventSimulated(false, runs);
+    }
+}
+
+void LootInfoController::OnEventSimulated(bool success, int runs) {
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                                       : nullptr;
+    const int code = feature && feature->Server
+                         ? feature->Server->MessageErrorCode(
+                               feature->PrefixString(Orv::GameFeatures::FightCardServerController::SIMULATE_FIGHT_CARD))
+                         : 0;
+    if (feature && feature->Server) {
+        feature->Server->onProcessSimBattleUpdate = nullptr;
+    }
+    const std::string id = fightCard && fightCard->League ? fightCard->League->ID() : std::string("-");
+    if (!success || code < 0) {
+        Engine::Journey::Log("sim run " + id + " runs " + std::to_string(runs) + " failed " +
+                             std::to_string(code < 0 ? code : -1));
+        if (Mode != LootInfoMode::SIM_RESULT) {
+            Mode = LootInfoMode::SIM_AVAILABLE;
+            UpdateSimState();
+        }
+        return;
+    }
+    if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && fightCard && fightCard->Data) {
+        const FightClubController* lineup = Engine::FindObjectOfType<FightClubController>();
+        int filled = 0;
+        for (const auto& character : fightCard->Characters()) {
+            filled += character ? 1 : 0;
+        }
+        std::string transaction = Engine::Uuid::NewText();
+        transaction.erase(std::remove(transaction.begin(), transaction.end(), '-'), transaction.end());
+        const FightCardTierData* tier = fightCard->TierData();
+        analytics->TrackFightCard(QFAnalyticsManager::FightCardProgress::sim, transaction, fightCard->Data->ID(),
+                                  lineup ? lineup->CurrentRewardTier() : 0, filled, lineup ? lineup->lastKnownTalent : 0,
+                                  lineup ? lineup->isAutofill : false, tier ? tier->TicketCost : 0);
+    }
 }

@@ -1,9 +1,8 @@
 // The popup "frontEnd_loot_info": what one quest can give (its one-time reward and everything its
 // loot tables drop) and, with sim tickets, the quest simulated a chosen number of times by the
-// server, its rewards shown one tile at a time with the rank XP last.
-//
-// A whole fight-card event is refused with a log: the event's rewards come from a feature this
-// client does not have, so the screen would wait for a reply that never comes.
+// server, its rewards shown one tile at a time with the rank XP last. For a whole fight-card
+// event it shows each quest's one-time reward and the event's loot, and simulates the event
+// through the fight card's own request.
 #pragma once
 #include <map>
 #include <memory>
@@ -23,6 +22,7 @@ class Slider;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class FightCard;
 class QuestData;
 class RewardEntry;
 class RewardRangeEntry;
@@ -38,6 +38,8 @@ public:
     static constexpr const char* infoDiff = "difficulty";
     static constexpr const char* infoItemHighlight = "itemToHighlight";
     static constexpr const char* infoFightCard = "fightCard";
+    static constexpr const char* infoJoinWrestlers = "joinWrestlers";
+    static constexpr const char* kHealthPack = "HealthPack";
     static constexpr const char* kSimTicket = "SimTicket";
     static constexpr int kMaxRuns = 20;
     static constexpr float initialPresentationWait = 1.0f;
@@ -50,6 +52,8 @@ public:
     // Queues the screen for a quest; the highlighted item is passed only when there is one.
     static void CreateLootInfoPopup(QuestData* quest, LootInfoMode mode, int difficulty,
                                     const std::optional<std::string>& highlightedItem);
+    // Queues the screen for a whole fight-card event with the lineup's character ids.
+    static void CreateLootInfoPopup(std::shared_ptr<FightCard> card, std::vector<std::string> lineup, LootInfoMode mode);
     static void RegisterTemplate();
     static const char* ModeName(LootInfoMode mode);
 
@@ -63,6 +67,10 @@ public:
     static Ranges PresentationOrder(const Rewards& rewards);
     // What runs of the quest cost: one ticket a run, then each currency of its entry cost a run.
     static std::map<std::string, int> SimCosts(const QuestData* quest, int runs);
+    // What runs of a whole event cost: a ticket per quest a run, the tier's entry fee for the runs
+    // past the free plays left, and (with health on) the packs that heal the lineup to full. The
+    // price shown and the charge both come from here.
+    static std::map<std::string, int> EventSimCosts(const FightCard& card, int runs, bool healthOn);
 
     // --- state ------------------------------------------------------------------------------------------
     LootInfoMode Mode = LootInfoMode::LOOT;
@@ -72,6 +80,10 @@ public:
     int sliderMin = 0;
     int sliderMax = 0;
     bool bOneTime = false;
+    // The whole event of fightCard is simulated (no quest).
+    bool bSimEvent = false;
+    std::shared_ptr<FightCard> fightCard;
+    std::vector<std::string> joinWrestlers;
     bool bTriggerQuestUnlock = false;
     // The player's rank when the simulation was sent; a rank-up since holds the presentation's end.
     int preSimPlayerLevel = 0;
@@ -117,6 +129,13 @@ private:
     void ShowLoot();
     void UpdatePrice();
     void SendSimulation(int runs);
+    // The whole event: each quest's one-time reward, the costs covered (and the lineup healed
+    // first when it needs packs), then the fight card's simulate request.
+    void ShowEventRewards();
+    void SimulateEvent();
+    void SendEventSimulation(int runs);
+    void OnEventSimulated(bool success, int runs);
+    std::map<std::string, int> CurrentCosts() const;
     void StopListening();
     // The tile of a range under parent, highlighted when it is the item the player looks for.
     void AddRewardTile(Engine::Transform* parent, const RewardRangeEntry& range);
@@ -124,6 +143,8 @@ private:
     Engine::Routine RefreshCountdown();
 
     Engine::SubscriptionToken simListener_ = 0;
+    // The event's lineup was healed for the simulation under way.
+    bool eventHealed_ = false;
     Engine::RoutineHandle presentation_;
     Engine::RoutineHandle countdown_;
 };

@@ -30,6 +30,7 @@
 #include "menus/redirects/Redirect.h"
 #include "session/PlayerInfoScript.h"
 #include "store/offers/OffersDataManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -317,7 +318,15 @@ FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform
     tile->BackgroundBlock.Reset(Paint(go, Engine::Color(0.25f, 0.3f, 0.4f)));
     Engine::GameObject* plate = Box("Plate", go->transform(), {-395, 0}, {30, 120});
     tile->BGPlate.Reset(Paint(plate, Engine::Color(0.4f, 0.4f, 0.4f)));
-    tile->description.Reset(BlankText("Description", go->transform(), {-90, 15}, {560, 80}, 26));
+    // A rich label that shrinks to fit, so the list can give every description one size.
+    auto* description = Box("Description", go->transform(), {-90, 15}, {560, 80})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    description->enableAutoSizing = true;
+    description->fontSizeMin = 14;
+    description->fontSizeMax = 26;
+    description->SetFontSize(26);
+    description->alignment = Engine::TextAlignmentOptions::Center;
+    description->raycastTarget = false;
+    tile->description.Reset(description);
     for (int i = 0; i < kSimStars; ++i) {
         Engine::Transform* t = go->transform();
         Engine::GameObject* empty = Box("EmptyStar" + std::to_string(i), t, {-300.0f + float(i) * 40, -40}, {32, 32});

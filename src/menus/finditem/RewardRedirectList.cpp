@@ -43,6 +43,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "store/offers/OffersDataManager.h"
+#include "ui/text/LinkedFontSize.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
 
@@ -553,4 +555,29 @@ void RewardRedirectList::ShowTiles() {
         tile->Populate(link);
         tiles_.emplace_back(tile);
     }
+    StopRoutine(linkLabels_);
+    linkLabels_ = StartRoutine(LinkTileLabels());
+}
+
+Engine::Routine RewardRedirectList::LinkTileLabels() {
+    // The replaced tiles go at the end of the frame; count only the new ones.
+    co_await Engine::NextFrame{};
+    while (!container || container->childCount() <= 2) {
+        co_await Engine::NextFrame{};
+    }
+    std::vector<Engine::Ref<RGlyph::OrvRichGlyphLabel>> labels;
+    for (int i = 0; i < container->childCount(); ++i) {
+        auto* tile = container->GetChild(i)->gameObject()->GetComponent<FindDialogueLinkTileScript>();
+        auto* label = tile ? dynamic_cast<RGlyph::OrvRichGlyphLabel*>(tile->description.Get()) : nullptr;
+        const bool seen = std::any_of(labels.begin(), labels.end(), [label](const auto& l) { return l.Get() == label; });
+        if (label && !seen) {
+            labels.emplace_back(label);
+        }
+    }
+    if (auto* previous = GetComponent<LinkedFontSize>()) {
+        Engine::Object::DestroyImmediate(previous);
+    }
+    auto* linked = gameObject()->AddComponent<LinkedFontSize>();
+    linked->linkedLabels = std::move(labels);
+    linked->Init();
 }

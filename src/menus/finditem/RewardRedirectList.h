@@ -99,6 +99,8 @@ private:
     void AddFightCards();
     void AddLimitedTimeTours();
     void ShowTiles();
+    // Gives the shown tiles' descriptions one font size once there are more than two of them.
+    Engine::Routine LinkTileLabels();
 
     Links mItemList;
     std::vector<Engine::Ref<FindDialogueLinkTileScript>> tiles_;
@@ -106,4 +108,5 @@ private:
     // The number of the search under way or last made.
     int population_ = 0;
     Engine::RoutineHandle populate_;
+    Engine::RoutineHandle linkLabels_;
 };

@@ -26,6 +26,7 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
+class GameNoticeNode;
 class PostMatchDefeatCharacterTileScript;
 class PostMatchWarScoreRewardsScript;
 class QuestData;
@@ -151,6 +152,10 @@ public:
 
     // The open victory screen, if any.
     static PostMatchVictoryController* Open();
+
+    // Waits while the rank-up notice is being presented: until its screen has opened and closed,
+    // or at once when the notice ends without opening one (refused, or a rank shown before).
+    static Engine::Routine WaitForRankUpScreen(std::shared_ptr<GameNoticeNode> notice);
 
 private:
     void Populate();

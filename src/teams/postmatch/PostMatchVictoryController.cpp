@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
@@ -16,6 +18,13 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "loot/gacha/GachaWeightTable.h"
+#include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "menus/rankup/PlayerRankupController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -276,8 +285,45 @@ Engine::Routine PostMatchVictoryStarLootScript::UnlockAndShowRewardCo() {
 }
 
 void PostMatchVictoryStarLootScript::OnClickDropRates() {
-    // The drop-rate list needs the quest's weight tables, which the sample campaign does not give.
-    Engine::Debug::Log("weightTable is null");
+    const QuestData* quest = PostMatchUtils::MatchQuest();
+    if (Mode() == MatchMode::PVP || !quest) {
+        return;
+    }
+    const LeagueData* league = quest->League();
+    const std::string where = "can't open drop rates. quest: " + quest->ID();
+    const std::string index = ", lootIndex: " + std::to_string(lootIndex);
+    GachaWeightTable* table = nullptr;
+    if (league && league->IsFightCard) {
+        // A card's bag draws from its loot row's band for the opponents' average talent.
+        auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                                            : nullptr;
+        const FightCard* card =
+            feature && feature->Manager ? feature->Manager->GetFightCardOfLeagueID(league->ID()) : nullptr;
+        const FightCardLootData* row = card && card->Data && FightCardLootDataManager::HasInstance()
+                                           ? FightCardLootDataManager::Instance().GetData(card->Data->LootTableID, true)
+                                           : nullptr;
+        const FightCardLootEntry* entry = row ? row->GetEntryForPower(card->GetOpponentTalent(quest->ID(), false)) : nullptr;
+        if (!entry || lootIndex < 0 || std::size_t(lootIndex) >= entry->LootBox.size()) {
+            Engine::Debug::LogError(where + ", fight card: " + (card && card->Data ? card->Data->ID() : std::string("none")) +
+                                    index);
+            return;
+        }
+        table = GachaWeightDataManager::HasInstance()
+                    ? GachaWeightDataManager::Instance().GetData(entry->LootBox[std::size_t(lootIndex)], true)
+                    : nullptr;
+    } else {
+        const std::vector<GachaWeightTable*> tables = quest->WeightsTables();
+        if (lootIndex < 0 || std::size_t(lootIndex) >= tables.size()) {
+            Engine::Debug::LogError(where + ", tables: " + std::to_string(tables.size()) + index);
+            return;
+        }
+        table = tables[std::size_t(lootIndex)];
+    }
+    if (!table) {
+        Engine::Debug::Log("weightTable is null");
+        return;
+    }
+    GachaProbabilityListController::ShowGachaProbabilityListPopup(table->GetAllPossibleRewards());
 }
 
 // ---- the reward holder ---------------------------------------------------------------------------
@@ -523,6 +569,10 @@ Engine::Routine PostMatchVictoryController::RankUpRoutine() {
     }
     const std::shared_ptr<GameNoticeNode> notice =
         GameNoticeManager::Instance()->ShowNoticeIfSameType(RankupRewardNoticeNode().MyType());
+    co_await WaitForRankUpScreen(notice);
+}
+
+Engine::Routine PostMatchVictoryController::WaitForRankUpScreen(std::shared_ptr<GameNoticeNode> notice) {
     if (!notice) {
         co_return;
     }

@@ -1,0 +1,73 @@
+// What simulating a whole fight-card event costs: a sim ticket for every quest of the event a run,
+// the tier's entry fee only for the runs past the free plays left, and no health packs for a
+// lineup that needs none. The price shown and the charge read the same numbers.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "CampaignTesting.h"
+#include "campaign/screens/LootInfoController.h"
+#include "engine/util/DateTime.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+
+namespace {
+
+// One fight-card league of two quests open this week, its card with one free play and a tier
+// whose entry fee is 5 hard currency.
+struct EventWorld {
+    EventWorld() : tables(Texts(), Engine::DateTime(2026, 1, 7, 12, 0, 0, Engine::DateTimeKind::Utc)) {
+        BotConstructionDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Load(
+            std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        FightCardTiersDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999999,
+                 "TicketID": "HardCurrency", "TicketCost": 5}])"));
+        FightCardDataManager::Instance().Unload();
+        FightCardDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT", "FreePlays": "1"}])"));
+    }
+    ~EventWorld() {
+        FightCardDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts;
+        texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+        texts.quests[0] = R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1}, {"QuestID": "FQ2", "a0": "FCL", "o": 2}])";
+        return texts;
+    }
+    CampaignTesting::Tables tables;
+    FightCardManager manager;
+};
+
+TEST(LootInfoEvent, ARunCostsATicketAQuestAndTheEntryFeePastTheFreePlays) {
+    EventWorld world;
+    const auto& cards = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    const FightCard& card = *cards.front();
+    ASSERT_NE(card.TierData(), nullptr);
+    using Costs = std::map<std::string, int>;
+    const struct {
+        int runs;
+        Costs costs;
+    } cases[] = {
+        {1, {{"SimTicket", 2}}},                       // the free play covers the fee
+        {3, {{"SimTicket", 6}, {"HardCurrency", 10}}}, // two runs past it
+        {0, {{"SimTicket", 0}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LootInfoController::EventSimCosts(card, c.runs, false), c.costs) << c.runs << " runs";
+        // A lineup with nobody to heal adds no health packs, health on or off.
+        EXPECT_EQ(LootInfoController::EventSimCosts(card, c.runs, true), c.costs) << c.runs << " runs, health on";
+    }
+}
+
+} // namespace

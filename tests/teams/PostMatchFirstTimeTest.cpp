@@ -1,0 +1,142 @@
+// A fight card's match gives, as its first-time rewards, the items of the card's tier at the
+// match's place in its league; with no card there is nothing to give. A locked bag's drop rates
+// come from the quest's weight table of the bag's place, or from the card's loot band.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/model/GameStateData.h"
+#include "battle/model/MatchMode.h"
+#include "campaign/CampaignTesting.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/DateTime.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "session/PlayerInfoScript.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "session/economy/RewardEntry.h"
+#include "support/TableRows.h"
+#include "teams/PostMatchUtils.h"
+#include "teams/postmatch/PostMatchScreens.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using Orv::GameFeatures::FightCardFeature;
+using Orv::GameFeatures::GameFeatureManager;
+
+CampaignTesting::TableTexts Texts() {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"},
+                        {"ID": "L", "Name": "L", "BookID": "B1"}])";
+    texts.quests[0] = R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1}, {"QuestID": "FQ2", "a0": "FCL", "o": 2},
+                          {"QuestID": "FQ3", "a0": "FCL", "o": 3},
+                          {"QuestID": "Q", "a0": "L", "o": 1, "c1": "T1", "c2": "T2"}])";
+    return texts;
+}
+
+class PostMatchFirstTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BotConstructionDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Load(
+            std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        FightCardTiersDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
+                 "RewardTable_1": "SoftCurrency:10", "RewardTable_2": "HardCurrency:5"}])"));
+        FightCardDataManager::Instance().Unload();
+        FightCardDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT"}])"));
+        holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+        holder->StateData.matchMode = MatchMode::FC;
+    }
+    void TearDown() override {
+        PostMatchUtils::SetMatchQuest(nullptr, 0);
+        if (auto* features = GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        FightCardDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    static void WithCard() {
+        auto* features = GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<FightCardFeature>());
+        FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+    }
+    static std::vector<std::string> FirstTime(const char* quest) {
+        PostMatchUtils::SetMatchQuest(CampaignTesting::Tables::Quest(quest), 0);
+        std::vector<std::string> ids;
+        for (const auto& reward : PostMatchUtils::GetFirstTimeRewards()) {
+            ids.push_back(reward->GetItemID() + ":" + std::to_string(reward->Amount));
+        }
+        return ids;
+    }
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables{Texts(), Engine::DateTime(2026, 1, 7, 12, 0, 0)};
+    PlayerInfoScript* holder = nullptr;
+};
+
+TEST_F(PostMatchFirstTime, AFightCardMatchGivesItsTiersItemsOfItsPlace) {
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(FirstTime("FQ1"), Ids{}) << "no fight card feature";
+    WithCard();
+    EXPECT_EQ(FirstTime("FQ1"), (Ids{"SoftCurrency:10"}));
+    EXPECT_EQ(FirstTime("FQ2"), (Ids{"HardCurrency:5"}));
+    EXPECT_EQ(FirstTime("FQ3"), Ids{}) << "the tier has no items for the third match";
+    holder->StateData.matchMode = MatchMode::PVP;
+    EXPECT_EQ(FirstTime("FQ1"), Ids{}) << "a PVP match has no first-time rewards";
+}
+
+// The list is asked for by its screen's name; no screen of it is registered here, so the manager
+// logs the request it cannot serve.
+TEST_F(PostMatchFirstTime, ABagsDropRatesComeFromItsPlacesTableOrAreLogged) {
+    TableRows::Reload(GachaWeightDataManager::Instance(), R"([
+      {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 100, "T1": 70, "T2": 5}])");
+    Engine::GameObject::Create("screens")->AddComponent<UIManager>();
+    auto* bag = Engine::GameObject::Create("bag")->AddComponent<PostMatchVictoryStarLootScript>();
+    const struct {
+        const char* what;
+        MatchMode mode;
+        const char* quest;
+        int index;
+        const char* logged; // empty: nothing
+    } cases[] = {
+        {"the second bag's table", MatchMode::PVE, "Q", 1, "no screen is registered as frontEnd_gacha_weightList"},
+        {"a bag past the tables", MatchMode::PVE, "Q", 2, "can't open drop rates. quest: Q, tables: 2, lootIndex: 2"},
+        {"a PVP match has none", MatchMode::PVP, "Q", 0, ""},
+        {"a card without a loot row", MatchMode::FC, "FQ1", 0, "can't open drop rates. quest: FQ1, fight card: FC"},
+    };
+    WithCard();
+    for (const auto& c : cases) {
+        holder->StateData.matchMode = c.mode;
+        PostMatchUtils::SetMatchQuest(CampaignTesting::Tables::Quest(c.quest), 0);
+        bag->lootIndex = c.index;
+        Engine::LogCapture capture;
+        bag->OnClickDropRates();
+        if (*c.logged) {
+            EXPECT_TRUE(capture.Contains(c.logged)) << c.what;
+        } else {
+            EXPECT_TRUE(capture.lines.empty()) << c.what;
+        }
+    }
+    GachaWeightDataManager::Instance().Unload();
+}
+
+} // namespace
