@@ -1,25 +1,36 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/missions/GameAchievementDataDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
+#include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/FactionPerksController.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
 #include "factions/FactionRosterController.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -59,7 +70,7 @@ void ReloadThenReopen(std::function<void()> logged) {
 } // namespace
 
 FactionDetailsController::Action FactionDetailsController::ActionFor(const AllianceData& faction,
-                                                                   const AllianceData& mine, bool applied) {
+                                                                     const AllianceData& mine, bool applied) {
     if (mine.hasRealAllianceName()) {
         return mine.ID == faction.ID ? Action::Leave : Action::None;
     }
@@ -82,7 +93,9 @@ void FactionDetailsController::OpenChecked(std::shared_ptr<AllianceData> faction
     const std::string id = faction->ID;
     const bool sent = FactionRequests::Send(
         KQMPMessageType::DOES_ALLIANCE_EXIST,
-        [id](ServerSession& s, OrvCore::MessageCallback cb) { return MP::DoesAllianceExist(s, id, std::move(cb)); },
+        [id](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::DoesAllianceExist(s, id, std::move(cb));
+        },
         [exists, token, faction](int code) {
             if (OrvCore::KQMultiplayer::HasInstance()) {
                 OrvCore::KQMultiplayer::Instance()->onProcessDoesAllianceExist.Unsubscribe(token);
@@ -129,7 +142,7 @@ bool FactionDetailsController::SendMassMessage(const std::string& subject, const
                    : text;
     };
     const std::string cleanSubject = clean(subject), cleanBody = clean(body);
-    if (FactionCreateController::Trimmed(cleanBody).empty()) {
+    if (FactionEditController::Trimmed(cleanBody).empty()) {
         return false;
     }
     return FactionRequests::Send(
@@ -138,8 +151,9 @@ bool FactionDetailsController::SendMassMessage(const std::string& subject, const
             return MP::SyndicateSendMessage(s, cleanSubject, cleanBody, std::move(cb));
         },
         [](int code) {
-            Engine::Journey::Log(code == 0 ? std::string("faction message sent")
-                                           : "faction refused kq_syndicate/send_mail/ " + std::to_string(code));
+            Engine::Journey::Log(code == 0
+                                     ? std::string("faction message sent")
+                                     : "faction refused kq_syndicate/send_mail/ " + std::to_string(code));
         });
 }
 
@@ -179,7 +193,14 @@ void FactionDetailsController::Setup() {
                 self->UpdateButtonsByPermission();
             }
         });
-    unsubscribe_.push_back([bus, updated, added, removed, transferred] {
+    const auto result =
+        bus->onProcessPlayerAlliance.Subscribe([self](OrvCore::KQMultiplayer::AllianceProcessResult r) {
+            if (self) {
+                self->OnPlayerAllianceResult(int(r));
+            }
+        });
+    unsubscribe_.push_back([bus, updated, added, removed, transferred, result] {
+        bus->onProcessPlayerAlliance.Unsubscribe(result);
         bus->onProcessUpdateAllianceData.Unsubscribe(updated);
         bus->onProcessAddAllianceMember.Unsubscribe(added);
         bus->onProcessRemoveAllianceMember.Unsubscribe(removed);
@@ -198,7 +219,8 @@ void FactionDetailsController::OnDestroy() {
 }
 
 Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
-    Data = info && info->KeyExists(kFactionKey) ? info->TryGet<std::shared_ptr<AllianceData>>(kFactionKey) : nullptr;
+    Data = info && info->KeyExists(kFactionKey) ? info->TryGet<std::shared_ptr<AllianceData>>(kFactionKey)
+                                                : nullptr;
     if (!Data) {
         Data = Manager().PlayerAlliance;
     }
@@ -210,7 +232,8 @@ Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
         // The first read comes once the last one is a cycle old.
         const double cycle = (MiscParams::HasInstance() ? MiscParams::DurationAsOnline() : 300) * 60.0;
         const double since = AllianceManager::GetPlayerFactionDataUpdateDelta().TotalSeconds();
-        StartRefreshRoutine(AllianceManager::IsPlayerFactionDataUpdateRequired() ? 0.0f : float(cycle - since));
+        StartRefreshRoutine(AllianceManager::IsPlayerFactionDataUpdateRequired() ? 0.0f
+                                                                                 : float(cycle - since));
     }
     co_await UIScreen::PushRoutine(std::move(info));
 }
@@ -242,7 +265,9 @@ Engine::Routine FactionDetailsController::RefreshRoutine(float initialWait, int 
         }
         FactionRequests::Send(
             KQMPMessageType::GET_PLAYER_ALLIANCE,
-            [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetPlayerAlliance(s, std::move(cb)); },
+            [](ServerSession& s, OrvCore::MessageCallback cb) {
+                return MP::GetPlayerAlliance(s, std::move(cb));
+            },
             [](int) {});
         co_await Engine::WaitForSeconds{AllianceManager::PlayerFactionUpdateCycle()};
     }
@@ -253,10 +278,12 @@ void FactionDetailsController::Refresh() {
         nameText->SetText(Data->Name + "  [" + Data->Tag + "]");
     }
     if (infoText) {
-        infoText->SetText("Level " + std::to_string(Data->Level) + "   Members " + std::to_string(Data->MemberCount) +
-                          "/" + std::to_string(Data->MaxMemberCount) + "   " + Data->RecruitmentStatus);
+        infoText->SetText("Level " + std::to_string(Data->Level) + "   Members " +
+                          std::to_string(Data->MemberCount) + "/" + std::to_string(Data->MaxMemberCount) +
+                          "   " + Data->RecruitmentStatus);
     }
-    const Action action = ActionFor(*Data, *Manager().PlayerAlliance, Manager().IsPendingApplication(Data->ID));
+    const Action action =
+        ActionFor(*Data, *Manager().PlayerAlliance, Manager().IsPendingApplication(Data->ID));
     Show(joinButton, action == Action::Join);
     Show(requestButton, action == Action::Request);
     Show(closedNote, action == Action::Closed);
@@ -278,6 +305,7 @@ void FactionDetailsController::Refresh() {
     if (recruitingText) {
         recruitingText->SetText(Data->Description);
     }
+    ShowTrophy();
     if (statusText && *StatusKey(Data->RecruitmentStatus)) {
         statusText->SetText(OrvCore::OrvLocalization::Get(StatusKey(Data->RecruitmentStatus)));
     }
@@ -289,8 +317,14 @@ void FactionDetailsController::Refresh() {
 }
 
 void FactionDetailsController::UpdateButtonsByPermission() {
-    const bool own = Data && Manager().PlayerAlliance->hasRealAllianceName() && Manager().PlayerAlliance->ID == Data->ID;
+    const bool own =
+        Data && Manager().PlayerAlliance->hasRealAllianceName() && Manager().PlayerAlliance->ID == Data->ID;
     Show(massMessageButton, own && MaySendMassMessage());
+    const auto self = Manager().GetAllianceUserData(AllianceManager::LocalPlayerId());
+    const FactionPermissionData* row =
+        own ? FactionPermissionsDataManager::GetMemberPermissions(self.get()) : nullptr;
+    Show(editButton, row && (row->EditFactionStatus || row->EditFactionDetails));
+    Show(perksButton, own);
 }
 
 void FactionDetailsController::OnClickMassMessage() {
@@ -311,7 +345,8 @@ void FactionDetailsController::OnClickMassMessage() {
         },
         nullptr, OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!CHAT_SEND"), std::nullopt,
         OrvCore::InputFieldConfig{420, std::nullopt}, OrvCore::InputFieldConfig{20, std::nullopt},
-        OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"), OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
+        OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"),
+        OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
 }
 
 void FactionDetailsController::OnClickJoin() {
@@ -322,7 +357,9 @@ void FactionDetailsController::OnClickJoin() {
     Engine::Ref<FactionDetailsController> self(this);
     sending_ = FactionRequests::Send(
         KQMPMessageType::JOIN_ALLIANCE,
-        [id](ServerSession& s, OrvCore::MessageCallback cb) { return MP::JoinAlliance(s, id, std::move(cb)); },
+        [id](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::JoinAlliance(s, id, std::move(cb));
+        },
         [self, name](int code) {
             if (self) {
                 self->sending_ = false;
@@ -343,14 +380,17 @@ void FactionDetailsController::OnClickRequest() {
     Engine::Ref<FactionDetailsController> self(this);
     sending_ = FactionRequests::Send(
         KQMPMessageType::APPLY_TO_ALLIANCE_SENT,
-        [id](ServerSession& s, OrvCore::MessageCallback cb) { return MP::ApplyToAlliance(s, id, "", std::move(cb)); },
+        [id](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::ApplyToAlliance(s, id, "", std::move(cb));
+        },
         [self, name](int code) {
             if (!self) {
                 return;
             }
             self->sending_ = false;
             if (code != 0) {
-                Engine::Journey::Log("faction refused kq_syndicate/apply_to_syndicate/ " + std::to_string(code));
+                Engine::Journey::Log("faction refused kq_syndicate/apply_to_syndicate/ " +
+                                     std::to_string(code));
                 return;
             }
             Engine::Journey::Log("faction applied " + name);
@@ -359,14 +399,46 @@ void FactionDetailsController::OnClickRequest() {
 }
 
 void FactionDetailsController::OnClickLeave() {
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (!menuActive || sending_ || !popups) {
+        return;
+    }
+    menuActive = false;
+    using OrvCore::OrvLocalization;
+    Engine::Ref<FactionDetailsController> self(this);
+    popups->ShowPrompt(
+        OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAVE_TITLE"),
+        OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAVE"),
+        [self] {
+            if (self) {
+                self->Leave();
+            }
+        },
+        [self] {
+            if (self) {
+                self->menuActive = true;
+            }
+        },
+        OrvLocalization::Get("!!ALLIANCE_LEAVE"), OrvLocalization::Get("!!ALLIANCE_STAY"));
+}
+
+void FactionDetailsController::Leave() {
     if (sending_) {
         return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackAllianceDataV2("Leave", std::nullopt);
     }
     const AllianceData& mine = *Manager().PlayerAlliance;
     const std::string id = mine.ID, name = mine.Name;
     // A leader leaving others behind names the successor, chosen from the stored members.
-    const std::string successor =
-        mine.MemberIds.size() > 1 && mine.Owner == AllianceManager::LocalPlayerId() ? Manager().ChooseSuccessor() : "";
+    const bool leader = mine.MemberIds.size() > 1 && mine.Owner == AllianceManager::LocalPlayerId();
+    const std::string successor = leader ? Manager().ChooseSuccessor() : "";
+    if (leader && OrvCore::KQMultiplayer::HasInstance()) {
+        // The hand-over's rank changes are no news to the leaving leader.
+        OrvCore::KQMultiplayer::Instance()->RankToastDisabled = true;
+    }
     Engine::Ref<FactionDetailsController> self(this);
     sending_ = FactionRequests::Send(
         KQMPMessageType::LEAVE_ALLIANCE,
@@ -377,6 +449,7 @@ void FactionDetailsController::OnClickLeave() {
         [self, name](int code) {
             if (self) {
                 self->sending_ = false;
+                self->menuActive = true;
             }
             if (code != 0) {
                 Engine::Journey::Log("faction refused kq_syndicate/leave_syndicate/ " + std::to_string(code));
@@ -384,4 +457,146 @@ void FactionDetailsController::OnClickLeave() {
             }
             ReloadThenReopen([name] { Engine::Journey::Log("faction left " + name + " kicked=0"); });
         });
+}
+
+void FactionDetailsController::OnClickEdit() {
+    if (!menuActive) {
+        return;
+    }
+    menuActive = false;
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionEditController::PREFAB_NAME, std::make_shared<UIScreen::ScreenInfo>());
+    }
+}
+
+void FactionDetailsController::OnClickPerks() {
+    if (UIManager* screens = Screens(); screens && Data) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionPerksController::infoAlliance, Data);
+        screens->QueuePush(FactionPerksController::PREFAB_NAME, std::move(info));
+    }
+}
+
+void FactionDetailsController::OnClickTrophyInfo() {
+    if (trophyHelpText.empty() || !UIToolTipController::HasInstance() || !trophyObject) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(trophyObject.Get(), nullptr,
+                                          OrvCore::OrvLocalization::Get(trophyHelpText));
+}
+
+std::string FactionDetailsController::TrophyHelpText(const std::string& trophyId) {
+    std::string text = OrvCore::OrvLocalization::Get("!!FF_TROPHY_GIVES_BOOST");
+    const FactionFeudTrophyData* row = FactionFeudTrophyDataManager::HasInstance()
+                                           ? FactionFeudTrophyDataManager::Instance().GetData(trophyId, true)
+                                           : nullptr;
+    if (!row || row->trophyBoost.empty()) {
+        return text;
+    }
+    std::vector<std::string> parts(1);
+    for (char c : row->trophyBoost) {
+        if (c == ',' || c == ';') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    const std::size_t n = parts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        text += i == 0 ? "\n" : (i == n - 1 ? " & " : ", ");
+        text += BoostController::GetBoostNameByID(parts[i]);
+    }
+    return text + "!";
+}
+
+void FactionDetailsController::ShowTrophy() {
+    const std::string& id = Data->FactionFeudTrophy;
+    Show(trophyObject, false);
+    if (id.empty()) {
+        return;
+    }
+    const FactionFeudTrophyData* row = FactionFeudTrophyDataManager::HasInstance()
+                                           ? FactionFeudTrophyDataManager::Instance().GetData(id, true)
+                                           : nullptr;
+    // The art is a loose texture fetched on demand; the trophy shows when the row names one.
+    Show(trophyObject, row && !row->trophyArt.empty());
+    trophyHelpText = TrophyHelpText(id);
+    if (trophyHelpLabel) {
+        trophyHelpLabel->SetText(trophyHelpText);
+    }
+}
+
+FactionDetailsController::ResultMessage
+FactionDetailsController::MessageFor(int result, const std::string& shownName,
+                                     const std::string& newFactionName) {
+    using OrvCore::OrvLocalization;
+    using R = OrvCore::KQMultiplayer::AllianceProcessResult;
+    switch (R(result)) {
+    case R::SuccessJoin:
+        return {OrvLocalization::Get("!!ALLIANCE_JOIN_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_JOIN_MESSAGE") + " " + newFactionName + ".", false, false};
+    case R::SuccessRequestJoin: {
+        std::string body = OrvLocalization::Get("!!ALLIANCE_REQUEST_MESSAGE");
+        const auto at = body.find("{0}");
+        if (at != std::string::npos) {
+            body.replace(at, 3, shownName);
+        }
+        return {OrvLocalization::Get("!!ALLIANCE_REQUEST_TITLE"), body, false, false};
+    }
+    case R::ErrorRequestJoin:
+        return {OrvLocalization::Get("!!ALLIANCE_REQUEST_DENIED_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_REQUEST_DENIED_MESSAGE") + " " + shownName + ".", true,
+                false};
+    case R::ErrorFactionIsRequestOnly:
+        return {OrvLocalization::Get("!!ALLIANCE_JOIN_NOT_OPEN_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_JOIN_NOT_OPEN_BODY"), true, true};
+    case R::ErrorFactionIsFull:
+        return {OrvLocalization::Get("!!ALLIANCE_JOIN_FULL_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_JOIN_FULL_BODY"), true, true};
+    case R::ErrorPermissionDenyed:
+        return {OrvLocalization::Get("!!ALLIANCE_MOTD_DENY_TITLE"), "", false, false};
+    case R::ErrorFactionRankFull:
+        return {OrvLocalization::Get("!!ALLIANCE_RANK_FULL_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_RANK_FULL_BODY"), true, false};
+    default:
+        return {};
+    }
+}
+
+void FactionDetailsController::OnPlayerAllianceResult(int result) {
+    using R = OrvCore::KQMultiplayer::AllianceProcessResult;
+    if (R(result) == R::SuccessJoinAlliance) {
+        if (PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->SaveQF();
+        }
+        return;
+    }
+    const ResultMessage message =
+        MessageFor(result, Data ? Data->Name : std::string(), Manager().PlayerAlliance->Name);
+    if (message.title.empty()) {
+        return;
+    }
+    if (R(result) == R::SuccessJoin && GameAchievementDataDataManager::HasInstance()) {
+        GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Join_Alliance, 1);
+    }
+    if (R(result) == R::ErrorRequestJoin) {
+        Engine::Debug::LogError(message.title + " - " + message.body);
+    }
+    if (message.errorSound) {
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+    }
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (!popups) {
+        return;
+    }
+    Engine::Ref<FactionDetailsController> self(this);
+    const bool joined = R(result) == R::SuccessJoin;
+    popups->ShowMessage(message.title, message.body, [self, closes = message.closes, joined] {
+        if (joined && BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->OnClickAllianceMenu();
+        } else if (self && closes) {
+            self->CloseScreen();
+        }
+    });
 }

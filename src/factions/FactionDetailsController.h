@@ -31,7 +31,10 @@ public:
     Engine::Ref<Engine::TextLabel> nameText, infoText;
     Engine::Ref<Engine::GameObject> joinButton, requestButton, leaveButton, closedNote;
     Engine::Ref<Engine::TextLabel> currentLevelText, nextLevelText, xpText, statusText, recruitingText;
-    Engine::Ref<Engine::GameObject> xpBar, ownGroup, massMessageButton;
+    Engine::Ref<Engine::GameObject> xpBar, ownGroup, massMessageButton, editButton, perksButton, trophyObject;
+    Engine::Ref<Engine::TextLabel> trophyHelpLabel;
+    // The last text built for the feud trophy; empty until then.
+    std::string trophyHelpText;
     std::shared_ptr<AllianceData> Data;
     Engine::Ref<FactionRosterController> roster;
 
@@ -43,6 +46,24 @@ public:
     void OnClickMassMessage();
     void OnClickRequest();
     void OnClickLeave();
+    void OnClickEdit();
+    void OnClickPerks();
+    void OnClickTrophyInfo();
+
+    // The lead-in, then each boost's name of the trophy row: "\n" before the first, " & " before
+    // the last of several, ", " between the others, and "!" at the end. The bare lead-in for an id
+    // without a row or a row without boosts.
+    static std::string TrophyHelpText(const std::string& trophyId);
+    // The message a refused or accepted join, application or creation shows: title and body keys
+    // already localised; empty for a result that shows nothing.
+    struct ResultMessage {
+        std::string title, body;
+        bool errorSound = false;
+        // Confirming closes the screen.
+        bool closes = false;
+    };
+    static ResultMessage MessageFor(int result, const std::string& shownName,
+                                    const std::string& newFactionName);
 
     // What the screen offers: Leave in one's own faction, otherwise by the faction's status for a
     // player in no faction (an application already sent offers nothing more).
@@ -60,6 +81,9 @@ public:
 
 private:
     void Refresh();
+    void ShowTrophy();
+    void Leave();
+    void OnPlayerAllianceResult(int result);
     void UpdateButtonsByPermission();
     void StartRefreshRoutine(float initialWait);
     Engine::Routine RefreshRoutine(float initialWait, int generation);

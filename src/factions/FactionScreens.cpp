@@ -1,5 +1,4 @@
-// The faction screens a player reaches from the "Faction" button: the search screen and its tiles,
-// the create screen.
+// The faction screens a player reaches from the "Faction" button: the search screen and its tiles.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -18,8 +17,8 @@
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
+#include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionRequests.h"
 #include "factions/FactionSearchController.h"
@@ -41,17 +40,13 @@ UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }
 
-bool IsNameCharacter(unsigned char c) {
-    return std::isalnum(c) || c == ' ';
-}
-
 } // namespace
 
 // --- tiles ------------------------------------------------------------------------------------------
 
 std::string FactionTileController::InfoLine(const AllianceData& data) {
-    return "[" + data.Tag + "]  " + std::to_string(data.MemberCount) + "/" + std::to_string(data.MaxMemberCount) +
-           "  " + data.RecruitmentStatus;
+    return "[" + data.Tag + "]  " + std::to_string(data.MemberCount) + "/" +
+           std::to_string(data.MaxMemberCount) + "  " + data.RecruitmentStatus;
 }
 
 void FactionTileController::Populate(std::shared_ptr<AllianceData> data) {
@@ -124,7 +119,8 @@ void FactionSearchController::RequestOpenList() {
                 return;
             }
             if (code != 0) {
-                Engine::Journey::Log("faction refused kq_syndicate/get_open_syndicates/ " + std::to_string(code));
+                Engine::Journey::Log("faction refused kq_syndicate/get_open_syndicates/ " +
+                                     std::to_string(code));
             }
             const auto& open = AllianceManager::Instance().OpenAlliances;
             // A different part of a long list each time the screen opens.
@@ -138,7 +134,8 @@ void FactionSearchController::RequestOpenList() {
 }
 
 void FactionSearchController::OnClickSearch() {
-    const std::string name = searchField ? FactionCreateController::Trimmed(searchField->text()) : std::string();
+    const std::string name =
+        searchField ? FactionEditController::Trimmed(searchField->text()) : std::string();
     if (name.empty()) {
         RequestOpenList();
         return;
@@ -146,7 +143,9 @@ void FactionSearchController::OnClickSearch() {
     Engine::Ref<FactionSearchController> self(this);
     Send(
         KQMPMessageType::GET_OPEN_ALLIANCES_BY_NAME,
-        [name](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetAllAlliancesByName(s, name, std::move(cb)); },
+        [name](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::GetAllAlliancesByName(s, name, std::move(cb));
+        },
         [self](int code) {
             if (!self) {
                 return;
@@ -161,7 +160,7 @@ void FactionSearchController::OnClickSearch() {
 
 void FactionSearchController::OnClickCreate() {
     if (UIManager* screens = Screens()) {
-        screens->QueuePush(FactionCreateController::PREFAB_NAME);
+        screens->QueuePush(FactionEditController::PREFAB_NAME);
     }
 }
 
@@ -191,112 +190,4 @@ void FactionSearchController::ShowTiles(const std::vector<std::shared_ptr<Allian
         emptyText->gameObject()->SetActive(drawn == 0);
     }
     Engine::Journey::Log("faction search " + std::to_string(drawn));
-}
-
-// --- create -----------------------------------------------------------------------------------------
-
-std::string FactionCreateController::Trimmed(const std::string& name) {
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
-FactionCreateController::NameProblem FactionCreateController::CheckName(const std::string& name) {
-    const std::string trimmed = Trimmed(name);
-    if (trimmed.empty()) {
-        return NameProblem::Empty;
-    }
-    if (!std::all_of(name.begin(), name.end(), [](char c) { return IsNameCharacter(static_cast<unsigned char>(c)); })) {
-        return NameProblem::BadCharacter;
-    }
-    if (trimmed.size() < kMinNameLength) {
-        return NameProblem::TooShort;
-    }
-    if (trimmed.size() > kMaxNameLength) {
-        return NameProblem::TooLong;
-    }
-    return NameProblem::None;
-}
-
-void FactionCreateController::Setup() {
-    if (nameField) {
-        nameField->SetCharacterLimit(int(kMaxNameLength));
-        Engine::Ref<FactionCreateController> self(this);
-        nameField->onValueChanged.AddListener([self](const std::string& text) {
-            if (self) {
-                self->OnNameChanged(text);
-            }
-        });
-    }
-}
-
-Engine::Routine FactionCreateController::PushRoutine(InfoPtr info) {
-    if (priceText) {
-        const auto& cost = MiscParams::AllianceCreateCost();
-        priceText->SetText(std::to_string(cost.amount) + " " + cost.itemID);
-    }
-    OnNameChanged(nameField ? nameField->text() : std::string());
-    co_await UIScreen::PushRoutine(std::move(info));
-}
-
-void FactionCreateController::OnNameChanged(const std::string& text) {
-    if (nameCounter) {
-        nameCounter->SetText(std::to_string(Trimmed(text).size()) + "/" + std::to_string(kMaxNameLength));
-    }
-    if (problemText) {
-        problemText->SetText("");
-    }
-}
-
-void FactionCreateController::OnClickConfirm() {
-    if (sending_ || !nameField) {
-        return;
-    }
-    const std::string name = Trimmed(nameField->text());
-    static const char* const kProblems[] = {"", "Enter a name.", "Use at least 3 characters.",
-                                            "Use at most 18 characters.", "Use only letters, digits and spaces."};
-    const NameProblem problem = CheckName(nameField->text());
-    if (problem != NameProblem::None) {
-        if (problemText) {
-            problemText->SetText(kProblems[int(problem)]);
-        }
-        static const char* const kWords[] = {"", "empty", "short", "long", "characters"};
-        Engine::Journey::Log(std::string("faction name refused ") + kWords[int(problem)]);
-        return;
-    }
-    // The founding cost is the server's to check and charge: the request carries none.
-    Engine::Ref<FactionCreateController> self(this);
-    sending_ = Send(
-        KQMPMessageType::ALLIANCE_CREATED,
-        [name](ServerSession& s, OrvCore::MessageCallback cb) {
-            return MP::CreateAlliance(s, "", name, "", "", "", "EN", AllianceData::FACTION_TYPE_ID_OPEN, "000000",
-                                      std::move(cb));
-        },
-        [self](int code) {
-            if (!self) {
-                return;
-            }
-            self->sending_ = false;
-            const auto& mine = AllianceManager::Instance().PlayerAlliance;
-            if (code != 0 || !mine->hasRealAllianceName()) {
-                // The screen and the typed name stay for another try.
-                Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ " +
-                                     std::to_string(code != 0 ? code : -1));
-                if (self->problemText) {
-                    self->problemText->SetText("The faction could not be founded (" + std::to_string(code) + ").");
-                }
-                return;
-            }
-            Engine::Journey::Log("faction created " + mine->Name + " " + mine->ID);
-            if (UIManager* screens = Screens()) {
-                screens->QueuePop();
-                screens->QueuePop();
-                screens->QueuePush(FactionHomeController::PREFAB_NAME);
-            }
-        });
-    if (!sending_) {
-        Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ -1");
-    }
 }
