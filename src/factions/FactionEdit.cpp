@@ -520,71 +520,79 @@ void FactionEditController::OnClickConfirm() {
     StartRoutine(ConfirmRoutine(), "FactionConfirm");
 }
 
+std::vector<FactionEditController::Change> FactionEditController::ChangesFrom(const AllianceData& before,
+                                                                              const AllianceLogoData* logo,
+                                                                              const std::string& motd,
+                                                                              const std::string& recruiting,
+                                                                              const std::string& status) {
+    std::vector<Change> changes;
+    if (logo && logo->Name != before.Symbol) {
+        changes.push_back({Change::Kind::Symbol, logo->Name, "edit_faction_logo"});
+    }
+    // A stored blank shows as an empty field: leaving it empty is no change.
+    if (motd != ShownMessage(before.Headline)) {
+        // The server keeps a blank for an empty message of the day.
+        std::string text = CleanText(motd.empty() ? " " : motd);
+        changes.push_back({Change::Kind::Headline, text.empty() ? " " : text, "edit_day_message"});
+    }
+    if (recruiting != ShownMessage(before.Description)) {
+        changes.push_back({Change::Kind::Description, CleanText(recruiting), "edit_recruiting _message"});
+    }
+    if (status != before.RecruitmentStatus) {
+        changes.push_back({Change::Kind::Status, status, "edit_joiner_policy"});
+    }
+    return changes;
+}
+
 Engine::Routine FactionEditController::ConfirmRoutine() {
     // Compared with the record as it was when the player confirmed.
     const AllianceData before = AllianceManager::Instance().PlayerAlliance->Clone();
     const std::string id = before.ID;
-    auto sendAndWait = [](KQMPMessageType awaited, FactionRequests::Build build, const char* path,
-                          const char* attribute) -> Engine::Routine {
+    const std::vector<Change> changes =
+        ChangesFrom(before, chosenLogo_, motdField ? motdField->text() : ShownMessage(before.Headline),
+                    recruitingField ? recruitingField->text() : ShownMessage(before.Description),
+                    RECRUITMENT_STATUSES[std::size_t(selectedStatus_)].serverParam);
+    for (const Change& change : changes) {
+        static const char* const kPaths[] = {
+            "kq_syndicate/set_syndicate_symbol/", "kq_syndicate/set_syndicate_headline/",
+            "kq_syndicate/set_syndicate_description/", "kq_syndicate/set_syndicate_recruitment_status/"};
+        const std::string path = kPaths[int(change.kind)];
+        const Change::Kind kind = change.kind;
+        const std::string value = change.value;
         auto done = std::make_shared<bool>(false);
-        const bool sent = FactionRequests::Send(awaited, build, [done, path](int code) {
-            *done = true;
-            if (code != 0) {
-                Engine::Journey::Log(std::string("faction refused ") + path + " " + std::to_string(code));
-            }
-        });
+        const bool sent = FactionRequests::Send(
+            KQMPMessageType::UPDATE_ALLIANCE_DATA,
+            [kind, id, value](ServerSession& s, OrvCore::MessageCallback cb) {
+                switch (kind) {
+                case Change::Kind::Symbol:
+                    return MP::SetAllianceSymbol(s, id, value, std::move(cb));
+                case Change::Kind::Headline:
+                    return MP::SetAllianceHeadline(s, id, value, std::move(cb));
+                case Change::Kind::Description:
+                    return MP::SetAllianceDescription(s, id, value, std::move(cb));
+                case Change::Kind::Status:
+                    break;
+                }
+                return MP::SetAllianceStatus(s, id, value, std::move(cb));
+            },
+            [done, path](int code) {
+                *done = true;
+                if (code != 0) {
+                    Engine::Journey::Log("faction refused " + path + " " + std::to_string(code));
+                }
+            });
         if (sent) {
+            // One at a time: the next goes once this one is answered and nothing else blocks.
             Engine::WaitUntil wait{[done] {
                 return *done && !(OrvCore::KQMultiplayer::HasInstance() &&
                                   OrvCore::KQMultiplayer::Instance()->IsBlocked());
             }};
             co_await std::move(wait);
         }
-        TrackAttribute(attribute);
-    };
-    if (chosenLogo_ && chosenLogo_->Name != before.Symbol) {
-        const std::string symbol = chosenLogo_->Name;
-        co_await sendAndWait(
-            KQMPMessageType::UPDATE_ALLIANCE_DATA,
-            [id, symbol](ServerSession& s, OrvCore::MessageCallback cb) {
-                return MP::SetAllianceSymbol(s, id, symbol, std::move(cb));
-            },
-            "kq_syndicate/set_syndicate_symbol/", "edit_faction_logo");
-    }
-    const std::string motd = motdField ? motdField->text() : std::string();
-    if (motdField && motd != before.Headline) {
-        std::string text = CleanText(motd.empty() ? " " : motd);
-        if (text.empty()) {
-            text = " ";
-        }
-        co_await sendAndWait(
-            KQMPMessageType::UPDATE_ALLIANCE_DATA,
-            [id, text](ServerSession& s, OrvCore::MessageCallback cb) {
-                return MP::SetAllianceHeadline(s, id, text, std::move(cb));
-            },
-            "kq_syndicate/set_syndicate_headline/", "edit_day_message");
-    }
-    const std::string recruiting = recruitingField ? recruitingField->text() : std::string();
-    if (recruitingField && recruiting != before.Description) {
-        const std::string text = CleanText(recruiting);
-        co_await sendAndWait(
-            KQMPMessageType::UPDATE_ALLIANCE_DATA,
-            [id, text](ServerSession& s, OrvCore::MessageCallback cb) {
-                return MP::SetAllianceDescription(s, id, text, std::move(cb));
-            },
-            "kq_syndicate/set_syndicate_description/", "edit_recruiting _message");
-    }
-    const std::string status = RECRUITMENT_STATUSES[std::size_t(selectedStatus_)].serverParam;
-    if (status != before.RecruitmentStatus) {
-        co_await sendAndWait(
-            KQMPMessageType::UPDATE_ALLIANCE_DATA,
-            [id, status](ServerSession& s, OrvCore::MessageCallback cb) {
-                return MP::SetAllianceStatus(s, id, status, std::move(cb));
-            },
-            "kq_syndicate/set_syndicate_recruitment_status/", "edit_joiner_policy");
+        TrackAttribute(change.attribute);
     }
     sending_ = false;
-    Engine::Journey::Log("faction edited " + before.Name);
+    Engine::Journey::Log("faction edited " + before.Name + " changes " + std::to_string(changes.size()));
     if (UIManager* screens = Screens()) {
         screens->QueuePop();
     }

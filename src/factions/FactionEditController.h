@@ -94,6 +94,16 @@ public:
     // What a message field accepts of a typed character: 0 for a line feed, half a surrogate
     // pair, a character outside the basic plane, or any character once the text is at the limit.
     static char32_t FilterMessageCharacter(const std::string& text, int max, char32_t added);
+    // One value the edit sends, in the order they go: the logo, the message of the day, the
+    // recruiting message, the status; none for a value left as the record has it.
+    struct Change {
+        enum class Kind { Symbol, Headline, Description, Status } kind;
+        std::string value;
+        const char* attribute;
+    };
+    static std::vector<Change> ChangesFrom(const AllianceData& before, const AllianceLogoData* logo,
+                                           const std::string& motd, const std::string& recruiting,
+                                           const std::string& status);
     // The name as sent: without white space at either end.
     static std::string Trimmed(const std::string& name);
     // The profanity replaced when the profanity table is loaded.

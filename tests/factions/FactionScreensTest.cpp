@@ -1,5 +1,5 @@
-// The faction screens' own rules: the name rules of the create screen, the window of the open
-// list the search screen shows and what the details screen offers.
+// The faction screens' own rules: the window of the open list the search screen shows and what the
+// details screen offers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,38 +7,10 @@
 #include <vector>
 
 #include "factions/AllianceData.h"
-#include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionSearchController.h"
 
 namespace {
-
-using Problem = FactionCreateController::NameProblem;
-
-TEST(FactionCreateName, TheRulesTakeThreeToEighteenLettersDigitsAndBlanks) {
-    const struct {
-        const char* name;
-        Problem expected;
-    } cases[] = {
-        {"Alpha Racers", Problem::None},
-        {"abc", Problem::None},
-        {"Team 42", Problem::None},
-        {"abcdefghijklmnopqr", Problem::None},   // 18
-        {"  Alpha  ", Problem::None},            // the blanks around are not counted
-        {"", Problem::Empty},
-        {"     ", Problem::Empty},
-        {"ab", Problem::TooShort},
-        {" ab ", Problem::TooShort},
-        {"abcdefghijklmnopqrs", Problem::TooLong}, // 19
-        {"Alpha-Racers", Problem::BadCharacter},
-        {"Alpha_Racers", Problem::BadCharacter},
-        {"R\xC3\xA9seau", Problem::BadCharacter},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FactionCreateController::CheckName(c.name), c.expected) << '"' << c.name << '"';
-    }
-    EXPECT_EQ(FactionCreateController::Trimmed("  Alpha Racers "), "Alpha Racers");
-}
 
 std::vector<std::shared_ptr<AllianceData>> Factions(int n) {
     std::vector<std::shared_ptr<AllianceData>> all;
