@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/DateTime.h"
 #include "engine/objects/Event.h"
+#include "engine/util/DateTime.h"
 
 #include "engine/util/JsonFwd.h"
 #include "factions/AllianceData.h"
@@ -18,6 +18,7 @@
 class AllianceUserData;
 class FactionPermissionData;
 
+class QuestData;
 class AllianceManager {
 public:
     static AllianceManager& Instance();
@@ -39,7 +40,9 @@ public:
     void LoadPlayerDataFromDict(const Engine::Json::Object& record);
     void SetPendingApplications(const std::vector<std::string>& ids);
     void ClearPendingApplication();
-    bool IsPendingApplication(const std::string& allianceId) const { return pendingApplications_.count(allianceId) > 0; }
+    bool IsPendingApplication(const std::string& allianceId) const {
+        return pendingApplications_.count(allianceId) > 0;
+    }
     // Raised when the set of pending applications changes (a replacement or clear always counts).
     Engine::Event<> OnPendingApplicationAllianceIdsChanged;
     void AddPendingApplication(const std::string& allianceId);
@@ -57,6 +60,8 @@ public:
     // first ready frame after a reset, which also asks for the player's faction.
     void Tick(float deltaSeconds);
     void ForceNextUpdate() { timeUntilNextUpdate_ = 0; }
+    // The last quest of the campaign's main line, found once for the profiles' progress tiles.
+    const QuestData* LastPVEQuest = nullptr;
     // Asks the server for the player's open help requests, the screen blocked until they come;
     // done hears whether they came. False when nothing could be sent.
     static bool UpdateHealRequestData(std::function<void(bool success)> done);
@@ -127,9 +132,13 @@ public:
     std::string transferNewOwner;
 
     // The rank-privilege table, kept as data: no client decision reads it.
-    void SetRankPrivileges(std::map<std::string, std::string> privileges) { rankPrivileges_ = std::move(privileges); }
+    void SetRankPrivileges(std::map<std::string, std::string> privileges) {
+        rankPrivileges_ = std::move(privileges);
+    }
     std::vector<std::string> GetPiviledgeActions() const;
-    int GetMinimumRankForAction(const std::string& action) const { return rankPrivileges_.count(action) ? 1 : -1; }
+    int GetMinimumRankForAction(const std::string& action) const {
+        return rankPrivileges_.count(action) ? 1 : -1;
+    }
 
     // When the player leaves or is removed while the faction home is set up: back to the faction
     // entry of the menu, after the notice for a removal.

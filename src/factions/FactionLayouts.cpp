@@ -52,6 +52,11 @@ using namespace ScreenLayout;
     Register<FactionDetailsController>("OnClickLeave", &FactionDetailsController::OnClickLeave);
     Register<FactionDetailsController>("OnClickMassMessage", &FactionDetailsController::OnClickMassMessage);
     Register<FactionMemberTileController>("OnClick", &FactionMemberTileController::OnClick);
+    Register<FactionMemberTileController>("OnClickPower", &FactionMemberTileController::OnClickPower);
+    Register<FactionPlayerProfileInfoSlotController>("OnClickPower",
+                                                     &FactionPlayerProfileInfoSlotController::OnClickPower);
+    Register<FactionPlayerProfileStatTileController>("OnClickInfo",
+                                                     &FactionPlayerProfileStatTileController::OnClickInfo);
     using Profile = FactionPlayerProfileController;
     Register<Profile>("OnClickPromote", &Profile::OnClickPromote);
     Register<Profile>("OnClickDemote", &Profile::OnClickDemote);
@@ -335,6 +340,8 @@ Engine::GameObject* BuildMemberTile() {
     tile->roleLabel.Reset(BlankText("Role", button->transform(), {-330, -40}, {280, 36}, 24));
     tile->levelLabel.Reset(BlankText("Level", button->transform(), {-80, -40}, {200, 36}, 24));
     tile->powerLabel.Reset(BlankText("Power", button->transform(), {130, -40}, {200, 36}, 24));
+    tile->powerLabel->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(
+        tile, "OnClickPower");
     tile->lastOnlineLabel.Reset(BlankText("LastOnline", button->transform(), {340, -40}, {260, 36}, 22));
     return root;
 }
@@ -346,6 +353,8 @@ Engine::GameObject* BuildProfileInfoSlot(Engine::Transform* parent) {
     slot->nameLabel.Reset(BlankText("Name", t, {0, 170}, {880, 56}, 36));
     slot->levelLabel.Reset(BlankText("Level", t, {-300, 100}, {260, 44}, 28));
     slot->powerLabel.Reset(BlankText("Power", t, {0, 100}, {260, 44}, 28));
+    slot->powerLabel->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(
+        slot, "OnClickPower");
     slot->notorietyLabel.Reset(BlankText("Notoriety", t, {300, 100}, {260, 44}, 28));
     slot->factionTile.Reset(Tile("FactionTile", t, {0, -10}, false));
     Engine::GameObject* noFaction = Box("NoFaction", t, {0, -10}, {700, 60});
@@ -369,6 +378,7 @@ Engine::GameObject* BuildProfileStatSlot(Engine::Transform* parent) {
     Engine::GameObject* tileRoot = Box("StatTile", root->transform(), {0, -30}, {280, 170});
     Paint(tileRoot, kTile);
     auto* tile = tileRoot->AddComponent<FactionPlayerProfileStatTileController>();
+    tileRoot->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickInfo");
     tile->titleLabel.Reset(BlankText("Title", tileRoot->transform(), {0, 45}, {260, 40}, 24));
     tile->valueLabel.Reset(BlankText("Value", tileRoot->transform(), {0, -25}, {260, 70}, 40));
     tileRoot->SetActive(false);

@@ -22,10 +22,11 @@
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "events/pvp/PVPHubController.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionPlayerProfileController.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
-#include "ui/input/InputLock.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/ResourceCounterBar.h"
@@ -34,6 +35,7 @@
 #include "session/SessionManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -200,7 +202,8 @@ void TopMenuController::UpdateRankRing() {
     if (rank.mCurrentLevel != shownRank_ || player->RankXP != shownXp_) {
         shownRank_ = rank.mCurrentLevel;
         shownXp_ = player->RankXP;
-        Engine::Journey::Log("top bar rank " + std::to_string(shownRank_) + " xp " + std::to_string(shownXp_));
+        Engine::Journey::Log("top bar rank " + std::to_string(shownRank_) + " xp " +
+                             std::to_string(shownXp_));
     }
     const float fraction = std::clamp(rank.mPercentThroughCurrentLevel, 0.0f, 1.0f);
     if (xpFillBar) {
@@ -229,7 +232,8 @@ void TopMenuController::UpdatePlayBadges() {
     // their tiles badge them, while the events list they sit in is open to the player.
     int newCards = 0;
     auto* fightCards = Orv::GameFeatures::FightCardFeature::Instance();
-    if (fightCards && fightCards->Manager && BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
+    if (fightCards && fightCards->Manager &&
+        BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
         for (const auto& card : fightCards->Manager->GetCurrentFightCards(false)) {
             newCards += card && card->IsNew() && !card->Joined() ? 1 : 0;
         }
@@ -434,6 +438,16 @@ int Balance(int (QFResourceData::*of)() const) {
 
 void TopMenuController::OnClickTotalSC() {
     ShowTotal(TotalSCTipTarget, TotalSCTipConfig, "!!TOTAL_SC", Balance(&QFResourceData::SoftCurrency));
+}
+
+void TopMenuController::OnClickXPBar() {
+    AllianceManager& factions = AllianceManager::Instance();
+    const std::string self = AllianceManager::LocalPlayerId();
+    if (factions.GetAllianceUserData(self)) {
+        FactionPlayerProfileController::OpenPlayerProfile(self, factions.PlayerAlliance, false);
+    } else {
+        FactionPlayerProfileController::OpenMyPlayerProfile();
+    }
 }
 
 void TopMenuController::OnClickTotalHC() {
