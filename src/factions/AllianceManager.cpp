@@ -13,29 +13,29 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/OrvLogger.h"
 #include "core/QLGlobals.h"
 #include "core/RJUtils.h"
-#include "core/RJUtilsClock.h"
 #include "core/ReaderErrors.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "core/data/MiscParams.h"
-#include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
-#include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRosterClock.h"
-#include "factions/logos/AllianceLogoDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
-#include "server/bus/KQMultiplayer.h"
-#include "server/requests/Multiplayer.h"
-#include "server/requests/RJServerOp.h"
+#include "factions/logos/AllianceLogoDataManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/RJUtilsClock.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
-#include "session/economy/EconomyValues.h"
+#include "core/OrvLogger.h"
+#include "engine/util/Log.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "ui/popups/SimplePopupController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "session/economy/EconomyValues.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ AllianceUserData::AllianceUserData(std::string name, std::string id, int rank, i
 AllianceUserData::AllianceUserData(std::string name, std::string id, const std::string& role, int x, int z,
                                    int shard, long long lastOnline)
     : Id(std::move(id)), Name(std::move(name)), Role(role), Rank(RoleToRank(role)), X(x), Z(z), Shard(shard),
-      LastOnline(lastOnline) {}
+      LastOnline(lastOnline) {
+}
 
 namespace {
 
@@ -107,10 +108,9 @@ std::string SteppedRole(const AllianceUserData* member, int step) {
     if (!member) {
         return {};
     }
-    const FactionPermissionData* row =
-        FactionPermissionsDataManager::HasInstance()
-            ? FactionPermissionsDataManager::Instance().GetTargetRole(member->Role, step)
-            : nullptr;
+    const FactionPermissionData* row = FactionPermissionsDataManager::HasInstance()
+                                           ? FactionPermissionsDataManager::Instance().GetTargetRole(member->Role, step)
+                                           : nullptr;
     return row ? row->ID() : std::string("Recruit");
 }
 
@@ -153,8 +153,7 @@ std::string AllianceUserData::GetLastOnlineText() const {
     }
     const Engine::DateTime seen =
         Engine::DateTime(1970, 1, 1, Engine::DateTimeKind::Utc).AddMilliseconds(double(LastOnline));
-    if (FactionRosterClock::GetDeltaTime(seen).TotalSeconds() <
-        AllianceManager::PlayerFactionUpdateCycle() + 30) {
+    if (FactionRosterClock::GetDeltaTime(seen).TotalSeconds() < AllianceManager::PlayerFactionUpdateCycle() + 30) {
         return OrvLocalization::Get("!!ONLINE");
     }
     return OrvLocalization::Get("!!LAST_ONLINE") + ": " + FactionRosterClock::GetTimeAgo(seen);
@@ -266,7 +265,8 @@ std::shared_ptr<AllianceData> AllianceManager::GetAllianceData(const std::string
 }
 
 AllianceData::AllianceData(std::string name, std::string tag, int memberCount)
-    : Name(std::move(name)), Tag(std::move(tag)), MemberCount(memberCount) {}
+    : Name(std::move(name)), Tag(std::move(tag)), MemberCount(memberCount) {
+}
 
 void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
     auto text = [&record](const char* key, const char* fallback = "") -> std::string {
@@ -279,7 +279,7 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
             return v->to_number<double>();
         }
         return v && v->is_string() && !v->as_string().empty() ? std::atof(std::string(v->as_string()).c_str())
-                                                              : fallback;
+                                                                : fallback;
     };
     ID = text("syndicate_id", " ");
     const Engine::Json::Value* display = record.if_contains("syndicate_display_name");
@@ -316,15 +316,14 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
         }
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
-        analytics && AllianceManager::Instance().PlayerAlliance &&
-        ID == AllianceManager::Instance().PlayerAlliance->ID) {
+        analytics && AllianceManager::Instance().PlayerAlliance && ID == AllianceManager::Instance().PlayerAlliance->ID) {
         analytics->SetProperty("alliance_id", ID);
         analytics->SetProperty("alliance_name", Name);
     }
     AvailableColors = Ids(record, "purchased_colors");
     for (const AllianceColorData& color : AllianceManager::Instance().ColorBlueprints) {
-        if (color.colorCost == 0 && std::find(AvailableColors.begin(), AvailableColors.end(),
-                                              color.colorHex) == AvailableColors.end()) {
+        if (color.colorCost == 0 &&
+            std::find(AvailableColors.begin(), AvailableColors.end(), color.colorHex) == AvailableColors.end()) {
             AvailableColors.push_back(color.colorHex);
         }
     }
@@ -332,8 +331,7 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
     Level = int(std::trunc(number("syndicate_level", 1.0)));
     if (FactionPerksDataManager::HasInstance()) {
         // The last level has no row above it: the experience to go stays as it was.
-        if (const FactionPerkDataItem* next =
-                FactionPerksDataManager::Instance().GetData(std::to_string(Level + 1), true)) {
+        if (const FactionPerkDataItem* next = FactionPerksDataManager::Instance().GetData(std::to_string(Level + 1), true)) {
             XPtoNext = next->Exp;
         }
     }
@@ -545,15 +543,13 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 std::string RoleDisplayName(const std::string& role) {
-    const FactionPermissionData* row = FactionPermissionsDataManager::HasInstance()
-                                           ? FactionPermissionsDataManager::Instance().GetData(role, true)
-                                           : nullptr;
+    const FactionPermissionData* row =
+        FactionPermissionsDataManager::HasInstance() ? FactionPermissionsDataManager::Instance().GetData(role, true) : nullptr;
     return row ? row->Name : role;
 }
 
 OrvCore::SimplePopupController* Popups() {
-    return OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance()
-                                                         : nullptr;
+    return OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
 }
 
 // Sends a built request, blocking the screen until its awaited message when there is one.
@@ -574,8 +570,8 @@ ServerSession* OwnSession() {
 
 // The yes/no prompt of a role change: its texts name the member and the new role; yes sends the
 // built request and closes the member profile.
-void ShowRoleChangePrompt(const char* titleKey, const char* descKey, const char* yesKey,
-                          const std::string& memberName, const std::string& role,
+void ShowRoleChangePrompt(const char* titleKey, const char* descKey, const char* yesKey, const std::string& memberName,
+                          const std::string& role,
                           std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&)> build) {
     OrvCore::SimplePopupController* popups = Popups();
     if (!popups) {
@@ -604,8 +600,7 @@ void ShowRoleChangePrompt(const char* titleKey, const char* descKey, const char*
 void AllianceManager::PromoteUser(const std::string& memberId, const std::string& memberName) {
     const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(memberId);
     const std::shared_ptr<AllianceUserData> actor = GetAllianceUserData(LocalPlayerId());
-    if (!member || !actor ||
-        AllianceUserData::RoleToRank(actor->Role) >= AllianceUserData::RoleToRank(member->Role)) {
+    if (!member || !actor || AllianceUserData::RoleToRank(actor->Role) >= AllianceUserData::RoleToRank(member->Role)) {
         return;
     }
     OrvCore::SimplePopupController* popups = Popups();
@@ -616,19 +611,17 @@ void AllianceManager::PromoteUser(const std::string& memberId, const std::string
     if (FactionPermissionsDataManager::HasInstance() &&
         FactionPermissionsDataManager::Instance().IsNewRoleIsHighestRank(*member)) {
         transferNewOwner = memberId;
-        popups->ShowPrompt(
-            OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAD_TRANSFER"),
-            Replaced(OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAD_TRANSFER_DESC"), "{0}", memberName),
-            [this] { TransferLeadership(); }, [] {}, OrvLocalization::Get("!!ALLIANCE_TRANSFER"),
-            OrvLocalization::Get("!!BUTTON_CANCEL"));
+        popups->ShowPrompt(OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAD_TRANSFER"),
+                           Replaced(OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAD_TRANSFER_DESC"), "{0}", memberName),
+                           [this] { TransferLeadership(); }, [] {}, OrvLocalization::Get("!!ALLIANCE_TRANSFER"),
+                           OrvLocalization::Get("!!BUTTON_CANCEL"));
         return;
     }
     const std::string role = AllianceUserData::GetPromotedRole(member.get());
-    ShowRoleChangePrompt("!!FACTION_CONFIRM_PROMOTE_TITLE", "!!FACTION_CONFIRM_PROMOTE_DESC",
-                         "!!ALLIANCE_PROMOTE", memberName, role,
-                         [this, memberId, role](ServerSession& session) {
-                             return Multiplayer::Multiplayer::PromoteAllianceMember_V2(
-                                 session, PlayerAlliance->ID, memberId, role);
+    ShowRoleChangePrompt("!!FACTION_CONFIRM_PROMOTE_TITLE", "!!FACTION_CONFIRM_PROMOTE_DESC", "!!ALLIANCE_PROMOTE",
+                         memberName, role, [this, memberId, role](ServerSession& session) {
+                             return Multiplayer::Multiplayer::PromoteAllianceMember_V2(session, PlayerAlliance->ID,
+                                                                                       memberId, role);
                          });
 }
 
@@ -641,16 +634,14 @@ void AllianceManager::DemoteUser(const std::string& memberId) {
     auto& table = FactionPermissionsDataManager::Instance();
     const FactionPermissionData* lowest = table.GetData(table.GetLowestRole(), true);
     const int memberRank = AllianceUserData::RoleToRank(member->Role);
-    if (!lowest || AllianceUserData::RoleToRank(actor->Role) >= memberRank ||
-        memberRank >= lowest->FactionRank) {
+    if (!lowest || AllianceUserData::RoleToRank(actor->Role) >= memberRank || memberRank >= lowest->FactionRank) {
         return;
     }
     const std::string role = AllianceUserData::GetDemotedRole(member.get());
-    ShowRoleChangePrompt("!!FACTION_CONFIRM_DEMOTE_TITLE", "!!FACTION_CONFIRM_DEMOTE_DESC",
-                         "!!ALLIANCE_DEMOTE", member->Name, role,
-                         [this, memberId, role](ServerSession& session) {
-                             return Multiplayer::Multiplayer::DemoteAllianceMember_V2(
-                                 session, PlayerAlliance->ID, memberId, role);
+    ShowRoleChangePrompt("!!FACTION_CONFIRM_DEMOTE_TITLE", "!!FACTION_CONFIRM_DEMOTE_DESC", "!!ALLIANCE_DEMOTE",
+                         member->Name, role, [this, memberId, role](ServerSession& session) {
+                             return Multiplayer::Multiplayer::DemoteAllianceMember_V2(session, PlayerAlliance->ID,
+                                                                                      memberId, role);
                          });
 }
 
@@ -665,15 +656,12 @@ void AllianceManager::KickUser(const std::string& memberId) {
         return;
     }
     using OrvCore::OrvLocalization;
-    auto fill = [&](const char* key) {
-        return Replaced(OrvLocalization::Get(key), "<target_user>", member->Name);
-    };
+    auto fill = [&](const char* key) { return Replaced(OrvLocalization::Get(key), "<target_user>", member->Name); };
     popups->ShowPrompt(
         fill("!!FACTION_CONFIRM_KICK_TITLE"), fill("!!FACTION_CONFIRM_KICK_DESC"),
         [this, memberId] {
             if (ServerSession* session = OwnSession()) {
-                Execute(Multiplayer::Multiplayer::KickAllianceMember(*session, PlayerAlliance->ID, memberId,
-                                                                     nullptr),
+                Execute(Multiplayer::Multiplayer::KickAllianceMember(*session, PlayerAlliance->ID, memberId, nullptr),
                         OrvCore::KQMPMessageType::KICK_ALLIANCE_MEMBER);
             }
             if (closeMemberProfile) {
@@ -687,8 +675,7 @@ void AllianceManager::TransferLeadership() {
     const auto& members = PlayerAlliance->MemberIds;
     if (std::find(members.begin(), members.end(), transferNewOwner) != members.end()) {
         if (ServerSession* session = OwnSession()) {
-            Execute(Multiplayer::Multiplayer::TransferLeadership(*session, PlayerAlliance->ID,
-                                                                 transferNewOwner, nullptr),
+            Execute(Multiplayer::Multiplayer::TransferLeadership(*session, PlayerAlliance->ID, transferNewOwner, nullptr),
                     OrvCore::KQMPMessageType::TRANSFER_LEADERSHIP);
         }
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
@@ -700,8 +687,7 @@ void AllianceManager::TransferLeadership() {
         popups->ShowMessage(OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_TITLE"),
                             OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_NOT_IN_ALLIANCE"));
     }
-    OrvDebug::LogCriticalError(
-        "Transfer Error - Member is no longer a part of the alliance.  Transfer Failed.");
+    OrvDebug::LogCriticalError("Transfer Error - Member is no longer a part of the alliance.  Transfer Failed.");
 }
 
 std::string AllianceManager::ChooseSuccessor() const {
@@ -741,14 +727,12 @@ void AllianceManager::LeaveFaction() {
                 OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
         return;
     }
-    Execute(Multiplayer::Multiplayer::LeaveAlliance(*session, mine.ID, nullptr),
-            OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
+    Execute(Multiplayer::Multiplayer::LeaveAlliance(*session, mine.ID, nullptr), OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
 }
 
 void AllianceManager::AcceptJoinRequest(const std::string& memberId) {
     if (ServerSession* session = OwnSession()) {
-        Execute(Multiplayer::Multiplayer::ApproveAllianceApplication(*session, PlayerAlliance->ID, memberId,
-                                                                     nullptr),
+        Execute(Multiplayer::Multiplayer::ApproveAllianceApplication(*session, PlayerAlliance->ID, memberId, nullptr),
                 OrvCore::KQMPMessageType::APPROVE_INVITE_TO_ALLIANCE_SENT);
     }
     if (closeMemberProfile) {
@@ -758,8 +742,7 @@ void AllianceManager::AcceptJoinRequest(const std::string& memberId) {
 
 void AllianceManager::RejectJoinRequest(const std::string& memberId) {
     if (ServerSession* session = OwnSession()) {
-        Execute(Multiplayer::Multiplayer::RejectAllianceApplication(*session, PlayerAlliance->ID, memberId,
-                                                                    nullptr),
+        Execute(Multiplayer::Multiplayer::RejectAllianceApplication(*session, PlayerAlliance->ID, memberId, nullptr),
                 OrvCore::KQMPMessageType::REJECT_INVITE_TO_ALLIANCE_SENT);
     }
     if (closeMemberProfile) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
+#include "engine/objects/Event.h"
 
 #include "engine/util/JsonFwd.h"
 #include "factions/AllianceData.h"
@@ -40,9 +40,7 @@ public:
     void LoadPlayerDataFromDict(const Engine::Json::Object& record);
     void SetPendingApplications(const std::vector<std::string>& ids);
     void ClearPendingApplication();
-    bool IsPendingApplication(const std::string& allianceId) const {
-        return pendingApplications_.count(allianceId) > 0;
-    }
+    bool IsPendingApplication(const std::string& allianceId) const { return pendingApplications_.count(allianceId) > 0; }
     // Raised when the set of pending applications changes (a replacement or clear always counts).
     Engine::Event<> OnPendingApplicationAllianceIdsChanged;
     void AddPendingApplication(const std::string& allianceId);
@@ -132,13 +130,9 @@ public:
     std::string transferNewOwner;
 
     // The rank-privilege table, kept as data: no client decision reads it.
-    void SetRankPrivileges(std::map<std::string, std::string> privileges) {
-        rankPrivileges_ = std::move(privileges);
-    }
+    void SetRankPrivileges(std::map<std::string, std::string> privileges) { rankPrivileges_ = std::move(privileges); }
     std::vector<std::string> GetPiviledgeActions() const;
-    int GetMinimumRankForAction(const std::string& action) const {
-        return rankPrivileges_.count(action) ? 1 : -1;
-    }
+    int GetMinimumRankForAction(const std::string& action) const { return rankPrivileges_.count(action) ? 1 : -1; }
 
     // When the player leaves or is removed while the faction home is set up: back to the faction
     // entry of the menu, after the notice for a removal.

@@ -82,8 +82,7 @@ std::string FactionMessageTileData::RoleInBrackets() const {
 }
 
 std::shared_ptr<AllianceHelpChat> FactionMessageTileData::help() const {
-    return chatInfo->Type == EType::AllianceHelp ? std::dynamic_pointer_cast<AllianceHelpChat>(chatInfo)
-                                                 : nullptr;
+    return chatInfo->Type == EType::AllianceHelp ? std::dynamic_pointer_cast<AllianceHelpChat>(chatInfo) : nullptr;
 }
 
 std::string FactionMessageTileData::wrestlerName() const {
@@ -222,10 +221,7 @@ void FactionMessageTileController::PopulateImpl() {
 
 void FactionMessageTileController::UpdateImpl() {
     const std::string ago = data->timeAgo();
-    SetText(m_Type == Variant::Help     ? helpTimeStamp
-            : m_Type == Variant::System ? systemTimeStamp
-                                        : timeStamp,
-            ago);
+    SetText(m_Type == Variant::Help ? helpTimeStamp : m_Type == Variant::System ? systemTimeStamp : timeStamp, ago);
     if (m_Type == Variant::Help) {
         SetText(factionTokenCount, "1/" + std::to_string(FactionTokens()));
     }
@@ -256,11 +252,10 @@ void FactionMessageTileController::PopulateHelp() {
         }
     }
     SetText(factionTokenCount, "1/" + std::to_string(FactionTokens()));
-    SetText(helpProgress,
-            std::to_string(request->progressCurrent) + "/" + std::to_string(request->progressMax));
+    SetText(helpProgress, std::to_string(request->progressCurrent) + "/" + std::to_string(request->progressMax));
     if (helpProgressBar) {
-        helpProgressBar->SetFillAmount(
-            request->progressMax < 1 ? 0.0f : float(request->progressCurrent) / float(request->progressMax));
+        helpProgressBar->SetFillAmount(request->progressMax < 1 ? 0.0f
+                                                                : float(request->progressCurrent) / float(request->progressMax));
     }
     std::string info = OrvCore::OrvLocalization::Get("!!HELP_REQUEST_MESSAGE_DESC");
     Replace(info, "<requested_user_name>", data->username());
@@ -305,13 +300,11 @@ void FactionMessageTileController::OnClickHelp() {
         return;
     }
     if (request->isUser) {
-        OrvCore::ToastController::ShowSimpleText(
-            OrvCore::OrvLocalization::Get("!!FACTION_HELP_CANT_HELP_YOURSELF"));
+        OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!FACTION_HELP_CANT_HELP_YOURSELF"));
         return;
     }
     if (request->SelfClicked) {
-        OrvCore::ToastController::ShowSimpleText(
-            OrvCore::OrvLocalization::Get("!!FACTION_HELP_ALREADY_HELPED"));
+        OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!FACTION_HELP_ALREADY_HELPED"));
         return;
     }
     if (FactionTokens() >= 1) {
@@ -345,8 +338,7 @@ void FactionMessageTileController::AcceptHelpWithFactionToken() {
     }
     if (GameAchievementDataDataManager::HasInstance()) {
         GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Heal_Help, 1);
-        GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Daily_Heal_Help,
-                                                                  1);
+        GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Daily_Heal_Help, 1);
     }
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();
@@ -376,9 +368,7 @@ void FactionMessageTileController::Answer(bool accept) {
         },
         [accept, user](int code) {
             Engine::Journey::Log("faction request " + user + " " +
-                                 (code != 0 ? "refused " + std::to_string(code)
-                                  : accept  ? "accepted"
-                                            : "rejected"));
+                                 (code != 0 ? "refused " + std::to_string(code) : accept ? "accepted" : "rejected"));
         });
 }
 

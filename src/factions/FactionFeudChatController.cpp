@@ -44,8 +44,7 @@ std::string OwnTeamId() {
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string()
-                                      : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // A feud notice names the Unix second it is about; it shows only while that is ahead.
@@ -130,8 +129,7 @@ void FactionFeudChatController::Activate() {
     addToken_ = channel->OnMessageAdd.Subscribe(this, &FactionFeudChatController::OnAllianceChatAdd);
     removeToken_ = channel->OnMessageRemove.Subscribe(this, &FactionFeudChatController::OnAllianceChatRemove);
     if (auto* room = dynamic_cast<FactionChatChannel*>(channel)) {
-        helpToken_ =
-            room->OnAllianceHelpUpdate.Subscribe(this, &FactionFeudChatController::UpdateAllianceHelp);
+        helpToken_ = room->OnAllianceHelpUpdate.Subscribe(this, &FactionFeudChatController::UpdateAllianceHelp);
     }
     PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     if (holder && holder->SaveData.PlayerData) {
@@ -229,8 +227,8 @@ bool FactionFeudChatController::AddFactionMessageTile(const ChatChannel::Entry& 
     } else {
         factionMessageTileList.push_back(record);
     }
-    Engine::Journey::Log(std::string("faction chat ") + ChatEntryInfo::TypeName(entry->Type) + " " +
-                         entry->UDID + " " + record->message());
+    Engine::Journey::Log(std::string("faction chat ") + ChatEntryInfo::TypeName(entry->Type) + " " + entry->UDID + " " +
+                         record->message());
     return true;
 }
 
@@ -293,14 +291,13 @@ void FactionFeudChatController::RefreshChatScroller(bool, int) {
     FactionLayouts::ClearRows(listRoot.Get());
     Engine::Ref<FactionFeudChatController> self(this);
     // The newest rows that fit, the list sitting at its end.
-    const std::size_t first =
-        factionMessageTileList.size() > kVisibleRows ? factionMessageTileList.size() - kVisibleRows : 0;
+    const std::size_t first = factionMessageTileList.size() > kVisibleRows ? factionMessageTileList.size() - kVisibleRows : 0;
     for (std::size_t i = first; i < factionMessageTileList.size(); ++i) {
         const auto& record = factionMessageTileList[i];
         const std::string name = record->TemplateName();
         Engine::GameObject* source = name == FactionMessageTileData::kSelfTemplate ? selfTemplate.Get()
-                                     : name == FactionMessageTileData::kTemplate   ? messageTemplate.Get()
-                                                                                 : achievementTemplate.Get();
+                                     : name == FactionMessageTileData::kTemplate  ? messageTemplate.Get()
+                                                                                  : achievementTemplate.Get();
         if (!source) {
             continue;
         }
@@ -401,8 +398,7 @@ void FactionFeudChatController::SendChat(const std::string& text) {
     ChatEntryInfo entry;
     std::string room;
     if (channelType == ChatChannelType::FACTION_FEUD) {
-        room = channel->channelName.rfind("Chat", 0) == 0 ? channel->channelName.substr(4)
-                                                          : channel->channelName;
+        room = channel->channelName.rfind("Chat", 0) == 0 ? channel->channelName.substr(4) : channel->channelName;
         entry.TeamID = OwnTeamId();
     } else {
         room = mine.ID;
@@ -412,8 +408,7 @@ void FactionFeudChatController::SendChat(const std::string& text) {
     }
     PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     entry.UDID = ChatEntryInfo::LocalPlayerId();
-    entry.UserName =
-        holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->MultiplayerPlayerName : "";
+    entry.UserName = holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->MultiplayerPlayerName : "";
     entry.Message = text;
     entry.TargetAlliance = mine.Name;
     entry.AllianceId = mine.ID;

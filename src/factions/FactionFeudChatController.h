@@ -74,8 +74,7 @@ public:
 private:
     ChatChannel* Channel() const;
     void DropRecord(const ChatEntryInfo* entry);
-    Engine::SubscriptionToken clearToken_ = 0, addToken_ = 0, removeToken_ = 0, helpToken_ = 0,
-                              unblockToken_ = 0;
+    Engine::SubscriptionToken clearToken_ = 0, addToken_ = 0, removeToken_ = 0, helpToken_ = 0, unblockToken_ = 0;
     ChatChannel* attached_ = nullptr;
     Engine::Ref<ChatChannelManager> attachedOwner_;
     bool started_ = false;

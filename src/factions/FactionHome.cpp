@@ -6,7 +6,6 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtilsClock.h"
-#include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
@@ -26,6 +25,7 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequestHelpController.h"
 #include "factions/FactionRequests.h"
+#include "core/ScenicExtensions.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
@@ -54,8 +54,7 @@ OrvCore::KQMultiplayer* Bus() {
 }
 
 std::size_t CodePoints(const std::string& text) {
-    return std::size_t(
-        std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+    return std::size_t(std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -63,9 +62,7 @@ std::size_t CodePoints(const std::string& text) {
 bool AllianceManager::UpdateHealRequestData(std::function<void(bool success)> done) {
     return FactionRequests::Send(
         KQMPMessageType::GET_HEAL_REQUEST_DATA,
-        [](ServerSession& s, OrvCore::MessageCallback cb) {
-            return MP::GetHealRequestData(s, std::move(cb));
-        },
+        [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetHealRequestData(s, std::move(cb)); },
         [done](int code) {
             if (done) {
                 done(code == 0);
@@ -86,12 +83,11 @@ void FactionHomeController::Setup() {
             self->UpdateFactionInfo();
         }
     });
-    removedToken_ =
-        bus->onProcessRemoveAllianceMember.Subscribe([self](const std::string&, const std::string&, bool) {
-            if (self) {
-                self->UpdateFactionInfo();
-            }
-        });
+    removedToken_ = bus->onProcessRemoveAllianceMember.Subscribe([self](const std::string&, const std::string&, bool) {
+        if (self) {
+            self->UpdateFactionInfo();
+        }
+    });
     updatedToken_ = bus->onProcessUpdateAllianceData.Subscribe([self] {
         if (self) {
             self->UpdateFactionInfo();
@@ -199,8 +195,7 @@ bool FactionHomeController::IsPlayerFaction() const {
 }
 
 bool FactionHomeController::CanChangeRole(const AllianceUserData* user, const AllianceUserData* mydata) {
-    return user && mydata &&
-           AllianceUserData::RoleToRank(mydata->Role) < AllianceUserData::RoleToRank(user->Role);
+    return user && mydata && AllianceUserData::RoleToRank(mydata->Role) < AllianceUserData::RoleToRank(user->Role);
 }
 
 void FactionHomeController::OnClickDetails() {
@@ -246,8 +241,7 @@ void FactionHomeController::OnClickEditMessageOfTheDay() {
                     return MP::SetAllianceHeadline(s, faction, *text, std::move(cb));
                 },
                 [self, text](int code) {
-                    Engine::Journey::Log(code == 0 ? "faction motd " + *text
-                                                   : "faction motd refused " + std::to_string(code));
+                    Engine::Journey::Log(code == 0 ? "faction motd " + *text : "faction motd refused " + std::to_string(code));
                     if (self && code == 0 && self->messageOfTheDay) {
                         self->messageOfTheDay->SetText(AllianceManager::Instance().PlayerAlliance->Headline);
                     }
@@ -256,8 +250,7 @@ void FactionHomeController::OnClickEditMessageOfTheDay() {
                 analytics->TrackAllianceAttributeDataV2("edit_day_message");
             }
         },
-        nullptr, OrvCore::PopupPriority::Normal, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"),
-        std::nullopt, field);
+        nullptr, OrvCore::PopupPriority::Normal, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"), std::nullopt, field);
 }
 
 void FactionHomeController::OnClickRequestHelp() {
@@ -268,14 +261,12 @@ void FactionHomeController::OnClickRequestHelp() {
 
 // ---- the request-help popup ----------------------------------------------------------------------
 
-bool FactionRequestHelpController::IsListed(CharacterItem& character,
-                                            const std::vector<std::string>& requested) {
+bool FactionRequestHelpController::IsListed(CharacterItem& character, const std::vector<std::string>& requested) {
     if (character.InFightCard || character.InFactionFeud || !character.Form) {
         return false;
     }
     const std::string id = character.Form->ID();
-    return std::find(requested.begin(), requested.end(), id) == requested.end() &&
-           character.CalculateIsInjured();
+    return std::find(requested.begin(), requested.end(), id) == requested.end() && character.CalculateIsInjured();
 }
 
 std::vector<std::shared_ptr<CharacterItem>> FactionRequestHelpController::Offered() {
@@ -291,8 +282,7 @@ std::vector<std::shared_ptr<CharacterItem>> FactionRequestHelpController::Offere
         }
     }
     // Strongest first; equals keep no promised order.
-    std::stable_sort(offered.begin(), offered.end(),
-                     [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
+    std::stable_sort(offered.begin(), offered.end(), [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
     return offered;
 }
 
@@ -304,15 +294,13 @@ Engine::Routine FactionRequestHelpController::PushRoutine(InfoPtr info) {
 void FactionRequestHelpController::UpdatePIP() {
     PlayerInfoScript* holder = Holder();
     const int slots = MiscParams::HealRequestSlotCount();
-    const int used =
-        holder && holder->SaveData.PlayerData ? int(holder->SaveData.PlayerData->HealRequestedSS.size()) : 0;
+    const int used = holder && holder->SaveData.PlayerData ? int(holder->SaveData.PlayerData->HealRequestedSS.size()) : 0;
     if (mPIPAvailability) {
         std::string text = OrvCore::OrvLocalization::Get("!!FACTION_HELP_AVAILABILITY");
         for (const auto& [token, value] :
              {std::pair<std::string, std::string>{"<available>", std::to_string(slots - used)},
               std::pair<std::string, std::string>{"<max>", std::to_string(slots)}}) {
-            for (auto at = text.find(token); at != std::string::npos;
-                 at = text.find(token, at + value.size())) {
+            for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
                 text.replace(at, token.size(), value);
             }
         }
@@ -337,8 +325,7 @@ void FactionRequestHelpController::Populate() {
                 tile->nameText->SetText(character->Name());
             }
         }
-        Engine::Journey::Log("faction help offer " + character->Form->ID() + " \"" + character->Name() +
-                             "\"");
+        Engine::Journey::Log("faction help offer " + character->Form->ID() + " \"" + character->Name() + "\"");
     }
 }
 
@@ -373,12 +360,10 @@ void FactionRequestHelpController::OnPortraitClicked(const std::shared_ptr<Chara
     const std::string id = character->Form->ID();
     Engine::Ref<FactionRequestHelpController> self(this);
     const bool sent = bus->SendHealRequest(character, [self, id](bool success, const Engine::Json::Object*) {
-        const auto* response =
-            Bus() ? Bus()->GetMessageResponse(OrvCore::MessageTypeText(KQMPMessageType::HEAL_REQUEST_SENT))
-                  : nullptr;
+        const auto* response = Bus() ? Bus()->GetMessageResponse(OrvCore::MessageTypeText(KQMPMessageType::HEAL_REQUEST_SENT))
+                                     : nullptr;
         if (!success || (response && response->errorCode < 0)) {
-            Engine::Journey::Log("faction help refused " + id + " " +
-                                 std::to_string(response ? response->errorCode : -1));
+            Engine::Journey::Log("faction help refused " + id + " " + std::to_string(response ? response->errorCode : -1));
             return;
         }
         Engine::Journey::Log("faction help sent " + id);

@@ -23,16 +23,14 @@ using FactionLayouts::Action;
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
     Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
-    Register<FactionHomeController>("OnClickEditMessageOfTheDay",
-                                    &FactionHomeController::OnClickEditMessageOfTheDay);
+    Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
     Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
     Register<FactionMessageTileController>("OnClickHelp", &FactionMessageTileController::OnClickHelp);
     Register<FactionMessageTileController>("OnClickAccept", &FactionMessageTileController::OnClickAccept);
     Register<FactionMessageTileController>("OnClickReject", &FactionMessageTileController::OnClickReject);
     Register<FactionMessageTileController>("OnClickWrestler", &FactionMessageTileController::OnClickWrestler);
-    Register<FactionMessageTileController>("OnPlayerProfileClicked",
-                                           &FactionMessageTileController::OnPlayerProfileClicked);
+    Register<FactionMessageTileController>("OnPlayerProfileClicked", &FactionMessageTileController::OnPlayerProfileClicked);
     Register<FactionRequestHelpTile>("OnClick", &FactionRequestHelpTile::OnClick);
     Register<FactionRequestHelpController>("OnClickBack", &FactionRequestHelpController::OnClickBack);
     return true;
@@ -53,24 +51,20 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     Engine::GameObject* chat = Fill("ChatObject", top);
     tile->chatObject.Reset(chat);
     Engine::TextLabel* nameLabel = nullptr;
-    Engine::Button* nameButton =
-        MakeButton("UserName", chat->transform(), {-300, 26}, {320, 40}, "", &nameLabel);
+    Engine::Button* nameButton = MakeButton("UserName", chat->transform(), {-300, 26}, {320, 40}, "", &nameLabel);
     nameButton->onClick.AddPersistentListener(tile, "OnPlayerProfileClicked");
     tile->userName.Reset(nameLabel);
     tile->MessageButton.Reset(nameButton);
     tile->timeStamp.Reset(BlankText("TimeStamp", chat->transform(), {340, 26}, {240, 36}, 22));
     tile->message.Reset(BlankText("Message", chat->transform(), {-100, -18}, {720, 44}, 30));
     Engine::GameObject* buttons = Box("ChatButtons", chat->transform(), {330, -18}, {260, 50});
-    tile->yesButton.Reset(
-        Action("Accept", buttons->transform(), {-65, 0}, {120, 48}, "Accept", tile, "OnClickAccept"));
-    tile->noButton.Reset(
-        Action("Reject", buttons->transform(), {65, 0}, {120, 48}, "Reject", tile, "OnClickReject"));
+    tile->yesButton.Reset(Action("Accept", buttons->transform(), {-65, 0}, {120, 48}, "Accept", tile, "OnClickAccept"));
+    tile->noButton.Reset(Action("Reject", buttons->transform(), {65, 0}, {120, 48}, "Reject", tile, "OnClickReject"));
     tile->chatButtonsObject.Reset(buttons);
 
     Engine::GameObject* system = Fill("SystemMessageObject", top);
     tile->systemMessageObject.Reset(system);
-    tile->systemSprite.Reset(
-        Paint(Box("SystemSprite", system->transform(), {-440, 0}, {30, 30}), Engine::Color::white()));
+    tile->systemSprite.Reset(Paint(Box("SystemSprite", system->transform(), {-440, 0}, {30, 30}), Engine::Color::white()));
     tile->systemMessage.Reset(BlankText("SystemMessage", system->transform(), {-40, 0}, {760, 44}, 28));
     tile->systemTimeStamp.Reset(BlankText("SystemTimeStamp", system->transform(), {380, 0}, {160, 36}, 22));
 
@@ -78,18 +72,14 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     tile->helpObject.Reset(help);
     tile->helpUserName.Reset(BlankText("HelpUserName", help->transform(), {-300, 26}, {320, 36}, 24));
     Engine::TextLabel* racer = nullptr;
-    Engine::Button* racerButton =
-        MakeButton("HelpWrestler", help->transform(), {-300, -20}, {320, 40}, "", &racer);
+    Engine::Button* racerButton = MakeButton("HelpWrestler", help->transform(), {-300, -20}, {320, 40}, "", &racer);
     racerButton->onClick.AddPersistentListener(tile, "OnClickWrestler");
     tile->helpWrestlerName.Reset(racer);
     tile->helpProgress.Reset(BlankText("HelpProgress", help->transform(), {0, 26}, {160, 36}, 26));
-    tile->helpProgressBar.Reset(Paint(Box("HelpProgressBar", help->transform(), {0, -20}, {200, 16}),
-                                      Engine::Color(0.35f, 0.85f, 0.4f)));
+    tile->helpProgressBar.Reset(Paint(Box("HelpProgressBar", help->transform(), {0, -20}, {200, 16}), Engine::Color(0.35f, 0.85f, 0.4f)));
     tile->helpTimeStamp.Reset(BlankText("HelpTimeStamp", help->transform(), {180, 26}, {160, 36}, 22));
-    tile->factionTokenCount.Reset(
-        BlankText("FactionTokenCount", help->transform(), {180, -20}, {120, 36}, 22));
-    tile->helpButton.Reset(
-        Action("Help", help->transform(), {380, 0}, {140, 60}, "Help", tile, "OnClickHelp"));
+    tile->factionTokenCount.Reset(BlankText("FactionTokenCount", help->transform(), {180, -20}, {120, 36}, 22));
+    tile->helpButton.Reset(Action("Help", help->transform(), {380, 0}, {140, 60}, "Help", tile, "OnClickHelp"));
     tile->helpInfoText.Reset(BlankText("HelpInfo", help->transform(), {0, -60}, {10, 10}, 1));
     root->SetActive(false);
     return root;
@@ -109,8 +99,7 @@ Engine::GameObject* AchievementTile(Engine::Transform* parent) {
 }
 
 // The chat panel: the tiles, the input line and "Send".
-FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 center,
-                                     Engine::Vector2 size) {
+FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 center, Engine::Vector2 size) {
     Engine::GameObject* root = Box("FactionChat", parent, center, size);
     Paint(root, kPanel);
     auto* panel = root->AddComponent<FactionFeudChatController>();
@@ -119,8 +108,7 @@ FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 
     Engine::GameObject* list = Box("ChatList", top, {0, 20}, {size.x - 20, size.y - 220});
     list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(6);
     panel->listRoot.Reset(list);
-    panel->chatInput.Reset(
-        FactionLayouts::TextField("ChatInput", top, {-130, -size.y / 2 + 60}, {680, 90}, "Say something"));
+    panel->chatInput.Reset(FactionLayouts::TextField("ChatInput", top, {-130, -size.y / 2 + 60}, {680, 90}, "Say something"));
     panel->chatInput->SetCharacterLimit(200);
     Action("Send", top, {360, -size.y / 2 + 60}, {200, 90}, "Send", panel, "OnClickSend");
     Engine::GameObject* spinner = Box("Spinner_Root", top, {0, 0}, {80, 80});
@@ -139,13 +127,12 @@ Engine::GameObject* BuildHome() {
     Engine::Transform* top = root->transform();
     screen->factionTile.Reset(FactionLayouts::Tile("MyFaction", top, {0, 480}, false));
     Action("Details", top, {300, 350}, {300, 80}, "Details", screen, "OnClickDetails");
-    Engine::GameObject* help =
-        Action("AskForHelp", top, {-300, 350}, {360, 80}, "Ask for help", screen, "OnClickRequestHelp")
-            ->gameObject();
+    Engine::GameObject* help = Action("AskForHelp", top, {-300, 350}, {360, 80}, "Ask for help", screen, "OnClickRequestHelp")
+                                   ->gameObject();
     screen->helpStackBadge.Reset(BlankText("HelpBadge", help->transform(), {170, 40}, {60, 40}, 24));
     screen->messageOfTheDay.Reset(BlankText("MessageOfTheDay", top, {-120, 260}, {760, 70}, 28));
-    screen->messageOfTheDayButton.Reset(Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit",
-                                               screen, "OnClickEditMessageOfTheDay"));
+    screen->messageOfTheDayButton.Reset(
+        Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
     Engine::GameObject* tray = Box("FeudTray", top, {0, 200}, {900, 40});
     tray->SetActive(false);
     screen->feudTray.Reset(tray);
@@ -192,7 +179,6 @@ void FactionLayouts::ClearRows(Engine::GameObject* root) {
 void FactionLayouts::RegisterHomeTemplates() {
     ScreenRegistration::Register(FactionHomeController::PREFAB_NAME, FactionHomeController::kTemplatePath,
                                  "!!BUTTON_ALLIANCE", BuildHome);
-    ScreenRegistration::Register(FactionRequestHelpController::kShortName,
-                                 FactionRequestHelpController::kTemplatePath, "!!REQUEST_HELP_OLD",
-                                 BuildRequestHelp);
+    ScreenRegistration::Register(FactionRequestHelpController::kShortName, FactionRequestHelpController::kTemplatePath,
+                                 "!!REQUEST_HELP_OLD", BuildRequestHelp);
 }

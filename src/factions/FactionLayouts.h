@@ -22,9 +22,8 @@ void RegisterHomeTemplates();
 
 // The screens' parts: a labelled button calling method on target, a text field with its hint,
 // and a faction tile (a button that opens the faction's details when asked to).
-Engine::Button* Action(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                       Engine::Vector2 size, const std::string& label, Engine::Object* target,
-                       const char* method);
+Engine::Button* Action(const std::string& name, Engine::Transform* parent, Engine::Vector2 center, Engine::Vector2 size,
+                       const std::string& label, Engine::Object* target, const char* method);
 Engine::InputField* TextField(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                               Engine::Vector2 size, const std::string& hint);
 FactionTileController* Tile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <exception>
 #include <functional>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,20 +17,20 @@
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
-#include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "server/HXServer.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
@@ -158,8 +158,7 @@ void Remove(std::vector<std::string>& list, const std::string& id) {
 }
 
 std::string Replace(std::string text, const std::string& token, const std::string& value) {
-    for (std::size_t at = text.find(token); at != std::string::npos;
-         at = text.find(token, at + value.size())) {
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
         text.replace(at, token.size(), value);
     }
     return text;
@@ -176,12 +175,10 @@ void Track(const std::string& action) {
 }
 
 // A list of faction records from a JSON text item; none when it is no list.
-std::optional<std::vector<std::shared_ptr<AllianceData>>> Records(const std::string& type,
-                                                                  const Items& items) {
+std::optional<std::vector<std::shared_ptr<AllianceData>>> Records(const std::string& type, const Items& items) {
     const std::optional<Json> parsed = items.Parsed(0);
     if (!parsed || !parsed->is_array()) {
-        Engine::Debug::LogWarning("message " + type +
-                                  ": no list of faction records: " + items.Text(0).substr(0, 200));
+        Engine::Debug::LogWarning("message " + type + ": no list of faction records: " + items.Text(0).substr(0, 200));
         return std::nullopt;
     }
     std::vector<std::shared_ptr<AllianceData>> out;
@@ -241,8 +238,8 @@ void ProcessPlayerAlliance(KQMultiplayer& bus, const std::string& type, const It
     Result result = Result::Error;
     const int code = CodeOf(bus, type);
     if (code != 0) {
-        Engine::Debug::LogWarning("Alliance creation/retrieval failed!: " +
-                                  KQMultiplayer::TranslateErrorCode(code) + "(" + std::to_string(code) + ")");
+        Engine::Debug::LogWarning("Alliance creation/retrieval failed!: " + KQMultiplayer::TranslateErrorCode(code) +
+                                  "(" + std::to_string(code) + ")");
         result = code == OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATEALREADYEXISTS)
                      ? Result::ErrorCreateAlreadyExists
                      : Result::Error;
@@ -267,8 +264,7 @@ void ProcessPlayerAlliance(KQMultiplayer& bus, const std::string& type, const It
         bus.onProcessPlayerAlliance.Invoke(result);
         return;
     }
-    bus.PlayerFactionLastUpdatedTime =
-        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
+    bus.PlayerFactionLastUpdatedTime = OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
     if (!MyFaction().hasRealAllianceName()) {
         bus.JoinAlliance(loaded->ID, loaded->Name, items.Int64(1).value_or(0));
     }
@@ -292,16 +288,14 @@ void ProcessApproveAllianceInviteReceived(KQMultiplayer& bus, const Items& items
     if (manager && manager->session) {
         for (const std::string& other : std::set<std::string>(Manager().PendingApplications())) {
             if (other != id) {
-                if (auto op = Multiplayer::Multiplayer::RevokeAllianceApplication(*manager->session, other,
-                                                                                  nullptr)) {
+                if (auto op = Multiplayer::Multiplayer::RevokeAllianceApplication(*manager->session, other, nullptr)) {
                     op->Execute();
                 }
             }
         }
     }
     OrvCore::ToastController::ShowSimpleText(
-        Replace(OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_ACCEPTED"), "<faction_name>", name),
-        kAllianceLink);
+        Replace(OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_ACCEPTED"), "<faction_name>", name), kAllianceLink);
     bus.JoinAlliance(id, name, 0);
     Track("Join");
     bus.onProcessAllianceJoinRequestAccepted.Invoke(id, name);
@@ -311,8 +305,8 @@ void ProcessApproveAllianceInviteReceived(KQMultiplayer& bus, const Items& items
 void ProcessAddAllianceMember(KQMultiplayer& bus, const Items& items) {
     const std::string id = items.Text(0), user = items.Text(1);
     if (!IsMine(id)) {
-        Engine::Debug::LogWarning("Incorrect alliance provided while adding user!: Current: " +
-                                  MyFaction().ID + " Provided: " + id);
+        Engine::Debug::LogWarning("Incorrect alliance provided while adding user!: Current: " + MyFaction().ID +
+                                  " Provided: " + id);
         return;
     }
     AllianceData& mine = MyFaction();
@@ -321,8 +315,7 @@ void ProcessAddAllianceMember(KQMultiplayer& bus, const Items& items) {
         mine.MemberIds.push_back(user);
     }
     const std::string role = items.Text(3);
-    auto member = std::make_shared<AllianceUserData>(items.Text(2), user, AllianceUserData::RoleToRank(role),
-                                                     0, 0, 0, 0);
+    auto member = std::make_shared<AllianceUserData>(items.Text(2), user, AllianceUserData::RoleToRank(role), 0, 0, 0, 0);
     member->Role = role;
     member->AllianceID = id;
     if (mine.hasRealAllianceName()) {
@@ -378,21 +371,18 @@ void ProcessUpdatePlayerAllianceData(KQMultiplayer& bus, const std::string& type
                 const FactionPermissionData* newRow = table.GetData(role, true);
                 if (oldRow && newRow && oldRow->FactionRank != newRow->FactionRank) {
                     if (!bus.RankToastDisabled && MyFaction().hasRealAllianceName()) {
-                        const char* key = newRow->FactionRank < oldRow->FactionRank
-                                              ? "!!FACTION_TOAST_PROMOTED"
-                                              : "!!FACTION_TOAST_DEMOTED";
-                        OrvCore::ToastController::ShowSimpleText(
-                            Replace(OrvCore::OrvLocalization::Get(key), "<new_role>",
-                                    OrvCore::OrvLocalization::Get(newRow->Name)));
+                        const char* key = newRow->FactionRank < oldRow->FactionRank ? "!!FACTION_TOAST_PROMOTED"
+                                                                                   : "!!FACTION_TOAST_DEMOTED";
+                        OrvCore::ToastController::ShowSimpleText(Replace(OrvCore::OrvLocalization::Get(key), "<new_role>",
+                                                                         OrvCore::OrvLocalization::Get(newRow->Name)));
                     }
                     Track("Assign Rank");
                 }
             }
             Engine::Json::Object data;
             data["role"] = role;
-            for (const auto& [key, index] :
-                 {std::pair{"blocked_syndicate_ids", 3}, std::pair{"pending_apply_syndicate_ids", 4},
-                  std::pair{"pending_invite_syndicate_ids", 5}}) {
+            for (const auto& [key, index] : {std::pair{"blocked_syndicate_ids", 3}, std::pair{"pending_apply_syndicate_ids", 4},
+                                             std::pair{"pending_invite_syndicate_ids", 5}}) {
                 Engine::Json::Array ids;
                 for (const std::string& fid : IdList(items, std::size_t(index))) {
                     ids.emplace_back(fid);
@@ -411,15 +401,14 @@ void ProcessTransferOwnership(KQMultiplayer& bus, const std::string& type, const
     const std::string id = items.Text(0), previous = items.Text(1), next = items.Text(2);
     if (!Failed(bus, type, "Failed to transfer ownership of alliance!: ")) {
         if (!IsMine(id)) {
-            Engine::Debug::LogWarning("Incorrect alliance provided for transfer of ownership!: Current: " +
-                                      MyFaction().ID + " Provided: " + id);
+            Engine::Debug::LogWarning("Incorrect alliance provided for transfer of ownership!: Current: " + MyFaction().ID +
+                                      " Provided: " + id);
         } else {
             MyFaction().Owner = next;
             std::string highest, below = "Recruit";
             if (FactionPermissionsDataManager::HasInstance()) {
                 std::vector<const FactionPermissionData*> rows;
-                for (const FactionPermissionData* row :
-                     FactionPermissionsDataManager::Instance().GetDatabase()) {
+                for (const FactionPermissionData* row : FactionPermissionsDataManager::Instance().GetDatabase()) {
                     if (row) {
                         rows.push_back(row);
                     }
@@ -455,8 +444,8 @@ void ProcessUpdateAllianceData(KQMultiplayer& bus, const std::string& type, cons
     }
     const std::string id = items.Text(0);
     if (!IsMine(id)) {
-        Engine::Debug::LogWarning("Incorrect alliance provided for updating alliance data!: Current: " +
-                                  MyFaction().ID + " Provided: " + id);
+        Engine::Debug::LogWarning("Incorrect alliance provided for updating alliance data!: Current: " + MyFaction().ID +
+                                  " Provided: " + id);
         return;
     }
     AllianceData& mine = MyFaction();
@@ -576,8 +565,7 @@ KQMultiplayer::AllianceProcessResult KQMultiplayer::GetfactionErrorCode(int code
     }
 }
 
-void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&,
-                                 std::int64_t messageThreshold) {
+void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&, std::int64_t messageThreshold) {
     if (ChatChannelManager::HasInstance()) {
         ChatChannelManager::Instance()->SubscribeToFactionChannels(allianceId);
     }
@@ -599,13 +587,11 @@ void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::strin
                     return;
                 }
                 const Engine::Json::Value& type = message.as_array()[0];
-                const std::string text =
-                    type.is_string() ? std::string(type.as_string()) : Engine::Json::ToText(type);
+                const std::string text = type.is_string() ? std::string(type.as_string()) : Engine::Json::ToText(type);
                 if (IsFactionPushType(text)) {
                     kept.push_back(message);
                 } else {
-                    Engine::Debug::LogWarning("faction channel: message " + text +
-                                              " may not arrive pushed, dropped");
+                    Engine::Debug::LogWarning("faction channel: message " + text + " may not arrive pushed, dropped");
                 }
             };
             if (list[0].is_array()) {
@@ -756,8 +742,8 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
         const int code = CodeOf(b, t);
         const std::string id = items.Text(0);
         if (code != 0 || id.empty()) {
-            Engine::Debug::LogWarning("Failed to join alliance!: " + KQMultiplayer::TranslateErrorCode(code) +
-                                      "(" + std::to_string(code) + ")");
+            Engine::Debug::LogWarning("Failed to join alliance!: " + KQMultiplayer::TranslateErrorCode(code) + "(" +
+                                      std::to_string(code) + ")");
             // The refused join is over: a later load must not report it as a join.
             QLGlobals::JOINING_ALLIANCE = false;
             b.onProcessPlayerAlliance.Invoke(KQMultiplayer::GetfactionErrorCode(code));
@@ -789,33 +775,29 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             b.onProcessAllianceApplicationReceived.Invoke(items.Text(1));
         }
     });
-    add(T::REVOKE_APPLICATION_TO_ALLIANCE_SENT,
-        [](KQMultiplayer& b, const std::string& t, const Items& items) {
-            if (!Failed(b, t, "Failed to revoke alliance application to join!: ")) {
-                Manager().RemovePendingApplication(items.Text(0));
-            }
-        });
-    add(T::REVOKE_APPLICATION_TO_ALLIANCE_RECEIVED,
-        [](KQMultiplayer&, const std::string&, const Items& items) {
-            if (IsMine(items.Text(0))) {
-                Remove(MyFaction().PendingJoinUserIds, items.Text(1));
-            }
-        });
+    add(T::REVOKE_APPLICATION_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
+        if (!Failed(b, t, "Failed to revoke alliance application to join!: ")) {
+            Manager().RemovePendingApplication(items.Text(0));
+        }
+    });
+    add(T::REVOKE_APPLICATION_TO_ALLIANCE_RECEIVED, [](KQMultiplayer&, const std::string&, const Items& items) {
+        if (IsMine(items.Text(0))) {
+            Remove(MyFaction().PendingJoinUserIds, items.Text(1));
+        }
+    });
     add(T::APPROVE_INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to approve pending alliance application to join!: ")) {
             Remove(MyFaction().PendingJoinUserIds, items.Text(1));
             b.onProcessApproveAllianceInviteSent.Invoke(items.Text(0), items.Text(1));
         }
     });
-    add(T::APPROVE_INVITE_TO_ALLIANCE_RECEIVED,
-        [](KQMultiplayer& b, const std::string& t, const Items& items) {
-            if (!Failed(b, t, "Failed to receive approval of pending alliance application to join!: ")) {
-                ProcessApproveAllianceInviteReceived(b, items);
-            }
-        });
+    add(T::APPROVE_INVITE_TO_ALLIANCE_RECEIVED, [](KQMultiplayer& b, const std::string& t, const Items& items) {
+        if (!Failed(b, t, "Failed to receive approval of pending alliance application to join!: ")) {
+            ProcessApproveAllianceInviteReceived(b, items);
+        }
+    });
     add(T::REJECT_INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
-        if (!Failed(b, t, "Failed to reject pending alliance application to join!: ") &&
-            IsMine(items.Text(0))) {
+        if (!Failed(b, t, "Failed to reject pending alliance application to join!: ") && IsMine(items.Text(0))) {
             Remove(MyFaction().PendingJoinUserIds, items.Text(2));
             b.onProcessRejectAllianceInviteSent.Invoke(items.Text(2));
         }
@@ -827,8 +809,7 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             Manager().SetPendingApplications(IdList(items, 4));
         }
         OrvCore::ToastController::ShowSimpleText(
-            Replace(OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_REJECTED"), "<faction_name>",
-                    items.Text(2)));
+            Replace(OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_REJECTED"), "<faction_name>", items.Text(2)));
     });
     add(T::INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items&) {
         Failed(b, t, "Failed to send alliance invite!: ");
@@ -845,12 +826,11 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             Remove(Manager().PendingInviteAllianceIds, items.Text(0));
         }
     });
-    add(T::DECLINE_INVITE_TO_ALLIANCE_RECEIVED,
-        [](KQMultiplayer& b, const std::string& t, const Items& items) {
-            if (!Failed(b, t, "Failed to receive decline alliance invite!: ") && IsMine(items.Text(0))) {
-                Remove(MyFaction().InvitedUserIds, items.Text(1));
-            }
-        });
+    add(T::DECLINE_INVITE_TO_ALLIANCE_RECEIVED, [](KQMultiplayer& b, const std::string& t, const Items& items) {
+        if (!Failed(b, t, "Failed to receive decline alliance invite!: ") && IsMine(items.Text(0))) {
+            Remove(MyFaction().InvitedUserIds, items.Text(1));
+        }
+    });
     add(T::REVOKE_INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to revoke alliance invite!: ") && IsMine(items.Text(0))) {
             Remove(MyFaction().InvitedUserIds, items.Text(1));
@@ -861,12 +841,13 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
     });
     add(T::KICK_ALLIANCE_MEMBER, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to kick user!: ") && !IsMine(items.Text(0))) {
-            Engine::Debug::LogWarning("Incorrect alliance provided while kicking user!: Current: " +
-                                      MyFaction().ID + " Provided: " + items.Text(0));
+            Engine::Debug::LogWarning("Incorrect alliance provided while kicking user!: Current: " + MyFaction().ID +
+                                      " Provided: " + items.Text(0));
         }
     });
-    add(T::ADD_ALLIANCE_MEMBER,
-        [](KQMultiplayer& b, const std::string&, const Items& items) { ProcessAddAllianceMember(b, items); });
+    add(T::ADD_ALLIANCE_MEMBER, [](KQMultiplayer& b, const std::string&, const Items& items) {
+        ProcessAddAllianceMember(b, items);
+    });
     add(T::REMOVE_ALLIANCE_MEMBER, [](KQMultiplayer& b, const std::string&, const Items& items) {
         ProcessRemoveAllianceMember(b, items);
     });
@@ -912,8 +893,8 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
         if (IsMine(items.Text(0))) {
             MyFaction().AvailableColors.push_back(items.Text(1));
         } else {
-            Engine::Debug::LogWarning("Incorrect Alliance provided while purchasing color!: Current: " +
-                                      MyFaction().ID + " Provided: " + items.Text(0));
+            Engine::Debug::LogWarning("Incorrect Alliance provided while purchasing color!: Current: " + MyFaction().ID +
+                                      " Provided: " + items.Text(0));
         }
     });
     add(T::ADD_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {

@@ -31,8 +31,7 @@ void FactionPermissionData::Populate(const Engine::Json::Object* row) {
     ItemUnlock = RJUtils::LoadBool(r, "ItemUnlock", false);
 }
 
-int FactionPermissionsDataManager::CompareRank(const FactionPermissionData& a,
-                                               const FactionPermissionData& b) {
+int FactionPermissionsDataManager::CompareRank(const FactionPermissionData& a, const FactionPermissionData& b) {
     if (a.FactionRank > b.FactionRank) {
         return -1;
     }
@@ -40,10 +39,9 @@ int FactionPermissionsDataManager::CompareRank(const FactionPermissionData& a,
 }
 
 void FactionPermissionsDataManager::SortByRole() {
-    std::sort(DatabaseArray.begin(), DatabaseArray.end(),
-              [](const FactionPermissionData* a, const FactionPermissionData* b) {
-                  return CompareRank(*a, *b) < 0;
-              });
+    std::sort(DatabaseArray.begin(), DatabaseArray.end(), [](const FactionPermissionData* a, const FactionPermissionData* b) {
+        return CompareRank(*a, *b) < 0;
+    });
 }
 
 std::string FactionPermissionsDataManager::GetHighestRole() {
@@ -62,8 +60,7 @@ std::string FactionPermissionsDataManager::GetLowestRole() {
     return DatabaseArray.front()->ID();
 }
 
-FactionPermissionData* FactionPermissionsDataManager::GetTargetRole(const std::string& currentRole,
-                                                                    int step) {
+FactionPermissionData* FactionPermissionsDataManager::GetTargetRole(const std::string& currentRole, int step) {
     if (DatabaseArray.empty()) {
         return nullptr;
     }
@@ -96,8 +93,7 @@ FactionPermissionData* FactionPermissionsDataManager::GetFactionPermission(const
     }
     const auto viewer = AllianceManager::Instance().GetAllianceUserData(AllianceManager::LocalPlayerId());
     if (!viewer || viewer->Id == target->Id ||
-        std::find(faction->MemberIds.begin(), faction->MemberIds.end(), viewer->Id) ==
-            faction->MemberIds.end()) {
+        std::find(faction->MemberIds.begin(), faction->MemberIds.end(), viewer->Id) == faction->MemberIds.end()) {
         return nullptr;
     }
     return GetMemberPermissions(viewer.get());

@@ -45,8 +45,7 @@ public:
     static FactionPermissionData* GetMemberPermissions(const AllianceUserData* member);
     // The local player's own row when the player is a cached member of the faction other than the
     // target; none otherwise. Rank comparisons stay with the callers.
-    static FactionPermissionData* GetFactionPermission(const AllianceUserData* target,
-                                                       const AllianceData* faction);
+    static FactionPermissionData* GetFactionPermission(const AllianceUserData* target, const AllianceData* faction);
 
 protected:
     std::string BuildFilePath() override {

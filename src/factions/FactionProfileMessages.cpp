@@ -13,9 +13,9 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
-#include "session/PlayerInfoScript.h"
 
 namespace {
 
@@ -148,8 +148,7 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
                 rate = 240;
             }
             if (count && most && rate) {
-                PlayerInfoScript* holder =
-                    PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+                PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
                 if (holder && holder->SaveData.PlayerData) {
                     holder->SaveData.PlayerData->PIPCount = *count;
                     holder->SaveData.PlayerData->PIPCountMax = *most;

@@ -23,8 +23,7 @@ bool FactionRequests::Ready() {
     return OwnSession() && Bus();
 }
 
-bool FactionRequests::Send(OrvCore::KQMPMessageType awaited, const Build& build,
-                           std::function<void(int code)> then) {
+bool FactionRequests::Send(OrvCore::KQMPMessageType awaited, const Build& build, std::function<void(int code)> then) {
     ServerSession* session = OwnSession();
     OrvCore::KQMultiplayer* bus = Bus();
     if (!session || !bus) {

@@ -16,12 +16,10 @@ std::string GetTimeAgo(Engine::DateTime time) {
     }
     const Engine::TimeSpan span = GetDeltaTime(time);
     if (span.Days() >= 1) {
-        return std::to_string(span.Days()) + " " +
-               OrvLocalization::Get(span.Days() == 1 ? "!!DAY_AGO" : "!!DAYS_AGO");
+        return std::to_string(span.Days()) + " " + OrvLocalization::Get(span.Days() == 1 ? "!!DAY_AGO" : "!!DAYS_AGO");
     }
     if (span.Hours() >= 1) {
-        return std::to_string(span.Hours()) + " " +
-               OrvLocalization::Get(span.Hours() == 1 ? "!!HR_AGO" : "!!HRS_AGO");
+        return std::to_string(span.Hours()) + " " + OrvLocalization::Get(span.Hours() == 1 ? "!!HR_AGO" : "!!HRS_AGO");
     }
     if (span.Minutes() >= 1) {
         return std::to_string(span.Minutes()) + " " + OrvLocalization::Get("!!MIN_AGO");

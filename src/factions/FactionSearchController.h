@@ -49,8 +49,8 @@ public:
 
     // The part of the open list shown: up to size factions from a start drawn by pick (given the
     // number of possible starts), wrapping around the list's end.
-    static std::vector<std::shared_ptr<AllianceData>>
-    RandomWindow(const std::vector<std::shared_ptr<AllianceData>>& all, std::size_t size, std::size_t start);
+    static std::vector<std::shared_ptr<AllianceData>> RandomWindow(const std::vector<std::shared_ptr<AllianceData>>& all,
+                                                                  std::size_t size, std::size_t start);
 
 private:
     void ShowTiles(const std::vector<std::shared_ptr<AllianceData>>& factions);

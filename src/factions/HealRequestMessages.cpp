@@ -12,8 +12,8 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
@@ -122,8 +122,7 @@ void ProcessAcceptHeal(KQMultiplayer& bus, const std::string& type, MessageCurso
     if (FactionChatChannel* room = FactionRoom()) {
         room->AddAllianceUpdate(update);
     }
-    if (update.UDID != OwnPlayerId() || !healedItem || !healedItem->is_object() ||
-        healedItem->as_object().empty()) {
+    if (update.UDID != OwnPlayerId() || !healedItem || !healedItem->is_object() || healedItem->as_object().empty()) {
         return;
     }
     const Engine::Json::Object& healed = healedItem->as_object();
@@ -134,8 +133,7 @@ void ProcessAcceptHeal(KQMultiplayer& bus, const std::string& type, MessageCurso
     const auto* idItem = healed.if_contains("ID");
     const std::string id = idItem && idItem->is_string() ? std::string(idItem->as_string()) : std::string();
     const std::shared_ptr<CharacterItem> character = holder->SaveData.ResourceData.GetCharacter(id);
-    const Engine::DateTime submitted =
-        OrvCore::RJClockUtils::EpochTimeMillisToUTC(update.timeSubmission * 1000);
+    const Engine::DateTime submitted = OrvCore::RJClockUtils::EpochTimeMillisToUTC(update.timeSubmission * 1000);
     if (!character || character->HPInjuredTime == 0 ||
         update.timeSubmission < std::int64_t(character->HPInjuredTime)) {
         Engine::Debug::Log("ignoring outdated GET_ACCEPT_HEAL. injured time: " +
@@ -204,8 +202,7 @@ void ProcessAcceptHealSent(KQMultiplayer& bus, const std::string& type, MessageC
 }
 
 std::string Replace(std::string text, const std::string& token, const std::string& value) {
-    for (std::size_t at = text.find(token); at != std::string::npos;
-         at = text.find(token, at + value.size())) {
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
         text.replace(at, token.size(), value);
     }
     return text;
@@ -215,8 +212,7 @@ std::string Replace(std::string text, const std::string& token, const std::strin
 
 namespace OrvCore {
 
-bool KQMultiplayer::SendHealRequest(const std::shared_ptr<CharacterItem>& wrestler,
-                                    MessageCallback callback) {
+bool KQMultiplayer::SendHealRequest(const std::shared_ptr<CharacterItem>& wrestler, MessageCallback callback) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     QFPlayerData* player = OwnPlayerData();
     if (!wrestler || !wrestler->Form || !player || !manager || !manager->session) {
@@ -225,8 +221,8 @@ bool KQMultiplayer::SendHealRequest(const std::shared_ptr<CharacterItem>& wrestl
     const std::string staticId = wrestler->Form->ID();
     const int slots = MiscParams::HasInstance() ? MiscParams::HealRequestSlotCount() : 0;
     if (int(player->HealRequestedSS.size()) >= slots) {
-        ToastController::ShowSimpleText(Replace(OrvLocalization::Get("!!FACTION_TOAST_MAX_HELP_REQUEST"),
-                                                "<max>", std::to_string(slots)));
+        ToastController::ShowSimpleText(
+            Replace(OrvLocalization::Get("!!FACTION_TOAST_MAX_HELP_REQUEST"), "<max>", std::to_string(slots)));
         return false;
     }
     ChatChannelManager* chats = ChatChannelManager::HasInstance() ? ChatChannelManager::Instance() : nullptr;
@@ -243,7 +239,7 @@ bool KQMultiplayer::SendHealRequest(const std::shared_ptr<CharacterItem>& wrestl
     }
     // The builder names the character as the transaction's sub-type, only now that it goes out.
     auto op = Multiplayer::Multiplayer::SendHealRequest(*manager->session, wrestler->UniqueId, staticId, now,
-                                                        wrestler->GetTimeOfRecovery(), std::move(callback));
+                                                       wrestler->GetTimeOfRecovery(), std::move(callback));
     BlockTillMessage(KQMPMessageType::HEAL_REQUEST_SENT, nullptr, op);
     if (PubNubManager::HasInstance() && PubNubManager::Instance()) {
         PubNubManager::Instance()->ForceResubscribe();

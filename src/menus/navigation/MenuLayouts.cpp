@@ -10,12 +10,13 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "menus/DeveloperMenu.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/DeveloperMenu.h"
 #include "menus/HomeEventCarousel.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "social/ChatScreen.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "menus/navigation/TopMenuController.h"
@@ -24,14 +25,13 @@
 #include "menus/sidebar/SidebarLinksColumn.h"
 #include "roster/RosterHubController.h"
 #include "roster/RosterLayouts.h"
-#include "social/ChatScreen.h"
 #include "store/StoreLayout.h"
 #include "store/StoreMain.h"
-#include "ui/screens/ScreenLayout.h"
-#include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
 
 using namespace ScreenLayout;
 
@@ -48,15 +48,15 @@ namespace {
     Register<TopMenuController>("OnClickTotalSC", &TopMenuController::OnClickTotalSC);
     Register<TopMenuController>("OnClickTotalHC", &TopMenuController::OnClickTotalHC);
     Register<TopMenuTitleBarController>("OnClickBack", &TopMenuTitleBarController::OnClickBack);
-    Register<TopMenuTitleBarController>("OnClickWorkerButton",
-                                        &TopMenuTitleBarController::OnClickWorkerButton);
+    Register<TopMenuTitleBarController>("OnClickWorkerButton", &TopMenuTitleBarController::OnClickWorkerButton);
     Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
     Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
     Register<MainMenuController>("OnClickMissions", &MainMenuController::OnClickMissions);
     Register<MainMenuController>("OnClickMail", &MainMenuController::OnClickMail);
-    Engine::Methods::Register<BottomMenuController>(
-        "ShowChatMenu", static_cast<void (BottomMenuController::*)()>(&BottomMenuController::ShowChatMenu));
+    Engine::Methods::Register<BottomMenuController>("ShowChatMenu",
+                                                    static_cast<void (BottomMenuController::*)()>(
+                                                        &BottomMenuController::ShowChatMenu));
     Register<MainMenuController>("OnClickDailyReward", &MainMenuController::OnClickDailyReward);
     Register<MainMenuController>("OnClickContractBag", &MainMenuController::OnClickContractBag);
     Register<MainMenuController>("OnClickBoosted", &MainMenuController::OnClickBoosted);
@@ -137,9 +137,9 @@ void BuildHomeMenu() {
     // The side buttons, over the home and below the bars; shown while the home is on top.
     Engine::GameObject* side = ScreenRoot("HomeSideButtons", 30);
     side->SetActive(false);
-    Engine::GameObject* events = KeyButton("Events", side->transform(), {-420, 420}, {220, 100},
-                                           "!!BUTTON_EVENTS", controller, "OnClickRBE")
-                                     ->gameObject();
+    Engine::GameObject* events =
+        KeyButton("Events", side->transform(), {-420, 420}, {220, 100}, "!!BUTTON_EVENTS", controller, "OnClickRBE")
+            ->gameObject();
     Engine::GameObject* badge = Box("Badge", events->transform(), {95, 40}, {40, 40});
     controller->rbeButtonStack.Reset(badge->AddComponent<StackBubbleSpawner>());
     controller->rbeButtonStackSpawnerHolder.Reset(badge);
@@ -155,19 +155,19 @@ void BuildHomeMenu() {
     KeyButton("DailyReward", side->transform(), {-420, 60}, {220, 100}, "!!BUTTON_DAILY_REWARD", controller,
               "OnClickDailyReward");
     // The mail, with the unread messages and rewards on its badge.
-    Engine::GameObject* mail = KeyButton("Mail", side->transform(), {420, 420}, {220, 100}, "!!BUTTON_MAIL",
-                                         controller, "OnClickMail")
-                                   ->gameObject();
+    Engine::GameObject* mail =
+        KeyButton("Mail", side->transform(), {420, 420}, {220, 100}, "!!BUTTON_MAIL", controller, "OnClickMail")
+            ->gameObject();
     Engine::GameObject* mailBadge = Box("Badge", mail->transform(), {95, 40}, {40, 40});
     mailBadge->AddComponent<MailButtonBadge>()->bubble.Reset(mailBadge->AddComponent<StackBubbleSpawner>());
     controller->mailButton.Reset(mail->AddComponent<SidebarButton>());
     // The inventory, and the racers a running boost raises (their portraits in turn).
-    Engine::GameObject* inventory = KeyButton("Inventory", side->transform(), {420, 180}, {220, 100},
-                                              "!!BUTTON_INVENTORY", controller, "OnClickInventory")
+    Engine::GameObject* inventory = KeyButton("Inventory", side->transform(), {420, 180}, {220, 100}, "!!BUTTON_INVENTORY",
+                                              controller, "OnClickInventory")
                                         ->gameObject();
     controller->inventoryButton.Reset(inventory->AddComponent<SidebarButton>());
-    Engine::GameObject* boosted = KeyButton("Boosted", side->transform(), {420, 60}, {220, 100},
-                                            "!!BUTTON_BOOSTED", controller, "OnClickBoosted")
+    Engine::GameObject* boosted = KeyButton("Boosted", side->transform(), {420, 60}, {220, 100}, "!!BUTTON_BOOSTED",
+                                            controller, "OnClickBoosted")
                                       ->gameObject();
     auto* boostedButton = boosted->AddComponent<SidebarBoostedButton>();
     boostedButton->Icon.Reset(ArtImage("Portrait", boosted->transform(), {-80, 0}, {64, 64}));
@@ -177,8 +177,7 @@ void BuildHomeMenu() {
     controller->boostedButton.Reset(boostedButton);
     // The cash contract's two buttons in one place: the bag while a contract runs, the sale while
     // a proposal stands; each with its picture and a label of its time.
-    auto contractButton = [&](const char* name, Engine::Ref<Engine::Image>& image,
-                              Engine::Ref<Engine::TextLabel>& label) {
+    auto contractButton = [&](const char* name, Engine::Ref<Engine::Image>& image, Engine::Ref<Engine::TextLabel>& label) {
         Engine::Button* button = MakeButton(name, side->transform(), {-420, -80}, {220, 140}, "");
         button->onClick.AddPersistentListener(controller, "OnClickContractBag");
         Engine::Transform* t = button->gameObject()->transform();
@@ -189,8 +188,7 @@ void BuildHomeMenu() {
     };
     controller->contractBagButton.Reset(
         contractButton("ContractBag", controller->contractBagImage, controller->contractBagLabel));
-    Engine::GameObject* readyFX =
-        Box("ReadyFX", controller->contractBagButton->transform(), {0, 0}, {240, 160});
+    Engine::GameObject* readyFX = Box("ReadyFX", controller->contractBagButton->transform(), {0, 0}, {240, 160});
     Paint(readyFX, Engine::Color(1.0f, 0.85f, 0.3f, 0.35f), "FX_ContractReady")->raycastTarget = false;
     readyFX->SetActive(false);
     controller->contractBagReadyFX.Reset(readyFX);
@@ -203,12 +201,10 @@ void BuildHomeMenu() {
     // The developer tools' entry, in a developer run only.
     DeveloperMenu::BuildDevButton(side->transform());
     // The scheduled links under the mail, and the offers' column below them.
-    auto* links =
-        Box("SidebarLinks", side->transform(), {420, 300}, {220, 100})->AddComponent<SidebarLinksColumn>();
+    auto* links = Box("SidebarLinks", side->transform(), {420, 300}, {220, 100})->AddComponent<SidebarLinksColumn>();
     links->location = SidebarLinkLocation::Home;
     links->type = SidebarLinkType::NonOffer;
-    auto* offers =
-        Box("SidebarOffers", side->transform(), {420, -80}, {220, 100})->AddComponent<SidebarLinksColumn>();
+    auto* offers = Box("SidebarOffers", side->transform(), {420, -80}, {220, 100})->AddComponent<SidebarLinksColumn>();
     offers->location = SidebarLinkLocation::Home2;
     offers->type = SidebarLinkType::Offer;
     offers->maxVisible = 1;
@@ -235,8 +231,7 @@ void BuildBottomMenu() {
     Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
     Paint(bar, kBarColor);
     SectionButton(bar->transform(), -450, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
-    SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT",
-                  &menu->ButtonSelectedRoots[0]);
+    SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT", &menu->ButtonSelectedRoots[0]);
     SectionButton(bar->transform(), -90, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
     SectionButton(bar->transform(), 90, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
     SectionButton(bar->transform(), 270, MenuType::Gacha, "!!BUTTON_GACHA", nullptr);
@@ -244,22 +239,18 @@ void BuildBottomMenu() {
                   &menu->ButtonSelectedRoots[3]);
     // A badge over each section button, and the two missions badges (the title strip's missions
     // button and the home's).
-    const std::pair<MenuType, float> badged[] = {{MenuType::FightModal, -270},
-                                                 {MenuType::Roster, -90},
-                                                 {MenuType::Store, 90},
-                                                 {MenuType::Gacha, 270},
+    const std::pair<MenuType, float> badged[] = {{MenuType::FightModal, -270}, {MenuType::Roster, -90},
+                                                 {MenuType::Store, 90},         {MenuType::Gacha, 270},
                                                  {MenuType::Alliance, 450}};
     for (const auto& [type, x] : badged) {
-        Engine::GameObject* badge =
-            Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 60, 50}, {40, 40});
-        menu->stackSpawners.emplace_back(
-            type, Engine::Ref<StackBubbleSpawner>(badge->AddComponent<StackBubbleSpawner>()));
+        Engine::GameObject* badge = Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 60, 50}, {40, 40});
+        menu->stackSpawners.emplace_back(type, Engine::Ref<StackBubbleSpawner>(badge->AddComponent<StackBubbleSpawner>()));
     }
     menu->missionStackSpawner_1.Reset(
         Box("MissionsBadge", root->transform(), {-470, -700}, {40, 40})->AddComponent<StackBubbleSpawner>());
     // The chat entry: hidden until a chat channel runs.
-    Engine::Button* chat =
-        KeyButton("Chat", root->transform(), {-430, -740}, {180, 80}, "!!BUTTON_CHAT", menu, "ShowChatMenu");
+    Engine::Button* chat = KeyButton("Chat", root->transform(), {-430, -740}, {180, 80}, "!!BUTTON_CHAT", menu,
+                                     "ShowChatMenu");
     chat->gameObject()->SetActive(false);
     menu->ChatButton.Reset(chat->gameObject());
     Engine::GameObject* miniChat = Box("MiniChat", root->transform(), {100, -740}, {640, 70});
@@ -349,11 +340,9 @@ void BuildTitleStrip() {
     Paint(workers, Engine::Color(0.2f, 0.2f, 0.3f));
     workers->AddComponent<Engine::Button>()->onClick.AddPersistentListener(title, "OnClickWorkerButton");
     for (int i = 0; i < 2; ++i) {
-        Engine::GameObject* group =
-            Box("Worker" + std::to_string(i + 1), workers->transform(), {float(i) * 80 - 40, 0}, {70, 50});
+        Engine::GameObject* group = Box("Worker" + std::to_string(i + 1), workers->transform(), {float(i) * 80 - 40, 0}, {70, 50});
         Paint(group, Engine::Color(0.1f, 0.1f, 0.1f))->raycastTarget = false;
-        Engine::Image* fill =
-            Paint(Box("Fill", group->transform(), {0, 0}, {70, 50}), Engine::Color(0.3f, 0.8f, 0.3f));
+        Engine::Image* fill = Paint(Box("Fill", group->transform(), {0, 0}, {70, 50}), Engine::Color(0.3f, 0.8f, 0.3f));
         fill->raycastTarget = false;
         fill->SetFillAmount(0);
         title->workerFillBars.emplace_back(fill);

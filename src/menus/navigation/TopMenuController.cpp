@@ -22,11 +22,10 @@
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "events/pvp/PVPHubController.h"
-#include "factions/AllianceManager.h"
-#include "factions/FactionPlayerProfileController.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
+#include "ui/input/InputLock.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/ResourceCounterBar.h"
@@ -35,9 +34,10 @@
 #include "session/SessionManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
-#include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionPlayerProfileController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIWidthFillBar.h"
@@ -202,8 +202,7 @@ void TopMenuController::UpdateRankRing() {
     if (rank.mCurrentLevel != shownRank_ || player->RankXP != shownXp_) {
         shownRank_ = rank.mCurrentLevel;
         shownXp_ = player->RankXP;
-        Engine::Journey::Log("top bar rank " + std::to_string(shownRank_) + " xp " +
-                             std::to_string(shownXp_));
+        Engine::Journey::Log("top bar rank " + std::to_string(shownRank_) + " xp " + std::to_string(shownXp_));
     }
     const float fraction = std::clamp(rank.mPercentThroughCurrentLevel, 0.0f, 1.0f);
     if (xpFillBar) {
@@ -232,8 +231,7 @@ void TopMenuController::UpdatePlayBadges() {
     // their tiles badge them, while the events list they sit in is open to the player.
     int newCards = 0;
     auto* fightCards = Orv::GameFeatures::FightCardFeature::Instance();
-    if (fightCards && fightCards->Manager &&
-        BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
+    if (fightCards && fightCards->Manager && BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
         for (const auto& card : fightCards->Manager->GetCurrentFightCards(false)) {
             newCards += card && card->IsNew() && !card->Joined() ? 1 : 0;
         }

@@ -102,19 +102,16 @@ public:
                                 OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfile(ServerSession& session,
                                                                  OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfileById(ServerSession& session,
-                                                                     const std::string& user_id,
-                                                                     OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetPlayerProfileById(ServerSession& session, const std::string& user_id, OrvCore::MessageCallback callback);
     // Posts dict (a new empty one when none) to request + "/".
-    static std::shared_ptr<OrvCore::RJServerOp> GenericRequest(ServerSession& session,
-                                                               const std::string& request,
+    static std::shared_ptr<OrvCore::RJServerOp> GenericRequest(ServerSession& session, const std::string& request,
                                                                std::optional<Engine::Json::Object> dict,
                                                                OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    SetClientData(ServerSession& session, const std::string& clientData, SuccessCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> SetClientData(ServerSession& session, const std::string& clientData,
+                                                              SuccessCallback callback);
     // The player's PVP defence: "pName", "loadout" (the team's set-PVP form) and "talent".
-    static std::shared_ptr<OrvCore::RJServerOp> SetPVPData(ServerSession& session,
-                                                           const std::string& playerName,
+    static std::shared_ptr<OrvCore::RJServerOp> SetPVPData(ServerSession& session, const std::string& playerName,
                                                            const std::string& loadout, int talent,
                                                            OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> EndTutorial(ServerSession& session,
@@ -124,8 +121,8 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> UpdateLastOnline(ServerSession& session,
                                                                  OrvCore::MessageCallback callback);
     // Switched off: nothing is sent and nothing calls back.
-    static std::shared_ptr<OrvCore::RJServerOp>
-    DebugConsole(ServerSession& session, const std::string& commandLine, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> DebugConsole(ServerSession& session, const std::string& commandLine,
+                                                             OrvCore::MessageCallback callback);
 
     // The common form: signs form, and returns the operation posting it to the server URL + path.
     static std::shared_ptr<OrvCore::RJServerOp> Build(ServerSession& session, const std::string& path,
@@ -152,12 +149,10 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp>
     GetCurrencyRegenerationTimers(ServerSession& session, const std::vector<std::string>& currencyNames,
                                   OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> PurchaseItem(ServerSession& session,
-                                                             const std::string& currency_id, int amount,
-                                                             const std::string& item_id,
+    static std::shared_ptr<OrvCore::RJServerOp> PurchaseItem(ServerSession& session, const std::string& currency_id,
+                                                             int amount, const std::string& item_id,
                                                              OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetXP(ServerSession& session,
-                                                      OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetXP(ServerSession& session, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetPosters(ServerSession& session,
                                                            const std::vector<std::string>& poster_ids,
                                                            OrvCore::MessageCallback callback);
@@ -175,8 +170,8 @@ public:
                                                                  const std::vector<std::string>& offer_ids,
                                                                  OrvCore::MessageCallback callback);
     // Tags the next partial inventory update with the recipe id.
-    static std::shared_ptr<OrvCore::RJServerOp>
-    CurrencyCraft(ServerSession& session, const std::string& recipe_id, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> CurrencyCraft(ServerSession& session, const std::string& recipe_id,
+                                                              OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetWrestlers(ServerSession& session,
                                                              OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
@@ -184,24 +179,25 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp>
     RecruitWrestler(ServerSession& session, const std::string& poster_id, OrvCore::MessageCallback callback);
     // Spends the given XP currencies (id -> amount) on the character; the reply is LEVEL_UP_WRESTLER.
-    static std::shared_ptr<OrvCore::RJServerOp>
-    LevelUpWrestler(ServerSession& session, const std::string& wrestler_id,
-                    const std::map<std::string, int>& xpCurrencyDict, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> LevelUpWrestler(ServerSession& session,
+                                                                const std::string& wrestler_id,
+                                                                const std::map<std::string, int>& xpCurrencyDict,
+                                                                OrvCore::MessageCallback callback);
     // Promotes the character to its group's next rarity; the reply is EVO_WRESTLER.
     static std::shared_ptr<OrvCore::RJServerOp>
     EvoWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
     // The character's active moves in slot order ("ability_ids" as a JSON array); the reply is
     // ASSIGN_MOVES with the character's record.
-    static std::shared_ptr<OrvCore::RJServerOp>
-    WrestlerAssignActiveMoves(ServerSession& session, const std::string& character_id,
-                              const std::vector<std::string>& ability_ids, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> WrestlerAssignActiveMoves(ServerSession& session,
+                                                                          const std::string& character_id,
+                                                                          const std::vector<std::string>& ability_ids,
+                                                                          OrvCore::MessageCallback callback);
     // character id -> its trainers' character ids; the reply is UPDATE_TRAINERS.
     static std::shared_ptr<OrvCore::RJServerOp>
     UpdateTrainers(ServerSession& session, const std::map<std::string, std::vector<std::string>>& changes,
                    OrvCore::MessageCallback callback);
     // No skin goes as the empty text; the reply is SET_SKIN.
-    static std::shared_ptr<OrvCore::RJServerOp> SetSkin(ServerSession& session,
-                                                        const std::string& superstarID,
+    static std::shared_ptr<OrvCore::RJServerOp> SetSkin(ServerSession& session, const std::string& superstarID,
                                                         const std::optional<std::string>& skinID,
                                                         OrvCore::MessageCallback callback);
     // A tier-1 part paid from its unlock shards (CREATE_WEAPON).
@@ -215,9 +211,8 @@ public:
     // the event's guaranteed drop among them when amountGuaranteed is 1. A fresh "request_id" goes
     // after the signature, outside it: the server keys a draw by it, and a retry of this operation
     // resends the same one.
-    static std::shared_ptr<OrvCore::RJServerOp> OpenGacha(ServerSession& session,
-                                                          const std::string& gacha_event_id, bool useToken,
-                                                          int amount, int amountGuaranteed,
+    static std::shared_ptr<OrvCore::RJServerOp> OpenGacha(ServerSession& session, const std::string& gacha_event_id,
+                                                          bool useToken, int amount, int amountGuaranteed,
                                                           OrvCore::MessageCallback callback);
     // The free daily loot token (GET_DAILY_GACHA_TOKEN).
     static std::shared_ptr<OrvCore::RJServerOp> GetDailyGachaToken(ServerSession& session,
@@ -228,8 +223,7 @@ public:
                                                             bool useToken, int amount, bool isBuy,
                                                             OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GrabBagPurchasable(ServerSession& session, bool tokenBagsOnly,
-                                                                   bool isStore,
-                                                                   OrvCore::MessageCallback callback);
+                                                                   bool isStore, OrvCore::MessageCallback callback);
     // Pays to open one of the post-match screen's locked boxes (OPEN_LOCKED_LOOT_BOX).
     static std::shared_ptr<OrvCore::RJServerOp> OpenLockedLootBox(ServerSession& session, int lootBoxIndex,
                                                                   int totalOpponentTalent,
@@ -240,8 +234,7 @@ public:
     // transaction's sub-type.
     static std::shared_ptr<OrvCore::RJServerOp> GetPlayerCashContracts(ServerSession& session,
                                                                        OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> StartCashContract(ServerSession& session,
-                                                                  const std::string& currencyId,
+    static std::shared_ptr<OrvCore::RJServerOp> StartCashContract(ServerSession& session, const std::string& currencyId,
                                                                   OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> ClaimCashContractRewards(ServerSession& session,
                                                                          const std::string& contractId,
@@ -250,49 +243,43 @@ public:
     // ---- gear and car parts (MultiplayerWeapons.cpp) --------------------------------------------
     // A character's gear: one slot (GEAR_EQUIP), several slots (GEAR_MULTI_EQUIP) or the next
     // gear level (GEAR_LEVEL_UPGRADE). Each names the character as the transaction's sub-type.
-    static std::shared_ptr<OrvCore::RJServerOp> GantrekGearEquip(ServerSession& session,
-                                                                 const std::string& _gantrek_id, int _slot,
-                                                                 OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GantrekGearEquip(ServerSession& session, const std::string& _gantrek_id,
+                                                                 int _slot, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GantrekGearMultiEquip(ServerSession& session,
                                                                       const std::string& _gantrek_id,
                                                                       const std::vector<int>& _slots,
                                                                       OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GantrekGearLevelUpgrade(ServerSession& session,
-                                                                        const std::string& _gantrek_id,
-                                                                        OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GantrekGearLevelUpgrade(ServerSession& session, const std::string& _gantrek_id, OrvCore::MessageCallback callback);
     // The player's parts (GET_OWNED_WEAPONS).
     static std::shared_ptr<OrvCore::RJServerOp> GetWeaponsOwned(ServerSession& session,
                                                                 OrvCore::MessageCallback callback);
     // The part into a character's slot (EQUIP_WEAPON); the server files it under its family.
-    static std::shared_ptr<OrvCore::RJServerOp> WeaponEquip(ServerSession& session,
-                                                            const std::string& character_id,
+    static std::shared_ptr<OrvCore::RJServerOp> WeaponEquip(ServerSession& session, const std::string& character_id,
                                                             const std::string& weapon_uid, int slot,
                                                             OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    WeaponDrop(ServerSession& session, const std::string& weapon_uid, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> WeaponDrop(ServerSession& session, const std::string& weapon_uid,
+                                                           OrvCore::MessageCallback callback);
     // Merges the consumed parts into the part (UPGRADE_WEAPON). An empty list is never sent: the
     // request is refused on the spot with INVALIDINPUT, as the server would.
-    static std::shared_ptr<OrvCore::RJServerOp>
-    WeaponUpgrade(ServerSession& session, const std::string& weapon_uid,
-                  const std::vector<std::string>& consumed_weapon_uids, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> WeaponUpgrade(ServerSession& session, const std::string& weapon_uid,
+                                                              const std::vector<std::string>& consumed_weapon_uids,
+                                                              OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> WeaponIncreaseLimit(ServerSession& session,
                                                                     OrvCore::MessageCallback callback);
     // "additional_consumed_items" goes only for a list that is given and not empty (PROMOTE_WEAPON).
     static std::shared_ptr<OrvCore::RJServerOp>
     PromoteWeapon(ServerSession& session, const std::string& weapon_uid,
-                  const std::optional<std::vector<std::string>>& weapon_consume_uids,
-                  OrvCore::MessageCallback callback);
+                  const std::optional<std::vector<std::string>>& weapon_consume_uids, OrvCore::MessageCallback callback);
     // Development requests, with no caller in the game.
-    static std::shared_ptr<OrvCore::RJServerOp> AddWeaponLevels(ServerSession& session,
-                                                                const std::string& weapon_uid, int num_levels,
+    static std::shared_ptr<OrvCore::RJServerOp> AddWeaponLevels(ServerSession& session, const std::string& weapon_uid,
+                                                                int num_levels, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> DuplicateWeapon(ServerSession& session, const std::string& weapon_uid,
                                                                 OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> AddWeaponBoost(ServerSession& session, const std::string& weapon_uid,
+                                                               OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    DuplicateWeapon(ServerSession& session, const std::string& weapon_uid, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    AddWeaponBoost(ServerSession& session, const std::string& weapon_uid, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> ForcePromoteWeapon(ServerSession& session,
-                                                                   const std::string& weapon_uid,
-                                                                   OrvCore::MessageCallback callback);
+    ForcePromoteWeapon(ServerSession& session, const std::string& weapon_uid, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> Max_All_Weapon_Levels(ServerSession& session,
                                                                       OrvCore::MessageCallback callback);
 
@@ -308,22 +295,20 @@ public:
     // "pve" adds the quest's fields, then "ad_id" and "consumable_ids" only when not empty; "ff"
     // adds only "consumable_ids" when not empty; "pvp" nothing more. The reply is START_MATCH.
     static std::shared_ptr<OrvCore::RJServerOp>
-    StartMatch(ServerSession& session, const std::vector<std::string>& wrestler_ids,
-               const std::string& match_type, const std::string& book_id, int difficulty,
-               const std::string& league_id, const std::string& quest_id,
-               const std::vector<std::string>& consumable_ids, OrvCore::MessageCallback callback,
-               const std::string& ad_id = {});
+    StartMatch(ServerSession& session, const std::vector<std::string>& wrestler_ids, const std::string& match_type,
+               const std::string& book_id, int difficulty, const std::string& league_id,
+               const std::string& quest_id, const std::vector<std::string>& consumable_ids,
+               OrvCore::MessageCallback callback, const std::string& ad_id = {});
     // "four_match" and "five_match" go only while the faction-wars gate is on. The reply is
     // END_MATCH.
+    static std::shared_ptr<OrvCore::RJServerOp> EndMatch(ServerSession& session, const EndMatchRequest& request,
+                                                         OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    EndMatch(ServerSession& session, const EndMatchRequest& request, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    SimulateMatch(ServerSession& session, const std::optional<std::string>& bookId,
-                  const std::string& leagueId, const std::string& questId, int difficulty, int matchCount,
-                  int totalOpponentTalent, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> Resurrect(ServerSession& session,
-                                                          const std::string& wrestlerId, int resurrectCount,
-                                                          const std::string& battleId,
+    SimulateMatch(ServerSession& session, const std::optional<std::string>& bookId, const std::string& leagueId,
+                  const std::string& questId, int difficulty, int matchCount, int totalOpponentTalent,
+                  OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> Resurrect(ServerSession& session, const std::string& wrestlerId,
+                                                          int resurrectCount, const std::string& battleId,
                                                           const std::optional<std::string>& stageId,
                                                           OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> ResurrectAll(ServerSession& session,
@@ -336,12 +321,11 @@ public:
     // (HEAL_WRESTLER, naming it as the transaction's sub-type). The server charges the packs.
     static std::shared_ptr<OrvCore::RJServerOp>
     HealWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> HealWrestlerMax(ServerSession& session,
-                                                                const std::string& wrestler_id,
-                                                                OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    HealWrestlerListMax(ServerSession& session, const std::vector<std::string>& wrestler_ids,
-                        OrvCore::MessageCallback callback);
+    HealWrestlerMax(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> HealWrestlerListMax(ServerSession& session,
+                                                                    const std::vector<std::string>& wrestler_ids,
+                                                                    OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetTodaysMapTemplate(ServerSession& session,
                                                                      const std::string& league_id,
                                                                      int difficulty,
@@ -356,8 +340,8 @@ public:
     // The PVP record (GET_PVP) and the start of a PVP match against an opponent (MATCH_START).
     static std::shared_ptr<OrvCore::RJServerOp> GetPVPData(ServerSession& session,
                                                            OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    MatchStart(ServerSession& session, const std::string& opponentId, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> MatchStart(ServerSession& session, const std::string& opponentId,
+                                                           OrvCore::MessageCallback callback);
 
     // ---- the campaign progress (MultiplayerCampaign.cpp) ---------------------------------------
     // The full progress tree; the reply is GET_PVE_PROGRESS.
@@ -423,12 +407,12 @@ public:
     // "refresh" 1 asks for a fresh set.
     static std::shared_ptr<OrvCore::RJServerOp> RequestOpponents(ServerSession& session, bool forcedRefresh,
                                                                  OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    RequestRevenge(ServerSession& session, const std::string& revengeId, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> RequestRevenge(ServerSession& session, const std::string& revengeId,
+                                                               OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> MatchCancel(ServerSession& session,
                                                             OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    GetTournamentLeaderboard(ServerSession& session, int start, int stop, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetTournamentLeaderboard(ServerSession& session, int start, int stop,
+                                                                         OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetUserLeaderboard(ServerSession& session,
                                                                    OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetGlobalLeaderboard(ServerSession& session,
@@ -443,23 +427,22 @@ public:
     static std::string GetChatGetUrl(ChatChannel channel);
     static std::string GetChatPostUrl(ChatChannel channel);
     static std::shared_ptr<OrvCore::RJServerOp> GetChat(ServerSession& session, ChatChannel channel,
-                                                        const std::string& locale,
-                                                        OrvCore::MessageCallback callback);
+                                                       const std::string& locale, OrvCore::MessageCallback callback);
     // A line posted through the server (14002, 14004 or 14006), which passes it on.
     static std::shared_ptr<OrvCore::RJServerOp> PostChat(ServerSession& session, ChatChannel channel,
-                                                         const std::string& message,
-                                                         const std::string& locale,
-                                                         OrvCore::MessageCallback callback);
+                                                        const std::string& message, const std::string& locale,
+                                                        OrvCore::MessageCallback callback);
     // Another faction's record (202).
     static std::shared_ptr<OrvCore::RJServerOp>
     GetAlliance(ServerSession& session, const std::string& alliance_id, OrvCore::MessageCallback callback);
     // The faction help count (4002); the bus handler keeps it.
     static std::shared_ptr<OrvCore::RJServerOp> GetPIPCount(ServerSession& session);
     // A chat line reported as offensive; the answer is not read.
-    static std::shared_ptr<OrvCore::RJServerOp>
-    ReportChat(ServerSession& session, const std::string& chatRoom, const std::string& chatterUuid,
-               const std::string& chatterUsername, long long timestampMs, const std::string& chatContent,
-               const std::string& reporterUsername);
+    static std::shared_ptr<OrvCore::RJServerOp> ReportChat(ServerSession& session, const std::string& chatRoom,
+                                                          const std::string& chatterUuid,
+                                                          const std::string& chatterUsername,
+                                                          long long timestampMs, const std::string& chatContent,
+                                                          const std::string& reporterUsername);
 
     // ---- mail (MultiplayerMail.cpp) -----------------------------------------------------------
     // Every segmentation variable's name and value text, for the mail fetch (the segmentation
@@ -467,39 +450,41 @@ public:
     static inline std::function<std::vector<std::pair<std::string, std::string>>()> segmentationVariables;
     // A mailbox from its newest end; the reply is GET_MAIL.
     static std::shared_ptr<OrvCore::RJServerOp> GetMail(ServerSession& session, const std::string& mailbox,
-                                                        const std::string& prevMailId, long long date,
-                                                        int count, OrvCore::MessageCallback callback);
+                                                       const std::string& prevMailId, long long date, int count,
+                                                       OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> ReadMail(ServerSession& session, const std::string& mailId);
     static std::shared_ptr<OrvCore::RJServerOp> DeleteMail(ServerSession& session, const std::string& mailId,
-                                                           OrvCore::MessageCallback callback);
+                                                          OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> DeleteMail(ServerSession& session,
-                                                           const std::vector<std::string>& mailIds,
-                                                           OrvCore::MessageCallback callback);
+                                                          const std::vector<std::string>& mailIds,
+                                                          OrvCore::MessageCallback callback);
     // The reply is CLAIM_MAIL_REWARDS.
     static std::shared_ptr<OrvCore::RJServerOp> ClaimMailRewards(ServerSession& session,
-                                                                 const std::vector<std::string>& mailIds,
-                                                                 OrvCore::MessageCallback callback);
+                                                                const std::vector<std::string>& mailIds,
+                                                                OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetMailOne(ServerSession& session, const std::string& mailId,
-                                                           OrvCore::MessageCallback callback);
+                                                          OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetMailbox(ServerSession& session, const std::string& mailbox,
-                                                           OrvCore::MessageCallback callback);
+                                                          OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetMailUnreadCount(ServerSession& session,
-                                                                   OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> FlagMail(ServerSession& session, const std::string& mailId,
-                                                         bool value, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    SendUserMail(ServerSession& session, const std::string& dstId, const std::string& subject,
-                 const std::string& body, const std::string& extra, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp>
-    SendUserMailByName(ServerSession& session, const std::string& dstName, const std::string& subject,
-                       const std::string& body, const std::string& extra, OrvCore::MessageCallback callback);
+                                                                  OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> FlagMail(ServerSession& session, const std::string& mailId, bool value,
+                                                        OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> SendUserMail(ServerSession& session, const std::string& dstId,
+                                                            const std::string& subject, const std::string& body,
+                                                            const std::string& extra,
+                                                            OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> SendUserMailByName(ServerSession& session, const std::string& dstName,
+                                                                  const std::string& subject, const std::string& body,
+                                                                  const std::string& extra,
+                                                                  OrvCore::MessageCallback callback);
     // Server notifications newer than the two times; the reply is GET_NOTIFICATIONS.
     static std::shared_ptr<OrvCore::RJServerOp> GetNotifications(ServerSession& session, std::uint64_t userTs,
-                                                                 std::uint64_t broadcastTs,
-                                                                 OrvCore::MessageCallback callback);
+                                                                std::uint64_t broadcastTs,
+                                                                OrvCore::MessageCallback callback);
     // Sent without a callback.
     static std::shared_ptr<OrvCore::RJServerOp> AcknowledgeNotifications(ServerSession& session,
-                                                                         const std::vector<std::string>& ids);
+                                                                        const std::vector<std::string>& ids);
 
     // ---- factions (MultiplayerFactions.cpp) -------------------------------------------------------
     // The player's own faction id is left out of these forms while gate_faction_security is on:
@@ -535,12 +520,11 @@ public:
     static Op RejectAllianceApplication(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback);
     static Op DoesAllianceExist(ServerSession& s, Str alliance_id, Cb callback);
     // The role argument of the older promote is not sent.
-    static Op PromoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank,
-                                    Cb callback, Str new_role = {});
+    static Op PromoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank, Cb callback,
+                                    Str new_role = {});
     static Op PromoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role,
                                        Cb callback = nullptr);
-    static Op DemoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank,
-                                   Cb callback);
+    static Op DemoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank, Cb callback);
     static Op DemoteAllianceMember_V2(ServerSession& s, Str alliance_id, Str target_user_id, Str new_role,
                                       Cb callback = nullptr);
     static Op TransferLeadership(ServerSession& s, Str alliance_id, Str new_user_id, Cb callback);
@@ -554,8 +538,8 @@ public:
     static Op SetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback);
     // SetAllianceStatus, the UI blocked until UPDATE_ALLIANCE_DATA (with the should-unblock
     // callback), executed.
-    static void ExecuteBlockingSetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status,
-                                                 Cb callback, std::function<bool()> uiCallback = nullptr);
+    static void ExecuteBlockingSetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback,
+                                                 std::function<bool()> uiCallback = nullptr);
     static Op SyndicateSendMessage(ServerSession& s, Str subject, Str body, Cb callback);
     static Op SyndicatePurchaseLogo(ServerSession& s, Str logo_id, Cb callback);
 
@@ -571,17 +555,15 @@ public:
     static Op GetFactionFeud(ServerSession& s, Cb callback);
     static Op GetFeudState(ServerSession& s, Cb callback);
     // wrestler_ids: the roster's lineups, each a list of character ids.
-    static Op SaveFeudRoster(ServerSession& s, Str faction_feud_id,
-                             const std::vector<std::vector<std::string>>& wrestler_ids, int total_talent,
-                             Cb callback);
+    static Op SaveFeudRoster(ServerSession& s, Str faction_feud_id, const std::vector<std::vector<std::string>>& wrestler_ids,
+                             int total_talent, Cb callback);
     static Op DeleteFeudRoster(ServerSession& s, Str faction_feud_id, Cb callback);
     static Op GetFeudRosters(ServerSession& s, Str faction_feud_id, Cb callback);
     static Op JoinFeudMatchmaker(ServerSession& s, Cb callback);
     static Op JoinTeam(ServerSession& s, Str currencyId, Cb callback);
     static Op LeaveTeam(ServerSession& s, Cb callback);
     static Op GetCurrentTeam(ServerSession& s, Cb callback);
-    static Op ClaimOpponent(ServerSession& s, Str opponent_id, Str your_sub_team_id, Str their_sub_team_id,
-                            Cb callback);
+    static Op ClaimOpponent(ServerSession& s, Str opponent_id, Str your_sub_team_id, Str their_sub_team_id, Cb callback);
     static Op ReleaseOpponent(ServerSession& s, Str opponent_id, Str sub_team_id, Cb callback);
     static Op GetTeamData(ServerSession& s, Str team_id, Cb callback);
     static Op GetPlayerTeamData(ServerSession& s, Cb callback);

@@ -46,9 +46,8 @@ Form Single(const char* key, const std::string& value) {
 
 } // namespace
 
-Multiplayer::Op Multiplayer::CreateAlliance(ServerSession& s, Str tag, Str name, Str description,
-                                            Str headline, Str symbol, Str language, Str recruitment_status,
-                                            Str color, Cb callback) {
+Multiplayer::Op Multiplayer::CreateAlliance(ServerSession& s, Str tag, Str name, Str description, Str headline,
+                                            Str symbol, Str language, Str recruitment_status, Str color, Cb callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = name;
     QLGlobals::CREATING_ALLIANCE = true;
     Form form;
@@ -72,13 +71,11 @@ Multiplayer::Op Multiplayer::GetOpenAlliances(ServerSession& s, Cb callback) {
 }
 
 Multiplayer::Op Multiplayer::GetOpenAlliancesByName(ServerSession& s, Str name, Cb callback) {
-    return Build(s, "kq_syndicate/get_open_syndicates_by_name/", Single("syndicate_name", name),
-                 std::move(callback));
+    return Build(s, "kq_syndicate/get_open_syndicates_by_name/", Single("syndicate_name", name), std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::GetAllAlliancesByName(ServerSession& s, Str name, Cb callback) {
-    return Build(s, "kq_syndicate/get_all_syndicates_by_name/", Single("syndicate_name", name),
-                 std::move(callback));
+    return Build(s, "kq_syndicate/get_all_syndicates_by_name/", Single("syndicate_name", name), std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::GetOtherAlliances(ServerSession& s, const std::vector<std::string>& alliance_ids,
@@ -103,8 +100,7 @@ Multiplayer::Op Multiplayer::LeaveAlliance(ServerSession& s, Str alliance_id, Cb
     return Build(s, "kq_syndicate/leave_syndicate/", std::move(form), std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::LeaderLeaveAlliance(ServerSession& s, Str alliance_id, Str new_leader_id,
-                                                 Cb callback) {
+Multiplayer::Op Multiplayer::LeaderLeaveAlliance(ServerSession& s, Str alliance_id, Str new_leader_id, Cb callback) {
     return Build(s, "kq_syndicate/leave_syndicate/", OwnFactionAnd(alliance_id, "new_leader", new_leader_id),
                  std::move(callback));
 }
@@ -123,28 +119,24 @@ Multiplayer::Op Multiplayer::UnblockAlliance(ServerSession& s, Str alliance_id, 
     return Build(s, "kq_syndicate/unblock_syndicate/", Faction(alliance_id), std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::AllianceBlockUser(ServerSession& s, Str alliance_id, Str target_user_id,
-                                               Cb callback) {
+Multiplayer::Op Multiplayer::AllianceBlockUser(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback) {
     return Build(s, "kq_syndicate/block_user/", OwnFactionAnd(alliance_id, "target_user_id", target_user_id),
                  std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::AllianceUnblockUser(ServerSession& s, Str alliance_id, Str target_user_id,
-                                                 Cb callback) {
-    return Build(s, "kq_syndicate/unblock_user/",
-                 OwnFactionAnd(alliance_id, "target_user_id", target_user_id), std::move(callback));
+Multiplayer::Op Multiplayer::AllianceUnblockUser(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback) {
+    return Build(s, "kq_syndicate/unblock_user/", OwnFactionAnd(alliance_id, "target_user_id", target_user_id),
+                 std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::KickAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id,
-                                                Cb callback) {
+Multiplayer::Op Multiplayer::KickAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback) {
     return Build(s, "kq_syndicate/kick_member/", OwnFactionAnd(alliance_id, "target_user_id", target_user_id),
                  std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::InviteToAlliance(ServerSession& s, Str alliance_id, Str target_user_id,
-                                              Cb callback) {
-    return Build(s, "kq_syndicate/invite_to_syndicate/",
-                 OwnFactionAnd(alliance_id, "target_user_id", target_user_id), std::move(callback));
+Multiplayer::Op Multiplayer::InviteToAlliance(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback) {
+    return Build(s, "kq_syndicate/invite_to_syndicate/", OwnFactionAnd(alliance_id, "target_user_id", target_user_id),
+                 std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::AcceptInviteToAlliance(ServerSession& s, Str alliance_id, Cb callback) {
@@ -161,10 +153,9 @@ Multiplayer::Op Multiplayer::ApplyToAlliance(ServerSession& s, Str alliance_id, 
     return Build(s, "kq_syndicate/apply_to_syndicate/", std::move(form), std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::RevokeAllianceInvite(ServerSession& s, Str alliance_id, Str target_user_id,
-                                                  Cb callback) {
-    return Build(s, "kq_syndicate/revoke_invite/",
-                 OwnFactionAnd(alliance_id, "target_user_id", target_user_id), std::move(callback));
+Multiplayer::Op Multiplayer::RevokeAllianceInvite(ServerSession& s, Str alliance_id, Str target_user_id, Cb callback) {
+    return Build(s, "kq_syndicate/revoke_invite/", OwnFactionAnd(alliance_id, "target_user_id", target_user_id),
+                 std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::RevokeAllianceApplication(ServerSession& s, Str alliance_id, Cb callback) {
@@ -173,14 +164,14 @@ Multiplayer::Op Multiplayer::RevokeAllianceApplication(ServerSession& s, Str all
 
 Multiplayer::Op Multiplayer::ApproveAllianceApplication(ServerSession& s, Str alliance_id, Str target_user_id,
                                                         Cb callback) {
-    return Build(s, "kq_syndicate/approve_application/",
-                 OwnFactionAnd(alliance_id, "target_user_id", target_user_id), std::move(callback));
+    return Build(s, "kq_syndicate/approve_application/", OwnFactionAnd(alliance_id, "target_user_id", target_user_id),
+                 std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::RejectAllianceApplication(ServerSession& s, Str alliance_id, Str target_user_id,
                                                        Cb callback) {
-    return Build(s, "kq_syndicate/reject_application/",
-                 OwnFactionAnd(alliance_id, "target_user_id", target_user_id), std::move(callback));
+    return Build(s, "kq_syndicate/reject_application/", OwnFactionAnd(alliance_id, "target_user_id", target_user_id),
+                 std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::DoesAllianceExist(ServerSession& s, Str alliance_id, Cb callback) {
@@ -199,8 +190,8 @@ Form RankForm(const std::string& allianceId, const std::string& target, Engine::
 
 } // namespace
 
-Multiplayer::Op Multiplayer::PromoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id,
-                                                   int new_rank, Cb callback, Str) {
+Multiplayer::Op Multiplayer::PromoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank,
+                                                   Cb callback, Str) {
     return Build(s, "kq_syndicate/promote_syndicate_member/",
                  RankForm(alliance_id, target_user_id, std::int64_t(new_rank)), std::move(callback));
 }
@@ -211,8 +202,8 @@ Multiplayer::Op Multiplayer::PromoteAllianceMember_V2(ServerSession& s, Str alli
                  RankForm(alliance_id, target_user_id, Engine::Json::Value(new_role)), std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::DemoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id,
-                                                  int new_rank, Cb callback) {
+Multiplayer::Op Multiplayer::DemoteAllianceMember(ServerSession& s, Str alliance_id, Str target_user_id, int new_rank,
+                                                  Cb callback) {
     return Build(s, "kq_syndicate/demote_syndicate_member/",
                  RankForm(alliance_id, target_user_id, std::int64_t(new_rank)), std::move(callback));
 }
@@ -223,20 +214,17 @@ Multiplayer::Op Multiplayer::DemoteAllianceMember_V2(ServerSession& s, Str allia
                  RankForm(alliance_id, target_user_id, Engine::Json::Value(new_role)), std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::TransferLeadership(ServerSession& s, Str alliance_id, Str new_user_id,
-                                                Cb callback) {
-    return Build(s, "kq_syndicate/transfer_leadership/",
-                 OwnFactionAnd(alliance_id, "new_user_id", new_user_id), std::move(callback));
+Multiplayer::Op Multiplayer::TransferLeadership(ServerSession& s, Str alliance_id, Str new_user_id, Cb callback) {
+    return Build(s, "kq_syndicate/transfer_leadership/", OwnFactionAnd(alliance_id, "new_user_id", new_user_id),
+                 std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::SetAllianceDescription(ServerSession& s, Str alliance_id, Str description,
-                                                    Cb callback) {
-    return Build(s, "kq_syndicate/set_syndicate_description/",
-                 OwnFactionAnd(alliance_id, "description", description), std::move(callback));
+Multiplayer::Op Multiplayer::SetAllianceDescription(ServerSession& s, Str alliance_id, Str description, Cb callback) {
+    return Build(s, "kq_syndicate/set_syndicate_description/", OwnFactionAnd(alliance_id, "description", description),
+                 std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::SetAllianceHeadline(ServerSession& s, Str alliance_id, Str headline,
-                                                 Cb callback) {
+Multiplayer::Op Multiplayer::SetAllianceHeadline(ServerSession& s, Str alliance_id, Str headline, Cb callback) {
     return Build(s, "kq_syndicate/set_syndicate_headline/", OwnFactionAnd(alliance_id, "headline", headline),
                  std::move(callback));
 }
@@ -256,20 +244,18 @@ Multiplayer::Op Multiplayer::BuyAllianceColor(ServerSession& s, Str alliance_id,
                  std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::SetAllianceLanguage(ServerSession& s, Str alliance_id, Str language,
-                                                 Cb callback) {
+Multiplayer::Op Multiplayer::SetAllianceLanguage(ServerSession& s, Str alliance_id, Str language, Cb callback) {
     return Build(s, "kq_syndicate/set_syndicate_language/", OwnFactionAnd(alliance_id, "language", language),
                  std::move(callback));
 }
 
-Multiplayer::Op Multiplayer::SetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status,
-                                               Cb callback) {
-    return Build(s, "kq_syndicate/set_syndicate_recruitment_status/",
-                 OwnFactionAnd(alliance_id, "status", rec_status), std::move(callback));
+Multiplayer::Op Multiplayer::SetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback) {
+    return Build(s, "kq_syndicate/set_syndicate_recruitment_status/", OwnFactionAnd(alliance_id, "status", rec_status),
+                 std::move(callback));
 }
 
-void Multiplayer::ExecuteBlockingSetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status,
-                                                   Cb callback, std::function<bool()> uiCallback) {
+void Multiplayer::ExecuteBlockingSetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback,
+                                                   std::function<bool()> uiCallback) {
     auto op = SetAllianceStatus(s, alliance_id, rec_status, std::move(callback));
     if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
         OrvCore::KQMultiplayer::OnShouldUnblockUIV2 unblock;
