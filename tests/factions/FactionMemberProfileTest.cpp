@@ -4,6 +4,8 @@
 #include "FactionScreensFixture.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,40 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     for (const auto& c : statuses) {
         EXPECT_STREQ(FactionDetailsController::StatusKey(c.status), c.key) << c.status;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FactionProfileStats, TheCampaignTileCountsTheQuestsBehindThePlayerAndShowsADashWithoutAny) {
+    using Slot = FactionPlayerProfileStatSlotController;
+    const struct {
+        std::optional<std::string> furthest;
+        int total;
+        const char* expected;
+    } own[] = {
+        {"12", 40, "11 / 40"}, // the furthest quest is the one being played
+        {"40", 40, "40 / 40"}, // the last one counts once reached
+        {"1", 40, "0 / 40"},
+        {"Boss", 40, "Boss / 40"},
+        {std::nullopt, 40, "-"},
+    };
+    for (const auto& c : own) {
+        EXPECT_EQ(Slot::OwnProgress(c.furthest, c.total), c.expected) << c.furthest.value_or("none");
+    }
+    EXPECT_EQ(Slot::MemberProgress("", "30"), "- / 30") << "no normal quest";
+    EXPECT_EQ(Slot::MemberProgress("7", "30"), "7 / 30");
+
+    auto member = std::make_shared<AllianceUserData>("A", "u9", std::string("Recruit"), 0, 0, 0, 0);
+    member->RosterCount = 12;
+    member->PVPHighestNotoriety = 345;
+    const auto stats = Slot::MemberStats(*member);
+    ASSERT_EQ(stats.size(), 3u);
+    EXPECT_EQ(stats[0].first, "!!STATS_PVE_PROGRESS");
+    EXPECT_EQ(stats[0].second.substr(0, 4), "- / ") << "the member has no normal quest";
+    EXPECT_EQ(stats[1], (std::pair<std::string, std::string>{"!!STATS_ROSTER", "12"}));
+    EXPECT_EQ(stats[2], (std::pair<std::string, std::string>{"!!STATS_HIGH_NOTORIETY", "345"}));
 }
 
 } // namespace
