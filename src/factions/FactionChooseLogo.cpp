@@ -110,7 +110,9 @@ Engine::Routine FactionChooseLogoController::PushRoutine(InfoPtr info) {
     if (titleLabel) {
         titleLabel->SetText(OrvCore::OrvLocalization::Get("!!ALLIANCE_CHOOSELOGO"));
     }
+    // A new push builds new models; the old ones go with their listeners.
     tileDataList.clear();
+    tokens_.clear();
     selectedTile.reset();
     Engine::Ref<FactionChooseLogoController> self(this);
     for (const AllianceLogoData* row : table.GetDatabase()) {

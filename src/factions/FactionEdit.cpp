@@ -197,9 +197,11 @@ void FactionEditController::ValidateName(const std::string& text) {
 // --- lifecycle ----------------------------------------------------------------------------------
 
 void FactionEditController::Setup() {
-    if (!unsubscribe_.empty()) {
+    // A repeat push sets the screen up again: it listens once.
+    if (setUp_) {
         return;
     }
+    setUp_ = true;
     Engine::Ref<FactionEditController> self(this);
     if (priceText) {
         const auto& cost = MiscParams::AllianceCreateCost();

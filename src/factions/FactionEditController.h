@@ -121,6 +121,7 @@ private:
     int selectedStatus_ = 0;
     bool editMode_ = false;
     bool sending_ = false;
+    bool setUp_ = false;
     std::string lastRulesLine_;
     std::vector<std::function<void()>> unsubscribe_;
 };

@@ -399,6 +399,8 @@ TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfi
     ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!ALLIANCE_STAY")));
     Settle();
     EXPECT_TRUE(details->menuActive) << "staying gives the buttons back";
+    manager->QueuePop();
+    Settle();
     Manager().GetAllianceUserData("me")->Role = "Officer";
     details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
     ASSERT_NE(details, nullptr);
