@@ -21,6 +21,7 @@
 #include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
+#include "roster/RosterLayouts.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/tweens/UITweenController.h"
@@ -361,6 +362,13 @@ Engine::GameObject* BuildProfileInfoSlot(Engine::Transform* parent) {
     KeyLabel(noFaction, "!!FACTION_PROFILE_NO_FACTION", 28);
     slot->noFactionObject.Reset(noFaction);
     slot->favouritesLabel.Reset(BlankText("Favourites", t, {0, -120}, {880, 44}, 26));
+    Engine::GameObject* favourites = Box("FavouriteRacers", t, {0, -120}, {880, 240});
+    favourites->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(12);
+    slot->favouriteLayout.Reset(favourites);
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(t, false);
+    card->SetActive(false);
+    slot->characterTileTemplate.Reset(card);
     slot->leagueLabel.Reset(BlankText("League", t, {0, -180}, {600, 44}, 28));
     Engine::GameObject* noLeague = Box("NoLeague", t, {0, -180}, {600, 44});
     KeyLabel(noLeague, "!!FACTION_PROFILE_NO_LEAGUE", 26);

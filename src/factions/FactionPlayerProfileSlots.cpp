@@ -20,6 +20,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionSearchController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -169,6 +170,26 @@ void FactionPlayerProfileInfoSlotController::Fill(bool own) {
         }
     }
     SetText(favouritesLabel, favourites ? OwnedFavouriteNames(*favourites) : std::string());
+    if (favourites && favouriteLayout && characterTileTemplate) {
+        ScenicExtensions::DestroyAllChildren(favouriteLayout->transform());
+        const QFResourceData* res = Economy::Resources();
+        for (const auto& slot : *favourites) {
+            // Only racers the viewer owns can be shown as the viewer's cards.
+            const auto owned = slot && res ? res->GetCharacter(slot->SSID) : nullptr;
+            if (!owned) {
+                continue;
+            }
+            Engine::GameObject* go =
+                ScenicExtensions::InstantiateAsChild(favouriteLayout.Get(), characterTileTemplate.Get());
+            go->SetActive(true);
+            if (auto* tile = go->GetComponent<WrestlerTileScript>()) {
+                tile->TileMode = WrestlerTileMode::RosterInventory;
+                tile->Populate(owned, false);
+                tile->ShowShardGroup(false);
+                tile->ShowUnlockAndPromoteButtons(false);
+            }
+        }
+    }
     // The viewer's own league is the one the PVP record holds; another member's, the one reported.
     std::optional<std::string> league = PVPLeagueID;
     if (myself) {

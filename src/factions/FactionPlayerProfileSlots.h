@@ -24,7 +24,7 @@ class FactionPlayerProfileInfoSlotController : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> nameLabel, levelLabel, powerLabel, notorietyLabel, leagueLabel,
         favouritesLabel;
-    Engine::Ref<Engine::GameObject> noFactionObject, noLeagueObject;
+    Engine::Ref<Engine::GameObject> noFactionObject, noLeagueObject, favouriteLayout, characterTileTemplate;
     Engine::Ref<FactionTileController> factionTile;
 
     std::string Name;
