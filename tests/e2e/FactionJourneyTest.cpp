@@ -5,7 +5,7 @@
 // and B finds the faction by searching for "Alpha", opens its details and joins it; A, in a later
 // run, opens B's profile from the member list and promotes B; B sees no management buttons on A's
 // profile and B's kick of A is refused by the server; A reads B's new role back and leaves, B
-// taking the lead.
+// taking the lead, who closes the faction from its edit screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,6 +132,17 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     const auto after = Devserver::FactionRecord(server.Store(), faction);
     ASSERT_TRUE(after);
     EXPECT_EQ(std::string(after->at("roles").at(playerB).as_string()), "Leader");
+
+    // B, now the leader, closes the faction from its edit screen: only the status is sent.
+    const E2e::RunResult edit = b.PlayPictured(server.Url(), E2e::JourneyRun::Script("faction-edit.txt"));
+    ASSERT_EQ(edit.status, 0) << edit.out;
+    const auto editLines = Testing::SplitLines(edit.out);
+    EXPECT_EQ(CountOf(editLines, "request kq_syndicate/set_syndicate_recruitment_status/"), 1u) << edit.out;
+    EXPECT_EQ(CountOf(editLines, "request kq_syndicate/set_syndicate_headline/"), 0u);
+    EXPECT_EQ(CountOf(editLines, "request kq_syndicate/set_syndicate_symbol/"), 0u);
+    const auto edited = Devserver::FactionRecord(server.Store(), faction);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(std::string(edited->at("syndicate_recruitment_status").as_string()), "closed");
 }
 
 } // namespace
