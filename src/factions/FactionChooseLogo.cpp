@@ -33,14 +33,6 @@ void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
     }
 }
 
-void SetInteractable(const Engine::Ref<Engine::GameObject>& object, bool on) {
-    if (object) {
-        if (auto* selectable = object->GetComponent<Engine::Selectable>()) {
-            selectable->SetInteractable(on);
-        }
-    }
-}
-
 int Owned(const std::string& currency) {
     const QFResourceData* owned = Economy::Resources();
     return owned ? owned->GetCurrencyAmount(currency) : 0;
@@ -167,7 +159,7 @@ void FactionChooseLogoController::SetSelectedFactionLogo(const AllianceLogoData*
     if (!logo) {
         Show(buyButton, false);
         Show(useButton, true);
-        SetInteractable(useButton, true);
+        FactionLayouts::SetInteractable(useButton.Get(), true);
         return;
     }
     const AllianceData& mine = *AllianceManager::Instance().PlayerAlliance;
@@ -179,7 +171,7 @@ void FactionChooseLogoController::SetSelectedFactionLogo(const AllianceLogoData*
         const bool usable = mine.IsLogoAvailable(logo->Filename);
         Show(buyButton, !usable);
         Show(useButton, usable);
-        SetInteractable(useButton, usable);
+        FactionLayouts::SetInteractable(useButton.Get(), usable);
         if (!usable && priceLabel) {
             priceLabel->SetText(UIButtonArt::FormatPriceText(logo->CostAmount, Owned(logo->CostCurrency),
                                                              false, logo->CostCurrency));
@@ -191,7 +183,7 @@ void FactionChooseLogoController::SetSelectedFactionLogo(const AllianceLogoData*
         Show(lockIcon, true);
         Show(buyButton, false);
         Show(useButton, true);
-        SetInteractable(useButton, false);
+        FactionLayouts::SetInteractable(useButton.Get(), false);
     }
 }
 

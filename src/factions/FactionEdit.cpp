@@ -18,6 +18,7 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionChooseLogoController.h"
 #include "factions/FactionEditController.h"
+#include "factions/FactionLayouts.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
@@ -68,14 +69,6 @@ void TrackEvent(const char* action) {
 void Show(Engine::GameObject* object, bool on) {
     if (object) {
         object->SetActive(on);
-    }
-}
-
-void SetInteractable(const Engine::Ref<Engine::GameObject>& object, bool on) {
-    if (object) {
-        if (auto* selectable = object->GetComponent<Engine::Selectable>()) {
-            selectable->SetInteractable(on);
-        }
     }
 }
 
@@ -185,7 +178,7 @@ void FactionEditController::ValidateName(const std::string& text) {
     if (validationLabel) {
         validationLabel->SetText(label);
     }
-    SetInteractable(createButton, AllNameRulesPass());
+    FactionLayouts::SetInteractable(createButton.Get(), AllNameRulesPass());
     // One line when the verdict changes, not one per typed character.
     const std::string rules = failed.empty() ? "valid" : "invalid " + failed;
     if (!editMode_ && rules != lastRulesLine_) {

@@ -446,6 +446,14 @@ FactionTileController* FactionLayouts::Tile(const std::string& name, Engine::Tra
     return ::Tile(name, parent, center, opensDetails);
 }
 
+void FactionLayouts::SetInteractable(Engine::GameObject* object, bool on) {
+    if (object) {
+        if (auto* selectable = object->GetComponent<Engine::Selectable>()) {
+            selectable->SetInteractable(on);
+        }
+    }
+}
+
 void FactionLayouts::RegisterTemplates() {
     ScreenRegistration::Register(FactionSearchController::PREFAB_NAME, FactionSearchController::kTemplatePath,
                                  "!!ALLIANCE_JOINTHISFACTION", BuildSearch);
