@@ -18,6 +18,7 @@
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/FactionLayouts.h"
 #include "factions/FactionPerksController.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
@@ -30,6 +31,8 @@
 #include "session/PlayerInfoScript.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/ToastController.h"
+#include "session/player/QFPlayerData.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -286,6 +289,13 @@ void FactionDetailsController::Refresh() {
         ActionFor(*Data, *Manager().PlayerAlliance, Manager().IsPendingApplication(Data->ID));
     Show(joinButton, action == Action::Join);
     Show(requestButton, action == Action::Request);
+    if (requestButton && action == Action::Request) {
+        // A request the faction turned down (or a kick) blocks asking again for a while.
+        const QFPlayerData* saved = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                                                    : nullptr;
+        const int block = MiscParams::HasInstance() ? MiscParams::FactionJoinRequestBlockMin() : 0;
+        FactionLayouts::SetInteractable(requestButton.Get(), !saved || saved->CanMakeNewRequest(Data->ID, block));
+    }
     Show(closedNote, action == Action::Closed);
     Show(leaveButton, action == Action::Leave);
     if (currentLevelText) {
@@ -373,28 +383,85 @@ void FactionDetailsController::OnClickJoin() {
 }
 
 void FactionDetailsController::OnClickRequest() {
-    if (sending_) {
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (sending_ || !popups || !Data) {
         return;
     }
+    using OrvCore::OrvLocalization;
+    Engine::Ref<FactionDetailsController> self(this);
+    popups->ClearInputFields();
+    popups->ShowInput(
+        OrvLocalization::Get("!!FACTION_JOIN_REQUEST_TITLE"),
+        [self, popups] {
+            if (self) {
+                self->OnRequestTyped(popups->GetInputValue());
+            }
+        },
+        nullptr, OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!CHAT_SEND"), std::nullopt,
+        OrvCore::InputFieldConfig{140, OrvLocalization::Get("!!FACTION_REQUEST_DEFAULT_TEXT")});
+}
+
+void FactionDetailsController::OnRequestTyped(const std::string& text) {
+    if (FactionEditController::Trimmed(text).empty()) {
+        StartRoutine(ReopenRequest(false), "FactionRequestAgain");
+        return;
+    }
+    if (FactionEditController::HasProfanity(text)) {
+        Engine::Journey::Log("faction request refused profanity");
+        StartRoutine(ReopenRequest(true), "FactionRequestAgain");
+        return;
+    }
+    SendRequest(text);
+}
+
+Engine::Routine FactionDetailsController::ReopenRequest(bool warn) {
+    // The popup frame is hiding: the next one waits for it.
+    while (OrvCore::SimplePopupController::HasInstance() && OrvCore::SimplePopupController::Instance()->IsShowing()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!warn) {
+        OnClickRequest();
+        co_return;
+    }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        Engine::Ref<FactionDetailsController> self(this);
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_INVALID_TITLE"),
+            OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_INVALID_BODY"), [self] {
+                if (self) {
+                    self->StartRoutine(self->ReopenRequest(false), "FactionRequestAgain");
+                }
+            });
+    }
+}
+
+void FactionDetailsController::SendRequest(const std::string& text) {
     const std::string id = Data->ID, name = Data->Name;
     Engine::Ref<FactionDetailsController> self(this);
     sending_ = FactionRequests::Send(
         KQMPMessageType::APPLY_TO_ALLIANCE_SENT,
-        [id](ServerSession& s, OrvCore::MessageCallback cb) {
-            return MP::ApplyToAlliance(s, id, "", std::move(cb));
-        },
-        [self, name](int code) {
-            if (!self) {
-                return;
+        [id, text](ServerSession& s, OrvCore::MessageCallback cb) { return MP::ApplyToAlliance(s, id, text, std::move(cb)); },
+        [self, id, name](int code) {
+            if (self) {
+                self->sending_ = false;
             }
-            self->sending_ = false;
             if (code != 0) {
-                Engine::Journey::Log("faction refused kq_syndicate/apply_to_syndicate/ " +
-                                     std::to_string(code));
+                Engine::Journey::Log("faction refused kq_syndicate/apply_to_syndicate/ " + std::to_string(code));
                 return;
             }
             Engine::Journey::Log("faction applied " + name);
-            self->Refresh();
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackAllianceDataV2("Invite Sent", std::nullopt);
+            }
+            OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_SENT"));
+            if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+                PlayerInfoScript::Instance()->SaveData.PlayerData->SaveJoinRequest(id);
+            }
+            if (self) {
+                self->CloseScreen();
+            }
         });
 }
 

@@ -82,6 +82,9 @@ public:
 private:
     void Refresh();
     void ShowTrophy();
+    void OnRequestTyped(const std::string& text);
+    Engine::Routine ReopenRequest(bool warn);
+    void SendRequest(const std::string& text);
     void Leave();
     void OnPlayerAllianceResult(int result);
     void UpdateButtonsByPermission();
