@@ -49,6 +49,8 @@ public:
     void OnClickEdit();
     void OnClickPerks();
     void OnClickTrophyInfo();
+    // The join request's text as typed: an empty or profane one asks again, any other is sent.
+    void OnRequestTyped(const std::string& text);
 
     // The lead-in, then each boost's name of the trophy row: "\n" before the first, " & " before
     // the last of several, ", " between the others, and "!" at the end. The bare lead-in for an id
@@ -82,7 +84,6 @@ public:
 private:
     void Refresh();
     void ShowTrophy();
-    void OnRequestTyped(const std::string& text);
     Engine::Routine ReopenRequest(bool warn);
     void SendRequest(const std::string& text);
     void Leave();

@@ -413,4 +413,27 @@ TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfi
         << "two taps, one push";
 }
 
+TEST_F(FactionEditScreens, AnEmptyOrProfaneJoinRequestIsNeverSentAndThePopupComesBack) {
+    TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "P1", "BadWord": "badword"}])");
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, beta);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->requestButton->activeSelf());
+    EXPECT_FALSE(details->joinButton->activeSelf());
+
+    details->OnRequestTyped("   ");
+    Frames(10);
+    EXPECT_TRUE(popups->IsShowing()) << "the request popup is back";
+    details->OnRequestTyped("you badword");
+    EXPECT_EQ(JourneyWith("faction request refused"), (std::vector<std::string>{"faction request refused profanity"}));
+    EXPECT_TRUE(JourneyWith("faction applied").empty());
+    EXPECT_TRUE(JourneyWith("faction refused").empty()) << "nothing is sent";
+    ProfanityFilterDataManager::Instance().Unload();
+}
+
 } // namespace
