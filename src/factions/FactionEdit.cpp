@@ -279,6 +279,7 @@ Engine::Routine FactionEditController::PushRoutine(InfoPtr info) {
     }
     const auto mine = AllianceManager::Instance().PlayerAlliance;
     editMode_ = mine && mine->hasRealAllianceName();
+    lastRulesLine_.clear();
     if (editMode_) {
         FillFromFaction(*mine);
     } else {
