@@ -23,6 +23,7 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
 #include "factions/FactionRosterController.h"
+#include "factions/FactionSearchController.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -106,6 +107,12 @@ void FactionDetailsController::OpenChecked(std::shared_ptr<AllianceData> faction
             if (code != 0 || !*exists) {
                 Engine::Journey::Log("faction refused kq_syndicate/does_syndicate_exist/ " +
                                      std::to_string(code != 0 ? code : -1));
+                // Gone between the listing and the tap.
+                if (code == 0 && OrvCore::SimplePopupController::HasInstance()) {
+                    OrvCore::SimplePopupController::Instance()->ShowMessage(
+                        OrvCore::OrvLocalization::Get("!!ALLIANCE_NOT_EXIST_TITLE"),
+                        OrvCore::OrvLocalization::Get("!!ALLIANCE_NOT_EXIST_DESC"));
+                }
                 return;
             }
             if (UIManager* screens = Screens()) {
@@ -277,13 +284,8 @@ Engine::Routine FactionDetailsController::RefreshRoutine(float initialWait, int 
 }
 
 void FactionDetailsController::Refresh() {
-    if (nameText) {
-        nameText->SetText(Data->Name + "  [" + Data->Tag + "]");
-    }
-    if (infoText) {
-        infoText->SetText("Level " + std::to_string(Data->Level) + "   Members " +
-                          std::to_string(Data->MemberCount) + "/" + std::to_string(Data->MaxMemberCount) +
-                          "   " + Data->RecruitmentStatus);
+    if (headerTile) {
+        headerTile->Populate(Data, false);
     }
     const Action action =
         ActionFor(*Data, *Manager().PlayerAlliance, Manager().IsPendingApplication(Data->ID));
@@ -320,6 +322,7 @@ void FactionDetailsController::Refresh() {
         statusText->SetText(OrvCore::OrvLocalization::Get(StatusKey(Data->RecruitmentStatus)));
     }
     Show(ownGroup, action == Action::Leave);
+    Show(searchGroup, action == Action::Leave);
     if (roster) {
         roster->refreshRosterList(Data);
     }
@@ -334,6 +337,9 @@ void FactionDetailsController::UpdateButtonsByPermission() {
     const FactionPermissionData* row =
         own ? FactionPermissionsDataManager::GetMemberPermissions(self.get()) : nullptr;
     Show(editButton, row && (row->EditFactionStatus || row->EditFactionDetails));
+    if (recruitingButton) {
+        FactionLayouts::SetInteractable(recruitingButton.Get(), row && row->EditFactionDetails);
+    }
     Show(perksButton, own);
 }
 
@@ -357,6 +363,48 @@ void FactionDetailsController::OnClickMassMessage() {
         OrvCore::InputFieldConfig{420, std::nullopt}, OrvCore::InputFieldConfig{20, std::nullopt},
         OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"),
         OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
+}
+
+void FactionDetailsController::OnClickSearch() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionSearchController::PREFAB_NAME);
+    }
+}
+
+bool FactionDetailsController::SendRecruitingMessage(const std::string& factionId, const std::string& text) {
+    const std::string clean = FactionEditController::CleanText(text);
+    const bool sent = FactionRequests::Send(
+        KQMPMessageType::UPDATE_ALLIANCE_DATA,
+        [factionId, clean](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::SetAllianceDescription(s, factionId, clean, std::move(cb));
+        },
+        [](int code) {
+            if (code != 0) {
+                Engine::Journey::Log("faction refused kq_syndicate/set_syndicate_description/ " +
+                                     std::to_string(code));
+            }
+        });
+    if (sent) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackAllianceAttributeDataV2("edit_recruiting _message");
+        }
+    }
+    return sent;
+}
+
+void FactionDetailsController::OnClickRecruitingMessage() {
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (!popups || !Data) {
+        return;
+    }
+    using OrvCore::OrvLocalization;
+    popups->ClearInputFields();
+    popups->ShowInput(
+        OrvLocalization::Get("!!FACTION_RECRUITING_MESSAGE"),
+        [popups] { SendRecruitingMessage(Manager().PlayerAlliance->ID, popups->GetInputValue()); }, nullptr,
+        OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!BUTTON_CONFIRM"), std::nullopt,
+        OrvCore::InputFieldConfig{140, Data->Description});
 }
 
 void FactionDetailsController::OnClickJoin() {

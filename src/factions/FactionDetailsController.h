@@ -19,6 +19,7 @@ class TextLabel;
 
 class AllianceData;
 class FactionRosterController;
+class FactionTileController;
 
 class FactionDetailsController : public UIScreen {
 public:
@@ -28,10 +29,14 @@ public:
 
     enum class Action { None, Join, Request, Closed, Leave };
 
-    Engine::Ref<Engine::TextLabel> nameText, infoText;
+    // The faction's own tile at the top, its status hidden.
+    Engine::Ref<FactionTileController> headerTile;
     Engine::Ref<Engine::GameObject> joinButton, requestButton, leaveButton, closedNote;
     Engine::Ref<Engine::TextLabel> currentLevelText, nextLevelText, xpText, statusText, recruitingText;
     Engine::Ref<Engine::GameObject> xpBar, ownGroup, massMessageButton, editButton, perksButton, trophyObject;
+    // Shown with the player's own faction: the way back to the search, and the recruiting message
+    // for a role that may edit it.
+    Engine::Ref<Engine::GameObject> searchGroup, recruitingButton;
     Engine::Ref<Engine::TextLabel> trophyHelpLabel;
     // The last text built for the feud trophy; empty until then.
     std::string trophyHelpText;
@@ -49,6 +54,10 @@ public:
     void OnClickEdit();
     void OnClickPerks();
     void OnClickTrophyInfo();
+    void OnClickSearch();
+    void OnClickRecruitingMessage();
+    // Sends the recruiting message, its profanity replaced; an empty one is sent empty.
+    static bool SendRecruitingMessage(const std::string& factionId, const std::string& text);
     // The join request's text as typed: an empty or profane one asks again, any other is sent.
     void OnRequestTyped(const std::string& text);
 

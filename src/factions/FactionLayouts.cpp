@@ -34,6 +34,8 @@ using namespace ScreenLayout;
     using Engine::Methods::Register;
     Register<FactionSearchController>("OnClickSearch", &FactionSearchController::OnClickSearch);
     Register<FactionSearchController>("OnClickCreate", &FactionSearchController::OnClickCreate);
+    Register<FactionSearchController>("OnClickClearSearch", &FactionSearchController::OnClickClearSearch);
+    Register<FactionTileController>("OnClickPower", &FactionTileController::OnClickPower);
     using Edit = FactionEditController;
     Register<Edit>("OnClickConfirm", &Edit::OnClickConfirm);
     Register<Edit>("OnClickCreate", &Edit::OnClickCreate);
@@ -47,6 +49,9 @@ using namespace ScreenLayout;
     Register<FactionDetailsController>("OnClickEdit", &FactionDetailsController::OnClickEdit);
     Register<FactionDetailsController>("OnClickPerks", &FactionDetailsController::OnClickPerks);
     Register<FactionDetailsController>("OnClickTrophyInfo", &FactionDetailsController::OnClickTrophyInfo);
+    Register<FactionDetailsController>("OnClickSearch", &FactionDetailsController::OnClickSearch);
+    Register<FactionDetailsController>("OnClickRecruitingMessage",
+                                       &FactionDetailsController::OnClickRecruitingMessage);
     Register<FactionTileController>("OnClick", &FactionTileController::OnClick);
     Register<FactionDetailsController>("OnClickJoin", &FactionDetailsController::OnClickJoin);
     Register<FactionDetailsController>("OnClickRequest", &FactionDetailsController::OnClickRequest);
@@ -93,15 +98,25 @@ Engine::InputField* TextField(const std::string& name, Engine::Transform* parent
     return field;
 }
 
-// A faction tile: a button labelled by the faction's name, its tag, members and status below.
+// A faction tile: a button labelled by the faction's name, its level, power, members, logo and
+// status below.
 FactionTileController* Tile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                             bool opensDetails) {
     Engine::TextLabel* nameText = nullptr;
     Engine::Button* button = MakeButton(name, parent, center, {960, 140}, "", &nameText);
     Paint(button->gameObject(), kTile, "UI_Button");
     auto* tile = button->gameObject()->AddComponent<FactionTileController>();
+    Engine::Transform* t = button->transform();
     tile->NameText.Reset(nameText);
-    tile->InfoText.Reset(BlankText("Info", button->transform(), {0, -45}, {900, 40}, 24));
+    tile->logoText.Reset(BlankText("Logo", t, {-400, 30}, {140, 40}, 20));
+    tile->levelText.Reset(BlankText("Level", t, {-340, -45}, {160, 40}, 24));
+    tile->powerText.Reset(BlankText("Power", t, {-140, -45}, {200, 40}, 24));
+    tile->powerText->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile,
+                                                                                                 "OnClickPower");
+    tile->memberCountText.Reset(BlankText("Members", t, {90, -45}, {240, 40}, 24));
+    Engine::GameObject* status = Box("Status", t, {330, -45}, {260, 40});
+    tile->statusText.Reset(BlankText("StatusText", status->transform(), {0, 0}, {260, 40}, 22));
+    tile->statusObject.Reset(status);
     if (opensDetails) {
         button->onClick.AddPersistentListener(tile, "OnClick");
     }
@@ -113,10 +128,20 @@ Engine::GameObject* BuildSearch() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* screen = root->AddComponent<FactionSearchController>();
     Engine::Transform* top = root->transform();
-    KeyLabel(Box("TitleKey", top, {0, 600}, {800, 70}), "!!ALLIANCE_JOINTHISFACTION", 44);
-    screen->searchField.Reset(TextField("SearchField", top, {-180, 500}, {600, 100}, "Faction name"));
-    Action("Search", top, {300, 500}, {280, 100}, "Search", screen, "OnClickSearch");
-    Engine::GameObject* list = Box("FactionList", top, {0, -20}, {1000, 880});
+    // The splash's title art.
+    screen->titleArtText.Reset(BlankText("TitleArt", top, {0, 620}, {800, 60}, 44));
+    screen->titleArtSubText.Reset(BlankText("TitleArtSub", top, {0, 570}, {800, 40}, 28));
+    screen->searchField.Reset(TextField("SearchField", top, {-180, 490}, {600, 100}, "Faction name"));
+    Action("Search", top, {300, 490}, {280, 100}, "Search", screen, "OnClickSearch");
+    Engine::GameObject* info = Box("SearchInfo", top, {0, 410}, {960, 50});
+    KeyLabel(info, "!!ALLIANCE_JOINTHISFACTION", 28);
+    screen->searchInfoGroup.Reset(info);
+    Engine::GameObject* current = Box("CurrentSearch", top, {0, 410}, {960, 50});
+    screen->searchResultText.Reset(BlankText("Results", current->transform(), {-140, 0}, {660, 50}, 28));
+    Action("ClearSearch", current->transform(), {360, 0}, {220, 50}, "Clear", screen, "OnClickClearSearch");
+    screen->currentSearchGroup.Reset(current);
+    current->SetActive(false);
+    Engine::GameObject* list = Box("FactionList", top, {0, -40}, {1000, 860});
     list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(12);
     screen->listRoot.Reset(list);
     screen->tilePrefab.Reset(Tile("FactionTile", top, {0, 0}, true)->gameObject());
@@ -274,8 +299,7 @@ Engine::GameObject* BuildDetails() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* screen = root->AddComponent<FactionDetailsController>();
     Engine::Transform* top = root->transform();
-    screen->nameText.Reset(BlankText("Name", top, {0, 560}, {960, 70}, 44));
-    screen->infoText.Reset(BlankText("Info", top, {0, 480}, {960, 50}, 30));
+    screen->headerTile.Reset(Tile("Header", top, {0, 530}, false));
     screen->joinButton.Reset(
         Action("Join", top, {0, -560}, {420, 110}, "Join", screen, "OnClickJoin")->gameObject());
     screen->requestButton.Reset(
@@ -300,6 +324,12 @@ Engine::GameObject* BuildDetails() {
             ->gameObject());
     screen->editButton.Reset(
         Action("Edit", own->transform(), {0, 120}, {260, 100}, "Edit", screen, "OnClickEdit")->gameObject());
+    Engine::GameObject* search = Box("SearchGroup", top, {-380, -440}, {260, 100});
+    Action("Search", search->transform(), {0, 0}, {260, 100}, "Search", screen, "OnClickSearch");
+    screen->searchGroup.Reset(search);
+    screen->recruitingButton.Reset(Action("RecruitingMessage", top, {420, 300}, {240, 60}, "Recruiting", screen,
+                                          "OnClickRecruitingMessage")
+                                       ->gameObject());
     screen->perksButton.Reset(
         Action("Perks", top, {380, -560}, {260, 110}, "Perks", screen, "OnClickPerks")->gameObject());
     Engine::GameObject* trophy = Box("Trophy", top, {380, -440}, {260, 100});

@@ -1,13 +1,19 @@
-// The faction screens' own rules: the window of the open list the search screen shows and what the
-// details screen offers.
+// The faction screens' own rules: the window of the open list the search screen shows, its tiles and
+// what the details screen offers.
+#include "FactionScreensFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
 #include "factions/AllianceData.h"
 #include "factions/FactionDetailsController.h"
+#include "factions/FactionLayouts.h"
 #include "factions/FactionSearchController.h"
 
 namespace {
@@ -16,6 +22,7 @@ std::vector<std::shared_ptr<AllianceData>> Factions(int n) {
     std::vector<std::shared_ptr<AllianceData>> all;
     for (int i = 0; i < n; ++i) {
         all.push_back(std::make_shared<AllianceData>("F" + std::to_string(i), "T", 1));
+        all.back()->ID = "f" + std::to_string(i);
     }
     return all;
 }
@@ -28,23 +35,142 @@ std::string Names(const std::vector<std::shared_ptr<AllianceData>>& list) {
     return names;
 }
 
-TEST(FactionSearchWindow, AWindowHoldsAtMostItsSizeWrapsAroundAndNeverRepeatsAFaction) {
+TEST(FactionSearchWindow, ALongListStartsAnywhereButItsLastWindowAndAShortOneIsShownWhole) {
+    const struct {
+        std::size_t count, size, starts;
+    } starts[] = {{20, 20, 1}, {25, 20, 5}, {5, 20, 1}, {0, 20, 1}, {21, 20, 1}};
+    for (const auto& c : starts) {
+        EXPECT_EQ(FactionSearchController::WindowStarts(c.count, c.size), c.starts) << c.count << " " << c.size;
+    }
     const struct {
         int count;
         std::size_t size, start;
+        const char* own;
         const char* expected;
     } cases[] = {
-        {0, 8, 0, ""},
-        {3, 8, 5, "F2 F0 F1 "},     // a short list is shown whole, from wherever it starts
-        {10, 4, 0, "F0 F1 F2 F3 "},
-        {10, 4, 8, "F8 F9 F0 F1 "},
-        {10, 4, 23, "F3 F4 F5 F6 "},
-        {5, 0, 0, ""},
+        {0, 4, 0, "", ""},
+        {3, 4, 2, "", "F0 F1 F2 "},             // shorter than the window: whole, from the start
+        {4, 4, 0, "", "F0 F1 F2 F3 "},
+        {7, 4, 2, "", "F2 F3 F4 F5 "},
+        {7, 4, 3, "", "F2 F3 F4 F5 "},          // past the last start drawn: the last one drawn
+        {7, 4, 1, "f2", "F1 F3 F4 "},           // the player's own faction leaves a gap
+        {3, 4, 0, "f0", "F1 F2 "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Names(FactionSearchController::RandomWindow(Factions(c.count), c.size, c.start)), c.expected)
-            << c.count << " " << c.size << " " << c.start;
+        EXPECT_EQ(Names(FactionSearchController::RandomWindow(Factions(c.count), c.size, c.start, c.own)),
+                  c.expected)
+            << c.count << " " << c.size << " " << c.start << " " << c.own;
     }
+}
+
+TEST(FactionSearchWindow, AListShownWholeForANegativeOrTooLargeCountAndFromZeroForANegativeOffset) {
+    const auto all = Factions(5);
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, -1, 0, "")), "F0 F1 F2 F3 F4 ");
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, 9, 0, "")), "F0 F1 F2 F3 F4 ");
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, 2, -3, "")), "F0 F1 ");
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, -1, 3, "")), "F3 F4 ") << "never beyond the end";
+}
+
+class FactionSearchScreen : public FactionTesting::FactionScreensFixture {
+protected:
+    void SetUp() override {
+        FactionScreensFixture::SetUp();
+        FactionLayouts::RegisterTemplates();
+    }
+    void TearDown() override {
+        Manager().OpenAlliances.clear();
+        FactionScreensFixture::TearDown();
+    }
+    template <class T> T* Push(const char* name, std::shared_ptr<UIScreen::ScreenInfo> info = nullptr) {
+        manager->QueuePush(name, std::move(info));
+        Settle();
+        return dynamic_cast<T*>(manager->TopScreen());
+    }
+    static std::vector<FactionTileController*> Tiles(FactionSearchController* screen) {
+        std::vector<FactionTileController*> tiles;
+        Engine::Transform* list = screen->listRoot->transform();
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (auto* tile = list->GetChild(i)->gameObject()->GetComponent<FactionTileController>()) {
+                tiles.push_back(tile);
+            }
+        }
+        return tiles;
+    }
+};
+
+TEST_F(FactionSearchScreen, TheOpenListShowsAWindowOfTwentyWithoutTheOwnFactionAndEachTileItsFaction) {
+    auto open = Factions(25);
+    open[3]->ID = "f1"; // the player's own faction
+    for (auto& f : open) {
+        f->Level = 4;
+        f->MemberCount = 7;
+        f->MaxMemberCount = 30;
+        f->Power = 1234.7f;
+        f->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+    }
+    Manager().OpenAlliances = open;
+    auto* screen = Push<FactionSearchController>(FactionSearchController::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    const auto tiles = Tiles(screen);
+    ASSERT_GE(tiles.size(), 19u);
+    ASSERT_LE(tiles.size(), 20u);
+    EXPECT_EQ(tiles.size(), screen->ShownTiles().size());
+    for (auto* tile : tiles) {
+        EXPECT_NE(tile->Data->ID, "f1") << "the own faction is never offered";
+    }
+    EXPECT_FALSE(screen->createButton->activeSelf()) << "a member founds no second faction";
+    const FactionTileController* tile = tiles.front();
+    EXPECT_EQ(tile->NameText->text(), tile->Data->Name);
+    EXPECT_EQ(tile->levelText->text(), OrvCore::OrvLocalization::Get("LV") + " 4");
+    EXPECT_EQ(tile->memberCountText->text(),
+              Engine::Format(OrvCore::OrvLocalization::Get("!!ALLIANCE_NUM_MEMBERS"), 7, 30));
+    EXPECT_EQ(tile->shownPower, 1234);
+    EXPECT_TRUE(tile->statusObject->activeSelf());
+    EXPECT_EQ(tile->statusText->text(), OrvCore::OrvLocalization::Get("!!FACTION_RECRUITMENT_REQUEST_ONLY"));
+    EXPECT_TRUE(tile->tileData->HasOnClick());
+    EXPECT_EQ(JourneyWith("faction search"), (std::vector<std::string>{"faction search " + std::to_string(tiles.size())}));
+}
+
+TEST_F(FactionSearchScreen, ASearchClearsTheFieldAndShowsItsLineAndClearingGoesBackToTheOpenList) {
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    Manager().OpenAlliances = Factions(3);
+    auto* screen = Push<FactionSearchController>(FactionSearchController::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->createButton->activeSelf());
+    EXPECT_TRUE(screen->searchInfoGroup->activeSelf());
+    EXPECT_FALSE(screen->currentSearchGroup->activeSelf());
+    EXPECT_EQ(Tiles(screen).size(), 3u);
+
+    screen->searchField->SetText("  Alpha ");
+    screen->OnClickSearch();
+    EXPECT_EQ(screen->searchField->text(), "");
+    EXPECT_TRUE(screen->currentSearchGroup->activeSelf());
+    EXPECT_FALSE(screen->searchInfoGroup->activeSelf());
+    EXPECT_NE(screen->searchResultText->text().find("Alpha"), std::string::npos);
+    EXPECT_EQ(screen->searchResultText->text().find(" Alpha "), std::string::npos) << "the name is trimmed";
+
+    screen->OnClickClearSearch();
+    EXPECT_FALSE(screen->currentSearchGroup->activeSelf());
+    EXPECT_TRUE(screen->searchInfoGroup->activeSelf());
+    EXPECT_EQ(Tiles(screen).size(), 3u);
+}
+
+TEST_F(FactionSearchScreen, TheDetailsHeaderTileHidesTheStatusAndOpensNothing) {
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_OPEN;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, beta);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->headerTile);
+    EXPECT_EQ(details->headerTile->NameText->text(), "Beta");
+    EXPECT_FALSE(details->headerTile->statusObject->activeSelf());
+    EXPECT_FALSE(details->headerTile->tileData->HasOnClick());
+    details->headerTile->OnClick();
+    Settle();
+    EXPECT_EQ(Stack().back(), FactionDetailsController::PREFAB_NAME);
+    EXPECT_FALSE(details->searchGroup->activeSelf()) << "the way back to the search is for the own faction";
 }
 
 TEST(FactionDetailsAction, MembersMayLeaveTheirOwnAndOthersJoinByTheFactionsStatus) {
