@@ -6,6 +6,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
@@ -24,6 +25,7 @@
 #include "factions/FactionRequests.h"
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -168,6 +170,9 @@ bool FactionDetailsController::SendMassMessage(const std::string& subject, const
 }
 
 void FactionDetailsController::Setup() {
+    if (feudButton && !FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        feudButton->SetActive(false);
+    }
     // A repeat push sets the screen up again: it listens once.
     if (!unsubscribe_.empty() || !OrvCore::KQMultiplayer::HasInstance()) {
         return;
@@ -323,6 +328,12 @@ void FactionDetailsController::Refresh() {
     }
     Show(ownGroup, action == Action::Leave);
     Show(searchGroup, action == Action::Leave);
+    // While the faction home is set up, the feud is offered where its tray is (or where it has none).
+    if (feudButton && FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        if (const FactionHomeController* home = Screens() ? Screens()->TryGetScreen<FactionHomeController>() : nullptr) {
+            Show(feudButton, !home->feudTray || home->feudTray->activeSelf());
+        }
+    }
     if (roster) {
         roster->refreshRosterList(Data);
     }
@@ -363,6 +374,10 @@ void FactionDetailsController::OnClickMassMessage() {
         OrvCore::InputFieldConfig{420, std::nullopt}, OrvCore::InputFieldConfig{20, std::nullopt},
         OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"),
         OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
+}
+
+void FactionDetailsController::OnClickFeud() {
+    FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
 }
 
 void FactionDetailsController::OnClickSearch() {

@@ -37,6 +37,8 @@ public:
     // Shown with the player's own faction: the way back to the search, and the recruiting message
     // for a role that may edit it.
     Engine::Ref<Engine::GameObject> searchGroup, recruitingButton;
+    // The way to the feud, in the own-faction group; hidden while feuds are off.
+    Engine::Ref<Engine::GameObject> feudButton;
     Engine::Ref<Engine::TextLabel> trophyHelpLabel;
     // The last text built for the feud trophy; empty until then.
     std::string trophyHelpText;
@@ -55,6 +57,7 @@ public:
     void OnClickPerks();
     void OnClickTrophyInfo();
     void OnClickSearch();
+    void OnClickFeud();
     void OnClickRecruitingMessage();
     // Sends the recruiting message, its profanity replaced; an empty one is sent empty.
     static bool SendRecruitingMessage(const std::string& factionId, const std::string& text);

@@ -50,6 +50,7 @@ using namespace ScreenLayout;
     Register<FactionDetailsController>("OnClickPerks", &FactionDetailsController::OnClickPerks);
     Register<FactionDetailsController>("OnClickTrophyInfo", &FactionDetailsController::OnClickTrophyInfo);
     Register<FactionDetailsController>("OnClickSearch", &FactionDetailsController::OnClickSearch);
+    Register<FactionDetailsController>("OnClickFeud", &FactionDetailsController::OnClickFeud);
     Register<FactionDetailsController>("OnClickRecruitingMessage",
                                        &FactionDetailsController::OnClickRecruitingMessage);
     Register<FactionTileController>("OnClick", &FactionTileController::OnClick);
@@ -324,6 +325,8 @@ Engine::GameObject* BuildDetails() {
             ->gameObject());
     screen->editButton.Reset(
         Action("Edit", own->transform(), {0, 120}, {260, 100}, "Edit", screen, "OnClickEdit")->gameObject());
+    screen->feudButton.Reset(
+        Action("Feud", own->transform(), {0, -120}, {260, 100}, "Feud", screen, "OnClickFeud")->gameObject());
     Engine::GameObject* search = Box("SearchGroup", top, {-380, -440}, {260, 100});
     Action("Search", search->transform(), {0, 0}, {260, 100}, "Search", screen, "OnClickSearch");
     screen->searchGroup.Reset(search);

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/OrvLocalization.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "factions/AllianceData.h"
@@ -199,6 +201,28 @@ TEST(FactionDetailsAction, MembersMayLeaveTheirOwnAndOthersJoinByTheFactionsStat
     for (const auto& c : cases) {
         EXPECT_EQ(FactionDetailsController::ActionFor(c.shown, c.player, c.applied), c.expected)
             << c.shown.RecruitmentStatus << " applied=" << c.applied;
+    }
+}
+
+TEST_F(FactionSearchScreen, TheOwnFactionsDetailsLeadBackToTheSearchAndOfferTheRecruitingMessageByRole) {
+    for (const auto& [role, mayEdit] : {std::pair{"Recruit", false}, std::pair{"Officer", true}}) {
+        Manager().RemoveAllianceUserData("me");
+        Manager().PlayerAlliance->MemberIds.clear();
+        Member("me", role);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+        auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(details->searchGroup->activeSelf()) << role;
+        EXPECT_EQ(details->recruitingButton->GetComponent<Engine::Selectable>()->IsInteractable(), mayEdit) << role;
+        EXPECT_FALSE(details->feudButton->activeSelf()) << "feuds are off in this world";
+        details->OnClickSearch();
+        Settle();
+        EXPECT_EQ(Stack().back(), FactionSearchController::PREFAB_NAME);
+        manager->QueuePop();
+        Settle();
+        manager->QueuePop();
+        Settle();
     }
 }
 
