@@ -102,6 +102,9 @@ protected:
 
 TEST_F(FactionSearchScreen, TheOpenListShowsAWindowOfTwentyWithoutTheOwnFactionAndEachTileItsFaction) {
     auto open = Factions(25);
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        open[i]->ID = "x" + std::to_string(i);
+    }
     open[3]->ID = "f1"; // the player's own faction
     for (auto& f : open) {
         f->Level = 4;
