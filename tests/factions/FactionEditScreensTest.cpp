@@ -129,6 +129,9 @@ protected:
         TableRows::Reload(AllianceLogoDataManager::Instance(), "[]");
         FactionScreensFixture::TearDown();
     }
+    bool PopupShown() const {
+        return popups->GetPopupPriority() != OrvCore::PopupPriority::None && popups->currentPopupData();
+    }
     template <class T> T* Push(const char* name, std::shared_ptr<UIScreen::ScreenInfo> info = nullptr) {
         manager->QueuePush(name, std::move(info));
         Settle();
@@ -177,7 +180,8 @@ TEST_F(FactionEditScreens, CreateModeStartsEmptyOpenWithTheFirstLogoAndTheRulesD
             EXPECT_EQ(screen->statusSelectors[std::size_t(i)].highlight->activeSelf(), i == s.expected);
         }
     }
-    EXPECT_EQ(screen->statusSelectors[0].title->color().r, screen->dimmedColor.r);
+    EXPECT_EQ(screen->statusSelectors[0].title->color().r, 1.0f) << "the selected status is white";
+    EXPECT_EQ(screen->statusSelectors[1].title->color().r, screen->dimmedColor.r);
 }
 
 TEST_F(FactionEditScreens, EditModeFillsFromTheFactionAndLocksWhatTheRoleMayNotChange) {
@@ -391,7 +395,7 @@ TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfi
     details->OnClickLeave();
     Frames(2);
     EXPECT_FALSE(details->menuActive);
-    ASSERT_TRUE(popups->IsShowing()) << "leaving asks first";
+    ASSERT_TRUE(PopupShown()) << "leaving asks first";
     details->OnClickLeave();
     EXPECT_TRUE(JourneyWith("faction left").empty());
     EXPECT_TRUE(JourneyWith("faction refused").empty()) << "nothing is sent before the answer";
@@ -408,8 +412,9 @@ TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfi
     details->OnClickEdit();
     details->OnClickEdit();
     Settle();
-    EXPECT_EQ(Stack().back(), Edit::PREFAB_NAME);
-    EXPECT_EQ(std::count(Stack().begin(), Stack().end(), std::string(Edit::PREFAB_NAME)), 1)
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, Edit::PREFAB_NAME);
+    const auto stack = Stack();
+    EXPECT_EQ(std::count(stack.begin(), stack.end(), std::string(Edit::PREFAB_NAME)), 1)
         << "two taps, one push";
 }
 
@@ -428,7 +433,7 @@ TEST_F(FactionEditScreens, AnEmptyOrProfaneJoinRequestIsNeverSentAndThePopupCome
 
     details->OnRequestTyped("   ");
     Frames(10);
-    EXPECT_TRUE(popups->IsShowing()) << "the request popup is back";
+    EXPECT_TRUE(PopupShown()) << "the request popup is back";
     details->OnRequestTyped("you badword");
     EXPECT_EQ(JourneyWith("faction request refused"), (std::vector<std::string>{"faction request refused profanity"}));
     EXPECT_TRUE(JourneyWith("faction applied").empty());

@@ -151,8 +151,9 @@ TEST_F(FactionSearchScreen, ASearchClearsTheFieldAndShowsItsLineAndClearingGoesB
     EXPECT_EQ(screen->searchField->text(), "");
     EXPECT_TRUE(screen->currentSearchGroup->activeSelf());
     EXPECT_FALSE(screen->searchInfoGroup->activeSelf());
-    EXPECT_NE(screen->searchResultText->text().find("Alpha"), std::string::npos);
-    EXPECT_EQ(screen->searchResultText->text().find(" Alpha "), std::string::npos) << "the name is trimmed";
+    EXPECT_EQ(screen->searchResultText->text(),
+              Engine::Format(OrvCore::OrvLocalization::Get("!!FACTION_SEARCH_RESULTS"), "Alpha"))
+        << "the name, trimmed";
 
     screen->OnClickClearSearch();
     EXPECT_FALSE(screen->currentSearchGroup->activeSelf());
@@ -174,7 +175,7 @@ TEST_F(FactionSearchScreen, TheDetailsHeaderTileHidesTheStatusAndOpensNothing) {
     EXPECT_FALSE(details->headerTile->tileData->HasOnClick());
     details->headerTile->OnClick();
     Settle();
-    EXPECT_EQ(Stack().back(), FactionDetailsController::PREFAB_NAME);
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FactionDetailsController::PREFAB_NAME);
     EXPECT_FALSE(details->searchGroup->activeSelf()) << "the way back to the search is for the own faction";
 }
 
@@ -221,7 +222,7 @@ TEST_F(FactionSearchScreen, TheOwnFactionsDetailsLeadBackToTheSearchAndOfferTheR
         EXPECT_FALSE(details->feudButton->activeSelf()) << "feuds are off in this world";
         details->OnClickSearch();
         Settle();
-        EXPECT_EQ(Stack().back(), FactionSearchController::PREFAB_NAME);
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FactionSearchController::PREFAB_NAME);
         manager->QueuePop();
         Settle();
         manager->QueuePop();
