@@ -327,7 +327,7 @@ Engine::GameObject* BuildDetails() {
         Action("Edit", own->transform(), {0, 120}, {260, 100}, "Edit", screen, "OnClickEdit")->gameObject());
     screen->feudButton.Reset(
         Action("Feud", own->transform(), {0, -120}, {260, 100}, "Feud", screen, "OnClickFeud")->gameObject());
-    Engine::GameObject* search = Box("SearchGroup", top, {-380, -440}, {260, 100});
+    Engine::GameObject* search = Box("SearchGroup", top, {0, -440}, {260, 100});
     Action("Search", search->transform(), {0, 0}, {260, 100}, "Search", screen, "OnClickSearch");
     screen->searchGroup.Reset(search);
     screen->recruitingButton.Reset(Action("RecruitingMessage", top, {420, 300}, {240, 60}, "Recruiting", screen,
@@ -343,7 +343,8 @@ Engine::GameObject* BuildDetails() {
     screen->trophyHelpLabel.Reset(BlankText("TrophyHelp", trophyInfo->transform(), {0, -70}, {500, 40}, 20));
     trophy->SetActive(false);
     // The members, strongest first.
-    Engine::GameObject* list = Box("MemberList", top, {0, -40}, {960, 760});
+    // Between the recruiting line and the buttons below, clear of both.
+    Engine::GameObject* list = Box("MemberList", top, {0, -60}, {960, 620});
     list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* view = list->AddComponent<Engine::ListView>();
     auto* scroller = list->AddComponent<MultiViewScrollerController>();
