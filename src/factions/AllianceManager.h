@@ -18,6 +18,7 @@
 class AllianceUserData;
 class FactionPermissionData;
 
+class QuestData;
 class AllianceManager {
 public:
     static AllianceManager& Instance();
@@ -57,6 +58,8 @@ public:
     // first ready frame after a reset, which also asks for the player's faction.
     void Tick(float deltaSeconds);
     void ForceNextUpdate() { timeUntilNextUpdate_ = 0; }
+    // The last quest of the campaign's main line, found once for the profiles' progress tiles.
+    const QuestData* LastPVEQuest = nullptr;
     // Asks the server for the player's open help requests, the screen blocked until they come;
     // done hears whether they came. False when nothing could be sent.
     static bool UpdateHealRequestData(std::function<void(bool success)> done);

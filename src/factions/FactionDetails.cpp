@@ -1,25 +1,42 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/missions/GameAchievementDataDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
+#include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionPerksController.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
 #include "factions/FactionRosterController.h"
+#include "factions/FactionSearchController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/ToastController.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -59,7 +76,7 @@ void ReloadThenReopen(std::function<void()> logged) {
 } // namespace
 
 FactionDetailsController::Action FactionDetailsController::ActionFor(const AllianceData& faction,
-                                                                   const AllianceData& mine, bool applied) {
+                                                                     const AllianceData& mine, bool applied) {
     if (mine.hasRealAllianceName()) {
         return mine.ID == faction.ID ? Action::Leave : Action::None;
     }
@@ -82,7 +99,9 @@ void FactionDetailsController::OpenChecked(std::shared_ptr<AllianceData> faction
     const std::string id = faction->ID;
     const bool sent = FactionRequests::Send(
         KQMPMessageType::DOES_ALLIANCE_EXIST,
-        [id](ServerSession& s, OrvCore::MessageCallback cb) { return MP::DoesAllianceExist(s, id, std::move(cb)); },
+        [id](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::DoesAllianceExist(s, id, std::move(cb));
+        },
         [exists, token, faction](int code) {
             if (OrvCore::KQMultiplayer::HasInstance()) {
                 OrvCore::KQMultiplayer::Instance()->onProcessDoesAllianceExist.Unsubscribe(token);
@@ -90,6 +109,12 @@ void FactionDetailsController::OpenChecked(std::shared_ptr<AllianceData> faction
             if (code != 0 || !*exists) {
                 Engine::Journey::Log("faction refused kq_syndicate/does_syndicate_exist/ " +
                                      std::to_string(code != 0 ? code : -1));
+                // Gone between the listing and the tap.
+                if (code == 0 && OrvCore::SimplePopupController::HasInstance()) {
+                    OrvCore::SimplePopupController::Instance()->ShowMessage(
+                        OrvCore::OrvLocalization::Get("!!ALLIANCE_NOT_EXIST_TITLE"),
+                        OrvCore::OrvLocalization::Get("!!ALLIANCE_NOT_EXIST_DESC"));
+                }
                 return;
             }
             if (UIManager* screens = Screens()) {
@@ -129,7 +154,7 @@ bool FactionDetailsController::SendMassMessage(const std::string& subject, const
                    : text;
     };
     const std::string cleanSubject = clean(subject), cleanBody = clean(body);
-    if (FactionCreateController::Trimmed(cleanBody).empty()) {
+    if (FactionEditController::Trimmed(cleanBody).empty()) {
         return false;
     }
     return FactionRequests::Send(
@@ -138,12 +163,16 @@ bool FactionDetailsController::SendMassMessage(const std::string& subject, const
             return MP::SyndicateSendMessage(s, cleanSubject, cleanBody, std::move(cb));
         },
         [](int code) {
-            Engine::Journey::Log(code == 0 ? std::string("faction message sent")
-                                           : "faction refused kq_syndicate/send_mail/ " + std::to_string(code));
+            Engine::Journey::Log(code == 0
+                                     ? std::string("faction message sent")
+                                     : "faction refused kq_syndicate/send_mail/ " + std::to_string(code));
         });
 }
 
 void FactionDetailsController::Setup() {
+    if (feudButton && !FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        feudButton->SetActive(false);
+    }
     // A repeat push sets the screen up again: it listens once.
     if (!unsubscribe_.empty() || !OrvCore::KQMultiplayer::HasInstance()) {
         return;
@@ -179,7 +208,14 @@ void FactionDetailsController::Setup() {
                 self->UpdateButtonsByPermission();
             }
         });
-    unsubscribe_.push_back([bus, updated, added, removed, transferred] {
+    const auto result =
+        bus->onProcessPlayerAlliance.Subscribe([self](OrvCore::KQMultiplayer::AllianceProcessResult r) {
+            if (self) {
+                self->OnPlayerAllianceResult(int(r));
+            }
+        });
+    unsubscribe_.push_back([bus, updated, added, removed, transferred, result] {
+        bus->onProcessPlayerAlliance.Unsubscribe(result);
         bus->onProcessUpdateAllianceData.Unsubscribe(updated);
         bus->onProcessAddAllianceMember.Unsubscribe(added);
         bus->onProcessRemoveAllianceMember.Unsubscribe(removed);
@@ -198,7 +234,8 @@ void FactionDetailsController::OnDestroy() {
 }
 
 Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
-    Data = info && info->KeyExists(kFactionKey) ? info->TryGet<std::shared_ptr<AllianceData>>(kFactionKey) : nullptr;
+    Data = info && info->KeyExists(kFactionKey) ? info->TryGet<std::shared_ptr<AllianceData>>(kFactionKey)
+                                                : nullptr;
     if (!Data) {
         Data = Manager().PlayerAlliance;
     }
@@ -210,7 +247,8 @@ Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
         // The first read comes once the last one is a cycle old.
         const double cycle = (MiscParams::HasInstance() ? MiscParams::DurationAsOnline() : 300) * 60.0;
         const double since = AllianceManager::GetPlayerFactionDataUpdateDelta().TotalSeconds();
-        StartRefreshRoutine(AllianceManager::IsPlayerFactionDataUpdateRequired() ? 0.0f : float(cycle - since));
+        StartRefreshRoutine(AllianceManager::IsPlayerFactionDataUpdateRequired() ? 0.0f
+                                                                                 : float(cycle - since));
     }
     co_await UIScreen::PushRoutine(std::move(info));
 }
@@ -242,23 +280,29 @@ Engine::Routine FactionDetailsController::RefreshRoutine(float initialWait, int 
         }
         FactionRequests::Send(
             KQMPMessageType::GET_PLAYER_ALLIANCE,
-            [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetPlayerAlliance(s, std::move(cb)); },
+            [](ServerSession& s, OrvCore::MessageCallback cb) {
+                return MP::GetPlayerAlliance(s, std::move(cb));
+            },
             [](int) {});
         co_await Engine::WaitForSeconds{AllianceManager::PlayerFactionUpdateCycle()};
     }
 }
 
 void FactionDetailsController::Refresh() {
-    if (nameText) {
-        nameText->SetText(Data->Name + "  [" + Data->Tag + "]");
+    if (headerTile) {
+        headerTile->Populate(Data, false);
     }
-    if (infoText) {
-        infoText->SetText("Level " + std::to_string(Data->Level) + "   Members " + std::to_string(Data->MemberCount) +
-                          "/" + std::to_string(Data->MaxMemberCount) + "   " + Data->RecruitmentStatus);
-    }
-    const Action action = ActionFor(*Data, *Manager().PlayerAlliance, Manager().IsPendingApplication(Data->ID));
+    const Action action =
+        ActionFor(*Data, *Manager().PlayerAlliance, Manager().IsPendingApplication(Data->ID));
     Show(joinButton, action == Action::Join);
     Show(requestButton, action == Action::Request);
+    if (requestButton && action == Action::Request) {
+        // A request the faction turned down (or a kick) blocks asking again for a while.
+        const QFPlayerData* saved = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                                                    : nullptr;
+        const int block = MiscParams::HasInstance() ? MiscParams::FactionJoinRequestBlockMin() : 0;
+        FactionLayouts::SetInteractable(requestButton.Get(), !saved || saved->CanMakeNewRequest(Data->ID, block));
+    }
     Show(closedNote, action == Action::Closed);
     Show(leaveButton, action == Action::Leave);
     if (currentLevelText) {
@@ -278,10 +322,18 @@ void FactionDetailsController::Refresh() {
     if (recruitingText) {
         recruitingText->SetText(Data->Description);
     }
+    ShowTrophy();
     if (statusText && *StatusKey(Data->RecruitmentStatus)) {
         statusText->SetText(OrvCore::OrvLocalization::Get(StatusKey(Data->RecruitmentStatus)));
     }
     Show(ownGroup, action == Action::Leave);
+    Show(searchGroup, action == Action::Leave);
+    // While the faction home is set up, the feud is offered where its tray is (or where it has none).
+    if (feudButton && FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        if (const FactionHomeController* home = Screens() ? Screens()->TryGetScreen<FactionHomeController>() : nullptr) {
+            Show(feudButton, !home->feudTray || home->feudTray->activeSelf());
+        }
+    }
     if (roster) {
         roster->refreshRosterList(Data);
     }
@@ -289,8 +341,17 @@ void FactionDetailsController::Refresh() {
 }
 
 void FactionDetailsController::UpdateButtonsByPermission() {
-    const bool own = Data && Manager().PlayerAlliance->hasRealAllianceName() && Manager().PlayerAlliance->ID == Data->ID;
+    const bool own =
+        Data && Manager().PlayerAlliance->hasRealAllianceName() && Manager().PlayerAlliance->ID == Data->ID;
     Show(massMessageButton, own && MaySendMassMessage());
+    const auto self = Manager().GetAllianceUserData(AllianceManager::LocalPlayerId());
+    const FactionPermissionData* row =
+        own ? FactionPermissionsDataManager::GetMemberPermissions(self.get()) : nullptr;
+    Show(editButton, row && (row->EditFactionStatus || row->EditFactionDetails));
+    if (recruitingButton) {
+        FactionLayouts::SetInteractable(recruitingButton.Get(), row && row->EditFactionDetails);
+    }
+    Show(perksButton, own);
 }
 
 void FactionDetailsController::OnClickMassMessage() {
@@ -311,7 +372,54 @@ void FactionDetailsController::OnClickMassMessage() {
         },
         nullptr, OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!CHAT_SEND"), std::nullopt,
         OrvCore::InputFieldConfig{420, std::nullopt}, OrvCore::InputFieldConfig{20, std::nullopt},
-        OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"), OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
+        OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"),
+        OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
+}
+
+void FactionDetailsController::OnClickFeud() {
+    FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
+}
+
+void FactionDetailsController::OnClickSearch() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionSearchController::PREFAB_NAME);
+    }
+}
+
+bool FactionDetailsController::SendRecruitingMessage(const std::string& factionId, const std::string& text) {
+    const std::string clean = FactionEditController::CleanText(text);
+    const bool sent = FactionRequests::Send(
+        KQMPMessageType::UPDATE_ALLIANCE_DATA,
+        [factionId, clean](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::SetAllianceDescription(s, factionId, clean, std::move(cb));
+        },
+        [](int code) {
+            if (code != 0) {
+                Engine::Journey::Log("faction refused kq_syndicate/set_syndicate_description/ " +
+                                     std::to_string(code));
+            }
+        });
+    if (sent) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackAllianceAttributeDataV2("edit_recruiting _message");
+        }
+    }
+    return sent;
+}
+
+void FactionDetailsController::OnClickRecruitingMessage() {
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (!popups || !Data) {
+        return;
+    }
+    using OrvCore::OrvLocalization;
+    popups->ClearInputFields();
+    popups->ShowInput(
+        OrvLocalization::Get("!!FACTION_RECRUITING_MESSAGE"),
+        [popups] { SendRecruitingMessage(Manager().PlayerAlliance->ID, popups->GetInputValue()); }, nullptr,
+        OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!BUTTON_CONFIRM"), std::nullopt,
+        OrvCore::InputFieldConfig{140, Data->Description});
 }
 
 void FactionDetailsController::OnClickJoin() {
@@ -322,7 +430,9 @@ void FactionDetailsController::OnClickJoin() {
     Engine::Ref<FactionDetailsController> self(this);
     sending_ = FactionRequests::Send(
         KQMPMessageType::JOIN_ALLIANCE,
-        [id](ServerSession& s, OrvCore::MessageCallback cb) { return MP::JoinAlliance(s, id, std::move(cb)); },
+        [id](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::JoinAlliance(s, id, std::move(cb));
+        },
         [self, name](int code) {
             if (self) {
                 self->sending_ = false;
@@ -336,37 +446,129 @@ void FactionDetailsController::OnClickJoin() {
 }
 
 void FactionDetailsController::OnClickRequest() {
-    if (sending_) {
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (sending_ || !popups || !Data) {
         return;
     }
+    using OrvCore::OrvLocalization;
+    Engine::Ref<FactionDetailsController> self(this);
+    popups->ClearInputFields();
+    popups->ShowInput(
+        OrvLocalization::Get("!!FACTION_JOIN_REQUEST_TITLE"),
+        [self, popups] {
+            if (self) {
+                self->OnRequestTyped(popups->GetInputValue());
+            }
+        },
+        nullptr, OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!CHAT_SEND"), std::nullopt,
+        OrvCore::InputFieldConfig{140, OrvLocalization::Get("!!FACTION_REQUEST_DEFAULT_TEXT")});
+}
+
+void FactionDetailsController::OnRequestTyped(const std::string& text) {
+    if (FactionEditController::Trimmed(text).empty()) {
+        StartRoutine(ReopenRequest(false), "FactionRequestAgain");
+        return;
+    }
+    if (FactionEditController::HasProfanity(text)) {
+        Engine::Journey::Log("faction request refused profanity");
+        StartRoutine(ReopenRequest(true), "FactionRequestAgain");
+        return;
+    }
+    SendRequest(text);
+}
+
+Engine::Routine FactionDetailsController::ReopenRequest(bool warn) {
+    // The popup frame is hiding: the next one waits for it.
+    while (OrvCore::SimplePopupController::HasInstance() && OrvCore::SimplePopupController::Instance()->IsShowing()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!warn) {
+        OnClickRequest();
+        co_return;
+    }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        Engine::Ref<FactionDetailsController> self(this);
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_INVALID_TITLE"),
+            OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_INVALID_BODY"), [self] {
+                if (self) {
+                    self->StartRoutine(self->ReopenRequest(false), "FactionRequestAgain");
+                }
+            });
+    }
+}
+
+void FactionDetailsController::SendRequest(const std::string& text) {
     const std::string id = Data->ID, name = Data->Name;
     Engine::Ref<FactionDetailsController> self(this);
     sending_ = FactionRequests::Send(
         KQMPMessageType::APPLY_TO_ALLIANCE_SENT,
-        [id](ServerSession& s, OrvCore::MessageCallback cb) { return MP::ApplyToAlliance(s, id, "", std::move(cb)); },
-        [self, name](int code) {
-            if (!self) {
-                return;
+        [id, text](ServerSession& s, OrvCore::MessageCallback cb) { return MP::ApplyToAlliance(s, id, text, std::move(cb)); },
+        [self, id, name](int code) {
+            if (self) {
+                self->sending_ = false;
             }
-            self->sending_ = false;
             if (code != 0) {
                 Engine::Journey::Log("faction refused kq_syndicate/apply_to_syndicate/ " + std::to_string(code));
                 return;
             }
             Engine::Journey::Log("faction applied " + name);
-            self->Refresh();
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackAllianceDataV2("Invite Sent", std::nullopt);
+            }
+            OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_SENT"));
+            if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+                PlayerInfoScript::Instance()->SaveData.PlayerData->SaveJoinRequest(id);
+            }
+            if (self) {
+                self->CloseScreen();
+            }
         });
 }
 
 void FactionDetailsController::OnClickLeave() {
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (!menuActive || sending_ || !popups) {
+        return;
+    }
+    menuActive = false;
+    using OrvCore::OrvLocalization;
+    Engine::Ref<FactionDetailsController> self(this);
+    popups->ShowPrompt(
+        OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAVE_TITLE"),
+        OrvLocalization::Get("!!ALLIANCE_CONFIRM_LEAVE"),
+        [self] {
+            if (self) {
+                self->Leave();
+            }
+        },
+        [self] {
+            if (self) {
+                self->menuActive = true;
+            }
+        },
+        OrvLocalization::Get("!!ALLIANCE_LEAVE"), OrvLocalization::Get("!!ALLIANCE_STAY"));
+}
+
+void FactionDetailsController::Leave() {
     if (sending_) {
         return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackAllianceDataV2("Leave", std::nullopt);
     }
     const AllianceData& mine = *Manager().PlayerAlliance;
     const std::string id = mine.ID, name = mine.Name;
     // A leader leaving others behind names the successor, chosen from the stored members.
-    const std::string successor =
-        mine.MemberIds.size() > 1 && mine.Owner == AllianceManager::LocalPlayerId() ? Manager().ChooseSuccessor() : "";
+    const bool leader = mine.MemberIds.size() > 1 && mine.Owner == AllianceManager::LocalPlayerId();
+    const std::string successor = leader ? Manager().ChooseSuccessor() : "";
+    if (leader && OrvCore::KQMultiplayer::HasInstance()) {
+        // The hand-over's rank changes are no news to the leaving leader.
+        OrvCore::KQMultiplayer::Instance()->RankToastDisabled = true;
+    }
     Engine::Ref<FactionDetailsController> self(this);
     sending_ = FactionRequests::Send(
         KQMPMessageType::LEAVE_ALLIANCE,
@@ -377,6 +579,7 @@ void FactionDetailsController::OnClickLeave() {
         [self, name](int code) {
             if (self) {
                 self->sending_ = false;
+                self->menuActive = true;
             }
             if (code != 0) {
                 Engine::Journey::Log("faction refused kq_syndicate/leave_syndicate/ " + std::to_string(code));
@@ -384,4 +587,146 @@ void FactionDetailsController::OnClickLeave() {
             }
             ReloadThenReopen([name] { Engine::Journey::Log("faction left " + name + " kicked=0"); });
         });
+}
+
+void FactionDetailsController::OnClickEdit() {
+    if (!menuActive) {
+        return;
+    }
+    menuActive = false;
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(FactionEditController::PREFAB_NAME, std::make_shared<UIScreen::ScreenInfo>());
+    }
+}
+
+void FactionDetailsController::OnClickPerks() {
+    if (UIManager* screens = Screens(); screens && Data) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionPerksController::infoAlliance, Data);
+        screens->QueuePush(FactionPerksController::PREFAB_NAME, std::move(info));
+    }
+}
+
+void FactionDetailsController::OnClickTrophyInfo() {
+    if (trophyHelpText.empty() || !UIToolTipController::HasInstance() || !trophyObject) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(trophyObject.Get(), nullptr,
+                                          OrvCore::OrvLocalization::Get(trophyHelpText));
+}
+
+std::string FactionDetailsController::TrophyHelpText(const std::string& trophyId) {
+    std::string text = OrvCore::OrvLocalization::Get("!!FF_TROPHY_GIVES_BOOST");
+    const FactionFeudTrophyData* row = FactionFeudTrophyDataManager::HasInstance()
+                                           ? FactionFeudTrophyDataManager::Instance().GetData(trophyId, true)
+                                           : nullptr;
+    if (!row || row->trophyBoost.empty()) {
+        return text;
+    }
+    std::vector<std::string> parts(1);
+    for (char c : row->trophyBoost) {
+        if (c == ',' || c == ';') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    const std::size_t n = parts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        text += i == 0 ? "\n" : (i == n - 1 ? " & " : ", ");
+        text += BoostController::GetBoostNameByID(parts[i]);
+    }
+    return text + "!";
+}
+
+void FactionDetailsController::ShowTrophy() {
+    const std::string& id = Data->FactionFeudTrophy;
+    Show(trophyObject, false);
+    if (id.empty()) {
+        return;
+    }
+    const FactionFeudTrophyData* row = FactionFeudTrophyDataManager::HasInstance()
+                                           ? FactionFeudTrophyDataManager::Instance().GetData(id, true)
+                                           : nullptr;
+    // The art is a loose texture fetched on demand; the trophy shows when the row names one.
+    Show(trophyObject, row && !row->trophyArt.empty());
+    trophyHelpText = TrophyHelpText(id);
+    if (trophyHelpLabel) {
+        trophyHelpLabel->SetText(trophyHelpText);
+    }
+}
+
+FactionDetailsController::ResultMessage
+FactionDetailsController::MessageFor(int result, const std::string& shownName,
+                                     const std::string& newFactionName) {
+    using OrvCore::OrvLocalization;
+    using R = OrvCore::KQMultiplayer::AllianceProcessResult;
+    switch (R(result)) {
+    case R::SuccessJoin:
+        return {OrvLocalization::Get("!!ALLIANCE_JOIN_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_JOIN_MESSAGE") + " " + newFactionName + ".", false, false};
+    case R::SuccessRequestJoin: {
+        std::string body = OrvLocalization::Get("!!ALLIANCE_REQUEST_MESSAGE");
+        const auto at = body.find("{0}");
+        if (at != std::string::npos) {
+            body.replace(at, 3, shownName);
+        }
+        return {OrvLocalization::Get("!!ALLIANCE_REQUEST_TITLE"), body, false, false};
+    }
+    case R::ErrorRequestJoin:
+        return {OrvLocalization::Get("!!ALLIANCE_REQUEST_DENIED_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_REQUEST_DENIED_MESSAGE") + " " + shownName + ".", true,
+                false};
+    case R::ErrorFactionIsRequestOnly:
+        return {OrvLocalization::Get("!!ALLIANCE_JOIN_NOT_OPEN_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_JOIN_NOT_OPEN_BODY"), true, true};
+    case R::ErrorFactionIsFull:
+        return {OrvLocalization::Get("!!ALLIANCE_JOIN_FULL_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_JOIN_FULL_BODY"), true, true};
+    case R::ErrorPermissionDenyed:
+        return {OrvLocalization::Get("!!ALLIANCE_MOTD_DENY_TITLE"), "", false, false};
+    case R::ErrorFactionRankFull:
+        return {OrvLocalization::Get("!!ALLIANCE_RANK_FULL_TITLE"),
+                OrvLocalization::Get("!!ALLIANCE_RANK_FULL_BODY"), true, false};
+    default:
+        return {};
+    }
+}
+
+void FactionDetailsController::OnPlayerAllianceResult(int result) {
+    using R = OrvCore::KQMultiplayer::AllianceProcessResult;
+    if (R(result) == R::SuccessJoinAlliance) {
+        if (PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->SaveQF();
+        }
+        return;
+    }
+    const ResultMessage message =
+        MessageFor(result, Data ? Data->Name : std::string(), Manager().PlayerAlliance->Name);
+    if (message.title.empty()) {
+        return;
+    }
+    if (R(result) == R::SuccessJoin && GameAchievementDataDataManager::HasInstance()) {
+        GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Join_Alliance, 1);
+    }
+    if (R(result) == R::ErrorRequestJoin) {
+        Engine::Debug::LogError(message.title + " - " + message.body);
+    }
+    if (message.errorSound) {
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+    }
+    OrvCore::SimplePopupController* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    if (!popups) {
+        return;
+    }
+    Engine::Ref<FactionDetailsController> self(this);
+    const bool joined = R(result) == R::SuccessJoin;
+    popups->ShowMessage(message.title, message.body, [self, closes = message.closes, joined] {
+        if (joined && BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->OnClickAllianceMenu();
+        } else if (self && closes) {
+            self->CloseScreen();
+        }
+    });
 }

@@ -19,6 +19,7 @@ class TextLabel;
 
 class AllianceData;
 class FactionRosterController;
+class FactionTileController;
 
 class FactionDetailsController : public UIScreen {
 public:
@@ -28,10 +29,19 @@ public:
 
     enum class Action { None, Join, Request, Closed, Leave };
 
-    Engine::Ref<Engine::TextLabel> nameText, infoText;
+    // The faction's own tile at the top, its status hidden.
+    Engine::Ref<FactionTileController> headerTile;
     Engine::Ref<Engine::GameObject> joinButton, requestButton, leaveButton, closedNote;
     Engine::Ref<Engine::TextLabel> currentLevelText, nextLevelText, xpText, statusText, recruitingText;
-    Engine::Ref<Engine::GameObject> xpBar, ownGroup, massMessageButton;
+    Engine::Ref<Engine::GameObject> xpBar, ownGroup, massMessageButton, editButton, perksButton, trophyObject;
+    // Shown with the player's own faction: the way back to the search, and the recruiting message
+    // for a role that may edit it.
+    Engine::Ref<Engine::GameObject> searchGroup, recruitingButton;
+    // The way to the feud, in the own-faction group; hidden while feuds are off.
+    Engine::Ref<Engine::GameObject> feudButton;
+    Engine::Ref<Engine::TextLabel> trophyHelpLabel;
+    // The last text built for the feud trophy; empty until then.
+    std::string trophyHelpText;
     std::shared_ptr<AllianceData> Data;
     Engine::Ref<FactionRosterController> roster;
 
@@ -43,6 +53,31 @@ public:
     void OnClickMassMessage();
     void OnClickRequest();
     void OnClickLeave();
+    void OnClickEdit();
+    void OnClickPerks();
+    void OnClickTrophyInfo();
+    void OnClickSearch();
+    void OnClickFeud();
+    void OnClickRecruitingMessage();
+    // Sends the recruiting message, its profanity replaced; an empty one is sent empty.
+    static bool SendRecruitingMessage(const std::string& factionId, const std::string& text);
+    // The join request's text as typed: an empty or profane one asks again, any other is sent.
+    void OnRequestTyped(const std::string& text);
+
+    // The lead-in, then each boost's name of the trophy row: "\n" before the first, " & " before
+    // the last of several, ", " between the others, and "!" at the end. The bare lead-in for an id
+    // without a row or a row without boosts.
+    static std::string TrophyHelpText(const std::string& trophyId);
+    // The message a refused or accepted join, application or creation shows: title and body keys
+    // already localised; empty for a result that shows nothing.
+    struct ResultMessage {
+        std::string title, body;
+        bool errorSound = false;
+        // Confirming closes the screen.
+        bool closes = false;
+    };
+    static ResultMessage MessageFor(int result, const std::string& shownName,
+                                    const std::string& newFactionName);
 
     // What the screen offers: Leave in one's own faction, otherwise by the faction's status for a
     // player in no faction (an application already sent offers nothing more).
@@ -60,6 +95,11 @@ public:
 
 private:
     void Refresh();
+    void ShowTrophy();
+    Engine::Routine ReopenRequest(bool warn);
+    void SendRequest(const std::string& text);
+    void Leave();
+    void OnPlayerAllianceResult(int result);
     void UpdateButtonsByPermission();
     void StartRefreshRoutine(float initialWait);
     Engine::Routine RefreshRoutine(float initialWait, int generation);

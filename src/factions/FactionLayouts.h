@@ -29,6 +29,9 @@ Engine::InputField* TextField(const std::string& name, Engine::Transform* parent
 FactionTileController* Tile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                             bool opensDetails);
 
+// Makes the object's button (or other selectable) usable or not; nothing without one.
+void SetInteractable(Engine::GameObject* object, bool on);
+
 // Hides and destroys a list's rows at once, so that nothing taps or counts them meanwhile.
 void ClearRows(Engine::GameObject* root);
 

@@ -234,13 +234,19 @@ template <class Use> void ForEachMemberRecord(const std::string& type, const Ite
     }
 }
 
+// "Alliance Name already in use!", a code without a name of its own.
+constexpr int kNameInUseCode = -43;
+
 void ProcessPlayerAlliance(KQMultiplayer& bus, const std::string& type, const Items& items) {
     Result result = Result::Error;
     const int code = CodeOf(bus, type);
     if (code != 0) {
         Engine::Debug::LogWarning("Alliance creation/retrieval failed!: " + KQMultiplayer::TranslateErrorCode(code) +
                                   "(" + std::to_string(code) + ")");
-        result = code == OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATEALREADYEXISTS)
+        // Our server refuses a name in use with its own code: for a creation it is the same
+        // refusal as an existing faction, and the create screen says so.
+        const bool nameInUse = code == kNameInUseCode && type == OrvCore::MessageTypeText(T::ALLIANCE_CREATED);
+        result = code == OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATEALREADYEXISTS) || nameInUse
                      ? Result::ErrorCreateAlreadyExists
                      : Result::Error;
         // The refused create or join is over: a later load must not report it as done.

@@ -18,6 +18,7 @@
 #include "factions/FactionRequests.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
+#include "session/SessionManager.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
 #include "ui/screens/UIManager.h"
@@ -53,8 +54,9 @@ template <class T> T Read(const UIScreen::InfoPtr& info, const char* key) {
     }
 }
 
-template <class Slot> Slot* MakeSlot(const Engine::Ref<Engine::GameObject>& parent,
-                                     const Engine::Ref<Engine::GameObject>& slotTemplate) {
+template <class Slot>
+Slot* MakeSlot(const Engine::Ref<Engine::GameObject>& parent,
+               const Engine::Ref<Engine::GameObject>& slotTemplate) {
     if (!parent || !slotTemplate) {
         return nullptr;
     }
@@ -77,8 +79,8 @@ std::string FactionPlayerProfileController::Bar::Names() const {
     return names.empty() ? "none" : names;
 }
 
-void FactionPlayerProfileController::OpenPlayerProfile(const std::string& userId, std::shared_ptr<AllianceData> in,
-                                                       bool requested) {
+void FactionPlayerProfileController::OpenPlayerProfile(const std::string& userId,
+                                                       std::shared_ptr<AllianceData> in, bool requested) {
     UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
     UIScreen* top = screens ? screens->TopScreen() : nullptr;
     const std::shared_ptr<AllianceUserData> shown = Manager().GetAllianceUserData(userId);
@@ -110,7 +112,8 @@ void FactionPlayerProfileController::OpenMyPlayerProfile() {
 }
 
 FactionPlayerProfileController::Bar FactionPlayerProfileController::ComputeBar(const AllianceUserData& shown,
-                                                                              const AllianceData* in, bool requested) {
+                                                                               const AllianceData* in,
+                                                                               bool requested) {
     Bar bar;
     const AllianceData& mine = *Manager().PlayerAlliance;
     // Only the player's own faction is managed from here.
@@ -130,7 +133,8 @@ FactionPlayerProfileController::Bar FactionPlayerProfileController::ComputeBar(c
     }
     // A smaller rank number is the higher role; roles are read through the table, so a role it
     // does not know ranks below every known one.
-    const bool outranks = AllianceUserData::RoleToRank(viewer->Role) < AllianceUserData::RoleToRank(shown.Role);
+    const bool outranks =
+        AllianceUserData::RoleToRank(viewer->Role) < AllianceUserData::RoleToRank(shown.Role);
     if (!outranks) {
         return bar;
     }
@@ -141,8 +145,10 @@ FactionPlayerProfileController::Bar FactionPlayerProfileController::ComputeBar(c
     }
     bar.kick = row->MemberKick;
     // A role the table does not know already reads as the lowest: there is nothing below it.
-    bar.demote = row->MemberDemote && shown.Role != lowest && FactionPermissionsDataManager::GetMemberPermissions(&shown);
-    bar.promote = AllianceUserData::GetPromotedRole(&shown) == highest ? row->MemberPromoteToLeader : row->MemberPromote;
+    bar.demote = row->MemberDemote && shown.Role != lowest &&
+                 FactionPermissionsDataManager::GetMemberPermissions(&shown);
+    bar.promote = AllianceUserData::GetPromotedRole(&shown) == highest ? row->MemberPromoteToLeader
+                                                                       : row->MemberPromote;
     bar.shown = row->MemberKick || row->MemberDemote || row->MemberPromote;
     return bar;
 }
@@ -156,7 +162,7 @@ void FactionPlayerProfileController::Setup() {
 
 Engine::Routine FactionPlayerProfileController::PushRoutine(InfoPtr info) {
     if (Read<bool>(info, infoKey_SelfNotInAlliance)) {
-        PopulateSelf();
+        StartRoutine(AfterPVPData(true), "ProfilePVPData");
         co_await PopupContentScreen::PushRoutine(std::move(info));
         co_return;
     }
@@ -208,7 +214,7 @@ Engine::Routine FactionPlayerProfileController::PushRoutine(InfoPtr info) {
     faction = Read<std::shared_ptr<AllianceData>>(info, infoKey_AllianceData);
     joinRequested = Read<bool>(info, infoKey_RequestedUser);
     if (member && member->FavoriteSSList) {
-        PopulateMember();
+        StartRoutine(AfterPVPData(false), "ProfilePVPData");
     } else if (member) {
         // A record without favourites is read again with the player's faction first.
         memberId = member->Id;
@@ -224,10 +230,10 @@ Engine::Routine FactionPlayerProfileController::PushRoutine(InfoPtr info) {
                 if (auto cached = Manager().GetAllianceUserData(self->memberId)) {
                     self->member = std::move(cached);
                 }
-                self->PopulateMember();
+                self->StartRoutine(self->AfterPVPData(false), "ProfilePVPData");
             });
         if (!sent) {
-            PopulateMember();
+            StartRoutine(AfterPVPData(false), "ProfilePVPData");
         }
     } else {
         Show(managementBar, false);
@@ -260,6 +266,30 @@ Engine::Routine FactionPlayerProfileController::PopRoutine() {
     co_await PopupContentScreen::PopRoutine();
 }
 
+Engine::Routine FactionPlayerProfileController::AfterPVPData(bool own) {
+    // The league shown comes from the PVP record: fetched first when the client has none yet.
+    SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!OrvCore::KQMultiplayer::lastTournamentPlayerData && FactionRequests::Ready() && sessions &&
+        sessions->session) {
+        auto arrived = std::make_shared<bool>(false);
+        Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(*sessions->session, nullptr, [arrived] {
+            *arrived = true;
+            return true;
+        });
+        // A refused or lost request unblocks too; the profile then shows without a league.
+        Engine::WaitUntil wait{[arrived] {
+            return *arrived || !OrvCore::KQMultiplayer::HasInstance() ||
+                   !OrvCore::KQMultiplayer::Instance()->IsBlocked();
+        }};
+        co_await std::move(wait);
+    }
+    if (own) {
+        PopulateSelf();
+    } else {
+        PopulateMember();
+    }
+}
+
 void FactionPlayerProfileController::PopulateMember() {
     if (!member) {
         return;
@@ -288,7 +318,8 @@ void FactionPlayerProfileController::PopulateSelf() {
     if (infoSlot) {
         infoSlot->PopulateSelfNotInAllaince();
     }
-    titleText = infoSlot && !infoSlot->Name.empty() ? infoSlot->Name : OrvCore::OrvLocalization::Get("!!PLAYER_UNNAMED");
+    titleText = infoSlot && !infoSlot->Name.empty() ? infoSlot->Name
+                                                    : OrvCore::OrvLocalization::Get("!!PLAYER_UNNAMED");
     SetTitle(titleText, false, titleWidth, false);
     if (rankLabel) {
         rankLabel->SetText("");

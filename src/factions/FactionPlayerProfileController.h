@@ -41,7 +41,8 @@ public:
 
     Engine::Ref<Engine::GameObject> rankGroup, statList, infoSlotTemplate, statSlotTemplate;
     Engine::Ref<Engine::TextLabel> rankLabel;
-    Engine::Ref<Engine::GameObject> managementBar, kickButton, demoteButton, promoteButton, acceptButton, rejectButton;
+    Engine::Ref<Engine::GameObject> managementBar, kickButton, demoteButton, promoteButton, acceptButton,
+        rejectButton;
 
     Engine::Ref<FactionPlayerProfileInfoSlotController> infoSlot;
     Engine::Ref<FactionPlayerProfileStatSlotController> statSlot;
@@ -56,7 +57,8 @@ public:
 
     // Opens the profile of a cached member; nothing opens (and the screen on top is left as it
     // was) for a member not cached.
-    static void OpenPlayerProfile(const std::string& userId, std::shared_ptr<AllianceData> in, bool requested);
+    static void OpenPlayerProfile(const std::string& userId, std::shared_ptr<AllianceData> in,
+                                  bool requested);
     static void OpenMyPlayerProfile();
     // The bar for the shown member as the local player sees it (the viewer's cached record, the
     // player's own faction and the permission table).
@@ -75,6 +77,8 @@ public:
     void OnClickBack();
 
 private:
+    // Fills the popup once the PVP record is there (fetched when missing).
+    Engine::Routine AfterPVPData(bool own);
     void PopulateMember();
     void PopulateSelf();
     void RefreshBar();

@@ -1,23 +1,31 @@
 #include "factions/FactionPlayerProfileSlots.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Format.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionSearchController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -36,7 +44,8 @@ void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
 }
 
 const QFPlayerData* SavedPlayer() {
-    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
 }
 
 std::vector<std::shared_ptr<CharacterItem>> OwnCharacters() {
@@ -55,7 +64,8 @@ const PVPLeaderboardData* LeagueRow(const std::optional<std::string>& id) {
 
 // --- info slot --------------------------------------------------------------------------------------
 
-std::string FactionPlayerProfileInfoSlotController::NameLine(const AllianceUserData& shown, const AllianceData* in) {
+std::string FactionPlayerProfileInfoSlotController::NameLine(const AllianceUserData& shown,
+                                                             const AllianceData* in) {
     if (!in || std::find(in->PendingJoinUserIds.begin(), in->PendingJoinUserIds.end(), shown.Id) !=
                    in->PendingJoinUserIds.end()) {
         return shown.Name;
@@ -66,7 +76,8 @@ std::string FactionPlayerProfileInfoSlotController::NameLine(const AllianceUserD
 FactionPlayerProfileInfoSlotController::Favourites FactionPlayerProfileInfoSlotController::OwnFavourites() {
     std::vector<std::shared_ptr<CharacterItem>> own = OwnCharacters();
     std::erase(own, nullptr);
-    std::stable_sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
+    std::stable_sort(own.begin(), own.end(),
+                     [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
     Favourites list;
     for (std::size_t i = 0; i < list.size() && i < own.size(); ++i) {
         list[i] = AllianceUserData::FavoriteSS{own[i]->ID, own[i]->Talent, own[i]->StartedRarity};
@@ -118,6 +129,22 @@ void FactionPlayerProfileInfoSlotController::PopulateSelfNotInAllaince() {
     Fill(true);
 }
 
+std::string FactionPlayerProfileInfoSlotController::PowerTip(long long power) {
+    std::string text = OrvLocalization::Get("!!ROSTER_TOTAL_TALENT");
+    const auto at = text.find("<val>");
+    if (at != std::string::npos) {
+        text.replace(at, 5, Engine::ToString(power, "N0"));
+    }
+    return text;
+}
+
+void FactionPlayerProfileInfoSlotController::OnClickPower() {
+    // The tip controller lives in the front end; elsewhere there is nothing to show it with.
+    if (UIToolTipController::HasInstance() && powerLabel) {
+        UIToolTipController::Instance()->Show(powerLabel->gameObject(), nullptr, PowerTip(power));
+    }
+}
+
 void FactionPlayerProfileInfoSlotController::UpdatePlayerName() {
     SetText(nameLabel, member ? NameLine(*member, faction.get()) : Name);
 }
@@ -143,10 +170,31 @@ void FactionPlayerProfileInfoSlotController::Fill(bool own) {
         }
     }
     SetText(favouritesLabel, favourites ? OwnedFavouriteNames(*favourites) : std::string());
+    if (favourites && favouriteLayout && characterTileTemplate) {
+        ScenicExtensions::DestroyAllChildren(favouriteLayout->transform());
+        const QFResourceData* res = Economy::Resources();
+        for (const auto& slot : *favourites) {
+            // Only racers the viewer owns can be shown as the viewer's cards.
+            const auto owned = slot && res ? res->GetCharacter(slot->SSID) : nullptr;
+            if (!owned) {
+                continue;
+            }
+            Engine::GameObject* go =
+                ScenicExtensions::InstantiateAsChild(favouriteLayout.Get(), characterTileTemplate.Get());
+            go->SetActive(true);
+            if (auto* tile = go->GetComponent<WrestlerTileScript>()) {
+                tile->TileMode = WrestlerTileMode::RosterInventory;
+                tile->Populate(owned, false);
+                tile->ShowShardGroup(false);
+                tile->ShowUnlockAndPromoteButtons(false);
+            }
+        }
+    }
     // The viewer's own league is the one the PVP record holds; another member's, the one reported.
     std::optional<std::string> league = PVPLeagueID;
-    if (myself && (!league || league->empty())) {
-        league = "Unranked";
+    if (myself) {
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        league = record && !record->leagueID.empty() ? record->leagueID : "Unranked";
     }
     const PVPLeaderboardData* row = LeagueRow(league);
     Show(noLeagueObject, !row);
@@ -166,11 +214,57 @@ void FactionPlayerProfileStatTileController::Populate(const std::string& title, 
     tooltipText = description;
 }
 
-std::vector<std::pair<std::string, std::string>> FactionPlayerProfileStatSlotController::MemberStats(
-    const AllianceUserData& shown) {
+std::string FactionPlayerProfileStatSlotController::MemberProgress(const std::string& furthestLevelNo,
+                                                                   const std::string& lastLevelNo) {
+    return (furthestLevelNo.empty() ? std::string("-") : furthestLevelNo) + " / " + lastLevelNo;
+}
+
+std::string
+FactionPlayerProfileStatSlotController::OwnProgress(const std::optional<std::string>& furthestLevelNo,
+                                                    int total) {
+    if (!furthestLevelNo) {
+        return "-";
+    }
+    std::size_t used = 0;
+    int level = 0;
+    try {
+        level = std::stoi(*furthestLevelNo, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != furthestLevelNo->size()) {
+        return *furthestLevelNo + " / " + std::to_string(total);
+    }
+    // The furthest quest is the one being played: the ones before it are done, unless it is the last.
+    return std::to_string(level == total ? level : level - 1) + " / " + std::to_string(total);
+}
+
+void FactionPlayerProfileStatTileController::OnClickInfo() {
+    if (!tooltipText.empty() && UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(gameObject(), nullptr, OrvLocalization::Get(tooltipText));
+    }
+}
+
+std::vector<std::pair<std::string, std::string>>
+FactionPlayerProfileStatSlotController::MemberStats(const AllianceUserData& shown) {
+    AllianceManager& manager = AllianceManager::Instance();
+    if (!manager.LastPVEQuest && PlayerInfoScript::HasInstance()) {
+        manager.LastPVEQuest = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindLastQuest(0);
+    }
+    std::string furthest;
+    for (const auto& [key, questId] : shown.PVE_HighestIDS) {
+        if (key == "normal") {
+            if (const QuestData* quest = QuestDataManager::GetDataWithDifficulty(questId, 0)) {
+                furthest = quest->LevelNo();
+            }
+            break;
+        }
+    }
     const std::string self = AllianceManager::LocalPlayerId();
     const int roster = !self.empty() && shown.Id == self ? int(OwnCharacters().size()) : shown.RosterCount;
-    return {{"!!STATS_ROSTER", std::to_string(roster)},
+    return {{"!!STATS_PVE_PROGRESS",
+             MemberProgress(furthest, manager.LastPVEQuest ? manager.LastPVEQuest->LevelNo() : "")},
+            {"!!STATS_ROSTER", std::to_string(roster)},
             {"!!STATS_HIGH_NOTORIETY", std::to_string(shown.PVPHighestNotoriety)}};
 }
 
@@ -197,5 +291,20 @@ void FactionPlayerProfileStatSlotController::Populate(const std::string& title, 
 
 void FactionPlayerProfileStatSlotController::PopulateUserNoAlliance(const std::string& title, bool) {
     SetText(groupTitle, OrvLocalization::Get(title));
+    ScenicExtensions::DestroyAllChildren(largeRoot ? largeRoot->transform() : nullptr);
+    const QuestData* furthest =
+        PlayerInfoScript::HasInstance()
+            ? PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest()
+            : nullptr;
+    int total = 0;
+    if (QuestDataManager::HasInstance()) {
+        for (const QuestData* quest : QuestDataManager::Instance().GetDatabase()) {
+            const LeagueData* league = quest ? quest->League() : nullptr;
+            total += league && league->QuestLine == QuestLineEnum::Main ? 1 : 0;
+        }
+    }
+    AddTile("!!STATS_PVE_PROGRESS",
+            OwnProgress(furthest ? std::optional<std::string>(furthest->LevelNo()) : std::nullopt, total),
+            "!!STATS_PVE_PROGRESS_DESC");
     AddTile("!!KARTS", std::to_string(OwnCharacters().size()), "!!STATS_ROSTER_DESC");
 }

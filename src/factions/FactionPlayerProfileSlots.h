@@ -22,8 +22,9 @@ class FactionTileController;
 
 class FactionPlayerProfileInfoSlotController : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::TextLabel> nameLabel, levelLabel, powerLabel, notorietyLabel, leagueLabel, favouritesLabel;
-    Engine::Ref<Engine::GameObject> noFactionObject, noLeagueObject;
+    Engine::Ref<Engine::TextLabel> nameLabel, levelLabel, powerLabel, notorietyLabel, leagueLabel,
+        favouritesLabel;
+    Engine::Ref<Engine::GameObject> noFactionObject, noLeagueObject, favouriteLayout, characterTileTemplate;
     Engine::Ref<FactionTileController> factionTile;
 
     std::string Name;
@@ -39,6 +40,10 @@ public:
     void Populate(std::shared_ptr<AllianceUserData> shown, std::shared_ptr<AllianceData> in);
     void PopulateSelfNotInAllaince();
     void UpdatePlayerName();
+    // A tap on the power: the total power, written in full, in a tip.
+    void OnClickPower();
+    // "!!ROSTER_TOTAL_TALENT" with "<val>" the power with group separators.
+    static std::string PowerTip(long long power);
 
     // The name line: the plain name without a faction or for an applicant, else "name [role]".
     static std::string NameLine(const AllianceUserData& shown, const AllianceData* in);
@@ -57,6 +62,8 @@ public:
     std::string tooltipText;
 
     void Populate(const std::string& title, const std::string& value, const std::string& description);
+    // A tap on the tile: its description in a tip, when it has one.
+    void OnClickInfo();
 };
 
 class FactionPlayerProfileStatSlotController : public Engine::Behaviour {
@@ -68,6 +75,12 @@ public:
     void PopulateUserNoAlliance(const std::string& title, bool smallTiles);
     // The tiles' (title key, value) pairs, in order.
     static std::vector<std::pair<std::string, std::string>> MemberStats(const AllianceUserData& shown);
+    // A member's campaign progress: the level number of the member's furthest normal quest ("-"
+    // without one), " / ", the last main-line quest's level number.
+    static std::string MemberProgress(const std::string& furthestLevelNo, const std::string& lastLevelNo);
+    // The player's own: "-" without a furthest quest; a whole level number a as a - 1 (a itself at
+    // the total), any other as it stands, then " / " and the number of main-line quests.
+    static std::string OwnProgress(const std::optional<std::string>& furthestLevelNo, int total);
 
 private:
     void AddTile(const std::string& titleKey, const std::string& value, const std::string& descriptionKey);

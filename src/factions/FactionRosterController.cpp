@@ -14,9 +14,11 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPlayerProfileController.h"
+#include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionRosterClock.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -73,6 +75,13 @@ void FactionMemberTileController::OnClick() {
     }
 }
 
+void FactionMemberTileController::OnClickPower() {
+    if (UIToolTipController::HasInstance() && powerLabel) {
+        UIToolTipController::Instance()->Show(powerLabel->gameObject(), nullptr,
+                                              FactionPlayerProfileInfoSlotController::PowerTip(power));
+    }
+}
+
 // --- member list ----------------------------------------------------------------------------------
 
 std::string FactionRosterController::GetTimeAgo(Engine::DateTime time) {
@@ -83,7 +92,8 @@ Engine::TimeSpan FactionRosterController::GetDeltaTime(Engine::DateTime time) {
     return FactionRosterClock::GetDeltaTime(time);
 }
 
-std::vector<std::shared_ptr<AllianceUserData>> FactionRosterController::OrderedMembers(const AllianceData& shown) {
+std::vector<std::shared_ptr<AllianceUserData>>
+FactionRosterController::OrderedMembers(const AllianceData& shown) {
     std::vector<std::shared_ptr<AllianceUserData>> members;
     for (const std::string& id : shown.MemberIds) {
         if (auto member = AllianceManager::Instance().GetAllianceUserData(id)) {
@@ -119,7 +129,8 @@ void FactionRosterController::refreshRosterList(std::shared_ptr<AllianceData> sh
         cell->onClick = [shownFaction = faction](FactionMemberTileData& tile) {
             FactionPlayerProfileController::OpenPlayerProfile(tile.UserData->Id, shownFaction, tile.Invited);
         };
-        cell->DataPopulateCallback = [](ScrollerTileCellView*, ScrollerDataBase* record, Engine::GameObject* go) {
+        cell->DataPopulateCallback = [](ScrollerTileCellView*, ScrollerDataBase* record,
+                                        Engine::GameObject* go) {
             auto* tile = go ? go->GetComponentInChildren<FactionMemberTileController>(true) : nullptr;
             auto* data = dynamic_cast<FactionMemberTileData*>(record);
             if (!tile || !data || !data->rosterController) {
@@ -175,24 +186,29 @@ void FactionRosterController::Start() {
         unsubscribe_.push_back([&event, token] { event.Unsubscribe(token); });
     };
     keep(bus->onProcessAllianceApplicationReceived, [rebuild](const std::string&) { rebuild(); });
-    keep(bus->onProcessApproveAllianceInviteSent, [rebuild](const std::string&, const std::string&) { rebuild(); });
+    keep(bus->onProcessApproveAllianceInviteSent,
+         [rebuild](const std::string&, const std::string&) { rebuild(); });
     keep(bus->onProcessRejectAllianceInviteSent, [rebuild](const std::string&) { rebuild(); });
     keep(bus->onProcessAddAllianceMember, [rebuild](const std::shared_ptr<AllianceUserData>&) { rebuild(); });
     keep(bus->onProcessPlayerAlliance, [rebuild](Result result) {
-        if (result != Result::Error && result != Result::ErrorCreateAlreadyExists && result != Result::ErrorRequestJoin) {
+        if (result != Result::Error && result != Result::ErrorCreateAlreadyExists &&
+            result != Result::ErrorRequestJoin) {
             rebuild();
         }
     });
-    keep(bus->onProcessRemoveAllianceMember, [rebuild](const std::string& factionId, const std::string& user, bool) {
-        if (factionId == AllianceManager::Instance().PlayerAlliance->ID && user != AllianceManager::LocalPlayerId()) {
-            rebuild();
-        }
-    });
-    keep(bus->onProcessSetMemberRankV2, [self](const std::shared_ptr<AllianceUserData>& member, const std::string&) {
-        if (self && member && self->scroller && self->scroller->GetContainerRoot()) {
-            self->UpdateMemberTileInfo({member->Id});
-        }
-    });
+    keep(bus->onProcessRemoveAllianceMember,
+         [rebuild](const std::string& factionId, const std::string& user, bool) {
+             if (factionId == AllianceManager::Instance().PlayerAlliance->ID &&
+                 user != AllianceManager::LocalPlayerId()) {
+                 rebuild();
+             }
+         });
+    keep(bus->onProcessSetMemberRankV2,
+         [self](const std::shared_ptr<AllianceUserData>& member, const std::string&) {
+             if (self && member && self->scroller && self->scroller->GetContainerRoot()) {
+                 self->UpdateMemberTileInfo({member->Id});
+             }
+         });
 }
 
 void FactionRosterController::OnDestroy() {

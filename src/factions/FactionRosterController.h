@@ -52,6 +52,8 @@ public:
     // while the session is ready.
     void Advance(float deltaSeconds, bool sessionReady);
     void OnClick();
+    // A tap on the power: the member's power in full, in a tip.
+    void OnClickPower();
 };
 
 class FactionRosterController : public Engine::Behaviour {

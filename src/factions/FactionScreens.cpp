@@ -1,5 +1,4 @@
-// The faction screens a player reaches from the "Faction" button: the search screen and its tiles,
-// the create screen.
+// The faction screens a player reaches from the "Faction" button: the search screen and its tiles.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -9,25 +8,34 @@
 #include <utility>
 #include <vector>
 
+#include "core/OrvRandom.h"
 #include "core/ScenicExtensions.h"
+#include "core/ScenicUtils.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Format.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
+#include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionRequests.h"
+#include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionSearchController.h"
+#include "factions/logos/AllianceLogoDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -41,48 +49,128 @@ UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }
 
-bool IsNameCharacter(unsigned char c) {
-    return std::isalnum(c) || c == ' ';
+void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
+    if (part) {
+        part->SetActive(on);
+    }
+}
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+const AllianceData& Mine() {
+    return *AllianceManager::Instance().PlayerAlliance;
+}
+
+// The faction the player belongs to, or the empty text for none.
+std::string OwnId() {
+    return Mine().hasRealAllianceName() ? Mine().ID : std::string();
+}
+
+void ShowNotExist() {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!ALLIANCE_NOT_EXIST_TITLE"),
+            OrvCore::OrvLocalization::Get("!!ALLIANCE_NOT_EXIST_DESC"));
+    }
 }
 
 } // namespace
 
 // --- tiles ------------------------------------------------------------------------------------------
 
-std::string FactionTileController::InfoLine(const AllianceData& data) {
-    return "[" + data.Tag + "]  " + std::to_string(data.MemberCount) + "/" + std::to_string(data.MaxMemberCount) +
-           "  " + data.RecruitmentStatus;
+void FactionTileController::Populate(std::shared_ptr<AllianceData> data, bool showStatus) {
+    Populate(data ? std::make_shared<FactionTileData>(std::move(data)) : nullptr, showStatus);
 }
 
-void FactionTileController::Populate(std::shared_ptr<AllianceData> data) {
-    Data = std::move(data);
-    if (NameText) {
-        NameText->SetText(Data ? Data->Name : std::string());
+void FactionTileController::Populate(std::shared_ptr<FactionTileData> data, bool showStatus) {
+    tileData = std::move(data);
+    Data = tileData ? tileData->allianceData : nullptr;
+    if (!Data) {
+        SetText(NameText, {});
+        return;
     }
-    if (InfoText) {
-        InfoText->SetText(Data ? InfoLine(*Data) : std::string());
+    SetText(NameText, Data->Name);
+    UpdateFactionLevel();
+    UpdateFactionPower(static_cast<long long>(Data->Power));
+    UpdateMemberCount();
+    // The logos are loose textures fetched on demand; the headless tile names the logo it shows.
+    if (logoText) {
+        const AllianceLogoData* logo = AllianceLogoDataManager::Instance().GetDataByName(Data->Symbol);
+        logoText->SetText(logo ? OrvCore::OrvLocalization::Get(logo->Name) : Data->Symbol);
+    }
+    Show(statusObject, showStatus);
+    if (const char* key = FactionDetailsController::StatusKey(Data->RecruitmentStatus); *key) {
+        SetText(statusText, OrvCore::OrvLocalization::Get(key));
+    }
+}
+
+void FactionTileController::UpdateFactionPower(long long power) {
+    shownPower = power;
+    SetText(powerText, OrvCore::ScenicUtils::FormatTruncateLargeNum(double(power)));
+}
+
+void FactionTileController::UpdateMemberCount() {
+    if (Data) {
+        SetText(memberCountText, Engine::Format(OrvCore::OrvLocalization::Get("!!ALLIANCE_NUM_MEMBERS"),
+                                                Data->MemberCount, Data->MaxMemberCount));
+    }
+}
+
+void FactionTileController::UpdateFactionLevel() {
+    if (Data) {
+        SetText(levelText, OrvCore::OrvLocalization::Get("LV") + " " + std::to_string(Data->Level));
     }
 }
 
 void FactionTileController::OnClick() {
-    FactionDetailsController::OpenChecked(Data);
+    if (tileData && tileData->HasOnClick()) {
+        tileData->OnClick();
+    }
+}
+
+void FactionTileController::OnClickPower() {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(powerText ? powerText->gameObject() : gameObject(), nullptr,
+                                              FactionPlayerProfileInfoSlotController::PowerTip(shownPower));
+    }
 }
 
 // --- search -----------------------------------------------------------------------------------------
 
+std::size_t FactionSearchController::WindowStarts(std::size_t count, std::size_t size) {
+    return count > size ? count - size : 1;
+}
+
+std::vector<std::shared_ptr<AllianceData>>
+FactionSearchController::ListWindow(const std::vector<std::shared_ptr<AllianceData>>& all, int count, int offset,
+                                    const std::string& ownId) {
+    if (count < 0 || std::size_t(count) > all.size()) {
+        count = int(all.size());
+    }
+    offset = std::max(offset, 0);
+    std::vector<std::shared_ptr<AllianceData>> shown;
+    for (int i = 0; i < count && std::size_t(offset + i) < all.size(); ++i) {
+        const auto& faction = all[std::size_t(offset + i)];
+        // The player's own faction is never offered; the window shows one fewer instead.
+        if (!faction || (!ownId.empty() && faction->ID == ownId)) {
+            continue;
+        }
+        shown.push_back(faction);
+    }
+    return shown;
+}
+
 std::vector<std::shared_ptr<AllianceData>>
 FactionSearchController::RandomWindow(const std::vector<std::shared_ptr<AllianceData>>& all, std::size_t size,
-                                      std::size_t start) {
-    std::vector<std::shared_ptr<AllianceData>> window;
-    if (all.empty() || size == 0) {
-        return window;
+                                      std::size_t start, const std::string& ownId) {
+    if (all.size() < size) {
+        return ListWindow(all, -1, 0, ownId);
     }
-    const std::size_t count = std::min(size, all.size());
-    start %= all.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        window.push_back(all[(start + i) % all.size()]);
-    }
-    return window;
+    return ListWindow(all, int(size), int(std::min(start, WindowStarts(all.size(), size) - 1)), ownId);
 }
 
 void FactionSearchController::Setup() {
@@ -92,8 +180,48 @@ void FactionSearchController::Setup() {
 }
 
 Engine::Routine FactionSearchController::PushRoutine(InfoPtr info) {
-    RequestOpenList();
+    if (!stopListening_ && OrvCore::KQMultiplayer::HasInstance()) {
+        // Accepted while looking: the faction menu now opens the player's faction.
+        auto* bus = OrvCore::KQMultiplayer::Instance();
+        const auto token = bus->onProcessAllianceJoinRequestAccepted.Subscribe([](const std::string&, const std::string&) {
+            if (BottomMenuController::HasInstance()) {
+                BottomMenuController::Instance()->OnClickAllianceMenu();
+            }
+        });
+        stopListening_ = [bus, token] { bus->onProcessAllianceJoinRequestAccepted.Unsubscribe(token); };
+    }
+    const bool inFaction = Mine().hasRealAllianceName();
+    Show(createButton, !inFaction);
+    SetSearching(false);
+    SetText(titleArtText, OrvCore::OrvLocalization::Get(inFaction ? "!!BUTTON_SEARCH" : "!!FACTION_SEARCH_TEXTURE_TITLE"));
+    SetText(titleArtSubText, OrvCore::OrvLocalization::Get(inFaction ? "!!BUTTON_ALLIANCES" : "!!BUTTON_ALLIANCE"));
     co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionSearchController::PostPush() {
+    UIScreen::PostPush();
+    if (!AllianceManager::Instance().OpenAlliances.empty()) {
+        ShowRandomWindow();
+    } else {
+        RequestOpenList();
+    }
+}
+
+Engine::Routine FactionSearchController::PopRoutine() {
+    if (stopListening_ && OrvCore::KQMultiplayer::HasInstance()) {
+        stopListening_();
+    }
+    stopListening_ = nullptr;
+    co_await UIScreen::PopRoutine();
+}
+
+void FactionSearchController::OnDestroy() {
+    if (stopListening_ && OrvCore::KQMultiplayer::HasInstance()) {
+        stopListening_();
+    }
+    stopListening_ = nullptr;
+    ClearShown();
+    UIScreen::OnDestroy();
 }
 
 void FactionSearchController::OnFocus() {
@@ -102,9 +230,7 @@ void FactionSearchController::OnFocus() {
     if (searchField) {
         searchField->SetInteractable(true);
     }
-    if (createButton) {
-        createButton->SetActive(!AllianceManager::Instance().PlayerAlliance->hasRealAllianceName());
-    }
+    Show(createButton, !Mine().hasRealAllianceName());
 }
 
 void FactionSearchController::OnLostFocus() {
@@ -112,6 +238,18 @@ void FactionSearchController::OnLostFocus() {
     if (searchField) {
         searchField->SetInteractable(false);
     }
+}
+
+void FactionSearchController::SetSearching(bool searching) {
+    Show(currentSearchGroup, searching);
+    Show(searchInfoGroup, !searching);
+}
+
+void FactionSearchController::ShowRandomWindow() {
+    const auto& open = AllianceManager::Instance().OpenAlliances;
+    const std::size_t starts = WindowStarts(open.size(), defaultFactionsShown);
+    const std::size_t start = starts > 1 ? std::size_t(OrvCore::OrvRandom::GetValue(0, int(starts) - 1)) : 0;
+    ShowTiles(RandomWindow(open, defaultFactionsShown, start, OwnId()));
 }
 
 void FactionSearchController::RequestOpenList() {
@@ -124,29 +262,36 @@ void FactionSearchController::RequestOpenList() {
                 return;
             }
             if (code != 0) {
-                Engine::Journey::Log("faction refused kq_syndicate/get_open_syndicates/ " + std::to_string(code));
+                Engine::Journey::Log("faction refused kq_syndicate/get_open_syndicates/ " +
+                                     std::to_string(code));
             }
-            const auto& open = AllianceManager::Instance().OpenAlliances;
-            // A different part of a long list each time the screen opens.
-            std::minstd_rand draw(static_cast<unsigned>(++self->draws_));
-            const std::size_t start = open.size() > kWindowSize ? draw() % open.size() : 0;
-            self->ShowTiles(RandomWindow(open, kWindowSize, start));
+            // Whatever the reply, the list shows what the manager holds.
+            self->ShowRandomWindow();
         });
     if (!sent) {
-        ShowTiles({});
+        ShowRandomWindow();
     }
 }
 
 void FactionSearchController::OnClickSearch() {
-    const std::string name = searchField ? FactionCreateController::Trimmed(searchField->text()) : std::string();
+    const std::string name =
+        searchField ? FactionEditController::Trimmed(searchField->text()) : std::string();
+    if (searchField) {
+        searchField->SetText(std::string());
+    }
     if (name.empty()) {
         RequestOpenList();
+        SetSearching(false);
         return;
     }
+    SetSearching(true);
+    SetText(searchResultText, Engine::Format(OrvCore::OrvLocalization::Get("!!FACTION_SEARCH_RESULTS"), name));
     Engine::Ref<FactionSearchController> self(this);
     Send(
         KQMPMessageType::GET_OPEN_ALLIANCES_BY_NAME,
-        [name](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetAllAlliancesByName(s, name, std::move(cb)); },
+        [name](ServerSession& s, OrvCore::MessageCallback cb) {
+            return MP::GetAllAlliancesByName(s, name, std::move(cb));
+        },
         [self](int code) {
             if (!self) {
                 return;
@@ -155,18 +300,48 @@ void FactionSearchController::OnClickSearch() {
                 Engine::Journey::Log("faction refused kq_syndicate/get_all_syndicates_by_name/ " +
                                      std::to_string(code));
             }
-            self->ShowTiles(AllianceManager::Instance().LastSearchResult);
+            const auto& found = AllianceManager::Instance().LastSearchResult;
+            self->ShowTiles(ListWindow(found, -1, 0, OwnId()));
+            if (found.empty()) {
+                ShowNotExist();
+            }
         });
+}
+
+void FactionSearchController::OnClickClearSearch() {
+    SetSearching(false);
+    ShowRandomWindow();
 }
 
 void FactionSearchController::OnClickCreate() {
     if (UIManager* screens = Screens()) {
-        screens->QueuePush(FactionCreateController::PREFAB_NAME);
+        screens->QueuePush(FactionEditController::PREFAB_NAME);
     }
 }
 
+void FactionSearchController::ClearShown() {
+    for (const auto& tile : shown_) {
+        tile->onClick.clear();
+    }
+    shown_.clear();
+}
+
 void FactionSearchController::ShowTiles(const std::vector<std::shared_ptr<AllianceData>>& factions) {
+    ClearShown();
+    Engine::Ref<FactionSearchController> self(this);
+    for (const auto& faction : factions) {
+        auto data = std::make_shared<FactionTileData>(faction);
+        data->onClick.push_back([self](FactionTileData& tapped) {
+            if (!self) {
+                return;
+            }
+            self->clicked_ = std::make_shared<FactionTileData>(tapped.allianceData);
+            FactionDetailsController::OpenChecked(tapped.allianceData);
+        });
+        shown_.push_back(std::move(data));
+    }
     if (!listRoot || !tilePrefab) {
+        Engine::Journey::Log("faction search " + std::to_string(shown_.size()));
         return;
     }
     Engine::Transform* list = listRoot->transform();
@@ -175,128 +350,15 @@ void FactionSearchController::ShowTiles(const std::vector<std::shared_ptr<Allian
         old->SetActive(false);
         Engine::Object::Destroy(old);
     }
-    int drawn = 0;
-    for (const auto& faction : factions) {
-        if (!faction || !faction->hasRealAllianceName()) {
-            continue;
-        }
+    for (const auto& data : shown_) {
         Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tilePrefab.Get());
         go->SetActive(true);
         if (auto* tile = go->GetComponent<FactionTileController>()) {
-            tile->Populate(faction);
+            tile->Populate(data, true);
         }
-        ++drawn;
     }
     if (emptyText) {
-        emptyText->gameObject()->SetActive(drawn == 0);
+        emptyText->gameObject()->SetActive(shown_.empty());
     }
-    Engine::Journey::Log("faction search " + std::to_string(drawn));
-}
-
-// --- create -----------------------------------------------------------------------------------------
-
-std::string FactionCreateController::Trimmed(const std::string& name) {
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
-FactionCreateController::NameProblem FactionCreateController::CheckName(const std::string& name) {
-    const std::string trimmed = Trimmed(name);
-    if (trimmed.empty()) {
-        return NameProblem::Empty;
-    }
-    if (!std::all_of(name.begin(), name.end(), [](char c) { return IsNameCharacter(static_cast<unsigned char>(c)); })) {
-        return NameProblem::BadCharacter;
-    }
-    if (trimmed.size() < kMinNameLength) {
-        return NameProblem::TooShort;
-    }
-    if (trimmed.size() > kMaxNameLength) {
-        return NameProblem::TooLong;
-    }
-    return NameProblem::None;
-}
-
-void FactionCreateController::Setup() {
-    if (nameField) {
-        nameField->SetCharacterLimit(int(kMaxNameLength));
-        Engine::Ref<FactionCreateController> self(this);
-        nameField->onValueChanged.AddListener([self](const std::string& text) {
-            if (self) {
-                self->OnNameChanged(text);
-            }
-        });
-    }
-}
-
-Engine::Routine FactionCreateController::PushRoutine(InfoPtr info) {
-    if (priceText) {
-        const auto& cost = MiscParams::AllianceCreateCost();
-        priceText->SetText(std::to_string(cost.amount) + " " + cost.itemID);
-    }
-    OnNameChanged(nameField ? nameField->text() : std::string());
-    co_await UIScreen::PushRoutine(std::move(info));
-}
-
-void FactionCreateController::OnNameChanged(const std::string& text) {
-    if (nameCounter) {
-        nameCounter->SetText(std::to_string(Trimmed(text).size()) + "/" + std::to_string(kMaxNameLength));
-    }
-    if (problemText) {
-        problemText->SetText("");
-    }
-}
-
-void FactionCreateController::OnClickConfirm() {
-    if (sending_ || !nameField) {
-        return;
-    }
-    const std::string name = Trimmed(nameField->text());
-    static const char* const kProblems[] = {"", "Enter a name.", "Use at least 3 characters.",
-                                            "Use at most 18 characters.", "Use only letters, digits and spaces."};
-    const NameProblem problem = CheckName(nameField->text());
-    if (problem != NameProblem::None) {
-        if (problemText) {
-            problemText->SetText(kProblems[int(problem)]);
-        }
-        static const char* const kWords[] = {"", "empty", "short", "long", "characters"};
-        Engine::Journey::Log(std::string("faction name refused ") + kWords[int(problem)]);
-        return;
-    }
-    // The founding cost is the server's to check and charge: the request carries none.
-    Engine::Ref<FactionCreateController> self(this);
-    sending_ = Send(
-        KQMPMessageType::ALLIANCE_CREATED,
-        [name](ServerSession& s, OrvCore::MessageCallback cb) {
-            return MP::CreateAlliance(s, "", name, "", "", "", "EN", AllianceData::FACTION_TYPE_ID_OPEN, "000000",
-                                      std::move(cb));
-        },
-        [self](int code) {
-            if (!self) {
-                return;
-            }
-            self->sending_ = false;
-            const auto& mine = AllianceManager::Instance().PlayerAlliance;
-            if (code != 0 || !mine->hasRealAllianceName()) {
-                // The screen and the typed name stay for another try.
-                Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ " +
-                                     std::to_string(code != 0 ? code : -1));
-                if (self->problemText) {
-                    self->problemText->SetText("The faction could not be founded (" + std::to_string(code) + ").");
-                }
-                return;
-            }
-            Engine::Journey::Log("faction created " + mine->Name + " " + mine->ID);
-            if (UIManager* screens = Screens()) {
-                screens->QueuePop();
-                screens->QueuePop();
-                screens->QueuePush(FactionHomeController::PREFAB_NAME);
-            }
-        });
-    if (!sending_) {
-        Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ -1");
-    }
+    Engine::Journey::Log("faction search " + std::to_string(shown_.size()));
 }

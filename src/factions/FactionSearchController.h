@@ -1,7 +1,9 @@
-// The faction search screen "frontEnd_allianceNoAlliance", shown to a player without a faction: a
-// random window of the open factions, a search by name and the way to found one ("Create"). Each
+// The faction search screen "frontEnd_allianceNoAlliance": a random window of the open factions, a
+// search by name and, for a player without a faction, the way to found one ("Create"). Each
 // faction is a tile named by the faction.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,44 +17,91 @@
 
 class AllianceData;
 
-// One faction in a list: its name, tag, members and status.
+// One faction of a list and who listens for a tap on it.
+class FactionTileData {
+public:
+    explicit FactionTileData(std::shared_ptr<AllianceData> data) : allianceData(std::move(data)) {}
+
+    std::shared_ptr<AllianceData> allianceData;
+    std::vector<std::function<void(FactionTileData&)>> onClick;
+
+    bool HasOnClick() const { return !onClick.empty(); }
+    void OnClick() {
+        // A listener may detach the others; the tap reaches those attached when it came.
+        const auto listeners = onClick;
+        for (const auto& listener : listeners) {
+            listener(*this);
+        }
+    }
+};
+
+// One faction in a list: its name, level, power, members, logo and, where asked, its status.
 class FactionTileController : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::TextLabel> NameText, InfoText;
+    Engine::Ref<Engine::TextLabel> NameText, levelText, powerText, memberCountText, statusText, logoText;
+    Engine::Ref<Engine::GameObject> statusObject;
     std::shared_ptr<AllianceData> Data;
+    std::shared_ptr<FactionTileData> tileData;
+    // The power last shown, for its tooltip.
+    long long shownPower = 0;
 
-    void Populate(std::shared_ptr<AllianceData> data);
-    // Opens the faction's details once the server confirms it still exists.
+    void Populate(std::shared_ptr<FactionTileData> data, bool showStatus);
+    // A tile that opens nothing.
+    void Populate(std::shared_ptr<AllianceData> data, bool showStatus = true);
+    void UpdateFactionPower(long long power);
+    void UpdateMemberCount();
+    void UpdateFactionLevel();
     void OnClick();
-    static std::string InfoLine(const AllianceData& data);
+    void OnClickPower();
 };
 
 class FactionSearchController : public UIScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_allianceNoAlliance";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/AllianceNoAlliance";
-    // The most factions of the open list shown at once.
-    static constexpr std::size_t kWindowSize = 8;
+    static constexpr std::size_t kDefaultFactionsShown = 20;
 
-    Engine::Ref<Engine::GameObject> listRoot, tilePrefab, createButton;
+    // The size of the random window of the open list.
+    std::size_t defaultFactionsShown = kDefaultFactionsShown;
+    Engine::Ref<Engine::GameObject> listRoot, tilePrefab, createButton, currentSearchGroup, searchInfoGroup;
     Engine::Ref<Engine::InputField> searchField;
-    Engine::Ref<Engine::TextLabel> emptyText;
+    Engine::Ref<Engine::TextLabel> emptyText, searchResultText, titleArtText, titleArtSubText;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    Engine::Routine PopRoutine() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    void OnDestroy() override;
 
     void OnClickSearch();
+    void OnClickClearSearch();
     void OnClickCreate();
     void RequestOpenList();
+    // A new random window of the open list the manager holds, with no request.
+    void ShowRandomWindow();
 
-    // The part of the open list shown: up to size factions from a start drawn by pick (given the
-    // number of possible starts), wrapping around the list's end.
-    static std::vector<std::shared_ptr<AllianceData>> RandomWindow(const std::vector<std::shared_ptr<AllianceData>>& all,
-                                                                  std::size_t size, std::size_t start);
+    // How many starts a random window of size over count factions may take: a longer list starts
+    // anywhere from 0 to count - size - 1, so its last window is drawn only when the list is
+    // exactly one window long; a list no longer than the window starts at 0.
+    static std::size_t WindowStarts(std::size_t count, std::size_t size);
+    // The factions shown: count of them from offset (a negative count, or one beyond the list, the
+    // whole list; a negative offset 0), in the server's order, less the faction ownId names.
+    static std::vector<std::shared_ptr<AllianceData>> ListWindow(const std::vector<std::shared_ptr<AllianceData>>& all,
+                                                                int count, int offset, const std::string& ownId);
+    // The random window starting at start (one of WindowStarts), less the faction ownId names.
+    static std::vector<std::shared_ptr<AllianceData>>
+    RandomWindow(const std::vector<std::shared_ptr<AllianceData>>& all, std::size_t size, std::size_t start,
+                 const std::string& ownId);
+
+    const std::vector<std::shared_ptr<FactionTileData>>& ShownTiles() const { return shown_; }
 
 private:
     void ShowTiles(const std::vector<std::shared_ptr<AllianceData>>& factions);
-    std::size_t draws_ = 0;
+    void ClearShown();
+    void SetSearching(bool searching);
+    std::vector<std::shared_ptr<FactionTileData>> shown_;
+    std::shared_ptr<FactionTileData> clicked_;
+    std::function<void()> stopListening_;
 };

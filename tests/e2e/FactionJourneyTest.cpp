@@ -5,9 +5,11 @@
 // and B finds the faction by searching for "Alpha", opens its details and joins it; A, in a later
 // run, opens B's profile from the member list and promotes B; B sees no management buttons on A's
 // profile and B's kick of A is refused by the server; A reads B's new role back and leaves, B
-// taking the lead.
+// taking the lead, who makes the faction take requests only from its edit screen; A, in no faction
+// now, finds it again and asks to join.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -132,6 +134,31 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     const auto after = Devserver::FactionRecord(server.Store(), faction);
     ASSERT_TRUE(after);
     EXPECT_EQ(std::string(after->at("roles").at(playerB).as_string()), "Leader");
+
+    // B, now the leader, makes the faction take requests only from its edit screen: only the status
+    // is sent.
+    const E2e::RunResult edit = b.PlayPictured(server.Url(), E2e::JourneyRun::Script("faction-edit.txt"));
+    ASSERT_EQ(edit.status, 0) << edit.out;
+    const auto editLines = Testing::SplitLines(edit.out);
+    EXPECT_EQ(CountOf(editLines, "request kq_syndicate/set_syndicate_recruitment_status/"), 1u) << edit.out;
+    EXPECT_EQ(CountOf(editLines, "request kq_syndicate/set_syndicate_headline/"), 0u);
+    EXPECT_EQ(CountOf(editLines, "request kq_syndicate/set_syndicate_symbol/"), 0u);
+    const auto edited = Devserver::FactionRecord(server.Store(), faction);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(std::string(edited->at("syndicate_recruitment_status").as_string()), "request_only");
+
+    // A asks to join with the suggested text: the server keeps the application, A is no member yet.
+    const E2e::RunResult apply = a.Play(server.Url(), E2e::JourneyRun::Script("faction-apply.txt"));
+    ASSERT_EQ(apply.status, 0) << apply.out;
+    const auto applyLines = Testing::SplitLines(apply.out);
+    EXPECT_EQ(CountOf(applyLines, "faction applied Alpha Racers"), 1u) << apply.out;
+    EXPECT_EQ(CountOf(applyLines, "request kq_syndicate/apply_to_syndicate/"), 1u);
+    EXPECT_TRUE(Devserver::FactionOf(server.Store(), playerA).empty());
+    const auto applied = Devserver::FactionRecord(server.Store(), faction);
+    ASSERT_TRUE(applied);
+    const auto& pending = applied->at("pending_join_user_ids").as_array();
+    EXPECT_EQ(std::count_if(pending.begin(), pending.end(), [&](const auto& id) { return id.as_string() == playerA; }),
+              1);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The member list and the member profile: members listed strongest first and numbered, the
 // staggered online-text refresh, the management bar by the viewer's permission row and rank, and
 // the profile opened (or not) from a member id.
-#include "ui/screens/ScreensFixture.h"
+#include "FactionScreensFixture.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,49 +26,7 @@
 
 namespace {
 
-// The sample role table's shape: the leader may do everything, an officer all but hand over the
-// lead, an enforcer only accept, a recruit nothing.
-constexpr const char* kRoles = R"([
-  {"RoleID": "Leader", "FactionRank": 1, "MemberKick": true, "MemberPromote": true, "MemberPromoteLeader": true,
-   "MemberDemote": true, "MemberAccept": true, "EditFactionDetails": true, "EditFactionStatus": true,
-   "SendFactionMessage": true},
-  {"RoleID": "Officer", "FactionRank": 2, "MemberKick": true, "MemberPromote": true, "MemberDemote": true,
-   "MemberAccept": true, "EditFactionDetails": true, "EditFactionStatus": true},
-  {"RoleID": "Enforcer", "FactionRank": 3, "MemberAccept": true},
-  {"RoleID": "Recruit", "FactionRank": 4}])";
-
-class FactionMemberProfile : public ScreensTest::ScreensFixture {
-protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        TableRows::Reload(FactionPermissionsDataManager::Instance(), kRoles);
-        auto* sessions = Engine::GameObject::Create("sessions", root->transform())->AddComponent<SessionManager>();
-        sessions->session = std::make_unique<Session>();
-        sessions->session->PlayerID = "me";
-        auto mine = std::make_shared<AllianceData>("Alpha", "AL", 0);
-        mine->ID = "f1";
-        Manager().PlayerAlliance = mine;
-        Manager().CleanupAllianceUserData();
-    }
-    void TearDown() override {
-        for (const char* id : {"me", "u1", "u2", "u3", "x"}) {
-            Manager().RemoveAllianceUserData(id);
-        }
-        Manager().PlayerAlliance = std::make_shared<AllianceData>();
-        TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
-        ScreensFixture::TearDown();
-    }
-    static AllianceManager& Manager() { return AllianceManager::Instance(); }
-    // A member of the player's faction, cached.
-    std::shared_ptr<AllianceUserData> Member(const std::string& id, const std::string& role, int power = 0) {
-        auto member = std::make_shared<AllianceUserData>("N" + id, id, role, 0, 0, 0, 0);
-        member->PlayerPower = power;
-        Manager().AddAllianceUserData(member);
-        Manager().PlayerAlliance->MemberIds.push_back(id);
-        ++Manager().PlayerAlliance->MemberCount;
-        return member;
-    }
-};
+class FactionMemberProfile : public FactionTesting::FactionScreensFixture {};
 
 TEST_F(FactionMemberProfile, MembersAreListedStrongestFirstNumberedAndOnlyWhenCached) {
     Member("u1", "Recruit", 500);
@@ -82,7 +42,8 @@ TEST_F(FactionMemberProfile, MembersAreListedStrongestFirstNumberedAndOnlyWhenCa
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"u2", "u3", "u1"}));
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(Manager().GetAllianceUserData("u1")->PlayerRankInFaction, 3) << "the number is kept on the shared record";
+    EXPECT_EQ(Manager().GetAllianceUserData("u1")->PlayerRankInFaction, 3)
+        << "the number is kept on the shared record";
 
     auto* roster = Engine::GameObject::Create("roster")->AddComponent<FactionRosterController>();
     roster->refreshRosterList(Manager().PlayerAlliance);
@@ -133,8 +94,9 @@ TEST_F(FactionMemberProfile, TheBarOffersWhatTheViewersRowAllowsOverALowerRoleOn
         Manager().PlayerAlliance->MemberIds.clear();
         Member("me", c.viewer);
         const auto shown = Member("u1", c.shown);
-        EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*shown, Manager().PlayerAlliance.get(), false).Names(),
-                  c.expected)
+        EXPECT_EQ(
+            FactionPlayerProfileController::ComputeBar(*shown, Manager().PlayerAlliance.get(), false).Names(),
+            c.expected)
             << c.viewer << " viewing " << c.shown;
     }
 }
@@ -146,8 +108,10 @@ TEST_F(FactionMemberProfile, AHandOverNeedsItsOwnFlagAndApplicantsAreAnsweredOnl
       {"RoleID": "Recruit", "FactionRank": 3}])");
     Member("me", "Leader");
     const auto officer = Member("u1", "Officer");
-    EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*officer, Manager().PlayerAlliance.get(), false).Names(),
-              "kick,demote") << "no MemberPromoteLeader: no promotion to the lead";
+    EXPECT_EQ(
+        FactionPlayerProfileController::ComputeBar(*officer, Manager().PlayerAlliance.get(), false).Names(),
+        "kick,demote")
+        << "no MemberPromoteLeader: no promotion to the lead";
 
     auto applicant = std::make_shared<AllianceUserData>("App", "x", std::string("Recruit"), 0, 0, 0, 0);
     Manager().AddAllianceUserData(applicant);
@@ -155,11 +119,14 @@ TEST_F(FactionMemberProfile, AHandOverNeedsItsOwnFlagAndApplicantsAreAnsweredOnl
         const char* viewer;
         bool requested;
         const char* expected;
-    } cases[] = {{"Officer", true, "accept,reject"}, {"Officer", false, "none"}, {"Recruit", true, "none"},
+    } cases[] = {{"Officer", true, "accept,reject"},
+                 {"Officer", false, "none"},
+                 {"Recruit", true, "none"},
                  {"Leader", true, "none"}};
     for (const auto& c : cases) {
         Manager().GetAllianceUserData("me")->Role = c.viewer;
-        EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*applicant, Manager().PlayerAlliance.get(), c.requested)
+        EXPECT_EQ(FactionPlayerProfileController::ComputeBar(*applicant, Manager().PlayerAlliance.get(),
+                                                             c.requested)
                       .Names(),
                   c.expected)
             << c.viewer << " requested=" << c.requested;
@@ -177,7 +144,8 @@ TEST_F(FactionMemberProfile, AHandOverNeedsItsOwnFlagAndApplicantsAreAnsweredOnl
 TEST_F(FactionMemberProfile, TheNameLineNamesTheRoleExceptForAnApplicantOrWithoutAFaction) {
     const auto member = Member("u1", "Officer");
     AllianceData& mine = *Manager().PlayerAlliance;
-    EXPECT_EQ(FactionPlayerProfileInfoSlotController::NameLine(*member, &mine), "Nu1 [" + member->GetRoleName() + "]");
+    EXPECT_EQ(FactionPlayerProfileInfoSlotController::NameLine(*member, &mine),
+              "Nu1 [" + member->GetRoleName() + "]");
     EXPECT_EQ(FactionPlayerProfileInfoSlotController::NameLine(*member, nullptr), "Nu1");
     mine.PendingJoinUserIds.push_back("u1");
     EXPECT_EQ(FactionPlayerProfileInfoSlotController::NameLine(*member, &mine), "Nu1");
@@ -206,7 +174,8 @@ TEST_F(FactionMemberProfile, AnUncachedMemberOpensNothingAndLeavesTheScreenOnTop
     auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(home->PreventTweens);
-    EXPECT_EQ(JourneyWith("faction profile u1 buttons "), (std::vector<std::string>{"faction profile u1 buttons kick,promote"}));
+    EXPECT_EQ(JourneyWith("faction profile u1 buttons "),
+              (std::vector<std::string>{"faction profile u1 buttons kick,promote"}));
     EXPECT_TRUE(profile->kickButton->activeSelf());
     EXPECT_FALSE(profile->demoteButton->activeSelf());
     EXPECT_TRUE(profile->managementBar->activeSelf());
@@ -232,7 +201,8 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->currentLevelText->text(), "7");
     EXPECT_EQ(details->nextLevelText->text(), "8");
-    EXPECT_EQ(details->statusText->text(), OrvCore::OrvLocalization::Get("!!FACTION_RECRUITMENT_REQUEST_ONLY"));
+    EXPECT_EQ(details->statusText->text(),
+              OrvCore::OrvLocalization::Get("!!FACTION_RECRUITMENT_REQUEST_ONLY"));
     ASSERT_NE(details->roster.Get(), nullptr);
     ASSERT_EQ(details->roster->cells.size(), 2u);
     EXPECT_EQ(details->roster->cells[0]->UserData->Id, "u1") << "the stronger first";
@@ -256,6 +226,40 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     for (const auto& c : statuses) {
         EXPECT_STREQ(FactionDetailsController::StatusKey(c.status), c.key) << c.status;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FactionProfileStats, TheCampaignTileCountsTheQuestsBehindThePlayerAndShowsADashWithoutAny) {
+    using Slot = FactionPlayerProfileStatSlotController;
+    const struct {
+        std::optional<std::string> furthest;
+        int total;
+        const char* expected;
+    } own[] = {
+        {"12", 40, "11 / 40"}, // the furthest quest is the one being played
+        {"40", 40, "40 / 40"}, // the last one counts once reached
+        {"1", 40, "0 / 40"},
+        {"Boss", 40, "Boss / 40"},
+        {std::nullopt, 40, "-"},
+    };
+    for (const auto& c : own) {
+        EXPECT_EQ(Slot::OwnProgress(c.furthest, c.total), c.expected) << c.furthest.value_or("none");
+    }
+    EXPECT_EQ(Slot::MemberProgress("", "30"), "- / 30") << "no normal quest";
+    EXPECT_EQ(Slot::MemberProgress("7", "30"), "7 / 30");
+
+    auto member = std::make_shared<AllianceUserData>("A", "u9", std::string("Recruit"), 0, 0, 0, 0);
+    member->RosterCount = 12;
+    member->PVPHighestNotoriety = 345;
+    const auto stats = Slot::MemberStats(*member);
+    ASSERT_EQ(stats.size(), 3u);
+    EXPECT_EQ(stats[0].first, "!!STATS_PVE_PROGRESS");
+    EXPECT_EQ(stats[0].second.substr(0, 4), "- / ") << "the member has no normal quest";
+    EXPECT_EQ(stats[1], (std::pair<std::string, std::string>{"!!STATS_ROSTER", "12"}));
+    EXPECT_EQ(stats[2], (std::pair<std::string, std::string>{"!!STATS_HIGH_NOTORIETY", "345"}));
 }
 
 } // namespace

@@ -74,6 +74,15 @@ TEST_F(FactionMembership, ALoadAfterACreateOrJoinReportsItOnceAndARefusalClearsI
                                              Result::Error, Result::SuccessPlayerFactionInfo, Result::SuccessCreate}));
 }
 
+TEST_F(FactionMembership, ANameInUseRefusesACreationAsAnExistingFactionAndOnlyACreation) {
+    QLGlobals::CREATING_ALLIANCE = true;
+    Push(R"([200, -43])");
+    EXPECT_FALSE(QLGlobals::CREATING_ALLIANCE);
+    Push(R"([201, -43])");
+    Push(R"([200, -17])");
+    EXPECT_EQ(results, (std::vector<Result>{Result::ErrorCreateAlreadyExists, Result::Error, Result::Error}));
+}
+
 TEST_F(FactionMembership, JoinRefusalsMapToTheirResults) {
     const struct {
         int code;

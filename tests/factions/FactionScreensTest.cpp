@@ -1,49 +1,30 @@
-// The faction screens' own rules: the name rules of the create screen, the window of the open
-// list the search screen shows and what the details screen offers.
+// The faction screens' own rules: the window of the open list the search screen shows, its tiles and
+// what the details screen offers.
+#include "FactionScreensFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
 #include "factions/AllianceData.h"
-#include "factions/FactionCreateController.h"
 #include "factions/FactionDetailsController.h"
+#include "factions/FactionLayouts.h"
 #include "factions/FactionSearchController.h"
 
 namespace {
-
-using Problem = FactionCreateController::NameProblem;
-
-TEST(FactionCreateName, TheRulesTakeThreeToEighteenLettersDigitsAndBlanks) {
-    const struct {
-        const char* name;
-        Problem expected;
-    } cases[] = {
-        {"Alpha Racers", Problem::None},
-        {"abc", Problem::None},
-        {"Team 42", Problem::None},
-        {"abcdefghijklmnopqr", Problem::None},   // 18
-        {"  Alpha  ", Problem::None},            // the blanks around are not counted
-        {"", Problem::Empty},
-        {"     ", Problem::Empty},
-        {"ab", Problem::TooShort},
-        {" ab ", Problem::TooShort},
-        {"abcdefghijklmnopqrs", Problem::TooLong}, // 19
-        {"Alpha-Racers", Problem::BadCharacter},
-        {"Alpha_Racers", Problem::BadCharacter},
-        {"R\xC3\xA9seau", Problem::BadCharacter},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FactionCreateController::CheckName(c.name), c.expected) << '"' << c.name << '"';
-    }
-    EXPECT_EQ(FactionCreateController::Trimmed("  Alpha Racers "), "Alpha Racers");
-}
 
 std::vector<std::shared_ptr<AllianceData>> Factions(int n) {
     std::vector<std::shared_ptr<AllianceData>> all;
     for (int i = 0; i < n; ++i) {
         all.push_back(std::make_shared<AllianceData>("F" + std::to_string(i), "T", 1));
+        all.back()->ID = "f" + std::to_string(i);
     }
     return all;
 }
@@ -56,23 +37,146 @@ std::string Names(const std::vector<std::shared_ptr<AllianceData>>& list) {
     return names;
 }
 
-TEST(FactionSearchWindow, AWindowHoldsAtMostItsSizeWrapsAroundAndNeverRepeatsAFaction) {
+TEST(FactionSearchWindow, ALongListStartsAnywhereButItsLastWindowAndAShortOneIsShownWhole) {
+    const struct {
+        std::size_t count, size, starts;
+    } starts[] = {{20, 20, 1}, {25, 20, 5}, {5, 20, 1}, {0, 20, 1}, {21, 20, 1}};
+    for (const auto& c : starts) {
+        EXPECT_EQ(FactionSearchController::WindowStarts(c.count, c.size), c.starts) << c.count << " " << c.size;
+    }
     const struct {
         int count;
         std::size_t size, start;
+        const char* own;
         const char* expected;
     } cases[] = {
-        {0, 8, 0, ""},
-        {3, 8, 5, "F2 F0 F1 "},     // a short list is shown whole, from wherever it starts
-        {10, 4, 0, "F0 F1 F2 F3 "},
-        {10, 4, 8, "F8 F9 F0 F1 "},
-        {10, 4, 23, "F3 F4 F5 F6 "},
-        {5, 0, 0, ""},
+        {0, 4, 0, "", ""},
+        {3, 4, 2, "", "F0 F1 F2 "},             // shorter than the window: whole, from the start
+        {4, 4, 0, "", "F0 F1 F2 F3 "},
+        {7, 4, 2, "", "F2 F3 F4 F5 "},
+        {7, 4, 3, "", "F2 F3 F4 F5 "},          // past the last start drawn: the last one drawn
+        {7, 4, 1, "f2", "F1 F3 F4 "},           // the player's own faction leaves a gap
+        {3, 4, 0, "f0", "F1 F2 "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Names(FactionSearchController::RandomWindow(Factions(c.count), c.size, c.start)), c.expected)
-            << c.count << " " << c.size << " " << c.start;
+        EXPECT_EQ(Names(FactionSearchController::RandomWindow(Factions(c.count), c.size, c.start, c.own)),
+                  c.expected)
+            << c.count << " " << c.size << " " << c.start << " " << c.own;
     }
+}
+
+TEST(FactionSearchWindow, AListShownWholeForANegativeOrTooLargeCountAndFromZeroForANegativeOffset) {
+    const auto all = Factions(5);
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, -1, 0, "")), "F0 F1 F2 F3 F4 ");
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, 9, 0, "")), "F0 F1 F2 F3 F4 ");
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, 2, -3, "")), "F0 F1 ");
+    EXPECT_EQ(Names(FactionSearchController::ListWindow(all, -1, 3, "")), "F3 F4 ") << "never beyond the end";
+}
+
+class FactionSearchScreen : public FactionTesting::FactionScreensFixture {
+protected:
+    void SetUp() override {
+        FactionScreensFixture::SetUp();
+        FactionLayouts::RegisterTemplates();
+    }
+    void TearDown() override {
+        Manager().OpenAlliances.clear();
+        FactionScreensFixture::TearDown();
+    }
+    template <class T> T* Push(const char* name, std::shared_ptr<UIScreen::ScreenInfo> info = nullptr) {
+        manager->QueuePush(name, std::move(info));
+        Settle();
+        return dynamic_cast<T*>(manager->TopScreen());
+    }
+    static std::vector<FactionTileController*> Tiles(FactionSearchController* screen) {
+        std::vector<FactionTileController*> tiles;
+        Engine::Transform* list = screen->listRoot->transform();
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (auto* tile = list->GetChild(i)->gameObject()->GetComponent<FactionTileController>()) {
+                tiles.push_back(tile);
+            }
+        }
+        return tiles;
+    }
+};
+
+TEST_F(FactionSearchScreen, TheOpenListShowsAWindowOfTwentyWithoutTheOwnFactionAndEachTileItsFaction) {
+    auto open = Factions(25);
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        open[i]->ID = "x" + std::to_string(i);
+    }
+    open[3]->ID = "f1"; // the player's own faction
+    for (auto& f : open) {
+        f->Level = 4;
+        f->MemberCount = 7;
+        f->MaxMemberCount = 30;
+        f->Power = 1234.7f;
+        f->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+    }
+    Manager().OpenAlliances = open;
+    auto* screen = Push<FactionSearchController>(FactionSearchController::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    const auto tiles = Tiles(screen);
+    ASSERT_GE(tiles.size(), 19u);
+    ASSERT_LE(tiles.size(), 20u);
+    EXPECT_EQ(tiles.size(), screen->ShownTiles().size());
+    for (auto* tile : tiles) {
+        EXPECT_NE(tile->Data->ID, "f1") << "the own faction is never offered";
+    }
+    EXPECT_FALSE(screen->createButton->activeSelf()) << "a member founds no second faction";
+    const FactionTileController* tile = tiles.front();
+    EXPECT_EQ(tile->NameText->text(), tile->Data->Name);
+    EXPECT_EQ(tile->levelText->text(), OrvCore::OrvLocalization::Get("LV") + " 4");
+    EXPECT_EQ(tile->memberCountText->text(),
+              Engine::Format(OrvCore::OrvLocalization::Get("!!ALLIANCE_NUM_MEMBERS"), 7, 30));
+    EXPECT_EQ(tile->shownPower, 1234);
+    EXPECT_TRUE(tile->statusObject->activeSelf());
+    EXPECT_EQ(tile->statusText->text(), OrvCore::OrvLocalization::Get("!!FACTION_RECRUITMENT_REQUEST_ONLY"));
+    EXPECT_TRUE(tile->tileData->HasOnClick());
+    EXPECT_EQ(JourneyWith("faction search"), (std::vector<std::string>{"faction search " + std::to_string(tiles.size())}));
+}
+
+TEST_F(FactionSearchScreen, ASearchClearsTheFieldAndShowsItsLineAndClearingGoesBackToTheOpenList) {
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    Manager().OpenAlliances = Factions(3);
+    auto* screen = Push<FactionSearchController>(FactionSearchController::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->createButton->activeSelf());
+    EXPECT_TRUE(screen->searchInfoGroup->activeSelf());
+    EXPECT_FALSE(screen->currentSearchGroup->activeSelf());
+    EXPECT_EQ(Tiles(screen).size(), 3u);
+
+    screen->searchField->SetText("  Alpha ");
+    screen->OnClickSearch();
+    EXPECT_EQ(screen->searchField->text(), "");
+    EXPECT_TRUE(screen->currentSearchGroup->activeSelf());
+    EXPECT_FALSE(screen->searchInfoGroup->activeSelf());
+    EXPECT_EQ(screen->searchResultText->text(),
+              Engine::Format(OrvCore::OrvLocalization::Get("!!FACTION_SEARCH_RESULTS"), "Alpha"))
+        << "the name, trimmed";
+
+    screen->OnClickClearSearch();
+    EXPECT_FALSE(screen->currentSearchGroup->activeSelf());
+    EXPECT_TRUE(screen->searchInfoGroup->activeSelf());
+    EXPECT_EQ(Tiles(screen).size(), 3u);
+}
+
+TEST_F(FactionSearchScreen, TheDetailsHeaderTileHidesTheStatusAndOpensNothing) {
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_OPEN;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, beta);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->headerTile);
+    EXPECT_EQ(details->headerTile->NameText->text(), "Beta");
+    EXPECT_FALSE(details->headerTile->statusObject->activeSelf());
+    EXPECT_FALSE(details->headerTile->tileData->HasOnClick());
+    details->headerTile->OnClick();
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FactionDetailsController::PREFAB_NAME);
+    EXPECT_FALSE(details->searchGroup->activeSelf()) << "the way back to the search is for the own faction";
 }
 
 TEST(FactionDetailsAction, MembersMayLeaveTheirOwnAndOthersJoinByTheFactionsStatus) {
@@ -101,6 +205,28 @@ TEST(FactionDetailsAction, MembersMayLeaveTheirOwnAndOthersJoinByTheFactionsStat
     for (const auto& c : cases) {
         EXPECT_EQ(FactionDetailsController::ActionFor(c.shown, c.player, c.applied), c.expected)
             << c.shown.RecruitmentStatus << " applied=" << c.applied;
+    }
+}
+
+TEST_F(FactionSearchScreen, TheOwnFactionsDetailsLeadBackToTheSearchAndOfferTheRecruitingMessageByRole) {
+    for (const auto& [role, mayEdit] : {std::pair{"Recruit", false}, std::pair{"Officer", true}}) {
+        Manager().RemoveAllianceUserData("me");
+        Manager().PlayerAlliance->MemberIds.clear();
+        Member("me", role);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+        auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(details->searchGroup->activeSelf()) << role;
+        EXPECT_EQ(details->recruitingButton->GetComponent<Engine::Selectable>()->IsInteractable(), mayEdit) << role;
+        EXPECT_FALSE(details->feudButton->activeSelf()) << "feuds are off in this world";
+        details->OnClickSearch();
+        Settle();
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FactionSearchController::PREFAB_NAME);
+        manager->QueuePop();
+        Settle();
+        manager->QueuePop();
+        Settle();
     }
 }
 

@@ -40,6 +40,7 @@ namespace {
     using Engine::Methods::Register;
     Register<MenuButtonObject>("OnClick", &MenuButtonObject::OnClick);
     Register<TopMenuController>("OnClickHome", &TopMenuController::OnClickHome);
+    Register<TopMenuController>("OnClickXPBar", &TopMenuController::OnClickXPBar);
     Register<TopMenuController>("OnClickSettings", &TopMenuController::OnClickSettings);
     Register<TopMenuController>("OnClickPlayMain", &TopMenuController::OnClickPlayMain);
     Register<TopMenuController>("OnClickPlayPVP", &TopMenuController::OnClickPlayPVP);
@@ -314,6 +315,7 @@ void BuildTopMenu() {
     Paint(ring, Engine::Color(0.3f, 0.25f, 0.1f));
     top->PlayerLevel.Reset(Label(Fill("Level", ring->transform()), "", 40));
     top->PlayerXP_Root.Reset(ring);
+    ring->AddComponent<Engine::Button>()->onClick.AddPersistentListener(top, "OnClickXPBar");
     Engine::GameObject* hidden = Box("PlayerXPHidden", bar->transform(), {-470, 60}, {100, 90});
     hidden->SetActive(false);
     top->PlayerXPHiddenSpacer.Reset(hidden);

@@ -36,6 +36,8 @@
 #include "tutorial/TutorialController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionPlayerProfileController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIWidthFillBar.h"
@@ -434,6 +436,16 @@ int Balance(int (QFResourceData::*of)() const) {
 
 void TopMenuController::OnClickTotalSC() {
     ShowTotal(TotalSCTipTarget, TotalSCTipConfig, "!!TOTAL_SC", Balance(&QFResourceData::SoftCurrency));
+}
+
+void TopMenuController::OnClickXPBar() {
+    AllianceManager& factions = AllianceManager::Instance();
+    const std::string self = AllianceManager::LocalPlayerId();
+    if (factions.GetAllianceUserData(self)) {
+        FactionPlayerProfileController::OpenPlayerProfile(self, factions.PlayerAlliance, false);
+    } else {
+        FactionPlayerProfileController::OpenMyPlayerProfile();
+    }
 }
 
 void TopMenuController::OnClickTotalHC() {

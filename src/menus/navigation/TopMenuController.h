@@ -107,6 +107,9 @@ public:
     void OnClickBuild();
     void OnClickTotalSC();
     void OnClickTotalHC();
+    // The player's profile: as a faction member when the member list holds the player, else the
+    // player's own outside any faction.
+    void OnClickXPBar();
     // Opens the store at the tab named like a store tab ("Offers", "Gold", "Cash"; case ignored).
     void ShowStore(const std::string& storeTab);
 

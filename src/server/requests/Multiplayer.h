@@ -536,6 +536,10 @@ public:
     static Op SetAllianceLanguage(ServerSession& s, Str alliance_id, Str language, Cb callback);
     // rec_status: "open", "closed" or "request_only".
     static Op SetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback);
+    // SetAllianceStatus, the UI blocked until UPDATE_ALLIANCE_DATA (with the should-unblock
+    // callback), executed.
+    static void ExecuteBlockingSetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback,
+                                                 std::function<bool()> uiCallback = nullptr);
     static Op SyndicateSendMessage(ServerSession& s, Str subject, Str body, Cb callback);
     static Op SyndicatePurchaseLogo(ServerSession& s, Str logo_id, Cb callback);
 

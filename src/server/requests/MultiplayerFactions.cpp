@@ -1,4 +1,5 @@
 // The faction requests: membership, lookups and the officers' administration.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +252,19 @@ Multiplayer::Op Multiplayer::SetAllianceLanguage(ServerSession& s, Str alliance_
 Multiplayer::Op Multiplayer::SetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback) {
     return Build(s, "kq_syndicate/set_syndicate_recruitment_status/", OwnFactionAnd(alliance_id, "status", rec_status),
                  std::move(callback));
+}
+
+void Multiplayer::ExecuteBlockingSetAllianceStatus(ServerSession& s, Str alliance_id, Str rec_status, Cb callback,
+                                                   std::function<bool()> uiCallback) {
+    auto op = SetAllianceStatus(s, alliance_id, rec_status, std::move(callback));
+    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+        OrvCore::KQMultiplayer::OnShouldUnblockUIV2 unblock;
+        if (uiCallback) {
+            unblock = [uiCallback](const std::string&) { return uiCallback(); };
+        }
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::UPDATE_ALLIANCE_DATA, std::move(unblock), op);
+    }
+    op->Execute();
 }
 
 Multiplayer::Op Multiplayer::SyndicateSendMessage(ServerSession& s, Str subject, Str body, Cb callback) {

@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/ScenicExtensions.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "factions/AllianceData.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionPerksController.h"
+#include "factions/perks/FactionPerksDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "server/bus/KQMultiplayer.h"
+
+namespace {
+
+void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
+    if (part) {
+        part->SetActive(on);
+    }
+}
+
+// A level row's number; 0 for one that is not a whole number.
+int LevelOf(const FactionPerkDataItem& row) {
+    try {
+        return std::stoi(row.ID());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+void FactionPerkTileController::Populate(const FactionPerkData* model) {
+    if (!model || !model->data) {
+        return;
+    }
+    const bool current = model->CurrentLevel;
+    if (factionLevel) {
+        factionLevel->SetText(model->data->ID());
+    }
+    if (perks) {
+        perks->SetText(OrvCore::OrvLocalization::Get(model->data->Description));
+    }
+    Show(backgroundHighlight, current);
+    Show(backgroundDefault, !current);
+    Show(backgroundGrayOut, !model->UnlockedLevel);
+    const Engine::Color color = current                ? textColorHighlight
+                                : model->UnlockedLevel ? textColorDefault
+                                                       : textColorDull;
+    if (factionLevel) {
+        factionLevel->SetColor(color);
+    }
+    if (perks) {
+        perks->SetColor(color);
+    }
+    perkMaterial = current ? textMaterialGlow : textMaterialDefault;
+    if (OffsetRoot) {
+        Engine::Vector3 at = OffsetRoot->transform()->localPosition();
+        at.x = current ? 8.0f : 0.0f;
+        OffsetRoot->transform()->SetLocalPosition(at);
+    }
+}
+
+void FactionPerksController::Setup() {
+    if (!unsubscribe_.empty() || !OrvCore::KQMultiplayer::HasInstance()) {
+        return;
+    }
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    Engine::Ref<FactionPerksController> self(this);
+    const auto updated = bus->onProcessUpdateAllianceData.Subscribe([self] {
+        if (self) {
+            self->RefreshHeader();
+        }
+    });
+    const auto accepted =
+        bus->onProcessAllianceJoinRequestAccepted.Subscribe([](const std::string&, const std::string&) {
+            if (BottomMenuController::HasInstance()) {
+                BottomMenuController::Instance()->OnClickAllianceMenu();
+            }
+        });
+    unsubscribe_.push_back([bus, updated, accepted] {
+        bus->onProcessUpdateAllianceData.Unsubscribe(updated);
+        bus->onProcessAllianceJoinRequestAccepted.Unsubscribe(accepted);
+    });
+}
+
+void FactionPerksController::OnDestroy() {
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        for (auto& off : unsubscribe_) {
+            off();
+        }
+    }
+    unsubscribe_.clear();
+    PopupContentScreen::OnDestroy();
+}
+
+Engine::Routine FactionPerksController::PushRoutine(InfoPtr info) {
+    std::shared_ptr<AllianceData> faction;
+    if (info && info->KeyExists(infoAlliance)) {
+        faction = info->TryGet<std::shared_ptr<AllianceData>>(infoAlliance);
+    }
+    Populate(std::move(faction));
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FactionPerksController::Populate(std::shared_ptr<AllianceData> faction) {
+    if (titleLabel) {
+        titleLabel->SetText(OrvCore::OrvLocalization::Get("!!NAV_TITLE_FACTION_PERKS"));
+    }
+    if (xpToNextLevel) {
+        xpToNextLevel->SetText("");
+    }
+    if (xpProgress) {
+        xpProgress->SetText("");
+    }
+    alliance_data = std::move(faction);
+    RefreshHeader();
+    std::vector<const FactionPerkDataItem*> rows(FactionPerksDataManager::Instance().GetDatabase().begin(),
+                                                 FactionPerksDataManager::Instance().GetDatabase().end());
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const FactionPerkDataItem* a, const FactionPerkDataItem* b) { return LevelOf(*a) > LevelOf(*b); });
+    const int level = alliance_data ? alliance_data->Level : 0;
+    perks.clear();
+    centredIndex = -1;
+    for (const FactionPerkDataItem* row : rows) {
+        const int rowLevel = LevelOf(*row);
+        if (rowLevel == level && centredIndex < 0) {
+            centredIndex = int(perks.size());
+        }
+        perks.push_back({row, rowLevel == level, rowLevel < level});
+    }
+    if (listRoot && tileTemplate) {
+        FactionLayouts::ClearRows(listRoot.Get());
+        for (const FactionPerkData& model : perks) {
+            Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tileTemplate.Get());
+            go->SetActive(true);
+            if (auto* tile = go->GetComponent<FactionPerkTileController>()) {
+                tile->Populate(&model);
+            }
+        }
+    }
+}
+
+void FactionPerksController::RefreshHeader() {
+    if (!alliance_data) {
+        return;
+    }
+    if (xpToNextLevel) {
+        xpToNextLevel->SetText(std::to_string(alliance_data->Level));
+    }
+    if (xpProgress) {
+        xpProgress->SetText(
+            FactionPerksDataManager::GetFactionExpStrings(alliance_data->XP, alliance_data->XPtoNext));
+    }
+    if (xpProgressImage) {
+        Engine::Vector3 scale = xpProgressImage->transform()->localScale();
+        scale.y = FactionPerksDataManager::GetFactionExpPercent(alliance_data->XP, alliance_data->XPtoNext);
+        xpProgressImage->transform()->SetLocalScale(scale);
+    }
+}

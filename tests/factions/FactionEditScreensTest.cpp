@@ -1,0 +1,444 @@
+// The faction create and edit screen, the logo chooser, the perks popup and what the details
+// screen adds around them: the name rules and message fields, the status stepper, the values an
+// edit sends, the logo tiles and their lock and price, the perk rows against the faction's level,
+// the trophy line, the leave prompt and the messages of the join and application results.
+#include "FactionScreensFixture.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "factions/FactionChooseLogoController.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionEditController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionPerksController.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
+#include "factions/logos/AllianceLogoDataManager.h"
+#include "factions/perks/FactionPerksDataManager.h"
+#include "server/bus/KQMultiplayer.h"
+#include "social/ProfanityFilterDataManager.h"
+
+namespace {
+
+using Edit = FactionEditController;
+using OrvCore::OrvLocalization;
+
+constexpr const char* kLogos = R"([
+  {"Id": "L_flame", "Index": 3, "Name": "!!LOGO_FLAME", "Filename": "flame", "Requirement": "Level:3;Level:5"},
+  {"Id": "L_quill", "Index": 0, "Name": "!!LOGO_QUILL", "Filename": "quill"},
+  {"Id": "L_crown", "Index": 2, "Name": "!!LOGO_CROWN", "Filename": "crown", "Cost": "HardCurrency:50"},
+  {"Id": "L_gear", "Index": 1, "Name": "!!LOGO_GEAR", "Filename": "gear", "Cost": "SoftCurrency:0"}])";
+
+bool Interactable(const Engine::Ref<Engine::GameObject>& object) {
+    return object && object->GetComponent<Engine::Selectable>()->IsInteractable();
+}
+
+TEST(FactionEditRules, TheNameRulesJudgeTheNameAsTypedEachOnItsOwn) {
+    TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "P1", "BadWord": "badword"}])");
+    const struct {
+        const char* name;
+        bool length, characters, clean;
+    } cases[] = {
+        {"", false, true, true},
+        {"     ", false, true, true},
+        {"Alpha Racers", true, true, true},
+        {"ab", false, true, true},
+        {"  ab  ", false, true, true}, // blanks around do not count
+        {"abc", true, true, true},
+        {"abcdefghijklmnopqr", true, true, true},   // 18
+        {"abcdefghijklmnopqrs", false, true, true}, // 19
+        {"Alpha-Racers", true, false, true},
+        {"Team 42", true, true, true},
+        {"R\xC3\xA9seau", true, true, true}, // a letter outside ASCII is a letter
+        {"Alpha_Racers", true, false, true},
+        {"my badword", true, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Edit::NameLengthValid(c.name), c.length) << '"' << c.name << '"';
+        EXPECT_EQ(Edit::NameCharactersValid(c.name), c.characters) << '"' << c.name << '"';
+        EXPECT_EQ(Edit::NameProfanityFree(c.name), c.clean) << '"' << c.name << '"';
+    }
+    ProfanityFilterDataManager::Instance().Unload();
+    EXPECT_TRUE(Edit::NameProfanityFree("my badword")) << "without the table every name passes";
+    EXPECT_EQ(Edit::Trimmed("\t Alpha Racers  "), "Alpha Racers");
+}
+
+TEST(FactionEditRules, MessageFieldsTakeNoLineFeedOrPairAndNothingPastTheLimitAndCountInRedAtIt) {
+    const struct {
+        std::string text;
+        char32_t added, expected;
+    } cases[] = {
+        {"abc", U'd', U'd'},
+        {"abc", U'\n', 0},
+        {"abc", 0xD83D, 0},  // half of a pair
+        {"abc", 0x1F600, 0}, // a character that needs a pair
+        {std::string(140, 'x'), U'y', 0},
+        {std::string(139, 'x'), U'y', U'y'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Edit::FilterMessageCharacter(c.text, 140, c.added), c.expected)
+            << c.text.size() << " " << int(c.added);
+    }
+    EXPECT_EQ(Edit::CounterText(12, 140), "(12/140)");
+    EXPECT_EQ(Edit::CounterText(140, 140), "(<color=#FF0000>140</color>/140)");
+}
+
+TEST(FactionEditRules, AnEditSendsOnlyTheValuesThatChangedInTheirOrder) {
+    AllianceLogoData quill;
+    quill.Name = "!!LOGO_QUILL";
+    AllianceData before("Alpha", "AL", 1);
+    before.Symbol = "!!LOGO_QUILL";
+    before.Headline = " ";
+    before.Description = "Join us";
+    before.RecruitmentStatus = "open";
+    auto kinds = [](const std::vector<Edit::Change>& changes) {
+        std::string out;
+        for (const auto& c : changes) {
+            out += std::to_string(int(c.kind)) + "=" + c.value + ";";
+        }
+        return out;
+    };
+    EXPECT_EQ(kinds(Edit::ChangesFrom(before, &quill, "", "Join us", "open")), "")
+        << "a blank message of the day shows empty; leaving it so is no change";
+    EXPECT_EQ(kinds(Edit::ChangesFrom(before, &quill, "", "Join us", "closed")), "3=closed;");
+    AllianceLogoData crown;
+    crown.Name = "!!LOGO_CROWN";
+    EXPECT_EQ(kinds(Edit::ChangesFrom(before, &crown, "Race tonight", "", "request_only")),
+              "0=!!LOGO_CROWN;1=Race tonight;2=;3=request_only;")
+        << "an emptied recruiting message is sent empty";
+    before.Headline = "Old news";
+    EXPECT_EQ(kinds(Edit::ChangesFrom(before, &quill, "", "Join us", "open")), "1= ;")
+        << "an emptied message of the day is sent as a blank";
+}
+
+class FactionEditScreens : public FactionTesting::FactionScreensFixture {
+protected:
+    void SetUp() override {
+        FactionScreensFixture::SetUp();
+        TableRows::Reload(AllianceLogoDataManager::Instance(), kLogos);
+        FactionLayouts::RegisterTemplates();
+    }
+    void TearDown() override {
+        TableRows::Reload(AllianceLogoDataManager::Instance(), "[]");
+        FactionScreensFixture::TearDown();
+    }
+    bool PopupShown() const {
+        return popups->GetPopupPriority() != OrvCore::PopupPriority::None && popups->currentPopupData();
+    }
+    template <class T> T* Push(const char* name, std::shared_ptr<UIScreen::ScreenInfo> info = nullptr) {
+        manager->QueuePush(name, std::move(info));
+        Settle();
+        return dynamic_cast<T*>(manager->TopScreen());
+    }
+};
+
+TEST_F(FactionEditScreens, CreateModeStartsEmptyOpenWithTheFirstLogoAndTheRulesDecideTheButton) {
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto* screen = Push<Edit>(Edit::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->IsEditMode());
+    EXPECT_TRUE(screen->createButton->activeSelf());
+    EXPECT_FALSE(screen->confirmButton->activeSelf());
+    EXPECT_EQ(screen->SelectedStatus(), 0);
+    ASSERT_NE(screen->ChosenLogo(), nullptr);
+    EXPECT_EQ(screen->ChosenLogo()->ID(), "L_flame") << "the table's first row";
+    EXPECT_EQ(screen->motdCounter->text(), "(0/140)");
+    for (const auto& v : screen->Validators()) {
+        EXPECT_FALSE(v.isValid) << "an empty name fails every rule";
+    }
+    EXPECT_EQ(screen->validationLabel->text().find("<color=#00C800>"), std::string::npos);
+    EXPECT_FALSE(Interactable(screen->createButton));
+
+    screen->nameField->SetText("ab");
+    EXPECT_FALSE(Interactable(screen->createButton));
+    screen->nameField->SetText("Alpha Racers");
+    EXPECT_TRUE(Interactable(screen->createButton));
+    EXPECT_EQ(JourneyWith("faction name "),
+              (std::vector<std::string>{"faction name invalid length",
+                                        "faction name invalid length,characters,profanity",
+                                        "faction name invalid length", "faction name valid"}));
+
+    const struct {
+        void (Edit::*step)();
+        int expected;
+    } steps[] = {{&Edit::OnClickPreviousStatus, 2},
+                 {&Edit::OnClickNextStatus, 0},
+                 {&Edit::OnClickNextStatus, 1},
+                 {&Edit::OnClickNextStatus, 2},
+                 {&Edit::OnClickNextStatus, 0}};
+    for (const auto& s : steps) {
+        (screen->*s.step)();
+        EXPECT_EQ(screen->SelectedStatus(), s.expected);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(screen->statusSelectors[std::size_t(i)].highlight->activeSelf(), i == s.expected);
+        }
+    }
+    EXPECT_EQ(screen->statusSelectors[0].title->color().r, 1.0f) << "the selected status is white";
+    EXPECT_EQ(screen->statusSelectors[1].title->color().r, screen->dimmedColor.r);
+}
+
+TEST_F(FactionEditScreens, EditModeFillsFromTheFactionAndLocksWhatTheRoleMayNotChange) {
+    Member("me", "Recruit");
+    AllianceData& mine = *Manager().PlayerAlliance;
+    mine.Headline = " ";
+    mine.Description = "Join us";
+    mine.RecruitmentStatus = "request_only";
+    mine.Symbol = "!!LOGO_CROWN";
+    auto* screen = Push<Edit>(Edit::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsEditMode());
+    EXPECT_EQ(screen->nameField->text(), "Alpha");
+    EXPECT_FALSE(screen->nameField->IsInteractable());
+    EXPECT_EQ(screen->motdField->text(), "") << "a stored blank shows empty";
+    EXPECT_EQ(screen->recruitingField->text(), "Join us");
+    EXPECT_EQ(screen->recruitingCounter->text(), "(7/140)");
+    EXPECT_EQ(screen->SelectedStatus(), 2);
+    EXPECT_EQ(screen->ChosenLogo()->ID(), "L_crown");
+    EXPECT_FALSE(screen->createButton->activeSelf());
+    EXPECT_TRUE(screen->confirmButton->activeSelf());
+    EXPECT_FALSE(screen->motdField->IsInteractable()) << "a recruit edits no message";
+    EXPECT_FALSE(screen->statusSelectors[0].button->IsInteractable());
+    EXPECT_TRUE(JourneyWith("faction name ").empty()) << "no name rules in edit mode";
+
+    // With nothing changed the screen goes at once, sending nothing.
+    screen->OnClickConfirm();
+    Settle();
+    EXPECT_EQ(JourneyWith("faction edited "), (std::vector<std::string>{"faction edited Alpha changes 0"}));
+    EXPECT_NE(manager->TopScreen(), screen);
+
+    Manager().GetAllianceUserData("me")->Role = "Officer";
+    screen = Push<Edit>(Edit::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->motdField->IsInteractable());
+    EXPECT_TRUE(screen->statusSelectors[1].button->IsInteractable());
+}
+
+TEST_F(FactionEditScreens, TheLogoChooserListsByIndexAndOffersUseBuyOrTheLock) {
+    Manager().PlayerAlliance->Level = 4;
+    const AllianceLogoData* chosen = nullptr;
+    bool called = false;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionChooseLogoController::kCallbackKey,
+              FactionChooseLogoController::ChooseCallback([&](const AllianceLogoData* logo) {
+                  called = true;
+                  chosen = logo;
+              }));
+    auto* popup = Push<FactionChooseLogoController>(FactionChooseLogoController::PREFAB_NAME, info);
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> order;
+    for (const auto& m : popup->tileDataList) {
+        order.push_back(m->logoData->ID());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"L_quill", "L_gear", "L_crown", "L_flame"}));
+    ASSERT_NE(popup->SelectedLogo(), nullptr);
+    EXPECT_EQ(popup->SelectedLogo()->ID(), "L_quill") << "without a logo the default row";
+    EXPECT_TRUE(popup->useButton->activeSelf());
+    EXPECT_FALSE(popup->buyButton->activeSelf());
+
+    const struct {
+        std::size_t tile;
+        bool buy, use, usable, locked;
+    } cases[] = {
+        {1, false, true, true, false}, // a price of 0 is free
+        {2, true, false, false, false},
+        {3, false, true, false, true}, // level 5 needed, level 4 reached
+    };
+    for (const auto& c : cases) {
+        popup->tileDataList[c.tile]->SetIsSelected(true);
+        EXPECT_EQ(popup->SelectedLogo(), popup->tileDataList[c.tile]->logoData);
+        EXPECT_EQ(popup->buyButton->activeSelf(), c.buy) << c.tile;
+        EXPECT_EQ(popup->useButton->activeSelf(), c.use) << c.tile;
+        EXPECT_EQ(Interactable(popup->useButton), c.usable) << c.tile;
+        EXPECT_EQ(popup->lockIcon->activeSelf(), c.locked) << c.tile;
+        int selected = 0;
+        for (const auto& m : popup->tileDataList) {
+            selected += m->m_IsSelected ? 1 : 0;
+        }
+        EXPECT_EQ(selected, 1) << "the previous tile lets go";
+    }
+    const std::string line = OrvLocalization::Get("!!FACTION_LOGO_REQUIREMENT_LEVEL_DESC");
+    EXPECT_EQ(std::count(popup->lockedLabel->text().begin(), popup->lockedLabel->text().end(), '\n'), 2)
+        << "one line per requirement: " << popup->lockedLabel->text() << " / " << line;
+
+    Manager().PlayerAlliance->AddLogoAsPurchased("crown");
+    popup->tileDataList[2]->SetIsSelected(true);
+    EXPECT_TRUE(popup->useButton->activeSelf()) << "a bought logo is the faction's";
+    popup->OnClickConfirm();
+    Settle();
+    EXPECT_TRUE(called);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->ID(), "L_crown");
+    EXPECT_NE(manager->TopScreen(), popup);
+}
+
+TEST_F(FactionEditScreens,
+       ThePerksListRunsHighestFirstWithTheCurrentLevelHighlightedAndTheOnesBelowUnlocked) {
+    std::string rows = "[";
+    for (int level = 1; level <= 10; ++level) {
+        rows += std::string(level > 1 ? "," : "") + R"({"Level": ")" + std::to_string(level) +
+                R"(", "Exp": 100})";
+    }
+    TableRows::Reload(FactionPerksDataManager::Instance(), rows + "]");
+    auto faction = std::make_shared<AllianceData>("Alpha", "AL", 1);
+    faction->Level = 3;
+    faction->XP = 40;
+    faction->XPtoNext = 100;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionPerksController::infoAlliance, faction);
+    auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    auto* popup = Push<FactionPerksController>(FactionPerksController::PREFAB_NAME, info);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->perks.size(), 10u);
+    std::string shape;
+    for (const auto& p : popup->perks) {
+        shape += p.data->ID() + (p.CurrentLevel ? "*" : p.UnlockedLevel ? "+" : "") + " ";
+    }
+    EXPECT_EQ(shape, "10 9 8 7 6 5 4 3* 2+ 1+ ");
+    EXPECT_EQ(popup->centredIndex, 7);
+    EXPECT_EQ(popup->xpToNextLevel->text(), "3");
+    EXPECT_EQ(popup->xpProgress->text(), "40 / 100");
+    EXPECT_FLOAT_EQ(popup->xpProgressImage->transform()->localScale().y, 0.4f);
+
+    // The tiles: the current level shifted and glowing, the rest at rest, dull above it.
+    std::vector<FactionPerkTileController*> tiles;
+    for (Engine::Transform* row : popup->listRoot->transform()->children()) {
+        tiles.push_back(row->gameObject()->GetComponent<FactionPerkTileController>());
+    }
+    ASSERT_EQ(tiles.size(), 10u);
+    EXPECT_EQ(tiles[7]->OffsetRoot->transform()->localPosition().x, 8.0f);
+    EXPECT_TRUE(tiles[7]->backgroundHighlight->activeSelf());
+    EXPECT_TRUE(tiles[7]->backgroundGrayOut->activeSelf()) << "the current row is not yet unlocked";
+    EXPECT_EQ(tiles[7]->perkMaterial, tiles[7]->textMaterialGlow);
+    EXPECT_EQ(tiles[0]->OffsetRoot->transform()->localPosition().x, 0.0f);
+    EXPECT_EQ(tiles[0]->perks->color().r, tiles[0]->textColorDull.r);
+    EXPECT_FALSE(tiles[9]->backgroundGrayOut->activeSelf());
+    EXPECT_EQ(tiles[9]->perks->color().r, tiles[9]->textColorDefault.r);
+
+    faction->XPtoNext = 0;
+    bus->onProcessUpdateAllianceData.Invoke();
+    EXPECT_EQ(popup->xpProgress->text(), OrvLocalization::Get("!!MAX"));
+    EXPECT_FLOAT_EQ(popup->xpProgressImage->transform()->localScale().y, 1.0f);
+    TableRows::Reload(FactionPerksDataManager::Instance(), "[]");
+}
+
+TEST(FactionDetailsTrophy, TheHelpTextNamesEachBoostWithCommasAndAnAmpersandBeforeTheLast) {
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), R"([
+      {"TrophyID": "T3", "TrophyBoost": "a,b;c", "TrophyArt": "Gold"},
+      {"TrophyID": "T2", "TrophyBoost": "a;b"},
+      {"TrophyID": "T1", "TrophyBoost": "a"},
+      {"TrophyID": "T0", "TrophyBoost": ""}])");
+    const std::string lead = OrvLocalization::Get("!!FF_TROPHY_GIVES_BOOST");
+    auto name = [](const char* id) { return BoostController::GetBoostNameByID(id); };
+    const struct {
+        const char* id;
+        std::string expected;
+    } cases[] = {
+        {"T3", lead + "\n" + name("a") + ", " + name("b") + " & " + name("c") + "!"},
+        {"T2", lead + "\n" + name("a") + " & " + name("b") + "!"},
+        {"T1", lead + "\n" + name("a") + "!"},
+        {"T0", lead},
+        {"nothing", lead},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FactionDetailsController::TrophyHelpText(c.id), c.expected) << c.id;
+    }
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+}
+
+TEST(FactionDetailsResults, EachJoinOrApplicationResultHasItsMessageAndOnlyFullAndRequestOnlyClose) {
+    using R = OrvCore::KQMultiplayer::AllianceProcessResult;
+    const struct {
+        R result;
+        const char* title;
+        bool sound, closes;
+    } cases[] = {
+        {R::SuccessJoin, "!!ALLIANCE_JOIN_TITLE", false, false},
+        {R::SuccessRequestJoin, "!!ALLIANCE_REQUEST_TITLE", false, false},
+        {R::ErrorRequestJoin, "!!ALLIANCE_REQUEST_DENIED_TITLE", true, false},
+        {R::ErrorFactionIsRequestOnly, "!!ALLIANCE_JOIN_NOT_OPEN_TITLE", true, true},
+        {R::ErrorFactionIsFull, "!!ALLIANCE_JOIN_FULL_TITLE", true, true},
+        {R::ErrorPermissionDenyed, "!!ALLIANCE_MOTD_DENY_TITLE", false, false},
+        {R::ErrorFactionRankFull, "!!ALLIANCE_RANK_FULL_TITLE", true, false},
+        {R::SuccessCreate, "", false, false},
+        {R::ErrorCreateAlreadyExists, "", false, false},
+        {R::Error, "", false, false},
+    };
+    for (const auto& c : cases) {
+        const auto m = FactionDetailsController::MessageFor(int(c.result), "Beta", "Alpha");
+        EXPECT_EQ(m.title, *c.title ? OrvLocalization::Get(c.title) : "") << int(c.result);
+        EXPECT_EQ(m.errorSound, c.sound) << int(c.result);
+        EXPECT_EQ(m.closes, c.closes) << int(c.result);
+    }
+    EXPECT_EQ(FactionDetailsController::MessageFor(0, "Beta", "Alpha").body,
+              OrvLocalization::Get("!!ALLIANCE_JOIN_MESSAGE") + " Alpha.");
+    EXPECT_EQ(FactionDetailsController::MessageFor(int(R::ErrorPermissionDenyed), "Beta", "Alpha").body, "");
+}
+
+TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfirmation) {
+    Member("me", "Enforcer");
+    Member("u1", "Recruit");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    EXPECT_FALSE(details->editButton->activeSelf()) << "an enforcer edits nothing";
+    EXPECT_TRUE(details->perksButton->activeSelf());
+    EXPECT_FALSE(details->trophyObject->activeSelf());
+
+    details->OnClickLeave();
+    Frames(2);
+    EXPECT_FALSE(details->menuActive);
+    ASSERT_TRUE(PopupShown()) << "leaving asks first";
+    details->OnClickLeave();
+    EXPECT_TRUE(JourneyWith("faction left").empty());
+    EXPECT_TRUE(JourneyWith("faction refused").empty()) << "nothing is sent before the answer";
+
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!ALLIANCE_STAY")));
+    Settle();
+    EXPECT_TRUE(details->menuActive) << "staying gives the buttons back";
+    manager->QueuePop();
+    Settle();
+    Manager().GetAllianceUserData("me")->Role = "Officer";
+    details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->editButton->activeSelf()) << "an officer may edit";
+    details->OnClickEdit();
+    details->OnClickEdit();
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, Edit::PREFAB_NAME);
+    const auto stack = Stack();
+    EXPECT_EQ(std::count(stack.begin(), stack.end(), std::string(Edit::PREFAB_NAME)), 1)
+        << "two taps, one push";
+}
+
+TEST_F(FactionEditScreens, AnEmptyOrProfaneJoinRequestIsNeverSentAndThePopupComesBack) {
+    TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "P1", "BadWord": "badword"}])");
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, beta);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->requestButton->activeSelf());
+    EXPECT_FALSE(details->joinButton->activeSelf());
+
+    details->OnRequestTyped("   ");
+    Frames(10);
+    EXPECT_TRUE(PopupShown()) << "the request popup is back";
+    details->OnRequestTyped("you badword");
+    EXPECT_EQ(JourneyWith("faction request refused"), (std::vector<std::string>{"faction request refused profanity"}));
+    EXPECT_TRUE(JourneyWith("faction applied").empty());
+    EXPECT_TRUE(JourneyWith("faction refused").empty()) << "nothing is sent";
+    ProfanityFilterDataManager::Instance().Unload();
+}
+
+} // namespace
