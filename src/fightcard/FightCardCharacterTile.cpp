@@ -241,6 +241,11 @@ void FightCardCharacterTileScript::FightCardSelectWrestler(const std::vector<std
                 info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::lootConfirm);
                 info->Add("reqString", RequirementNames());
                 UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+            } else if (lineup->IsFeudMode()) {
+                auto info = std::make_shared<UIScreen::ScreenInfo>();
+                info->Add("modalMode", 2); // the feud modal's loot notice
+                info->Add("reqString", RequirementNames());
+                UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
             }
             return;
         }

@@ -50,6 +50,8 @@ namespace {
     Register<FightClubController>("OnClickContinue", &FightClubController::OnClickContinue);
     Register<FightClubController>("OnClickViewRewards", &FightClubController::OnClickViewRewards);
     Register<FightClubController>("Back", &FightClubController::Back);
+    Register<FightClubController>("OnClickSave", &FightClubController::OnClickSave);
+    Register<FightClubController>("OnClickHelpFeud", &FightClubController::OnClickHelpFeud);
     return true;
 }();
 
@@ -126,6 +128,27 @@ Engine::GameObject* BuildFightClub() {
         KeyButton("ContinueButton", at, {250, -760}, {420, 140}, "!!FC_CONTINUE", screen, "OnClickContinue"));
     KeyButton("RewardsButton", at, {380, 860}, {260, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
+    // The feud's own objects, shown only over a feud.
+    Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
+    screen->feudGroup.Reset(feud);
+    Engine::Transform* f = feud->transform();
+    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 930}, {700, 50}, 32));
+    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {100, 860}, {240, 60}, 28));
+    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {300, 860}, {200, 60}, 28));
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {-200, 580}, {500, 50}, 28));
+    screen->val_WarScore.Reset(BlankText("WarScore", f, {250, 580}, {300, 50}, 28));
+    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 520}, {1000, 60});
+    screen->feudSetupHeader.Reset(setup);
+    screen->val_CurrentMultiplier.Reset(BlankText("CurrentMultiplier", setup->transform(), {-400, 0}, {160, 60}, 28));
+    screen->val_FeudPower.Reset(BlankText("FeudPower", setup->transform(), {-150, 0}, {260, 60}, 28));
+    screen->val_NextPower.Reset(BlankText("NextPower", setup->transform(), {170, 0}, {380, 60}, 24));
+    screen->val_NextMultiplier.Reset(BlankText("NextMultiplier", setup->transform(), {420, 0}, {160, 60}, 28));
+    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 520}, {1000, 60});
+    screen->feudBattleHeader.Reset(battle);
+    screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
+    screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -760}, {420, 140}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
+    KeyButton("FeudHelpButton", f, {420, 930}, {120, 90}, "?", screen, "OnClickHelpFeud");
+    feud->SetActive(false);
     return root;
 }
 
@@ -138,6 +161,7 @@ void FightClubController::RegisterTemplate() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildFightClub);
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+    UIPrefabs::Paths.try_emplace(FEUD_PREFAB_NAME, kTemplatePath);
     FightClubModalsScript::RegisterTemplate();
     FightClubResultsScript::RegisterTemplate();
 }
@@ -156,7 +180,11 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     isLeaveAlreadyConfirmed = false;
     mWrestlers.clear();
     currentFightCard = info ? info->TryGet<std::shared_ptr<FightCard>>(kFightCardKey) : nullptr;
-    if (currentFightCard) {
+    currentFactionFeud = info ? info->TryGet<std::shared_ptr<FactionFeudData>>(kFeudKey) : nullptr;
+    if (currentFactionFeud) {
+        currentFightCard = nullptr;
+        OpenFeudMode(*info);
+    } else if (currentFightCard) {
         FightCard& card = *currentFightCard;
         if (!card.Joined()) {
             // A new run starts against undamaged opponents and without the last run's first clears.
@@ -191,10 +219,16 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     PopulateBlades();
     UpdateBuckets();
     changesMade = false;
+    if (currentFactionFeud) {
+        Engine::Journey::Log("fightclub feud open " + ffMemberId + " editable=" + (TilesClickable() ? "1" : "0") +
+                             " slots " + std::to_string(mBucketData.SlotCount()) + " filled " +
+                             std::to_string(FilledCount()));
+    } else {
     Engine::Journey::Log("fightclub open " + LeagueOf(currentFightCard.get()) + " joined=" +
                          (currentFightCard && currentFightCard->Joined() ? "1" : "0") + " slots " +
                          std::to_string(mBucketData.SlotCount()) + " filled " + std::to_string(FilledCount()) + "/" +
                          std::to_string(RequiredCount()));
+    }
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -202,6 +236,7 @@ Engine::Routine FightClubController::PopRoutine() {
     SetInputLock(false);
     StopRoutine(autoFillCo_);
     StopRoutine(timerCo_);
+    StopRoutine(feudTimerCo_);
     co_await UIScreen::PopRoutine();
 }
 
@@ -212,6 +247,15 @@ void FightClubController::OnDestroy() {
 
 void FightClubController::OnFocus() {
     UIScreen::OnFocus();
+    if (IsFeudMode()) {
+        RedrawFactionFeudData();
+        if (!IsFeudMode() || !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != this) {
+            return;
+        }
+        PopulateBlades();
+        UpdateBuckets();
+        return;
+    }
     if (!currentFightCard) {
         return;
     }
@@ -224,12 +268,21 @@ void FightClubController::OnFocus() {
 // ---- lineup -------------------------------------------------------------------------------------
 
 void FightClubController::PopulateBlades() {
-    if (currentFightCard && currentFightCard->Loadout()) {
+    if (IsFeudMode()) {
+        // Team b fills bucket b; a team shorter than its bucket leaves the rest empty.
+        mWrestlers.assign(std::size_t(mBucketData.SlotCount()), nullptr);
+        for (std::size_t b = 0; b < FightClubLineup::kBuckets && b < ffWrestlerTeams.size(); ++b) {
+            const auto& bucket = mBucketData.buckets[b];
+            for (int k = 0; k < bucket.SlotLength() && std::size_t(k) < ffWrestlerTeams[b].size(); ++k) {
+                mWrestlers[std::size_t(bucket.slotStartIndex + k)] = ffWrestlerTeams[b][std::size_t(k)];
+            }
+        }
+    } else if (currentFightCard && currentFightCard->Loadout()) {
         mWrestlers = currentFightCard->Characters();
     }
     // A server lineup shorter than the buckets is padded, so every slot has its entry.
     mWrestlers = mBucketData.PaddedLineup(mWrestlers);
-    const bool open = currentFightCard && !currentFightCard->Joined();
+    const bool open = TilesClickable();
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
         const auto& bucket = mBucketData.buckets[b];
         UIUtils::SetText(bucketNameTexts[b], bucket.templateData ? Upper(OrvCore::OrvLocalization::Get(bucket.templateData->Title)) : "");
@@ -258,7 +311,12 @@ int FightClubController::FilledCount() const {
     return n;
 }
 
-int FightClubController::RequiredCount() const { return currentFightCard ? currentFightCard->Data->MinSuperstarsRequired : 0; }
+int FightClubController::RequiredCount() const {
+    if (currentFactionFeud) {
+        return currentFactionFeud->MinSuperstarsRequired;
+    }
+    return currentFightCard ? currentFightCard->Data->MinSuperstarsRequired : 0;
+}
 
 void FightClubController::UpdateBuckets() {
     const QFResourceData* resources = Economy::Resources();
@@ -271,8 +329,9 @@ void FightClubController::UpdateBuckets() {
                 continue;
             }
             auto& tile = mWrestlerBladeScripts[s];
-            if (tile->Wrestler && resources) {
+            if (tile->Wrestler && resources && (!IsFeudMode() || ffMemberIsPlayer)) {
                 // The player's own instance of that superstar; none once it is no longer owned.
+                // Another feud member's lineup shows that member's racers as they are.
                 tile->Wrestler = OwnedInstance(*resources, *tile->Wrestler);
             }
             if (tile->Wrestler) {
@@ -297,6 +356,17 @@ void FightClubController::UpdateBuckets() {
     if (total > 0) {
         changesMade = true;
         lastKnownTalent = total;
+    }
+    if (IsFeudMode()) {
+        UpdateFeudMultipliers(total);
+        UIUtils::SetText(val_TotalTalent, std::to_string(total));
+        const int required = RequiredCount(), filled = FilledCount();
+        UIUtils::SetText(val_HeadCount, filled < required ? std::to_string(filled) + " / " + std::to_string(required) : "");
+        UIUtils::SetText(val_Status, filled < required ? Replace(OrvCore::OrvLocalization::Get("!!FC_ADD_MORE_GANTREKS"),
+                                                                "<val1>", std::to_string(required - filled))
+                                                        : std::string());
+        InitFactionFeudButtons();
+        return;
     }
     UpdateTierCount(row);
     if (mCurrentTier != loggedTier_ || total != loggedTalent_) {
@@ -400,6 +470,24 @@ int FightClubController::GetWrestlerIdsFromBlades(std::vector<std::string>& ids,
 }
 
 void FightClubController::PlaceInLineup(int slot, const CharacterPtr& character) {
+    if (IsFeudMode()) {
+        if (!TilesClickable()) {
+            return;
+        }
+        mWrestlers = mBucketData.Place(mBucketData.PaddedLineup(mWrestlers), slot, character);
+        // Back into the copied teams, one team per bucket.
+        ffWrestlerTeams.resize(std::max<std::size_t>(ffWrestlerTeams.size(), FightClubLineup::kBuckets));
+        for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
+            const auto& bucket = mBucketData.buckets[b];
+            auto& team = ffWrestlerTeams[b];
+            team.resize(std::max<std::size_t>(team.size(), std::size_t(bucket.SlotLength())));
+            for (int k = 0; k < bucket.SlotLength(); ++k) {
+                team[std::size_t(k)] = mWrestlers[std::size_t(bucket.slotStartIndex + k)];
+            }
+        }
+        changesMade = true;
+        return;
+    }
     if (!currentFightCard || currentFightCard->Joined()) {
         return;
     }
@@ -580,7 +668,7 @@ bool FightClubController::canEnterMap() const {
 void FightClubController::OnClickAutofill() { AutoFillCard(); }
 
 void FightClubController::AutoFillCard() {
-    if (!currentFightCard || currentFightCard->Joined()) {
+    if (!TilesClickable()) {
         return;
     }
     isAutofill = true;
@@ -672,6 +760,24 @@ void FightClubController::OnClickViewRewards() {
 void FightClubController::Back() { OnClickLeave(false); }
 
 void FightClubController::OnClickLeave(bool isHomeButton) {
+    if (IsFeudMode()) {
+        if (!navAway || isViewOnly || !UIManager::HasInstance()) {
+            OnConfirmLeaveClose(isHomeButton, false);
+            return;
+        }
+        navAway = false;
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add("modalMode", 1); // the feud's leave confirmation
+        info->Add("goHome", isHomeButton);
+        Engine::Ref<FightClubController> self(this);
+        info->Add("confirmCall", std::function<void()>([self, isHomeButton] {
+                      if (self) {
+                          self->OnConfirmLeaveClose(isHomeButton, false);
+                      }
+                  }));
+        UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
+        return;
+    }
     if (!currentFightCard || !navAway || isViewOnly) {
         OnConfirmLeaveClose(isHomeButton, false);
         return;

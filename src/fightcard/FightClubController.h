@@ -2,6 +2,9 @@
 // under "FightCard": three buckets of slot tiles, the talent and the tier it earns, the free plays
 // and tickets, auto-fill, the join (with the heal check first), and for a joined card quit and
 // continue. The card's time running out on a joined card goes home and shows its results.
+// The same screen, as "frontEnd_factionfeud_fightcard" with a feud under "FactionFeud", shows one
+// feud member's teams (team b in bucket b): the player's own editable and saved to the feud until
+// matchmaking, anyone else's read-only.
 #pragma once
 #include <array>
 #include <functional>
@@ -11,6 +14,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightClubLineup.h"
 #include "ui/screens/UIScreen.h"
 
@@ -31,6 +35,10 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_fight_card_hub";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/FightCard/FightClub";
     static constexpr const char* kFightCardKey = "FightCard";
+    static constexpr const char* FEUD_PREFAB_NAME = "frontEnd_factionfeud_fightcard";
+    static constexpr const char* kFeudKey = "FactionFeud";
+    static constexpr const char* kFeudMemberKey = "FactionFeudMember";
+    static constexpr const char* kFeudWarScoreKey = "FactionFeudMemberWarScore";
 
     // ---- state -----------------------------------------------------------------------------------
     FightClubLineup mBucketData;
@@ -47,6 +55,17 @@ public:
     bool isViewOnly = false;
     int mRewardCurrentUnlockedIndex = 0;
 
+    // ---- feud mode -------------------------------------------------------------------------------
+    std::shared_ptr<FactionFeudData> currentFactionFeud;
+    FactionFeudManager::State lastKnownState = FactionFeudManager::State::Inactive;
+    std::string ffMemberId;
+    bool ffMemberIsPlayer = false;
+    // The member's teams, copied: editing them leaves the feud's records alone until a save.
+    std::vector<FeudLineup> ffWrestlerTeams;
+    std::string cardTitleString;
+    bool isWarInProgress = false;
+    bool IsFeudMode() const { return currentFactionFeud != nullptr; }
+
     // ---- layout ----------------------------------------------------------------------------------
     Engine::Ref<Engine::TextLabel> val_Timer, val_TotalTalent, val_TierName, val_MinTalent, val_MaxTalent, val_NextTier,
         val_Status, val_HeadCount, val_FreePlays, val_Tickets, val_MatchesWon;
@@ -54,9 +73,16 @@ public:
     std::array<Engine::Ref<Engine::Transform>, FightClubLineup::kBuckets> bladeGrids;
     Engine::Ref<Engine::GameObject> joinGroup, freePlayGroup, ticketGroup;
     Engine::Ref<Engine::Button> joinButton, freeJoinButton, quitButton, continueButton, autoFillButton;
+    Engine::Ref<Engine::GameObject> feudGroup, feudSetupHeader, feudBattleHeader;
+    Engine::Ref<Engine::TextLabel> val_FeudTimerLabel, val_FeudTimer, val_MemberName, val_WarScore, val_CardTitle,
+        val_CurrentMultiplier, val_NextMultiplier, val_FeudPower, val_NextPower, val_FleetMultiplier;
+    Engine::Ref<Engine::Button> saveButton;
 
     // Pushes the lineup screen for the card; nothing without a screen manager.
     static void PushFightClub(const std::shared_ptr<FightCard>& card);
+    // Pushes one member's feud lineup; nothing without a screen manager.
+    static void PushFeudLineup(const std::shared_ptr<FactionFeudData>& feud, const FactionFeudMember& member,
+                               int warScore);
     static void RegisterTemplate();
 
     void Setup() override {}
@@ -105,7 +131,37 @@ public:
     static HealPlan PlanLineupHeal(int owned, const std::vector<int>& needs,
                                    const std::function<int(std::size_t, int)>& cashFor);
 
+    // ---- feud mode -------------------------------------------------------------------------------
+    void InitFactionFeudButtons();
+    // The feud manager reloaded the feud: the buttons again, or closed once the phase moved on.
+    void RedrawFactionFeudData();
+    void UpdateFeudMultipliers(int power);
+    // The player is a member of the pending matchup (of the current one while searching).
+    bool CheckIfJoined() const;
+    void OnClickSave();
+    // Sends the feud manager's roster for the player (blocking till its reply); false when there
+    // was nothing to send it with.
+    bool SavePlayerRoster();
+    void OnClickSelect() { InitFactionFeudButtons(); }
+    void OnClickHelpFeud();
+    void OnClaimCallback(bool success) {
+        if (success) {
+            InitFactionFeudButtons();
+        }
+    }
+    const std::string& GetCardTitle() const { return cardTitleString; }
+    bool TilesClickable() const;
+    // The feud timer's label and seconds for the seconds to the feud's start and end.
+    struct FeudTimerText {
+        std::string label;
+        int seconds = 0;
+    };
+    static FeudTimerText FeudTimer(double toStart, double toEnd);
+
 private:
+    void OpenFeudMode(const ScreenInfo& info);
+    void FeudTimerTick(bool first);
+    Engine::Routine UpdateFeudTimerCo();
     void OnConfirmLeaveClose(bool goHome, bool quitting);
     void UpdateJoinedButtons();
     void UpdateFreePlays();
@@ -117,7 +173,7 @@ private:
     Engine::Routine DoFightCardUpdate();
     Engine::Routine CommitAutoFillScratchpad();
     Engine::Routine AfterJoin();
-    Engine::RoutineHandle timerCo_, autoFillCo_;
+    Engine::RoutineHandle timerCo_, autoFillCo_, feudTimerCo_;
     bool mIsInputLock = false;
     int loggedTier_ = -1;
     int loggedTalent_ = -1;
