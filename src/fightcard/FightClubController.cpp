@@ -424,7 +424,7 @@ int FightClubController::GetCurrentTotalTalent() const {
     return total;
 }
 
-std::vector<FightClubController::CharacterPtr> FightClubController::GetWrestlerListForEntry() const {
+std::vector<FightClubController::CharacterPtr> FightClubController::GetWrestlerListForEntry() {
     std::vector<CharacterPtr> out;
     const QFResourceData* resources = Economy::Resources();
     if (!resources) {

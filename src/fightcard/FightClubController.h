@@ -97,7 +97,8 @@ public:
     void UpdateBuckets();
     int GetCurrentTotalTalent() const;
     int CurrentRewardTier() const { return mCurrentTier; }
-    std::vector<CharacterPtr> GetWrestlerListForEntry() const;
+    // The owned characters and the superstars a held poster can recruit.
+    static std::vector<CharacterPtr> GetWrestlerListForEntry();
     std::vector<std::string> GetSelectedWrestlerIdList() const;
     // One id per slot ("" for an empty one); the placed characters; the filled count.
     int GetWrestlerIdsFromBlades(std::vector<std::string>& ids, std::vector<CharacterPtr>& wrestlers) const;

@@ -2,6 +2,7 @@
 // multipliers, and the player's own lineup saved into the feud manager's roster and to the server.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsClock.h"
@@ -33,10 +34,11 @@ std::string Replace(std::string text, std::string_view what, std::string_view wi
     return text;
 }
 
-// "x1.5": the shortest form of a multiplier.
+// "x1.5", "x1": the multiplier without trailing zeros.
 std::string Times(float multiplier) {
-    std::string text = Engine::Json::Write(Engine::Json::Value(double(multiplier)));
-    return "x" + text;
+    char text[32];
+    std::snprintf(text, sizeof text, "x%g", double(multiplier));
+    return text;
 }
 
 bool HasPlayer(const std::optional<FactionFeudMatchup>& matchup) {
