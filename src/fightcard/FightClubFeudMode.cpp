@@ -15,11 +15,13 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
+#include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightClubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "ui/lists/UIUtils.h"
@@ -190,7 +192,7 @@ void FightClubController::InitFactionFeudButtons() {
     UIUtils::SetShown(autoFillButton, true);
     UIUtils::SetShown(saveButton, true);
     if (saveButton) {
-        saveButton->interactable = FilledCount() >= currentFactionFeud->MinSuperstarsRequired;
+        UIUtils::SetInteractable(saveButton, FilledCount() >= currentFactionFeud->MinSuperstarsRequired);
     }
 }
 
@@ -228,7 +230,7 @@ void FightClubController::FeudTimerTick(bool first) {
     if (!currentFactionFeud) {
         return;
     }
-    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
     const double toStart = (currentFactionFeud->startTime - now).TotalSeconds();
     const double toEnd = (currentFactionFeud->endTime - now).TotalSeconds();
     const bool war = toEnd > 0 && toStart < 0;

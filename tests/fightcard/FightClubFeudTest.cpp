@@ -45,7 +45,7 @@ protected:
         feud->SetID("Feud_1");
         feud->slots = {&top, &bottom, nullptr};
         feud->MinSuperstarsRequired = 1;
-        const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+        const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
         feud->startTime = now - Engine::TimeSpan::FromHours(1);
         feud->endTime = now + Engine::TimeSpan::FromHours(10);
         FactionFeudManager& m = FactionFeudManager::Instance();
