@@ -25,6 +25,7 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
+#include "fightcard/FightClubRulesScript.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
 #include "menus/navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
@@ -50,6 +51,7 @@ namespace {
     Register<FightClubController>("OnClickContinue", &FightClubController::OnClickContinue);
     Register<FightClubController>("OnClickViewRewards", &FightClubController::OnClickViewRewards);
     Register<FightClubController>("Back", &FightClubController::Back);
+    Register<FightClubController>("OnClickHelp", &FightClubController::OnClickHelp);
     Register<FightClubController>("OnClickSave", &FightClubController::OnClickSave);
     Register<FightClubController>("OnClickHelpFeud", &FightClubController::OnClickHelpFeud);
     return true;
@@ -126,6 +128,7 @@ Engine::GameObject* BuildFightClub() {
     screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -760}, {420, 140}, "!!FC_QUIT", screen, "OnClickQuit"));
     screen->continueButton.Reset(
         KeyButton("ContinueButton", at, {250, -760}, {420, 140}, "!!FC_CONTINUE", screen, "OnClickContinue"));
+    KeyButton("HelpButton", at, {-250, 860}, {120, 100}, "?", screen, "OnClickHelp");
     KeyButton("RewardsButton", at, {380, 860}, {260, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
     // The feud's own objects, shown only over a feud.
@@ -164,6 +167,7 @@ void FightClubController::RegisterTemplate() {
     UIPrefabs::Paths.try_emplace(FEUD_PREFAB_NAME, kTemplatePath);
     FightClubModalsScript::RegisterTemplate();
     FightClubResultsScript::RegisterTemplate();
+    FightClubRulesScript::RegisterTemplate();
 }
 
 void FightClubController::PushFightClub(const std::shared_ptr<FightCard>& card) {
@@ -211,6 +215,13 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         RefreshTicketCount();
         StopRoutine(timerCo_);
         timerCo_ = StartRoutine(DoFightCardUpdate(), "DoFightCardUpdate");
+        // The first visit explains the rules once.
+        if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData &&
+            !PlayerInfoScript::Instance()->SaveData.PlayerData->GauntletRulesFirstTime) {
+            PlayerInfoScript::Instance()->SaveData.PlayerData->GauntletRulesFirstTime = true;
+            PlayerInfoScript::Instance()->SaveQF();
+            FightClubRulesScript::Show();
+        }
         if (card.CheckAllWrestlersInjured() ||
             (card.League && card.GetNextUnlockedQuestIndex() >= int(card.League->Quests.size()))) {
             FightClubResultsScript::WaitAndShow(currentFightCard, false);
@@ -753,11 +764,14 @@ void FightClubController::OnClickQuit() {
 
 void FightClubController::OnClickViewRewards() {
     if (currentFightCard) {
-        FightCardRewardsScreen::RaiseFightCardRewards(currentFightCard);
+        // A card not joined previews the tier its lineup earns now.
+        FightCardRewardsScreen::Show(currentFightCard, currentFightCard->Joined() ? 0 : mCurrentTier);
     }
 }
 
 void FightClubController::Back() { OnClickLeave(false); }
+
+void FightClubController::OnClickHelp() { FightClubRulesScript::Show(); }
 
 void FightClubController::OnClickLeave(bool isHomeButton) {
     if (IsFeudMode()) {

@@ -114,6 +114,7 @@ public:
     void OnClickQuit();
     void OnClickContinue();
     void OnClickViewRewards();
+    void OnClickHelp();
     void OnClickLeave(bool isHomeButton);
     bool CheckAndShowWarning(bool isHomeButton) { (void)isHomeButton; return false; }
     // The join popup's word that the server took the join.

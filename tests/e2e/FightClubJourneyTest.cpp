@@ -60,11 +60,12 @@ TEST(FightClubJourney, TheJoinedCardIsQuitFromItsLineupAndJoinedAgainWithATicket
     EXPECT_LT(modal, results);
     EXPECT_LT(results, exit) << "a quit leaves the card as the results open";
     EXPECT_LT(left, ticketJoin);
+    EXPECT_EQ(E2e::CountOf(lines, "screen push frontEnd_fight_card_rules"), 1u) << "the rules on the first visit only";
     EXPECT_EQ(E2e::CountOf(lines, "request fightcard/exit_fight_card/"), 1u) << "continue sends no second exit";
     EXPECT_EQ(E2e::CountOf(lines, "request fightcard/join_fight_card/"), 2u) << "one join per tap";
     EXPECT_EQ(Tickets(server, player), tickets - 1) << "the second join takes exactly one ticket";
     E2e::ExpectPictured(run.pictures, {"frontEnd_fight_card_hub", "frontEnd_fight_card_modals",
-                                       "frontEnd_fight_card_results"});
+                                       "frontEnd_fight_card_rules", "frontEnd_fight_card_results"});
 }
 
 } // namespace
