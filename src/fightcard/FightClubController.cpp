@@ -27,6 +27,7 @@
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRulesScript.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -809,11 +810,52 @@ void FightClubController::OnClickLeave(bool isHomeButton) {
     UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
 }
 
+FightClubController::PostLeaveAction& FightClubController::onPostLeaveActionWithType() {
+    static PostLeaveAction action;
+    return action;
+}
+
+MenuType& FightClubController::postLeaveActionType() {
+    static MenuType type = MenuType::Main;
+    return type;
+}
+
+UIScreen::InfoPtr& FightClubController::postLeaveActionScreenInfo() {
+    static InfoPtr info;
+    return info;
+}
+
+void FightClubController::ResetPostLeaveActions() {
+    onPostLeaveActionWithType() = nullptr;
+    postLeaveActionScreenInfo() = nullptr;
+}
+
+void FightClubController::LeaveForLoot() {
+    FightClubController* lineup = UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr;
+    if (!lineup) {
+        return;
+    }
+    onPostLeaveActionWithType() = [](MenuType type, const InfoPtr& info) {
+        if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
+            menu->OnClickButtonScreenInfo(type, info, {});
+        }
+    };
+    postLeaveActionType() = MenuType::Gacha;
+    postLeaveActionScreenInfo() = nullptr;
+    lineup->navAway = true;
+    lineup->OnClickLeave(false);
+}
+
 void FightClubController::OnConfirmLeaveClose(bool goHome, bool quitting) {
     // This screen's own lock only: a lock another screen holds stays.
     SetInputLock(false);
     const std::shared_ptr<FightCard> card = currentFightCard;
-    if (goHome && TopMenuController::HasInstance()) {
+    if (PostLeaveAction action = std::move(onPostLeaveActionWithType())) {
+        ResetPostLeaveActions();
+        const InfoPtr info = postLeaveActionScreenInfo();
+        Engine::Journey::Log("fightclub leave " + MenuTypes::Name(postLeaveActionType()));
+        action(postLeaveActionType(), info);
+    } else if (goHome && TopMenuController::HasInstance()) {
         isLeaveAlreadyConfirmed = true;
         TopMenuController::Instance()->OnClickHome();
     } else {

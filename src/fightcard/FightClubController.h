@@ -14,6 +14,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "core/features/MenuType.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightClubLineup.h"
 #include "ui/screens/UIScreen.h"
@@ -117,6 +118,16 @@ public:
     void OnClickHelp();
     void OnClickLeave(bool isHomeButton);
     bool CheckAndShowWarning(bool isHomeButton) { (void)isHomeButton; return false; }
+
+    // What runs once a lineup screen has been left, instead of going home or back: one
+    // registration shared by every lineup screen, cleared after it ran or by a popup's close.
+    using PostLeaveAction = std::function<void(MenuType, const InfoPtr&)>;
+    static PostLeaveAction& onPostLeaveActionWithType();
+    static MenuType& postLeaveActionType();
+    static InfoPtr& postLeaveActionScreenInfo();
+    static void ResetPostLeaveActions();
+    // The requirement notice's loot button: leave (asking first) and open the loot menu.
+    static void LeaveForLoot();
     // The join popup's word that the server took the join.
     void OnJoinCallback();
     bool canEnterMap() const;

@@ -62,6 +62,7 @@ protected:
     }
     void TearDown() override {
         FactionFeudManager::Hooks().send = nullptr;
+        FightClubController::ResetPostLeaveActions();
         FactionFeudManager::Instance().Clear();
         FactionFeudMember::PlayerID().clear();
         ScreensFixture::TearDown();
@@ -160,6 +161,23 @@ TEST_F(FightClubFeud, APhaseChangeClosesTheLineupOnTheNextRedraw) {
     FactionFeudManager::Instance().curState = State::Brawling;
     screen->RedrawFactionFeudData();
     Settle();
+    EXPECT_EQ(manager->TopScreen(), nullptr);
+}
+
+TEST_F(FightClubFeud, AnActionRegisteredForTheLeaveRunsOnceInPlaceOfGoingBack) {
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    std::vector<MenuType> ran;
+    FightClubController::onPostLeaveActionWithType() = [&](MenuType type, const UIScreen::InfoPtr&) { ran.push_back(type); };
+    FightClubController::postLeaveActionType() = MenuType::Gacha;
+    screen->Back();
+    Settle();
+    EXPECT_EQ(ran, (std::vector<MenuType>{MenuType::Gacha}));
+    EXPECT_EQ(manager->TopScreen(), screen) << "the action decides where the player goes";
+    EXPECT_FALSE(InputLock::IsLocked()) << "no lock is left behind, none is released that was not taken";
+    screen->Back();
+    Settle();
+    EXPECT_EQ(ran.size(), 1u) << "the registration is spent";
     EXPECT_EQ(manager->TopScreen(), nullptr);
 }
 

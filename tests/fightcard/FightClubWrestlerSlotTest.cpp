@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-#include "characters/tables/BattleBackgroundDataManager.h"
+#include "battle/model/BattleBackgroundDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
