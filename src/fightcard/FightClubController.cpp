@@ -35,6 +35,7 @@
 #include "teams/CharacterLoadoutItem.h"
 #include "teams/healing/HealingManager.h"
 #include "engine/util/Format.h"
+#include "engine/util/HSVColorUtility.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -95,8 +96,9 @@ void Message(const char* title, const std::string& body) {
 Engine::GameObject* BuildFightClub() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot(FightClubController::PREFAB_NAME, 10);
-    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.06f, 0.16f));
+    Engine::Image* background = Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.06f, 0.16f));
     auto* screen = root->AddComponent<FightClubController>();
+    screen->backgroundImages.emplace_back(background);
     Engine::Transform* at = root->transform();
     screen->val_Timer.Reset(BlankText("Timer", at, {200, 860}, {560, 60}, 36));
     screen->val_TierName.Reset(BlankText("TierName", at, {0, 770}, {900, 60}, 42));
@@ -108,6 +110,7 @@ Engine::GameObject* BuildFightClub() {
     const float rows[FightClubLineup::kBuckets] = {420, 60, -300};
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
         screen->bucketNameTexts[b].Reset(BlankText("BucketName", at, {0, rows[b] + 180}, {900, 50}, 32));
+        screen->accentTexts.emplace_back(screen->bucketNameTexts[b]);
         screen->fillBonusTexts[b].Reset(BlankText("FillBonus", at, {0, rows[b] + 140}, {900, 40}, 24));
         screen->bladeGrids[b].Reset(Box("BladeGrid", at, {0, rows[b] - 20}, {1040, 290})->transform());
     }
@@ -160,6 +163,18 @@ Engine::GameObject* BuildFightClub() {
 
 // ---- registration and opening -------------------------------------------------------------------
 
+namespace {
+Engine::Color WithValue(Engine::Color c, float value) {
+    float h = 0, sat = 0, v = 0;
+    HSVColorUtility::RGBToHSV(c, h, sat, v);
+    return HSVColorUtility::HSVToRGB(h, sat, value, c.a);
+}
+} // namespace
+
+Engine::Color FightClubController::GetFightCardAccentColor(Engine::Color c) { return WithValue(c, 0.9f); }
+
+Engine::Color FightClubController::GetFightCardBackgroundColor(Engine::Color c) { return WithValue(c, 0.1f); }
+
 void FightClubController::RegisterTemplate() {
     if (!Engine::Resources::HasTemplate(kTemplatePath)) {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildFightClub);
@@ -201,6 +216,19 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
                         dict->erase("clearfirsttime");
                     }
                 }
+            }
+        }
+        theme = FightClubTheme{card.Data->PrimaryColor_1, card.Data->PrimaryColor_2, card.Data->SecondaryColor_1,
+                               card.Data->SecondaryColor_2};
+        // The card's colours where its row gives them; a feud keeps the layout's own.
+        for (const auto& image : backgroundImages) {
+            if (image && theme.primary1.a > 0) {
+                image->SetColor(GetFightCardBackgroundColor(theme.primary1));
+            }
+        }
+        for (const auto& text : accentTexts) {
+            if (text && theme.secondary1.a > 0) {
+                text->SetColor(GetFightCardAccentColor(theme.secondary1));
             }
         }
         mBucketData.AssignTemplates(card.Slots);

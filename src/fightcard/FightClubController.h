@@ -17,10 +17,12 @@
 #include "core/features/MenuType.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightClubLineup.h"
+#include "fightcard/FightClubWrestlerSlot.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
 class Button;
+class Image;
 class GameObject;
 class TextLabel;
 class Transform;
@@ -55,6 +57,14 @@ public:
     bool navAway = false;
     bool isViewOnly = false;
     int mRewardCurrentUnlockedIndex = 0;
+
+    // The card's or the feud's colours.
+    FightClubTheme theme;
+    std::vector<Engine::Ref<Engine::Image>> backgroundImages;
+    std::vector<Engine::Ref<Engine::TextLabel>> accentTexts;
+    // A colour at the value the lineup's accents (0.9) and backgrounds (0.1) are drawn at.
+    static Engine::Color GetFightCardAccentColor(Engine::Color c);
+    static Engine::Color GetFightCardBackgroundColor(Engine::Color c);
 
     // ---- feud mode -------------------------------------------------------------------------------
     std::shared_ptr<FactionFeudData> currentFactionFeud;

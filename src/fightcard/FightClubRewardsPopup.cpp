@@ -17,6 +17,7 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -147,7 +148,9 @@ void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
         const std::string name = std::size_t(aIndex) < quests.size() && quests[std::size_t(aIndex)]
                                      ? quests[std::size_t(aIndex)]->LevelName()
                                      : std::string();
-        tile->Populate(aIndex, items.empty() ? nullptr : &items.front(), Engine::Color(1, 1, 1), card->Joined(), name);
+        const Engine::Color accent = card->Data && card->Data->SecondaryColor_1.a > 0 ? FightClubController::GetFightCardAccentColor(card->Data->SecondaryColor_1)
+                                                : Engine::Color(1, 1, 1);
+        tile->Populate(aIndex, items.empty() ? nullptr : &items.front(), accent, card->Joined(), name);
         if (tile->state() == Tile::State::Unset) {
             const Tile::State state =
                 Tile::InitialState(mRewardCurrentUnlockedIndex, mCurrentTier, rowTier, aIndex, card->Joined());
