@@ -1,6 +1,7 @@
 // The lineup screen over a faction feud: one member's teams, the feud's timer and talent
 // multipliers, and the player's own lineup saved into the feud manager's roster and to the server.
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <cstdio>
 
@@ -75,6 +76,30 @@ std::string IdsText(const std::vector<std::vector<std::string>>& ids) {
     return Engine::Json::Write(Engine::Json::Value(std::move(lineups)));
 }
 
+// The member under the key, whether the feud screens pass it as a record, a shared record or a
+// pointer to one; an empty member when there is none.
+FactionFeudMember MemberOf(const UIScreen::ScreenInfo& info, const std::string& key) {
+    for (const auto& [name, value] : info.dict) {
+        if (name != key) {
+            continue;
+        }
+        if (const auto* member = std::any_cast<FactionFeudMember>(&value)) {
+            return *member;
+        }
+        if (const auto* shared = std::any_cast<std::shared_ptr<FactionFeudMember>>(&value); shared && *shared) {
+            return **shared;
+        }
+        if (const auto* pointer = std::any_cast<FactionFeudMember*>(&value); pointer && *pointer) {
+            return **pointer;
+        }
+        if (const auto* pointer = std::any_cast<const FactionFeudMember*>(&value); pointer && *pointer) {
+            return **pointer;
+        }
+    }
+    Engine::Debug::LogError("the feud lineup was opened without its member");
+    return {};
+}
+
 } // namespace
 
 void FightClubController::PushFeudLineup(const std::shared_ptr<FactionFeudData>& feud, const FactionFeudMember& member,
@@ -93,7 +118,7 @@ void FightClubController::PushFeudLineup(const std::shared_ptr<FactionFeudData>&
 void FightClubController::OpenFeudMode(const ScreenInfo& info) {
     FactionFeudManager& feud = FactionFeudManager::Instance();
     lastKnownState = feud.curState;
-    const auto member = info.TryGet<FactionFeudMember>(kFeudMemberKey);
+    const FactionFeudMember member = MemberOf(info, kFeudMemberKey);
     ffMemberId = member.ID;
     ffMemberIsPlayer = member.isPlayer;
     // New team lists over the same characters: an edit here never reaches the member's record.

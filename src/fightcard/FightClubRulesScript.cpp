@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 
