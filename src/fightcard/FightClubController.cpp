@@ -205,6 +205,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         currentFightCard = nullptr;
         OpenFeudMode(*info);
     } else if (currentFightCard) {
+        UIUtils::SetShown(feudGroup, false);
         FightCard& card = *currentFightCard;
         if (!card.Joined()) {
             // A new run starts against undamaged opponents and without the last run's first clears.
