@@ -6,6 +6,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/TextSplit.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -34,19 +35,6 @@ namespace {
 const CharacterCategoryData* Category(const std::string& id) {
     return CharacterCategoryDataManager::HasInstance() ? CharacterCategoryDataManager::Instance().GetData(id, true)
                                                        : nullptr;
-}
-
-std::vector<std::string> Split(const std::string& text, char at) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t to = text.find(at, from);
-        parts.push_back(text.substr(from, to == std::string::npos ? std::string::npos : to - from));
-        if (to == std::string::npos) {
-            return parts;
-        }
-        from = to + 1;
-    }
 }
 
 int Rarity(const CharacterItem& c) { return c.Form ? c.Form->Rarity() : 0; }
@@ -159,7 +147,7 @@ void FightClubWrestlerSlot_1_2_Script::InitRequirements() {
     if (!mReqData->EraGroupIDs.empty()) {
         std::vector<std::string> names;
         for (const std::string& entry : mReqData->EraGroupIDs) {
-            const auto parts = Split(entry, '_');
+            const auto parts = OrvCore::SplitAll(entry, '_');
             if (parts.front() == "Rarity") {
                 if (!rarity && parts.size() >= 2) {
                     try {
