@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
@@ -403,14 +404,7 @@ void FightClubWrestlerSlot_1_2_Script::SelectWrestler(const std::vector<std::str
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("Mode", std::string("WrestlerSelect"));
-    if (mReqData && mReqData->SuperStarID && !mReqData->SuperStarID->empty()) {
-        info->Add("RequiredSS", *mReqData->SuperStarID);
-    } else if (mReqData && !mReqData->EraGroupIDs.empty()) {
-        info->Add("RequiredSSMulti", mReqData->EraGroupIDs);
-    }
-    if (mWrestlerItem) {
-        info->Add("Current", mWrestlerItem->ID);
-    }
+    FightCardCharacterTileScript::AddRosterPickFilter(*info, mReqData, mWrestlerItem);
     Engine::Ref<FightClubWrestlerSlot_1_2_Script> self(this);
     info->Add("wrestlerSelector", RosterInventoryController::OnWrestlerSelect([self](const CharacterPtr& picked) {
                   if (!self) {
