@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "campaign/screens/LootInfoController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
+#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
@@ -31,7 +33,10 @@
 #include "menus/navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
+#include "session/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "teams/CharacterLoadoutItem.h"
 #include "teams/healing/HealingManager.h"
 #include "engine/util/Format.h"
@@ -39,6 +44,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -54,6 +60,8 @@ namespace {
     Register<FightClubController>("OnClickViewRewards", &FightClubController::OnClickViewRewards);
     Register<FightClubController>("Back", &FightClubController::Back);
     Register<FightClubController>("OnClickHelp", &FightClubController::OnClickHelp);
+    Register<FightClubController>("OnClickTicketHelp", &FightClubController::OnClickTicketHelp);
+    Register<FightClubController>("OnSimEventClicked", &FightClubController::OnSimEventClicked);
     Register<FightClubController>("OnClickSave", &FightClubController::OnClickSave);
     Register<FightClubController>("OnClickHelpFeud", &FightClubController::OnClickHelpFeud);
     return true;
@@ -101,7 +109,17 @@ Engine::GameObject* BuildFightClub() {
     screen->backgroundImages.emplace_back(background);
     Engine::Transform* at = root->transform();
     screen->val_Timer.Reset(BlankText("Timer", at, {200, 860}, {560, 60}, 36));
-    screen->val_TierName.Reset(BlankText("TierName", at, {0, 770}, {900, 60}, 42));
+    screen->val_TierName.Reset(BlankText("TierName", at, {0, 770}, {700, 60}, 42));
+    // The tier's reward on the left, the next tier's on the right.
+    Engine::GameObject* current = Box("CurrentReward", at, {-460, 760}, {140, 110});
+    screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 5}, {140, 60})->transform());
+    screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -40}, {140, 30}, 20));
+    Engine::GameObject* next = Box("NextReward", at, {460, 760}, {140, 110});
+    screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 5}, {140, 60})->transform());
+    screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -40}, {140, 30}, 20));
+    Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 45}, {140, 20});
+    KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
+    screen->nextRewardLabel.Reset(nextLabel);
     screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 700}, {200, 50}, 28));
     screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 700}, {400, 60}, 36));
     screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 700}, {200, 50}, 28));
@@ -121,7 +139,9 @@ Engine::GameObject* BuildFightClub() {
     screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 60}, 28));
     Engine::GameObject* tickets = Box("TicketGroup", at, {300, -640}, {400, 60});
     screen->ticketGroup.Reset(tickets);
-    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {0, 0}, {400, 60}, 28));
+    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-40, 0}, {320, 60}, 28));
+    KeyButton("TicketHelpButton", tickets->transform(), {170, 0}, {60, 60}, "?", screen, "OnClickTicketHelp");
+    screen->toolTipAnchor.Reset(tickets);
     Engine::GameObject* join = Box("JoinGroup", at, {0, -760}, {1000, 150});
     screen->joinGroup.Reset(join);
     screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 140}, "!!FC_JOIN", screen, "OnClickJoin"));
@@ -132,6 +152,14 @@ Engine::GameObject* BuildFightClub() {
     screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -760}, {420, 140}, "!!FC_QUIT", screen, "OnClickQuit"));
     screen->continueButton.Reset(
         KeyButton("ContinueButton", at, {250, -760}, {420, 140}, "!!FC_CONTINUE", screen, "OnClickContinue"));
+    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-200, -880}, {560, 70});
+    screen->simEventProgressGroup.Reset(simProgress);
+    screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {560, 60}, 26));
+    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {300, -880}, {380, 70});
+    screen->simsAvailableGroup.Reset(sims);
+    screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {380, 60}, 26));
+    screen->simEventButton.Reset(
+        KeyButton("SimEventButton", at, {0, -880}, {420, 90}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
     KeyButton("HelpButton", at, {-250, 860}, {120, 100}, "?", screen, "OnClickHelp");
     KeyButton("RewardsButton", at, {380, 860}, {260, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
@@ -304,6 +332,8 @@ void FightClubController::OnFocus() {
     RefreshTicketCount();
     PopulateBlades();
     UpdateBuckets();
+    // Back from a race, the matches won have moved on.
+    RefreshReward();
 }
 
 // ---- lineup -------------------------------------------------------------------------------------
@@ -446,15 +476,71 @@ void FightClubController::UpdateTierCount(const FightCardTierData* row) {
         UIUtils::SetShown(freePlayGroup, false);
         UIUtils::SetShown(ticketGroup, false);
     }
-    // Matches won: the card's next match while joined.
-    mRewardCurrentUnlockedIndex = joined ? currentFightCard->GetNextUnlockedQuestIndex() : 0;
-    UIUtils::SetText(val_MatchesWon, OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " +
-                                std::to_string(mRewardCurrentUnlockedIndex));
+    // The rewards follow the tier.
+    if (mCurrentTier != rewardTier_) {
+        RefreshReward();
+    }
     // Join only with enough racers.
     if (!joined) {
         UIUtils::SetShown(joinGroup, filled >= required);
         UIUtils::SetShown(autoFillButton, true);
     }
+    UpdateSimEvent(filled >= required);
+}
+
+FightClubController::SimEventView FightClubController::SimEventState(int earned, int total, int sims) {
+    SimEventView view;
+    if (earned >= 1 && earned <= total - 1) {
+        view.progress = true;
+        view.sims = sims > 0;
+    } else {
+        view.button = total > 0 && earned == total;
+    }
+    return view;
+}
+
+void FightClubController::UpdateSimEvent(bool enough) {
+    UIUtils::SetShown(simEventProgressGroup, false);
+    UIUtils::SetShown(simsAvailableGroup, false);
+    UIUtils::SetShown(simEventButton, false);
+    if (!enough || !currentFightCard || currentFightCard->Joined() || !simEventProgressGroup ||
+        !PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    auto& progress = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
+    int total = 0, earned = 0;
+    progress.GetLeagueQuestStarsEarnedRate(FightCard::difficulty, currentFightCard->League, total, earned, true);
+    const int sims = progress.GetSimCount(currentFightCard->League, FightCard::difficulty);
+    const SimEventView view = SimEventState(earned, total, sims);
+    UIUtils::SetShown(simEventProgressGroup, view.progress);
+    UIUtils::SetShown(simsAvailableGroup, view.sims);
+    UIUtils::SetShown(simEventButton, view.button);
+    if (view.progress) {
+        UIUtils::SetText(val_SimEventProgress, Engine::Format(OrvCore::OrvLocalization::Get("!!SIM_EVENT_STAR_EARNED"), earned, total));
+    }
+    if (view.sims) {
+        UIUtils::SetText(val_SimsAvailable, Engine::Format(OrvCore::OrvLocalization::Get("!!SIM_EVENT_SIM_AVAILABLE"), sims));
+    }
+}
+
+void FightClubController::OnSimEventClicked() {
+    if (!currentFightCard || !UIManager::HasInstance()) {
+        return;
+    }
+    // The simulation works on a copy, so nothing it does reaches the card the player races.
+    auto copy = std::make_shared<FightCard>(*currentFightCard);
+    std::vector<std::string> ids;
+    if (!(FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive("gate_fightcard_formations"))) {
+        std::vector<CharacterPtr> wrestlers;
+        GetWrestlerIdsFromBlades(ids, wrestlers);
+    }
+    LootInfoController::RegisterTemplate();
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(LootInfoController::infoFightCard, copy);
+    info->Add("wrestlerIds", ids);
+    info->Add(LootInfoController::infoMode, LootInfoMode::SIM_AVAILABLE);
+    info->Add(LootInfoController::infoDiff, FightCard::difficulty);
+    UIManager::Instance()->QueuePush(LootInfoController::kShortName, info);
 }
 
 int FightClubController::GetCurrentTotalTalent() const {
@@ -752,9 +838,16 @@ Engine::Routine FightClubController::CommitAutoFillScratchpad() {
             hurt = hurt || bucket.hasInjuredWrestlers;
         }
         auto info = std::make_shared<ScreenInfo>();
-        info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::autoFillFailed);
-        info->Add("isAutofillHeal", hurt);
-        UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+        if (IsFeudMode()) {
+            // The feud's own popups tell a feud lineup's failure.
+            info->Add("modalMode", 7);
+            info->Add("isAutoFillFeal", hurt);
+            UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
+        } else {
+            info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::autoFillFailed);
+            info->Add("isAutofillHeal", hurt);
+            UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+        }
     }
 }
 
@@ -802,6 +895,82 @@ void FightClubController::OnClickViewRewards() {
 void FightClubController::Back() { OnClickLeave(false); }
 
 void FightClubController::OnClickHelp() { FightClubRulesScript::Show(); }
+
+std::string FightClubController::TicketHelpText(const FightCard& card, long long secondsToRestore) {
+    const FightCardTierData* tier = card.TierData();
+    const std::string ticket = tier ? tier->TicketID : std::string();
+    const CurrencyData* currency = ticket.empty() || !CurrencyDataManager::HasInstance()
+                                       ? nullptr
+                                       : CurrencyDataManager::Instance().GetData(ticket, true);
+    const std::string name = Upper(currency ? currency->CurrencyName() : ticket);
+    if (card.FreePlaysAvailable()) {
+        return Replace(OrvCore::OrvLocalization::Get("!!FC_FREEPLAYS_HELP"), "<currency>", name);
+    }
+    if (ticket == "FightCardGenericTicket") {
+        return Engine::Format(OrvCore::OrvLocalization::Get("!!FC_TICKETS_HELP"),
+                              PlayerInfoScript::BuildSeasonDaysString(int(std::clamp<long long>(secondsToRestore, 0, 2147483647))));
+    }
+    return Replace(OrvCore::OrvLocalization::Get("!!FC_TICKETS_HELP_PREMIUM"), "<currency>", name);
+}
+
+void FightClubController::OnClickTicketHelp() {
+    if (!currentFightCard) {
+        return;
+    }
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    const Engine::DateTime restore = FightCardParamsDataManager::Instance().FightCardTicketRestoreDate();
+    const long long wait = restore > now ? (long long)(restore - now).TotalSeconds() : 0;
+    const std::string text = TicketHelpText(*currentFightCard, wait);
+    Engine::Journey::Log("fightclub ticket help " + text);
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(), toolTipConfig, text, -1);
+    }
+}
+
+std::shared_ptr<RewardEntry> FightClubController::TierReward(const std::vector<FightCardTierData*>& tiers, int tier) {
+    for (const FightCardTierData* row : tiers) {
+        if (row && row->Tier == tier) {
+            // The first row of the tier decides, even when its last match pays nothing.
+            if (row->Items.empty() || row->Items.back().empty()) {
+                return nullptr;
+            }
+            return row->Items.back().front().reward;
+        }
+    }
+    return nullptr;
+}
+
+void FightClubController::RefreshReward() {
+    if (!currentFightCard) {
+        return;
+    }
+    rewardTier_ = mCurrentTier;
+    const auto show = [](const Engine::Ref<Engine::Transform>& parent, const Engine::Ref<Engine::TextLabel>& text,
+                         const std::shared_ptr<RewardEntry>& reward) {
+        UIUtils::DestroyChildren(parent);
+        UIUtils::SetText(text, reward ? std::to_string(reward->Amount) + " " +
+                                            reward->DisplayName().value_or(reward->GetItemID())
+                                      : std::string());
+        if (!reward || !parent || !Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+            return;
+        }
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(parent.Get())) {
+            tile->Populate(reward, ItemNumberOrientation::Below);
+        }
+    };
+    const auto& tiers = currentFightCard->Tiers;
+    show(currentRewardParent, val_CurrentReward, TierReward(tiers, mCurrentTier));
+    const std::shared_ptr<RewardEntry> next = TierReward(tiers, mCurrentTier + 1);
+    show(nextRewardParent, val_NextReward, next);
+    UIUtils::SetShown(nextRewardLabel, next != nullptr);
+    const bool joined = currentFightCard->Joined();
+    mRewardCurrentUnlockedIndex = joined ? currentFightCard->GetNextUnlockedQuestIndex() : 0;
+    const std::string won = OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " + std::to_string(mRewardCurrentUnlockedIndex);
+    UIUtils::SetText(val_MatchesWon, won);
+    if (joined) {
+        UIUtils::SetText(val_Status, won);
+    }
+}
 
 void FightClubController::OnClickLeave(bool isHomeButton) {
     if (IsFeudMode()) {

@@ -18,6 +18,7 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightClubLineup.h"
 #include "fightcard/FightClubWrestlerSlot.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -29,6 +30,7 @@ class Transform;
 } // namespace Engine
 class CharacterItem;
 class FightCard;
+class RewardEntry;
 class FightCardCharacterTileScript;
 class FightCardTierData;
 
@@ -88,6 +90,16 @@ public:
     Engine::Ref<Engine::TextLabel> val_FeudTimerLabel, val_FeudTimer, val_MemberName, val_WarScore, val_CardTitle,
         val_CurrentMultiplier, val_NextMultiplier, val_FeudPower, val_NextPower, val_FleetMultiplier;
     Engine::Ref<Engine::Button> saveButton;
+    // The reward the lineup's tier earns and the next tier's; the tool tip's anchor.
+    Engine::Ref<Engine::Transform> currentRewardParent, nextRewardParent;
+    Engine::Ref<Engine::TextLabel> val_CurrentReward, val_NextReward;
+    Engine::Ref<Engine::GameObject> nextRewardLabel, toolTipAnchor;
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    // The league's stars towards the card's simulation, the sims on offer, and the button once
+    // every star is earned.
+    Engine::Ref<Engine::GameObject> simEventProgressGroup, simsAvailableGroup;
+    Engine::Ref<Engine::TextLabel> val_SimEventProgress, val_SimsAvailable;
+    Engine::Ref<Engine::Button> simEventButton;
 
     // Pushes the lineup screen for the card; nothing without a screen manager.
     static void PushFightClub(const std::shared_ptr<FightCard>& card);
@@ -126,6 +138,21 @@ public:
     void OnClickContinue();
     void OnClickViewRewards();
     void OnClickHelp();
+    void OnClickTicketHelp();
+    // The ticket help's text for the card: free plays, the restoring generic ticket, or a
+    // premium ticket; secondsToRestore is the wait for the generic tickets to come back.
+    static std::string TicketHelpText(const FightCard& card, long long secondsToRestore);
+    // The reward a tier earns: the first reward of the last match of the first row of that tier.
+    static std::shared_ptr<RewardEntry> TierReward(const std::vector<FightCardTierData*>& tiers, int tier);
+    void RefreshReward();
+    // What the sim-event objects show for the league's stars earned of total and its sim count.
+    struct SimEventView {
+        bool progress = false;
+        bool button = false;
+        bool sims = false;
+    };
+    static SimEventView SimEventState(int earned, int total, int sims);
+    void OnSimEventClicked();
     void OnClickLeave(bool isHomeButton);
     bool CheckAndShowWarning(bool isHomeButton) { (void)isHomeButton; return false; }
 
@@ -190,6 +217,7 @@ private:
     void UpdateFreePlays();
     void RefreshTicketCount();
     void UpdateTierCount(const FightCardTierData* row);
+    void UpdateSimEvent(bool enough);
     void OpenHealthAllModal(const std::vector<CharacterPtr>& wrestlers);
     void PushJoinConfirm();
     void SetInputLock(bool locked);
@@ -200,4 +228,5 @@ private:
     bool mIsInputLock = false;
     int loggedTier_ = -1;
     int loggedTalent_ = -1;
+    int rewardTier_ = -1;
 };
