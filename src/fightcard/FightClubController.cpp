@@ -225,8 +225,26 @@ void FightClubController::PushFightClub(const std::shared_ptr<FightCard>& card) 
 }
 
 Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
+    // The manager keeps this screen between openings, for cards and feuds alike: each opening
+    // starts from nothing, with tiles made for its own buckets.
     isLeaveAlreadyConfirmed = false;
     mWrestlers.clear();
+    for (auto& tile : mWrestlerBladeScripts) {
+        if (tile) {
+            Engine::Object::Destroy(tile->gameObject());
+        }
+    }
+    mWrestlerBladeScripts.clear();
+    ffMemberId.clear();
+    ffMemberIsPlayer = false;
+    ffWrestlerTeams.clear();
+    cardTitleString.clear();
+    isViewOnly = false;
+    navAway = false;
+    isAutofill = false;
+    lastKnownTalent = 0;
+    mCurrentTier = 1;
+    rewardTier_ = loggedTier_ = loggedTalent_ = -1;
     currentFightCard = info ? info->TryGet<std::shared_ptr<FightCard>>(kFightCardKey) : nullptr;
     currentFactionFeud = info ? info->TryGet<std::shared_ptr<FactionFeudData>>(kFeudKey) : nullptr;
     if (currentFactionFeud) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
@@ -233,6 +234,46 @@ TEST_F(FightClubScreen, AutoFillTellsOfAFailureOnlyWhileTheScreenNeverShowedATal
     racer->Talent = 0; // a positive total was shown: no notice from now on
     EXPECT_EQ(autoFill(), "fightclub autofill 1 failed=0");
     EXPECT_EQ(manager->GetScreen<FightClubModalsScript>(), nullptr);
+}
+
+TEST_F(FightClubScreen, ACardOpenedAfterAFeudLineupHasItsOwnSlotsOnlyAndNoFeudState) {
+    FactionFeudManager::Instance().Clear();
+    FactionFeudMember::PlayerID() = "me";
+    FightCardSlotTemplateData wide;
+    wide.Tier = 1;
+    wide.Slots = 4;
+    auto feud = std::make_shared<FactionFeudData>();
+    feud->SetID("F");
+    feud->slots = {&wide};
+    FactionFeudMember other;
+    other.SetID("u2");
+    FeudLineup team;
+    for (const char* id : {"X1", "X2", "X3", "X4"}) {
+        auto c = CharacterItem::Create();
+        c->ID = id;
+        c->Talent = 50;
+        team.push_back(c);
+    }
+    other.wrestlerTeams = {team};
+    FightClubController::PushFeudLineup(feud, other, 0);
+    Settle();
+    FightClubController* screen = manager->GetScreen<FightClubController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->FilledCount(), 4);
+    manager->QueuePop();
+    Settle();
+
+    screen = Open();
+    ASSERT_EQ(screen, manager->GetScreen<FightClubController>());
+    EXPECT_FALSE(screen->IsFeudMode());
+    EXPECT_EQ(screen->mWrestlerBladeScripts.size(), 3u) << "the card's three slots, none of the feud's four";
+    EXPECT_EQ(screen->FilledCount(), 0);
+    for (const auto& tile : screen->mWrestlerBladeScripts) {
+        EXPECT_TRUE(tile && tile->isDefaultClickEnabled);
+    }
+    EXPECT_EQ(JourneyWith("fightclub open").back(), "fightclub open FCL joined=0 slots 3 filled 0/1");
+    FactionFeudManager::Instance().Clear();
+    FactionFeudMember::PlayerID().clear();
 }
 
 TEST(FightClubSimEvent, TheStarsShowProgressUntilAllAreEarnedThenTheButton) {
