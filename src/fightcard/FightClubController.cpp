@@ -332,8 +332,20 @@ void FightClubController::OnDestroy() {
     UIScreen::OnDestroy();
 }
 
+void FightClubController::PostPush() {
+    UIScreen::PostPush();
+    if (TopMenuController::HasInstance()) {
+        // Hard currency, campaign energy, the card's tickets, sims and soft currency.
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, false, false, true, true, false, "", true);
+    }
+}
+
 void FightClubController::OnFocus() {
     UIScreen::OnFocus();
+    if (TopMenuController::HasInstance()) {
+        // Hard currency, campaign and event energy, the card's tickets and soft currency.
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, false, true, true, false, false, "", true);
+    }
     if (IsFeudMode()) {
         RedrawFactionFeudData();
         if (!IsFeudMode() || !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != this) {

@@ -112,6 +112,7 @@ public:
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void OnFocus() override;
+    void PostPush() override;
     void Back() override;
     void OnDestroy() override;
 
