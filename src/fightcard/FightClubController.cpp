@@ -41,6 +41,7 @@
 #include "teams/healing/HealingManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/HSVColorUtility.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -342,6 +343,10 @@ void FightClubController::PostPush() {
 
 void FightClubController::OnFocus() {
     UIScreen::OnFocus();
+    if (GlobalBGScreenFadeController::HasInstance() && (currentFightCard || currentFactionFeud)) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground(IsFeudMode() ? "UI/Backgrounds/BG_FeudMap"
+                                                                                : "UI/Backgrounds/BG_Clouds");
+    }
     if (TopMenuController::HasInstance()) {
         // Hard currency, campaign and event energy, the card's tickets and soft currency.
         TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, false, true, true, false, false, "", true);

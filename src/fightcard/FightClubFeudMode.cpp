@@ -7,6 +7,7 @@
 
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -25,6 +26,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -117,6 +119,9 @@ void FightClubController::PushFeudLineup(const std::shared_ptr<FactionFeudData>&
 
 void FightClubController::OpenFeudMode(const ScreenInfo& info) {
     FactionFeudManager& feud = FactionFeudManager::Instance();
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("UI/Backgrounds/BG_FeudMap");
+    }
     lastKnownState = feud.curState;
     const FactionFeudMember member = MemberOf(info, kFeudMemberKey);
     ffMemberId = member.ID;
@@ -343,6 +348,7 @@ bool FightClubController::SavePlayerRoster() {
         slots += int(team.size());
     }
     const int talent = GetCurrentTotalTalent();
+    QFAnalyticsManager::IsAutofillFactionFeudLineup = isAutofill;
     using T = OrvCore::KQMPMessageType;
     if (const auto& send = FactionFeudManager::Hooks().send) {
         return send(int(T::SAVE_FEUD_ROSTER), IdsText(ids));
