@@ -8,6 +8,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
@@ -307,6 +308,9 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     PopulateBlades();
     UpdateBuckets();
     changesMade = false;
+    if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && (currentFightCard || currentFactionFeud)) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_fight_card", "", "");
+    }
     if (currentFactionFeud) {
         Engine::Journey::Log("fightclub feud open " + ffMemberId + " editable=" + (TilesClickable() ? "1" : "0") +
                              " slots " + std::to_string(mBucketData.SlotCount()) + " filled " +
