@@ -15,6 +15,8 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -122,6 +124,19 @@ Engine::GameObject* BuildFightClub() {
     Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 45}, {140, 20});
     KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
     screen->nextRewardLabel.Reset(nextLabel);
+    // The talent bar under the tier's name, from the row's least talent to its most.
+    Engine::GameObject* track = Box("ProgressTrack", at, {0, 732}, {540, 12});
+    Paint(track, Engine::Color(0.2f, 0.2f, 0.3f));
+    Engine::Image* fill = Paint(Fill("ProgressFill", track->transform()), Engine::Color(0.95f, 0.75f, 0.2f));
+    fill->type = Engine::Image::Type::Filled;
+    fill->fillMethod = Engine::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.0f);
+    screen->progressFill.Reset(fill);
+    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 732}, {2, 12})->transform()));
+    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 732}, {2, 12})->transform()));
+    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 732}, {10, 26});
+    Paint(marker, Engine::Color(1, 1, 1));
+    screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
     screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 700}, {200, 50}, 28));
     screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 700}, {400, 60}, 36));
     screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 700}, {200, 50}, 28));
@@ -162,6 +177,9 @@ Engine::GameObject* BuildFightClub() {
     screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {380, 60}, 26));
     screen->simEventButton.Reset(
         KeyButton("SimEventButton", at, {0, -880}, {420, 90}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
+    for (int k = 0; k < 6; ++k) {
+        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {-375.0f + 150.0f * float(k), -930}, {140, 44}, 24));
+    }
     KeyButton("HelpButton", at, {-250, 860}, {120, 100}, "?", screen, "OnClickHelp");
     KeyButton("RewardsButton", at, {380, 860}, {260, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
@@ -452,6 +470,19 @@ void FightClubController::UpdateBuckets() {
         bucket.needUpdate = false;
     }
     int total = GetCurrentTotalTalent();
+    // The placed racers by class.
+    std::vector<int> classes(ownClassTexts.size(), 0);
+    for (const auto& tile : mWrestlerBladeScripts) {
+        if (tile && tile->Wrestler) {
+            const int k = ClassIndex(tile->Wrestler->GetMainGemType());
+            if (k >= 0 && std::size_t(k) < classes.size()) {
+                ++classes[std::size_t(k)];
+            }
+        }
+    }
+    for (std::size_t k = 0; k < classes.size(); ++k) {
+        UIUtils::SetText(ownClassTexts[k], std::to_string(classes[k]));
+    }
     const FightCardTierData* row = nullptr;
     if (currentFightCard) {
         if (const int recorded = currentFightCard->TotalTalent(); recorded > 0) {
@@ -459,6 +490,18 @@ void FightClubController::UpdateBuckets() {
         }
         UIUtils::SetText(val_TotalTalent, std::to_string(total));
         row = FightClubLineup::TierRowFor(currentFightCard->Tiers, total);
+        if (row) {
+            const float f = TierProgress(*row, total);
+            if (progressFill) {
+                progressFill->SetFillAmount(f);
+            }
+            if (talentMarker && leftLimitMarker && rightLimitMarker) {
+                const Engine::Vector2 left = leftLimitMarker->anchoredPosition(), right = rightLimitMarker->anchoredPosition();
+                Engine::Vector2 at = talentMarker->anchoredPosition();
+                at.x = left.x + (right.x - left.x) * f;
+                talentMarker->SetAnchoredPosition(at);
+            }
+        }
         UIUtils::SetText(val_NextTier, row ? Replace(OrvCore::OrvLocalization::Get("!!FC_NEXT_RWEARD_TIER_AT"), "<val1>",
                                             std::to_string(row->MaxTalent + 1))
                                   : std::string());
@@ -525,6 +568,25 @@ void FightClubController::UpdateTierCount(const FightCardTierData* row) {
         UIUtils::SetShown(autoFillButton, true);
     }
     UpdateSimEvent(filled >= required);
+}
+
+float FightClubController::TierProgress(const FightCardTierData& row, int total) {
+    if (row.MaxTalent <= row.MinTalent) {
+        return total >= row.MaxTalent ? 1.0f : 0.0f;
+    }
+    return std::clamp(float(total - row.MinTalent) / float(row.MaxTalent - row.MinTalent), 0.0f, 1.0f);
+}
+
+int FightClubController::ClassIndex(GemType gem) {
+    switch (gem) {
+    case GemType::Black: return 0;
+    case GemType::Purple: return 1;
+    case GemType::Green: return 2;
+    case GemType::Red: return 3;
+    case GemType::Blue: return 4;
+    case GemType::Yellow: return 5;
+    default: return -1;
+    }
 }
 
 FightClubController::SimEventView FightClubController::SimEventState(int earned, int total, int sims) {

@@ -14,6 +14,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "core/data/GemType.h"
 #include "core/features/MenuType.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightClubLineup.h"
@@ -25,6 +26,7 @@ namespace Engine {
 class Button;
 class Image;
 class GameObject;
+class RectTransform;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -100,6 +102,11 @@ public:
     Engine::Ref<Engine::GameObject> simEventProgressGroup, simsAvailableGroup;
     Engine::Ref<Engine::TextLabel> val_SimEventProgress, val_SimsAvailable;
     Engine::Ref<Engine::Button> simEventButton;
+    // The tier's talent bar: a horizontal fill and a marker between two limit markers.
+    Engine::Ref<Engine::Image> progressFill;
+    Engine::Ref<Engine::RectTransform> talentMarker, leftLimitMarker, rightLimitMarker;
+    // The lineup's racers by class: Black, Purple, Green, Red, Blue, Yellow.
+    std::vector<Engine::Ref<Engine::TextLabel>> ownClassTexts;
 
     // Pushes the lineup screen for the card; nothing without a screen manager.
     static void PushFightClub(const std::shared_ptr<FightCard>& card);
@@ -153,6 +160,11 @@ public:
         bool sims = false;
     };
     static SimEventView SimEventState(int earned, int total, int sims);
+    // How far total lies through the tier row, 0..1.
+    static float TierProgress(const FightCardTierData& row, int total);
+    // The count index of a class (Black 0, Purple 1, Green 2, Red 3, Blue 4, Yellow 5); -1 for
+    // any other gem.
+    static int ClassIndex(GemType gem);
     void OnSimEventClicked();
     void OnClickLeave(bool isHomeButton);
     bool CheckAndShowWarning(bool isHomeButton) { (void)isHomeButton; return false; }

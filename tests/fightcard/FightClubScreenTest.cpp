@@ -12,6 +12,8 @@
 #include "characters/CharacterItem.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
@@ -117,6 +119,12 @@ TEST_F(FightClubScreen, AnUnjoinedCardOpensFlushedWithJoinAndAutoFillAndAJoinedO
     screen->UpdateBuckets();
     EXPECT_TRUE(Shown(screen->joinGroup.Get())) << "one racer is enough for this card";
     EXPECT_EQ(JourneyWith("fightclub tier").back(), "fightclub tier 1 talent 400");
+    const float f = 400.0f / 999.0f; // through tier 1's 0..999
+    EXPECT_FLOAT_EQ(screen->progressFill->fillAmount(), f);
+    EXPECT_NEAR(screen->talentMarker->anchoredPosition().x,
+                screen->leftLimitMarker->anchoredPosition().x +
+                    (screen->rightLimitMarker->anchoredPosition().x - screen->leftLimitMarker->anchoredPosition().x) * f,
+                0.01f);
     manager->QueuePop();
     Settle();
 
@@ -274,6 +282,18 @@ TEST_F(FightClubScreen, ACardOpenedAfterAFeudLineupHasItsOwnSlotsOnlyAndNoFeudSt
     EXPECT_EQ(JourneyWith("fightclub open").back(), "fightclub open FCL joined=0 slots 3 filled 0/1");
     FactionFeudManager::Instance().Clear();
     FactionFeudMember::PlayerID().clear();
+}
+
+TEST(FightClubTierBar, RunsFromTheRowsLeastTalentToItsMost) {
+    FightCardTierData row;
+    row.MinTalent = 1000;
+    row.MaxTalent = 2000;
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 1500), 0.5f);
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 500), 0.0f) << "clamped below";
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 9000), 1.0f) << "clamped above";
+    row.MaxTalent = 1000; // a row of one talent: no division by nothing
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 1000), 1.0f);
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 999), 0.0f);
 }
 
 TEST(FightClubSimEvent, TheStarsShowProgressUntilAllAreEarnedThenTheButton) {
