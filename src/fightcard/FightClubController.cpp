@@ -265,6 +265,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     lastKnownTalent = 0;
     mCurrentTier = 1;
     rewardTier_ = loggedTier_ = loggedTalent_ = -1;
+    SubscribeCharacters(true);
     currentFightCard = info ? info->TryGet<std::shared_ptr<FightCard>>(kFightCardKey) : nullptr;
     currentFactionFeud = info ? info->TryGet<std::shared_ptr<FactionFeudData>>(kFeudKey) : nullptr;
     if (currentFactionFeud) {
@@ -344,6 +345,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
 
 Engine::Routine FightClubController::PopRoutine() {
     SetInputLock(false);
+    SubscribeCharacters(false);
     StopRoutine(autoFillCo_);
     StopRoutine(timerCo_);
     StopRoutine(feudTimerCo_);
@@ -352,6 +354,7 @@ Engine::Routine FightClubController::PopRoutine() {
 
 void FightClubController::OnDestroy() {
     SetInputLock(false);
+    SubscribeCharacters(false);
     UIScreen::OnDestroy();
 }
 
@@ -391,6 +394,48 @@ void FightClubController::OnFocus() {
     UpdateBuckets();
     // Back from a race, the matches won have moved on.
     RefreshReward();
+}
+
+void FightClubController::SubscribeCharacters(bool on) {
+    QFResourceData* resources = Economy::Resources();
+    if (characterToken_ != 0) {
+        if (resources) {
+            resources->onCharacterUpdated.Unsubscribe(characterToken_);
+        }
+        characterToken_ = 0;
+    }
+    if (on && resources) {
+        Engine::Ref<FightClubController> self(this);
+        characterToken_ = resources->onCharacterUpdated.Subscribe([self](CharacterItem* changed) {
+            if (self) {
+                self->OnWrestlerUpdated(changed);
+            }
+        });
+    }
+}
+
+void FightClubController::OnWrestlerUpdated(CharacterItem* changed) {
+    const QFResourceData* resources = Economy::Resources();
+    if (!changed || !resources) {
+        return;
+    }
+    CharacterPtr owned;
+    for (const auto& c : resources->Characters) {
+        if (c.get() == changed) {
+            owned = c;
+        }
+    }
+    if (!owned) {
+        return;
+    }
+    for (std::size_t s = 0; s < mWrestlerBladeScripts.size(); ++s) {
+        auto& tile = mWrestlerBladeScripts[s];
+        if (tile && tile->Wrestler && !owned->SSGroupID.empty() && tile->Wrestler->SSGroupID == owned->SSGroupID) {
+            tile->Populate(owned, false, int(s), false, mBucketData.RequirementAt(int(s)));
+            UpdateBuckets();
+            return;
+        }
+    }
 }
 
 // ---- lineup -------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "core/data/GemType.h"
@@ -128,6 +129,8 @@ public:
     void UpdateBuckets();
     int GetCurrentTotalTalent() const;
     int CurrentRewardTier() const { return mCurrentTier; }
+    // An owned character changed: the first tile holding its superstar shows the new record.
+    void OnWrestlerUpdated(CharacterItem* changed);
     // The owned characters and the superstars a held poster can recruit.
     static std::vector<CharacterPtr> GetWrestlerListForEntry();
     std::vector<std::string> GetSelectedWrestlerIdList() const;
@@ -242,4 +245,6 @@ private:
     int loggedTier_ = -1;
     int loggedTalent_ = -1;
     int rewardTier_ = -1;
+    Engine::SubscriptionToken characterToken_ = 0;
+    void SubscribeCharacters(bool on);
 };

@@ -284,6 +284,34 @@ TEST_F(FightClubScreen, ACardOpenedAfterAFeudLineupHasItsOwnSlotsOnlyAndNoFeudSt
     FactionFeudMember::PlayerID().clear();
 }
 
+TEST_F(FightClubScreen, AChangedOwnedCharacterReplacesTheTileOfItsSuperstar) {
+    racer->SSGroupID = "G1";
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->PlaceInLineup(0, racer);
+    screen->PopulateBlades();
+    screen->UpdateBuckets();
+    auto stranger = CharacterItem::Create(); // owned, but in no tile
+    stranger->ID = "R9";
+    stranger->SSGroupID = "G9";
+    player->SaveData.ResourceData.Characters.push_back(stranger);
+    player->SaveData.ResourceData.CharacterChanged(stranger.get());
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 400) << "no tile holds that superstar";
+
+    auto upgraded = CharacterItem::Create();
+    upgraded->ID = "R1";
+    upgraded->SSGroupID = "G1";
+    upgraded->Talent = 900;
+    player->SaveData.ResourceData.Characters[0] = upgraded;
+    player->SaveData.ResourceData.CharacterChanged(upgraded.get());
+    ASSERT_TRUE(screen->mWrestlerBladeScripts[0]);
+    EXPECT_EQ(screen->mWrestlerBladeScripts[0]->Wrestler, upgraded);
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 900);
+    manager->QueuePop();
+    Settle();
+    player->SaveData.ResourceData.CharacterChanged(racer.get()); // a closed screen hears nothing
+}
+
 TEST(FightClubTierBar, RunsFromTheRowsLeastTalentToItsMost) {
     FightCardTierData row;
     row.MinTalent = 1000;
