@@ -66,7 +66,8 @@ protected:
         auto& characters = h["characters"].as_array();
         Object* record = nullptr;
         for (auto& c : characters) {
-            if (c.as_object().at("ID") == id) {
+            const auto* named = c.as_object().if_contains("ID");
+            if (named && named->is_string() && named->as_string() == id) {
                 record = &c.as_object();
             }
         }

@@ -46,6 +46,9 @@ CampaignTesting::TableTexts Texts() {
     CampaignTesting::TableTexts texts;
     texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
                          "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+    // One match to race, so a joined card is not already through.
+    texts.loadouts[0] = R"([{"id": "LO_A", "c": "OppA"}])";
+    texts.quests[0] = R"([{"QuestID": "Q1", "a0": "FCL", "a1": "!!Q1_NAME", "o": 1, "opc": 1, "b": ["LO_A"]}])";
     return texts;
 }
 

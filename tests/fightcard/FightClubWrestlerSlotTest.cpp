@@ -10,6 +10,7 @@
 #include "characters/CharacterItem.h"
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         TableRows::Reload(CharacterCategoryDataManager::Instance(), "[]");
+        CharacterDataManager::Instance().Unload();
         ScreensFixture::TearDown();
     }
     // One slot of a tier-1 template with the given requirement.
@@ -88,9 +90,13 @@ TEST_F(FightClubSlot, ARacerTheRequirementRefusesEmptiesTheSlot) {
     EXPECT_EQ(slot->index(), 4);
     EXPECT_TRUE(slot->hasRequirements());
 
+    // The requirement reads the racer's row: a racer of row Star_1 meets it.
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "Star_1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30"}])");
     auto star = std::make_shared<CharacterItem>();
     star->ID = "Star_1";
     star->SSGroupID = "G1";
+    star->Form = CharacterDataManager::Instance().GetData("Star_1", true);
+    ASSERT_NE(star->Form, nullptr);
     auto other = std::make_shared<CharacterItem>();
     other->ID = "Other";
     ASSERT_TRUE(slot->SetWrestler(star));
