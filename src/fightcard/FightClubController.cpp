@@ -105,6 +105,8 @@ void Message(const char* title, const std::string& body) {
     }
 }
 
+// Everything sits between the top menu's bar (above y 720) and the bottom one (below y -800),
+// which stay over this screen.
 Engine::GameObject* BuildFightClub() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot(FightClubController::PREFAB_NAME, 10);
@@ -112,97 +114,97 @@ Engine::GameObject* BuildFightClub() {
     auto* screen = root->AddComponent<FightClubController>();
     screen->backgroundImages.emplace_back(background);
     Engine::Transform* at = root->transform();
-    screen->val_Timer.Reset(BlankText("Timer", at, {200, 860}, {560, 60}, 36));
-    screen->val_TierName.Reset(BlankText("TierName", at, {0, 770}, {700, 60}, 42));
+    screen->val_Timer.Reset(BlankText("Timer", at, {150, 660}, {260, 60}, 34));
+    screen->val_TierName.Reset(BlankText("TierName", at, {0, 590}, {700, 50}, 40));
     // The tier's reward on the left, the next tier's on the right.
-    Engine::GameObject* current = Box("CurrentReward", at, {-460, 760}, {140, 110});
-    screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 5}, {140, 60})->transform());
-    screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -40}, {140, 30}, 20));
-    Engine::GameObject* next = Box("NextReward", at, {460, 760}, {140, 110});
-    screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 5}, {140, 60})->transform());
-    screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -40}, {140, 30}, 20));
-    Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 45}, {140, 20});
+    Engine::GameObject* current = Box("CurrentReward", at, {-460, 575}, {140, 90});
+    screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 8}, {140, 50})->transform());
+    screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -32}, {140, 26}, 20));
+    Engine::GameObject* next = Box("NextReward", at, {460, 575}, {140, 90});
+    screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 8}, {140, 50})->transform());
+    screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -32}, {140, 26}, 20));
+    Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 36}, {140, 18});
     KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
     screen->nextRewardLabel.Reset(nextLabel);
     // The talent bar under the tier's name, from the row's least talent to its most.
-    Engine::GameObject* track = Box("ProgressTrack", at, {0, 732}, {540, 12});
+    Engine::GameObject* track = Box("ProgressTrack", at, {0, 548}, {540, 12});
     Paint(track, Engine::Color(0.2f, 0.2f, 0.3f));
     Engine::Image* fill = Paint(Fill("ProgressFill", track->transform()), Engine::Color(0.95f, 0.75f, 0.2f));
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     screen->progressFill.Reset(fill);
-    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 732}, {2, 12})->transform()));
-    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 732}, {2, 12})->transform()));
-    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 732}, {10, 26});
+    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 548}, {2, 12})->transform()));
+    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 548}, {2, 12})->transform()));
+    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 548}, {10, 26});
     Paint(marker, Engine::Color(1, 1, 1));
     screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
-    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 700}, {200, 50}, 28));
-    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 700}, {400, 60}, 36));
-    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 700}, {200, 50}, 28));
-    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 640}, {900, 50}, 28));
-    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 640}, {200, 50}, 28));
-    const float rows[FightClubLineup::kBuckets] = {420, 60, -300};
+    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 510}, {200, 44}, 28));
+    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 510}, {400, 50}, 34));
+    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 510}, {200, 44}, 28));
+    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 468}, {520, 40}, 26));
+    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 468}, {200, 40}, 26));
+    const float rows[FightClubLineup::kBuckets] = {290, -40, -370};
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
-        screen->bucketNameTexts[b].Reset(BlankText("BucketName", at, {0, rows[b] + 180}, {900, 50}, 32));
+        screen->bucketNameTexts[b].Reset(BlankText("BucketName", at, {0, rows[b] + 140}, {900, 40}, 30));
         screen->accentTexts.emplace_back(screen->bucketNameTexts[b]);
-        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", at, {0, rows[b] + 140}, {900, 40}, 24));
+        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", at, {0, rows[b] + 112}, {900, 28}, 22));
         screen->bladeGrids[b].Reset(Box("BladeGrid", at, {0, rows[b] - 20}, {1040, 290})->transform());
     }
-    screen->val_Status.Reset(BlankText("Status", at, {0, -520}, {900, 50}, 30));
-    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, -570}, {900, 50}, 30));
-    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -640}, {400, 60});
+    screen->val_Status.Reset(BlankText("Status", at, {-200, -560}, {560, 40}, 26));
+    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {330, -560}, {340, 40}, 26));
+    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -645}, {400, 44});
     screen->freePlayGroup.Reset(freePlays);
-    screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 60}, 28));
-    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -640}, {400, 60});
+    screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 44}, 26));
+    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -645}, {400, 44});
     screen->ticketGroup.Reset(tickets);
-    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-40, 0}, {320, 60}, 28));
-    KeyButton("TicketHelpButton", tickets->transform(), {170, 0}, {60, 60}, "?", screen, "OnClickTicketHelp");
+    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-35, 0}, {320, 44}, 26));
+    KeyButton("TicketHelpButton", tickets->transform(), {170, 0}, {56, 44}, "?", screen, "OnClickTicketHelp");
     screen->toolTipAnchor.Reset(tickets);
-    Engine::GameObject* join = Box("JoinGroup", at, {0, -760}, {1000, 150});
+    Engine::GameObject* join = Box("JoinGroup", at, {0, -745}, {1000, 120});
     screen->joinGroup.Reset(join);
-    screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 140}, "!!FC_JOIN", screen, "OnClickJoin"));
+    screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN", screen, "OnClickJoin"));
     screen->freeJoinButton.Reset(
-        KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 140}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
+        KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
     screen->autoFillButton.Reset(
-        KeyButton("AutoFillButton", at, {-250, -760}, {420, 140}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
-    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -760}, {420, 140}, "!!FC_QUIT", screen, "OnClickQuit"));
+        KeyButton("AutoFillButton", at, {-250, -745}, {420, 110}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
+    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -745}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
     screen->continueButton.Reset(
-        KeyButton("ContinueButton", at, {250, -760}, {420, 140}, "!!FC_CONTINUE", screen, "OnClickContinue"));
-    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-200, -880}, {560, 70});
+        KeyButton("ContinueButton", at, {250, -745}, {420, 110}, "!!FC_CONTINUE", screen, "OnClickContinue"));
+    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-250, -602}, {500, 40});
     screen->simEventProgressGroup.Reset(simProgress);
-    screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {560, 60}, 26));
-    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {300, -880}, {380, 70});
+    screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {500, 40}, 24));
+    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {250, -602}, {400, 40});
     screen->simsAvailableGroup.Reset(sims);
-    screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {380, 60}, 26));
+    screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {400, 40}, 24));
     screen->simEventButton.Reset(
-        KeyButton("SimEventButton", at, {0, -880}, {420, 90}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
+        KeyButton("SimEventButton", at, {0, -602}, {360, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
     for (int k = 0; k < 6; ++k) {
-        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {-375.0f + 150.0f * float(k), -930}, {140, 44}, 24));
+        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 468}, {40, 40}, 22));
     }
-    KeyButton("HelpButton", at, {-250, 860}, {120, 100}, "?", screen, "OnClickHelp");
-    KeyButton("RewardsButton", at, {380, 860}, {260, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
-    KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
+    KeyButton("HelpButton", at, {-250, 660}, {120, 100}, "?", screen, "OnClickHelp");
+    KeyButton("RewardsButton", at, {410, 660}, {220, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
+    KeyButton("BackButton", at, {-420, 660}, {180, 100}, "!!BACK", screen, "Back");
     // The feud's own objects, shown only over a feud.
     Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
     screen->feudGroup.Reset(feud);
     Engine::Transform* f = feud->transform();
-    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 930}, {700, 50}, 32));
-    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {100, 860}, {240, 60}, 28));
-    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {300, 860}, {200, 60}, 28));
-    screen->val_MemberName.Reset(BlankText("MemberName", f, {-200, 580}, {500, 50}, 28));
-    screen->val_WarScore.Reset(BlankText("WarScore", f, {250, 580}, {300, 50}, 28));
-    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 520}, {1000, 60});
+    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 590}, {700, 50}, 32));
+    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {60, 660}, {180, 60}, 26));
+    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {220, 660}, {140, 60}, 26));
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 548}, {460, 40}, 26));
+    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 548}, {300, 40}, 26));
+    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 510}, {1000, 50});
     screen->feudSetupHeader.Reset(setup);
     screen->val_CurrentMultiplier.Reset(BlankText("CurrentMultiplier", setup->transform(), {-400, 0}, {160, 60}, 28));
     screen->val_FeudPower.Reset(BlankText("FeudPower", setup->transform(), {-150, 0}, {260, 60}, 28));
     screen->val_NextPower.Reset(BlankText("NextPower", setup->transform(), {170, 0}, {380, 60}, 24));
     screen->val_NextMultiplier.Reset(BlankText("NextMultiplier", setup->transform(), {420, 0}, {160, 60}, 28));
-    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 520}, {1000, 60});
+    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 510}, {1000, 50});
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
-    screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -760}, {420, 140}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
-    KeyButton("FeudHelpButton", f, {420, 930}, {120, 90}, "?", screen, "OnClickHelpFeud");
+    screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -745}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
+    KeyButton("FeudHelpButton", f, {-110, 660}, {100, 90}, "?", screen, "OnClickHelpFeud");
     feud->SetActive(false);
     return root;
 }
@@ -273,6 +275,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         OpenFeudMode(*info);
     } else if (currentFightCard) {
         UIUtils::SetShown(feudGroup, false);
+        UIUtils::SetShown(val_TotalTalent, true);
         FightCard& card = *currentFightCard;
         if (!card.Joined()) {
             // A new run starts against undamaged opponents and without the last run's first clears.

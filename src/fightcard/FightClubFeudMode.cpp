@@ -178,6 +178,7 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
     }
     isViewOnly = CheckIfJoined();
     UIUtils::SetShown(feudGroup, true);
+    UIUtils::SetShown(val_TotalTalent, false); // the feud's power text shows the total
     UIUtils::SetShown(joinGroup, false);
     UIUtils::SetShown(quitButton, false);
     UIUtils::SetShown(continueButton, false);
