@@ -167,6 +167,18 @@ std::string FightCardCharacterTileScript::RequirementNames() const {
     return joined;
 }
 
+void FightCardCharacterTileScript::AddRosterPickFilter(UIScreen::ScreenInfo& info, const FightCardSlotRequirement* req,
+                                                       const CharacterPtr& current) {
+    if (req && req->SuperStarID && !req->SuperStarID->empty()) {
+        info.Add("RequiredSS", *req->SuperStarID);
+    } else if (req && !req->EraGroupIDs.empty()) {
+        info.Add("RequiredSSMulti", req->EraGroupIDs);
+    }
+    if (current) {
+        info.Add("Current", current->ID);
+    }
+}
+
 bool FightCardCharacterTileScript::CanSetWrestler(const CharacterPtr& wrestler) const {
     if (!wrestler || !fightCardReqData) {
         return true;
@@ -241,6 +253,11 @@ void FightCardCharacterTileScript::FightCardSelectWrestler(const std::vector<std
                 info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::lootConfirm);
                 info->Add("reqString", RequirementNames());
                 UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+            } else if (lineup->IsFeudMode()) {
+                auto info = std::make_shared<UIScreen::ScreenInfo>();
+                info->Add("modalMode", 2); // the feud modal's loot notice
+                info->Add("reqString", RequirementNames());
+                UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
             }
             return;
         }
@@ -256,14 +273,7 @@ void FightCardCharacterTileScript::FightCardSelectWrestler(const std::vector<std
     if (!assigned.empty()) {
         info->Add("AssignedSS", assigned);
     }
-    if (fightCardReqData && fightCardReqData->SuperStarID && !fightCardReqData->SuperStarID->empty()) {
-        info->Add("RequiredSS", *fightCardReqData->SuperStarID);
-    } else if (fightCardReqData && !fightCardReqData->EraGroupIDs.empty()) {
-        info->Add("RequiredSSMulti", fightCardReqData->EraGroupIDs);
-    }
-    if (Wrestler) {
-        info->Add("Current", Wrestler->ID);
-    }
+    AddRosterPickFilter(*info, fightCardReqData, Wrestler);
     Engine::Ref<FightCardCharacterTileScript> self(this);
     info->Add("wrestlerSelector", RosterInventoryController::OnWrestlerSelect([self](const CharacterPtr& picked) {
                   if (self) {

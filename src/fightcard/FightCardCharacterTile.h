@@ -10,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "ui/screens/UIScreen.h"
 
 namespace Engine {
 class GameObject;
@@ -48,6 +49,10 @@ public:
     void ShowRequiredInfoFightCard();
     bool hasRequiredInfoFightCard() const;
     bool CanSetWrestler(const CharacterPtr& wrestler) const;
+    // The roster pick's filter for a slot: its required superstar or categories, and the racer
+    // placed now.
+    static void AddRosterPickFilter(UIScreen::ScreenInfo& info, const FightCardSlotRequirement* req,
+                                    const CharacterPtr& current);
     // The requirement's names for the notice of a slot no owned character meets.
     std::string RequirementNames() const;
 

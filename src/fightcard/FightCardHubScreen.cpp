@@ -425,8 +425,14 @@ void FightCardRewardsScreen::RaiseFightCardRewards(const std::shared_ptr<FightCa
 }
 
 Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
-    // One screen for both callers: the pre-join hub passes the card as "infoFightCard", the
-    // lineup screen as "currentFightCard" with the tier to preview.
+    // One screen for both callers: the pre-join hub passes the card as "infoFightCard" and gets
+    // the tier browser; the lineup screen passes it as "currentFightCard" and gets the match
+    // tiles with their progress.
+    popupMode = info && info->KeyExists(kCurrentFightCard);
+    if (popupMode) {
+        co_await PopupPush(std::move(info));
+        co_return;
+    }
     card = nullptr;
     for (const char* key : {FightCardHubScreen::infoFightCard, kCurrentFightCard}) {
         if (!card && info && info->KeyExists(key)) {
@@ -573,12 +579,20 @@ Engine::Routine FightCardRewardsScreen::SwitchTier(int tierIndex) {
 }
 
 void FightCardRewardsScreen::OnClickNext() {
+    if (popupMode) {
+        Page(1);
+        return;
+    }
     if (card && !card->Tiers.empty()) {
         SwitchTo((currentTierIndex + 1) % int(card->Tiers.size()));
     }
 }
 
 void FightCardRewardsScreen::OnClickPrev() {
+    if (popupMode) {
+        Page(-1);
+        return;
+    }
     if (card && !card->Tiers.empty()) {
         const int n = int(card->Tiers.size());
         SwitchTo((currentTierIndex - 1 + n) % n);

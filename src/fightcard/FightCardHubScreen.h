@@ -3,6 +3,7 @@
 // buttons to make or edit that lineup, to view every reward and to join. The join spends nothing
 // on the client: the server takes the free play or the ticket.
 #pragma once
+#include "fightcard/FightClubRewardsTile.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,7 +106,34 @@ public:
     Engine::Ref<UITweenController> switchStartTween, switchFinishTween;
 
     static void RaiseFightCardRewards(const std::shared_ptr<FightCard>& fightCard);
+    // The lineup's popup: the card under "currentFightCard", optionally the tier to preview and
+    // the match to scroll to (which also stops the progress animation).
+    static void Show(const std::shared_ptr<FightCard>& fightCard, int tierPreview = 0, int questIndexPreview = -1);
     static void RegisterTemplate();
+
+    // ---- the lineup's popup: match tiles, their states, paging and the progress animation ------
+    static constexpr const char* kTierPreview = "tierPreview";
+    static constexpr const char* kQuestIndexPreview = "questIndexPreview";
+    bool popupMode = false;
+    std::vector<Engine::Ref<FightClubRewardsTileScript>> mTiles;
+    std::vector<Engine::Ref<FightClubRewardsTileScript>> mActiveTiles;
+    int mRewardCurrentUnlockedIndex = -1;
+    int mCurrentTier = 1;
+    int mCurrentRewardsDataIndex = 0;
+    int mFocusIndex = -1;
+    bool bRewardPreview = false;
+    void PopulateTiles(int rowIndex);
+    // Where the focus scroll ends (normalised) and how long it takes, for a match of a column.
+    struct FocusScroll {
+        float endPos = 0;
+        float duration = 0;
+    };
+    static FocusScroll FocusScrollFor(int index, int tileCount);
+    // The fill a tile of the progress animation runs to: the next match's quarter at the top
+    // unless every match was won.
+    static float AnimationFill(int i, int unlockedIndex, int animatedCount);
+    // The tier row after paging by step, wrapping round.
+    static int PagedRow(int row, int step, int rows);
     // Seconds the auto-scroll takes from one end of the column to the other.
     static float AutoScrollDuration(float from, float target, int tierRows);
 
@@ -118,6 +146,11 @@ public:
     void OnDestroy() override;
 
 private:
+    Engine::Routine PopupPush(InfoPtr info);
+    Engine::Routine ProgressAnimation();
+    Engine::Routine FocusOn(int index);
+    void Page(int step);
+    Engine::RoutineHandle progressCo_, focusCo_;
     void SwitchTo(int tierIndex);
     Engine::Routine AutoScroll(float target);
     Engine::Routine SwitchTier(int tierIndex);

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "campaign/screens/LootInfoController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
+#include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -25,17 +30,25 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
+#include "fightcard/FightClubRulesScript.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
+#include "session/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "teams/CharacterLoadoutItem.h"
 #include "teams/healing/HealingManager.h"
 #include "engine/util/Format.h"
+#include "engine/util/HSVColorUtility.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -50,6 +63,11 @@ namespace {
     Register<FightClubController>("OnClickContinue", &FightClubController::OnClickContinue);
     Register<FightClubController>("OnClickViewRewards", &FightClubController::OnClickViewRewards);
     Register<FightClubController>("Back", &FightClubController::Back);
+    Register<FightClubController>("OnClickHelp", &FightClubController::OnClickHelp);
+    Register<FightClubController>("OnClickTicketHelp", &FightClubController::OnClickTicketHelp);
+    Register<FightClubController>("OnSimEventClicked", &FightClubController::OnSimEventClicked);
+    Register<FightClubController>("OnClickSave", &FightClubController::OnClickSave);
+    Register<FightClubController>("OnClickHelpFeud", &FightClubController::OnClickHelpFeud);
     return true;
 }();
 
@@ -87,45 +105,107 @@ void Message(const char* title, const std::string& body) {
     }
 }
 
+// Everything sits between the top menu's bar (above y 720) and the bottom one (below y -800),
+// which stay over this screen.
 Engine::GameObject* BuildFightClub() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot(FightClubController::PREFAB_NAME, 10);
-    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.06f, 0.16f));
+    Engine::Image* background = Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.06f, 0.16f));
     auto* screen = root->AddComponent<FightClubController>();
+    screen->backgroundImages.emplace_back(background);
     Engine::Transform* at = root->transform();
-    screen->val_Timer.Reset(BlankText("Timer", at, {200, 860}, {560, 60}, 36));
-    screen->val_TierName.Reset(BlankText("TierName", at, {0, 770}, {900, 60}, 42));
-    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 700}, {200, 50}, 28));
-    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 700}, {400, 60}, 36));
-    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 700}, {200, 50}, 28));
-    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 640}, {900, 50}, 28));
-    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 640}, {200, 50}, 28));
-    const float rows[FightClubLineup::kBuckets] = {420, 60, -300};
+    screen->val_Timer.Reset(BlankText("Timer", at, {150, 660}, {260, 60}, 34));
+    screen->val_TierName.Reset(BlankText("TierName", at, {0, 590}, {700, 50}, 40));
+    // The tier's reward on the left, the next tier's on the right.
+    Engine::GameObject* current = Box("CurrentReward", at, {-460, 575}, {140, 90});
+    screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 8}, {140, 50})->transform());
+    screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -32}, {140, 26}, 20));
+    Engine::GameObject* next = Box("NextReward", at, {460, 575}, {140, 90});
+    screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 8}, {140, 50})->transform());
+    screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -32}, {140, 26}, 20));
+    Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 36}, {140, 18});
+    KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
+    screen->nextRewardLabel.Reset(nextLabel);
+    // The talent bar under the tier's name, from the row's least talent to its most.
+    Engine::GameObject* track = Box("ProgressTrack", at, {0, 548}, {540, 12});
+    Paint(track, Engine::Color(0.2f, 0.2f, 0.3f));
+    Engine::Image* fill = Paint(Fill("ProgressFill", track->transform()), Engine::Color(0.95f, 0.75f, 0.2f));
+    fill->type = Engine::Image::Type::Filled;
+    fill->fillMethod = Engine::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.0f);
+    screen->progressFill.Reset(fill);
+    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 548}, {2, 12})->transform()));
+    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 548}, {2, 12})->transform()));
+    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 548}, {10, 26});
+    Paint(marker, Engine::Color(1, 1, 1));
+    screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
+    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 510}, {200, 44}, 28));
+    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 510}, {400, 50}, 34));
+    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 510}, {200, 44}, 28));
+    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 468}, {520, 40}, 26));
+    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 468}, {200, 40}, 26));
+    const float rows[FightClubLineup::kBuckets] = {290, -40, -370};
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
-        screen->bucketNameTexts[b].Reset(BlankText("BucketName", at, {0, rows[b] + 180}, {900, 50}, 32));
-        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", at, {0, rows[b] + 140}, {900, 40}, 24));
+        screen->bucketNameTexts[b].Reset(BlankText("BucketName", at, {0, rows[b] + 140}, {900, 40}, 30));
+        screen->accentTexts.emplace_back(screen->bucketNameTexts[b]);
+        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", at, {0, rows[b] + 112}, {900, 28}, 22));
         screen->bladeGrids[b].Reset(Box("BladeGrid", at, {0, rows[b] - 20}, {1040, 290})->transform());
     }
-    screen->val_Status.Reset(BlankText("Status", at, {0, -520}, {900, 50}, 30));
-    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, -570}, {900, 50}, 30));
-    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -640}, {400, 60});
+    screen->val_Status.Reset(BlankText("Status", at, {-200, -560}, {560, 40}, 26));
+    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {330, -560}, {340, 40}, 26));
+    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -645}, {400, 44});
     screen->freePlayGroup.Reset(freePlays);
-    screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 60}, 28));
-    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -640}, {400, 60});
+    screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 44}, 26));
+    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -645}, {400, 44});
     screen->ticketGroup.Reset(tickets);
-    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {0, 0}, {400, 60}, 28));
-    Engine::GameObject* join = Box("JoinGroup", at, {0, -760}, {1000, 150});
+    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-35, 0}, {320, 44}, 26));
+    KeyButton("TicketHelpButton", tickets->transform(), {170, 0}, {56, 44}, "?", screen, "OnClickTicketHelp");
+    screen->toolTipAnchor.Reset(tickets);
+    Engine::GameObject* join = Box("JoinGroup", at, {0, -745}, {1000, 120});
     screen->joinGroup.Reset(join);
-    screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 140}, "!!FC_JOIN", screen, "OnClickJoin"));
+    screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN", screen, "OnClickJoin"));
     screen->freeJoinButton.Reset(
-        KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 140}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
+        KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
     screen->autoFillButton.Reset(
-        KeyButton("AutoFillButton", at, {-250, -760}, {420, 140}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
-    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -760}, {420, 140}, "!!FC_QUIT", screen, "OnClickQuit"));
+        KeyButton("AutoFillButton", at, {-250, -745}, {420, 110}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
+    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -745}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
     screen->continueButton.Reset(
-        KeyButton("ContinueButton", at, {250, -760}, {420, 140}, "!!FC_CONTINUE", screen, "OnClickContinue"));
-    KeyButton("RewardsButton", at, {380, 860}, {260, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
-    KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
+        KeyButton("ContinueButton", at, {250, -745}, {420, 110}, "!!FC_CONTINUE", screen, "OnClickContinue"));
+    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-250, -602}, {500, 40});
+    screen->simEventProgressGroup.Reset(simProgress);
+    screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {500, 40}, 24));
+    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {250, -602}, {400, 40});
+    screen->simsAvailableGroup.Reset(sims);
+    screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {400, 40}, 24));
+    screen->simEventButton.Reset(
+        KeyButton("SimEventButton", at, {0, -602}, {360, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
+    for (int k = 0; k < 6; ++k) {
+        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 468}, {40, 40}, 22));
+    }
+    KeyButton("HelpButton", at, {-250, 660}, {120, 100}, "?", screen, "OnClickHelp");
+    KeyButton("RewardsButton", at, {410, 660}, {220, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
+    KeyButton("BackButton", at, {-420, 660}, {180, 100}, "!!BACK", screen, "Back");
+    // The feud's own objects, shown only over a feud.
+    Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
+    screen->feudGroup.Reset(feud);
+    Engine::Transform* f = feud->transform();
+    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 590}, {700, 50}, 32));
+    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {60, 660}, {180, 60}, 26));
+    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {220, 660}, {140, 60}, 26));
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 548}, {460, 40}, 26));
+    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 548}, {300, 40}, 26));
+    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 510}, {1000, 50});
+    screen->feudSetupHeader.Reset(setup);
+    screen->val_CurrentMultiplier.Reset(BlankText("CurrentMultiplier", setup->transform(), {-400, 0}, {160, 60}, 28));
+    screen->val_FeudPower.Reset(BlankText("FeudPower", setup->transform(), {-150, 0}, {260, 60}, 28));
+    screen->val_NextPower.Reset(BlankText("NextPower", setup->transform(), {170, 0}, {380, 60}, 24));
+    screen->val_NextMultiplier.Reset(BlankText("NextMultiplier", setup->transform(), {420, 0}, {160, 60}, 28));
+    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 510}, {1000, 50});
+    screen->feudBattleHeader.Reset(battle);
+    screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
+    screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -745}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
+    KeyButton("FeudHelpButton", f, {-110, 660}, {100, 90}, "?", screen, "OnClickHelpFeud");
+    feud->SetActive(false);
     return root;
 }
 
@@ -133,13 +213,27 @@ Engine::GameObject* BuildFightClub() {
 
 // ---- registration and opening -------------------------------------------------------------------
 
+namespace {
+Engine::Color WithValue(Engine::Color c, float value) {
+    float h = 0, sat = 0, v = 0;
+    HSVColorUtility::RGBToHSV(c, h, sat, v);
+    return HSVColorUtility::HSVToRGB(h, sat, value, c.a);
+}
+} // namespace
+
+Engine::Color FightClubController::GetFightCardAccentColor(Engine::Color c) { return WithValue(c, 0.9f); }
+
+Engine::Color FightClubController::GetFightCardBackgroundColor(Engine::Color c) { return WithValue(c, 0.1f); }
+
 void FightClubController::RegisterTemplate() {
     if (!Engine::Resources::HasTemplate(kTemplatePath)) {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildFightClub);
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+    UIPrefabs::Paths.try_emplace(FEUD_PREFAB_NAME, kTemplatePath);
     FightClubModalsScript::RegisterTemplate();
     FightClubResultsScript::RegisterTemplate();
+    FightClubRulesScript::RegisterTemplate();
 }
 
 void FightClubController::PushFightClub(const std::shared_ptr<FightCard>& card) {
@@ -153,10 +247,35 @@ void FightClubController::PushFightClub(const std::shared_ptr<FightCard>& card) 
 }
 
 Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
+    // The manager keeps this screen between openings, for cards and feuds alike: each opening
+    // starts from nothing, with tiles made for its own buckets.
     isLeaveAlreadyConfirmed = false;
     mWrestlers.clear();
+    for (auto& tile : mWrestlerBladeScripts) {
+        if (tile) {
+            Engine::Object::Destroy(tile->gameObject());
+        }
+    }
+    mWrestlerBladeScripts.clear();
+    ffMemberId.clear();
+    ffMemberIsPlayer = false;
+    ffWrestlerTeams.clear();
+    cardTitleString.clear();
+    isViewOnly = false;
+    navAway = false;
+    isAutofill = false;
+    lastKnownTalent = 0;
+    mCurrentTier = 1;
+    rewardTier_ = loggedTier_ = loggedTalent_ = -1;
+    SubscribeCharacters(true);
     currentFightCard = info ? info->TryGet<std::shared_ptr<FightCard>>(kFightCardKey) : nullptr;
-    if (currentFightCard) {
+    currentFactionFeud = info ? info->TryGet<std::shared_ptr<FactionFeudData>>(kFeudKey) : nullptr;
+    if (currentFactionFeud) {
+        currentFightCard = nullptr;
+        OpenFeudMode(*info);
+    } else if (currentFightCard) {
+        UIUtils::SetShown(feudGroup, false);
+        UIUtils::SetShown(val_TotalTalent, true);
         FightCard& card = *currentFightCard;
         if (!card.Joined()) {
             // A new run starts against undamaged opponents and without the last run's first clears.
@@ -168,6 +287,19 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
                         dict->erase("clearfirsttime");
                     }
                 }
+            }
+        }
+        theme = FightClubTheme{card.Data->PrimaryColor_1, card.Data->PrimaryColor_2, card.Data->SecondaryColor_1,
+                               card.Data->SecondaryColor_2};
+        // The card's colours where its row gives them; a feud keeps the layout's own.
+        for (const auto& image : backgroundImages) {
+            if (image && theme.primary1.a > 0) {
+                image->SetColor(GetFightCardBackgroundColor(theme.primary1));
+            }
+        }
+        for (const auto& text : accentTexts) {
+            if (text && theme.secondary1.a > 0) {
+                text->SetColor(GetFightCardAccentColor(theme.secondary1));
             }
         }
         mBucketData.AssignTemplates(card.Slots);
@@ -183,6 +315,13 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         RefreshTicketCount();
         StopRoutine(timerCo_);
         timerCo_ = StartRoutine(DoFightCardUpdate(), "DoFightCardUpdate");
+        // The first visit explains the rules once.
+        if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData &&
+            !PlayerInfoScript::Instance()->SaveData.PlayerData->GauntletRulesFirstTime) {
+            PlayerInfoScript::Instance()->SaveData.PlayerData->GauntletRulesFirstTime = true;
+            PlayerInfoScript::Instance()->SaveQF();
+            FightClubRulesScript::Show();
+        }
         if (card.CheckAllWrestlersInjured() ||
             (card.League && card.GetNextUnlockedQuestIndex() >= int(card.League->Quests.size()))) {
             FightClubResultsScript::WaitAndShow(currentFightCard, false);
@@ -191,27 +330,64 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     PopulateBlades();
     UpdateBuckets();
     changesMade = false;
+    if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && (currentFightCard || currentFactionFeud)) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_fight_card", "", "");
+    }
+    if (currentFactionFeud) {
+        Engine::Journey::Log("fightclub feud open " + ffMemberId + " editable=" + (TilesClickable() ? "1" : "0") +
+                             " slots " + std::to_string(mBucketData.SlotCount()) + " filled " +
+                             std::to_string(FilledCount()));
+    } else {
     Engine::Journey::Log("fightclub open " + LeagueOf(currentFightCard.get()) + " joined=" +
                          (currentFightCard && currentFightCard->Joined() ? "1" : "0") + " slots " +
                          std::to_string(mBucketData.SlotCount()) + " filled " + std::to_string(FilledCount()) + "/" +
                          std::to_string(RequiredCount()));
+    }
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
 Engine::Routine FightClubController::PopRoutine() {
     SetInputLock(false);
+    SubscribeCharacters(false);
     StopRoutine(autoFillCo_);
     StopRoutine(timerCo_);
+    StopRoutine(feudTimerCo_);
     co_await UIScreen::PopRoutine();
 }
 
 void FightClubController::OnDestroy() {
     SetInputLock(false);
+    SubscribeCharacters(false);
     UIScreen::OnDestroy();
+}
+
+void FightClubController::PostPush() {
+    UIScreen::PostPush();
+    if (TopMenuController::HasInstance()) {
+        // Hard currency, campaign energy, the card's tickets, sims and soft currency.
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, false, false, true, true, false, "", true);
+    }
 }
 
 void FightClubController::OnFocus() {
     UIScreen::OnFocus();
+    if (GlobalBGScreenFadeController::HasInstance() && (currentFightCard || currentFactionFeud)) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground(IsFeudMode() ? "UI/Backgrounds/BG_FeudMap"
+                                                                                : "UI/Backgrounds/BG_Clouds");
+    }
+    if (TopMenuController::HasInstance()) {
+        // Hard currency, campaign and event energy, the card's tickets and soft currency.
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, false, true, true, false, false, "", true);
+    }
+    if (IsFeudMode()) {
+        RedrawFactionFeudData();
+        if (!IsFeudMode() || !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != this) {
+            return;
+        }
+        PopulateBlades();
+        UpdateBuckets();
+        return;
+    }
     if (!currentFightCard) {
         return;
     }
@@ -219,17 +395,70 @@ void FightClubController::OnFocus() {
     RefreshTicketCount();
     PopulateBlades();
     UpdateBuckets();
+    // Back from a race, the matches won have moved on.
+    RefreshReward();
+}
+
+void FightClubController::SubscribeCharacters(bool on) {
+    QFResourceData* resources = Economy::Resources();
+    if (characterToken_ != 0) {
+        if (resources) {
+            resources->onCharacterUpdated.Unsubscribe(characterToken_);
+        }
+        characterToken_ = 0;
+    }
+    if (on && resources) {
+        Engine::Ref<FightClubController> self(this);
+        characterToken_ = resources->onCharacterUpdated.Subscribe([self](CharacterItem* changed) {
+            if (self) {
+                self->OnWrestlerUpdated(changed);
+            }
+        });
+    }
+}
+
+void FightClubController::OnWrestlerUpdated(CharacterItem* changed) {
+    const QFResourceData* resources = Economy::Resources();
+    if (!changed || !resources) {
+        return;
+    }
+    CharacterPtr owned;
+    for (const auto& c : resources->Characters) {
+        if (c.get() == changed) {
+            owned = c;
+        }
+    }
+    if (!owned) {
+        return;
+    }
+    for (std::size_t s = 0; s < mWrestlerBladeScripts.size(); ++s) {
+        auto& tile = mWrestlerBladeScripts[s];
+        if (tile && tile->Wrestler && !owned->SSGroupID.empty() && tile->Wrestler->SSGroupID == owned->SSGroupID) {
+            tile->Populate(owned, false, int(s), false, mBucketData.RequirementAt(int(s)));
+            UpdateBuckets();
+            return;
+        }
+    }
 }
 
 // ---- lineup -------------------------------------------------------------------------------------
 
 void FightClubController::PopulateBlades() {
-    if (currentFightCard && currentFightCard->Loadout()) {
+    if (IsFeudMode()) {
+        // Team b fills bucket b; a team shorter than its bucket leaves the rest empty.
+        mWrestlers.assign(std::size_t(mBucketData.SlotCount()), nullptr);
+        for (std::size_t b = 0; b < FightClubLineup::kBuckets && b < ffWrestlerTeams.size(); ++b) {
+            const auto& bucket = mBucketData.buckets[b];
+            for (int k = 0; k < bucket.SlotLength() && std::size_t(k) < ffWrestlerTeams[b].size(); ++k) {
+                mWrestlers[std::size_t(bucket.slotStartIndex + k)] = ffWrestlerTeams[b][std::size_t(k)];
+            }
+        }
+    } else if (currentFightCard && currentFightCard->Loadout()) {
         mWrestlers = currentFightCard->Characters();
     }
     // A server lineup shorter than the buckets is padded, so every slot has its entry.
     mWrestlers = mBucketData.PaddedLineup(mWrestlers);
-    const bool open = currentFightCard && !currentFightCard->Joined();
+    const bool open = TilesClickable();
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
         const auto& bucket = mBucketData.buckets[b];
         UIUtils::SetText(bucketNameTexts[b], bucket.templateData ? Upper(OrvCore::OrvLocalization::Get(bucket.templateData->Title)) : "");
@@ -258,7 +487,12 @@ int FightClubController::FilledCount() const {
     return n;
 }
 
-int FightClubController::RequiredCount() const { return currentFightCard ? currentFightCard->Data->MinSuperstarsRequired : 0; }
+int FightClubController::RequiredCount() const {
+    if (currentFactionFeud) {
+        return currentFactionFeud->MinSuperstarsRequired;
+    }
+    return currentFightCard ? currentFightCard->Data->MinSuperstarsRequired : 0;
+}
 
 void FightClubController::UpdateBuckets() {
     const QFResourceData* resources = Economy::Resources();
@@ -271,8 +505,9 @@ void FightClubController::UpdateBuckets() {
                 continue;
             }
             auto& tile = mWrestlerBladeScripts[s];
-            if (tile->Wrestler && resources) {
+            if (tile->Wrestler && resources && (!IsFeudMode() || ffMemberIsPlayer)) {
                 // The player's own instance of that superstar; none once it is no longer owned.
+                // Another feud member's lineup shows that member's racers as they are.
                 tile->Wrestler = OwnedInstance(*resources, *tile->Wrestler);
             }
             if (tile->Wrestler) {
@@ -283,6 +518,19 @@ void FightClubController::UpdateBuckets() {
         bucket.needUpdate = false;
     }
     int total = GetCurrentTotalTalent();
+    // The placed racers by class.
+    std::vector<int> classes(ownClassTexts.size(), 0);
+    for (const auto& tile : mWrestlerBladeScripts) {
+        if (tile && tile->Wrestler) {
+            const int k = ClassIndex(tile->Wrestler->GetMainGemType());
+            if (k >= 0 && std::size_t(k) < classes.size()) {
+                ++classes[std::size_t(k)];
+            }
+        }
+    }
+    for (std::size_t k = 0; k < classes.size(); ++k) {
+        UIUtils::SetText(ownClassTexts[k], std::to_string(classes[k]));
+    }
     const FightCardTierData* row = nullptr;
     if (currentFightCard) {
         if (const int recorded = currentFightCard->TotalTalent(); recorded > 0) {
@@ -290,6 +538,18 @@ void FightClubController::UpdateBuckets() {
         }
         UIUtils::SetText(val_TotalTalent, std::to_string(total));
         row = FightClubLineup::TierRowFor(currentFightCard->Tiers, total);
+        if (row) {
+            const float f = TierProgress(*row, total);
+            if (progressFill) {
+                progressFill->SetFillAmount(f);
+            }
+            if (talentMarker && leftLimitMarker && rightLimitMarker) {
+                const Engine::Vector2 left = leftLimitMarker->anchoredPosition(), right = rightLimitMarker->anchoredPosition();
+                Engine::Vector2 at = talentMarker->anchoredPosition();
+                at.x = left.x + (right.x - left.x) * f;
+                talentMarker->SetAnchoredPosition(at);
+            }
+        }
         UIUtils::SetText(val_NextTier, row ? Replace(OrvCore::OrvLocalization::Get("!!FC_NEXT_RWEARD_TIER_AT"), "<val1>",
                                             std::to_string(row->MaxTalent + 1))
                                   : std::string());
@@ -297,6 +557,17 @@ void FightClubController::UpdateBuckets() {
     if (total > 0) {
         changesMade = true;
         lastKnownTalent = total;
+    }
+    if (IsFeudMode()) {
+        UpdateFeudMultipliers(total);
+        UIUtils::SetText(val_TotalTalent, std::to_string(total));
+        const int required = RequiredCount(), filled = FilledCount();
+        UIUtils::SetText(val_HeadCount, filled < required ? std::to_string(filled) + " / " + std::to_string(required) : "");
+        UIUtils::SetText(val_Status, filled < required ? Replace(OrvCore::OrvLocalization::Get("!!FC_ADD_MORE_GANTREKS"),
+                                                                "<val1>", std::to_string(required - filled))
+                                                        : std::string());
+        InitFactionFeudButtons();
+        return;
     }
     UpdateTierCount(row);
     if (mCurrentTier != loggedTier_ || total != loggedTalent_) {
@@ -335,15 +606,90 @@ void FightClubController::UpdateTierCount(const FightCardTierData* row) {
         UIUtils::SetShown(freePlayGroup, false);
         UIUtils::SetShown(ticketGroup, false);
     }
-    // Matches won: the card's next match while joined.
-    mRewardCurrentUnlockedIndex = joined ? currentFightCard->GetNextUnlockedQuestIndex() : 0;
-    UIUtils::SetText(val_MatchesWon, OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " +
-                                std::to_string(mRewardCurrentUnlockedIndex));
+    // The rewards follow the tier.
+    if (mCurrentTier != rewardTier_) {
+        RefreshReward();
+    }
     // Join only with enough racers.
     if (!joined) {
         UIUtils::SetShown(joinGroup, filled >= required);
         UIUtils::SetShown(autoFillButton, true);
     }
+    UpdateSimEvent(filled >= required);
+}
+
+float FightClubController::TierProgress(const FightCardTierData& row, int total) {
+    if (row.MaxTalent <= row.MinTalent) {
+        return total >= row.MaxTalent ? 1.0f : 0.0f;
+    }
+    return std::clamp(float(total - row.MinTalent) / float(row.MaxTalent - row.MinTalent), 0.0f, 1.0f);
+}
+
+int FightClubController::ClassIndex(GemType gem) {
+    switch (gem) {
+    case GemType::Black: return 0;
+    case GemType::Purple: return 1;
+    case GemType::Green: return 2;
+    case GemType::Red: return 3;
+    case GemType::Blue: return 4;
+    case GemType::Yellow: return 5;
+    default: return -1;
+    }
+}
+
+FightClubController::SimEventView FightClubController::SimEventState(int earned, int total, int sims) {
+    SimEventView view;
+    if (earned >= 1 && earned <= total - 1) {
+        view.progress = true;
+        view.sims = sims > 0;
+    } else {
+        view.button = total > 0 && earned == total;
+    }
+    return view;
+}
+
+void FightClubController::UpdateSimEvent(bool enough) {
+    UIUtils::SetShown(simEventProgressGroup, false);
+    UIUtils::SetShown(simsAvailableGroup, false);
+    UIUtils::SetShown(simEventButton, false);
+    if (!enough || !currentFightCard || currentFightCard->Joined() || !simEventProgressGroup ||
+        !PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    auto& progress = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
+    int total = 0, earned = 0;
+    progress.GetLeagueQuestStarsEarnedRate(FightCard::difficulty, currentFightCard->League, total, earned, true);
+    const int sims = progress.GetSimCount(currentFightCard->League, FightCard::difficulty);
+    const SimEventView view = SimEventState(earned, total, sims);
+    UIUtils::SetShown(simEventProgressGroup, view.progress);
+    UIUtils::SetShown(simsAvailableGroup, view.sims);
+    UIUtils::SetShown(simEventButton, view.button);
+    if (view.progress) {
+        UIUtils::SetText(val_SimEventProgress, Engine::Format(OrvCore::OrvLocalization::Get("!!SIM_EVENT_STAR_EARNED"), earned, total));
+    }
+    if (view.sims) {
+        UIUtils::SetText(val_SimsAvailable, Engine::Format(OrvCore::OrvLocalization::Get("!!SIM_EVENT_SIM_AVAILABLE"), sims));
+    }
+}
+
+void FightClubController::OnSimEventClicked() {
+    if (!currentFightCard || !UIManager::HasInstance()) {
+        return;
+    }
+    // The simulation works on a copy, so nothing it does reaches the card the player races.
+    auto copy = std::make_shared<FightCard>(*currentFightCard);
+    std::vector<std::string> ids;
+    if (!(FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive("gate_fightcard_formations"))) {
+        std::vector<CharacterPtr> wrestlers;
+        GetWrestlerIdsFromBlades(ids, wrestlers);
+    }
+    LootInfoController::RegisterTemplate();
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(LootInfoController::infoFightCard, copy);
+    info->Add("wrestlerIds", ids);
+    info->Add(LootInfoController::infoMode, LootInfoMode::SIM_AVAILABLE);
+    info->Add(LootInfoController::infoDiff, FightCard::difficulty);
+    UIManager::Instance()->QueuePush(LootInfoController::kShortName, info);
 }
 
 int FightClubController::GetCurrentTotalTalent() const {
@@ -354,7 +700,7 @@ int FightClubController::GetCurrentTotalTalent() const {
     return total;
 }
 
-std::vector<FightClubController::CharacterPtr> FightClubController::GetWrestlerListForEntry() const {
+std::vector<FightClubController::CharacterPtr> FightClubController::GetWrestlerListForEntry() {
     std::vector<CharacterPtr> out;
     const QFResourceData* resources = Economy::Resources();
     if (!resources) {
@@ -400,6 +746,24 @@ int FightClubController::GetWrestlerIdsFromBlades(std::vector<std::string>& ids,
 }
 
 void FightClubController::PlaceInLineup(int slot, const CharacterPtr& character) {
+    if (IsFeudMode()) {
+        if (!TilesClickable()) {
+            return;
+        }
+        mWrestlers = mBucketData.Place(mBucketData.PaddedLineup(mWrestlers), slot, character);
+        // Back into the copied teams, one team per bucket.
+        ffWrestlerTeams.resize(std::max<std::size_t>(ffWrestlerTeams.size(), FightClubLineup::kBuckets));
+        for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
+            const auto& bucket = mBucketData.buckets[b];
+            auto& team = ffWrestlerTeams[b];
+            team.resize(std::max<std::size_t>(team.size(), std::size_t(bucket.SlotLength())));
+            for (int k = 0; k < bucket.SlotLength(); ++k) {
+                team[std::size_t(k)] = mWrestlers[std::size_t(bucket.slotStartIndex + k)];
+            }
+        }
+        changesMade = true;
+        return;
+    }
     if (!currentFightCard || currentFightCard->Joined()) {
         return;
     }
@@ -580,7 +944,7 @@ bool FightClubController::canEnterMap() const {
 void FightClubController::OnClickAutofill() { AutoFillCard(); }
 
 void FightClubController::AutoFillCard() {
-    if (!currentFightCard || currentFightCard->Joined()) {
+    if (!TilesClickable()) {
         return;
     }
     isAutofill = true;
@@ -623,9 +987,16 @@ Engine::Routine FightClubController::CommitAutoFillScratchpad() {
             hurt = hurt || bucket.hasInjuredWrestlers;
         }
         auto info = std::make_shared<ScreenInfo>();
-        info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::autoFillFailed);
-        info->Add("isAutofillHeal", hurt);
-        UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+        if (IsFeudMode()) {
+            // The feud's own popups tell a feud lineup's failure.
+            info->Add("modalMode", 7);
+            info->Add("isAutoFillFeal", hurt);
+            UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
+        } else {
+            info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::autoFillFailed);
+            info->Add("isAutofillHeal", hurt);
+            UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+        }
     }
 }
 
@@ -665,13 +1036,110 @@ void FightClubController::OnClickQuit() {
 
 void FightClubController::OnClickViewRewards() {
     if (currentFightCard) {
-        FightCardRewardsScreen::RaiseFightCardRewards(currentFightCard);
+        // A card not joined previews the tier its lineup earns now.
+        FightCardRewardsScreen::Show(currentFightCard, currentFightCard->Joined() ? 0 : mCurrentTier);
     }
 }
 
 void FightClubController::Back() { OnClickLeave(false); }
 
+void FightClubController::OnClickHelp() { FightClubRulesScript::Show(); }
+
+std::string FightClubController::TicketHelpText(const FightCard& card, long long secondsToRestore) {
+    const FightCardTierData* tier = card.TierData();
+    const std::string ticket = tier ? tier->TicketID : std::string();
+    const CurrencyData* currency = ticket.empty() || !CurrencyDataManager::HasInstance()
+                                       ? nullptr
+                                       : CurrencyDataManager::Instance().GetData(ticket, true);
+    const std::string name = Upper(currency ? currency->CurrencyName() : ticket);
+    if (card.FreePlaysAvailable()) {
+        return Replace(OrvCore::OrvLocalization::Get("!!FC_FREEPLAYS_HELP"), "<currency>", name);
+    }
+    if (ticket == "FightCardGenericTicket") {
+        return Engine::Format(OrvCore::OrvLocalization::Get("!!FC_TICKETS_HELP"),
+                              PlayerInfoScript::BuildSeasonDaysString(int(std::clamp<long long>(secondsToRestore, 0, 2147483647))));
+    }
+    return Replace(OrvCore::OrvLocalization::Get("!!FC_TICKETS_HELP_PREMIUM"), "<currency>", name);
+}
+
+void FightClubController::OnClickTicketHelp() {
+    if (!currentFightCard) {
+        return;
+    }
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    const Engine::DateTime restore = FightCardParamsDataManager::Instance().FightCardTicketRestoreDate();
+    const long long wait = restore > now ? (long long)(restore - now).TotalSeconds() : 0;
+    const std::string text = TicketHelpText(*currentFightCard, wait);
+    Engine::Journey::Log("fightclub ticket help " + text);
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(), toolTipConfig, text, -1);
+    }
+}
+
+std::shared_ptr<RewardEntry> FightClubController::TierReward(const std::vector<FightCardTierData*>& tiers, int tier) {
+    for (const FightCardTierData* row : tiers) {
+        if (row && row->Tier == tier) {
+            // The first row of the tier decides, even when its last match pays nothing.
+            if (row->Items.empty() || row->Items.back().empty()) {
+                return nullptr;
+            }
+            return row->Items.back().front().reward;
+        }
+    }
+    return nullptr;
+}
+
+void FightClubController::RefreshReward() {
+    if (!currentFightCard) {
+        return;
+    }
+    rewardTier_ = mCurrentTier;
+    const auto show = [](const Engine::Ref<Engine::Transform>& parent, const Engine::Ref<Engine::TextLabel>& text,
+                         const std::shared_ptr<RewardEntry>& reward) {
+        UIUtils::DestroyChildren(parent);
+        UIUtils::SetText(text, reward ? std::to_string(reward->Amount) + " " +
+                                            reward->DisplayName().value_or(reward->GetItemID())
+                                      : std::string());
+        if (!reward || !parent || !Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+            return;
+        }
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(parent.Get())) {
+            tile->Populate(reward, ItemNumberOrientation::Below);
+        }
+    };
+    const auto& tiers = currentFightCard->Tiers;
+    show(currentRewardParent, val_CurrentReward, TierReward(tiers, mCurrentTier));
+    const std::shared_ptr<RewardEntry> next = TierReward(tiers, mCurrentTier + 1);
+    show(nextRewardParent, val_NextReward, next);
+    UIUtils::SetShown(nextRewardLabel, next != nullptr);
+    const bool joined = currentFightCard->Joined();
+    mRewardCurrentUnlockedIndex = joined ? currentFightCard->GetNextUnlockedQuestIndex() : 0;
+    const std::string won = OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " + std::to_string(mRewardCurrentUnlockedIndex);
+    UIUtils::SetText(val_MatchesWon, won);
+    if (joined) {
+        UIUtils::SetText(val_Status, won);
+    }
+}
+
 void FightClubController::OnClickLeave(bool isHomeButton) {
+    if (IsFeudMode()) {
+        if (!navAway || isViewOnly || !UIManager::HasInstance()) {
+            OnConfirmLeaveClose(isHomeButton, false);
+            return;
+        }
+        navAway = false;
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add("modalMode", 1); // the feud's leave confirmation
+        info->Add("goHome", isHomeButton);
+        Engine::Ref<FightClubController> self(this);
+        info->Add("confirmCall", std::function<void()>([self, isHomeButton] {
+                      if (self) {
+                          self->OnConfirmLeaveClose(isHomeButton, false);
+                      }
+                  }));
+        UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
+        return;
+    }
     if (!currentFightCard || !navAway || isViewOnly) {
         OnConfirmLeaveClose(isHomeButton, false);
         return;
@@ -689,11 +1157,52 @@ void FightClubController::OnClickLeave(bool isHomeButton) {
     UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
 }
 
+FightClubController::PostLeaveAction& FightClubController::onPostLeaveActionWithType() {
+    static PostLeaveAction action;
+    return action;
+}
+
+MenuType& FightClubController::postLeaveActionType() {
+    static MenuType type = MenuType::Main;
+    return type;
+}
+
+UIScreen::InfoPtr& FightClubController::postLeaveActionScreenInfo() {
+    static InfoPtr info;
+    return info;
+}
+
+void FightClubController::ResetPostLeaveActions() {
+    onPostLeaveActionWithType() = nullptr;
+    postLeaveActionScreenInfo() = nullptr;
+}
+
+void FightClubController::LeaveForLoot() {
+    FightClubController* lineup = UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr;
+    if (!lineup) {
+        return;
+    }
+    onPostLeaveActionWithType() = [](MenuType type, const InfoPtr& info) {
+        if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
+            menu->OnClickButtonScreenInfo(type, info, {});
+        }
+    };
+    postLeaveActionType() = MenuType::Gacha;
+    postLeaveActionScreenInfo() = nullptr;
+    lineup->navAway = true;
+    lineup->OnClickLeave(false);
+}
+
 void FightClubController::OnConfirmLeaveClose(bool goHome, bool quitting) {
     // This screen's own lock only: a lock another screen holds stays.
     SetInputLock(false);
     const std::shared_ptr<FightCard> card = currentFightCard;
-    if (goHome && TopMenuController::HasInstance()) {
+    if (PostLeaveAction action = std::move(onPostLeaveActionWithType())) {
+        ResetPostLeaveActions();
+        const InfoPtr info = postLeaveActionScreenInfo();
+        Engine::Journey::Log("fightclub leave " + MenuTypes::Name(postLeaveActionType()));
+        action(postLeaveActionType(), info);
+    } else if (goHome && TopMenuController::HasInstance()) {
         isLeaveAlreadyConfirmed = true;
         TopMenuController::Instance()->OnClickHome();
     } else {

@@ -2,6 +2,9 @@
 // under "FightCard": three buckets of slot tiles, the talent and the tier it earns, the free plays
 // and tickets, auto-fill, the join (with the heal check first), and for a joined card quit and
 // continue. The card's time running out on a joined card goes home and shows its results.
+// The same screen, as "frontEnd_factionfeud_fightcard" with a feud under "FactionFeud", shows one
+// feud member's teams (team b in bucket b): the player's own editable and saved to the feud until
+// matchmaking, anyone else's read-only.
 #pragma once
 #include <array>
 #include <functional>
@@ -9,19 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "core/data/GemType.h"
+#include "core/features/MenuType.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightClubLineup.h"
+#include "fightcard/FightClubWrestlerSlot.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
 class Button;
+class Image;
 class GameObject;
+class RectTransform;
 class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
 class FightCard;
+class RewardEntry;
 class FightCardCharacterTileScript;
 class FightCardTierData;
 
@@ -31,6 +43,10 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_fight_card_hub";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/FightCard/FightClub";
     static constexpr const char* kFightCardKey = "FightCard";
+    static constexpr const char* FEUD_PREFAB_NAME = "frontEnd_factionfeud_fightcard";
+    static constexpr const char* kFeudKey = "FactionFeud";
+    static constexpr const char* kFeudMemberKey = "FactionFeudMember";
+    static constexpr const char* kFeudWarScoreKey = "FactionFeudMemberWarScore";
 
     // ---- state -----------------------------------------------------------------------------------
     FightClubLineup mBucketData;
@@ -47,6 +63,25 @@ public:
     bool isViewOnly = false;
     int mRewardCurrentUnlockedIndex = 0;
 
+    // The card's or the feud's colours.
+    FightClubTheme theme;
+    std::vector<Engine::Ref<Engine::Image>> backgroundImages;
+    std::vector<Engine::Ref<Engine::TextLabel>> accentTexts;
+    // A colour at the value the lineup's accents (0.9) and backgrounds (0.1) are drawn at.
+    static Engine::Color GetFightCardAccentColor(Engine::Color c);
+    static Engine::Color GetFightCardBackgroundColor(Engine::Color c);
+
+    // ---- feud mode -------------------------------------------------------------------------------
+    std::shared_ptr<FactionFeudData> currentFactionFeud;
+    FactionFeudManager::State lastKnownState = FactionFeudManager::State::Inactive;
+    std::string ffMemberId;
+    bool ffMemberIsPlayer = false;
+    // The member's teams, copied: editing them leaves the feud's records alone until a save.
+    std::vector<FeudLineup> ffWrestlerTeams;
+    std::string cardTitleString;
+    bool isWarInProgress = false;
+    bool IsFeudMode() const { return currentFactionFeud != nullptr; }
+
     // ---- layout ----------------------------------------------------------------------------------
     Engine::Ref<Engine::TextLabel> val_Timer, val_TotalTalent, val_TierName, val_MinTalent, val_MaxTalent, val_NextTier,
         val_Status, val_HeadCount, val_FreePlays, val_Tickets, val_MatchesWon;
@@ -54,15 +89,38 @@ public:
     std::array<Engine::Ref<Engine::Transform>, FightClubLineup::kBuckets> bladeGrids;
     Engine::Ref<Engine::GameObject> joinGroup, freePlayGroup, ticketGroup;
     Engine::Ref<Engine::Button> joinButton, freeJoinButton, quitButton, continueButton, autoFillButton;
+    Engine::Ref<Engine::GameObject> feudGroup, feudSetupHeader, feudBattleHeader;
+    Engine::Ref<Engine::TextLabel> val_FeudTimerLabel, val_FeudTimer, val_MemberName, val_WarScore, val_CardTitle,
+        val_CurrentMultiplier, val_NextMultiplier, val_FeudPower, val_NextPower, val_FleetMultiplier;
+    Engine::Ref<Engine::Button> saveButton;
+    // The reward the lineup's tier earns and the next tier's; the tool tip's anchor.
+    Engine::Ref<Engine::Transform> currentRewardParent, nextRewardParent;
+    Engine::Ref<Engine::TextLabel> val_CurrentReward, val_NextReward;
+    Engine::Ref<Engine::GameObject> nextRewardLabel, toolTipAnchor;
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    // The league's stars towards the card's simulation, the sims on offer, and the button once
+    // every star is earned.
+    Engine::Ref<Engine::GameObject> simEventProgressGroup, simsAvailableGroup;
+    Engine::Ref<Engine::TextLabel> val_SimEventProgress, val_SimsAvailable;
+    Engine::Ref<Engine::Button> simEventButton;
+    // The tier's talent bar: a horizontal fill and a marker between two limit markers.
+    Engine::Ref<Engine::Image> progressFill;
+    Engine::Ref<Engine::RectTransform> talentMarker, leftLimitMarker, rightLimitMarker;
+    // The lineup's racers by class: Black, Purple, Green, Red, Blue, Yellow.
+    std::vector<Engine::Ref<Engine::TextLabel>> ownClassTexts;
 
     // Pushes the lineup screen for the card; nothing without a screen manager.
     static void PushFightClub(const std::shared_ptr<FightCard>& card);
+    // Pushes one member's feud lineup; nothing without a screen manager.
+    static void PushFeudLineup(const std::shared_ptr<FactionFeudData>& feud, const FactionFeudMember& member,
+                               int warScore);
     static void RegisterTemplate();
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void OnFocus() override;
+    void PostPush() override;
     void Back() override;
     void OnDestroy() override;
 
@@ -71,7 +129,10 @@ public:
     void UpdateBuckets();
     int GetCurrentTotalTalent() const;
     int CurrentRewardTier() const { return mCurrentTier; }
-    std::vector<CharacterPtr> GetWrestlerListForEntry() const;
+    // An owned character changed: the first tile holding its superstar shows the new record.
+    void OnWrestlerUpdated(CharacterItem* changed);
+    // The owned characters and the superstars a held poster can recruit.
+    static std::vector<CharacterPtr> GetWrestlerListForEntry();
     std::vector<std::string> GetSelectedWrestlerIdList() const;
     // One id per slot ("" for an empty one); the placed characters; the filled count.
     int GetWrestlerIdsFromBlades(std::vector<std::string>& ids, std::vector<CharacterPtr>& wrestlers) const;
@@ -87,8 +148,39 @@ public:
     void OnClickQuit();
     void OnClickContinue();
     void OnClickViewRewards();
+    void OnClickHelp();
+    void OnClickTicketHelp();
+    // The ticket help's text for the card: free plays, the restoring generic ticket, or a
+    // premium ticket; secondsToRestore is the wait for the generic tickets to come back.
+    static std::string TicketHelpText(const FightCard& card, long long secondsToRestore);
+    // The reward a tier earns: the first reward of the last match of the first row of that tier.
+    static std::shared_ptr<RewardEntry> TierReward(const std::vector<FightCardTierData*>& tiers, int tier);
+    void RefreshReward();
+    // What the sim-event objects show for the league's stars earned of total and its sim count.
+    struct SimEventView {
+        bool progress = false;
+        bool button = false;
+        bool sims = false;
+    };
+    static SimEventView SimEventState(int earned, int total, int sims);
+    // How far total lies through the tier row, 0..1.
+    static float TierProgress(const FightCardTierData& row, int total);
+    // The count index of a class (Black 0, Purple 1, Green 2, Red 3, Blue 4, Yellow 5); -1 for
+    // any other gem.
+    static int ClassIndex(GemType gem);
+    void OnSimEventClicked();
     void OnClickLeave(bool isHomeButton);
     bool CheckAndShowWarning(bool isHomeButton) { (void)isHomeButton; return false; }
+
+    // What runs once a lineup screen has been left, instead of going home or back: one
+    // registration shared by every lineup screen, cleared after it ran or by a popup's close.
+    using PostLeaveAction = std::function<void(MenuType, const InfoPtr&)>;
+    static PostLeaveAction& onPostLeaveActionWithType();
+    static MenuType& postLeaveActionType();
+    static InfoPtr& postLeaveActionScreenInfo();
+    static void ResetPostLeaveActions();
+    // The requirement notice's loot button: leave (asking first) and open the loot menu.
+    static void LeaveForLoot();
     // The join popup's word that the server took the join.
     void OnJoinCallback();
     bool canEnterMap() const;
@@ -105,20 +197,54 @@ public:
     static HealPlan PlanLineupHeal(int owned, const std::vector<int>& needs,
                                    const std::function<int(std::size_t, int)>& cashFor);
 
+    // ---- feud mode -------------------------------------------------------------------------------
+    void InitFactionFeudButtons();
+    // The feud manager reloaded the feud: the buttons again, or closed once the phase moved on.
+    void RedrawFactionFeudData();
+    void UpdateFeudMultipliers(int power);
+    // The player is a member of the pending matchup (of the current one while searching).
+    bool CheckIfJoined() const;
+    void OnClickSave();
+    // Sends the feud manager's roster for the player (blocking till its reply); false when there
+    // was nothing to send it with.
+    bool SavePlayerRoster();
+    void OnClickSelect() { InitFactionFeudButtons(); }
+    void OnClickHelpFeud();
+    void OnClaimCallback(bool success) {
+        if (success) {
+            InitFactionFeudButtons();
+        }
+    }
+    const std::string& GetCardTitle() const { return cardTitleString; }
+    bool TilesClickable() const;
+    // The feud timer's label and seconds for the seconds to the feud's start and end.
+    struct FeudTimerText {
+        std::string label;
+        int seconds = 0;
+    };
+    static FeudTimerText FeudTimer(double toStart, double toEnd);
+
 private:
+    void OpenFeudMode(const ScreenInfo& info);
+    void FeudTimerTick(bool first);
+    Engine::Routine UpdateFeudTimerCo();
     void OnConfirmLeaveClose(bool goHome, bool quitting);
     void UpdateJoinedButtons();
     void UpdateFreePlays();
     void RefreshTicketCount();
     void UpdateTierCount(const FightCardTierData* row);
+    void UpdateSimEvent(bool enough);
     void OpenHealthAllModal(const std::vector<CharacterPtr>& wrestlers);
     void PushJoinConfirm();
     void SetInputLock(bool locked);
     Engine::Routine DoFightCardUpdate();
     Engine::Routine CommitAutoFillScratchpad();
     Engine::Routine AfterJoin();
-    Engine::RoutineHandle timerCo_, autoFillCo_;
+    Engine::RoutineHandle timerCo_, autoFillCo_, feudTimerCo_;
     bool mIsInputLock = false;
     int loggedTier_ = -1;
     int loggedTalent_ = -1;
+    int rewardTier_ = -1;
+    Engine::SubscriptionToken characterToken_ = 0;
+    void SubscribeCharacters(bool on);
 };

@@ -249,6 +249,8 @@ void FightClubModalsScript::DropReferences() {
 }
 
 void FightClubModalsScript::OnClickClose() {
+    // Closing the notice gives up the leave it would have led to.
+    FightClubController::ResetPostLeaveActions();
     if (canClose) {
         CloseScreen();
     }
@@ -268,12 +270,8 @@ void FightClubModalsScript::OnClickLeave() {
 }
 
 void FightClubModalsScript::OnClickLoot() {
-    FightClubController* lineup = Lineup();
     CloseScreen();
-    if (lineup) {
-        lineup->navAway = true;
-        lineup->OnClickLeave(false);
-    }
+    FightClubController::LeaveForLoot();
 }
 
 void FightClubModalsScript::OnClickJoin() {

@@ -59,7 +59,30 @@ protected:
         const Array feud = As("p1", "/qf_faction_feud/get_feud/", {});
         return std::string(feud.at(2).as_array().at(0).as_object().at("FactionWarID").as_string());
     }
+    // Gives the player's racer its talent, adding the racer when the player has none of it; a
+    // lock marks it as held by a fight card.
+    void SetRacer(const std::string& p, const std::string& id, long long talent, bool inFightCard = false) {
+        auto h = Devserver::LoadHoldings(server->Store(), options, p);
+        auto& characters = h["characters"].as_array();
+        Object* record = nullptr;
+        for (auto& c : characters) {
+            const auto* named = c.as_object().if_contains("ID");
+            if (named && named->is_string() && named->as_string() == id) {
+                record = &c.as_object();
+            }
+        }
+        if (!record) {
+            Object fresh;
+            fresh["ID"] = id;
+            characters.emplace_back(std::move(fresh));
+            record = &characters.back().as_object();
+        }
+        (*record)["Talent"] = talent;
+        (*record)["InFightCard"] = inFightCard;
+        Devserver::SaveHoldings(server->Store(), p, h);
+    }
     void SaveLineup(const std::string& p) {
+        SetRacer(p, "Character_1", 1200);
         ASSERT_EQ(Code(As(p, ff + "save_individual_faction_feud_roster/",
                           {{"faction_feud_id", FeudId()}, {"wrestler_ids", R"([["Character_1"]])"}, {"total_talent", "1200"}})),
                   0);
@@ -147,6 +170,33 @@ TEST_F(FeudRoutes, ALineupNamesOwnRacersOfThisFeudAndStaysInTheFaction) {
     EXPECT_EQ(State("p1").at("roster").as_object().at("Talent"), 1200);
     EXPECT_EQ(Code(As("p3", ff + "get_individual_faction_feud_roster/", {{"user_id", "p1"}})), OrvCore::Number(E::INVALIDINPUT))
         << "another faction's lineup stays hidden";
+}
+
+// The sample feud's templates: 2 slots, 1 slot, 2 slots.
+TEST_F(FeudRoutes, ARosterKeepsTheTemplatesSlotsAndFreeOwnRacersAndStoresTheirOwnTalent) {
+    SetRacer("p1", "Character_1", 300);
+    SetRacer("p1", "Character_2", 45);
+    SetRacer("p1", "Character_3", 7, true);
+    const auto save = [&](const std::string& lineups, const std::string& talent = "99999") {
+        return Code(As("p1", ff + "save_individual_faction_feud_roster/",
+                       {{"faction_feud_id", FeudId()}, {"wrestler_ids", lineups}, {"total_talent", talent}}));
+    };
+    ASSERT_EQ(save(R"([["Character_1", ""], ["Character_2"], []])"), 0);
+    const Object stored = State("p1").at("roster").as_object();
+    EXPECT_EQ(stored.at("Talent"), 345) << "the stored racers' talent, not the client's figure";
+
+    const char* refused[] = {
+        R"([["Character_1"], [], [], []])",                  // more teams than templates
+        R"([["Character_1"], ["Character_2", ""]])",         // the second template has one slot
+        R"([["Character_1", "Character_3"]])",               // held by a fight card
+        R"([["Character_1"], ["Character_1"]])",             // the same racer twice
+        R"([["Character_9"]])",                              // not the member's
+        R"([[1]])", R"([])", R"({"a": 1})",
+    };
+    for (const char* lineups : refused) {
+        EXPECT_LT(save(lineups), 0) << lineups;
+        EXPECT_EQ(State("p1").at("roster").as_object(), stored) << "unchanged after " << lineups;
+    }
 }
 
 TEST_F(FeudRoutes, FullTeamsOfTwoFactionsAreMatchedAndNoLongerLeave) {

@@ -564,25 +564,67 @@ JArray MemberBoard(const JObject* team) {
 using Rule = std::function<std::string(Ctx&, const Occurrence&, const std::string& player, JObject& holdings,
                                        const Form&, bool& changed)>;
 
+// The slot count of each of the feud's lineup templates, in template order; a template the
+// slot table does not hold counts no slot.
+std::vector<long long> FeudSlotCounts(const ServerOptions& options, const Occurrence& o) {
+    const JArray slotRows = TableRows(options, "db_FightCardSlot.json");
+    std::vector<long long> counts;
+    for (const char* key : {"FightCardSlot_1", "FightCardSlot_2", "FightCardSlot_3"}) {
+        const std::string id = TextOf(o.row, key);
+        if (id.empty()) {
+            continue;
+        }
+        long long slots = 0;
+        for (const auto& row : slotRows) {
+            if (row.is_object() && TextOf(row.as_object(), "SlotID") == id) {
+                slots = std::max<long long>(0, IntOf(row.as_object().if_contains("Slots")));
+                break;
+            }
+        }
+        counts.push_back(slots);
+    }
+    return counts;
+}
+
+// A member's feud roster: one team per template of the feud, each no longer than its template's
+// slots, naming only racers the member owns that no fight card holds, each once ("" for an empty
+// slot). The talent is the stored racers' own; what the client says it is counts for nothing.
+// Anything else is refused and the stored roster stays as it was.
 std::string SaveRoster(Ctx& c, const Occurrence& o, const std::string& player, JObject& holdings, const Form& form,
                        bool&) {
+    const auto refuse = [] { return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT)); };
     if (FormText(form, "faction_feud_id") != o.id) {
-        return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
+        return refuse();
     }
     const auto lineups = Engine::Json::TryParse(FormText(form, "wrestler_ids"));
-    if (!lineups || !lineups->is_array() || lineups->as_array().empty()) {
-        return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
+    const std::vector<long long> slotCounts = FeudSlotCounts(c.options, o);
+    if (!lineups || !lineups->is_array() || lineups->as_array().empty() ||
+        lineups->as_array().size() > slotCounts.size()) {
+        return refuse();
     }
     JArray kept;
+    std::vector<std::string> seen;
+    long long talent = 0;
     for (const auto& lineup : lineups->as_array()) {
-        if (!lineup.is_array()) {
-            return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
+        if (!lineup.is_array() || static_cast<long long>(lineup.as_array().size()) > slotCounts[kept.size()]) {
+            return refuse();
         }
-        // Only the player's own racers, each once in the roster.
         for (const auto& id : lineup.as_array()) {
-            if (!id.is_string() || (!id.as_string().empty() && !CharacterRecord(holdings, std::string(id.as_string())))) {
-                return MessageAnswer(T::SAVE_FEUD_ROSTER, Code(E::INVALIDINPUT));
+            if (!id.is_string()) {
+                return refuse();
             }
+            const std::string named(id.as_string());
+            if (named.empty()) {
+                continue;
+            }
+            const JObject* record = CharacterRecord(holdings, named);
+            const auto* locked = record ? record->if_contains("InFightCard") : nullptr;
+            if (!record || (locked && locked->is_bool() && locked->as_bool()) ||
+                std::find(seen.begin(), seen.end(), named) != seen.end()) {
+                return refuse();
+            }
+            seen.push_back(named);
+            talent += IntOf(record->if_contains("Talent"));
         }
         JObject entry;
         entry["team_id"] = "lineup-" + player + "-" + std::to_string(kept.size());
@@ -592,7 +634,7 @@ std::string SaveRoster(Ctx& c, const Occurrence& o, const std::string& player, J
     JObject roster;
     roster["user_id"] = player;
     roster["lineup_id"] = "roster-" + o.id + "-" + player;
-    roster["total_talent"] = std::int64_t(std::atoll(FormText(form, "total_talent").c_str()));
+    roster["total_talent"] = talent;
     roster["lineups"] = std::move(kept);
     c.store.Put(RosterKey(o.id, player), Text(JValue(roster)));
     return MessageAnswer(T::SAVE_FEUD_ROSTER, 0, {JValue(""), JValue(TextOf(roster, "lineup_id"))});

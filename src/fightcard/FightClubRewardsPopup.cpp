@@ -1,0 +1,257 @@
+// The rewards screen as the lineup opens it: the reward of every match of one tier row as a
+// column of match tiles (the last match at the top), each tile's state decided the first time it
+// is filled, paging between the rows, a joined card's progress animated up the column, and a
+// scroll to one match for a preview.
+#include <algorithm>
+#include <cmath>
+
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardHubScreen.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using Tile = FightClubRewardsTileScript;
+
+float SmoothStep(float from, float to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    t = t * t * (3.0f - 2.0f * t);
+    return from + (to - from) * t;
+}
+
+constexpr float kTileHeight = 138.0f;
+
+} // namespace
+
+void FightCardRewardsScreen::Show(const std::shared_ptr<FightCard>& fightCard, int tierPreview, int questIndexPreview) {
+    if (!fightCard || !UIManager::HasInstance()) {
+        return;
+    }
+    RegisterTemplate();
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(kCurrentFightCard, fightCard);
+    if (tierPreview > 0) {
+        info->Add(kTierPreview, tierPreview);
+    }
+    if (questIndexPreview >= 0) {
+        info->Add(kQuestIndexPreview, questIndexPreview);
+    }
+    UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+}
+
+FightCardRewardsScreen::FocusScroll FightCardRewardsScreen::FocusScrollFor(int index, int tileCount) {
+    FocusScroll out;
+    out.endPos = tileCount > 0 ? std::min(float(index + 1) / float(tileCount), 1.0f) : 1.0f;
+    out.duration = float(index + 1) * 0.1f;
+    return out;
+}
+
+float FightCardRewardsScreen::AnimationFill(int i, int unlockedIndex, int animatedCount) {
+    return i > 0 || unlockedIndex == animatedCount ? 1.0f : 0.25f;
+}
+
+int FightCardRewardsScreen::PagedRow(int row, int step, int rows) {
+    if (rows <= 0) {
+        return 0;
+    }
+    return ((row + step) % rows + rows) % rows;
+}
+
+Engine::Routine FightCardRewardsScreen::PopupPush(InfoPtr info) {
+    card = info->TryGet<std::shared_ptr<FightCard>>(kCurrentFightCard);
+    mActiveTiles.clear();
+    bRewardPreview = false;
+    mFocusIndex = -1;
+    mRewardCurrentUnlockedIndex = -1;
+    mCurrentTier = 1;
+    if (card) {
+        mRewardCurrentUnlockedIndex = card->GetNextUnlockedQuestIndex();
+        mCurrentTier = card->Tier();
+    }
+    if (info->KeyExists(kTierPreview)) {
+        mCurrentTier = info->TryGet<int>(kTierPreview);
+    }
+    if (info->KeyExists(kQuestIndexPreview)) {
+        mFocusIndex = info->TryGet<int>(kQuestIndexPreview);
+        if (mFocusIndex >= 0) {
+            StopRoutine(focusCo_);
+            focusCo_ = StartRoutine(FocusOn(mFocusIndex), "FocusOn");
+            bRewardPreview = true;
+        }
+    }
+    const std::size_t rows = card ? card->Tiers.size() : 0;
+    if (rows > 0) {
+        int shown = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (card->Tiers[r] && card->Tiers[r]->Tier == mCurrentTier) {
+                shown = int(r);
+                break;
+            }
+        }
+        mCurrentRewardsDataIndex = shown;
+        PopulateTiles(shown);
+    }
+    if (!mActiveTiles.empty() && !bRewardPreview) {
+        StopRoutine(progressCo_);
+        progressCo_ = StartRoutine(ProgressAnimation(), "ProgressAnimation");
+    }
+    const bool paging = card && !card->Joined() && rows >= 2;
+    UIUtils::SetShown(nextButton, paging);
+    UIUtils::SetShown(prevButton, paging);
+    UIUtils::SetShown(val_TierName, paging);
+    std::string title = OrvCore::OrvLocalization::Get("!!MAIL_REWARDS");
+    if (card && card->Joined()) {
+        title += ": " + OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(card->Tier());
+    }
+    SetTitle(title, false, titleWidth, false);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
+    if (!card || rowIndex < 0 || rowIndex >= int(card->Tiers.size()) || !card->Tiers[std::size_t(rowIndex)]) {
+        return;
+    }
+    const FightCardTierData& row = *card->Tiers[std::size_t(rowIndex)];
+    UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier) + "  " +
+                                       std::to_string(row.MinTalent) + "-" + std::to_string(row.MaxTalent));
+    const int n = int(row.Items.size());
+    const auto& quests = card->League ? card->League->Quests : std::vector<QuestData*>();
+    const float height = std::max(610.0f, kTileHeight * float(n));
+    if (auto* rect = nodeGrid ? nodeGrid->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
+        rect->SetSizeDelta({860.0f, height});
+    }
+    const int rowTier = card->Tiers[std::size_t(mCurrentRewardsDataIndex)] ? card->Tiers[std::size_t(mCurrentRewardsDataIndex)]->Tier
+                                                                          : row.Tier;
+    for (int k = 0; k < n; ++k) {
+        if (std::size_t(k) >= mTiles.size()) {
+            mTiles.emplace_back(Tile::Create(nodeGrid.Get(), {0, height / 2.0f - kTileHeight / 2.0f - kTileHeight * float(k)}));
+        }
+        Tile* tile = mTiles[std::size_t(k)].Get();
+        if (!tile) {
+            continue;
+        }
+        tile->gameObject()->SetActive(true);
+        const int aIndex = n - 1 - k;
+        const auto& items = row.Items[std::size_t(aIndex)];
+        const std::string name = std::size_t(aIndex) < quests.size() && quests[std::size_t(aIndex)]
+                                     ? quests[std::size_t(aIndex)]->LevelName()
+                                     : std::string();
+        const Engine::Color accent = card->Data && card->Data->SecondaryColor_1.a > 0 ? FightClubController::GetFightCardAccentColor(card->Data->SecondaryColor_1)
+                                                : Engine::Color(1, 1, 1);
+        tile->Populate(aIndex, items.empty() ? nullptr : &items.front(), accent, card->Joined(), name);
+        if (tile->state() == Tile::State::Unset) {
+            const Tile::State state =
+                Tile::InitialState(mRewardCurrentUnlockedIndex, mCurrentTier, rowTier, aIndex, card->Joined());
+            tile->SetState(state);
+            if (state == Tile::State::NextMatch || state == Tile::State::Collected) {
+                mActiveTiles.emplace_back(tile);
+            }
+            tile->SetVisualState(state);
+        }
+    }
+    for (std::size_t k = std::size_t(std::max(n, 0)); k < mTiles.size(); ++k) {
+        UIUtils::SetShown(mTiles[k], false);
+    }
+}
+
+void FightCardRewardsScreen::Page(int step) {
+    if (!card || card->Tiers.empty()) {
+        return;
+    }
+    mCurrentRewardsDataIndex = PagedRow(mCurrentRewardsDataIndex, step, int(card->Tiers.size()));
+    PopulateTiles(mCurrentRewardsDataIndex);
+    const bool playersTier = mCurrentTier == mCurrentRewardsDataIndex + 1;
+    for (std::size_t k = 0; k < mTiles.size(); ++k) {
+        if (mTiles[k]) {
+            mTiles[k]->ChangeTier(playersTier, k == 0);
+        }
+    }
+}
+
+Engine::Routine FightCardRewardsScreen::ProgressAnimation() {
+    co_await Engine::NextFrame{};
+    co_await Engine::NextFrame{};
+    if (nodeScroll) {
+        nodeScroll->SetVerticalNormalizedPosition(0.0f);
+    }
+    const int count = int(mActiveTiles.size());
+    float viewport = 610.0f;
+    if (auto* rect = nodeScroll ? nodeScroll->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
+        viewport = rect->rect().height;
+    }
+    const int visible = int(std::floor(viewport / kTileHeight));
+    const int skip = count - visible;
+    const float endPos = mTiles.empty() ? 1.0f : float(count) / float(mTiles.size());
+    // The animated tiles start from their next-match look, empty.
+    for (int i = count - 1; i >= 0; --i) {
+        if (Tile* tile = mActiveTiles[std::size_t(i)].Get()) {
+            tile->SetVisualState(i > 0 || mRewardCurrentUnlockedIndex == count ? Tile::State::NextMatch : Tile::State::Locked);
+            tile->SetProgressFill(0.0f);
+        }
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        Tile* tile = mActiveTiles[std::size_t(i)].Get();
+        if (!tile) {
+            continue;
+        }
+        const float fill = AnimationFill(i, mRewardCurrentUnlockedIndex, count);
+        if (fill >= 1.0f) {
+            tile->PlayComplete();
+        } else {
+            tile->PlayReveal();
+        }
+        tile->StartRoutine(tile->FillSequence(tile->tweenDuration, fill), "FillSequence");
+        if (i == count - visible && skip > 0 && nodeScroll) {
+            const float duration = mActiveTiles.front()->tweenDuration * float(skip);
+            Engine::Ref<Engine::ScrollRect> scroll = nodeScroll;
+            StartRoutine(
+                [](Engine::Ref<Engine::ScrollRect> list, float total, float end) -> Engine::Routine {
+                    float elapsed = 0.0f;
+                    while (total >= elapsed) {
+                        const float before = elapsed;
+                        elapsed += Engine::Time::deltaTime();
+                        if (list) {
+                            list->SetVerticalNormalizedPosition(SmoothStep(0.0f, end, total > 0 ? elapsed / total : 1.0f));
+                        }
+                        if (total < before) {
+                            break;
+                        }
+                        co_await Engine::NextFrame{};
+                    }
+                }(scroll, duration, endPos),
+                "ScrollUp");
+        }
+        co_await Engine::WaitForSeconds{tile->tweenDuration};
+    }
+}
+
+Engine::Routine FightCardRewardsScreen::FocusOn(int index) {
+    co_await Engine::NextFrame{};
+    if (nodeScroll) {
+        nodeScroll->SetVerticalNormalizedPosition(0.0f);
+    }
+    if (mTiles.empty() || !mTiles.front()) {
+        co_return;
+    }
+    const FocusScroll focus = FocusScrollFor(index, int(mTiles.size()));
+    float elapsed = 0.0f;
+    while (focus.duration >= elapsed) {
+        elapsed += Engine::Time::deltaTime();
+        if (nodeScroll) {
+            nodeScroll->SetVerticalNormalizedPosition(SmoothStep(0.0f, focus.endPos, elapsed / focus.duration));
+        }
+        co_await Engine::NextFrame{};
+    }
+}

@@ -1,0 +1,62 @@
+// One match of a fight card's reward column: its number, name and reward, and its state (locked,
+// the next match, collected) as a cover, a check mark and a two-part progress fill. The rewards
+// popup decides each tile's state once and animates the joined card's progress along the column.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+#include "fightcard/FightCardTables.h"
+
+namespace Engine {
+class CanvasGroup;
+class GameObject;
+class Image;
+class TextLabel;
+class Transform;
+} // namespace Engine
+
+class FightClubRewardsTileScript : public Engine::Behaviour {
+public:
+    enum class State : std::int32_t { Unset = 0, Locked = 1, NextMatch = 2, Collected = 3 };
+
+    int index = 0;
+    bool isFightCardJoined = false;
+    float tweenDuration = 0.4f;
+    Engine::Ref<Engine::TextLabel> matchTitleText, matchTitleText2, matchNameText, rewardText;
+    Engine::Ref<Engine::GameObject> lockedCover, mysteryCover, completedCover, completedX, checkMark;
+    Engine::Ref<Engine::CanvasGroup> itemGroup;
+    Engine::Ref<Engine::Image> lineFill, hexFill;
+    Engine::Ref<Engine::Image> tintImage;
+    // Times the reveal and the complete tween were played.
+    int revealPlays = 0, completePlays = 0;
+
+    static FightClubRewardsTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
+
+    void Populate(int aIndex, const FightCardTierData::RewardItem* data, Engine::Color colorizeColor, bool isJoined,
+                  const std::string& nodeName);
+    State state() const { return state_; }
+    void SetState(State value) {
+        if (value != state_) {
+            state_ = value;
+        }
+    }
+    void SetVisualState(State mState);
+    void SetProgressFill(float pct);
+    float progressFill() const { return fill_; }
+    Engine::Routine FillSequence(float dur, float maxFill);
+    void ChangeTier(bool currentTier, bool firstTile);
+    void PlayReveal() { ++revealPlays; }
+    void PlayComplete() { ++completePlays; }
+
+    // The state a tile first gets: locked without progress or above the player's tier, the next
+    // match of a joined card, collected below it, locked otherwise.
+    static State InitialState(int unlockedIndex, int playerTier, int rowTier, int aIndex, bool joined);
+
+private:
+    State state_ = State::Unset;
+    float fill_ = 0.0f;
+};

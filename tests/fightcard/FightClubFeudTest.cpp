@@ -1,0 +1,214 @@
+// The lineup screen over a feud: another member's teams read-only and shown as they are, the
+// player's own editable before matchmaking and saved once, in slot order, with "" for an empty
+// slot; locked once the player is in a matchup; the feud timer's texts and the multiplier row.
+#include "ui/screens/ScreensFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "core/RJUtilsClock.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMultiplierDataManager.h"
+#include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "fightcard/FightClubController.h"
+#include "server/bus/WireVocabulary.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using CharacterPtr = std::shared_ptr<CharacterItem>;
+using State = FactionFeudManager::State;
+
+CharacterPtr Racer(const std::string& id, int talent) {
+    auto c = std::make_shared<CharacterItem>();
+    c->ID = id;
+    c->Talent = talent;
+    return c;
+}
+
+class FightClubFeud : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        FactionFeudManager::Instance().Clear();
+        FactionFeudMember::PlayerID() = "me";
+        top.Tier = 1;
+        top.Slots = 2;
+        bottom.Tier = 2;
+        bottom.Slots = 1;
+        feud->SetID("Feud_1");
+        feud->slots = {&top, &bottom, nullptr};
+        feud->MinSuperstarsRequired = 1;
+        const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+        feud->startTime = now - Engine::TimeSpan::FromHours(1);
+        feud->endTime = now + Engine::TimeSpan::FromHours(10);
+        FactionFeudManager& m = FactionFeudManager::Instance();
+        m.curFactionFeud = feud;
+        m.curState = State::Active;
+        m.Hooks().send = [this](int awaited, const std::string& detail) {
+            sent.emplace_back(awaited, detail);
+            return true;
+        };
+        me.SetID("me");
+        me.name = "Me";
+        me.wrestlerTeams = {{a, nullptr}, {}};
+        m.curPlayerRoster = me;
+    }
+    void TearDown() override {
+        FactionFeudManager::Hooks().send = nullptr;
+        FightClubController::ResetPostLeaveActions();
+        FactionFeudManager::Instance().Clear();
+        FactionFeudMember::PlayerID().clear();
+        ScreensFixture::TearDown();
+    }
+    FightClubController* Open(const FactionFeudMember& member) {
+        FightClubController::PushFeudLineup(feud, member, 120);
+        Settle();
+        return dynamic_cast<FightClubController*>(manager->TopScreen());
+    }
+    static std::vector<bool> Clickable(const FightClubController& screen) {
+        std::vector<bool> out;
+        for (const auto& tile : screen.mWrestlerBladeScripts) {
+            out.push_back(tile && tile->isDefaultClickEnabled);
+        }
+        return out;
+    }
+    static std::vector<std::string> Shown(const FightClubController& screen) {
+        std::vector<std::string> out;
+        for (const auto& tile : screen.mWrestlerBladeScripts) {
+            out.push_back(tile && tile->Wrestler ? tile->Wrestler->ID : "-");
+        }
+        return out;
+    }
+    FightCardSlotTemplateData top, bottom;
+    std::shared_ptr<FactionFeudData> feud = std::make_shared<FactionFeudData>();
+    CharacterPtr a = Racer("a", 300), b = Racer("b", 45);
+    FactionFeudMember me;
+    std::vector<std::pair<int, std::string>> sent;
+};
+
+TEST_F(FightClubFeud, AnotherMembersLineupIsShownAsItIsAndCannotBeChangedOrSaved) {
+    FactionFeudMember other;
+    other.SetID("u2");
+    other.name = "Rival";
+    other.wrestlerTeams = {{Racer("x", 500)}, {Racer("y", 20)}}; // the first team one short
+    FightClubController* screen = Open(other);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_PrefabShortName, FightClubController::FEUD_PREFAB_NAME);
+    EXPECT_EQ(Shown(*screen), (std::vector<std::string>{"x", "-", "y"})) << "team b fills bucket b, padded";
+    EXPECT_EQ(Clickable(*screen), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(screen->saveButton->gameObject()->activeSelf());
+    EXPECT_EQ(screen->GetCardTitle(), "") << "the title is the player's own only";
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 520);
+    screen->PlaceInLineup(1, b);
+    screen->OnClickSave();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(JourneyWith("fightclub feud open"), (std::vector<std::string>{"fightclub feud open u2 editable=0 slots 3 filled 2"}));
+}
+
+TEST_F(FightClubFeud, TheOwnLineupBeforeMatchmakingIsEditedAndSavedOnceInSlotOrder) {
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Clickable(*screen), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(screen->saveButton->gameObject()->activeSelf());
+    EXPECT_EQ(screen->GetCardTitle(), "!!FF_YOUR_LINEUP");
+    screen->PlaceInLineup(2, b);
+    screen->PopulateBlades();
+    screen->UpdateBuckets();
+    EXPECT_EQ(Shown(*screen), (std::vector<std::string>{"a", "-", "b"}));
+    EXPECT_EQ(me.wrestlerTeams[1].size(), 0u) << "the member's own record is a copy's source, not edited";
+    screen->OnClickSave();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, int(OrvCore::KQMPMessageType::SAVE_FEUD_ROSTER));
+    EXPECT_EQ(sent[0].second, R"([["a",""],["b"]])");
+    const auto& roster = *FactionFeudManager::Instance().curPlayerRoster;
+    EXPECT_EQ(roster.totalTalent, 345);
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), nullptr) << "a save goes back";
+}
+
+TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {
+    FactionFeudMatchup pending;
+    FactionFeudMember seat;
+    seat.SetID("me");
+    pending.members = {seat};
+    FactionFeudManager::Instance().curPendingMatchup = pending;
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isViewOnly);
+    EXPECT_EQ(Clickable(*screen), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(screen->saveButton->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->feudBattleHeader->activeSelf());
+    screen->navAway = true;
+    screen->Back();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), nullptr);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(FightClubFeud, APhaseChangeClosesTheLineupOnTheNextRedraw) {
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    screen->RedrawFactionFeudData();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), screen) << "same phase: still open";
+    FactionFeudManager::Instance().curState = State::Brawling;
+    screen->RedrawFactionFeudData();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), nullptr);
+}
+
+TEST_F(FightClubFeud, AnActionRegisteredForTheLeaveRunsOnceInPlaceOfGoingBack) {
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    std::vector<MenuType> ran;
+    FightClubController::onPostLeaveActionWithType() = [&](MenuType type, const UIScreen::InfoPtr&) { ran.push_back(type); };
+    FightClubController::postLeaveActionType() = MenuType::Gacha;
+    screen->Back();
+    Settle();
+    EXPECT_EQ(ran, (std::vector<MenuType>{MenuType::Gacha}));
+    EXPECT_EQ(manager->TopScreen(), screen) << "the action decides where the player goes";
+    EXPECT_FALSE(InputLock::IsLocked()) << "no lock is left behind, none is released that was not taken";
+    screen->Back();
+    Settle();
+    EXPECT_EQ(ran.size(), 1u) << "the registration is spent";
+    EXPECT_EQ(manager->TopScreen(), nullptr);
+}
+
+TEST_F(FightClubFeud, TheFeudTimerCountsToTheStartThenToTheEnd) {
+    struct Case {
+        double toStart, toEnd;
+        const char* label;
+        int seconds;
+    };
+    for (const Case& c : {Case{90, 3690, "!!STARTS_IN", 90}, Case{-1, 3600.7, "!!ENDS", 3600}, Case{-10, -1, "", 0}}) {
+        const auto t = FightClubController::FeudTimer(c.toStart, c.toEnd);
+        EXPECT_EQ(t.label, c.label) << c.toStart;
+        EXPECT_EQ(t.seconds, c.seconds) << c.toStart;
+    }
+}
+
+TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(),
+                      R"([{"TableID": "M", "MinTalent": 0, "MaxTalent": 999, "Multiplier": 1.0},
+                          {"TableID": "M", "MinTalent": 1000, "Multiplier": 1.5}])");
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    screen->UpdateFeudMultipliers(500);
+    EXPECT_EQ(screen->val_CurrentMultiplier->text(), "x1");
+    EXPECT_EQ(screen->val_NextMultiplier->text(), "x1.5");
+    EXPECT_EQ(screen->val_NextPower->text(), "!!FF_NEXT_RWEARD_TIER_AT");
+    screen->UpdateFeudMultipliers(5000);
+    EXPECT_EQ(screen->val_CurrentMultiplier->text(), "x1.5");
+    EXPECT_EQ(screen->val_NextMultiplier->text(), "x1.5") << "the top row shows its own multiplier twice";
+    EXPECT_EQ(screen->val_NextPower->text(), "!!FF_TOP_REWARD_TIER");
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+// The lineup screen over a fight card: an unjoined card opens with its opponents' damage flushed,
+// the join and auto-fill buttons and the free plays; a joined one with quit and continue; the
+// reward of the lineup's tier and of the next one; the join popup choosing a free play or
+// tickets; the ticket help's three texts; and a joined card's end going home to its results.
+#include "ui/screens/ScreensFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignTesting.h"
+#include "characters/CharacterItem.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
+#include "fightcard/FightClubModalsScript.h"
+#include "fightcard/FightClubResultsScript.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/input/InputLock.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Engine::DateTime;
+using CharacterPtr = std::shared_ptr<CharacterItem>;
+
+DateTime At(int year, int month, int day, int hour = 0) {
+    return DateTime(year, month, day, hour, 0, 0, Engine::DateTimeKind::Utc);
+}
+
+CampaignTesting::TableTexts Texts() {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+    // One match to race, so a joined card is not already through.
+    texts.loadouts[0] = R"([{"id": "LO_A", "c": "OppA"}])";
+    texts.quests[0] = R"([{"QuestID": "Q1", "a0": "FCL", "a1": "!!Q1_NAME", "o": 1, "opc": 1, "b": ["LO_A"]}])";
+    return texts;
+}
+
+bool Shown(const Engine::GameObject* go) { return go && go->activeSelf(); }
+bool Shown(const Engine::Component* part) { return part && part->gameObject()->activeSelf(); }
+
+class FightClubScreen : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        TableRows::Reload(BotConstructionDataManager::Instance(),
+                          R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])");
+        // Tier 1 pays 10 then 30 soft currency, tier 2 pays 5 hard currency; there is no tier 3.
+        TableRows::Reload(FightCardTiersDataManager::Instance(),
+                          R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
+                               "TicketID": "FightCardGenericTicket", "TicketCost": 1,
+                               "RewardTable_1": "SoftCurrency:10", "RewardTable_2": "SoftCurrency:30"},
+                              {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999,
+                               "TicketID": "PremiumTicket", "TicketCost": 1, "RewardTable_1": "HardCurrency:5"}])");
+        TableRows::Reload(FightCardSlotTemplateDataManager::Instance(),
+                          R"([{"SlotID": "S1", "Title": "!!A", "Tier": 1, "Slots": 2, "Req": ""},
+                              {"SlotID": "S2", "Title": "!!B", "Tier": 2, "Slots": 1, "Req": ""}])");
+        TableRows::Reload(FightCardDataManager::Instance(),
+                          R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                               "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2"}])");
+        player = Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+        player->SaveData.PlayerData->GauntletRulesFirstTime = true; // the rules were seen before
+        card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+        racer = CharacterItem::Create();
+        racer->ID = "R1";
+        racer->Talent = 400;
+        player->SaveData.ResourceData.Characters.push_back(racer);
+    }
+    void TearDown() override {
+        FightClubController::ResetPostLeaveActions();
+        ScreensFixture::TearDown();
+        FightCardDataManager::Instance().Unload();
+        FightCardSlotTemplateDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    FightClubController* Open() {
+        FightClubController::PushFightClub(card);
+        Settle();
+        return manager->GetScreen<FightClubController>();
+    }
+    void Join() { cards.state.leagueJoined.push_back("FCL"); }
+
+    CampaignTesting::Tables tables{Texts(), At(2026, 1, 7, 12)}; // a Wednesday inside the week
+    FightCardManager cards;
+    std::shared_ptr<FightCard> card;
+    PlayerInfoScript* player = nullptr;
+    CharacterPtr racer;
+};
+
+TEST_F(FightClubScreen, AnUnjoinedCardOpensFlushedWithJoinAndAutoFillAndAJoinedOneWithQuitAndContinue) {
+    card->SetOpponentHealth("Q", 0, 0, 0.25f);
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(card->HealthStatus.empty()) << "a new run starts against undamaged opponents";
+    EXPECT_EQ(JourneyWith("fightclub open"), (std::vector<std::string>{"fightclub open FCL joined=0 slots 3 filled 0/1"}));
+    EXPECT_TRUE(Shown(screen->autoFillButton.Get()));
+    EXPECT_FALSE(Shown(screen->quitButton.Get()));
+    EXPECT_FALSE(Shown(screen->joinGroup.Get())) << "nobody placed yet: no join";
+    EXPECT_TRUE(Shown(screen->freeJoinButton.Get()));
+    EXPECT_FALSE(Shown(screen->joinButton.Get()));
+    EXPECT_EQ(screen->val_FreePlays->text(), "x1 !!FC_FREEPLAYS");
+
+    screen->PlaceInLineup(0, racer);
+    screen->PopulateBlades();
+    screen->UpdateBuckets();
+    EXPECT_TRUE(Shown(screen->joinGroup.Get())) << "one racer is enough for this card";
+    EXPECT_EQ(JourneyWith("fightclub tier").back(), "fightclub tier 1 talent 400");
+    const float f = 400.0f / 999.0f; // through tier 1's 0..999
+    EXPECT_FLOAT_EQ(screen->progressFill->fillAmount(), f);
+    EXPECT_NEAR(screen->talentMarker->anchoredPosition().x,
+                screen->leftLimitMarker->anchoredPosition().x +
+                    (screen->rightLimitMarker->anchoredPosition().x - screen->leftLimitMarker->anchoredPosition().x) * f,
+                0.01f);
+    manager->QueuePop();
+    Settle();
+
+    Join();
+    card->SetOpponentHealth("Q", 0, 0, 0.25f);
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(card->HealthStatus.empty()) << "a joined card keeps its opponents' damage";
+    EXPECT_TRUE(Shown(screen->quitButton.Get()));
+    EXPECT_TRUE(Shown(screen->continueButton.Get()));
+    EXPECT_FALSE(Shown(screen->joinGroup.Get()));
+    EXPECT_FALSE(Shown(screen->autoFillButton.Get()));
+    EXPECT_EQ(JourneyWith("fightclub open").back(), "fightclub open FCL joined=1 slots 3 filled 1/1");
+    for (const auto& tile : screen->mWrestlerBladeScripts) {
+        EXPECT_FALSE(tile && tile->isDefaultClickEnabled) << "a joined lineup is fixed";
+    }
+}
+
+TEST_F(FightClubScreen, TheRewardOfATierIsTheLastMatchsFirstAndTheNextTiersShowsOnlyWhenItExists) {
+    const auto& tiers = card->Tiers;
+    ASSERT_EQ(tiers.size(), 2u);
+    const auto tier1 = FightClubController::TierReward(tiers, 1);
+    ASSERT_NE(tier1, nullptr);
+    EXPECT_EQ(tier1->Amount, 30) << "the last match's reward";
+    const auto tier2 = FightClubController::TierReward(tiers, 2);
+    ASSERT_NE(tier2, nullptr);
+    EXPECT_EQ(tier2->Amount, 5);
+    EXPECT_EQ(FightClubController::TierReward(tiers, 3), nullptr);
+    EXPECT_EQ(FightClubController::TierReward({}, 1), nullptr);
+
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->val_CurrentReward->text().rfind("30 ", 0), 0u) << screen->val_CurrentReward->text();
+    EXPECT_EQ(screen->val_NextReward->text().rfind("5 ", 0), 0u) << screen->val_NextReward->text();
+    EXPECT_TRUE(Shown(screen->nextRewardLabel.Get()));
+    EXPECT_EQ(screen->val_MatchesWon->text(), "!!FC_MATCHES_WON: 0");
+
+    racer->Talent = 1500; // tier 2: the top one
+    screen->PlaceInLineup(0, racer);
+    screen->PopulateBlades();
+    screen->UpdateBuckets();
+    EXPECT_EQ(screen->CurrentRewardTier(), 2);
+    EXPECT_EQ(screen->val_CurrentReward->text().rfind("5 ", 0), 0u) << screen->val_CurrentReward->text();
+    EXPECT_EQ(screen->val_NextReward->text(), "");
+    EXPECT_FALSE(Shown(screen->nextRewardLabel.Get())) << "no tier above the top";
+}
+
+TEST_F(FightClubScreen, TheJoinPopupOffersTheFreePlayThenTickets) {
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickJoin();
+    Settle();
+    EXPECT_EQ(manager->GetScreen<FightClubModalsScript>(), nullptr) << "nobody placed: no join popup";
+
+    screen->PlaceInLineup(0, racer);
+    screen->PopulateBlades();
+    screen->UpdateBuckets();
+    screen->OnClickJoin();
+    Settle();
+    auto* popup = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mode, FightClubModalsScript::modalModes::joinConfirm);
+    EXPECT_TRUE(Shown(popup->freeJoinButton.Get()));
+    EXPECT_FALSE(Shown(popup->joinButton.Get()));
+    popup->OnClickClose();
+    Settle();
+
+    cards.SetLeagueFreePlays("FCL", 1); // the free play is spent
+    screen->OnFocus();
+    EXPECT_TRUE(Shown(screen->joinButton.Get()));
+    EXPECT_FALSE(Shown(screen->freeJoinButton.Get()));
+    screen->OnClickJoin();
+    Settle();
+    popup = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(Shown(popup->joinButton.Get())) << "tickets now";
+    EXPECT_FALSE(Shown(popup->freeJoinButton.Get()));
+    EXPECT_EQ(JourneyWith("fightclub modal"),
+              (std::vector<std::string>{"fightclub modal joinConfirm", "fightclub modal joinConfirm"}));
+}
+
+TEST_F(FightClubScreen, TheTicketHelpTellsOfTheFreePlayTheRestoreOrThePremiumTicket) {
+    EXPECT_EQ(FightClubController::TicketHelpText(*card, 3600), "!!FC_FREEPLAYS_HELP");
+    cards.SetLeagueFreePlays("FCL", 1);
+    const std::string restore = FightClubController::TicketHelpText(*card, 3600);
+    EXPECT_EQ(restore, "!!FC_TICKETS_HELP") << "the generic ticket comes back";
+    Join();
+    cards.SetLeagueTier("FCL", 2); // a joined card keeps the tier it joined at
+    EXPECT_EQ(FightClubController::TicketHelpText(*card, 3600), "!!FC_TICKETS_HELP_PREMIUM");
+}
+
+TEST_F(FightClubScreen, AutoFillTellsOfAFailureOnlyWhileTheScreenNeverShowedATalent) {
+    racer->Talent = 0;
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const auto autoFill = [&] {
+        const std::size_t before = JourneyWith("fightclub autofill").size();
+        screen->OnClickAutofill();
+        world.StepUntil([&] { return JourneyWith("fightclub autofill").size() > before; }, 600);
+        Settle();
+        EXPECT_FALSE(InputLock::IsLocked()) << "the screen's own lock is released at the end";
+        return JourneyWith("fightclub autofill").back();
+    };
+    EXPECT_EQ(autoFill(), "fightclub autofill 1 failed=1");
+    auto* popup = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mode, FightClubModalsScript::modalModes::autoFillFailed);
+    popup->OnClickClose();
+    Settle();
+
+    racer->Talent = 400;
+    EXPECT_EQ(autoFill(), "fightclub autofill 1 failed=0");
+    EXPECT_EQ(manager->GetScreen<FightClubModalsScript>(), nullptr);
+    EXPECT_TRUE(Shown(screen->joinGroup.Get()));
+    racer->Talent = 0; // a positive total was shown: no notice from now on
+    EXPECT_EQ(autoFill(), "fightclub autofill 1 failed=0");
+    EXPECT_EQ(manager->GetScreen<FightClubModalsScript>(), nullptr);
+}
+
+TEST_F(FightClubScreen, ACardOpenedAfterAFeudLineupHasItsOwnSlotsOnlyAndNoFeudState) {
+    FactionFeudManager::Instance().Clear();
+    FactionFeudMember::PlayerID() = "me";
+    FightCardSlotTemplateData wide;
+    wide.Tier = 1;
+    wide.Slots = 4;
+    auto feud = std::make_shared<FactionFeudData>();
+    feud->SetID("F");
+    feud->slots = {&wide};
+    FactionFeudMember other;
+    other.SetID("u2");
+    FeudLineup team;
+    for (const char* id : {"X1", "X2", "X3", "X4"}) {
+        auto c = CharacterItem::Create();
+        c->ID = id;
+        c->Talent = 50;
+        team.push_back(c);
+    }
+    other.wrestlerTeams = {team};
+    FightClubController::PushFeudLineup(feud, other, 0);
+    Settle();
+    FightClubController* screen = manager->GetScreen<FightClubController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->FilledCount(), 4);
+    manager->QueuePop();
+    Settle();
+
+    screen = Open();
+    ASSERT_EQ(screen, manager->GetScreen<FightClubController>());
+    EXPECT_FALSE(screen->IsFeudMode());
+    EXPECT_EQ(screen->mWrestlerBladeScripts.size(), 3u) << "the card's three slots, none of the feud's four";
+    EXPECT_EQ(screen->FilledCount(), 0);
+    for (const auto& tile : screen->mWrestlerBladeScripts) {
+        EXPECT_TRUE(tile && tile->isDefaultClickEnabled);
+    }
+    EXPECT_EQ(JourneyWith("fightclub open").back(), "fightclub open FCL joined=0 slots 3 filled 0/1");
+    FactionFeudManager::Instance().Clear();
+    FactionFeudMember::PlayerID().clear();
+}
+
+TEST_F(FightClubScreen, AChangedOwnedCharacterReplacesTheTileOfItsSuperstar) {
+    racer->SSGroupID = "G1";
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->PlaceInLineup(0, racer);
+    screen->PopulateBlades();
+    screen->UpdateBuckets();
+    auto stranger = CharacterItem::Create(); // owned, but in no tile
+    stranger->ID = "R9";
+    stranger->SSGroupID = "G9";
+    player->SaveData.ResourceData.Characters.push_back(stranger);
+    player->SaveData.ResourceData.CharacterChanged(stranger.get());
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 400) << "no tile holds that superstar";
+
+    auto upgraded = CharacterItem::Create();
+    upgraded->ID = "R1";
+    upgraded->SSGroupID = "G1";
+    upgraded->Talent = 900;
+    player->SaveData.ResourceData.Characters[0] = upgraded;
+    player->SaveData.ResourceData.CharacterChanged(upgraded.get());
+    ASSERT_TRUE(screen->mWrestlerBladeScripts[0]);
+    EXPECT_EQ(screen->mWrestlerBladeScripts[0]->Wrestler, upgraded);
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 900);
+    manager->QueuePop();
+    Settle();
+    player->SaveData.ResourceData.CharacterChanged(racer.get()); // a closed screen hears nothing
+}
+
+TEST(FightClubTierBar, RunsFromTheRowsLeastTalentToItsMost) {
+    FightCardTierData row;
+    row.MinTalent = 1000;
+    row.MaxTalent = 2000;
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 1500), 0.5f);
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 500), 0.0f) << "clamped below";
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 9000), 1.0f) << "clamped above";
+    row.MaxTalent = 1000; // a row of one talent: no division by nothing
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 1000), 1.0f);
+    EXPECT_FLOAT_EQ(FightClubController::TierProgress(row, 999), 0.0f);
+}
+
+TEST(FightClubSimEvent, TheStarsShowProgressUntilAllAreEarnedThenTheButton) {
+    struct Case {
+        int earned, total, sims;
+        bool progress, button, simsShown;
+    };
+    const Case cases[] = {
+        {0, 9, 3, false, false, false}, // nothing raced yet
+        {1, 9, 0, true, false, false},  {4, 9, 2, true, false, true},
+        {9, 9, 2, false, true, false},  // every star: the button
+        {0, 0, 0, false, false, false}, // a league without quests
+    };
+    for (const Case& c : cases) {
+        const auto view = FightClubController::SimEventState(c.earned, c.total, c.sims);
+        EXPECT_EQ(view.progress, c.progress) << c.earned << "/" << c.total;
+        EXPECT_EQ(view.button, c.button) << c.earned << "/" << c.total;
+        EXPECT_EQ(view.sims, c.simsShown) << c.earned << "/" << c.total;
+    }
+}
+
+TEST_F(FightClubScreen, AJoinedCardsEndGoesHomeAndShowsItsResultsOnce) {
+    Join();
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    tables.SetNow(At(2026, 1, 11, 23)); // Sunday after the card's end
+    world.StepUntil([this] { return manager->GetScreen<FightClubResultsScript>() != nullptr; }, 400);
+    Settle();
+    EXPECT_EQ(manager->GetScreen<FightClubController>(), nullptr) << "the lineup left";
+    auto* results = manager->GetScreen<FightClubResultsScript>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(results->isQuit);
+    EXPECT_EQ(JourneyWith("fightclub ended"), (std::vector<std::string>{"fightclub ended FCL"}));
+    EXPECT_FALSE(InputLock::IsLocked()) << "the end's own lock is released";
+}
+
+TEST_F(FightClubScreen, AnUnjoinedCardsEndOnlyStopsItsTimer) {
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    tables.SetNow(At(2026, 1, 11, 23));
+    world.Step(120);
+    Settle();
+    EXPECT_EQ(manager->GetScreen<FightClubController>(), screen);
+    EXPECT_EQ(manager->GetScreen<FightClubResultsScript>(), nullptr);
+    screen->OnClickJoin();
+    Settle();
+    EXPECT_EQ(manager->GetScreen<FightClubModalsScript>(), nullptr) << "an ended card takes no join";
+}
+
+} // namespace
