@@ -129,6 +129,22 @@ BuildingView* CityView::GetBuildingViewInSlot(const std::string& slotId) const {
 
 // ---- setup -----------------------------------------------------------------------------------------
 
+std::shared_ptr<Engine::Sprite> CityView::GetSlotTypeSprite(const std::string& name) const {
+    std::shared_ptr<Engine::Sprite> fallback;
+    for (const auto& sprite : SlotTypeSprites) {
+        if (!sprite) {
+            continue;
+        }
+        if (sprite->name == name) {
+            return sprite;
+        }
+        if (!fallback && sprite->name == kSlotTypeFallbackSprite) {
+            fallback = sprite;
+        }
+    }
+    return fallback;
+}
+
 void CityView::SetupBuildingsAndSlots(OrvCore::JobHouseSlotter* slotter, bool reload) {
     if (Slots.empty()) {
         return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/visuals/WrestlerModel.h"
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -17,12 +18,29 @@
 #include "engine/util/Math.h"
 
 class CharacterItem;
-class WrestlerModel;
-class NPCCameraSet;
 
 // A walker's heading on the city plane: towards the left or right of the screen, and towards the
 // front (down the screen) or the back.
 enum class TankOrientationType { LF = 0, LB = 1, RB = 2, RF = 3 };
+
+// The camera rig of one walker in the model space, with the model it shows.
+class NPCCameraSet : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Transform> TankSpawnPoint;
+    Engine::Ref<Engine::Transform> TankCamParent;
+    TankOrientationType currentType = TankOrientationType::LF;
+    Engine::Ref<WrestlerModel> CityTankModel;
+    int tankId = 0;
+    std::shared_ptr<CharacterItem> currentTank;
+
+    // The player's characters; none without a player data holder.
+    static const std::vector<std::shared_ptr<CharacterItem>>* myCollection();
+    void SpawnTankObj();
+    Engine::Routine SpawnTankObjCo();
+    void UnloadPrevTank();
+    // Turns the rig towards the heading over the model space's turn time.
+    Engine::Routine RotateCam(TankOrientationType next);
+};
 
 // One path through the streets, with the walker travelling it.
 class NPCWaypointNavigator : public Engine::Behaviour {
@@ -50,25 +68,6 @@ private:
     Engine::Routine RotateTankCo();
     Engine::Vector3 WaypointPosition(int index) const;
     bool HasPath() const;
-};
-
-// The camera rig of one walker in the model space, with the model it shows.
-class NPCCameraSet : public Engine::Behaviour {
-public:
-    Engine::Ref<Engine::Transform> TankSpawnPoint;
-    Engine::Ref<Engine::Transform> TankCamParent;
-    TankOrientationType currentType = TankOrientationType::LF;
-    Engine::Ref<WrestlerModel> CityTankModel;
-    int tankId = 0;
-    std::shared_ptr<CharacterItem> currentTank;
-
-    // The player's characters; none without a player data holder.
-    static const std::vector<std::shared_ptr<CharacterItem>>* myCollection();
-    void SpawnTankObj();
-    Engine::Routine SpawnTankObjCo();
-    void UnloadPrevTank();
-    // Turns the rig towards the heading over the model space's turn time.
-    Engine::Routine RotateCam(TankOrientationType next);
 };
 
 // The model space the walkers' rigs live in.
