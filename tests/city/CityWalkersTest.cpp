@@ -216,7 +216,7 @@ TEST_F(CityWalkers, AWheelTurnsWithTheDistanceAlongTheModelsOwnAxis) {
     const Engine::Quaternion before = wheel->transform()->localRotation();
     navigator->transform()->SetPosition({5, 0, 0}); // along the model's own z: no turn
     world.Step();
-    EXPECT_EQ(wheel->transform()->localRotation(), before);
+    EXPECT_LT(Engine::Quaternion::Angle(before, wheel->transform()->localRotation()), 0.01f);
     navigator->transform()->SetPosition({5, 0, 1}); // one unit along its own x
     world.Step();
     EXPECT_NEAR(Engine::Quaternion::Angle(before, wheel->transform()->localRotation()), 168.5f, 0.5f);

@@ -183,7 +183,7 @@ Engine::Routine NPCCameraSet::SpawnTankObjCo() {
     auto result = std::make_shared<ODBManager::LoadCharacterResult>();
     co_await ODBManager::Instance()->LoadCharacterModel(currentTank, result, TankSpawnPoint.Get(), nullptr, {});
     CityTankModel = result->model;
-    if (CityTankModel && !CityTankModel->GetComponent<NPCCityTankAnimOffset>()) {
+    if (CityTankModel && !CityTankModel->gameObject()->GetComponent<NPCCityTankAnimOffset>()) {
         CityTankModel->gameObject()->AddComponent<NPCCityTankAnimOffset>();
     }
     ++tankId;
