@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "city/CityFeatureUnlocks.h"
 #include "city/jobs/JobHouseEvents.h"
 #include "city/jobs/Slotter.h"
 #include "core/features/FeatureGateManager.h"
@@ -81,6 +82,8 @@ public:
     OrvCore::JobHouseSlotterUIEventManager EventManager;
     std::unique_ptr<CityServer> Server;
     std::unique_ptr<JobHouseAutoClaimer> AutoJobClaimer;
+    // The menus the city's buildings open.
+    CityFeatureUnlocks featureUnlocks;
 
     // Filled by the composition root.
     static inline std::function<std::unique_ptr<CityServer>(CityFeature&)> MakeServer;

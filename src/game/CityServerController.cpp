@@ -136,7 +136,21 @@ void CityServerController::CancelJob(const std::string& uid, const std::string&,
 void CityServerController::SwapSlots(const std::string& slotterId, const std::string& slotId1,
                                      const std::string& slotId2, OrvCore::MessageCallback callback) {
     Engine::Json::Object p{{"slotter_uid", slotterId}, {"slot_id1", slotId1}, {"slot_id2", slotId2}};
-    Send(SWAP_SLOTS, &p, callback);
+    // A refusal reaches the move panel with the server's code, which only the bus holds.
+    OrvCore::MessageCallback told = [callback](bool success, const Engine::Json::Object* data) {
+        if (!callback) {
+            return;
+        }
+        if (success) {
+            callback(true, data);
+            return;
+        }
+        OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+        const OrvCore::KQMessageResponse* response = bus ? bus->GetMessageResponse(SWAP_SLOTS) : nullptr;
+        Engine::Json::Object refusal{{"error_code", response && response->errorCode < 0 ? response->errorCode : -1}};
+        callback(false, &refusal);
+    };
+    Send(SWAP_SLOTS, &p, std::move(told));
 }
 
 bool CityServerController::Refused(const std::string& message, const char* endpoint) const {

@@ -3,6 +3,7 @@
 #include "session/SessionHooks.h"
 
 #include "campaign/progress/PVEProgressMessages.h"
+#include "city/CityFeatureUnlocks.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/rewards/DailyRewardController.h"
@@ -55,4 +56,6 @@ void SessionHooks::Install() {
     QFPlayerData::FTUECompleteCheck = [] { return TutorialController::IsFTUEComplete(); };
     // The day's notice opens the login calendar.
     DailyRewardController::RegisterNoticeHook();
+    // Menus that wait for a city building's level.
+    CityFeatureUnlocks::Install();
 }

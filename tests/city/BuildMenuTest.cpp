@@ -2,6 +2,7 @@
 // locked cover and line by why it cannot; a number limit leaves the tile as the template made it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,11 @@
 #include "CityTesting.h"
 #include "city/views/CityBuildMenuPopup.h"
 #include "core/ScenicExtensions.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
+#include "ui/popups/PopupLayouts.h"
 #include "menus/MenusFixture.h"
 
 namespace {
@@ -81,6 +85,51 @@ TEST_F(BuildMenu, StatusKeysAndTheRequirementLine) {
     EXPECT_EQ(CityBuildMenuTile::StatusKey(Status::unknown), "");
     EXPECT_EQ(CityBuildMenuTile::RequirementLine(nullptr), "");
     EXPECT_NE(CityBuildMenuTile::RequirementLine(Row("BLD_HQ", 2)).find('2'), std::string::npos);
+}
+
+// The info button's production tool tip lists the levels whose job produces something, with the
+// job's first reward, and a fill without data leaves it empty.
+TEST_F(BuildMenu, TheInfoButtonShowsTheProductionOfEachLevelThatHasIt) {
+    CityTesting::LoadJobs(R"([{"id": "Oil_1", "t": "Produce", "secs": 100, "r": "SoftCurrency_Oil:10,SoftCurrency:5"},
+                              {"id": "Oil_3", "t": "Produce", "secs": 60},
+                              {"id": "Oil_4", "t": "Produce", "secs": 1800, "r": "SoftCurrency_Oil:75"}])");
+    CityTesting::LoadBuildings(R"([{"id": "R4", "bid": "BLD_Oil_Rig", "lvl": 4, "j": "Oil_4"},
+        {"id": "R1", "bid": "BLD_Oil_Rig", "lvl": 1, "j": "Oil_1", "a": "BLD_OilRig_01", "desc": "!!SORT_LEVEL"},
+        {"id": "R2", "bid": "BLD_Oil_Rig", "lvl": 2, "j": "NoSuchJob"},
+        {"id": "R3", "bid": "BLD_Oil_Rig", "lvl": 3, "j": "Oil_3"},
+        {"id": "S1", "bid": "BLD_Silo", "lvl": 1, "j": "Oil_4"}])");
+    const auto rows = BuildingRewardsTableToolTip::RowsFor(*Row("BLD_Oil_Rig", 1));
+    ASSERT_EQ(rows.size(), 2u) << "a level without a job row or without a reward has no row";
+    EXPECT_EQ(rows[0].level, 1);
+    EXPECT_EQ(rows[0].amount, 10);
+    EXPECT_EQ(rows[0].time, 360);
+    EXPECT_EQ(rows[1].level, 4);
+    EXPECT_EQ(rows[1].amount, 75);
+    EXPECT_EQ(rows[1].time, 150);
+
+    PopupLayouts::BuildToolTip();
+    CityBuildMenuTileData data;
+    data.itemName = "!!BLD_OIL_RIG_NAME";
+    data.buildingData = Row("BLD_Oil_Rig", 1);
+    data.rewardToolTipData = std::make_shared<BuildingRewardToolTipData>();
+    data.rewardToolTipData->buildingData = data.buildingData;
+    data.rewardToolTipData->description = "!!SORT_LEVEL";
+    CityBuildMenuTile* tile = Tile();
+    tile->Populate(data);
+    Frames(2);
+    ASSERT_TRUE(Engine::Testing::Tap(tile->RewardTableToolTipAttachPoint.Get()));
+    Frames(10);
+    ASSERT_TRUE(UIToolTipController::Instance()->IsActive());
+    const auto texts = Engine::Testing::VisibleTexts();
+    for (const char* text : {"Level 1", "10 per hour", "Level 4", "75 per hour"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    }
+
+    auto* tip = Engine::FindObjectOfType<BuildingRewardsTableToolTip>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->rows.size(), 2u);
+    tip->Populate(std::make_shared<UIScreen::ScreenInfo>());
+    EXPECT_TRUE(tip->rows.empty()) << "no data: the earlier rows go";
 }
 
 } // namespace

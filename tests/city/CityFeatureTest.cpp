@@ -6,6 +6,10 @@
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
+#include "city/CityFeatureUnlocks.h"
+#include "core/data/Language.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/TextAssets.h"
 #include "city/CityParamsDataManager.h"
 #include "city/jobs/ImprovableRewardData.h"
 #include "engine/util/Log.h"
@@ -73,6 +77,49 @@ TEST_F(CityFeatureTest, NotificationsTakeTheSoonestEndPerCurrencyAndPerHouse) {
     EXPECT_EQ(std::get<1>(notes[1]), 9);
     EXPECT_EQ(std::get<2>(notes[1]), 30);
     EXPECT_NE(std::get<0>(notes[1]).find("WORKSHOP_FINISHED"), std::string::npos) << std::get<0>(notes[1]);
+}
+
+// Menus that wait for a building: the last row in table order that unlocks a menu decides it, the
+// highest level of that building among the slotted ones is compared with the row's, and menus no
+// building unlocks (or an empty table) are left to the rank rule.
+TEST_F(CityFeatureTest, AMenuABuildingUnlocksWaitsForThatBuildingsLevel) {
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    Language::Reset();
+    Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    Language::SwitchLanguage(LanguageCode::EN);
+
+    CityFeatureUnlocks unlocks;
+    OrvCore::JobHouseList houses;
+    houses.jobHouseDataManager = &BuildingDataManager::Instance();
+    LoadBuildings("[]");
+    EXPECT_EQ(unlocks.Check(MenuType::Alliance, houses, BuildingDataManager::Instance()), std::nullopt)
+        << "an empty table: the rank decides";
+    LoadBuildings(R"([{"id": "HQ1", "bid": "BLD_HQ", "lvl": 1, "nm": "!!BLD_HQ_NAME"},
+                      {"id": "W2", "bid": "Workshop", "lvl": 2, "nm": "!!NO_SUCH_NAME",
+                       "r": [{"t": "UnlockFeature", "r": "Alliance"}]},
+                      {"id": "HQ2", "bid": "BLD_HQ", "lvl": 2, "nm": "!!BLD_HQ_NAME",
+                       "r": [{"t": "UnlockFeature", "r": "Alliance,PVPHub"}]}])");
+    houses.Populate(Engine::Json::Parse(R"([{"UniqueID": "h", "BaseDataID": "BLD_HQ", "Level": 1},
+                                            {"UniqueID": "w", "BaseDataID": "Workshop", "Level": 3}])")
+                        .as_array());
+    const auto alliance = unlocks.Check(MenuType::Alliance, houses, BuildingDataManager::Instance());
+    ASSERT_TRUE(alliance) << "the table is read once it has rows";
+    EXPECT_FALSE(alliance->unlocked) << "the headquarters' row, the later one, decides";
+    EXPECT_EQ(alliance->requirement, "Requires Headquarters level 2.");
+    EXPECT_EQ(unlocks.Check(MenuType::Roster, houses, BuildingDataManager::Instance()), std::nullopt);
+
+    houses.Populate(Engine::Json::Parse(R"([{"UniqueID": "h", "BaseDataID": "BLD_HQ", "Level": 1},
+                                            {"UniqueID": "h2", "BaseDataID": "BLD_HQ", "Level": 2}])")
+                        .as_array());
+    const auto pvp = unlocks.Check(MenuType::PVPHub, houses, BuildingDataManager::Instance());
+    ASSERT_TRUE(pvp);
+    EXPECT_TRUE(pvp->unlocked) << "the highest level of the building counts";
+    EXPECT_EQ(pvp->requirement, "");
+
+    Language::Reset();
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::TextAssets::SetFolder(savedFolder);
 }
 
 } // namespace

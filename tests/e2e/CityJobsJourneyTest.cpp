@@ -3,7 +3,9 @@
 // answered, a build job runs, and the stored coins fall by the upgrade's cost once. Past the job's
 // end the next start claims it by itself, once, and the headquarters reaches level 2; after a
 // further advance the collect journey (scripts/journeys/city-collect.txt) pays the oil made, which
-// the server stores exactly, and a later start claims and pays nothing more.
+// the server stores exactly, and a later start claims and pays nothing more. The builders' tool tip
+// then leads to the storage the headquarters' next level needs: a silo is built, claimed on the
+// clock and moved to the other storage plot (scripts/journeys/city-silo.txt, city-move.txt).
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -113,6 +115,34 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     const auto last = Testing::SplitLines(later.out);
     EXPECT_EQ(E2e::CountOf(last, "city autoclaim "), 0u) << later.out;
     EXPECT_EQ(Stored(server, player, "SoftCurrency_Oil"), oilBefore + n);
+
+    // The builders' tool tip leads to the headquarters, whose next level needs more oil storage:
+    // the suggested silo is built with the free builder and charged once.
+    const long long coinsBeforeSilo = Stored(server, player, "SoftCurrency");
+    const E2e::RunResult silo = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-silo.txt"));
+    ASSERT_EQ(silo.status, 0) << silo.out;
+    const auto built = Testing::SplitLines(silo.out);
+    EXPECT_LT(E2e::IndexOf(built, "city workers 0/1"), E2e::IndexOf(built, "city menu BLD_HQ ")) << silo.out;
+    EXPECT_EQ(E2e::CountOf(built, "city request build_job_house ok"), 1u) << silo.out;
+    EXPECT_LT(E2e::IndexOf(built, "city built BLD_Silo slot Slot_20_02"), built.size()) << silo.out;
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), coinsBeforeSilo - 500) << "the silo is charged once";
+    E2e::ExpectPictured(run.pictures, {"UI_City_UpgradeBuilding", "UI_City_NewBuilding"});
+
+    // Past the silo's build: the start claims it, the headquarters' panel suggests the silo's next
+    // level, and the silo moves to the other storage plot, where the next start shows it.
+    ASSERT_TRUE(E2e::AdvanceClock(server, 1800 + 60));
+    const E2e::RunResult move = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-move.txt"));
+    ASSERT_EQ(move.status, 0) << move.out;
+    const auto moved = Testing::SplitLines(move.out);
+    EXPECT_EQ(E2e::CountOf(moved, "city level BLD_Silo 1 uid "), 1u) << move.out;
+    EXPECT_LT(E2e::IndexOf(moved, "city menu BLD_Silo "), moved.size()) << move.out;
+    EXPECT_EQ(E2e::CountOf(moved, "city move Slot_20_02 Slot_20_03 ok"), 1u) << move.out;
+    E2e::ExpectPictured(run.pictures, {"UI_City_BuildingInfo", "UI_City_MoveBuilding"});
+    const E2e::RunResult again = run.Play(server.Url(), look);
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_LT(E2e::IndexOf(Testing::SplitLines(again.out), "city building BLD_Silo slot Slot_20_03 level 1"),
+              Testing::SplitLines(again.out).size())
+        << again.out;
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "MenusFixture.h"
 #include "campaign/tables/LeagueData.h"
 #include "engine/objects/Time.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
 #include "core/StackCountManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/Tweens.h"
 
 using namespace MenusTest;
@@ -181,6 +183,31 @@ TEST_F(CounterBars, TheToolTipOffersMoreOnlyWhereTheStoreConvertsAndCountsDownEn
     Frames(2);
     EXPECT_EQ(tip->val_RegenTimer->text(), "MAX") << "a full energy";
     StoreDataManager::Instance().Unload();
+}
+
+// The front end carries the tool tip: a tap on the coins counter on the home shows its total over
+// the home, and a tap anywhere else closes it again.
+TEST_F(CounterBars, ATipOnTheHomeShowsOverItAndClosesOnATapElsewhere) {
+    SetBalance("SoftCurrency", 12345);
+    BuildFrontEnd();
+    ASSERT_TRUE(UIToolTipController::HasInstance());
+    UIToolTipController* tips = UIToolTipController::Instance();
+    auto hasTotal = [] {
+        const auto texts = Engine::Testing::VisibleTexts();
+        return std::find(texts.begin(), texts.end(), "Coins: 12,345") != texts.end();
+    };
+    EXPECT_FALSE(hasTotal());
+
+    ASSERT_TRUE(Engine::Testing::Tap(top->TotalSCTipTarget.Get()));
+    Frames(30);
+    EXPECT_TRUE(tips->IsActive());
+    EXPECT_TRUE(hasTotal()) << "drawn over the home";
+
+    Engine::Testing::TapAt({40, 300}); // an empty stretch of the home
+    Frames(30);
+    EXPECT_FALSE(tips->IsActive());
+    EXPECT_FALSE(hasTotal());
+    EXPECT_FALSE(InputLock::IsLocked()) << "no lock left behind";
 }
 
 TEST_F(CounterBars, TheSpacersFillTheRowThatTheShownCountersLeave) {

@@ -348,7 +348,8 @@ void BuildingTextView::CollectCallback(bool success, const Engine::Json::Object*
         sound = collectSupplySound;
     }
     if (sound) {
-        OrvCore::OrvSoundPlayer::PlayOneShot(sound, false, 1.0f);
+        // One shot at pitch 1, fully spatial, at most 20 at once.
+        OrvCore::OrvSoundPlayer::PlaySound(sound, true, false, false, 1.0f, 20, 1.0f);
     }
     ResourceCounterBar* counter = bar && TopMenuController::HasInstance()
                                       ? TopMenuController::Instance()->ResourceBars[std::size_t(*bar)].Get()

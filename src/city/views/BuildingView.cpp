@@ -1,4 +1,6 @@
 #include "city/views/BuildingView.h"
+#include "core/features/MenuType.h"
+#include "store/ads/QFAdsManager.h"
 
 #include "city/CityFeature.h"
 #include "city/CityODBManager.h"
@@ -173,7 +175,22 @@ void BuildingView::Setup(const OrvCore::JobHouseEventArgs& args) {
     if (house) {
         UpdateBoostDisplay();
     }
+    HandleRewardedVideoPreloading(house);
 }
+
+void BuildingView::HandleRewardedVideoPreloading(const OrvCore::JobHouse* jobHouse) {
+    if (!jobHouse) {
+        if (UniqueId.empty()) {
+            return;
+        }
+        jobHouse = House();
+    }
+    if (jobHouse && jobHouse->HasUnlockedFeature(MenuTypes::Name(MenuType::RewardedVideo))) {
+        QFAdsManager::Instance()->LoadRewardedVideo();
+    }
+}
+
+void BuildingView::OnEnable() { HandleRewardedVideoPreloading(); }
 
 void BuildingView::ToggleConstruction(const OrvCore::JobHouseEventArgs& args) {
     CityView* view = View();

@@ -72,9 +72,13 @@ public:
     static void TintBuilding(Engine::GameObject* obj, Engine::Color color);
     void UpdateBoostDisplay();
     void DeactivateBoost();
+    // Asks the ads for a rewarded video ahead of time when the building (the view's own job house
+    // when none is given) has opened rewarded videos.
+    void HandleRewardedVideoPreloading(const OrvCore::JobHouse* jobHouse = nullptr);
 
     void OnPointerClick(Engine::PointerEventData& eventData) override;
     void Start() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

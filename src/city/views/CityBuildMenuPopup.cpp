@@ -40,6 +40,7 @@ constexpr const char* kPath = "UI/Popups/CityBuildMenu";
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<CityBuildMenuTile>("OnClickUpgrade", &CityBuildMenuTile::OnClickUpgrade);
+    Engine::Methods::Register<CityBuildMenuTile>("OnClickInfo", &CityBuildMenuTile::OnClickInfo);
     return true;
 }();
 
@@ -80,6 +81,12 @@ Engine::GameObject* BuildPopup() {
     Engine::Button* button = MakeButton("UpgradeButton", tile->transform(), {250, -30}, {300, 110}, "");
     button->onClick.AddPersistentListener(script, "OnClickUpgrade");
     script->UpgradeButton.Reset(button);
+    // The info button beside the name opens the production tool tip, its tail on the button.
+    Engine::Button* info = MakeButton("InfoButton", tile->transform(), {-400, 60}, {64, 64}, "i");
+    info->onClick.AddPersistentListener(script, "OnClickInfo");
+    script->RewardTableToolTipAttachPoint.Reset(info->gameObject());
+    script->RewardTableToolTipPrefab.Reset(BuildingRewardsTableToolTip::BuildTemplate(content->transform()));
+    script->toolTipConfig->tailDirection = UIToolTipController::TailDirection::Auto;
     tile->SetActive(false);
     popup->BuildingGrid.Reset(grid);
     popup->BuildingTile.Reset(script);
@@ -110,6 +117,17 @@ std::string CityBuildMenuTile::RequirementLine(const OrvCore::JobHouseData* unlo
     }
     return Replace(Replace(Loc("!!CITY_BUILDING_LEVEL_REQUIREMENT"), "<val1>", Loc(unlock->nm)), "<val2>",
                    std::to_string(unlock->lvl));
+}
+
+void CityBuildMenuTile::OnClickInfo() {
+    if (!UIToolTipController::HasInstance() || !RewardTableToolTipPrefab) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(BuildingRewardsTableToolTip::kInfoKey, tileData.rewardToolTipData);
+    UIToolTipController::Instance()->Show(
+        RewardTableToolTipAttachPoint ? RewardTableToolTipAttachPoint.Get() : gameObject(), toolTipConfig,
+        RewardTableToolTipPrefab.Get(), info);
 }
 
 void CityBuildMenuTile::Populate(const CityBuildMenuTileData& data) {
@@ -316,6 +334,11 @@ void CityBuildMenuPopup::CreateTile(OrvCore::JobHouse* jobHouse, const OrvCore::
     data.buildingData = row;
     data.jobHouseAvailability = std::move(availability);
     data.autoShowTooltip = autoShow;
+    data.rewardToolTipData = std::make_shared<BuildingRewardToolTipData>();
+    data.rewardToolTipData->description = row->desc;
+    data.rewardToolTipData->iconPath = row->a;
+    data.rewardToolTipData->buildingData = row;
+    data.rewardToolTipData->jobHouse = jobHouse;
     tile->gameObject()->name = "Tile_" + slotID + "_" + row->bid;
     if (tile->UpgradeButton) {
         tile->UpgradeButton->gameObject()->name = (jobHouse ? "Upgrade_" : "Build_") + slotID + "_" + row->bid;

@@ -3,11 +3,13 @@
 // building its slot type allows, with its build cost and button (or why it cannot be built). Both
 // pay through the shortfall popup and then ask the server for an instant build or upgrade.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "city/jobs/JobHouseList.h"
+#include "city/views/BuildingRewardsTableToolTip.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -36,6 +38,8 @@ struct CityBuildMenuTileData {
     const OrvCore::JobHouseData* buildingData = nullptr;
     std::optional<OrvCore::JobHouseAvailability> jobHouseAvailability;
     bool autoShowTooltip = false;
+    // What the info button's production tool tip shows.
+    std::shared_ptr<BuildingRewardToolTipData> rewardToolTipData;
 };
 
 class CityBuildMenuTile : public Engine::Behaviour {
@@ -43,8 +47,12 @@ public:
     Engine::Ref<Engine::TextLabel> val_BuildingName, val_Desc, val_Level, val_UnlockCondition, val_Price;
     Engine::Ref<Engine::GameObject> Level_Root, Locked_Root;
     Engine::Ref<Engine::Button> UpgradeButton;
+    Engine::Ref<Engine::GameObject> RewardTableToolTipAttachPoint, RewardTableToolTipPrefab;
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
 
     void Populate(const CityBuildMenuTileData& data);
+    // Shows the building's production tool tip at the info button.
+    void OnClickInfo();
     const CityBuildMenuTileData& TileData() const { return tileData; }
     void OnClickUpgrade();
     // The locked line of an availability's status; empty for a status without one.

@@ -4,6 +4,7 @@
 // plots, and one slot view per row of the slot table.
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "city/CityFeature.h"
 #include "city/CityODBManager.h"
@@ -12,6 +13,7 @@
 #include "city/views/CityCamController.h"
 #include "city/views/CityView.h"
 #include "city/views/CityCollectPopup.h"
+#include "city/views/CityWalkers.h"
 #include "city/views/CityZones.h"
 #include "city/views/SlotView.h"
 #include "ui/tweens/UITweenController.h"
@@ -206,6 +208,42 @@ void BuildZone(const std::string& groupId, float y, Engine::Transform* parent, C
     text->SetActive(false);
 }
 
+// The walkers: the picture template, the model space far off the plots with its camera-rig
+// template, and one loop of streets around the plots (the last waypoint closes the loop).
+void BuildWalkers(Engine::Transform* templates, float top, float bottom) {
+    Engine::GameObject* worldView = Engine::GameObject::Create("NPCWorldView");
+    auto* pictures = worldView->AddComponent<NPCWorldView>();
+    Engine::GameObject* picture = Template("CityWalker", templates);
+    FlatSprite("CityWalkerPicture", picture->transform(), {1.2f, 1.2f});
+    pictures->TankViewRTPrefab.Reset(picture);
+
+    Engine::GameObject* space = Engine::GameObject::Create("NPCCameraSpace");
+    space->transform()->SetPosition({-1000, 0, 0});
+    auto* rigs = space->AddComponent<NPCCameraSpaceController>();
+    Engine::GameObject* rig = Template("NPCCameraSet", templates);
+    auto* set = rig->AddComponent<NPCCameraSet>();
+    set->TankSpawnPoint.Reset(Engine::GameObject::Create("TankSpawnPoint", rig->transform())->transform());
+    Engine::GameObject* camParent = Engine::GameObject::Create("TankCamParent", rig->transform());
+    Engine::GameObject::Create("TankCam", camParent->transform())->transform()->SetLocalPosition({0, 2, -6});
+    set->TankCamParent.Reset(camParent->transform());
+    rigs->NPCCamSetPrefab.Reset(rig);
+
+    // In front of the plots' bases, so a walker passes over the streets between them.
+    Engine::GameObject* streets = Engine::GameObject::Create("CityStreets");
+    streets->transform()->SetPosition({0, 0, -0.5f});
+    auto* navigator = streets->AddComponent<NPCWaypointNavigator>();
+    // Outside the outer plots (one column step off the middle, 1.25 units wide each side).
+    const float side = kColumnStep + 2.0f;
+    const Engine::Vector2 corners[] = {{-side, top}, {side, top}, {side, bottom}, {-side, bottom}, {-side, top}};
+    int index = 0;
+    for (const Engine::Vector2 corner : corners) {
+        Engine::GameObject* point = Engine::GameObject::Create("Waypoint_" + std::to_string(index++), streets->transform());
+        point->transform()->SetLocalPosition({corner.x, corner.y, 0});
+        point->AddComponent<NPCWaypoint>();
+        navigator->waypoints.emplace_back(point->transform());
+    }
+}
+
 } // namespace
 
 void CityView::BuildScene() {
@@ -290,4 +328,5 @@ void CityView::BuildScene() {
     FlatSprite("Marker", marker->transform(), {0.8f, 0.8f});
     marker->SetActive(false);
     shopView->CollectNotificationSprite.Reset(marker);
+    BuildWalkers(templates, 3.0f + kRowStep * 0.5f, 3.0f - float(row + 1) * kRowStep - kRowStep * 0.5f);
 }

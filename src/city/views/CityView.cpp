@@ -9,6 +9,7 @@
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingMenuView.h"
+#include "city/views/CityWalkers.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
@@ -93,6 +94,7 @@ void CityView::OnDestroy() {
         }
     }
     slotterListener_ = unlockedListener_ = -1;
+    CityWalkers::StopAll();
     OrvCore::Singleton<CityView>::OnDestroy();
 }
 
@@ -126,6 +128,22 @@ BuildingView* CityView::GetBuildingViewInSlot(const std::string& slotId) const {
 }
 
 // ---- setup -----------------------------------------------------------------------------------------
+
+std::shared_ptr<Engine::Sprite> CityView::GetSlotTypeSprite(const std::string& name) const {
+    std::shared_ptr<Engine::Sprite> fallback;
+    for (const auto& sprite : SlotTypeSprites) {
+        if (!sprite) {
+            continue;
+        }
+        if (sprite->name == name) {
+            return sprite;
+        }
+        if (!fallback && sprite->name == kSlotTypeFallbackSprite) {
+            fallback = sprite;
+        }
+    }
+    return fallback;
+}
 
 void CityView::SetupBuildingsAndSlots(OrvCore::JobHouseSlotter* slotter, bool reload) {
     if (Slots.empty()) {
@@ -198,6 +216,8 @@ void CityView::SetupBuildingsAndSlots(OrvCore::JobHouseSlotter* slotter, bool re
     }
     initialized = true;
     if (first) {
+        // The streets come alive with the city; the walkers go when the view does.
+        CityWalkers::StartAll();
         Engine::Journey::Log("city ready slots " + std::to_string(Slots.size()) + " buildings " +
                              std::to_string(Buildings.size()) + " disabled " + std::to_string(disabled));
     }

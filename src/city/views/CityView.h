@@ -20,6 +20,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -53,6 +54,8 @@ public:
     std::shared_ptr<Engine::Material> BlinkMaterial;
     // The city's canvas, also switched by the main-menu root.
     Engine::Ref<Engine::Canvas> canvas;
+    // Plot pictures by slot type, looked up by name.
+    std::vector<std::shared_ptr<Engine::Sprite>> SlotTypeSprites;
 
     std::map<std::string, Engine::Ref<SlotView>> Slots;
     std::map<std::string, Engine::Ref<BuildingView>> Buildings;
@@ -63,6 +66,8 @@ public:
     void UnRegisterSlot(const std::string& slotId);
     bool IsInitialized() const { return initialized; }
     BuildingView* GetBuildingViewInSlot(const std::string& slotId) const;
+    // The sprite of that name, else the plain plot's, else none.
+    std::shared_ptr<Engine::Sprite> GetSlotTypeSprite(const std::string& name) const;
 
     void SetupBuildingsAndSlots(OrvCore::JobHouseSlotter* slotter, bool reload);
     void CreateNewBuildingAtSlot(const std::string& slotId, OrvCore::JobHouse* jobHouse,

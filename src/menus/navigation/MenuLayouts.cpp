@@ -27,6 +27,7 @@
 #include "roster/RosterLayouts.h"
 #include "store/StoreLayout.h"
 #include "store/StoreMain.h"
+#include "ui/popups/PopupLayouts.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -396,6 +397,8 @@ void BuildMenus() {
     BuildTopMenu();
     BuildTitleStrip();
     BuildBottomMenu();
+    // The one tool tip the home's buttons and panels show their tips in.
+    PopupLayouts::BuildToolTip();
 }
 
 } // namespace MenuLayouts

@@ -1,11 +1,21 @@
-// The feature locks of the player section: which front-end menus the player's rank has opened.
+// The feature locks of the player section: which front-end menus the player's buildings or rank
+// have opened.
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Text.h"
 #include "session/PlayerRankRewardsDataManager.h"
+#include "session/SessionHooks.h"
+#include "session/player/FeatureUnlockHook.h"
 #include "session/player/QFPlayerData.h"
 
 bool QFPlayerData::IsFeatureUnlocked(MenuType menuType, std::string& requirement) const {
     requirement.clear();
+    SessionHooks::EnsureInstalled();
+    if (FeatureUnlockHook::buildingRequirement) {
+        if (auto verdict = FeatureUnlockHook::buildingRequirement(menuType)) {
+            requirement = std::move(verdict->requirement);
+            return verdict->unlocked;
+        }
+    }
     if (!PlayerRankRewardsDataManager::HasInstance()) {
         return true;
     }

@@ -13,6 +13,9 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/ContentSizeFitterMaxHeight.h"
 #include "ui/screens/ScreenLayout.h"
 
 #include <string>
@@ -238,6 +241,51 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
 
     root->SetActive(true);
     return popup;
+}
+
+Engine::GameObject* LayOutToolTip(UIToolTipController* controller) {
+    Engine::GameObject* rootObject = Box("ToolTipRoot", controller->transform(), {0, 0}, {0, 0});
+    auto* group = rootObject->AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject* close = Box("CloseArea", rootObject->transform(), {0, 0}, {4000, 4000});
+    Paint(close, {0, 0, 0, 0});
+    auto* closeButton = close->AddComponent<Engine::Button>();
+    Engine::GameObject* bodyObject = Box("Body", rootObject->transform(), {0, 0}, {200, 80});
+    Paint(bodyObject, {0.95f, 0.92f, 0.8f});
+    auto* layout = bodyObject->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->SetChildForceExpandHeight(false);
+    bodyObject->AddComponent<Engine::LayoutElement>();
+    bodyObject->AddComponent<ContentSizeFitterMaxWidthField>();
+    auto* fitter = bodyObject->AddComponent<ContentSizeFitterMaxWidth>();
+    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    fitter->rect.Reset(dynamic_cast<Engine::RectTransform*>(bodyObject->transform()));
+    auto* label =
+        Box("Text", bodyObject->transform(), {0, 0}, {200, 60})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->NotLocalize = true; // callers hand in texts they have already localised
+    label->SetFontSize(28);
+    label->SetColor({0.1f, 0.1f, 0.1f});
+    Engine::GameObject* tail = Box("Tail", rootObject->transform(), {0, 0}, {40, 30});
+    Paint(tail, {0.95f, 0.92f, 0.8f}, "UI_ToolTip_Tail");
+    UIToolTipController& c = *controller;
+    c.root.Reset(rootObject->transform());
+    c.body.Reset(dynamic_cast<Engine::RectTransform*>(bodyObject->transform()));
+    c.text.Reset(label);
+    c.tailTransform.Reset(dynamic_cast<Engine::RectTransform*>(tail->transform()));
+    c.buttonClose.Reset(closeButton);
+    c.blockCanvas.Reset(group);
+    closeButton->onClick.AddListener(controller, &UIToolTipController::OnClickClose);
+    rootObject->SetActive(false);
+    return rootObject;
+}
+
+UIToolTipController* BuildToolTip(Engine::Transform* parent) {
+    // Above every screen and the rank-up panel, below the tutorial's panel (which may point at a
+    // tip), the simple popup and the wait indicator.
+    Engine::GameObject* holder = OverlayRoot("UIToolTipController", parent, 190);
+    holder->AddComponent<Engine::GraphicRaycaster>();
+    auto* controller = holder->AddComponent<UIToolTipController>();
+    LayOutToolTip(controller);
+    holder->SetActive(true);
+    return controller;
 }
 
 } // namespace PopupLayouts

@@ -9,6 +9,7 @@ class Transform;
 namespace OrvCore {
 class SimplePopupController;
 }
+class UIToolTipController;
 
 namespace PopupLayouts {
 
@@ -19,5 +20,12 @@ constexpr const char* kFramePath = "UI/Popups/PopupFrame";
 void RegisterTemplates();
 // The simple popup controller with its layout, under parent (a root object when none).
 OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent = nullptr);
+// The parts of a tool tip under the controller's object, wired into it: the root (switched off),
+// a close area over the whole screen, the bubble body with its vertical layout and width limit,
+// the label and the tail. Returns the root.
+Engine::GameObject* LayOutToolTip(UIToolTipController* controller);
+// The front end's tool tip: the controller on an overlay canvas above the screens and below the
+// popups, under parent.
+UIToolTipController* BuildToolTip(Engine::Transform* parent = nullptr);
 
 } // namespace PopupLayouts

@@ -9,6 +9,8 @@
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "session/PlayerRankRewardsDataManager.h"
+#include "session/SessionHooks.h"
+#include "session/player/FeatureUnlockHook.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
@@ -69,6 +71,34 @@ TEST_F(FeatureUnlock, AMenuOpensAtTheFirstRankThatListsItAndSaysWhichRankWhenLoc
     PlayerRankRewardsDataManager::Instance().Unload();
     player.RankXpLevelData.mCurrentLevel = 1;
     EXPECT_TRUE(player.IsFeatureUnlocked(MenuType::Roster));
+}
+
+// A menu a building opens is decided by the building, whatever the rank; any other menu by the
+// rank. The city answers through the hook; here a stand-in does.
+TEST_F(FeatureUnlock, ABuildingsAnswerComesBeforeTheRank) {
+    Load(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Store, Roster"}])");
+    SessionHooks::EnsureInstalled();
+    const FeatureUnlockHook::Check saved = FeatureUnlockHook::buildingRequirement;
+    FeatureUnlockHook::buildingRequirement = [](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
+        if (menu == MenuType::Store) {
+            return FeatureUnlockHook::Verdict{false, "Requires Headquarters level 2."};
+        }
+        if (menu == MenuType::Gacha) {
+            return FeatureUnlockHook::Verdict{true, ""};
+        }
+        return std::nullopt;
+    };
+    QFPlayerData player;
+    player.RankXpLevelData.mCurrentLevel = 5;
+    std::string requirement;
+    EXPECT_FALSE(player.IsFeatureUnlocked(MenuType::Store, requirement)) << "the rank would open it";
+    EXPECT_EQ(requirement, "Requires Headquarters level 2.");
+    EXPECT_TRUE(player.IsFeatureUnlocked(MenuType::Gacha, requirement));
+    EXPECT_EQ(requirement, "");
+    player.RankXpLevelData.mCurrentLevel = 1;
+    EXPECT_FALSE(player.IsFeatureUnlocked(MenuType::Roster, requirement)) << "no building decides: the rank";
+    EXPECT_EQ(requirement, "!!RANK_REQUIRED");
+    FeatureUnlockHook::buildingRequirement = saved;
 }
 
 // The rank follows the rank XP through the "PlayerRank" thresholds, and a gain that crosses ranks

@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -203,37 +204,7 @@ inline ToolTip MakeToolTip(Engine::Transform* parent) {
     ToolTip tip;
     Engine::GameObject* holder = Box("ToolTipController", parent, {0, 0}, {0, 0});
     tip.controller = holder->AddComponent<UIToolTipController>();
-    Engine::GameObject* rootObject = Box("ToolTipRoot", holder->transform(), {0, 0}, {0, 0});
-    auto* group = rootObject->AddComponent<Engine::CanvasGroup>();
-    Engine::GameObject* close = Box("CloseArea", rootObject->transform(), {0, 0}, {4000, 4000});
-    Paint(close, {0, 0, 0, 0});
-    auto* closeButton = close->AddComponent<Engine::Button>();
-    Engine::GameObject* bodyObject = Box("Body", rootObject->transform(), {0, 0}, {200, 80});
-    Paint(bodyObject, {0.95f, 0.92f, 0.8f});
-    auto* layout = bodyObject->AddComponent<Engine::VerticalLayoutGroup>();
-    layout->SetChildForceExpandHeight(false);
-    bodyObject->AddComponent<Engine::LayoutElement>();
-    bodyObject->AddComponent<ContentSizeFitterMaxWidthField>();
-    auto* fitter = bodyObject->AddComponent<ContentSizeFitterMaxWidth>();
-    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
-    fitter->rect.Reset(RectOf(bodyObject));
-    auto* label =
-        Box("Text", bodyObject->transform(), {0, 0}, {200, 60})->AddComponent<RGlyph::OrvRichGlyphLabel>();
-    label->NotLocalize = true;
-    label->SetFontSize(28);
-    label->SetColor({0.1f, 0.1f, 0.1f});
-    Engine::GameObject* tail = Box("Tail", rootObject->transform(), {0, 0}, {40, 30});
-    Paint(tail, {0.95f, 0.92f, 0.8f}, "UI_ToolTip_Tail");
-    auto& c = *tip.controller;
-    c.root.Reset(rootObject->transform());
-    c.body.Reset(RectOf(bodyObject));
-    c.text.Reset(label);
-    c.tailTransform.Reset(RectOf(tail));
-    c.buttonClose.Reset(closeButton);
-    c.blockCanvas.Reset(group);
-    closeButton->onClick.AddListener(tip.controller, &UIToolTipController::OnClickClose);
-    rootObject->SetActive(false);
-    tip.rootObject = rootObject;
+    tip.rootObject = PopupLayouts::LayOutToolTip(tip.controller);
     return tip;
 }
 
