@@ -218,7 +218,12 @@ Engine::GameObject* BuildCraft() {
     popup->BoostDesc.Reset(BlankText("BoostDesc", c, {0, 460}, {800, 60}, 30));
     popup->MaterialTilesGrid.Reset(Row("MaterialTilesGrid", c, {0, 320}, {760, 100}, false, 10));
     popup->materialTemplate.Reset(MaterialTemplate(c));
-    popup->val_CraftCost.Reset(BlankText("CraftCost", c, {0, 200}, {800, 60}, 34));
+    popup->CraftCostGrid.Reset(Row("CraftCostGrid", c, {0, 200}, {800, 70}, false, 16));
+    Engine::GameObject* cost = Box("CostItem", c, {0, 0}, {180, 64});
+    ArtImage("Icon", cost->transform(), {-60, 0}, {56, 56});
+    BlankText("Price", cost->transform(), {30, 0}, {120, 60}, 32);
+    cost->SetActive(false);
+    popup->costItemTemplate.Reset(cost);
     Engine::GameObject* capacity = Box("CapacityRoot", c, {0, 110}, {400, 70});
     popup->CapacityRoot.Reset(capacity);
     Engine::GameObject* full = Fill("CapacityRootFullBG", capacity->transform());
@@ -237,6 +242,7 @@ Engine::GameObject* BuildCraft() {
     popup->InstantButton.Reset(
         Listened("InstantButton", buttons->transform(), {-230, 0}, {380, 170}, "", popup, "OnClickInstant", &instantPrice));
     popup->val_InstantPrice.Reset(instantPrice);
+    popup->img_InstantIcon.Reset(ArtImage("InstantIcon", popup->InstantButton->transform(), {-120, -40}, {50, 50}));
     Engine::TextLabel* craftText = nullptr;
     Engine::Button* craft =
         Listened("CraftButton", buttons->transform(), {230, 20}, {380, 130}, "", popup, "OnClickCraft", &craftText);
@@ -255,6 +261,10 @@ Engine::GameObject* BuildResults() {
     popup->SingleRewardSectionRoot.Reset(single);
     popup->SingleRewardAttachPoint.Reset(Box("SingleRewardAttachPoint", single->transform(), {0, 120}, {200, 200})->transform());
     popup->val_SingleItemTitle.Reset(BlankText("SingleItemTitle", single->transform(), {0, -40}, {700, 70}, 40));
+    Engine::GameObject* crew = Box("WeaponInfoRoot", single->transform(), {0, -170}, {700, 160});
+    popup->WeaponInfoRoot.Reset(crew);
+    popup->val_EffectList.Reset(BlankText("EffectList", crew->transform(), {0, 0}, {700, 150}, 28));
+    crew->SetActive(false);
     Engine::GameObject* shards = Box("ShardInfoRoot", single->transform(), {0, -160}, {700, 100});
     popup->ShardInfoRoot.Reset(shards);
     popup->val_Shards.Reset(BlankText("Shards", shards->transform(), {0, 0}, {600, 60}, 34));

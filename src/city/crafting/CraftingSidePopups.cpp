@@ -17,6 +17,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "loot/reveal/GameRevealFacts.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "session/CurrencyDataManager.h"
@@ -231,6 +233,7 @@ void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntr
     UIUtils::SetShown(ScrollerSectionRoot, rewards.size() != 1);
     UIUtils::SetShown(val_SingleItemTitle, false);
     UIUtils::SetShown(ShardInfoRoot, false);
+    UIUtils::SetShown(WeaponInfoRoot, false);
     UIUtils::SetShown(readyGlow, false);
     UIUtils::SetText(val_ActionText, Loc("!!BUTTON_COLLECT"));
     lines.clear();
@@ -240,7 +243,11 @@ void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntr
         ItemTile(SingleRewardAttachPoint.Get(), reward, reward ? reward->Amount : 0);
         UIUtils::SetShown(val_SingleItemTitle, true);
         UIUtils::SetText(val_SingleItemTitle, reward && reward->ItemRewarded ? reward->ItemRewarded->GetItemName() : "");
-        if (IsWeapon(reward.get())) {
+        if (IsWeapon(reward.get()) && reward->ItemRewarded->Weapon) {
+            // What the new crew member does, as a fresh level-1 part of its row.
+            const WeaponItem crew(reward->ItemRewarded->Weapon->ID(), 1.0f, -1, false);
+            UIUtils::SetShown(WeaponInfoRoot, true);
+            UIUtils::SetText(val_EffectList, crew.GetAllEffectDescriptions());
             UIUtils::SetText(val_ActionText, Loc("!!CRAFT_CREW_COLLECT"));
         }
         const CurrencyData* currency = reward && reward->ItemRewarded ? reward->ItemRewarded->Currency : nullptr;

@@ -101,9 +101,10 @@ public:
     std::vector<CraftingResultCollationData> lines;
     float gridMinHeight = 0;
 
-    Engine::Ref<Engine::GameObject> SingleRewardSectionRoot, ScrollerSectionRoot, ShardInfoRoot, readyGlow;
+    Engine::Ref<Engine::GameObject> SingleRewardSectionRoot, ScrollerSectionRoot, ShardInfoRoot, WeaponInfoRoot,
+        readyGlow;
     Engine::Ref<Engine::Transform> SingleRewardAttachPoint, RewardTileGrid;
-    Engine::Ref<Engine::TextLabel> val_Title, val_SingleItemTitle, val_Shards, val_ActionText;
+    Engine::Ref<Engine::TextLabel> val_Title, val_SingleItemTitle, val_Shards, val_ActionText, val_EffectList;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Populate(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
