@@ -12,11 +12,14 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -166,7 +169,18 @@ CraftingHubTabButton* TabTemplate(Engine::Transform* parent) {
     Engine::GameObject* mark = Box("Selected", go->transform(), {0, -55}, {150, 10});
     Paint(mark, Engine::Color(1.0f, 0.8f, 0.2f));
     tab->selectedMark.Reset(mark);
-    tab->img_Fill.Reset(Paint(Box("Fill", go->transform(), {0, 50}, {150, 10}), Engine::Color(1, 1, 1, 0)));
+    tab->img_Icon.Reset(ArtImage("Icon", go->transform(), {-45, 10}, {60, 60}));
+    Engine::Image* fill = Paint(Box("Fill", go->transform(), {0, 50}, {150, 10}), Engine::Color(0.3f, 0.7f, 1.0f));
+    fill->SetFillAmount(0);
+    tab->img_Fill.Reset(fill);
+    Engine::GameObject* badge = Box("StackBubble", go->transform(), {65, 45}, {25, 25});
+    tab->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
+    badge->SetActive(false);
+    tab->sprite_Locked = Engine::Sprite::Create("UI_Tab_Locked", {64, 64});
+    tab->sprite_Craft = Engine::Sprite::Create("UI_Tab_Craft", {64, 64});
+    tab->sprite_Forge = Engine::Sprite::Create("UI_Tab_Forge", {64, 64});
+    tab->sprite_Train = Engine::Sprite::Create("UI_Tab_Train", {64, 64});
+    tab->sprite_Boost = Engine::Sprite::Create("UI_Tab_Boost", {64, 64});
     go->SetActive(false);
     return tab;
 }
@@ -179,7 +193,22 @@ Engine::GameObject* BuildHub() {
     hub->val_Title.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     hub->tabGrid.Reset(Row("TabGrid", at, {0, 500}, {900, 130}, false, 12));
-    hub->recipeGrid.Reset(Row("RecipeGrid", at, {0, -300}, {940, 1100}, true, 16));
+    // The recipes scroll under a fixed window; the list grows downward from its top.
+    Engine::GameObject* viewport = Box("RecipeViewport", at, {0, -300}, {940, 1100});
+    Engine::Transform* grid = Row("RecipeGrid", viewport->transform(), {0, 0}, {940, 1100}, true, 16);
+    auto* gridRect = grid->gameObject()->GetComponent<Engine::RectTransform>();
+    gridRect->SetAnchorMin({0.5f, 1.0f});
+    gridRect->SetAnchorMax({0.5f, 1.0f});
+    gridRect->SetPivot({0.5f, 1.0f});
+    gridRect->SetAnchoredPosition({0, 0});
+    grid->gameObject()->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->SetViewport(viewport->GetComponent<Engine::RectTransform>());
+    scroll->SetContent(gridRect);
+    hub->recipeGrid.Reset(grid);
+    hub->recipeScroller.Reset(scroll);
     hub->recipeTemplate.Reset(RecipeTemplate(at));
     hub->tabTemplate.Reset(TabTemplate(at));
     return root;
@@ -298,7 +327,10 @@ Engine::GameObject* BuildSwap() {
     popup->val_BoostInProgress.Reset(BlankText("BoostInProgress", c, {0, 220}, {780, 70}, 34));
     popup->val_Timer.Reset(BlankText("Timer", c, {0, 120}, {780, 70}, 40));
     popup->val_DeactivateBoost.Reset(BlankText("DeactivateBoost", c, {0, 0}, {780, 70}, 30));
-    popup->swapButton.Reset(Listened("SwapButton", c, {0, -220}, {420, 140}, "", popup, "OnClickSwap"));
+    popup->img_BoostIcon.Reset(ArtImage("BoostIcon", c, {-330, 220}, {110, 110}));
+    Engine::TextLabel* swapLabel = nullptr;
+    popup->swapButton.Reset(Listened("SwapButton", c, {0, -220}, {420, 140}, "", popup, "OnClickSwap", &swapLabel));
+    popup->val_SwapLabel.Reset(swapLabel);
     return root;
 }
 

@@ -5,6 +5,7 @@
 
 #include "city/crafting/CraftingHubScreen.h"
 #include "city/jobs/JobTypes.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -80,6 +81,11 @@ Engine::Routine CraftingCraftSwapBoostPopup::PushRoutine(InfoPtr info) {
     UIUtils::SetText(val_DeactivateBoost,
                      CraftingHubScreen::Filled(CraftingHubScreen::Filled(Loc("!!BOOST_DEACTIVATE"), "<val1>", currentName), "<val2>", newName));
     UIUtils::SetText(val_Timer, OrvCore::ScenicUtils::FormatSecondsToHMS(std::max(0, totalSeconds - passed)));
+    UIUtils::SetText(val_SwapLabel, CraftingHubScreen::Filled(Loc("!!BUTTON_ACTIVATE_BOOST"), "<val1>", newName));
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (currentRow && !currentRow->di.empty() && resources && img_BoostIcon) {
+        resources->LoadOnDemandLooseTextureToImage(currentRow->di, img_BoostIcon.Get(), {}, {}, false, true, {}, 0.25f);
+    }
     // The countdown reads the job's start once: the job itself may go while the popup is open.
     startUnix_ = current ? std::int64_t(current->StartTime()) : 0;
     closeIn_ = -1;

@@ -14,6 +14,7 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -39,7 +40,8 @@ public:
     std::string currentBoostID, currentJobRowID, newJobRowID;
     int totalSeconds = 0;
     Callback swapCallback;
-    Engine::Ref<Engine::TextLabel> val_BoostInProgress, val_Timer, val_DeactivateBoost;
+    Engine::Ref<Engine::TextLabel> val_BoostInProgress, val_Timer, val_DeactivateBoost, val_SwapLabel;
+    Engine::Ref<Engine::Image> img_BoostIcon;
     Engine::Ref<Engine::Button> swapButton;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
