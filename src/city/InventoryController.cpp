@@ -4,6 +4,7 @@
 
 #include "city/InventoryModalsScript.h"
 #include "city/InventoryTileScript.h"
+#include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -21,6 +22,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "session/CurrencyDataManager.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"
@@ -289,6 +291,15 @@ void InventoryController::RegisterTemplate() {
 
 Engine::Routine InventoryController::PushRoutine(InfoPtr info) {
     currentInventoryType = InventoryType::Loot;
+    if (!subscribed_) {
+        Engine::Ref<InventoryController> self(this);
+        subscribed_ = true;
+        stackToken_ = StackCountManager::Instance().SubscribeToChanged(StackCountType::Stack_Inventory, [self](int count) {
+            if (self) {
+                self->OnInventoryStackCountChanged(count);
+            }
+        });
+    }
     InventoryTitle = OrvCore::OrvLocalization::Get("!!NAV_TITLE_INVENTORY");
     UIUtils::SetText(mTextTitle, Engine::Unicode::ToUpper(InventoryTitle));
     // The list is built at once and again once the token bags are known.
@@ -309,7 +320,49 @@ void InventoryController::RequestTokenBags() {
         false);
 }
 
-void InventoryController::GrabBagCheckCallback(bool resetFilter) { Populate(resetFilter); }
+Engine::Routine InventoryController::PopRoutine() {
+    if (subscribed_) {
+        StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::Stack_Inventory, stackToken_);
+        subscribed_ = false;
+    }
+    co_await UIScreen::PopRoutine();
+}
+
+void InventoryController::GrabBagCheckCallback(bool) {
+    // The list is drawn now and again once the refill timers are known.
+    if (CurrencyManager* currencies = CurrencyManager::HasInstance() ? CurrencyManager::Instance() : nullptr) {
+        Engine::Ref<InventoryController> self(this);
+        currencies->RefreshAllCurrencyRegenerationTimer([self](bool success, const Engine::Json::Object*) {
+            if (self) {
+                self->CurrencyRegenerationTimerCallback(success);
+            }
+        });
+    }
+    CurrencyRegenerationTimerCallback(false);
+}
+
+void InventoryController::CurrencyRegenerationTimerCallback(bool) {
+    if (UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<InventoryController>()) {
+        Populate(false);
+    }
+}
+
+void InventoryController::OnInventoryStackCountChanged(int count) {
+    stackCount_ = count;
+    ShowStackCount();
+}
+
+void InventoryController::ShowStackCount() {
+    DropDownDisplayScript* display = categoryDropDown ? categoryDropDown->dropDownDisplay.Get() : nullptr;
+    if (!display) {
+        return;
+    }
+    UIUtils::SetShown(display->badgeRoot, stackCount_ != 0);
+    UIUtils::SetText(display->val_Badge, stackCount_ == -1 ? "!"
+                                         : stackCount_ >= 6 ? " 5+"
+                                         : stackCount_ >= 1 ? std::to_string(stackCount_)
+                                                            : std::string());
+}
 
 void InventoryController::OnFocus() {
     hasClickedTile = false;
@@ -466,6 +519,7 @@ void InventoryController::PopulateDropDown() {
                                                      i == int(currentInventoryType), 0, false, false);
         }
         categoryDropDown->UpdateButtonDisplay(false);
+        ShowStackCount();
     }
     if (sortDropDown) {
         sortDropDown->ResetDropDownData();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
 
@@ -78,6 +79,7 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
     void OnFocus() override;
 
     void Populate(bool resetFilter);
@@ -89,13 +91,21 @@ public:
     void OnClickSortReverse();
     std::string GetSortDisplayName(int index) const;
     void GrabBagCheckCallback(bool resetFilter);
+    void CurrencyRegenerationTimerCallback(bool success);
+    // The inventory's badge on the tab chooser.
+    void OnInventoryStackCountChanged(int count);
+    int InventoryStackCount() const { return stackCount_; }
     void OnEntryTapped(const ScrollerDataLoot& entry);
     static int GetItemCount(InventoryType type);
 
 private:
     void RequestTokenBags();
     void ShowList();
+    void ShowStackCount();
     bool dropDownsReady_ = false;
+    int stackCount_ = 0;
+    Engine::SubscriptionToken stackToken_ = 0;
+    bool subscribed_ = false;
 };
 
 // One row of the tab chooser.
