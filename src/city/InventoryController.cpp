@@ -366,6 +366,9 @@ void InventoryController::ShowStackCount() {
 
 void InventoryController::OnFocus() {
     hasClickedTile = false;
+    if (currentInventoryType == InventoryType::Loot) {
+        RequestTokenBags();
+    }
     if (refreshOnFocus) {
         Populate(false);
     }

@@ -25,6 +25,18 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "crew/skins/SkinDataManager.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Text.h"
+#include "roster/RosterHubController.h"
+#include "roster/posters/PosterManagementController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "teams/prematch/PreMatchController.h"
@@ -50,6 +62,10 @@ constexpr const char* kAmountPrefix = "<size=66%><voffset=.25em>x</voffset></siz
     Register<InventoryModalsScript>("OnClickLoot", &InventoryModalsScript::OnClickLoot);
     Register<InventoryModalsScript>("OnClickStore", &InventoryModalsScript::OnClickStore);
     Register<InventoryModalsScript>("OnClickConfirm", &InventoryModalsScript::OnClickConfirm);
+    Register<InventoryModalsScript>("OnClickClose", &InventoryModalsScript::OnClickClose);
+    Register<InventoryModalsScript>("OnClickSuperstar", &InventoryModalsScript::OnClickSuperstar);
+    Register<InventoryModalsScript>("OnClickRoster", &InventoryModalsScript::OnClickRoster);
+    Register<InventoryModalsScript>("OnClickWeaponChache", &InventoryModalsScript::OnClickWeaponChache);
     return true;
 }();
 
@@ -102,11 +118,22 @@ Engine::GameObject* Build() {
     modal->PosterGroup.Reset(Box("PosterGroup", c, {0, 160}, {600, 360}));
     Engine::GameObject* square = Box("SquareImageGroup", c, {0, 160}, {600, 360});
     modal->SquareImageGroup.Reset(square);
-    modal->SquareItemAmount.Reset(BlankText("SquareItemAmount", square->transform(), {0, -150}, {300, 60}, 36));
+    Engine::GameObject* amountRoot = Box("SquareItemAmountRoot", square->transform(), {0, -150}, {300, 60});
+    modal->SquareItemAmountRoot.Reset(amountRoot);
+    modal->SquareItemAmount.Reset(BlankText("SquareItemAmount", amountRoot->transform(), {0, 0}, {300, 60}, 36));
+    Engine::GameObject* timer = Box("HealthpackTimerObject", square->transform(), {0, 150}, {400, 50});
+    modal->HealthpackTimerObject.Reset(timer);
+    modal->HealthpackTimerText.Reset(BlankText("HealthpackTimerText", timer->transform(), {0, 0}, {400, 50}, 30));
+    timer->SetActive(false);
     Engine::GameObject* consumable = Box("ConsumableGroup", c, {0, 160}, {600, 360});
     modal->ConsumableGroup.Reset(consumable);
     modal->ConsumableAmount.Reset(BlankText("ConsumableAmount", consumable->transform(), {0, -150}, {300, 60}, 36));
-    modal->WeaponGroup.Reset(Box("WeaponGroup", c, {0, 160}, {600, 360}));
+    Engine::GameObject* weapon = Box("WeaponGroup", c, {0, 160}, {600, 360});
+    modal->WeaponGroup.Reset(weapon);
+    Engine::GameObject* attach = Box("WeaponAttachPoint", weapon->transform(), {0, 60}, {200, 200});
+    attach->SetActive(false);
+    modal->WeaponAttachPoint.Reset(attach->transform());
+    modal->val_EffectList.Reset(BlankText("EffectList", weapon->transform(), {0, -120}, {600, 120}, 26));
     modal->ItemDescription.Reset(BlankText("ItemDescription", c, {0, -100}, {780, 120}, 30));
     Engine::GameObject* bonus = Box("FactionBonus", c, {0, -200}, {780, 60});
     modal->goLabelFactionBonus.Reset(bonus);
@@ -123,8 +150,19 @@ Engine::GameObject* Build() {
     modal->ButtonGoLoot.Reset(button("ButtonGoLoot", {200, 0}, "!!BUTTON_GACHA", "OnClickLoot"));
     modal->ButtonGoStore.Reset(button("ButtonGoStore", {200, 0}, "!!BUTTON_STORE", "OnClickStore"));
     modal->ButtonOpen.Reset(button("ButtonOpen", {200, 0}, "!!OPEN", "OnClickLoot"));
+    modal->ButtonGoRoster.Reset(button("ButtonGoRoster", {200, 0}, "!!NAV_TITLE_ROSTER", "OnClickRoster"));
+    modal->ButtonGoSuperstar.Reset(button("ButtonGoSuperstar", {200, 0}, "!!NAV_TITLE_ROSTER", "OnClickSuperstar"));
+    modal->ButtonWeaponCache.Reset(button("ButtonWeaponCache", {200, 0}, "!!NAV_TITLE_ROSTER", "OnClickWeaponChache"));
+    modal->ButtonConfirm.Reset(button("ButtonConfirm", {200, 0}, "!!OK", "OnClickConfirm"));
+    // Its action is the template's; the modal only shows it for health packs.
+    modal->ButtonConvertHealthPack.Reset(Box("ButtonConvertHealthPack", b, {-200, 0}, {380, 130}));
     Engine::GameObject* unavailable = Box("UnavailableGO", b, {200, 0}, {380, 130});
     modal->UnavailableGO.Reset(unavailable);
+    for (auto* part : {&modal->ButtonGoRoster, &modal->ButtonGoSuperstar, &modal->ButtonWeaponCache,
+                       &modal->ButtonConfirm, &modal->ButtonConvertHealthPack}) {
+        (*part)->SetActive(false);
+    }
+    modal->tpRoot.Reset(Box("tpRoot", c, {0, 300}, {600, 60}));
     return root;
 }
 
@@ -259,6 +297,13 @@ void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry
         Calls().pop_back();
         ShowLoot(item.Currency, entry->GetItemCount(), no_buttons, false, "");
         Calls().back().kind = "reward";
+    } else if (item.Poster) {
+        PosterManagementController::ShowPosterDetailsPopup(item.Poster);
+    } else if (item.Skin) {
+        const SkinVisualData* visual = item.Skin->SkinVisual();
+        ShowGeneric(visual ? visual->SkinName() : std::string(), OrvCore::OrvLocalization::Get("!!SKINS_INFO"), false, "",
+                    visual ? SkinVisualData::GetSkinIconTextureResourceName(visual->SkinIcon().value_or(""))
+                           : std::string());
     } else if (item.Weapon) {
         ShowLootWeapon(item.Weapon, no_buttons);
     }
@@ -325,7 +370,9 @@ void InventoryModalsScript::ShowGeneric(const std::string& title, const std::str
 // ---- the modal ------------------------------------------------------------------------------------------------
 
 void InventoryModalsScript::ClearButtons() {
-    for (auto* part : {&ButtonGetMore, &ButtonFind, &ButtonGoLoot, &ButtonGoStore, &ButtonOpen, &UnavailableGO, &ButtonBar}) {
+    for (auto* part : {&ButtonGoSuperstar, &ButtonGoRoster, &ButtonGoLoot, &ButtonConfirm, &UnavailableGO,
+                       &ButtonGetMore, &ButtonFind, &ButtonGoStore, &ButtonOpen, &ButtonWeaponCache,
+                       &ButtonConvertHealthPack, &ButtonBar}) {
         UIUtils::SetShown(*part, false);
     }
 }
@@ -339,11 +386,110 @@ void InventoryModalsScript::SetMode(Mode newMode) {
     UIUtils::SetShown(WeaponGroup, newMode == Mode::Weapon);
 }
 
+std::string InventoryModalsScript::PopulateHealthPackDescription(const std::string& text) {
+    std::string out = OrvCore::OrvLocalization::Get(text);
+    const CurrencyData* pack = CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData("HealthPack", true)
+                                                                  : nullptr;
+    const QFResourceData* resources = Economy::Resources();
+    const float ratio = MiscParams::HealthPackBankRatio();
+    const float increase = ratio != 0.0f ? 1.0f / ratio : 0.0f;
+    Engine::ReplaceAll(out, "<heal_value>", std::to_string(MiscParams::HealthPackHealAmount()));
+    Engine::ReplaceAll(out, "<regenerate_duration>",
+                       std::to_string(pack ? pack->RegenerationTimeInMin() : 0) +
+                           OrvCore::OrvLocalization::Get("!!MIN_ABBREV"));
+    Engine::ReplaceAll(out, "<current_max_cap>", std::to_string(resources ? resources->GetHealthPackCapacity() : 0));
+    Engine::ReplaceAll(out, "<max_cap>", std::to_string(MiscParams::HealthPackBankMax()));
+    Engine::ReplaceAll(out, "<cap_increase>", std::to_string(int(increase)));
+    Engine::ReplaceAll(out, "<cap_increase_base>", std::to_string(int(increase * ratio)));
+    return out;
+}
+
+std::optional<std::string> InventoryModalsScript::RefillText(bool atMax, long long seconds) {
+    if (atMax) {
+        return OrvCore::OrvLocalization::Get("!!MAX");
+    }
+    if (seconds < 0) {
+        return std::nullopt;
+    }
+    return OrvCore::OrvLocalization::Get("!!NEW_IN") + " " + PlayerInfoScript::BuildSeasonDaysString(int(seconds));
+}
+
+void InventoryModalsScript::StartRefillTimer(TimerMode newMode) {
+    timerMode = newMode;
+    sinceTick_ = 0;
+}
+
+void InventoryModalsScript::Update() {
+    if (!timerMode) {
+        return;
+    }
+    sinceTick_ -= Engine::Time::unscaledDeltaTime();
+    if (sinceTick_ <= 0) {
+        sinceTick_ = 1.0f;
+        TickRefillTimer();
+    }
+}
+
+void InventoryModalsScript::TickRefillTimer() {
+    // Refill times are shown only over the inventory list, which keeps them current.
+    const std::vector<UIScreen*> stack = UIManager::HasInstance() ? UIManager::Instance()->ScreenList()
+                                                                  : std::vector<UIScreen*>{};
+    const bool overInventory = stack.size() >= 2 && dynamic_cast<InventoryController*>(stack[stack.size() - 2]);
+    const QFResourceData* resources = Economy::Resources();
+    if (!overInventory || !resources || !currency_) {
+        UIUtils::SetShown(HealthpackTimerObject, false);
+        UIUtils::SetShown(SquareItemAmountRoot, false);
+        timerMode.reset();
+        return;
+    }
+    bool atMax = false;
+    long long seconds = -1;
+    switch (*timerMode) {
+    case TimerMode::HealthPack:
+        atMax = resources->IsHealthPackBankMax();
+        seconds = resources->GetTimeToRefillHealthPack();
+        break;
+    case TimerMode::FightTicket:
+        atMax = resources->IsCurrencyAtCapacity(currency_->ID());
+        seconds = InventoryTileScript::TicketRestoreSeconds();
+        break;
+    case TimerMode::Other:
+        atMax = resources->GetCurrencyAmount(currency_->ID()) >= currency_->RegenerationMax();
+        seconds = resources->GetTimeToRefillRegenerationCurrency(currency_->ID(), currency_->RegenerationTimeInMin());
+        break;
+    }
+    const std::optional<std::string> text = RefillText(atMax, seconds);
+    UIUtils::SetShown(HealthpackTimerObject, text.has_value());
+    UIUtils::SetText(HealthpackTimerText, text.value_or(""));
+}
+
+void InventoryModalsScript::PopulateWeaponGroup(const WeaponData& row) {
+    if (!WeaponAttachPoint || WeaponAttachPoint->childCount() > 0) {
+        return;
+    }
+    WeaponAttachPoint->gameObject()->SetActive(true);
+    auto item = std::make_shared<WeaponItem>(row.ID(), 1.0f, -1, false);
+    if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(WeaponAttachPoint.Get())) {
+        tile->Populate(std::make_shared<WeaponTileCell>(item, 0), false);
+        tile->SetNewLabel(false);
+    }
+    UIUtils::SetText(val_Title, row.Name);
+    UIUtils::SetText(val_EffectList, item->GetAllEffectDescriptions());
+    UIUtils::SetShown(ItemDescription, false);
+}
+
 Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
     mGrabBag.reset();
     findReward.reset();
+    timerMode.reset();
+    currency_ = nullptr;
     getMoreLab = getMoreBag = false;
+    isFindXPCurrency = isFindAbilityToken = false;
     const bool inventoryItem = info && info->KeyExists("inventoryType");
+    const WeaponData* weaponData =
+        info && info->KeyExists("weaponData") ? info->TryGet<const WeaponData*>("weaponData") : nullptr;
+    const bool noButtons = (info && info->KeyExists("no_buttons") && info->TryGet<bool>("no_buttons")) || InBattle();
+    const bool noFind = info && info->KeyExists("noFindButton") && info->TryGet<bool>("noFindButton");
     const CurrencyData* currency = nullptr;
     if (inventoryItem) {
         const auto type = info->TryGet<InventoryType>("inventoryType");
@@ -359,8 +505,7 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             co_await PopupContentScreen::PushRoutine(std::move(info));
             co_return;
         }
-        const bool noButtons = (info->KeyExists("no_buttons") && info->TryGet<bool>("no_buttons")) || InBattle();
-        const bool noFind = info->KeyExists("noFindButton") && info->TryGet<bool>("noFindButton");
+        currency_ = currency;
         const bool bonus = info->KeyExists("faction_bonus") && info->TryGet<bool>("faction_bonus");
         UIUtils::SetShown(goLabelFactionBonus, bonus);
         UIUtils::SetText(lblFactionBonusDesc,
@@ -385,24 +530,59 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             anyButton = !noFind;
         } else if (type == InventoryType::Loot) {
             SetMode(Mode::Square);
-            UIUtils::SetText(val_Title, currency ? currency->CurrencyName() : mGrabBag->ID);
-            UIUtils::SetText(ItemDescription, currency ? OrvCore::OrvLocalization::Get(currency->Description()) : "");
+            UIUtils::SetShown(tpRoot, true);
             if (mGrabBag) {
+                UIUtils::SetText(val_Title, mGrabBag->ID);
+                UIUtils::SetText(ItemDescription, "");
+                UIUtils::SetShown(SquareItemAmountRoot, false);
                 UIUtils::SetShown(ButtonOpen, true);
                 anyButton = true;
-            } else if (currency->RegenerationType() != CurrencyRegenType::Delay &&
-                       currency->CurrencyCategory() != CurrencyCategoryEnum::FightCardToken &&
-                       currency->CurrencyCategory() != CurrencyCategoryEnum::CashContractToken) {
-                if (isRedeemableForLoot(itemID)) {
-                    UIUtils::SetShown(ButtonGoLoot, true);
-                } else if (isGrabbagToken(itemID)) {
-                    UIUtils::SetShown(ButtonGoStore, true);
+            } else {
+                if (weaponData) {
+                    SetMode(Mode::Weapon);
+                    PopulateWeaponGroup(*weaponData);
                 } else {
-                    UIUtils::SetShown(UnavailableGO, true);
+                    UIUtils::SetText(val_Title, currency->CurrencyName());
+                    UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
                 }
-                anyButton = true;
+                UIUtils::SetShown(ButtonFind, !noFind);
+                anyButton = !noFind;
+                const CurrencyCategoryEnum category = currency->CurrencyCategory();
+                if (category == CurrencyCategoryEnum::HealthPack || itemID == "HealthPack") {
+                    UIUtils::SetShown(ButtonConvertHealthPack, true);
+                    UIUtils::SetText(ItemDescription, PopulateHealthPackDescription(currency->Description()));
+                    StartRefillTimer(TimerMode::HealthPack);
+                    anyButton = true;
+                } else if (category == CurrencyCategoryEnum::FightCardToken) {
+                    StartRefillTimer(TimerMode::FightTicket);
+                    ClearButtons();
+                    anyButton = false;
+                } else if (category == CurrencyCategoryEnum::CashContractToken) {
+                    ClearButtons();
+                    anyButton = false;
+                } else if (category == CurrencyCategoryEnum::SkinShardToken) {
+                    UIUtils::SetShown(ButtonGoRoster, true);
+                    anyButton = true;
+                } else if (category == CurrencyCategoryEnum::CharacterXPCurrency) {
+                    isFindXPCurrency = true;
+                } else if (category == CurrencyCategoryEnum::AbilityToken) {
+                    isFindAbilityToken = true;
+                } else if (currency->RegenerationType() != CurrencyRegenType::Delay) {
+                    if (isRedeemableForLoot(itemID)) {
+                        UIUtils::SetShown(ButtonGoLoot, true);
+                    } else if (isGrabbagToken(itemID)) {
+                        UIUtils::SetShown(ButtonGoStore, true);
+                    } else {
+                        UIUtils::SetShown(UnavailableGO, true);
+                    }
+                    anyButton = true;
+                } else {
+                    UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
+                    StartRefillTimer(TimerMode::Other);
+                }
+                UIUtils::SetText(SquareItemAmount, amount >= 1 ? kAmountPrefix + std::to_string(amount) : std::string());
+                UIUtils::SetShown(SquareItemAmountRoot, amount >= 1);
             }
-            UIUtils::SetText(SquareItemAmount, amount >= 1 ? kAmountPrefix + std::to_string(amount) : std::string());
         } else {
             SetMode(Mode::Square);
         }
@@ -413,11 +593,25 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
         }
     } else {
         itemID.clear();
-        SetMode(info && info->KeyExists("weaponData") ? Mode::Weapon : Mode::Poster);
-        UIUtils::SetText(val_Title, info && info->KeyExists("inventoryTitle") ? info->TryGet<std::string>("inventoryTitle")
-                                                                             : std::string());
-        UIUtils::SetText(ItemDescription,
-                         info && info->KeyExists("inventoryDesc") ? info->TryGet<std::string>("inventoryDesc") : "");
+        if (weaponData) {
+            SetMode(Mode::Weapon);
+            PopulateWeaponGroup(*weaponData);
+            if (!noFind && !noButtons) {
+                UIUtils::SetShown(ButtonWeaponCache, true);
+                UIUtils::SetShown(ButtonBar, true);
+            }
+        } else {
+            SetMode(Mode::Poster);
+        }
+        if (info && info->KeyExists("inventoryTitle")) {
+            UIUtils::SetText(val_Title, info->TryGet<std::string>("inventoryTitle"));
+        }
+        if (info && info->KeyExists("inventoryDesc")) {
+            const std::string desc = info->TryGet<std::string>("inventoryDesc");
+            UIUtils::SetText(ItemDescription,
+                             desc == "!!CURRENCY_HEALTHPACK_DESC" ? PopulateHealthPackDescription(desc) : desc);
+        }
+        UIUtils::SetShown(tpRoot, false);
     }
     try {
         findReward = itemID.empty() ? nullptr : std::make_shared<RewardEntry>(itemID, 1, 0);
@@ -426,6 +620,29 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
     }
     Engine::Journey::Log("inventory item " + itemID + " " + std::to_string(amount) + " " + ModeName(mode));
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void InventoryModalsScript::OnClickSuperstar() {
+    if (UIManager::HasInstance() && !UIManager::Instance()->isScreenBusy() &&
+        !UIManager::Instance()->HasUnprocesssedScreens()) {
+        OnClickRoster();
+    }
+}
+
+void InventoryModalsScript::OnClickRoster() {
+    if (!UIManager::HasInstance() || UIManager::Instance()->isScreenBusy() ||
+        UIManager::Instance()->HasUnprocesssedScreens()) {
+        return;
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->OnClickButton(MenuType::Roster);
+    } else if (DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr) {
+        links->StartMenuTransition(MenuType::Roster, true);
+    }
+}
+
+void InventoryModalsScript::OnClickWeaponChache() {
+    RosterHubController::OpenWeaponCachePopup(nullptr, nullptr, WeaponCacheTabController::WeaponMenuMode::MAIN);
 }
 
 void InventoryModalsScript::OnClickGetMore() {

@@ -4,6 +4,7 @@
 // screens that open it can be checked.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace Engine {
 class Button;
 class GameObject;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CurrencyData;
 class GrabBag;
@@ -78,16 +80,42 @@ public:
     std::shared_ptr<RewardEntry> findReward;
     std::shared_ptr<GrabBag> mGrabBag;
 
-    Engine::Ref<Engine::TextLabel> val_Title, ItemDescription, SquareItemAmount, ConsumableAmount, lblFactionBonusDesc;
+    bool isFindXPCurrency = false, isFindAbilityToken = false;
+    // The refill timer's kind, while one runs.
+    std::optional<TimerMode> timerMode;
+
+    Engine::Ref<Engine::TextLabel> val_Title, ItemDescription, SquareItemAmount, ConsumableAmount, lblFactionBonusDesc,
+        HealthpackTimerText, val_EffectList;
     Engine::Ref<Engine::GameObject> SquareImageGroup, ConsumableGroup, PosterGroup, WeaponGroup, ButtonBar,
-        ButtonGetMore, ButtonFind, ButtonGoLoot, ButtonGoStore, ButtonOpen, UnavailableGO, goLabelFactionBonus;
+        ButtonGetMore, ButtonFind, ButtonGoLoot, ButtonGoStore, ButtonOpen, UnavailableGO, goLabelFactionBonus,
+        ButtonGoSuperstar, ButtonGoRoster, ButtonConfirm, ButtonWeaponCache, ButtonConvertHealthPack,
+        HealthpackTimerObject, SquareItemAmountRoot, tpRoot;
+    Engine::Ref<Engine::Transform> WeaponAttachPoint;
+
+    // The health pack's description with its heal, refill time and bank capacities filled in.
+    static std::string PopulateHealthPackDescription(const std::string& text);
+    // The refill timer's text: "!!MAX" at the cap, the wait for the next one otherwise, none
+    // (hidden) with a negative wait.
+    static std::optional<std::string> RefillText(bool atMax, long long seconds);
 
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void Update() override;
     void SetMode(Mode newMode);
     void ClearButtons();
+    void OnClickSuperstar();
+    void OnClickRoster();
     void OnClickGetMore();
     void OnTapFind();
     void OnClickLoot();
     void OnClickStore();
+    void OnClickWeaponChache();
     void OnClickConfirm() { Back(); }
+    void OnClickClose() { Back(); }
+
+private:
+    void StartRefillTimer(TimerMode mode);
+    void TickRefillTimer();
+    void PopulateWeaponGroup(const WeaponData& row);
+    const CurrencyData* currency_ = nullptr;
+    float sinceTick_ = 0;
 };

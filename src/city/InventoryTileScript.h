@@ -8,6 +8,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/DateTime.h"
 
 namespace Engine {
 class Button;
@@ -57,6 +58,9 @@ public:
     void UpdateRegenLabels(bool max, int time);
     void UpdateHealthPack();
     void UpdateFightCardTicket();
+    // Whole seconds until the fight tickets are restored, 0 once the restore time has passed.
+    static long long TicketRestoreSeconds(Engine::DateTime restore, Engine::DateTime now);
+    static long long TicketRestoreSeconds();
     void UpdateRegenCurrency();
     void Update() override;
 
