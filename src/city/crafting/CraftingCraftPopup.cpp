@@ -173,9 +173,9 @@ void CraftingCraftPopup::PopulateCostItems() {
         if (icon && row) {
             row->LoadTextureToImage(icon->gameObject()->GetComponent<Engine::Image>(), 0.15f, nullptr);
         }
-        if (Engine::Transform* price = item->transform()->Find("Price")) {
-            UIUtils::SetText(price->gameObject()->GetComponent<Engine::TextLabel>(),
-                             UIButtonArt::FormatPriceText(amount, CraftingMaterialTile::Owned(id)));
+        Engine::Transform* price = item->transform()->Find("Price");
+        if (auto* label = price ? price->gameObject()->GetComponent<Engine::TextLabel>() : nullptr) {
+            label->SetText(UIButtonArt::FormatPriceText(amount, CraftingMaterialTile::Owned(id)));
         }
     }
     // The premium balance is always in view: it pays the instant start and any shortfall.
