@@ -416,6 +416,7 @@ std::optional<std::string> InventoryModalsScript::RefillText(bool atMax, long lo
 
 void InventoryModalsScript::StartRefillTimer(TimerMode newMode) {
     timerMode = newMode;
+    timerChecked_ = false;
     sinceTick_ = 0;
 }
 
@@ -431,12 +432,14 @@ void InventoryModalsScript::Update() {
 }
 
 void InventoryModalsScript::TickRefillTimer() {
-    // Refill times are shown only over the inventory list, which keeps them current.
-    const std::vector<UIScreen*> stack = UIManager::HasInstance() ? UIManager::Instance()->ScreenList()
-                                                                  : std::vector<UIScreen*>{};
-    const bool overInventory = stack.size() >= 2 && dynamic_cast<InventoryController*>(stack[stack.size() - 2]);
+    // Refill times are shown only when the modal opened over the inventory list.
+    if (!timerChecked_) {
+        timerChecked_ = true;
+        timerOverInventory_ =
+            UIManager::HasInstance() && dynamic_cast<InventoryController*>(UIManager::Instance()->UnderTopScreen());
+    }
     const QFResourceData* resources = Economy::Resources();
-    if (!overInventory || !resources || !currency_) {
+    if (!timerOverInventory_ || !resources || !currency_) {
         UIUtils::SetShown(HealthpackTimerObject, false);
         UIUtils::SetShown(SquareItemAmountRoot, false);
         timerMode.reset();

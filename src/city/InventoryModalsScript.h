@@ -118,4 +118,5 @@ private:
     void PopulateWeaponGroup(const WeaponData& row);
     const CurrencyData* currency_ = nullptr;
     float sinceTick_ = 0;
+    bool timerChecked_ = false, timerOverInventory_ = false;
 };
