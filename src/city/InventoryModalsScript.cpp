@@ -434,9 +434,13 @@ void InventoryModalsScript::Update() {
 void InventoryModalsScript::TickRefillTimer() {
     // Refill times are shown only when the modal opened over the inventory list.
     if (!timerChecked_) {
+        UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+        if (screens && screens->TopScreen() != this) {
+            sinceTick_ = 0; // decided once the modal stands on top
+            return;
+        }
         timerChecked_ = true;
-        timerOverInventory_ =
-            UIManager::HasInstance() && dynamic_cast<InventoryController*>(UIManager::Instance()->UnderTopScreen());
+        timerOverInventory_ = screens && dynamic_cast<InventoryController*>(screens->UnderTopScreen());
     }
     const QFResourceData* resources = Economy::Resources();
     if (!timerOverInventory_ || !resources || !currency_) {
