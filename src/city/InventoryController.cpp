@@ -4,7 +4,9 @@
 
 #include "city/InventoryModalsScript.h"
 #include "city/InventoryTileScript.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/StackCountManager.h"
+#include "engine/components/AudioSource.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -90,6 +92,8 @@ Engine::GameObject* Build() {
     grid->SetCellSize({220, 240});
     grid->SetSpacing({16, 16});
     screen->mScrollerSquare.Reset(list->transform());
+    screen->SortRefresh_Show.Reset(Fade(list, at, "SortRefresh_Show", true, 0.15f, false));
+    screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
 
     Engine::GameObject* cell = Box("InventoryTile", at, {0, 0}, {220, 240});
     Paint(cell, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
@@ -97,6 +101,7 @@ Engine::GameObject* Build() {
     Engine::Button* button = cell->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(tile, "OnClickItem");
     tile->button.Reset(button);
+    tile->clickSound = screen->clickSound;
     tile->ItemImage.Reset(ArtImage("ItemImage", cell->transform(), {0, 30}, {140, 140}));
     tile->ItemName.Reset(BlankText("ItemName", cell->transform(), {0, -60}, {210, 40}, 24));
     Engine::GameObject* stack = Box("StackObjectBlack", cell->transform(), {60, -95}, {100, 44});
@@ -469,6 +474,7 @@ void InventoryController::OnClickSortType(int index) {
     if (!option.empty() && option.front() == Sort::Amount && currentInventoryType == InventoryType::Loot) {
         mInventorySortAscending = false;
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     SortApply();
     UpdateSortDirectionArrow();
 }
@@ -489,7 +495,14 @@ void InventoryController::OnSetCategory(int index) {
         return;
     }
     currentInventoryType = InventoryType(index);
+    PanelHideTweenCallback();
+}
+
+void InventoryController::PanelHideTweenCallback() {
     Populate(true);
+    if (SortRefresh_Show) {
+        SortRefresh_Show->Play();
+    }
 }
 
 void InventoryController::PopulateDropDown() {
@@ -552,5 +565,6 @@ void InventoryDropDownItem::OnClickDropDownItem() {
     if (controller) {
         controller->currentInventoryType = Type;
         controller->Populate(true);
+        OrvCore::OrvSoundPlayer::PlayOneShot(controller->clickSound);
     }
 }

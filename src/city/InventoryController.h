@@ -14,6 +14,7 @@
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class TextLabel;
@@ -23,6 +24,7 @@ class CurrencyData;
 class DropDownControllerScript;
 class GrabBag;
 class InventoryTileScript;
+class UITweenController;
 
 enum class InventoryType : int { Loot = 0, Firmware = 1, ResearchTokens = 2, Shards = 3, Stratagems = 4, Materials = 5 };
 
@@ -76,6 +78,8 @@ public:
     Engine::Ref<Engine::GameObject> iconAsc, iconDesc;
     Engine::Ref<Engine::Transform> mScrollerSquare;
     Engine::Ref<InventoryTileScript> tileTemplate;
+    Engine::Ref<UITweenController> SortRefresh_Show;
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -87,6 +91,7 @@ public:
     void UpdateSortDirectionArrow();
     void PopulateDropDown();
     void OnSetCategory(int index);
+    void PanelHideTweenCallback();
     void OnClickSortType(int index);
     void OnClickSortReverse();
     std::string GetSortDisplayName(int index) const;

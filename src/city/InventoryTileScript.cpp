@@ -1,5 +1,6 @@
 #include "city/InventoryTileScript.h"
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
 #include "fightcard/FightCardTables.h"
@@ -110,6 +111,7 @@ void InventoryTileScript::OnClick() {
     if (onClick) {
         ClickAction click = onClick;
         click(this);
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/util/DateTime.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class Image;
@@ -42,6 +43,7 @@ public:
     // The boost grid's "x<n>" label.
     Engine::Ref<Engine::Text> QuantityLabel;
     Engine::Ref<Engine::GameObject> Highlight, StackObjectBlack, FullOverlay, HealthPackTimerObject;
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     void Populate(const CurrencyData* gachaToken, int aQuantity, ClickAction click);
     void Populate(std::shared_ptr<BoostData> boost, int quantity, ClickAction click);

@@ -285,6 +285,8 @@ TEST_F(CraftingScreens, TheCraftPopupShowsEachCurrencyCostWithOneCounterBarEach)
     EXPECT_EQ(bars(), expected) << "asked for before the frame existed, made once it did";
     popup->Populate();
     popup->OnClickRightButton();
+    Frames(30); // the content fades out, changes and fades back in
+    EXPECT_EQ(popup->craftRecipeTileData->DataID(), "Shield");
     EXPECT_EQ(bars(), expected) << "each currency's bar once";
     EXPECT_FALSE(popup->instantCost.has_value()) << "the next recipe has no speed-up price";
 }

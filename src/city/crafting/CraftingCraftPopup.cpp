@@ -25,6 +25,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/CurrencyDataManager.h"
 #include "engine/ui/Graphic.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -387,12 +388,20 @@ void CraftingCraftPopup::OnClickInfo() {
     }
 }
 
-void CraftingCraftPopup::OnClickLeftButton() {
-    craftRecipeTileData = Step(UnlockedRecipeCells, craftRecipeTileData, -1);
-    Populate();
+void CraftingCraftPopup::StepRecipe(int by) {
+    Engine::Ref<CraftingCraftPopup> self(this);
+    UITweenController::PlayThen(fadeContentOutTween.Get(), this, [self, by] {
+        if (!self) {
+            return;
+        }
+        self->craftRecipeTileData = Step(self->UnlockedRecipeCells, self->craftRecipeTileData, by);
+        self->Populate();
+        if (self->fadeContentInTween) {
+            self->fadeContentInTween->Play();
+        }
+    });
 }
 
-void CraftingCraftPopup::OnClickRightButton() {
-    craftRecipeTileData = Step(UnlockedRecipeCells, craftRecipeTileData, 1);
-    Populate();
-}
+void CraftingCraftPopup::OnClickLeftButton() { StepRecipe(-1); }
+
+void CraftingCraftPopup::OnClickRightButton() { StepRecipe(1); }

@@ -28,6 +28,7 @@ class CraftJobEvent;
 }
 struct CraftingRecipeTileData;
 class CraftingMaterialTile;
+class UITweenController;
 
 class CraftingCraftPopup : public PopupContentScreen {
 public:
@@ -65,6 +66,7 @@ public:
     Engine::Ref<Engine::Image> img_InstantIcon;
     Engine::Ref<CraftingMaterialTile> materialTemplate;
     Engine::Ref<Engine::Button> InstantButton, CraftButton;
+    Engine::Ref<UITweenController> fadeContentInTween, fadeContentOutTween;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
@@ -87,6 +89,7 @@ private:
     void StartJob(bool isInstant);
     void PopulateCostItems();
     void RefreshInstantPrice();
+    void StepRecipe(int by);
     // Ends a road of settling steps at a refusal: logged, the hub shows the server's state.
     void StepRefused(const char* step);
     void RefreshHub();

@@ -314,7 +314,19 @@ void CraftingHubScreen::SwitchTab(OrvCore::JobHouse* house) {
     if (!house || house == jobHouse) {
         return;
     }
-    SwitchBuildingTab(house);
+    // The house is looked up again once the list has faded out: a refresh may replace it.
+    const std::string uid = house->UniqueID.value_or("");
+    Engine::Ref<CraftingHubScreen> self(this);
+    UITweenController::PlayThen(hideScrollerTween.Get(), this, [self, uid] {
+        CityFeature* city = City();
+        if (!self || !city) {
+            return;
+        }
+        self->SwitchBuildingTab(city->city.jobHouses.GetJobHouse(uid));
+        if (self->showScrollerTween) {
+            self->showScrollerTween->Play();
+        }
+    });
 }
 
 void CraftingHubScreen::SwitchBuildingTab(OrvCore::JobHouse* house) {
@@ -356,7 +368,16 @@ void CraftingHubScreen::OnClickIndexedAction(int index) {
         RaiseLockedContext(lockedBldgID);
         return;
     }
-    SwitchBuildingTab(index);
+    Engine::Ref<CraftingHubScreen> self(this);
+    UITweenController::PlayThen(hideScrollerTween.Get(), this, [self, index] {
+        if (!self) {
+            return;
+        }
+        self->SwitchBuildingTab(index);
+        if (self->showScrollerTween) {
+            self->showScrollerTween->Play();
+        }
+    });
 }
 
 std::string CraftingHubScreen::BuildingName(const std::string& bldgID) {

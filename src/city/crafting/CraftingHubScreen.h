@@ -147,6 +147,7 @@ public:
 
     Engine::Ref<Engine::Transform> recipeGrid, tabGrid;
     Engine::Ref<Engine::ScrollRect> recipeScroller;
+    Engine::Ref<UITweenController> showScrollerTween, hideScrollerTween;
     Engine::Ref<CraftingRecipeTile> recipeTemplate;
     Engine::Ref<CraftingHubTabButton> tabTemplate;
     Engine::Ref<Engine::TextLabel> val_Title;

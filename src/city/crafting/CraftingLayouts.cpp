@@ -150,6 +150,7 @@ CraftingRecipeTile* RecipeTemplate(Engine::Transform* parent) {
     tile->grayedBlock.Reset(grayed);
     grayed->SetActive(false);
     tile->val_ErrorMessage.Reset(BlankText("Error", t, {0, -100}, {800, 40}, 28));
+    tile->showErrorMessageTween.Reset(Fade(tile->val_ErrorMessage->gameObject(), t, "ShowErrorMessage", true, 0.2f, false));
     go->SetActive(false);
     return tile;
 }
@@ -209,6 +210,8 @@ Engine::GameObject* BuildHub() {
     scroll->SetContent(gridRect);
     hub->recipeGrid.Reset(grid);
     hub->recipeScroller.Reset(scroll);
+    hub->hideScrollerTween.Reset(Fade(viewport, at, "HideScrollerTween", false, 0.15f, false));
+    hub->showScrollerTween.Reset(Fade(viewport, at, "ShowScrollerTween", true, 0.15f, false));
     hub->recipeTemplate.Reset(RecipeTemplate(at));
     hub->tabTemplate.Reset(TabTemplate(at));
     return root;
@@ -234,6 +237,8 @@ Engine::GameObject* BuildCraft() {
     Engine::GameObject* root = nullptr;
     Engine::Transform* c = nullptr;
     auto* popup = Framed<CraftingCraftPopup>("UI_FrontEnd_Crafting_Craft", 14, {940, 1300}, root, c);
+    popup->fadeContentOutTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentOut", false, 0.12f, false));
+    popup->fadeContentInTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentIn", true, 0.12f, false));
     popup->val_Title.Reset(BlankText("Title", c, {0, 580}, {700, 80}, 46));
     Engine::GameObject* info = Box("InfoButtonRoot", c, {400, 580}, {100, 100});
     popup->InfoButtonRoot.Reset(info);

@@ -32,6 +32,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 using Orv::GameFeatures::CityFeature;
 
@@ -284,6 +285,9 @@ void CraftingRecipeTile::OnClickTile() {
     case Look::Busy:
         UIUtils::SetText(val_ErrorMessage, CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_BUSY"), "<val1>",
                                                    CraftingHubScreen::GetCraftingVerb(craftVerb)));
+        if (showErrorMessageTween) {
+            showErrorMessageTween->Play();
+        }
         return;
     case Look::Finished:
         OnClickComplete();
