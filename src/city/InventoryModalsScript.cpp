@@ -629,22 +629,30 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
-void InventoryModalsScript::OnClickSuperstar() {
-    if (UIManager::HasInstance() && !UIManager::Instance()->isScreenBusy() &&
-        !UIManager::Instance()->HasUnprocesssedScreens()) {
-        OnClickRoster();
+namespace {
+
+// The screens are still moving: a second screen change now would race the first.
+bool ScreensBusy() {
+    return !UIManager::HasInstance() || UIManager::Instance()->isScreenBusy() ||
+           UIManager::Instance()->HasUnprocesssedScreens();
+}
+
+// The section through the bottom menu, or the menu walk when the bottom menu is not there.
+void OpenSection(MenuType menu) {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->OnClickButton(menu);
+    } else if (DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr) {
+        links->StartMenuTransition(menu, true);
     }
 }
 
+} // namespace
+
+void InventoryModalsScript::OnClickSuperstar() { OnClickRoster(); }
+
 void InventoryModalsScript::OnClickRoster() {
-    if (!UIManager::HasInstance() || UIManager::Instance()->isScreenBusy() ||
-        UIManager::Instance()->HasUnprocesssedScreens()) {
-        return;
-    }
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->OnClickButton(MenuType::Roster);
-    } else if (DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr) {
-        links->StartMenuTransition(MenuType::Roster, true);
+    if (!ScreensBusy()) {
+        OpenSection(MenuType::Roster);
     }
 }
 
@@ -675,17 +683,18 @@ void InventoryModalsScript::OnTapFind() {
 }
 
 void InventoryModalsScript::OnClickLoot() {
+    if (ScreensBusy()) {
+        return;
+    }
     if (mGrabBag) {
         InventoryOpenController::Instance().GrabBag(mGrabBag);
         return;
     }
-    if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
-        menu->OnClickButton(MenuType::Gacha);
-    }
+    OpenSection(MenuType::Gacha);
 }
 
 void InventoryModalsScript::OnClickStore() {
-    if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
-        menu->OnClickButton(MenuType::Store);
+    if (!ScreensBusy()) {
+        OpenSection(MenuType::Store);
     }
 }
