@@ -27,6 +27,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/Time.h"
@@ -677,9 +678,38 @@ void InventoryModalsScript::OnClickGetMore() {
 }
 
 void InventoryModalsScript::OnTapFind() {
-    if (findReward) {
-        FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, findReward);
+    std::vector<std::string> ids;
+    if (isFindXPCurrency) {
+        ids = GantrekXPCurrencyValuesDataManager::Instance().GetAllCurrencyIDs();
+    } else if (isFindAbilityToken) {
+        for (int i = 1; i <= 9; ++i) {
+            ids.push_back("AbilityUpgrade_Token_0" + std::to_string(i));
+        }
     }
+    std::vector<std::shared_ptr<RewardEntry>> list;
+    for (const std::string& id : ids) {
+        try {
+            list.push_back(std::make_shared<RewardEntry>(id, 1, 0));
+        } catch (const std::exception& error) {
+            Engine::Debug::LogWarning("inventory: no find entry for " + id + ": " + error.what());
+        }
+    }
+    if (list.empty()) {
+        if (findReward) {
+            FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, findReward);
+        }
+        return;
+    }
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    // Every item of the kind is listed, with the tapped one as the target.
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrencyList, list);
+    if (findReward) {
+        info->Add(FindItemController::targetCurrency, findReward);
+    }
+    UIManager::Instance()->QueuePush(FindItemController::kShortName, info);
 }
 
 void InventoryModalsScript::OnClickLoot() {
