@@ -720,11 +720,26 @@ void InventoryModalsScript::OnClickLoot() {
         InventoryOpenController::Instance().GrabBag(mGrabBag);
         return;
     }
-    OpenSection(MenuType::Gacha);
+    if (!BottomMenuController::HasInstance()) {
+        OpenSection(MenuType::Gacha);
+        return;
+    }
+    // The gacha section opens on the event that takes this currency.
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    if (currency_) {
+        info->Add("gotoCurrency", currency_->ID());
+    }
+    BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::Gacha, info, "frontEnd_gacha_details");
 }
 
 void InventoryModalsScript::OnClickStore() {
-    if (!ScreensBusy()) {
-        OpenSection(MenuType::Store);
+    if (ScreensBusy()) {
+        return;
     }
+    if (!BottomMenuController::HasInstance()) {
+        OpenSection(MenuType::Store);
+        return;
+    }
+    BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::Store, std::make_shared<UIScreen::ScreenInfo>(),
+                                                              "frontEnd_store");
 }
