@@ -4,6 +4,7 @@
 // counter bars, the inventory's badge, and the item modal's refill timer and texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -335,6 +336,55 @@ TEST_F(CraftingScreens, ARefillTimerRunsOnlyOverTheInventory) {
         if (overInventory) {
             EXPECT_EQ(modal->HealthpackTimerText->text(), *InventoryModalsScript::RefillText(true, 0)) << "full";
         }
+        Close();
+    }
+}
+
+TEST_F(CraftingScreens, ALootItemsButtonsFollowItsKind) {
+    Reload(CurrencyDataManager::Instance(), R"([
+      {"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+      {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack", "Desc": "!!CURRENCY_HEALTHPACK_DESC"},
+      {"CurrencyID": "Ticket", "CurrencyCategory": "FightCardToken"},
+      {"CurrencyID": "SkinShards", "CurrencyCategory": "SkinShardToken"},
+      {"CurrencyID": "Trophy", "CurrencyCategory": "NormalCurrency"}])");
+    const struct {
+        const char* id;
+        bool noFind;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {"HealthPack", true, {"ButtonConvertHealthPack", "ButtonBar"}},
+        {"Ticket", false, {}},
+        {"SkinShards", true, {"ButtonGoRoster", "ButtonBar"}},
+        {"SkinShards", false, {"ButtonGoRoster", "ButtonFind", "ButtonBar"}},
+        {"Trophy", true, {"UnavailableGO", "ButtonBar"}},
+    };
+    for (const auto& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("inventoryType", InventoryType::Loot);
+        info->Add("inventoryData", static_cast<const CurrencyData*>(CurrencyDataManager::Instance().GetData(c.id, true)));
+        info->Add("amount", 2);
+        info->Add("noFindButton", c.noFind);
+        Push(InventoryModalsScript::kShortName, info);
+        auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+        ASSERT_NE(modal, nullptr) << c.id;
+        const std::pair<const char*, Engine::GameObject*> buttons[] = {
+            {"ButtonGoSuperstar", modal->ButtonGoSuperstar.Get()}, {"ButtonGoRoster", modal->ButtonGoRoster.Get()},
+            {"ButtonGoLoot", modal->ButtonGoLoot.Get()},           {"ButtonGoStore", modal->ButtonGoStore.Get()},
+            {"ButtonConfirm", modal->ButtonConfirm.Get()},         {"UnavailableGO", modal->UnavailableGO.Get()},
+            {"ButtonGetMore", modal->ButtonGetMore.Get()},         {"ButtonFind", modal->ButtonFind.Get()},
+            {"ButtonOpen", modal->ButtonOpen.Get()},               {"ButtonWeaponCache", modal->ButtonWeaponCache.Get()},
+            {"ButtonConvertHealthPack", modal->ButtonConvertHealthPack.Get()},
+            {"ButtonBar", modal->ButtonBar.Get()}};
+        std::vector<std::string> shown;
+        for (const auto& [name, part] : buttons) {
+            if (part && part->activeSelf()) {
+                shown.push_back(name);
+            }
+        }
+        std::vector<std::string> expected(c.shown.begin(), c.shown.end());
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, expected) << c.id << (c.noFind ? " without find" : "");
         Close();
     }
 }
