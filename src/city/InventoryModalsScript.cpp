@@ -12,6 +12,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -33,6 +35,8 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Text.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/posters/PosterManagementController.h"
 #include "session/PlayerInfoScript.h"
@@ -116,9 +120,12 @@ Engine::GameObject* Build() {
     modal->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
     modal->val_Title.Reset(BlankText("Title", c, {0, 420}, {780, 80}, 46));
-    modal->PosterGroup.Reset(Box("PosterGroup", c, {0, 160}, {600, 360}));
+    Engine::GameObject* poster = Box("PosterGroup", c, {0, 160}, {600, 360});
+    modal->PosterGroup.Reset(poster);
+    modal->PosterImage.Reset(ArtImage("PosterImage", poster->transform(), {0, 0}, {560, 340}));
     Engine::GameObject* square = Box("SquareImageGroup", c, {0, 160}, {600, 360});
     modal->SquareImageGroup.Reset(square);
+    modal->SquareImage.Reset(ArtImage("SquareImage", square->transform(), {0, 10}, {220, 220}));
     Engine::GameObject* amountRoot = Box("SquareItemAmountRoot", square->transform(), {0, -150}, {300, 60});
     modal->SquareItemAmountRoot.Reset(amountRoot);
     modal->SquareItemAmount.Reset(BlankText("SquareItemAmount", amountRoot->transform(), {0, 0}, {300, 60}, 36));
@@ -128,6 +135,7 @@ Engine::GameObject* Build() {
     timer->SetActive(false);
     Engine::GameObject* consumable = Box("ConsumableGroup", c, {0, 160}, {600, 360});
     modal->ConsumableGroup.Reset(consumable);
+    modal->ConsumableImage.Reset(ArtImage("ConsumableImage", consumable->transform(), {0, 10}, {220, 220}));
     modal->ConsumableAmount.Reset(BlankText("ConsumableAmount", consumable->transform(), {0, -150}, {300, 60}, 36));
     Engine::GameObject* weapon = Box("WeaponGroup", c, {0, 160}, {600, 360});
     modal->WeaponGroup.Reset(weapon);
@@ -302,7 +310,7 @@ void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry
         PosterManagementController::ShowPosterDetailsPopup(item.Poster);
     } else if (item.Skin) {
         const SkinVisualData* visual = item.Skin->SkinVisual();
-        ShowGeneric(visual ? visual->SkinName() : std::string(), OrvCore::OrvLocalization::Get("!!SKINS_INFO"), false, "",
+        ShowGeneric(nullptr, visual ? visual->SkinName() : std::string(), OrvCore::OrvLocalization::Get("!!SKINS_INFO"), false, "",
                     visual ? SkinVisualData::GetSkinIconTextureResourceName(visual->SkinIcon().value_or(""))
                            : std::string());
     } else if (item.Weapon) {
@@ -350,12 +358,14 @@ void InventoryModalsScript::ShowGrabBag(const std::shared_ptr<GrabBag>& bag, int
     UIManager::Instance()->QueuePush(kShortName, info);
 }
 
-void InventoryModalsScript::ShowGeneric(const std::string& title, const std::string& desc, bool bonus,
-                                        const std::string& bonus_desc, const std::string& odlPath) {
+void InventoryModalsScript::ShowGeneric(const std::shared_ptr<Engine::Sprite>& spr, const std::string& title,
+                                        const std::string& desc, bool bonus, const std::string& bonus_desc,
+                                        const std::string& odlPath) {
     if (!UIManager::HasInstance()) {
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("inventorySprite", spr);
     info->Add("inventoryTitle", title);
     info->Add("inventoryDesc", desc);
     info->Add("no_buttons", true);
@@ -471,6 +481,75 @@ void InventoryModalsScript::TickRefillTimer() {
     UIUtils::SetText(HealthpackTimerText, text.value_or(""));
 }
 
+Engine::Vector2 InventoryModalsScript::FitImageSize(Engine::Vector2 box, Engine::Vector2 picture) {
+    if (picture.x > picture.y) {
+        return {box.x, box.x * picture.y / picture.x};
+    }
+    if (picture.y > 0) {
+        return {box.y * picture.x / picture.y, box.y};
+    }
+    return box;
+}
+
+void InventoryModalsScript::FitPosterToItsPicture(Engine::Vector2 box) {
+    if (!PosterImage) {
+        return;
+    }
+    if (const std::shared_ptr<Engine::Sprite> sprite = PosterImage->sprite()) {
+        PosterImage->rectTransform()->SetSizeDelta(FitImageSize(box, {sprite->rect.width, sprite->rect.height}));
+    }
+}
+
+void InventoryModalsScript::ShowPosterPicture(const InfoPtr& info) {
+    if (!PosterImage || !info) {
+        return;
+    }
+    // The box is the image's size before this picture: a later picture fits the same box.
+    if (!posterBox_) {
+        posterBox_ = PosterImage->rectTransform()->sizeDelta();
+    }
+    const Engine::Vector2 box = *posterBox_;
+    const std::string path =
+        info->KeyExists("inventorySpriteODLPath") ? info->TryGet<std::string>("inventorySpriteODLPath") : std::string();
+    if (!path.empty()) {
+        if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+            Engine::Ref<InventoryModalsScript> self(this);
+            resources->LoadOnDemandLooseTextureToImage(
+                path, PosterImage.Get(), {},
+                [self, box](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+                    if (self) {
+                        self->FitPosterToItsPicture(box);
+                    }
+                });
+        }
+        return;
+    }
+    const std::shared_ptr<Engine::Sprite> sprite = info->KeyExists("inventorySprite")
+                                                       ? info->TryGet<std::shared_ptr<Engine::Sprite>>("inventorySprite")
+                                                       : nullptr;
+    if (sprite) {
+        PosterImage->SetSprite(sprite);
+        FitPosterToItsPicture(box);
+    }
+}
+
+std::string InventoryModalsScript::ConsumableDescription(const std::string& currencyId) {
+    const ConsumableData* row =
+        ConsumableDataManager::HasInstance() ? ConsumableDataManager::Instance().GetFromCurrencyId(currencyId) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError("missing currency for consumable: " + currencyId);
+        return {};
+    }
+    const ConsumableAbilityData* ability = row->ConsumableAbility();
+    const TriggerScriptData* script = ability ? ability->GetTriggerScriptData() : nullptr;
+    if (script && !script->Description().empty()) {
+        return OrvCore::OrvLocalization::Get(script->Description());
+    }
+    // An ability without its own words: the currency's description still says what it is.
+    const CurrencyData* currency = row->ConsumableCurrency();
+    return currency ? OrvCore::OrvLocalization::Get(currency->Description()) : std::string();
+}
+
 void InventoryModalsScript::PopulateWeaponGroup(const WeaponData& row) {
     if (!WeaponAttachPoint || WeaponAttachPoint->childCount() > 0) {
         return;
@@ -523,9 +602,12 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
         if (type == InventoryType::Stratagems && currency &&
             currency->CurrencyCategory() == CurrencyCategoryEnum::Consumable) {
             SetMode(Mode::Consumable);
+            if (ConsumableImage) {
+                const_cast<CurrencyData*>(currency)->LoadTextureToImage(ConsumableImage.Get(), 0.25f, nullptr);
+            }
             UIUtils::SetText(ConsumableAmount, amount <= 1 ? std::string() : kAmountPrefix + std::to_string(amount));
             UIUtils::SetText(val_Title, currency->CurrencyName());
-            UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
+            UIUtils::SetText(ItemDescription, ConsumableDescription(itemID));
             const bool prematch = ScreenExists<PreMatchController>();
             getMoreLab = hasWeaponLab() && !prematch;
             getMoreBag = (prematch && hasWeaponBag()) || (!hasWeaponLab() && hasWeaponBag());
@@ -540,8 +622,16 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             SetMode(Mode::Square);
             UIUtils::SetShown(tpRoot, true);
             if (mGrabBag) {
-                UIUtils::SetText(val_Title, mGrabBag->ID);
-                UIUtils::SetText(ItemDescription, "");
+                GrabBagData* row = mGrabBag->Data;
+                if (row && row->Curency && SquareImage) {
+                    row->Curency->LoadTextureToImage(SquareImage.Get(), 0.25f, nullptr);
+                }
+                if (row && !row->DisplayName.empty()) {
+                    UIUtils::SetText(val_Title, OrvCore::OrvLocalization::Get(row->DisplayName));
+                }
+                if (row && !row->Description.empty()) {
+                    UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(row->Description));
+                }
                 UIUtils::SetShown(SquareItemAmountRoot, false);
                 UIUtils::SetShown(ButtonOpen, true);
                 anyButton = true;
@@ -550,6 +640,9 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
                     SetMode(Mode::Weapon);
                     PopulateWeaponGroup(*weaponData);
                 } else {
+                    if (SquareImage) {
+                        const_cast<CurrencyData*>(currency)->LoadTextureToImage(SquareImage.Get(), 0.25f, nullptr);
+                    }
                     UIUtils::SetText(val_Title, currency->CurrencyName());
                     UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
                 }
@@ -610,6 +703,7 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             }
         } else {
             SetMode(Mode::Poster);
+            ShowPosterPicture(info);
         }
         if (info && info->KeyExists("inventoryTitle")) {
             UIUtils::SetText(val_Title, info->TryGet<std::string>("inventoryTitle"));
