@@ -38,13 +38,16 @@ bool IsWeapon(const RewardEntry* reward) {
     return reward && reward->ItemRewarded && reward->ItemRewarded->ItemType == InventoryItemType::Weapon;
 }
 
-void ItemTile(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward, int count) {
+ItemTileScript* ItemTile(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward, int count,
+                         ItemTileScript::ClickAction onClick = nullptr) {
     if (!parent || !reward) {
-        return;
+        return nullptr;
     }
-    if (ItemTileScript* tile = ItemTileScript::CreateItemTile(parent)) {
-        tile->Populate(reward, ItemNumberOrientation::Below, count);
+    ItemTileScript* tile = ItemTileScript::CreateItemTile(parent);
+    if (tile) {
+        tile->Populate(reward, ItemNumberOrientation::Below, count, std::move(onClick));
     }
+    return tile;
 }
 
 } // namespace
@@ -246,7 +249,8 @@ void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntr
     if (rewards.size() == 1) {
         const std::shared_ptr<RewardEntry>& reward = rewards.front();
         UIUtils::DestroyChildren(SingleRewardAttachPoint);
-        ItemTile(SingleRewardAttachPoint.Get(), reward, reward ? reward->Amount : 0);
+        ItemTile(SingleRewardAttachPoint.Get(), reward, reward ? reward->Amount : 0,
+                 IsWeapon(reward.get()) ? ItemTileScript::ClickAction(&CraftingResultsPopup::OnClickNull) : nullptr);
         UIUtils::SetShown(val_SingleItemTitle, true);
         UIUtils::SetText(val_SingleItemTitle, reward && reward->ItemRewarded ? reward->ItemRewarded->GetItemName() : "");
         if (IsWeapon(reward.get()) && reward->ItemRewarded->Weapon) {

@@ -111,6 +111,8 @@ public:
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Populate(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
     void OnClickAction();
+    // A crew member's tile answers a tap with nothing: its effects are already listed.
+    static void OnClickNull(Engine::GameObject*) {}
 };
 
 class CraftingModalsPopup : public PopupContentScreen {
