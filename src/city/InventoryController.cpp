@@ -272,13 +272,42 @@ std::vector<InventoryController::ScrollerDataLoot> InventoryController::BuildEnt
     return entries;
 }
 
-int InventoryController::GetItemCount(InventoryType type) {
-    const Sources sources = Sources::Live();
+int InventoryController::GetItemCount(InventoryType type) { return GetItemCount(type, Sources::Live()); }
+
+int InventoryController::GetItemCount(InventoryType type, const Sources& sources) {
     int sum = 0;
-    for (const ScrollerDataLoot& entry : BuildEntries(type, sources)) {
-        if (type == InventoryType::ResearchTokens || type == InventoryType::Stratagems) {
-            const auto stored = sources.stored.find(entry.inventoryData->ID());
+    for (const CurrencyData* row : sources.table) {
+        if (!row || row->isHidden()) {
+            continue;
+        }
+        if (type == InventoryType::ResearchTokens && row->CurrencyCategory() == CurrencyCategoryEnum::AbilityToken) {
+            sum += sources.balance ? sources.balance(row->ID()) : 0;
+        } else if (type == InventoryType::Stratagems && row->CurrencyCategory() == CurrencyCategoryEnum::Consumable) {
+            const auto stored = sources.stored.find(row->ID());
             sum += stored != sources.stored.end() && stored->second >= 1 ? stored->second : 0;
+        }
+    }
+    return sum;
+}
+
+int InventoryController::GetTotalItemCount() { return GetTotalItemCount(Sources::Live()); }
+
+int InventoryController::GetTotalItemCount(const Sources& sources) {
+    int sum = 0;
+    for (const CurrencyData* row : sources.table) {
+        if (!row || row->isHidden()) {
+            continue;
+        }
+        switch (row->CurrencyCategory()) {
+        case CurrencyCategoryEnum::NormalCurrency:
+        case CurrencyCategoryEnum::GachaToken:
+        case CurrencyCategoryEnum::BagToken:
+        case CurrencyCategoryEnum::Consumable: {
+            const auto stored = sources.stored.find(row->ID());
+            sum += stored != sources.stored.end() && stored->second >= 1 ? stored->second : 0;
+            break;
+        }
+        default: break;
         }
     }
     return sum;

@@ -102,6 +102,10 @@ public:
     int InventoryStackCount() const { return stackCount_; }
     void OnEntryTapped(const ScrollerDataLoot& entry);
     static int GetItemCount(InventoryType type);
+    static int GetItemCount(InventoryType type, const Sources& sources);
+    // Coins, gacha and bag tokens and consumables held, summed.
+    static int GetTotalItemCount();
+    static int GetTotalItemCount(const Sources& sources);
 
 private:
     void RequestTokenBags();

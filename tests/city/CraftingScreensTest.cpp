@@ -1,11 +1,12 @@
 // The crafting and inventory screens in the front end's screen stack, on a small city: the
 // building label's craft claim answered once with the results popup, the hub's tabs (badge, fill,
 // the kind tabs of the tab manager) and the centring of a recipe, the craft popup's cost items and
-// counter bars, the inventory's badge, and the item modal's refill timer and texts.
+// counter bars, the inventory's badge, and the item modal's refill timer, texts and pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CityTesting.h"
@@ -22,10 +23,13 @@
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/MenusFixture.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "session/economy/RewardEntry.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -402,6 +406,64 @@ TEST_F(CraftingScreens, RefillTextsAndTheTicketRestoreCountdown) {
     const std::string text = InventoryModalsScript::PopulateHealthPackDescription(
         "<heal_value>|<regenerate_duration>|<current_max_cap>|<max_cap>|<cap_increase>|<cap_increase_base>");
     EXPECT_EQ(text.find('<'), std::string::npos) << "every marker filled: " << text;
+}
+
+TEST_F(CraftingScreens, AGenericItemsPictureFitsThePosterBoxByItsLongerSide) {
+    for (const Engine::Vector2 size : {Engine::Vector2{400, 200}, Engine::Vector2{100, 400}}) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("inventorySprite", Engine::Sprite::Create("poster", size));
+        info->Add("inventoryTitle", std::string("A poster"));
+        info->Add("no_buttons", true);
+        info->Add("noFindButton", false);
+        Push(InventoryModalsScript::kShortName, info);
+        auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->mode, InventoryModalsScript::Mode::Poster);
+        ASSERT_TRUE(modal->PosterImage);
+        ASSERT_NE(modal->PosterImage->sprite(), nullptr);
+        EXPECT_EQ(modal->PosterImage->sprite()->name, "poster");
+        const Engine::Vector2 shown = modal->PosterImage->rectTransform()->sizeDelta();
+        const Engine::Vector2 expected = InventoryModalsScript::FitImageSize({560, 340}, size);
+        EXPECT_FLOAT_EQ(shown.x, expected.x) << size.x << "x" << size.y;
+        EXPECT_FLOAT_EQ(shown.y, expected.y) << size.x << "x" << size.y;
+        EXPECT_EQ(modal->val_Title->text(), "A poster");
+        Close();
+    }
+}
+
+TEST_F(CraftingScreens, ATilesRefillLabelShowsTheCapTheWaitOrNothing) {
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<InventoryTileScript>();
+    Engine::GameObject* timer = Engine::GameObject::Create("Timer");
+    tile->HealthPackTimerObject.Reset(timer);
+    tile->HealthPack_Timer.Reset(timer->AddComponent<Engine::Text>());
+    const struct {
+        bool max;
+        int seconds;
+        bool shown;
+        std::optional<std::string> text;
+    } cases[] = {
+        {true, 30, true, InventoryModalsScript::RefillText(true, 30)},
+        {false, 90, true, InventoryModalsScript::RefillText(false, 90)},
+        {false, 0, false, std::nullopt}, // nothing left to wait for below the cap
+    };
+    for (const auto& c : cases) {
+        tile->UpdateRegenLabels(c.max, c.seconds);
+        EXPECT_EQ(timer->activeSelf(), c.shown) << c.seconds;
+        if (c.text) {
+            EXPECT_EQ(tile->HealthPack_Timer->text(), *c.text);
+        }
+    }
+}
+
+TEST_F(CraftingScreens, TheBagOpenerHoldsOneLockCountAndFreesItWhenDestroyed) {
+    const int before = InputLock::lockInputCount();
+    {
+        InventoryOpenController opener;
+        opener.SetInputLock(true);
+        opener.SetInputLock(true);
+        EXPECT_EQ(InputLock::lockInputCount(), before + 1) << "however often it locks";
+    }
+    EXPECT_EQ(InputLock::lockInputCount(), before);
 }
 
 } // namespace
