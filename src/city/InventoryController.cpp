@@ -4,6 +4,9 @@
 
 #include "city/InventoryModalsScript.h"
 #include "city/InventoryTileScript.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/StackCountManager.h"
+#include "engine/components/AudioSource.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -21,6 +24,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "session/CurrencyDataManager.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"
@@ -88,6 +92,8 @@ Engine::GameObject* Build() {
     grid->SetCellSize({220, 240});
     grid->SetSpacing({16, 16});
     screen->mScrollerSquare.Reset(list->transform());
+    screen->SortRefresh_Show.Reset(Fade(list, at, "SortRefresh_Show", true, 0.15f, false));
+    screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
 
     Engine::GameObject* cell = Box("InventoryTile", at, {0, 0}, {220, 240});
     Paint(cell, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
@@ -95,6 +101,7 @@ Engine::GameObject* Build() {
     Engine::Button* button = cell->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(tile, "OnClickItem");
     tile->button.Reset(button);
+    tile->clickSound = screen->clickSound;
     tile->ItemImage.Reset(ArtImage("ItemImage", cell->transform(), {0, 30}, {140, 140}));
     tile->ItemName.Reset(BlankText("ItemName", cell->transform(), {0, -60}, {210, 40}, 24));
     Engine::GameObject* stack = Box("StackObjectBlack", cell->transform(), {60, -95}, {100, 44});
@@ -265,13 +272,42 @@ std::vector<InventoryController::ScrollerDataLoot> InventoryController::BuildEnt
     return entries;
 }
 
-int InventoryController::GetItemCount(InventoryType type) {
-    const Sources sources = Sources::Live();
+int InventoryController::GetItemCount(InventoryType type) { return GetItemCount(type, Sources::Live()); }
+
+int InventoryController::GetItemCount(InventoryType type, const Sources& sources) {
     int sum = 0;
-    for (const ScrollerDataLoot& entry : BuildEntries(type, sources)) {
-        if (type == InventoryType::ResearchTokens || type == InventoryType::Stratagems) {
-            const auto stored = sources.stored.find(entry.inventoryData->ID());
+    for (const CurrencyData* row : sources.table) {
+        if (!row || row->isHidden()) {
+            continue;
+        }
+        if (type == InventoryType::ResearchTokens && row->CurrencyCategory() == CurrencyCategoryEnum::AbilityToken) {
+            sum += sources.balance ? sources.balance(row->ID()) : 0;
+        } else if (type == InventoryType::Stratagems && row->CurrencyCategory() == CurrencyCategoryEnum::Consumable) {
+            const auto stored = sources.stored.find(row->ID());
             sum += stored != sources.stored.end() && stored->second >= 1 ? stored->second : 0;
+        }
+    }
+    return sum;
+}
+
+int InventoryController::GetTotalItemCount() { return GetTotalItemCount(Sources::Live()); }
+
+int InventoryController::GetTotalItemCount(const Sources& sources) {
+    int sum = 0;
+    for (const CurrencyData* row : sources.table) {
+        if (!row || row->isHidden()) {
+            continue;
+        }
+        switch (row->CurrencyCategory()) {
+        case CurrencyCategoryEnum::NormalCurrency:
+        case CurrencyCategoryEnum::GachaToken:
+        case CurrencyCategoryEnum::BagToken:
+        case CurrencyCategoryEnum::Consumable: {
+            const auto stored = sources.stored.find(row->ID());
+            sum += stored != sources.stored.end() && stored->second >= 1 ? stored->second : 0;
+            break;
+        }
+        default: break;
         }
     }
     return sum;
@@ -289,6 +325,15 @@ void InventoryController::RegisterTemplate() {
 
 Engine::Routine InventoryController::PushRoutine(InfoPtr info) {
     currentInventoryType = InventoryType::Loot;
+    if (!subscribed_) {
+        Engine::Ref<InventoryController> self(this);
+        subscribed_ = true;
+        stackToken_ = StackCountManager::Instance().SubscribeToChanged(StackCountType::Stack_Inventory, [self](int count) {
+            if (self) {
+                self->OnInventoryStackCountChanged(count);
+            }
+        });
+    }
     InventoryTitle = OrvCore::OrvLocalization::Get("!!NAV_TITLE_INVENTORY");
     UIUtils::SetText(mTextTitle, Engine::Unicode::ToUpper(InventoryTitle));
     // The list is built at once and again once the token bags are known.
@@ -309,10 +354,55 @@ void InventoryController::RequestTokenBags() {
         false);
 }
 
-void InventoryController::GrabBagCheckCallback(bool resetFilter) { Populate(resetFilter); }
+Engine::Routine InventoryController::PopRoutine() {
+    if (subscribed_) {
+        StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::Stack_Inventory, stackToken_);
+        subscribed_ = false;
+    }
+    co_await UIScreen::PopRoutine();
+}
+
+void InventoryController::GrabBagCheckCallback(bool) {
+    // The list is drawn now and again once the refill timers are known.
+    if (CurrencyManager* currencies = CurrencyManager::HasInstance() ? CurrencyManager::Instance() : nullptr) {
+        Engine::Ref<InventoryController> self(this);
+        currencies->RefreshAllCurrencyRegenerationTimer([self](bool success, const Engine::Json::Object*) {
+            if (self) {
+                self->CurrencyRegenerationTimerCallback(success);
+            }
+        });
+    }
+    CurrencyRegenerationTimerCallback(false);
+}
+
+void InventoryController::CurrencyRegenerationTimerCallback(bool) {
+    if (UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<InventoryController>()) {
+        Populate(false);
+    }
+}
+
+void InventoryController::OnInventoryStackCountChanged(int count) {
+    stackCount_ = count;
+    ShowStackCount();
+}
+
+void InventoryController::ShowStackCount() {
+    DropDownDisplayScript* display = categoryDropDown ? categoryDropDown->dropDownDisplay.Get() : nullptr;
+    if (!display) {
+        return;
+    }
+    UIUtils::SetShown(display->badgeRoot, stackCount_ != 0);
+    UIUtils::SetText(display->val_Badge, stackCount_ == -1 ? "!"
+                                         : stackCount_ >= 6 ? " 5+"
+                                         : stackCount_ >= 1 ? std::to_string(stackCount_)
+                                                            : std::string());
+}
 
 void InventoryController::OnFocus() {
     hasClickedTile = false;
+    if (currentInventoryType == InventoryType::Loot) {
+        RequestTokenBags();
+    }
     if (refreshOnFocus) {
         Populate(false);
     }
@@ -413,6 +503,7 @@ void InventoryController::OnClickSortType(int index) {
     if (!option.empty() && option.front() == Sort::Amount && currentInventoryType == InventoryType::Loot) {
         mInventorySortAscending = false;
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     SortApply();
     UpdateSortDirectionArrow();
 }
@@ -433,7 +524,14 @@ void InventoryController::OnSetCategory(int index) {
         return;
     }
     currentInventoryType = InventoryType(index);
+    PanelHideTweenCallback();
+}
+
+void InventoryController::PanelHideTweenCallback() {
     Populate(true);
+    if (SortRefresh_Show) {
+        SortRefresh_Show->Play();
+    }
 }
 
 void InventoryController::PopulateDropDown() {
@@ -466,6 +564,7 @@ void InventoryController::PopulateDropDown() {
                                                      i == int(currentInventoryType), 0, false, false);
         }
         categoryDropDown->UpdateButtonDisplay(false);
+        ShowStackCount();
     }
     if (sortDropDown) {
         sortDropDown->ResetDropDownData();
@@ -495,5 +594,6 @@ void InventoryDropDownItem::OnClickDropDownItem() {
     if (controller) {
         controller->currentInventoryType = Type;
         controller->Populate(true);
+        OrvCore::OrvSoundPlayer::PlayOneShot(controller->clickSound);
     }
 }

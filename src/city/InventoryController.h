@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class TextLabel;
@@ -22,6 +24,7 @@ class CurrencyData;
 class DropDownControllerScript;
 class GrabBag;
 class InventoryTileScript;
+class UITweenController;
 
 enum class InventoryType : int { Loot = 0, Firmware = 1, ResearchTokens = 2, Shards = 3, Stratagems = 4, Materials = 5 };
 
@@ -75,9 +78,12 @@ public:
     Engine::Ref<Engine::GameObject> iconAsc, iconDesc;
     Engine::Ref<Engine::Transform> mScrollerSquare;
     Engine::Ref<InventoryTileScript> tileTemplate;
+    Engine::Ref<UITweenController> SortRefresh_Show;
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
     void OnFocus() override;
 
     void Populate(bool resetFilter);
@@ -85,17 +91,30 @@ public:
     void UpdateSortDirectionArrow();
     void PopulateDropDown();
     void OnSetCategory(int index);
+    void PanelHideTweenCallback();
     void OnClickSortType(int index);
     void OnClickSortReverse();
     std::string GetSortDisplayName(int index) const;
     void GrabBagCheckCallback(bool resetFilter);
+    void CurrencyRegenerationTimerCallback(bool success);
+    // The inventory's badge on the tab chooser.
+    void OnInventoryStackCountChanged(int count);
+    int InventoryStackCount() const { return stackCount_; }
     void OnEntryTapped(const ScrollerDataLoot& entry);
     static int GetItemCount(InventoryType type);
+    static int GetItemCount(InventoryType type, const Sources& sources);
+    // Coins, gacha and bag tokens and consumables held, summed.
+    static int GetTotalItemCount();
+    static int GetTotalItemCount(const Sources& sources);
 
 private:
     void RequestTokenBags();
     void ShowList();
+    void ShowStackCount();
     bool dropDownsReady_ = false;
+    int stackCount_ = 0;
+    Engine::SubscriptionToken stackToken_ = 0;
+    bool subscribed_ = false;
 };
 
 // One row of the tab chooser.

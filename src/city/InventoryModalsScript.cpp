@@ -12,6 +12,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -25,6 +27,21 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "crew/skins/SkinDataManager.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Text.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "roster/RosterHubController.h"
+#include "roster/posters/PosterManagementController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "teams/prematch/PreMatchController.h"
@@ -50,6 +67,10 @@ constexpr const char* kAmountPrefix = "<size=66%><voffset=.25em>x</voffset></siz
     Register<InventoryModalsScript>("OnClickLoot", &InventoryModalsScript::OnClickLoot);
     Register<InventoryModalsScript>("OnClickStore", &InventoryModalsScript::OnClickStore);
     Register<InventoryModalsScript>("OnClickConfirm", &InventoryModalsScript::OnClickConfirm);
+    Register<InventoryModalsScript>("OnClickClose", &InventoryModalsScript::OnClickClose);
+    Register<InventoryModalsScript>("OnClickSuperstar", &InventoryModalsScript::OnClickSuperstar);
+    Register<InventoryModalsScript>("OnClickRoster", &InventoryModalsScript::OnClickRoster);
+    Register<InventoryModalsScript>("OnClickWeaponChache", &InventoryModalsScript::OnClickWeaponChache);
     return true;
 }();
 
@@ -99,14 +120,29 @@ Engine::GameObject* Build() {
     modal->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
     modal->val_Title.Reset(BlankText("Title", c, {0, 420}, {780, 80}, 46));
-    modal->PosterGroup.Reset(Box("PosterGroup", c, {0, 160}, {600, 360}));
+    Engine::GameObject* poster = Box("PosterGroup", c, {0, 160}, {600, 360});
+    modal->PosterGroup.Reset(poster);
+    modal->PosterImage.Reset(ArtImage("PosterImage", poster->transform(), {0, 0}, {560, 340}));
     Engine::GameObject* square = Box("SquareImageGroup", c, {0, 160}, {600, 360});
     modal->SquareImageGroup.Reset(square);
-    modal->SquareItemAmount.Reset(BlankText("SquareItemAmount", square->transform(), {0, -150}, {300, 60}, 36));
+    modal->SquareImage.Reset(ArtImage("SquareImage", square->transform(), {0, 10}, {220, 220}));
+    Engine::GameObject* amountRoot = Box("SquareItemAmountRoot", square->transform(), {0, -150}, {300, 60});
+    modal->SquareItemAmountRoot.Reset(amountRoot);
+    modal->SquareItemAmount.Reset(BlankText("SquareItemAmount", amountRoot->transform(), {0, 0}, {300, 60}, 36));
+    Engine::GameObject* timer = Box("HealthpackTimerObject", square->transform(), {0, 150}, {400, 50});
+    modal->HealthpackTimerObject.Reset(timer);
+    modal->HealthpackTimerText.Reset(BlankText("HealthpackTimerText", timer->transform(), {0, 0}, {400, 50}, 30));
+    timer->SetActive(false);
     Engine::GameObject* consumable = Box("ConsumableGroup", c, {0, 160}, {600, 360});
     modal->ConsumableGroup.Reset(consumable);
+    modal->ConsumableImage.Reset(ArtImage("ConsumableImage", consumable->transform(), {0, 10}, {220, 220}));
     modal->ConsumableAmount.Reset(BlankText("ConsumableAmount", consumable->transform(), {0, -150}, {300, 60}, 36));
-    modal->WeaponGroup.Reset(Box("WeaponGroup", c, {0, 160}, {600, 360}));
+    Engine::GameObject* weapon = Box("WeaponGroup", c, {0, 160}, {600, 360});
+    modal->WeaponGroup.Reset(weapon);
+    Engine::GameObject* attach = Box("WeaponAttachPoint", weapon->transform(), {0, 60}, {200, 200});
+    attach->SetActive(false);
+    modal->WeaponAttachPoint.Reset(attach->transform());
+    modal->val_EffectList.Reset(BlankText("EffectList", weapon->transform(), {0, -120}, {600, 120}, 26));
     modal->ItemDescription.Reset(BlankText("ItemDescription", c, {0, -100}, {780, 120}, 30));
     Engine::GameObject* bonus = Box("FactionBonus", c, {0, -200}, {780, 60});
     modal->goLabelFactionBonus.Reset(bonus);
@@ -123,8 +159,19 @@ Engine::GameObject* Build() {
     modal->ButtonGoLoot.Reset(button("ButtonGoLoot", {200, 0}, "!!BUTTON_GACHA", "OnClickLoot"));
     modal->ButtonGoStore.Reset(button("ButtonGoStore", {200, 0}, "!!BUTTON_STORE", "OnClickStore"));
     modal->ButtonOpen.Reset(button("ButtonOpen", {200, 0}, "!!OPEN", "OnClickLoot"));
+    modal->ButtonGoRoster.Reset(button("ButtonGoRoster", {200, 0}, "!!NAV_TITLE_ROSTER", "OnClickRoster"));
+    modal->ButtonGoSuperstar.Reset(button("ButtonGoSuperstar", {200, 0}, "!!NAV_TITLE_ROSTER", "OnClickSuperstar"));
+    modal->ButtonWeaponCache.Reset(button("ButtonWeaponCache", {200, 0}, "!!NAV_TITLE_ROSTER", "OnClickWeaponChache"));
+    modal->ButtonConfirm.Reset(button("ButtonConfirm", {200, 0}, "!!OK", "OnClickConfirm"));
+    // Its action is the template's; the modal only shows it for health packs.
+    modal->ButtonConvertHealthPack.Reset(Box("ButtonConvertHealthPack", b, {-200, 0}, {380, 130}));
     Engine::GameObject* unavailable = Box("UnavailableGO", b, {200, 0}, {380, 130});
     modal->UnavailableGO.Reset(unavailable);
+    for (auto* part : {&modal->ButtonGoRoster, &modal->ButtonGoSuperstar, &modal->ButtonWeaponCache,
+                       &modal->ButtonConfirm, &modal->ButtonConvertHealthPack}) {
+        (*part)->SetActive(false);
+    }
+    modal->tpRoot.Reset(Box("tpRoot", c, {0, 300}, {600, 60}));
     return root;
 }
 
@@ -259,6 +306,13 @@ void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry
         Calls().pop_back();
         ShowLoot(item.Currency, entry->GetItemCount(), no_buttons, false, "");
         Calls().back().kind = "reward";
+    } else if (item.Poster) {
+        PosterManagementController::ShowPosterDetailsPopup(item.Poster);
+    } else if (item.Skin) {
+        const SkinVisualData* visual = item.Skin->SkinVisual();
+        ShowGeneric(nullptr, visual ? visual->SkinName() : std::string(), OrvCore::OrvLocalization::Get("!!SKINS_INFO"), false, "",
+                    visual ? SkinVisualData::GetSkinIconTextureResourceName(visual->SkinIcon().value_or(""))
+                           : std::string());
     } else if (item.Weapon) {
         ShowLootWeapon(item.Weapon, no_buttons);
     }
@@ -304,12 +358,14 @@ void InventoryModalsScript::ShowGrabBag(const std::shared_ptr<GrabBag>& bag, int
     UIManager::Instance()->QueuePush(kShortName, info);
 }
 
-void InventoryModalsScript::ShowGeneric(const std::string& title, const std::string& desc, bool bonus,
-                                        const std::string& bonus_desc, const std::string& odlPath) {
+void InventoryModalsScript::ShowGeneric(const std::shared_ptr<Engine::Sprite>& spr, const std::string& title,
+                                        const std::string& desc, bool bonus, const std::string& bonus_desc,
+                                        const std::string& odlPath) {
     if (!UIManager::HasInstance()) {
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("inventorySprite", spr);
     info->Add("inventoryTitle", title);
     info->Add("inventoryDesc", desc);
     info->Add("no_buttons", true);
@@ -325,7 +381,9 @@ void InventoryModalsScript::ShowGeneric(const std::string& title, const std::str
 // ---- the modal ------------------------------------------------------------------------------------------------
 
 void InventoryModalsScript::ClearButtons() {
-    for (auto* part : {&ButtonGetMore, &ButtonFind, &ButtonGoLoot, &ButtonGoStore, &ButtonOpen, &UnavailableGO, &ButtonBar}) {
+    for (auto* part : {&ButtonGoSuperstar, &ButtonGoRoster, &ButtonGoLoot, &ButtonConfirm, &UnavailableGO,
+                       &ButtonGetMore, &ButtonFind, &ButtonGoStore, &ButtonOpen, &ButtonWeaponCache,
+                       &ButtonConvertHealthPack, &ButtonBar}) {
         UIUtils::SetShown(*part, false);
     }
 }
@@ -339,11 +397,186 @@ void InventoryModalsScript::SetMode(Mode newMode) {
     UIUtils::SetShown(WeaponGroup, newMode == Mode::Weapon);
 }
 
+std::string InventoryModalsScript::PopulateHealthPackDescription(const std::string& text) {
+    std::string out = OrvCore::OrvLocalization::Get(text);
+    const CurrencyData* pack = CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData("HealthPack", true)
+                                                                  : nullptr;
+    const QFResourceData* resources = Economy::Resources();
+    const float ratio = MiscParams::HealthPackBankRatio();
+    const float increase = ratio != 0.0f ? 1.0f / ratio : 0.0f;
+    Engine::ReplaceAll(out, "<heal_value>", std::to_string(MiscParams::HealthPackHealAmount()));
+    Engine::ReplaceAll(out, "<regenerate_duration>",
+                       std::to_string(pack ? pack->RegenerationTimeInMin() : 0) +
+                           OrvCore::OrvLocalization::Get("!!MIN_ABBREV"));
+    Engine::ReplaceAll(out, "<current_max_cap>", std::to_string(resources ? resources->GetHealthPackCapacity() : 0));
+    Engine::ReplaceAll(out, "<max_cap>", std::to_string(MiscParams::HealthPackBankMax()));
+    Engine::ReplaceAll(out, "<cap_increase>", std::to_string(int(increase)));
+    Engine::ReplaceAll(out, "<cap_increase_base>", std::to_string(int(increase * ratio)));
+    return out;
+}
+
+std::optional<std::string> InventoryModalsScript::RefillText(bool atMax, long long seconds) {
+    if (atMax) {
+        return OrvCore::OrvLocalization::Get("!!MAX");
+    }
+    if (seconds < 0) {
+        return std::nullopt;
+    }
+    return OrvCore::OrvLocalization::Get("!!NEW_IN") + " " + PlayerInfoScript::BuildSeasonDaysString(int(seconds));
+}
+
+void InventoryModalsScript::StartRefillTimer(TimerMode newMode) {
+    timerMode = newMode;
+    timerChecked_ = false;
+    sinceTick_ = 0;
+}
+
+void InventoryModalsScript::Update() {
+    if (!timerMode) {
+        return;
+    }
+    sinceTick_ -= Engine::Time::unscaledDeltaTime();
+    if (sinceTick_ <= 0) {
+        sinceTick_ = 1.0f;
+        TickRefillTimer();
+    }
+}
+
+void InventoryModalsScript::TickRefillTimer() {
+    // Refill times are shown only when the modal opened over the inventory list.
+    if (!timerChecked_) {
+        UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+        if (screens && screens->TopScreen() != this) {
+            sinceTick_ = 0; // decided once the modal stands on top
+            return;
+        }
+        timerChecked_ = true;
+        timerOverInventory_ = screens && dynamic_cast<InventoryController*>(screens->UnderTopScreen());
+    }
+    const QFResourceData* resources = Economy::Resources();
+    if (!timerOverInventory_ || !resources || !currency_) {
+        UIUtils::SetShown(HealthpackTimerObject, false);
+        UIUtils::SetShown(SquareItemAmountRoot, false);
+        timerMode.reset();
+        return;
+    }
+    bool atMax = false;
+    long long seconds = -1;
+    switch (*timerMode) {
+    case TimerMode::HealthPack:
+        atMax = resources->IsHealthPackBankMax();
+        seconds = resources->GetTimeToRefillHealthPack();
+        break;
+    case TimerMode::FightTicket:
+        atMax = resources->IsCurrencyAtCapacity(currency_->ID());
+        seconds = InventoryTileScript::TicketRestoreSeconds();
+        break;
+    case TimerMode::Other:
+        atMax = resources->GetCurrencyAmount(currency_->ID()) >= currency_->RegenerationMax();
+        seconds = resources->GetTimeToRefillRegenerationCurrency(currency_->ID(), currency_->RegenerationTimeInMin());
+        break;
+    }
+    const std::optional<std::string> text = RefillText(atMax, seconds);
+    UIUtils::SetShown(HealthpackTimerObject, text.has_value());
+    UIUtils::SetText(HealthpackTimerText, text.value_or(""));
+}
+
+Engine::Vector2 InventoryModalsScript::FitImageSize(Engine::Vector2 box, Engine::Vector2 picture) {
+    if (picture.x > picture.y) {
+        return {box.x, box.x * picture.y / picture.x};
+    }
+    if (picture.y > 0) {
+        return {box.y * picture.x / picture.y, box.y};
+    }
+    return box;
+}
+
+void InventoryModalsScript::FitPosterToItsPicture(Engine::Vector2 box) {
+    if (!PosterImage) {
+        return;
+    }
+    if (const std::shared_ptr<Engine::Sprite> sprite = PosterImage->sprite()) {
+        PosterImage->rectTransform()->SetSizeDelta(FitImageSize(box, {sprite->rect.width, sprite->rect.height}));
+    }
+}
+
+void InventoryModalsScript::ShowPosterPicture(const InfoPtr& info) {
+    if (!PosterImage || !info) {
+        return;
+    }
+    // The box is the image's size before this picture: a later picture fits the same box.
+    if (!posterBox_) {
+        posterBox_ = PosterImage->rectTransform()->sizeDelta();
+    }
+    const Engine::Vector2 box = *posterBox_;
+    const std::string path =
+        info->KeyExists("inventorySpriteODLPath") ? info->TryGet<std::string>("inventorySpriteODLPath") : std::string();
+    if (!path.empty()) {
+        if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+            Engine::Ref<InventoryModalsScript> self(this);
+            resources->LoadOnDemandLooseTextureToImage(
+                path, PosterImage.Get(), {},
+                [self, box](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+                    if (self) {
+                        self->FitPosterToItsPicture(box);
+                    }
+                });
+        }
+        return;
+    }
+    const std::shared_ptr<Engine::Sprite> sprite = info->KeyExists("inventorySprite")
+                                                       ? info->TryGet<std::shared_ptr<Engine::Sprite>>("inventorySprite")
+                                                       : nullptr;
+    if (sprite) {
+        PosterImage->SetSprite(sprite);
+        FitPosterToItsPicture(box);
+    }
+}
+
+std::string InventoryModalsScript::ConsumableDescription(const std::string& currencyId) {
+    const ConsumableData* row =
+        ConsumableDataManager::HasInstance() ? ConsumableDataManager::Instance().GetFromCurrencyId(currencyId) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError("missing currency for consumable: " + currencyId);
+        return {};
+    }
+    const ConsumableAbilityData* ability = row->ConsumableAbility();
+    const TriggerScriptData* script = ability ? ability->GetTriggerScriptData() : nullptr;
+    if (script && !script->Description().empty()) {
+        return OrvCore::OrvLocalization::Get(script->Description());
+    }
+    // An ability without its own words: the currency's description still says what it is.
+    const CurrencyData* currency = row->ConsumableCurrency();
+    return currency ? OrvCore::OrvLocalization::Get(currency->Description()) : std::string();
+}
+
+void InventoryModalsScript::PopulateWeaponGroup(const WeaponData& row) {
+    if (!WeaponAttachPoint || WeaponAttachPoint->childCount() > 0) {
+        return;
+    }
+    WeaponAttachPoint->gameObject()->SetActive(true);
+    auto item = std::make_shared<WeaponItem>(row.ID(), 1.0f, -1, false);
+    if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(WeaponAttachPoint.Get())) {
+        tile->Populate(std::make_shared<WeaponTileCell>(item, 0), false);
+        tile->SetNewLabel(false);
+    }
+    UIUtils::SetText(val_Title, row.Name);
+    UIUtils::SetText(val_EffectList, item->GetAllEffectDescriptions());
+    UIUtils::SetShown(ItemDescription, false);
+}
+
 Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
     mGrabBag.reset();
     findReward.reset();
+    timerMode.reset();
+    currency_ = nullptr;
     getMoreLab = getMoreBag = false;
+    isFindXPCurrency = isFindAbilityToken = false;
     const bool inventoryItem = info && info->KeyExists("inventoryType");
+    const WeaponData* weaponData =
+        info && info->KeyExists("weaponData") ? info->TryGet<const WeaponData*>("weaponData") : nullptr;
+    const bool noButtons = (info && info->KeyExists("no_buttons") && info->TryGet<bool>("no_buttons")) || InBattle();
+    const bool noFind = info && info->KeyExists("noFindButton") && info->TryGet<bool>("noFindButton");
     const CurrencyData* currency = nullptr;
     if (inventoryItem) {
         const auto type = info->TryGet<InventoryType>("inventoryType");
@@ -359,8 +592,7 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             co_await PopupContentScreen::PushRoutine(std::move(info));
             co_return;
         }
-        const bool noButtons = (info->KeyExists("no_buttons") && info->TryGet<bool>("no_buttons")) || InBattle();
-        const bool noFind = info->KeyExists("noFindButton") && info->TryGet<bool>("noFindButton");
+        currency_ = currency;
         const bool bonus = info->KeyExists("faction_bonus") && info->TryGet<bool>("faction_bonus");
         UIUtils::SetShown(goLabelFactionBonus, bonus);
         UIUtils::SetText(lblFactionBonusDesc,
@@ -370,9 +602,12 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
         if (type == InventoryType::Stratagems && currency &&
             currency->CurrencyCategory() == CurrencyCategoryEnum::Consumable) {
             SetMode(Mode::Consumable);
+            if (ConsumableImage) {
+                const_cast<CurrencyData*>(currency)->LoadTextureToImage(ConsumableImage.Get(), 0.25f, nullptr);
+            }
             UIUtils::SetText(ConsumableAmount, amount <= 1 ? std::string() : kAmountPrefix + std::to_string(amount));
             UIUtils::SetText(val_Title, currency->CurrencyName());
-            UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
+            UIUtils::SetText(ItemDescription, ConsumableDescription(itemID));
             const bool prematch = ScreenExists<PreMatchController>();
             getMoreLab = hasWeaponLab() && !prematch;
             getMoreBag = (prematch && hasWeaponBag()) || (!hasWeaponLab() && hasWeaponBag());
@@ -385,24 +620,70 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             anyButton = !noFind;
         } else if (type == InventoryType::Loot) {
             SetMode(Mode::Square);
-            UIUtils::SetText(val_Title, currency ? currency->CurrencyName() : mGrabBag->ID);
-            UIUtils::SetText(ItemDescription, currency ? OrvCore::OrvLocalization::Get(currency->Description()) : "");
+            UIUtils::SetShown(tpRoot, true);
             if (mGrabBag) {
+                GrabBagData* row = mGrabBag->Data;
+                if (row && row->Curency && SquareImage) {
+                    row->Curency->LoadTextureToImage(SquareImage.Get(), 0.25f, nullptr);
+                }
+                if (row && !row->DisplayName.empty()) {
+                    UIUtils::SetText(val_Title, OrvCore::OrvLocalization::Get(row->DisplayName));
+                }
+                if (row && !row->Description.empty()) {
+                    UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(row->Description));
+                }
+                UIUtils::SetShown(SquareItemAmountRoot, false);
                 UIUtils::SetShown(ButtonOpen, true);
                 anyButton = true;
-            } else if (currency->RegenerationType() != CurrencyRegenType::Delay &&
-                       currency->CurrencyCategory() != CurrencyCategoryEnum::FightCardToken &&
-                       currency->CurrencyCategory() != CurrencyCategoryEnum::CashContractToken) {
-                if (isRedeemableForLoot(itemID)) {
-                    UIUtils::SetShown(ButtonGoLoot, true);
-                } else if (isGrabbagToken(itemID)) {
-                    UIUtils::SetShown(ButtonGoStore, true);
+            } else {
+                if (weaponData) {
+                    SetMode(Mode::Weapon);
+                    PopulateWeaponGroup(*weaponData);
                 } else {
-                    UIUtils::SetShown(UnavailableGO, true);
+                    if (SquareImage) {
+                        const_cast<CurrencyData*>(currency)->LoadTextureToImage(SquareImage.Get(), 0.25f, nullptr);
+                    }
+                    UIUtils::SetText(val_Title, currency->CurrencyName());
+                    UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
                 }
-                anyButton = true;
+                UIUtils::SetShown(ButtonFind, !noFind);
+                anyButton = !noFind;
+                const CurrencyCategoryEnum category = currency->CurrencyCategory();
+                if (category == CurrencyCategoryEnum::HealthPack || itemID == "HealthPack") {
+                    UIUtils::SetShown(ButtonConvertHealthPack, true);
+                    UIUtils::SetText(ItemDescription, PopulateHealthPackDescription(currency->Description()));
+                    StartRefillTimer(TimerMode::HealthPack);
+                    anyButton = true;
+                } else if (category == CurrencyCategoryEnum::FightCardToken) {
+                    StartRefillTimer(TimerMode::FightTicket);
+                    ClearButtons();
+                    anyButton = false;
+                } else if (category == CurrencyCategoryEnum::CashContractToken) {
+                    ClearButtons();
+                    anyButton = false;
+                } else if (category == CurrencyCategoryEnum::SkinShardToken) {
+                    UIUtils::SetShown(ButtonGoRoster, true);
+                    anyButton = true;
+                } else if (category == CurrencyCategoryEnum::CharacterXPCurrency) {
+                    isFindXPCurrency = true;
+                } else if (category == CurrencyCategoryEnum::AbilityToken) {
+                    isFindAbilityToken = true;
+                } else if (currency->RegenerationType() != CurrencyRegenType::Delay) {
+                    if (isRedeemableForLoot(itemID)) {
+                        UIUtils::SetShown(ButtonGoLoot, true);
+                    } else if (isGrabbagToken(itemID)) {
+                        UIUtils::SetShown(ButtonGoStore, true);
+                    } else {
+                        UIUtils::SetShown(UnavailableGO, true);
+                    }
+                    anyButton = true;
+                } else {
+                    UIUtils::SetText(ItemDescription, OrvCore::OrvLocalization::Get(currency->Description()));
+                    StartRefillTimer(TimerMode::Other);
+                }
+                UIUtils::SetText(SquareItemAmount, amount >= 1 ? kAmountPrefix + std::to_string(amount) : std::string());
+                UIUtils::SetShown(SquareItemAmountRoot, amount >= 1);
             }
-            UIUtils::SetText(SquareItemAmount, amount >= 1 ? kAmountPrefix + std::to_string(amount) : std::string());
         } else {
             SetMode(Mode::Square);
         }
@@ -413,11 +694,26 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
         }
     } else {
         itemID.clear();
-        SetMode(info && info->KeyExists("weaponData") ? Mode::Weapon : Mode::Poster);
-        UIUtils::SetText(val_Title, info && info->KeyExists("inventoryTitle") ? info->TryGet<std::string>("inventoryTitle")
-                                                                             : std::string());
-        UIUtils::SetText(ItemDescription,
-                         info && info->KeyExists("inventoryDesc") ? info->TryGet<std::string>("inventoryDesc") : "");
+        if (weaponData) {
+            SetMode(Mode::Weapon);
+            PopulateWeaponGroup(*weaponData);
+            if (!noFind && !noButtons) {
+                UIUtils::SetShown(ButtonWeaponCache, true);
+                UIUtils::SetShown(ButtonBar, true);
+            }
+        } else {
+            SetMode(Mode::Poster);
+            ShowPosterPicture(info);
+        }
+        if (info && info->KeyExists("inventoryTitle")) {
+            UIUtils::SetText(val_Title, info->TryGet<std::string>("inventoryTitle"));
+        }
+        if (info && info->KeyExists("inventoryDesc")) {
+            const std::string desc = info->TryGet<std::string>("inventoryDesc");
+            UIUtils::SetText(ItemDescription,
+                             desc == "!!CURRENCY_HEALTHPACK_DESC" ? PopulateHealthPackDescription(desc) : desc);
+        }
+        UIUtils::SetShown(tpRoot, false);
     }
     try {
         findReward = itemID.empty() ? nullptr : std::make_shared<RewardEntry>(itemID, 1, 0);
@@ -426,6 +722,37 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
     }
     Engine::Journey::Log("inventory item " + itemID + " " + std::to_string(amount) + " " + ModeName(mode));
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+namespace {
+
+// The screens are still moving: a second screen change now would race the first.
+bool ScreensBusy() {
+    return !UIManager::HasInstance() || UIManager::Instance()->isScreenBusy() ||
+           UIManager::Instance()->HasUnprocesssedScreens();
+}
+
+// The section through the bottom menu, or the menu walk when the bottom menu is not there.
+void OpenSection(MenuType menu) {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->OnClickButton(menu);
+    } else if (DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr) {
+        links->StartMenuTransition(menu, true);
+    }
+}
+
+} // namespace
+
+void InventoryModalsScript::OnClickSuperstar() { OnClickRoster(); }
+
+void InventoryModalsScript::OnClickRoster() {
+    if (!ScreensBusy()) {
+        OpenSection(MenuType::Roster);
+    }
+}
+
+void InventoryModalsScript::OnClickWeaponChache() {
+    RosterHubController::OpenWeaponCachePopup(nullptr, nullptr, WeaponCacheTabController::WeaponMenuMode::MAIN);
 }
 
 void InventoryModalsScript::OnClickGetMore() {
@@ -445,23 +772,68 @@ void InventoryModalsScript::OnClickGetMore() {
 }
 
 void InventoryModalsScript::OnTapFind() {
-    if (findReward) {
-        FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, findReward);
+    std::vector<std::string> ids;
+    if (isFindXPCurrency) {
+        ids = GantrekXPCurrencyValuesDataManager::Instance().GetAllCurrencyIDs();
+    } else if (isFindAbilityToken) {
+        for (int i = 1; i <= 9; ++i) {
+            ids.push_back("AbilityUpgrade_Token_0" + std::to_string(i));
+        }
     }
+    std::vector<std::shared_ptr<RewardEntry>> list;
+    for (const std::string& id : ids) {
+        try {
+            list.push_back(std::make_shared<RewardEntry>(id, 1, 0));
+        } catch (const std::exception& error) {
+            Engine::Debug::LogWarning("inventory: no find entry for " + id + ": " + error.what());
+        }
+    }
+    if (list.empty()) {
+        if (findReward) {
+            FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, findReward);
+        }
+        return;
+    }
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    // Every item of the kind is listed, with the tapped one as the target.
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrencyList, list);
+    if (findReward) {
+        info->Add(FindItemController::targetCurrency, findReward);
+    }
+    UIManager::Instance()->QueuePush(FindItemController::kShortName, info);
 }
 
 void InventoryModalsScript::OnClickLoot() {
+    if (ScreensBusy()) {
+        return;
+    }
     if (mGrabBag) {
         InventoryOpenController::Instance().GrabBag(mGrabBag);
         return;
     }
-    if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
-        menu->OnClickButton(MenuType::Gacha);
+    if (!BottomMenuController::HasInstance()) {
+        OpenSection(MenuType::Gacha);
+        return;
     }
+    // The gacha section opens on the event that takes this currency.
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    if (currency_) {
+        info->Add("gotoCurrency", currency_->ID());
+    }
+    BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::Gacha, info, "frontEnd_gacha_details");
 }
 
 void InventoryModalsScript::OnClickStore() {
-    if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
-        menu->OnClickButton(MenuType::Store);
+    if (ScreensBusy()) {
+        return;
     }
+    if (!BottomMenuController::HasInstance()) {
+        OpenSection(MenuType::Store);
+        return;
+    }
+    BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::Store, std::make_shared<UIScreen::ScreenInfo>(),
+                                                              "frontEnd_store");
 }

@@ -4,16 +4,22 @@
 // screens that open it can be checked.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/Object.h"
 #include "ui/popups/PopupContentScreen.h"
 
+#include "engine/util/Math.h"
+
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
+class Sprite;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CurrencyData;
 class GrabBag;
@@ -43,8 +49,8 @@ public:
     static void ShowLootWeapon(const WeaponData* weaponData, bool no_buttons);
     static void ShowGrabBag(const std::shared_ptr<GrabBag>& bag, int amount, bool no_buttons, bool bonus,
                             const std::string& bonus_desc);
-    static void ShowGeneric(const std::string& title, const std::string& desc, bool bonus, const std::string& bonus_desc,
-                            const std::string& odlPath);
+    static void ShowGeneric(const std::shared_ptr<Engine::Sprite>& spr, const std::string& title, const std::string& desc,
+                            bool bonus, const std::string& bonus_desc, const std::string& odlPath);
     static const char* ModeName(Mode mode);
 
     // The modal (true) or the find screen (false) for an item of that tab and currency: consumables
@@ -78,16 +84,54 @@ public:
     std::shared_ptr<RewardEntry> findReward;
     std::shared_ptr<GrabBag> mGrabBag;
 
-    Engine::Ref<Engine::TextLabel> val_Title, ItemDescription, SquareItemAmount, ConsumableAmount, lblFactionBonusDesc;
+    bool isFindXPCurrency = false, isFindAbilityToken = false;
+    // The refill timer's kind, while one runs.
+    std::optional<TimerMode> timerMode;
+
+    Engine::Ref<Engine::TextLabel> val_Title, ItemDescription, SquareItemAmount, ConsumableAmount, lblFactionBonusDesc,
+        HealthpackTimerText, val_EffectList;
     Engine::Ref<Engine::GameObject> SquareImageGroup, ConsumableGroup, PosterGroup, WeaponGroup, ButtonBar,
-        ButtonGetMore, ButtonFind, ButtonGoLoot, ButtonGoStore, ButtonOpen, UnavailableGO, goLabelFactionBonus;
+        ButtonGetMore, ButtonFind, ButtonGoLoot, ButtonGoStore, ButtonOpen, UnavailableGO, goLabelFactionBonus,
+        ButtonGoSuperstar, ButtonGoRoster, ButtonConfirm, ButtonWeaponCache, ButtonConvertHealthPack,
+        HealthpackTimerObject, SquareItemAmountRoot, tpRoot;
+    Engine::Ref<Engine::Transform> WeaponAttachPoint;
+    Engine::Ref<Engine::Image> PosterImage, SquareImage, ConsumableImage;
+
+    // The picture's size inside a box of the image's former size: the longer side fills the box,
+    // the other keeps the picture's proportions; a picture without height leaves the box as it was.
+    static Engine::Vector2 FitImageSize(Engine::Vector2 box, Engine::Vector2 picture);
+    // The consumable's match ability described; empty, and logged, for a currency no consumable
+    // row names.
+    static std::string ConsumableDescription(const std::string& currencyId);
+
+    // The health pack's description with its heal, refill time and bank capacities filled in.
+    static std::string PopulateHealthPackDescription(const std::string& text);
+    // The refill timer's text: "!!MAX" at the cap, the wait for the next one otherwise, none
+    // (hidden) with a negative wait.
+    static std::optional<std::string> RefillText(bool atMax, long long seconds);
 
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void Update() override;
     void SetMode(Mode newMode);
     void ClearButtons();
+    void OnClickSuperstar();
+    void OnClickRoster();
     void OnClickGetMore();
     void OnTapFind();
     void OnClickLoot();
     void OnClickStore();
+    void OnClickWeaponChache();
     void OnClickConfirm() { Back(); }
+    void OnClickClose() { Back(); }
+
+private:
+    void StartRefillTimer(TimerMode mode);
+    void TickRefillTimer();
+    void PopulateWeaponGroup(const WeaponData& row);
+    void FitPosterToItsPicture(Engine::Vector2 box);
+    void ShowPosterPicture(const InfoPtr& info);
+    const CurrencyData* currency_ = nullptr;
+    std::optional<Engine::Vector2> posterBox_;
+    float sinceTick_ = 0;
+    bool timerChecked_ = false, timerOverInventory_ = false;
 };

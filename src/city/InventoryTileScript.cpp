@@ -1,6 +1,9 @@
 #include "city/InventoryTileScript.h"
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
+#include "fightcard/FightCardTables.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -108,6 +111,7 @@ void InventoryTileScript::OnClick() {
     if (onClick) {
         ClickAction click = onClick;
         click(this);
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     }
 }
 
@@ -137,13 +141,24 @@ void InventoryTileScript::UpdateHealthPack() {
     UpdateRegenLabels(max, max ? 0 : int(resources->GetTimeToRefillHealthPack()));
 }
 
+long long InventoryTileScript::TicketRestoreSeconds(Engine::DateTime restore, Engine::DateTime now) {
+    const long long seconds = OrvCore::RJClockUtils::EpochTime(restore) - OrvCore::RJClockUtils::EpochTime(now);
+    return seconds > 0 ? seconds : 0;
+}
+
+long long InventoryTileScript::TicketRestoreSeconds() {
+    return TicketRestoreSeconds(FightCardParamsDataManager::Instance().FightCardTicketRestoreDate(),
+                                OrvCore::RJClockUtils::ServerTimeUtc());
+}
+
 void InventoryTileScript::UpdateFightCardTicket() {
-    // Tickets come back on the fight card's weekly restore, which this list does not show; the
-    // cap alone is shown.
     const QFResourceData* resources = Resources();
-    if (resources && regenCurrency) {
-        UpdateRegenLabels(resources->IsCurrencyAtCapacity(regenCurrency->ID()), 0);
+    if (!resources || !regenCurrency) {
+        return;
     }
+    // Tickets come back all at once on the fight card's restore date.
+    const bool max = resources->IsCurrencyAtCapacity(regenCurrency->ID());
+    UpdateRegenLabels(max, max ? 0 : int(TicketRestoreSeconds()));
 }
 
 void InventoryTileScript::UpdateRegenCurrency() {

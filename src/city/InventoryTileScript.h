@@ -8,8 +8,10 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/DateTime.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class Image;
@@ -41,6 +43,7 @@ public:
     // The boost grid's "x<n>" label.
     Engine::Ref<Engine::Text> QuantityLabel;
     Engine::Ref<Engine::GameObject> Highlight, StackObjectBlack, FullOverlay, HealthPackTimerObject;
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     void Populate(const CurrencyData* gachaToken, int aQuantity, ClickAction click);
     void Populate(std::shared_ptr<BoostData> boost, int quantity, ClickAction click);
@@ -57,6 +60,9 @@ public:
     void UpdateRegenLabels(bool max, int time);
     void UpdateHealthPack();
     void UpdateFightCardTicket();
+    // Whole seconds until the fight tickets are restored, 0 once the restore time has passed.
+    static long long TicketRestoreSeconds(Engine::DateTime restore, Engine::DateTime now);
+    static long long TicketRestoreSeconds();
     void UpdateRegenCurrency();
     void Update() override;
 

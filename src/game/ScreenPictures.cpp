@@ -232,6 +232,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "inventory tab ", &rest)) {
+        // An inventory tab once its list is built and the screen has settled with it.
+        picture.what = "inventory-tab-" + rest.substr(0, rest.find(' '));
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "pvp hub tab ", &rest)) {
         // A tab of the PVP hub once the hub has settled with it.
         picture.what = "pvp-tab-" + rest;

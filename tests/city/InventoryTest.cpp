@@ -157,4 +157,28 @@ TEST_F(Inventory, TheModalOrTheFindScreen) {
     }
 }
 
+TEST_F(Inventory, ItemCountsSumWhatIsHeldOfTheirKinds) {
+    // Consumables by their stored amounts, the total over coins, gacha and bag tokens and
+    // consumables; hidden rows and empty balances add nothing.
+    EXPECT_EQ(InventoryController::GetItemCount(InventoryType::Stratagems, sources), 2);
+    EXPECT_EQ(InventoryController::GetItemCount(InventoryType::Loot, sources), 0) << "only two tabs are counted";
+    EXPECT_EQ(InventoryController::GetTotalItemCount(sources), 50 + 50 + 3 + 1 + 1 + 2) << "no secret, no parts";
+}
+
+TEST(InventoryModal, APictureFitsTheBoxByItsLongerSide) {
+    struct Case {
+        Engine::Vector2 picture, fitted;
+    } cases[] = {
+        {{400, 200}, {300, 150}}, // wide: the full width
+        {{100, 400}, {50, 200}},  // tall: the full height
+        {{200, 200}, {200, 200}}, // square: the height decides
+        {{0, 0}, {300, 200}},     // no height: the box is kept
+    };
+    for (const Case& c : cases) {
+        const Engine::Vector2 fitted = InventoryModalsScript::FitImageSize({300, 200}, c.picture);
+        EXPECT_FLOAT_EQ(fitted.x, c.fitted.x) << c.picture.x << "x" << c.picture.y;
+        EXPECT_FLOAT_EQ(fitted.y, c.fitted.y) << c.picture.x << "x" << c.picture.y;
+    }
+}
+
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,20 +74,16 @@ TEST(CraftingJourney, ACraftIsChargedOnceClaimedOnceAndItsDrawnTierGranted) {
     EXPECT_EQ(Stored(server, player, "Consumable_Nitro"), nitro + k) << "granted once";
     E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_Crafting_Results"});
 
-    // A later start: the recipe is ready to craft again and nothing more is granted.
-    const fs::path look = run.scratch.path() / "crafting-look.txt";
-    std::ofstream(look) << "until \"session READY\" 90\nuntil \"home ready\" 60\nwait 1\nunlocked\n"
-                           "tap \"Inventory\"\nuntil \"inventory tab Loot \" 10\nwait 1\nunlocked\n"
-                           "tap object \"InventoryCategoryDropDown\"\nwait 1\nunlocked\ntap \"Consumables\"\n"
-                           "until \"inventory tab Stratagems \" 10\nwait 1\nunlocked\n"
-                           "tap object \"InventoryTile_Consumable_Nitro\"\nuntil \"inventory item \" 10\nwait 1\n"
-                           "unlocked\ntap \"GET MORE\"\nuntil \"crafting tile Craft_Nitro_1 \" 10\nwait 1\nunlocked\n";
-    const E2e::RunResult later = run.Play(server.Url(), look);
+    // A later start walks every inventory tab on its way (scripts/journeys/inventory-tabs.txt): the
+    // recipe is ready to craft again and nothing more is granted.
+    const E2e::RunResult later = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("inventory-tabs.txt"));
     ASSERT_EQ(later.status, 0) << later.out;
     const auto last = Testing::SplitLines(later.out);
     EXPECT_LT(E2e::IndexOf(last, "crafting tile Craft_Nitro_1 available"), last.size()) << later.out;
     EXPECT_EQ(E2e::CountOf(last, "request city/claim_job/"), 0u);
     EXPECT_EQ(Stored(server, player, "Consumable_Nitro"), nitro + k);
+    E2e::ExpectPictured(run.pictures, {"inventory-tab-Loot", "inventory-tab-Firmware", "inventory-tab-ResearchTokens",
+                                       "inventory-tab-Shards", "inventory-tab-Materials", "inventory-tab-Stratagems"});
 }
 
 } // namespace

@@ -23,6 +23,10 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
+#include "session/CurrencyDataManager.h"
+#include "engine/ui/Graphic.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -115,7 +119,6 @@ void CraftingCraftPopup::Populate() {
     const bool boost = dynamic_cast<const Orv::Jobs::BoostJob*>(job) != nullptr;
     UIUtils::SetShown(InfoButtonRoot, !boost);
     allMaterialsOwned = true;
-    std::string priceText;
     for (const auto& [id, amount] : row->GetCosts().value_or(CurrencyAmountMap{})) {
         if (CraftingMaterialTile::IsCraftingCurrency(id)) {
             normalCosts[id] += amount;
@@ -129,10 +132,7 @@ void CraftingCraftPopup::Populate() {
             tile->Populate(id, owned, amount);
         }
     }
-    for (const auto& [id, amount] : normalCosts) {
-        priceText += (priceText.empty() ? "" : "  ") + std::to_string(amount) + " " + id;
-    }
-    UIUtils::SetText(val_CraftCost, priceText);
+    PopulateCostItems();
     UpdateCrewCapacity();
     UIUtils::SetShown(TimerBlock, !allMaterialsOwned);
     UIUtils::SetShown(MaterialsWarningBlock, !allMaterialsOwned);
@@ -142,12 +142,8 @@ void CraftingCraftPopup::Populate() {
     const std::string duration = OrvCore::ScenicUtils::FormatSecondsToHMS(seconds);
     const std::string progressive = CraftingHubScreen::GetCraftingVerb(craftRecipeTileData->craftVerb);
     if (allMaterialsOwned) {
-        const auto speedUp = row->GetSpeedUpCosts();
-        if (speedUp && !speedUp->empty()) {
-            instantCost = speedUp->front();
-        }
+        RefreshInstantPrice();
         UIUtils::SetShown(InstantButton, instantCost.has_value());
-        UIUtils::SetText(val_InstantPrice, instantCost ? FormatSpeedUpCost(instantCost->second) : std::string());
         UIUtils::SetText(val_CraftButtonText,
                          Engine::Unicode::ToUpper(CraftingHubScreen::GetCraftVerb(craftRecipeTileData->craftVerb)));
         UIUtils::SetText(val_CraftButtonTime, duration);
@@ -161,6 +157,53 @@ void CraftingCraftPopup::Populate() {
                          CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_MATERIALS_WARNING"), "<val1>", progressive));
     }
     UIUtils::SetText(BoostDesc, boost ? OrvCore::OrvLocalization::Get(craftRecipeTileData->recipeDesc) : std::string());
+}
+
+void CraftingCraftPopup::PopulateCostItems() {
+    UIUtils::DestroyChildren(CraftCostGrid);
+    for (const auto& [id, amount] : normalCosts) {
+        CreateResourceBar(id);
+        if (!CraftCostGrid || !costItemTemplate) {
+            continue;
+        }
+        Engine::GameObject* item = Engine::Instantiate(costItemTemplate.Get(), CraftCostGrid.Get());
+        item->name = "Cost_" + id;
+        item->SetActive(true);
+        Engine::Transform* icon = item->transform()->Find("Icon");
+        CurrencyData* row = UIButtonArt::CurrencyRow(id);
+        if (icon && row) {
+            row->LoadTextureToImage(icon->gameObject()->GetComponent<Engine::Image>(), 0.15f, nullptr);
+        }
+        Engine::Transform* price = item->transform()->Find("Price");
+        if (auto* label = price ? price->gameObject()->GetComponent<Engine::TextLabel>() : nullptr) {
+            label->SetText(UIButtonArt::FormatPriceText(amount, CraftingMaterialTile::Owned(id)));
+        }
+    }
+    // The premium balance is always in view: it pays the instant start and any shortfall.
+    CreateResourceBar("HardCurrency");
+}
+
+void CraftingCraftPopup::RefreshInstantPrice() {
+    const Orv::Jobs::LatentJob* job = craftRecipeTileData ? craftRecipeTileData->latentJob.get() : nullptr;
+    const OrvCore::LatentJobData* row = job ? job->GetData() : nullptr;
+    const auto speedUp = row ? row->GetSpeedUpCosts() : std::nullopt;
+    if (!speedUp || speedUp->empty()) {
+        return;
+    }
+    const bool currencyChanged = !instantCost || instantCost->first != speedUp->front().first;
+    instantCost = speedUp->front();
+    if (currencyChanged && img_InstantIcon) {
+        if (CurrencyData* currency = UIButtonArt::CurrencyRow(instantCost->first)) {
+            currency->LoadTextureToImage(img_InstantIcon.Get(), 0.15f, nullptr);
+        }
+    }
+    UIUtils::SetText(val_InstantPrice, FormatSpeedUpCost(instantCost->second));
+}
+
+void CraftingCraftPopup::Update() {
+    if (craftRecipeTileData) {
+        RefreshInstantPrice();
+    }
 }
 
 void CraftingCraftPopup::UpdateCrewCapacity() {
@@ -345,12 +388,20 @@ void CraftingCraftPopup::OnClickInfo() {
     }
 }
 
-void CraftingCraftPopup::OnClickLeftButton() {
-    craftRecipeTileData = Step(UnlockedRecipeCells, craftRecipeTileData, -1);
-    Populate();
+void CraftingCraftPopup::StepRecipe(int by) {
+    Engine::Ref<CraftingCraftPopup> self(this);
+    UITweenController::PlayThen(fadeContentOutTween.Get(), this, [self, by] {
+        if (!self) {
+            return;
+        }
+        self->craftRecipeTileData = Step(self->UnlockedRecipeCells, self->craftRecipeTileData, by);
+        self->Populate();
+        if (self->fadeContentInTween) {
+            self->fadeContentInTween->Play();
+        }
+    });
 }
 
-void CraftingCraftPopup::OnClickRightButton() {
-    craftRecipeTileData = Step(UnlockedRecipeCells, craftRecipeTileData, 1);
-    Populate();
-}
+void CraftingCraftPopup::OnClickLeftButton() { StepRecipe(-1); }
+
+void CraftingCraftPopup::OnClickRightButton() { StepRecipe(1); }

@@ -19,6 +19,7 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -27,6 +28,7 @@ class CraftJobEvent;
 }
 struct CraftingRecipeTileData;
 class CraftingMaterialTile;
+class UITweenController;
 
 class CraftingCraftPopup : public PopupContentScreen {
 public:
@@ -55,15 +57,21 @@ public:
     int currentCrewCapacity = 0;
 
     Engine::Ref<Engine::TextLabel> val_Title, val_BuildTime, val_MaterialWarningInfo, val_Capacity, BoostDesc,
-        val_CraftCost, val_CraftButtonText, val_CraftButtonTime, val_InstantPrice;
+        val_CraftButtonText, val_CraftButtonTime, val_InstantPrice;
     Engine::Ref<Engine::GameObject> InfoButtonRoot, LeftButtonRoot, RightButtonRoot, MaterialsWarningBlock, TimerBlock,
         ButtonsBlock, CapacityRoot, CapacityRootFullBG;
-    Engine::Ref<Engine::Transform> MaterialTilesGrid;
+    Engine::Ref<Engine::Transform> MaterialTilesGrid, CraftCostGrid;
+    // One crafting-currency cost: the currency's icon ("Icon") over its plain price ("Price").
+    Engine::Ref<Engine::GameObject> costItemTemplate;
+    Engine::Ref<Engine::Image> img_InstantIcon;
     Engine::Ref<CraftingMaterialTile> materialTemplate;
     Engine::Ref<Engine::Button> InstantButton, CraftButton;
+    Engine::Ref<UITweenController> fadeContentInTween, fadeContentOutTween;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
+    // The instant price follows the row's speed-up price every frame.
+    void Update() override;
     void Populate();
     void UpdateCrewCapacity();
 
@@ -79,6 +87,9 @@ public:
 
 private:
     void StartJob(bool isInstant);
+    void PopulateCostItems();
+    void RefreshInstantPrice();
+    void StepRecipe(int by);
     // Ends a road of settling steps at a refusal: logged, the hub shows the server's state.
     void StepRefused(const char* step);
     void RefreshHub();

@@ -8,13 +8,17 @@
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseData.h"
 #include "city/jobs/JobTypes.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -26,6 +30,8 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using Orv::GameFeatures::CityFeature;
 
@@ -308,7 +314,19 @@ void CraftingHubScreen::SwitchTab(OrvCore::JobHouse* house) {
     if (!house || house == jobHouse) {
         return;
     }
-    SwitchBuildingTab(house);
+    // The house is looked up again once the list has faded out: a refresh may replace it.
+    const std::string uid = house->UniqueID.value_or("");
+    Engine::Ref<CraftingHubScreen> self(this);
+    UITweenController::PlayThen(hideScrollerTween.Get(), this, [self, uid] {
+        CityFeature* city = City();
+        if (!self || !city) {
+            return;
+        }
+        self->SwitchBuildingTab(city->city.jobHouses.GetJobHouse(uid));
+        if (self->showScrollerTween) {
+            self->showScrollerTween->Play();
+        }
+    });
 }
 
 void CraftingHubScreen::SwitchBuildingTab(OrvCore::JobHouse* house) {
@@ -350,26 +368,61 @@ void CraftingHubScreen::OnClickIndexedAction(int index) {
         RaiseLockedContext(lockedBldgID);
         return;
     }
-    SwitchBuildingTab(index);
+    Engine::Ref<CraftingHubScreen> self(this);
+    UITweenController::PlayThen(hideScrollerTween.Get(), this, [self, index] {
+        if (!self) {
+            return;
+        }
+        self->SwitchBuildingTab(index);
+        if (self->showScrollerTween) {
+            self->showScrollerTween->Play();
+        }
+    });
 }
 
-void CraftingHubScreen::RaiseLockedContext(const std::string& bldgID) {
-    std::string name = bldgID;
+std::string CraftingHubScreen::BuildingName(const std::string& bldgID) {
     CityFeature* city = City();
     static const std::vector<std::unique_ptr<OrvCore::JobHouse>> none;
     for (const auto& house : city ? city->city.jobHouses.JobHouses() : none) {
         if (house && house->jobHouseDataManager) {
-            if (const OrvCore::JobHouseData* row = house->jobHouseDataManager->GetData(bldgID, 1)) {
-                name = row->nm;
-            }
-            break;
+            const OrvCore::JobHouseData* row = house->jobHouseDataManager->GetData(bldgID, 1);
+            return row ? row->nm : bldgID;
         }
     }
+    return bldgID;
+}
+
+void CraftingHubScreen::RaiseLockedContext(const std::string& bldgID) {
     const std::string text = Filled(Filled(OrvCore::OrvLocalization::Get("!!BUILDING_REQUIRED"), "<level>", "1"),
-                                     "<name>", OrvCore::OrvLocalization::Get(name));
+                                     "<name>", OrvCore::OrvLocalization::Get(BuildingName(bldgID)));
+    Engine::Journey::Log("popup \"" + text + "\"");
     if (OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance()) {
         popups->ShowNotice(text, 1.0f);
     }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+}
+
+void CraftingHubScreen::Setup() {
+    if (tabManager) {
+        tabManager->SetDataProvider(this);
+    }
+}
+
+void CraftingHubScreen::SetupTabManager(int defaultTabIndex) {
+    if (!tabManager) {
+        return;
+    }
+    Engine::Ref<CraftingHubScreen> self(this);
+    tabManager->onIndexedAction = [self](int index) {
+        if (self) {
+            self->OnClickIndexedAction(index);
+        }
+    };
+    constexpr int kTabs = 4;
+    for (int i = 0; i < kTabs; ++i) {
+        tabManager->CreateTabData(kTabs, i, false, true, false, BuildingName(BuildingTabName(i)));
+    }
+    tabManager->SetDefaultOnTab(defaultTabIndex);
 }
 
 void CraftingHubScreen::RaiseLockedContext(bool isBuilt, bool isUnderConstruction) {
@@ -382,9 +435,21 @@ void CraftingHubScreen::RaiseLockedContext(bool isBuilt, bool isUnderConstructio
     if (OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance()) {
         popups->ShowNotice(text, 1.0f);
     }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+}
+
+float CraftingHubScreen::CentredPosition(int index, int count) {
+    return count <= 1 ? 1.0f : 1.0f - std::clamp(float(index) / float(count - 1), 0.0f, 1.0f);
 }
 
 CraftingRecipeTile* CraftingHubScreen::FocusAndGetRecipeTile(const std::string& recipeId) {
+    const auto cell = std::find_if(RecipeCells.begin(), RecipeCells.end(),
+                                   [&recipeId](const auto& recipe) { return recipe && recipe->DataID() == recipeId; });
+    if (cell != RecipeCells.end() && recipeScroller) {
+        recipeScroller->StopMovement();
+        recipeScroller->SetVerticalNormalizedPosition(
+            CentredPosition(int(cell - RecipeCells.begin()), int(RecipeCells.size())));
+    }
     for (auto& tile : tiles_) {
         if (tile && tile->data && tile->data->DataID() == recipeId && tile->gameObject()->activeInHierarchy()) {
             return tile.Get();
@@ -407,47 +472,127 @@ int CraftingHubTabButton::BadgeCount(const Orv::Jobs::RepeatableLatentJob& job, 
     return job.repeats < 1 ? -1 : done;
 }
 
+void CraftingHubTabButton::SetBadge(int count) {
+    badgeCount = count;
+    if (stackSpawner) {
+        stackSpawner->SetCount(count, false);
+    }
+}
+
 void CraftingHubTabButton::Populate(OrvCore::JobHouse* jobHouse, bool isSelected, bool update) {
     houseUniqueID = jobHouse ? jobHouse->UniqueID.value_or("") : std::string();
+    if (!update) {
+        std::shared_ptr<Engine::Sprite> icon;
+        if (!jobHouse) {
+            icon = sprite_Locked;
+        } else {
+            timerRunning_ = false;
+            startTimerOnInit = false;
+            SetBadge(0);
+            UIUtils::SetShown(stackSpawner, false);
+            const std::string id = jobHouse->DataID.value_or("");
+            icon = id == "BLD_Crafting_Crew"           ? sprite_Train
+                   : id == "BLD_Crafting_Consumable"   ? sprite_Craft
+                   : id == "BLD_Crafting_VehicleShard" ? sprite_Forge
+                   : id == "BLD_Feature_Boost"         ? sprite_Boost
+                                                       : nullptr;
+        }
+        if (icon && img_Icon) {
+            img_Icon->SetSprite(icon);
+        }
+    }
     if (!jobHouse) {
+        followedJobID.clear();
         UIUtils::SetText(val_Label, "?");
-        SetSelected(isSelected, !update);
+        SetSelected(isSelected, false);
         return;
     }
     UIUtils::SetText(val_Label, std::to_string(jobHouse->Level));
     UIUtils::SetShown(grayDownCover, jobHouse->HasBuildJob());
     const Orv::Jobs::LatentJob* current = jobHouse->GetCurrentJob();
-    followedJobID = current && !jobHouse->HasBuildJob() ? current->UniqueID().value_or("") : std::string();
-    sinceTick_ = 1.0f;
-    SetSelected(isSelected, !update);
+    const std::string currentID = current ? current->UniqueID().value_or("") : std::string();
+    if (update && followedJobID != currentID) {
+        // The followed job ended or another began: draw the tab afresh.
+        followedJobID.clear();
+        Populate(jobHouse, isSelected, false);
+        return;
+    }
+    if (current && !jobHouse->HasBuildJob()) {
+        followedJobID = currentID;
+        const OrvCore::LatentJobData* row = current->GetData();
+        OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+        if (row && !row->di.empty() && resources && img_Icon) {
+            resources->LoadOnDemandLooseTextureToImage(row->di, img_Icon.Get(), {}, {}, false, true, {}, 0.25f);
+        }
+        StartUpdateTimer();
+    } else {
+        followedJobID.clear();
+    }
+    SetSelected(isSelected, false);
 }
 
 void CraftingHubTabButton::SetSelected(bool isSelected, bool force) {
+    if (!isInit) {
+        lastKnownSelected = isSelected;
+        return;
+    }
     if (force || isSelected != lastKnownSelected) {
         UIUtils::SetShown(selectedMark, isSelected);
+        if (UITweenController* tween = isSelected ? selectTween.Get() : deselectTween.Get()) {
+            tween->Play();
+        }
     }
     lastKnownSelected = isSelected;
 }
 
-void CraftingHubTabButton::Update() {
-    sinceTick_ += 1.0f / 60.0f;
-    if (sinceTick_ < 1.0f || followedJobID.empty()) {
+void CraftingHubTabButton::Start() {
+    isInit = true;
+    SetSelected(lastKnownSelected, true);
+    if (startTimerOnInit) {
+        startTimerOnInit = false;
+        StartUpdateTimer();
+    }
+}
+
+void CraftingHubTabButton::StartUpdateTimer() {
+    if (!isInit) {
+        startTimerOnInit = true;
         return;
     }
+    UIUtils::SetShown(stackSpawner, true);
+    timerRunning_ = true;
+    Tick();
+}
+
+void CraftingHubTabButton::Update() {
+    if (!timerRunning_) {
+        return;
+    }
+    sinceTick_ += Engine::Time::unscaledDeltaTime();
+    if (sinceTick_ >= 1.0f) {
+        Tick();
+    }
+}
+
+void CraftingHubTabButton::Tick() {
     sinceTick_ = 0;
     OrvCore::JobHouse* house = House();
     auto* job = house ? dynamic_cast<Orv::Jobs::RepeatableLatentJob*>(house->GetJob(followedJobID)) : nullptr;
     if (!job) {
+        timerRunning_ = false;
         return;
     }
     const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
     const auto active = job->GetActiveJobProgress(now);
     const bool ended = active.remaining <= 0;
-    const int count = BadgeCount(*job, ended, job->IsClaimable(now), job->GetAllJobCompleteCount(now));
+    SetBadge(BadgeCount(*job, ended, job->IsClaimable(now), job->GetAllJobCompleteCount(now)));
+    const bool boost = dynamic_cast<Orv::Jobs::BoostJob*>(job) != nullptr;
     if (img_Fill) {
-        img_Fill->SetColor(Engine::Color(1, 1, 1, ended || dynamic_cast<Orv::Jobs::BoostJob*>(job) ? 0.0f : 1.0f - active.progress));
+        img_Fill->SetFillAmount(ended || boost ? 0.0f : 1.0f - float(active.progress));
     }
-    (void)count;
+    if (ended) {
+        timerRunning_ = false;
+    }
 }
 
 void CraftingHubTabButton::OnClickSelf() {

@@ -14,11 +14,14 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 
 namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class ScrollRect;
+class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -34,6 +37,7 @@ class JobHouse;
 class CraftingHubScreen;
 class CraftingRecipeTile;
 class RewardEntry;
+class StackBubbleSpawner;
 class UITweenController;
 
 // One recipe as the hub lists it; made by the hub and shared, unchanged, with its tile and popups.
@@ -50,32 +54,47 @@ struct CraftingRecipeTileData {
     std::string DataID() const;
 };
 
-// One tab of the hub's row: a building of the hub's kind, or the locked tab without one.
+// One tab of the hub's row: a building of the hub's kind, or the locked tab without one. While its
+// building runs a job the tab shows that job's icon, the running repeat as a fill and a badge of
+// what can be collected.
 class CraftingHubTabButton : public Engine::Behaviour {
 public:
+    std::shared_ptr<Engine::Sprite> sprite_Locked, sprite_Craft, sprite_Forge, sprite_Train, sprite_Boost;
     Engine::Ref<Engine::Button> button;
     Engine::Ref<Engine::GameObject> grayDownCover;
     Engine::Ref<Engine::Image> img_Icon, img_Fill;
+    Engine::Ref<StackBubbleSpawner> stackSpawner;
+    Engine::Ref<UITweenController> selectTween, deselectTween;
     Engine::Ref<Engine::TextLabel> val_Label;
     Engine::Ref<Engine::GameObject> selectedMark;
     std::string houseUniqueID; // empty for the locked tab
-    std::string followedJobID;
+    std::string followedJobID; // the running job it follows (currentRepeatableLatentJob)
+    bool isInit = false;
+    bool startTimerOnInit = false;
     bool lastKnownSelected = false;
+    // The badge's count as last set (0 hidden, -1 "!").
+    int badgeCount = 0;
 
     OrvCore::JobHouse* House() const;
     void Populate(OrvCore::JobHouse* jobHouse, bool isSelected, bool update);
     void SetSelected(bool isSelected, bool force);
     void OnClickSelf();
+    void StartUpdateTimer();
+    bool TimerRunning() const { return timerRunning_; }
+    void Start() override;
     void Update() override;
     // The count badge of a running job: -1 ("!") for a single job done, the runs done for a
     // queue, 0 while nothing can be collected.
     static int BadgeCount(const Orv::Jobs::RepeatableLatentJob& job, bool ended, bool claimable, int done);
 
 private:
-    float sinceTick_ = 1.0f;
+    void Tick();
+    void SetBadge(int count);
+    bool timerRunning_ = false;
+    float sinceTick_ = 0;
 };
 
-class CraftingHubScreen : public UIScreen {
+class CraftingHubScreen : public UIScreen, public IUITabController {
 public:
     static constexpr const char* kShortName = "UI_FrontEnd_Crafting_Hub";
     static constexpr const char* infoSlotId = "infoSlotId";
@@ -127,11 +146,15 @@ public:
     std::string lockedBldgID;
 
     Engine::Ref<Engine::Transform> recipeGrid, tabGrid;
+    Engine::Ref<Engine::ScrollRect> recipeScroller;
+    Engine::Ref<UITweenController> showScrollerTween, hideScrollerTween;
     Engine::Ref<CraftingRecipeTile> recipeTemplate;
     Engine::Ref<CraftingHubTabButton> tabTemplate;
     Engine::Ref<Engine::TextLabel> val_Title;
+    // A second way to switch buildings, one tab per crafting building kind.
+    Engine::Ref<UITabManager> tabManager;
 
-    void Setup() override {}
+    void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
 
@@ -143,10 +166,22 @@ public:
     void SwitchBuildingTab(int index);
     bool CanTabBeOpened(int index);
     void OnClickIndexedAction(int index);
+    void SetupTabManager(int defaultTabIndex);
+    // The name key of a building kind's level-1 row, the id itself without one.
+    static std::string BuildingName(const std::string& bldgID);
+
+    UIScreen::InfoPtr GetScreenInfo(const std::string&) override { return nullptr; }
+    bool CanTabBeOpened(int tabIndex, const std::string&) override { return CanTabBeOpened(tabIndex); }
+    bool CanTabBeClosed(int, const std::string&) override { return true; }
+    void OnTabChangeStart() override {}
+    void OnTabChanged() override {}
     static void RaiseLockedContext(const std::string& bldgID);
     static void RaiseLockedContext(bool isBuilt, bool isUnderConstruction);
-    // The tile showing the recipe, or null when it is not listed.
+    // Scrolls the recipe's tile into the middle of the list and returns it; null when the recipe
+    // is not listed.
     CraftingRecipeTile* FocusAndGetRecipeTile(const std::string& recipeId);
+    // The list's vertical scroll position (1 the top, 0 the bottom) that centres cell index of count.
+    static float CentredPosition(int index, int count);
 
 private:
     void PopulateTabs();

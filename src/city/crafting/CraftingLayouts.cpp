@@ -12,11 +12,14 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -147,6 +150,7 @@ CraftingRecipeTile* RecipeTemplate(Engine::Transform* parent) {
     tile->grayedBlock.Reset(grayed);
     grayed->SetActive(false);
     tile->val_ErrorMessage.Reset(BlankText("Error", t, {0, -100}, {800, 40}, 28));
+    tile->showErrorMessageTween.Reset(Fade(tile->val_ErrorMessage->gameObject(), t, "ShowErrorMessage", true, 0.2f, false));
     go->SetActive(false);
     return tile;
 }
@@ -166,7 +170,18 @@ CraftingHubTabButton* TabTemplate(Engine::Transform* parent) {
     Engine::GameObject* mark = Box("Selected", go->transform(), {0, -55}, {150, 10});
     Paint(mark, Engine::Color(1.0f, 0.8f, 0.2f));
     tab->selectedMark.Reset(mark);
-    tab->img_Fill.Reset(Paint(Box("Fill", go->transform(), {0, 50}, {150, 10}), Engine::Color(1, 1, 1, 0)));
+    tab->img_Icon.Reset(ArtImage("Icon", go->transform(), {-45, 10}, {60, 60}));
+    Engine::Image* fill = Paint(Box("Fill", go->transform(), {0, 50}, {150, 10}), Engine::Color(0.3f, 0.7f, 1.0f));
+    fill->SetFillAmount(0);
+    tab->img_Fill.Reset(fill);
+    Engine::GameObject* badge = Box("StackBubble", go->transform(), {65, 45}, {25, 25});
+    tab->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
+    badge->SetActive(false);
+    tab->sprite_Locked = Engine::Sprite::Create("UI_Tab_Locked", {64, 64});
+    tab->sprite_Craft = Engine::Sprite::Create("UI_Tab_Craft", {64, 64});
+    tab->sprite_Forge = Engine::Sprite::Create("UI_Tab_Forge", {64, 64});
+    tab->sprite_Train = Engine::Sprite::Create("UI_Tab_Train", {64, 64});
+    tab->sprite_Boost = Engine::Sprite::Create("UI_Tab_Boost", {64, 64});
     go->SetActive(false);
     return tab;
 }
@@ -179,7 +194,24 @@ Engine::GameObject* BuildHub() {
     hub->val_Title.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     hub->tabGrid.Reset(Row("TabGrid", at, {0, 500}, {900, 130}, false, 12));
-    hub->recipeGrid.Reset(Row("RecipeGrid", at, {0, -300}, {940, 1100}, true, 16));
+    // The recipes scroll under a fixed window; the list grows downward from its top.
+    Engine::GameObject* viewport = Box("RecipeViewport", at, {0, -300}, {940, 1100});
+    Engine::Transform* grid = Row("RecipeGrid", viewport->transform(), {0, 0}, {940, 1100}, true, 16);
+    auto* gridRect = grid->gameObject()->GetComponent<Engine::RectTransform>();
+    gridRect->SetAnchorMin({0.5f, 1.0f});
+    gridRect->SetAnchorMax({0.5f, 1.0f});
+    gridRect->SetPivot({0.5f, 1.0f});
+    gridRect->SetAnchoredPosition({0, 0});
+    grid->gameObject()->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->SetViewport(viewport->GetComponent<Engine::RectTransform>());
+    scroll->SetContent(gridRect);
+    hub->recipeGrid.Reset(grid);
+    hub->recipeScroller.Reset(scroll);
+    hub->hideScrollerTween.Reset(Fade(viewport, at, "HideScrollerTween", false, 0.15f, false));
+    hub->showScrollerTween.Reset(Fade(viewport, at, "ShowScrollerTween", true, 0.15f, false));
     hub->recipeTemplate.Reset(RecipeTemplate(at));
     hub->tabTemplate.Reset(TabTemplate(at));
     return root;
@@ -205,6 +237,8 @@ Engine::GameObject* BuildCraft() {
     Engine::GameObject* root = nullptr;
     Engine::Transform* c = nullptr;
     auto* popup = Framed<CraftingCraftPopup>("UI_FrontEnd_Crafting_Craft", 14, {940, 1300}, root, c);
+    popup->fadeContentOutTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentOut", false, 0.12f, false));
+    popup->fadeContentInTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentIn", true, 0.12f, false));
     popup->val_Title.Reset(BlankText("Title", c, {0, 580}, {700, 80}, 46));
     Engine::GameObject* info = Box("InfoButtonRoot", c, {400, 580}, {100, 100});
     popup->InfoButtonRoot.Reset(info);
@@ -218,7 +252,12 @@ Engine::GameObject* BuildCraft() {
     popup->BoostDesc.Reset(BlankText("BoostDesc", c, {0, 460}, {800, 60}, 30));
     popup->MaterialTilesGrid.Reset(Row("MaterialTilesGrid", c, {0, 320}, {760, 100}, false, 10));
     popup->materialTemplate.Reset(MaterialTemplate(c));
-    popup->val_CraftCost.Reset(BlankText("CraftCost", c, {0, 200}, {800, 60}, 34));
+    popup->CraftCostGrid.Reset(Row("CraftCostGrid", c, {0, 200}, {800, 70}, false, 16));
+    Engine::GameObject* cost = Box("CostItem", c, {0, 0}, {180, 64});
+    ArtImage("Icon", cost->transform(), {-60, 0}, {56, 56});
+    BlankText("Price", cost->transform(), {30, 0}, {120, 60}, 32);
+    cost->SetActive(false);
+    popup->costItemTemplate.Reset(cost);
     Engine::GameObject* capacity = Box("CapacityRoot", c, {0, 110}, {400, 70});
     popup->CapacityRoot.Reset(capacity);
     Engine::GameObject* full = Fill("CapacityRootFullBG", capacity->transform());
@@ -237,6 +276,7 @@ Engine::GameObject* BuildCraft() {
     popup->InstantButton.Reset(
         Listened("InstantButton", buttons->transform(), {-230, 0}, {380, 170}, "", popup, "OnClickInstant", &instantPrice));
     popup->val_InstantPrice.Reset(instantPrice);
+    popup->img_InstantIcon.Reset(ArtImage("InstantIcon", popup->InstantButton->transform(), {-120, -40}, {50, 50}));
     Engine::TextLabel* craftText = nullptr;
     Engine::Button* craft =
         Listened("CraftButton", buttons->transform(), {230, 20}, {380, 130}, "", popup, "OnClickCraft", &craftText);
@@ -255,6 +295,10 @@ Engine::GameObject* BuildResults() {
     popup->SingleRewardSectionRoot.Reset(single);
     popup->SingleRewardAttachPoint.Reset(Box("SingleRewardAttachPoint", single->transform(), {0, 120}, {200, 200})->transform());
     popup->val_SingleItemTitle.Reset(BlankText("SingleItemTitle", single->transform(), {0, -40}, {700, 70}, 40));
+    Engine::GameObject* crew = Box("WeaponInfoRoot", single->transform(), {0, -170}, {700, 160});
+    popup->WeaponInfoRoot.Reset(crew);
+    popup->val_EffectList.Reset(BlankText("EffectList", crew->transform(), {0, 0}, {700, 150}, 28));
+    crew->SetActive(false);
     Engine::GameObject* shards = Box("ShardInfoRoot", single->transform(), {0, -160}, {700, 100});
     popup->ShardInfoRoot.Reset(shards);
     popup->val_Shards.Reset(BlankText("Shards", shards->transform(), {0, 0}, {600, 60}, 34));
@@ -288,7 +332,10 @@ Engine::GameObject* BuildSwap() {
     popup->val_BoostInProgress.Reset(BlankText("BoostInProgress", c, {0, 220}, {780, 70}, 34));
     popup->val_Timer.Reset(BlankText("Timer", c, {0, 120}, {780, 70}, 40));
     popup->val_DeactivateBoost.Reset(BlankText("DeactivateBoost", c, {0, 0}, {780, 70}, 30));
-    popup->swapButton.Reset(Listened("SwapButton", c, {0, -220}, {420, 140}, "", popup, "OnClickSwap"));
+    popup->img_BoostIcon.Reset(ArtImage("BoostIcon", c, {-330, 220}, {110, 110}));
+    Engine::TextLabel* swapLabel = nullptr;
+    popup->swapButton.Reset(Listened("SwapButton", c, {0, -220}, {420, 140}, "", popup, "OnClickSwap", &swapLabel));
+    popup->val_SwapLabel.Reset(swapLabel);
     return root;
 }
 

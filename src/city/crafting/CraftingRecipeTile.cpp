@@ -12,6 +12,7 @@
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseData.h"
 #include "city/jobs/JobTypes.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -31,6 +32,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 using Orv::GameFeatures::CityFeature;
 
@@ -135,6 +137,10 @@ void CraftingRecipeTile::Populate(std::shared_ptr<CraftingRecipeTileData> recipe
     look = DecideLook(data->unlockLevel, house ? house->Level : 0, data->DataID(), current, now);
 
     UIUtils::SetText(val_RecipeName, OrvCore::OrvLocalization::Get(data->recipeName));
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (resources && img_RecipeIcon && !data->iconPath.empty()) {
+        resources->LoadOnDemandLooseTextureToImage(data->iconPath, img_RecipeIcon.Get(), {}, {}, false, true, {}, 0.25f);
+    }
     UIUtils::SetShown(displayBlock, true);
     UIUtils::SetShown(inProgressBlock, false);
     UIUtils::SetShown(progressCompleteBlock, false);
@@ -279,6 +285,9 @@ void CraftingRecipeTile::OnClickTile() {
     case Look::Busy:
         UIUtils::SetText(val_ErrorMessage, CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_BUSY"), "<val1>",
                                                    CraftingHubScreen::GetCraftingVerb(craftVerb)));
+        if (showErrorMessageTween) {
+            showErrorMessageTween->Play();
+        }
         return;
     case Look::Finished:
         OnClickComplete();

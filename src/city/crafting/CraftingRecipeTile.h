@@ -28,6 +28,7 @@ namespace OrvCore {
 class JobHouse;
 }
 struct CraftingRecipeTileData;
+class UITweenController;
 
 // One material of a recipe: its icon, owned against needed, and a check once enough is owned.
 class CraftingMaterialTile : public Engine::Behaviour {
@@ -71,6 +72,7 @@ public:
     Engine::Ref<Engine::Transform> MaterialTilesGrid, boostPipGrid;
     Engine::Ref<CraftingMaterialTile> materialTemplate;
     Engine::Ref<CraftingRecipeTileBoostPip> pipTemplate;
+    Engine::Ref<UITweenController> showErrorMessageTween;
     Engine::Ref<Engine::Image> img_RecipeIcon, progressFillRect;
     Engine::Ref<Engine::TextLabel> val_RecipeName, val_CraftingCount, val_CraftingTimer, val_CraftedCount,
         val_LockedRequirement, val_ErrorMessage, val_FinishPrice;

@@ -5,6 +5,7 @@
 
 #include "city/crafting/CraftingHubScreen.h"
 #include "city/jobs/JobTypes.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -17,6 +18,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "loot/reveal/GameRevealFacts.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "session/CurrencyDataManager.h"
@@ -35,13 +38,16 @@ bool IsWeapon(const RewardEntry* reward) {
     return reward && reward->ItemRewarded && reward->ItemRewarded->ItemType == InventoryItemType::Weapon;
 }
 
-void ItemTile(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward, int count) {
+ItemTileScript* ItemTile(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward, int count,
+                         ItemTileScript::ClickAction onClick = nullptr) {
     if (!parent || !reward) {
-        return;
+        return nullptr;
     }
-    if (ItemTileScript* tile = ItemTileScript::CreateItemTile(parent)) {
-        tile->Populate(reward, ItemNumberOrientation::Below, count);
+    ItemTileScript* tile = ItemTileScript::CreateItemTile(parent);
+    if (tile) {
+        tile->Populate(reward, ItemNumberOrientation::Below, count, std::move(onClick));
     }
+    return tile;
 }
 
 } // namespace
@@ -78,6 +84,11 @@ Engine::Routine CraftingCraftSwapBoostPopup::PushRoutine(InfoPtr info) {
     UIUtils::SetText(val_DeactivateBoost,
                      CraftingHubScreen::Filled(CraftingHubScreen::Filled(Loc("!!BOOST_DEACTIVATE"), "<val1>", currentName), "<val2>", newName));
     UIUtils::SetText(val_Timer, OrvCore::ScenicUtils::FormatSecondsToHMS(std::max(0, totalSeconds - passed)));
+    UIUtils::SetText(val_SwapLabel, CraftingHubScreen::Filled(Loc("!!BUTTON_ACTIVATE_BOOST"), "<val1>", newName));
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (currentRow && !currentRow->di.empty() && resources && img_BoostIcon) {
+        resources->LoadOnDemandLooseTextureToImage(currentRow->di, img_BoostIcon.Get(), {}, {}, false, true, {}, 0.25f);
+    }
     // The countdown reads the job's start once: the job itself may go while the popup is open.
     startUnix_ = current ? std::int64_t(current->StartTime()) : 0;
     closeIn_ = -1;
@@ -231,16 +242,22 @@ void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntr
     UIUtils::SetShown(ScrollerSectionRoot, rewards.size() != 1);
     UIUtils::SetShown(val_SingleItemTitle, false);
     UIUtils::SetShown(ShardInfoRoot, false);
+    UIUtils::SetShown(WeaponInfoRoot, false);
     UIUtils::SetShown(readyGlow, false);
     UIUtils::SetText(val_ActionText, Loc("!!BUTTON_COLLECT"));
     lines.clear();
     if (rewards.size() == 1) {
         const std::shared_ptr<RewardEntry>& reward = rewards.front();
         UIUtils::DestroyChildren(SingleRewardAttachPoint);
-        ItemTile(SingleRewardAttachPoint.Get(), reward, reward ? reward->Amount : 0);
+        ItemTile(SingleRewardAttachPoint.Get(), reward, reward ? reward->Amount : 0,
+                 IsWeapon(reward.get()) ? ItemTileScript::ClickAction(&CraftingResultsPopup::OnClickNull) : nullptr);
         UIUtils::SetShown(val_SingleItemTitle, true);
         UIUtils::SetText(val_SingleItemTitle, reward && reward->ItemRewarded ? reward->ItemRewarded->GetItemName() : "");
-        if (IsWeapon(reward.get())) {
+        if (IsWeapon(reward.get()) && reward->ItemRewarded->Weapon) {
+            // What the new crew member does, as a fresh level-1 part of its row.
+            const WeaponItem crew(reward->ItemRewarded->Weapon->ID(), 1.0f, -1, false);
+            UIUtils::SetShown(WeaponInfoRoot, true);
+            UIUtils::SetText(val_EffectList, crew.GetAllEffectDescriptions());
             UIUtils::SetText(val_ActionText, Loc("!!CRAFT_CREW_COLLECT"));
         }
         const CurrencyData* currency = reward && reward->ItemRewarded ? reward->ItemRewarded->Currency : nullptr;

@@ -14,6 +14,7 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -39,7 +40,8 @@ public:
     std::string currentBoostID, currentJobRowID, newJobRowID;
     int totalSeconds = 0;
     Callback swapCallback;
-    Engine::Ref<Engine::TextLabel> val_BoostInProgress, val_Timer, val_DeactivateBoost;
+    Engine::Ref<Engine::TextLabel> val_BoostInProgress, val_Timer, val_DeactivateBoost, val_SwapLabel;
+    Engine::Ref<Engine::Image> img_BoostIcon;
     Engine::Ref<Engine::Button> swapButton;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -101,13 +103,16 @@ public:
     std::vector<CraftingResultCollationData> lines;
     float gridMinHeight = 0;
 
-    Engine::Ref<Engine::GameObject> SingleRewardSectionRoot, ScrollerSectionRoot, ShardInfoRoot, readyGlow;
+    Engine::Ref<Engine::GameObject> SingleRewardSectionRoot, ScrollerSectionRoot, ShardInfoRoot, WeaponInfoRoot,
+        readyGlow;
     Engine::Ref<Engine::Transform> SingleRewardAttachPoint, RewardTileGrid;
-    Engine::Ref<Engine::TextLabel> val_Title, val_SingleItemTitle, val_Shards, val_ActionText;
+    Engine::Ref<Engine::TextLabel> val_Title, val_SingleItemTitle, val_Shards, val_ActionText, val_EffectList;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Populate(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
     void OnClickAction();
+    // A crew member's tile answers a tap with nothing: its effects are already listed.
+    static void OnClickNull(Engine::GameObject*) {}
 };
 
 class CraftingModalsPopup : public PopupContentScreen {

@@ -7,6 +7,8 @@
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/JobHouseAutoClaimer.h"
+#include "city/crafting/CraftingHubScreen.h"
+#include "city/crafting/CraftingSidePopups.h"
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/CityCamController.h"
@@ -378,49 +380,37 @@ void BuildingTextView::CollectCallback(bool success, const Engine::Json::Object*
 
 // ---- crafts ----------------------------------------------------------------------------------------------------
 
-void BuildingTextView::StopListeningForCraft() {
-    if (craftListener_ >= 0) {
-        if (CityFeature* city = City()) {
-            city->city.jobEventManager().RemoveListener<Orv::Jobs::CraftJobEvent>(craftListener_);
-        }
-    }
-    craftListener_ = -1;
-}
-
 void BuildingTextView::OnClickComplete() {
     CityFeature* city = City();
     Orv::Jobs::LatentJob* job = GetCurrentJob();
     if (!city || !city->Server || !job) {
         return;
     }
-    StopListeningForCraft();
     Engine::Ref<BuildingTextView> self(this);
-    craftListener_ = city->city.jobEventManager().AddListener<Orv::Jobs::CraftJobEvent>(
-        [self](const Orv::Jobs::CraftJobEvent& ev) {
-            if (self) {
-                self->OnCraftJobComplete(ev);
-            }
-        });
-    city->Server->ClaimJob(UniqueId, job->UniqueID().value_or(""), [](bool, const Engine::Json::Object*) {});
+    craftWatch_.Arm([self](const Orv::Jobs::CraftJobEvent& ev) {
+        if (self) {
+            self->OnCraftJobComplete(ev);
+        }
+    });
+    city->Server->ClaimJob(UniqueId, job->UniqueID().value_or(""), [self](bool, const Engine::Json::Object*) {
+        // The claim's event came before its reply; a refused claim raises none, and a later
+        // event belongs to another screen's request.
+        if (self) {
+            self->craftWatch_.Disarm();
+        }
+    });
 }
 
 void BuildingTextView::OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev) {
     Engine::Debug::Log("craft job complete: " + ev.ToString());
-    StopListeningForCraft();
-    if (ev.rewardsWithTier.empty()) {
+    if (ev.rewardsWithTier.empty() || !ev.rewardsWithTier.front().first) {
         return;
     }
-    // The crafting results screen is not part of this client yet: the rewards are only logged.
-    std::string rewards;
-    for (const auto& [entry, tier] : ev.rewardsWithTier) {
-        if (entry) {
-            rewards += (rewards.empty() ? "" : ", ") + entry->rewardAsString() + " tier " + std::to_string(tier);
-        }
-    }
-    Engine::Debug::LogWarning("craft results not shown (no results screen): " + rewards);
+    const auto verb = CraftingHubScreen::GetCraftVerbFromReward(ev.rewardsWithTier.front().first.get());
+    CraftingResultsPopup::RaiseResults(ev, int(verb));
 }
 
-void BuildingTextView::OnDestroy() { StopListeningForCraft(); }
+void BuildingTextView::OnDestroy() { craftWatch_.Disarm(); }
 
 bool BuildingTextView::OnFinishClicked(bool isPurchaseAllowed) {
     CityFeature* city = City();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "city/crafting/CraftEventWatch.h"
 #include "city/jobs/JobHouse.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "city/jobs/JobTypes.h"
@@ -98,7 +99,7 @@ public:
 
 private:
     void CollectingComplete() {}
-    void StopListeningForCraft();
     float fillRatio_ = 0;
-    int craftListener_ = -1;
+    // Answers only the claim this label sent.
+    CraftEventWatch craftWatch_;
 };

@@ -19,6 +19,7 @@
 #include "social/ChatScreen.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/ResourceCounterBar.h"
+#include "ui/popups/PopupContentScreen.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "menus/sidebar/SidebarButton.h"
@@ -388,6 +389,11 @@ namespace MenuLayouts {
 
 void RegisterTemplates() {
     RosterLayouts::RegisterTemplates();
+    PopupContentScreen::MakeResourceBar = [](Engine::Transform* grid, const std::string& currencyID) {
+        ResourceCounterBar* bar = Counter("ResourceBar_" + currencyID, grid, {0, 0});
+        bar->PopulateResourceCounterBar(currencyID, false);
+        return bar->gameObject();
+    };
     Register(RosterHubController::kShortName, kRosterHubPath, "NAV_TITLE_ROSTER", &RosterLayouts::BuildHub);
     Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE", &StoreLayout::BuildStore);
 }

@@ -1,6 +1,7 @@
 #include "ui/popups/PopupContentScreen.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "ui/tweens/UITweenController.h"
@@ -29,8 +30,40 @@ void PopupContentScreen::PostPush() {
     if (contentRoot) {
         contentRoot->SetActive(true);
     }
+    if (createResourceBarsOnPush) {
+        const std::vector<std::string> wanted = *createResourceBarsOnPush;
+        for (const std::string& id : wanted) {
+            CreateResourceBar(id);
+        }
+    }
     isFocused = true;
     UIScreen::PostPush();
+}
+
+bool PopupContentScreen::HasResourceBar(const std::string& currencyID) const {
+    for (const auto& [id, bar] : resourceBars_) {
+        if (id == currencyID && bar) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PopupContentScreen::CreateResourceBar(const std::string& currencyID) {
+    if (!popupFrame) {
+        if (!createResourceBarsOnPush) {
+            createResourceBarsOnPush.emplace();
+        }
+        createResourceBarsOnPush->push_back(currencyID);
+        return;
+    }
+    if (HasResourceBar(currencyID) || !popupFrame->resourceBarGrid || !MakeResourceBar) {
+        return;
+    }
+    if (Engine::GameObject* bar = MakeResourceBar(popupFrame->resourceBarGrid.Get(), currencyID)) {
+        bar->SetActive(true);
+        resourceBars_.emplace_back(currencyID, Engine::Ref<Engine::GameObject>(bar));
+    }
 }
 
 void PopupContentScreen::OnFocus() {

@@ -2,7 +2,10 @@
 // pushed, its content moved in, the title set, and the frame's tweens become the screen's intro
 // and outro. BaseUIScreen is a plain screen with no behaviour of its own.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/popups/PopupFrameController.h"
@@ -25,6 +28,13 @@ public:
     bool allowLowerCasing = false;
     Engine::Ref<PopupFrameController> popupFrame;
     bool isFocused = false;
+    // Currencies whose counter bars wait for the frame; made when it is attached.
+    std::optional<std::vector<std::string>> createResourceBarsOnPush;
+
+    // Makes one counter bar of the currency under the grid (the counter bars belong to the front
+    // end's menus, which fill this in); unset, no bar is made.
+    static inline std::function<Engine::GameObject*(Engine::Transform* grid, const std::string& currencyID)>
+        MakeResourceBar;
 
     void Setup() override {}
     void PostPush() override;
@@ -36,6 +46,12 @@ public:
     void SetTitle(const std::string& newTitle, bool asWarning, float newWidth, bool forceUpperCasing);
     void UpdateWarning(bool asWarning);
     void SetContentOff();
+    // Shows the currency's counter bar in the frame, once.
+    void CreateResourceBar(const std::string& currencyID);
+    bool HasResourceBar(const std::string& currencyID) const;
+
+private:
+    std::vector<std::pair<std::string, Engine::Ref<Engine::GameObject>>> resourceBars_;
 };
 
 class BaseUIScreen : public UIScreen {

@@ -16,6 +16,7 @@ class GameObject;
 class Image;
 class LayoutElement;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class UIScreen;
 class UITweenController;
@@ -27,6 +28,8 @@ public:
 
     Engine::Ref<Engine::GameObject> backgroundPanel;
     Engine::Ref<Engine::GameObject> framePanel;
+    // Holder of the popup's currency counter bars.
+    Engine::Ref<Engine::Transform> resourceBarGrid;
     Engine::Ref<Engine::LayoutElement> bottomSpacer;
     Engine::Ref<Engine::GameObject> contentRoot;
     Engine::Ref<Engine::GameObject> warningBG;

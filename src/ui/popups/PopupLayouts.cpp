@@ -61,6 +61,15 @@ Engine::GameObject* BuildFrame() {
     frame->buttonCloseAlt.Reset(MakeButton("CloseAlt", topBar->transform(), {410, 0}, {90, 90}, "X"));
 
     frame->contentRoot.Reset(Box("Content", panel->transform(), {0, -50}, {900, 860}));
+    // The counter bars a popup asks for sit in a row over the frame.
+    Engine::GameObject* bars = Box("ResourceBarGrid", panel->transform(), {0, 560}, {900, 90});
+    auto* row = bars->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    row->SetSpacing(12);
+    frame->resourceBarGrid.Reset(bars->transform());
 
     auto tween = [&](const char* name) {
         Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());

@@ -1,0 +1,469 @@
+// The crafting and inventory screens in the front end's screen stack, on a small city: the
+// building label's craft claim answered once with the results popup, the hub's tabs (badge, fill,
+// the kind tabs of the tab manager) and the centring of a recipe, the craft popup's cost items and
+// counter bars, the inventory's badge, and the item modal's refill timer, texts and pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CityTesting.h"
+#include "city/CityFeature.h"
+#include "city/InventoryController.h"
+#include "city/InventoryModalsScript.h"
+#include "city/InventoryTileScript.h"
+#include "city/crafting/CraftingCraftPopup.h"
+#include "city/crafting/CraftingHubScreen.h"
+#include "city/crafting/CraftingRecipeTile.h"
+#include "city/crafting/CraftingSidePopups.h"
+#include "city/views/BuildingTextView.h"
+#include "core/StackCountManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menus/MenusFixture.h"
+#include "menus/dropdown/DropDownControllerScript.h"
+#include "session/economy/RewardEntry.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+using namespace MenusTest;
+using namespace CityTesting;
+using Orv::GameFeatures::CityFeature;
+
+constexpr const char* kSlots = R"([
+  {"id": "Slot_10_01", "t": "HQ", "g": "G10", "i": "BLD_HQ", "o": true, "p": true},
+  {"id": "Slot_10_03", "t": "Workshop", "g": "G10", "i": "BLD_Crafting_Consumable", "o": true}
+])";
+
+constexpr const char* kSlotter = R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+  "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+  "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})";
+
+// Every request the screens send, in order, with the reply left to the test.
+class CraftServer : public Orv::GameFeatures::CityServer {
+public:
+    std::vector<std::string> sent;
+    std::vector<OrvCore::MessageCallback> replies;
+    void Keep(const std::string& what, OrvCore::MessageCallback callback) {
+        sent.push_back(what);
+        replies.push_back(std::move(callback));
+    }
+    void Reply(bool success) {
+        ASSERT_FALSE(replies.empty());
+        auto callback = std::move(replies.back());
+        replies.pop_back();
+        if (callback) {
+            callback(success, nullptr);
+        }
+    }
+    void GetSlotter(OrvCore::MessageCallback) override {}
+    void GetJobHouses(OrvCore::MessageCallback) override {}
+    void UpgradeJobHouse(const std::string&, bool, OrvCore::MessageCallback) override {}
+    void ClaimJob(const std::string& house, const std::string& job, OrvCore::MessageCallback callback) override {
+        Keep("claim " + house + "/" + job, std::move(callback));
+    }
+    void SpeedUpJob(const std::string& house, const std::string& job, OrvCore::MessageCallback callback) override {
+        Keep("speed_up " + house + "/" + job, std::move(callback));
+    }
+    void ConstructJobHouse(const std::string&, const std::string&, const std::string&, bool,
+                           OrvCore::MessageCallback) override {}
+    void StartJob(const std::string& house, const std::string& job, bool instant,
+                  OrvCore::MessageCallback callback) override {
+        Keep("start " + house + "/" + job + (instant ? " instant" : ""), std::move(callback));
+    }
+    void ClaimAllJobs(OrvCore::MessageCallback) override {}
+    void SetJobRepeatCount(const std::string& house, const std::string& job, int count,
+                           OrvCore::MessageCallback callback, bool) override {
+        Keep("repeat " + house + "/" + job + " " + std::to_string(count), std::move(callback));
+    }
+    void CancelJob(const std::string& house, const std::string& job, OrvCore::MessageCallback callback) override {
+        Keep("cancel " + house + "/" + job, std::move(callback));
+    }
+    void SwapSlots(const std::string&, const std::string&, const std::string&, OrvCore::MessageCallback) override {}
+};
+
+class CraftingScreens : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        SetNow(0);
+        LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100",
+                      "su": "HardCurrency:30", "dn": "!!CRAFT_NITRO_1"},
+                     {"id": "Shield", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:250"},
+                     {"id": "Boost", "t": "Boost", "secs": 100, "rm": 2}])");
+        LoadBuildings(R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+          {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+           "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME",
+           "r": [{"t": "UnlockJob", "r": "Nitro"}, {"t": "UnlockJob", "r": "Shield"}, {"t": "UnlockJob", "r": "Boost"}]}])");
+        EconomyTest::Reload(CityDataManager::Instance(), kSlots);
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<CityFeature>());
+        city = CityFeature::Instance();
+        ASSERT_NE(city, nullptr);
+        city->Initialize();
+        city->city.Populate(Engine::Json::Parse(kSlotter).as_object());
+        auto owned = std::make_unique<CraftServer>();
+        server = owned.get();
+        city->Server = std::move(owned);
+        SetJob("");
+    }
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        if (auto* features = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        CityDataManager::Instance().Unload();
+        MenusFixture::TearDown();
+    }
+    void SetNow(std::int64_t secs) {
+        now = At(secs);
+        Engine::DateTime::SetUtcNowSource([this] { return now; });
+    }
+    // The workshop with that job record (none for an idle one).
+    void SetJob(const std::string& job) {
+        const std::string houses = R"([{"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+          {"UniqueID": "jh-2", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": [)" + job + "]}]";
+        city->city.jobHouses.Populate(Engine::Json::Parse(houses).as_array());
+    }
+    static std::string JobRecord(const std::string& type, const std::string& row, int repeats) {
+        return R"({"unique_id": "c1", "type": ")" + type + R"(", "data_id": ")" + row + R"(", "start_time": )" +
+               std::to_string(kStart) + R"(, "duration": 100, "repeats": )" + std::to_string(repeats) + "}";
+    }
+    void RaiseCraftEvent(const std::string& item, int amount, int tier) {
+        Orv::Jobs::CraftJobEvent ev;
+        ev.Populate({{std::make_shared<RewardEntry>(item, amount, 0), tier}}, std::string("IR_Test"));
+        city->city.jobEventManager().RaiseEvent(ev);
+    }
+    int ScreensOf(const std::string& shortName) const {
+        int n = 0;
+        for (const std::string& name : Stack()) {
+            n += name == shortName;
+        }
+        return n;
+    }
+    CraftingHubScreen* OpenWorkshop() {
+        EXPECT_TRUE(CraftingHubScreen::OpenHub("Slot_10_03", "jh-2"));
+        Settle();
+        Frames(2);
+        return manager->TryGetScreen<CraftingHubScreen>();
+    }
+
+    CityFeature* city = nullptr;
+    CraftServer* server = nullptr;
+    Engine::DateTime now;
+};
+
+TEST_F(CraftingScreens, TheLabelShowsTheResultsOfItsOwnClaimOnceAndNothingAfterARefusal) {
+    SetJob(JobRecord("Craft", "Nitro", 0));
+    SetNow(150);
+    auto* label = Engine::GameObject::Create("Label")->AddComponent<BuildingTextView>();
+    label->UniqueId = "jh-2";
+
+    // An event nobody asked for (another screen's claim) reaches no label.
+    RaiseCraftEvent("SoftCurrency", 5, 1);
+    Settle();
+    EXPECT_EQ(ScreensOf(CraftingResultsPopup::kShortName), 0);
+
+    label->OnClickComplete();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"claim jh-2/c1"});
+    RaiseCraftEvent("SoftCurrency", 5, 1);
+    RaiseCraftEvent("SoftCurrency", 5, 1);
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(ScreensOf(CraftingResultsPopup::kShortName), 1) << "one claim, one results popup";
+    EXPECT_EQ(JourneyWith("crafting result"), std::vector<std::string>{"crafting result SoftCurrency 5 tier 1"});
+    Close();
+
+    // A refused claim raises nothing; a later event is not the label's.
+    label->OnClickComplete();
+    server->Reply(false);
+    RaiseCraftEvent("SoftCurrency", 5, 1);
+    Settle();
+    EXPECT_EQ(ScreensOf(CraftingResultsPopup::kShortName), 0);
+}
+
+TEST_F(CraftingScreens, ATabBadgesWhatCanBeCollectedAndFillsWithTheRunningRepeat) {
+    const struct {
+        const char* what;
+        const char* type;
+        int repeats;
+        std::int64_t at;
+        int badge;
+        float fill;
+        bool running;
+    } cases[] = {
+        {"a queue of three, one done", "Craft", 2, 150, 1, 0.5f, true},
+        {"a single craft running", "Craft", 0, 50, 0, 0.5f, true},
+        {"a single craft done", "Craft", 0, 150, -1, 0.0f, false},
+        {"a boost is claimable only once every run is done", "Boost", 2, 150, 0, 0.0f, true},
+        {"a boost done", "Boost", 2, 350, 3, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SetJob(JobRecord(c.type, c.type == std::string("Boost") ? "Boost" : "Nitro", c.repeats));
+        SetNow(c.at);
+        auto* tab = Engine::GameObject::Create("Tab")->AddComponent<CraftingHubTabButton>();
+        tab->img_Fill.Reset(ScreenLayout::ArtImage("Fill", tab->transform(), {0, 0}, {10, 10}));
+        tab->Populate(city->city.jobHouses.GetJobHouse("jh-2"), true, false);
+        EXPECT_FALSE(tab->TimerRunning()) << c.what << ": the timer waits for the tab's first frame";
+        Frames(1);
+        EXPECT_TRUE(tab->lastKnownSelected) << c.what;
+        EXPECT_EQ(tab->badgeCount, c.badge) << c.what;
+        EXPECT_FLOAT_EQ(tab->img_Fill->fillAmount(), c.fill) << c.what;
+        EXPECT_EQ(tab->TimerRunning(), c.running) << c.what;
+        Engine::Object::DestroyImmediate(tab->gameObject());
+    }
+}
+
+TEST_F(CraftingScreens, TheKindTabsNameEachBuildingAndRefuseOnesTheCityLacks) {
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    auto* tabs = hub->gameObject()->AddComponent<UITabManager>();
+    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
+    hub->tabManager.Reset(tabs);
+    hub->SetupTabManager(2);
+    ASSERT_EQ(tabs->numTabs(), 4);
+    EXPECT_EQ(tabs->tabs[2]->tabLocString, "!!BLD_CRAFTING_CONSUMABLE_NAME");
+    EXPECT_EQ(tabs->tabs[1]->tabLocString, "BLD_Crafting_Crew") << "no level-1 row: the id";
+    ASSERT_TRUE(tabs->onIndexedAction);
+
+    EXPECT_TRUE(hub->CanTabBeOpened(2, ""));
+    EXPECT_FALSE(hub->CanTabBeOpened(1, ""));
+    EXPECT_EQ(hub->lockedBldgID, "BLD_Crafting_Crew");
+    journey.clear();
+    tabs->onIndexedAction(1);
+    EXPECT_EQ(JourneyWith("popup").size(), 1u) << "the building-required notice";
+    EXPECT_EQ(hub->UniqueId, "jh-2") << "the shown building stays";
+}
+
+TEST_F(CraftingScreens, TheFocusedRecipeScrollsToTheMiddleOfTheList) {
+    const struct {
+        int index, count;
+        float position;
+    } cases[] = {{0, 1, 1.0f}, {0, 3, 1.0f}, {1, 3, 0.5f}, {2, 3, 0.0f}, {5, 3, 0.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(CraftingHubScreen::CentredPosition(c.index, c.count), c.position) << c.index << "/" << c.count;
+    }
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Shield");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->data->DataID(), "Shield");
+    EXPECT_EQ(hub->FocusAndGetRecipeTile("NoSuchRecipe"), nullptr);
+}
+
+TEST_F(CraftingScreens, TheCraftPopupShowsEachCurrencyCostWithOneCounterBarEach) {
+    SetBalance("SoftCurrency", 40);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->RecipeCells.empty());
+    CraftingCraftPopup::Raise(hub->RecipeCells.front());
+    Settle();
+    Frames(2);
+    auto* popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->CraftCostGrid);
+    Engine::Transform* cost = popup->CraftCostGrid->Find("Cost_SoftCurrency");
+    ASSERT_NE(cost, nullptr);
+    const std::string price = cost->Find("Price")->gameObject()->GetComponent<Engine::TextLabel>()->text();
+    EXPECT_NE(price.find("100"), std::string::npos) << price;
+    EXPECT_EQ(price.rfind("<#fc5659>", 0), 0u) << "short: in red, " << price;
+
+    auto bars = [&] {
+        std::vector<std::string> names;
+        Engine::Transform* grid = popup->popupFrame ? popup->popupFrame->resourceBarGrid.Get() : nullptr;
+        for (int i = 0; grid && i < grid->childCount(); ++i) {
+            names.push_back(grid->GetChild(i)->gameObject()->name);
+        }
+        return names;
+    };
+    EXPECT_EQ(popup->instantCost, (std::optional<std::pair<std::string, int>>{{"HardCurrency", 30}}));
+    const std::vector<std::string> expected{"ResourceBar_SoftCurrency", "ResourceBar_HardCurrency"};
+    EXPECT_EQ(bars(), expected) << "asked for before the frame existed, made once it did";
+    popup->Populate();
+    popup->OnClickRightButton();
+    Frames(30); // the content fades out, changes and fades back in
+    EXPECT_EQ(popup->craftRecipeTileData->DataID(), "Shield");
+    EXPECT_EQ(bars(), expected) << "each currency's bar once";
+    EXPECT_FALSE(popup->instantCost.has_value()) << "the next recipe has no speed-up price";
+}
+
+TEST_F(CraftingScreens, TheInventoryFollowsItsBadgeUntilItCloses) {
+    Push(InventoryController::kShortName);
+    auto* inventory = manager->TryGetScreen<InventoryController>();
+    ASSERT_NE(inventory, nullptr);
+    DropDownDisplayScript* display =
+        inventory->categoryDropDown ? inventory->categoryDropDown->dropDownDisplay.Get() : nullptr;
+    ASSERT_NE(display, nullptr);
+    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, 3);
+    EXPECT_EQ(inventory->InventoryStackCount(), 3);
+    ASSERT_TRUE(display->badgeRoot);
+    EXPECT_TRUE(display->badgeRoot->activeSelf());
+    EXPECT_EQ(display->val_Badge->text(), "3");
+    inventory->OnSetCategory(int(InventoryType::Stratagems));
+    EXPECT_TRUE(display->badgeRoot->activeSelf()) << "a new tab keeps the badge";
+    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, 0);
+    EXPECT_FALSE(display->badgeRoot->activeSelf());
+
+    Close();
+    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, 4);
+    EXPECT_EQ(manager->TryGetScreen<InventoryController>(), nullptr);
+}
+
+TEST_F(CraftingScreens, ARefillTimerRunsOnlyOverTheInventory) {
+    Reload(CurrencyDataManager::Instance(), R"([
+      {"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+      {"CurrencyID": "Energy", "CurrencyName": "Energy", "CurrencyCategory": "NormalCurrency", "RegenType": "Delay",
+       "RegenValue": 5, "Max": 10}])");
+    SetBalance("Energy", 10);
+    const CurrencyData* energy = CurrencyDataManager::Instance().GetData("Energy", true);
+    ASSERT_NE(energy, nullptr);
+    for (const bool overInventory : {false, true}) {
+        if (overInventory) {
+            Push(InventoryController::kShortName);
+        }
+        InventoryModalsScript::ShowLoot(energy, 10, false, false, "");
+        Settle();
+        Frames(3);
+        auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+        ASSERT_NE(modal, nullptr) << overInventory;
+        ASSERT_TRUE(modal->HealthpackTimerObject);
+        EXPECT_EQ(modal->HealthpackTimerObject->activeSelf(), overInventory);
+        if (overInventory) {
+            EXPECT_EQ(modal->HealthpackTimerText->text(), *InventoryModalsScript::RefillText(true, 0)) << "full";
+        }
+        Close();
+    }
+}
+
+TEST_F(CraftingScreens, ALootItemsButtonsFollowItsKind) {
+    Reload(CurrencyDataManager::Instance(), R"([
+      {"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+      {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack", "Desc": "!!CURRENCY_HEALTHPACK_DESC"},
+      {"CurrencyID": "Ticket", "CurrencyCategory": "FightCardToken"},
+      {"CurrencyID": "SkinShards", "CurrencyCategory": "SkinShardToken"},
+      {"CurrencyID": "Trophy", "CurrencyCategory": "NormalCurrency"}])");
+    const struct {
+        const char* id;
+        bool noFind;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {"HealthPack", true, {"ButtonConvertHealthPack", "ButtonBar"}},
+        {"Ticket", false, {}},
+        {"SkinShards", true, {"ButtonGoRoster", "ButtonBar"}},
+        {"SkinShards", false, {"ButtonGoRoster", "ButtonFind", "ButtonBar"}},
+        {"Trophy", true, {"UnavailableGO", "ButtonBar"}},
+    };
+    for (const auto& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("inventoryType", InventoryType::Loot);
+        info->Add("inventoryData", static_cast<const CurrencyData*>(CurrencyDataManager::Instance().GetData(c.id, true)));
+        info->Add("amount", 2);
+        info->Add("noFindButton", c.noFind);
+        Push(InventoryModalsScript::kShortName, info);
+        auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+        ASSERT_NE(modal, nullptr) << c.id;
+        const std::pair<const char*, Engine::GameObject*> buttons[] = {
+            {"ButtonGoSuperstar", modal->ButtonGoSuperstar.Get()}, {"ButtonGoRoster", modal->ButtonGoRoster.Get()},
+            {"ButtonGoLoot", modal->ButtonGoLoot.Get()},           {"ButtonGoStore", modal->ButtonGoStore.Get()},
+            {"ButtonConfirm", modal->ButtonConfirm.Get()},         {"UnavailableGO", modal->UnavailableGO.Get()},
+            {"ButtonGetMore", modal->ButtonGetMore.Get()},         {"ButtonFind", modal->ButtonFind.Get()},
+            {"ButtonOpen", modal->ButtonOpen.Get()},               {"ButtonWeaponCache", modal->ButtonWeaponCache.Get()},
+            {"ButtonConvertHealthPack", modal->ButtonConvertHealthPack.Get()},
+            {"ButtonBar", modal->ButtonBar.Get()}};
+        std::vector<std::string> shown;
+        for (const auto& [name, part] : buttons) {
+            if (part && part->activeSelf()) {
+                shown.push_back(name);
+            }
+        }
+        std::vector<std::string> expected(c.shown.begin(), c.shown.end());
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, expected) << c.id << (c.noFind ? " without find" : "");
+        Close();
+    }
+}
+
+TEST_F(CraftingScreens, RefillTextsAndTheTicketRestoreCountdown) {
+    EXPECT_EQ(InventoryModalsScript::RefillText(true, 30), OrvCore::OrvLocalization::Get("!!MAX"));
+    EXPECT_EQ(InventoryModalsScript::RefillText(false, -1), std::nullopt) << "nothing to wait for: hidden";
+    const std::optional<std::string> waiting = InventoryModalsScript::RefillText(false, 90);
+    ASSERT_TRUE(waiting.has_value());
+    EXPECT_EQ(waiting->rfind(OrvCore::OrvLocalization::Get("!!NEW_IN") + " ", 0), 0u) << *waiting;
+
+    EXPECT_EQ(InventoryTileScript::TicketRestoreSeconds(At(90), At(0)), 90);
+    EXPECT_EQ(InventoryTileScript::TicketRestoreSeconds(At(0), At(90)), 0) << "a restore time gone by";
+
+    const std::string text = InventoryModalsScript::PopulateHealthPackDescription(
+        "<heal_value>|<regenerate_duration>|<current_max_cap>|<max_cap>|<cap_increase>|<cap_increase_base>");
+    EXPECT_EQ(text.find('<'), std::string::npos) << "every marker filled: " << text;
+}
+
+TEST_F(CraftingScreens, AGenericItemsPictureFitsThePosterBoxByItsLongerSide) {
+    for (const Engine::Vector2 size : {Engine::Vector2{400, 200}, Engine::Vector2{100, 400}}) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("inventorySprite", Engine::Sprite::Create("poster", size));
+        info->Add("inventoryTitle", std::string("A poster"));
+        info->Add("no_buttons", true);
+        info->Add("noFindButton", false);
+        Push(InventoryModalsScript::kShortName, info);
+        auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->mode, InventoryModalsScript::Mode::Poster);
+        ASSERT_TRUE(modal->PosterImage);
+        ASSERT_NE(modal->PosterImage->sprite(), nullptr);
+        EXPECT_EQ(modal->PosterImage->sprite()->name, "poster");
+        const Engine::Vector2 shown = modal->PosterImage->rectTransform()->sizeDelta();
+        const Engine::Vector2 expected = InventoryModalsScript::FitImageSize({560, 340}, size);
+        EXPECT_FLOAT_EQ(shown.x, expected.x) << size.x << "x" << size.y;
+        EXPECT_FLOAT_EQ(shown.y, expected.y) << size.x << "x" << size.y;
+        EXPECT_EQ(modal->val_Title->text(), "A poster");
+        Close();
+    }
+}
+
+TEST_F(CraftingScreens, ATilesRefillLabelShowsTheCapTheWaitOrNothing) {
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<InventoryTileScript>();
+    Engine::GameObject* timer = Engine::GameObject::Create("Timer");
+    tile->HealthPackTimerObject.Reset(timer);
+    tile->HealthPack_Timer.Reset(timer->AddComponent<Engine::Text>());
+    const struct {
+        bool max;
+        int seconds;
+        bool shown;
+        std::optional<std::string> text;
+    } cases[] = {
+        {true, 30, true, InventoryModalsScript::RefillText(true, 30)},
+        {false, 90, true, InventoryModalsScript::RefillText(false, 90)},
+        {false, 0, false, std::nullopt}, // nothing left to wait for below the cap
+    };
+    for (const auto& c : cases) {
+        tile->UpdateRegenLabels(c.max, c.seconds);
+        EXPECT_EQ(timer->activeSelf(), c.shown) << c.seconds;
+        if (c.text) {
+            EXPECT_EQ(tile->HealthPack_Timer->text(), *c.text);
+        }
+    }
+}
+
+TEST_F(CraftingScreens, TheBagOpenerHoldsOneLockCountAndFreesItWhenDestroyed) {
+    const int before = InputLock::lockInputCount();
+    {
+        InventoryOpenController opener;
+        opener.SetInputLock(true);
+        opener.SetInputLock(true);
+        EXPECT_EQ(InputLock::lockInputCount(), before + 1) << "however often it locks";
+    }
+    EXPECT_EQ(InputLock::lockInputCount(), before);
+}
+
+} // namespace
