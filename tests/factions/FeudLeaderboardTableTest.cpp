@@ -1,5 +1,5 @@
 // The feud leaderboard table: rows built from tier objects ("^" and repeated ids), the reward text
-// with one slot per piece, the tier a rank falls in (the last tier open-ended), and the row of
+// with one slot per entry, the tier a rank falls in (the last tier open-ended), and the row of
 // the feud on show.
 #include <gtest/gtest.h>
 

@@ -43,8 +43,8 @@ FactionFeudLeaderboardTierData::GenerateRewards(const OrvCore::LoadableData& par
     if (s.empty()) {
         return rewards;
     }
-    for (std::string_view piece : Split(s, ';')) {
-        const auto parts = Split(Engine::Trim(piece), ':');
+    for (std::string_view entry : Split(s, ';')) {
+        const auto parts = Split(Engine::Trim(entry), ':');
         const std::string_view itemId = parts[0];
         int amount = 1;
         if (parts.size() > 1) {

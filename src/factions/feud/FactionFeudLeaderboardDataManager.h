@@ -24,7 +24,7 @@ public:
 
     FactionFeudLeaderboardTierData(const FactionFeudLeaderboardData& parent, const Engine::Json::Object& map);
 
-    // One slot per ";" piece, in order; a piece whose item the reward rules reject leaves its
+    // One slot per ";" entry, in order; an entry whose item the reward rules reject leaves its
     // slot empty. "id:amount" with the amount 1 when it is absent or no whole number.
     static std::vector<RewardPtr> GenerateRewards(const OrvCore::LoadableData& parent, std::string_view s);
 
