@@ -224,6 +224,9 @@ void FactionMessageTileController::UpdateImpl() {
     SetText(m_Type == Variant::Help ? helpTimeStamp : m_Type == Variant::System ? systemTimeStamp : timeStamp, ago);
     if (m_Type == Variant::Help) {
         SetText(factionTokenCount, "1/" + std::to_string(FactionTokens()));
+    } else if (m_Type == Variant::Request) {
+        // The applicant's record may come after the request itself.
+        RefreshRequestButtons();
     }
 }
 
@@ -277,6 +280,10 @@ void FactionMessageTileController::PopulateRequest() {
     SetVariant(Variant::Request);
     SetText(userName, data->username());
     SetText(message, data->message());
+    RefreshRequestButtons();
+}
+
+void FactionMessageTileController::RefreshRequestButtons() {
     const bool may = !data->isFromPlayer() && MayAnswerRequest();
     for (const auto& button : {yesButton, noButton}) {
         if (button) {

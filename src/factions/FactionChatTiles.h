@@ -111,6 +111,7 @@ private:
     void PopulateChat();
     void PopulateHelp();
     void PopulateRequest();
+    void RefreshRequestButtons();
     void PopulateSystem();
     void AcceptHelpWithFactionToken();
     void Answer(bool accept);
