@@ -7,7 +7,9 @@
 // racer healed and the request complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -134,6 +136,38 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     EXPECT_EQ(requests[0].at("state"), "complete");
     EXPECT_EQ(requests[0].at("healed"), true);
     EXPECT_EQ(requests[0].at("helpers").as_array().size(), 1u);
+
+    // The faction now takes requests only. A third player asks to join, and B writes again, while
+    // A is away; A comes back, the bottom menu's badge counts what came, and A accepts C from the
+    // faction chat.
+    E2e::JourneyRun c("quillfen-fchat-c", 300);
+    const std::string playerC = c.FirstRun(server.Url());
+    ASSERT_FALSE(playerC.empty());
+    auto record = *Devserver::FactionRecord(server.Store(), faction);
+    record["syndicate_recruitment_status"] = "request_only";
+    server.Store().Put("faction/" + faction, Engine::Json::Write(Engine::Json::Value(record)));
+    const E2e::RunResult apply = c.Play(server.Url(), E2e::JourneyRun::Script("faction-apply.txt"));
+    ASSERT_EQ(apply.status, 0) << apply.out;
+    const E2e::RunResult again = b.Play(server.Url(), E2e::JourneyRun::Script("faction-chat.txt"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    const E2e::RunResult answer = a.Play(server.Url(), Filled(a, "faction-request.txt", {{"{applicant}", playerC}}));
+    ASSERT_EQ(answer.status, 0) << answer.out;
+    const auto answerLines = Testing::SplitLines(answer.out);
+    const std::size_t back = IndexOf(answerLines, "faction home Alpha Racers members 2");
+    ASSERT_LT(back, answerLines.size()) << answer.out;
+    int counted = 0;
+    for (std::size_t i = 0; i < back; ++i) {
+        int chat = 0, help = 0;
+        if (std::sscanf(answerLines[i].c_str(), "faction badge chat %d help %d", &chat, &help) == 2) {
+            counted = std::max(counted, chat);
+        }
+    }
+    EXPECT_GE(counted, 2) << "the request and B's line, counted while A was at home\n" << answer.out;
+    EXPECT_LT(IndexOf(answerLines, "faction chat Request " + playerC), answerLines.size());
+    EXPECT_EQ(CountOf(answerLines, "faction request " + playerC + " accepted"), 1u) << answer.out;
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerC), faction);
+    const auto members = Devserver::FactionRecord(server.Store(), faction)->at("member_ids").as_array();
+    EXPECT_EQ(members.size(), 3u) << "C is a member";
 }
 
 } // namespace

@@ -17,7 +17,13 @@
 #include "factions/FactionChatTiles.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequestHelpController.h"
+#include "session/SessionManager.h"
+#include "support/TableRows.h"
 #include "social/ChatChannel.h"
 
 namespace {
@@ -253,6 +259,39 @@ TEST_F(ChatTile, AJoinRequestIsAnsweredOnlyByAMemberWhoMayAccept) {
     EXPECT_EQ(tile->m_Type, FactionMessageTileController::FactionMessageTileType::Request);
     EXPECT_FALSE(tile->yesButton->interactable()) << "no record of the requester, no faction";
     EXPECT_FALSE(tile->noButton->interactable());
+}
+
+TEST_F(ChatTile, AJoinRequestOpensToAnOfficerOnceTheApplicantsRecordArrives) {
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), R"([
+      {"RoleID": "Leader", "FactionRank": 1, "MemberAccept": true}, {"RoleID": "Recruit", "FactionRank": 2}])");
+    auto* sessions = Engine::GameObject::Create("sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.PlayerAlliance = std::make_shared<AllianceData>("Alpha", "AL", 0);
+    factions.PlayerAlliance->ID = "f1";
+    factions.PlayerAlliance->MemberIds = {"me"};
+    auto me = std::make_shared<AllianceUserData>("Me", "me", std::string("Leader"), 0, 0, 0, 0);
+    factions.AddAllianceUserData(me);
+
+    Show(Line(EType::Request, "c1", 0));
+    world.Step();
+    EXPECT_FALSE(tile->yesButton->interactable()) << "the request came before the applicant's record";
+    factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Cee", "c1", std::string("Recruit"), 0, 0, 0, 0));
+    world.Step();
+    EXPECT_TRUE(tile->yesButton->interactable());
+    EXPECT_TRUE(tile->noButton->interactable());
+
+    me->Role = "Recruit";
+    me->Rank = AllianceUserData::RoleToRank("Recruit");
+    world.Step();
+    EXPECT_FALSE(tile->yesButton->interactable()) << "a role that may not accept";
+
+    for (const char* id : {"me", "c1"}) {
+        factions.RemoveAllianceUserData(id);
+    }
+    factions.PlayerAlliance = std::make_shared<AllianceData>();
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
 }
 
 } // namespace

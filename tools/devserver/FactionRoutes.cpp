@@ -994,16 +994,19 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
          [](Context& c, const std::string& player, const Form&) {
              const auto faction = FactionRecord(c.store, FactionOf(c.store, player));
              JArray messages;
-             messages.emplace_back(Message(T::GET_PLAYER_ALLIANCE, 0,
-                                           {JValue(faction ? RecordText(c.store, *faction) : std::string()),
-                                            JValue(std::to_string(c.push.Now()))}));
-             // A member who was away hears of the help requests still open, as the others did,
-             // and one who may answer join requests gets the applicants' records.
+             // One who may answer join requests gets the applicants' records, as the officers
+             // who were there did.
              if (faction) {
                  if (const auto pending = Texts(*faction, "pending_join_user_ids");
                      !pending.empty() && Permits(c.options, *faction, player, "MemberAccept")) {
                      messages.emplace_back(ApplicantsMessage(c.store, *faction, pending));
                  }
+             }
+             messages.emplace_back(Message(T::GET_PLAYER_ALLIANCE, 0,
+                                           {JValue(faction ? RecordText(c.store, *faction) : std::string()),
+                                            JValue(std::to_string(c.push.Now()))}));
+             // A member who was away hears of the help requests still open, as the others did.
+             if (faction) {
                  for (auto& notice : OpenHelpMessages(c.options, c.store, TextOf(*faction, "syndicate_id"))) {
                      messages.emplace_back(std::move(notice));
                  }
