@@ -1,4 +1,5 @@
 #include "factions/FactionChatTiles.h"
+#include "factions/FactionPlayerProfileController.h"
 
 #include <algorithm>
 #include <string>
@@ -393,14 +394,12 @@ void FactionMessageTileController::OnClickWrestler() {
 
 void FactionMessageTileController::OnPlayerProfileClicked() {
     AllianceManager& factions = AllianceManager::Instance();
-    if (!data || !factions.PlayerAlliance->hasRealAllianceName() || !UIManager::HasInstance()) {
+    if (!data || !factions.PlayerAlliance->hasRealAllianceName()) {
         return;
     }
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add("user_data", factions.GetAllianceUserData(data->UDID()));
-    info->Add("alliance_data", factions.PlayerAlliance);
-    info->Add("is_request", data->type() == EType::Request);
-    UIManager::Instance()->QueuePush("frontEnd_player_profile", std::move(info));
+    // A join request's sender opens as an applicant, with Accept and Reject for those who may.
+    FactionPlayerProfileController::OpenPlayerProfile(data->UDID(), factions.PlayerAlliance,
+                                                      data->type() == EType::Request);
 }
 
 // ---- the announcement tile -----------------------------------------------------------------------
