@@ -31,6 +31,9 @@ using FactionLayouts::Action;
     Register<FactionMessageTileController>("OnClickReject", &FactionMessageTileController::OnClickReject);
     Register<FactionMessageTileController>("OnClickWrestler", &FactionMessageTileController::OnClickWrestler);
     Register<FactionMessageTileController>("OnPlayerProfileClicked", &FactionMessageTileController::OnPlayerProfileClicked);
+    Register<FactionMessageTileController>("OnClickChatMessage", &FactionMessageTileController::OnClickChatMessage);
+    Register<FactionMessageTileController>("OnClickSystemMessage", &FactionMessageTileController::OnClickSystemMessage);
+    Register<FactionMessageTileController>("OnClickInfo", &FactionMessageTileController::OnClickInfo);
     Register<FactionRequestHelpTile>("OnClick", &FactionRequestHelpTile::OnClick);
     Register<FactionRequestHelpController>("OnClickBack", &FactionRequestHelpController::OnClickBack);
     return true;
@@ -54,9 +57,13 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     Engine::Button* nameButton = MakeButton("UserName", chat->transform(), {-300, 26}, {320, 40}, "", &nameLabel);
     nameButton->onClick.AddPersistentListener(tile, "OnPlayerProfileClicked");
     tile->userName.Reset(nameLabel);
-    tile->MessageButton.Reset(nameButton);
     tile->timeStamp.Reset(BlankText("TimeStamp", chat->transform(), {340, 26}, {240, 36}, 22));
-    tile->message.Reset(BlankText("Message", chat->transform(), {-100, -18}, {720, 44}, 30));
+    // The line itself opens the context menu for its sender.
+    Engine::TextLabel* line = nullptr;
+    Engine::Button* lineButton = MakeButton("Message", chat->transform(), {-100, -18}, {720, 44}, "", &line);
+    lineButton->onClick.AddPersistentListener(tile, "OnClickChatMessage");
+    tile->message.Reset(line);
+    tile->MessageButton.Reset(lineButton);
     Engine::GameObject* buttons = Box("ChatButtons", chat->transform(), {330, -18}, {260, 50});
     tile->yesButton.Reset(Action("Accept", buttons->transform(), {-65, 0}, {120, 48}, "Accept", tile, "OnClickAccept"));
     tile->noButton.Reset(Action("Reject", buttons->transform(), {65, 0}, {120, 48}, "Reject", tile, "OnClickReject"));
@@ -65,7 +72,11 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     Engine::GameObject* system = Fill("SystemMessageObject", top);
     tile->systemMessageObject.Reset(system);
     tile->systemSprite.Reset(Paint(Box("SystemSprite", system->transform(), {-440, 0}, {30, 30}), Engine::Color::white()));
-    tile->systemMessage.Reset(BlankText("SystemMessage", system->transform(), {-40, 0}, {760, 44}, 28));
+    Engine::TextLabel* notice = nullptr;
+    Engine::Button* noticeButton = MakeButton("SystemMessage", system->transform(), {-40, 0}, {760, 44}, "", &notice);
+    noticeButton->onClick.AddPersistentListener(tile, "OnClickSystemMessage");
+    tile->systemMessage.Reset(notice);
+    tile->SystemMessageButton.Reset(noticeButton);
     tile->systemTimeStamp.Reset(BlankText("SystemTimeStamp", system->transform(), {380, 0}, {160, 36}, 22));
 
     Engine::GameObject* help = Fill("HelpObject", top);
@@ -81,6 +92,8 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     tile->factionTokenCount.Reset(BlankText("FactionTokenCount", help->transform(), {180, -20}, {120, 36}, 22));
     tile->helpButton.Reset(Action("Help", help->transform(), {380, 0}, {140, 60}, "Help", tile, "OnClickHelp"));
     tile->helpInfoText.Reset(BlankText("HelpInfo", help->transform(), {0, -60}, {10, 10}, 1));
+    Action("Info", help->transform(), {290, 26}, {44, 44}, "i", tile, "OnClickInfo");
+    tile->toolTipRoot.Reset(help);
     root->SetActive(false);
     return root;
 }

@@ -4,7 +4,8 @@
 // back, finds it in the faction chat and asks for help with the
 // injured racer; B helps once, paying one faction token, while A waits on the faction home and
 // sees the racer healed; a second help is refused and charges nothing; a restart of A finds the
-// racer healed and the request complete.
+// racer healed and the request complete. Then the faction takes requests only: C asks to join and B
+// writes again while A is away; A's badge counts both and A accepts C from the faction chat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
