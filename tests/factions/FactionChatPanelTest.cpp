@@ -9,6 +9,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtilsClock.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -292,6 +293,44 @@ TEST_F(ChatTile, AJoinRequestOpensToAnOfficerOnceTheApplicantsRecordArrives) {
     }
     factions.PlayerAlliance = std::make_shared<AllianceData>();
     TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
+}
+
+TEST_F(ChatTile, AnotherPlayersLineOffersViewBlockOrUnblockAndReportARequestOnlyTheView) {
+    ChatEntryInfo::isUserBlocked = [](const std::string& udid) { return udid == "bad"; };
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Mem", "m1", std::string("Recruit"), 0, 0, 0, 0));
+    std::vector<std::string> offered;
+    FactionMessageTileController::showContext = [&](Engine::Vector3 at, const std::vector<OrvCore::NewButtonContext>& buttons) {
+        EXPECT_GE(at.x, -4.0f);
+        EXPECT_LE(at.x, 4.0f);
+        for (const auto& b : buttons) {
+            offered.push_back(b.Title);
+        }
+    };
+    auto loc = [](const char* key) { return OrvCore::OrvLocalization::Get(key); };
+    const struct {
+        EType type;
+        const char* sender;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {EType::Chat, "me", {}},
+        {EType::Chat, "u2", {loc("!!BLOCK"), loc("!!REPORT")}},
+        {EType::Chat, "m1", {loc("!!BUTTON_VIEW"), loc("!!BLOCK"), loc("!!REPORT")}},
+        {EType::Chat, "bad", {loc("!!UNBLOCK"), loc("!!REPORT")}},
+        {EType::Request, "u2", {loc("!!BUTTON_VIEW")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sender);
+        offered.clear();
+        auto entry = Line(c.type, c.sender, 0);
+        entry->isUser = std::string(c.sender) == "me";
+        Show(entry);
+        tile->OnClickChatMessage();
+        EXPECT_EQ(offered, c.buttons);
+    }
+    FactionMessageTileController::showContext = nullptr;
+    ChatEntryInfo::isUserBlocked = nullptr;
+    factions.RemoveAllianceUserData("m1");
 }
 
 } // namespace
