@@ -4,8 +4,8 @@
 // back, finds it in the faction chat and asks for help with the
 // injured racer; B helps once, paying one faction token, while A waits on the faction home and
 // sees the racer healed; a second help is refused and charges nothing; a restart of A finds the
-// racer healed and the request complete. Then the faction takes requests only: C asks to join and B
-// writes again while A is away; A's badge counts both and A accepts C from the faction chat.
+// racer healed and the request complete. And, once the faction takes requests only, C asks to join
+// and B writes while A is away; A's badge counts both and A accepts C from the faction chat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,12 +138,31 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     EXPECT_EQ(requests[0].at("healed"), true);
     EXPECT_EQ(requests[0].at("helpers").as_array().size(), 1u);
 
-    // The faction now takes requests only. A third player asks to join, and B writes again, while
-    // A is away; A comes back, the bottom menu's badge counts what came, and A accepts C from the
-    // faction chat.
-    E2e::JourneyRun c("quillfen-fchat-c", 300);
+}
+
+TEST(FactionChatJourney, AJoinRequestCountedWhileTheOfficerIsAwayIsAcceptedFromTheChat) {
+    E2e::JourneyRun a("quillfen-fjoin-a", 300);
+    E2e::JourneyRun b("quillfen-fjoin-b", 300);
+    E2e::JourneyRun c("quillfen-fjoin-c", 300);
+    a.options.dataDir = FactionData(a.scratch.path(), a.options.clock->NowUnixSeconds());
+    b.options.dataDir = a.options.dataDir;
+    c.options.dataDir = a.options.dataDir;
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    const std::string playerB = b.FirstRun(server.Url());
     const std::string playerC = c.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(playerB.empty());
     ASSERT_FALSE(playerC.empty());
+    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt")).status, 0);
+    ASSERT_EQ(b.Play(server.Url(), E2e::JourneyRun::Script("faction-search.txt")).status, 0);
+    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    ASSERT_FALSE(faction.empty());
+    // A sees the faction home once, so what comes later is new to A.
+    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-chat.txt")).status, 0);
+
+    // The faction now takes requests only. C asks to join, and B writes, while A is away; A comes
+    // back, the bottom menu's badge counts both, and A accepts C from the faction chat.
     auto record = *Devserver::FactionRecord(server.Store(), faction);
     record["syndicate_recruitment_status"] = "request_only";
     server.Store().Put("faction/" + faction, Engine::Json::Write(Engine::Json::Value(record)));
