@@ -137,7 +137,6 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     EXPECT_EQ(requests[0].at("state"), "complete");
     EXPECT_EQ(requests[0].at("healed"), true);
     EXPECT_EQ(requests[0].at("helpers").as_array().size(), 1u);
-
 }
 
 TEST(FactionChatJourney, AJoinRequestCountedWhileTheOfficerIsAwayIsAcceptedFromTheChat) {
