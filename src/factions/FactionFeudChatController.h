@@ -1,5 +1,7 @@
 // The faction chat panel: one chat channel (the faction's room or the feud team's) shown as tiles
-// in the channel's order, an input line with "Send", jump buttons and a loading spinner. It filters
+// in the channel's order, a window of rows that scrolls by rows, an input line with "Send", jump
+// buttons (up to the nearest help or join request, down to the end) and a spinner while an older
+// page of the channel loads. It filters
 // what it shows: blocked senders, ended help requests, progress and removals, answered join
 // requests, feud notices past their time and, on the team channel, other teams' lines.
 #pragma once
@@ -30,6 +32,8 @@ public:
     std::vector<std::shared_ptr<FactionMessageTileData>> factionMessageTileList;
     bool firstChatRefresh = true;
     int jumpUpShown = -1, jumpDownShown = -1;
+    // The record in the window's first row; the window shows kVisibleRows from there.
+    std::size_t firstShownRow = 0;
 
     // The tile list's root and the tile templates (the message, the own message and the
     // announcement tile).
@@ -56,7 +60,18 @@ public:
     // The join request's tile of that user; whether one went.
     bool RemoveFactionMessageTile(ChatEntryInfo::EType type, const std::string& udid);
     void ClearFactionMessageTileList();
+    // The rows again; with jumpToEnd the window goes to the end (where > 0) or the start.
     void RefreshChatScroller(bool jumpToEnd, int where);
+
+    // Up: on the team channel to the start; else to the nearest help or join request above the
+    // first shown row, or, at the start, an older page of the channel. Back: to the end.
+    void JumpUp();
+    void JumpBack();
+    void UpdateJumpButtons();
+    // From start - 1 down to 0, the first help or join request; 0 when none.
+    int FindNextIndexToJumpTo(int start) const;
+    bool IsScrollerAtBottom() const;
+    void SetLoadingSpinnerActive(bool active);
 
     void OnClickSend();
     void SendChat(const std::string& text);
@@ -74,6 +89,8 @@ public:
 private:
     ChatChannel* Channel() const;
     void DropRecord(const ChatEntryInfo* entry);
+    std::size_t LastStart() const;
+    bool loadingOlder_ = false;
     Engine::SubscriptionToken clearToken_ = 0, addToken_ = 0, removeToken_ = 0, helpToken_ = 0, unblockToken_ = 0;
     ChatChannel* attached_ = nullptr;
     Engine::Ref<ChatChannelManager> attachedOwner_;

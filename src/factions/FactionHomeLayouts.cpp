@@ -26,6 +26,8 @@ using FactionLayouts::Action;
     Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
     Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
+    Register<FactionFeudChatController>("JumpUp", &FactionFeudChatController::JumpUp);
+    Register<FactionFeudChatController>("JumpBack", &FactionFeudChatController::JumpBack);
     Register<FactionMessageTileController>("OnClickHelp", &FactionMessageTileController::OnClickHelp);
     Register<FactionMessageTileController>("OnClickAccept", &FactionMessageTileController::OnClickAccept);
     Register<FactionMessageTileController>("OnClickReject", &FactionMessageTileController::OnClickReject);
@@ -125,8 +127,18 @@ FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 
     panel->chatInput->SetCharacterLimit(200);
     Action("Send", top, {360, -size.y / 2 + 60}, {200, 90}, "Send", panel, "OnClickSend");
     Engine::GameObject* spinner = Box("Spinner_Root", top, {0, 0}, {80, 80});
+    Paint(spinner, Engine::Color(1, 1, 1, 0.6f), "UI_Spinner");
     spinner->SetActive(false);
     panel->Spinner_Root.Reset(spinner);
+    // Up to the nearest request (or older lines), back down to the newest.
+    Engine::GameObject* up =
+        Action("JumpUp", top, {size.x / 2 - 70, size.y / 2 - 30}, {110, 50}, "Up", panel, "JumpUp")->gameObject();
+    up->SetActive(false);
+    panel->JumpToButton.Reset(up);
+    Engine::GameObject* down =
+        Action("JumpBack", top, {size.x / 2 - 70, -size.y / 2 + 130}, {110, 50}, "Down", panel, "JumpBack")->gameObject();
+    down->SetActive(false);
+    panel->JumpBackButton.Reset(down);
     panel->messageTemplate.Reset(MessageTile("MessageTile", top, false));
     panel->selfTemplate.Reset(MessageTile("MessageTileSelf", top, true));
     panel->achievementTemplate.Reset(AchievementTile(top));

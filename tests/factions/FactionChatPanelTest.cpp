@@ -119,6 +119,40 @@ TEST_F(ChatPanel, TheFactionRoomShowsWhatIsOpenAndAnsweredRequestsLeave) {
         << "the request is gone once full";
 }
 
+TEST_F(ChatPanel, TheWindowJumpsUpToTheNearestRequestAndFollowsNewLinesOnlyAtItsEnd) {
+    FactionChatChannel& room = *chats->FactionChannel();
+    room.isStartReached = true;
+    for (int i = 0; i < 12; ++i) {
+        const bool request = i == 2 || i == 7;
+        room.AddChatEntry(Line(request ? EType::Request : EType::Chat, request ? "c" + std::to_string(i) : "u2", 100 + i));
+    }
+    auto* up = Engine::GameObject::Create("up");
+    auto* down = Engine::GameObject::Create("down");
+    panel->JumpToButton.Reset(up);
+    panel->JumpBackButton.Reset(down);
+    panel->SetChannelType(ChatChannelType::FACTION);
+    auto state = [&] {
+        return std::to_string(panel->firstShownRow) + (up->activeSelf() ? " up" : "") + (down->activeSelf() ? " down" : "");
+    };
+    EXPECT_EQ(state(), "7 up") << "the newest five rows first";
+    panel->JumpUp();
+    EXPECT_EQ(state(), "2 up down") << "the request above the first row, not the one in it";
+    panel->JumpUp();
+    EXPECT_EQ(state(), "0 down") << "no request above: the start";
+
+    room.AddChatEntry(Line(EType::Chat, "u2", 200));
+    EXPECT_EQ(state(), "0 down") << "a reader of older lines stays where they are";
+    panel->JumpBack();
+    EXPECT_EQ(state(), "8 up");
+    room.AddChatEntry(Line(EType::Chat, "u2", 201));
+    EXPECT_EQ(state(), "9 up") << "at the end, the list follows";
+    panel->JumpUp();
+    auto own = Line(EType::Chat, "me", 202);
+    own->isUser = true;
+    room.AddChatEntry(own);
+    EXPECT_EQ(state(), "10 up") << "an own line always goes to the end";
+}
+
 TEST_F(ChatPanel, TheTeamChannelShowsTheOwnTeamsLinesOnly) {
     ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
     for (const char* id : {"t1", "t2", ""}) {
