@@ -372,16 +372,19 @@ void FactionFeudChatController::JumpUp() {
         std::optional<std::int64_t> start, end;
         channel->GetStartEndTimes(start, end);
         Engine::Ref<FactionFeudChatController> self(this);
+        // Set before asking: an answer may come back at once.
+        loadingOlder_ = true;
         SetLoadingSpinnerActive(true);
-        loadingOlder_ = channel->LoadMoreChatMessages(-1, start.value_or(-1), channel->loadMoreMessageCount(),
-                                                      [self](bool, int, int) {
-                                                          if (self) {
-                                                              self->loadingOlder_ = false;
-                                                              self->SetLoadingSpinnerActive(false);
-                                                              self->UpdateJumpButtons();
-                                                          }
-                                                      });
-        if (!loadingOlder_) {
+        const bool asked = channel->LoadMoreChatMessages(-1, start.value_or(-1), channel->loadMoreMessageCount(),
+                                                         [self](bool, int, int) {
+                                                             if (self) {
+                                                                 self->loadingOlder_ = false;
+                                                                 self->SetLoadingSpinnerActive(false);
+                                                                 self->UpdateJumpButtons();
+                                                             }
+                                                         });
+        if (!asked) {
+            loadingOlder_ = false;
             SetLoadingSpinnerActive(false);
         }
         return;
