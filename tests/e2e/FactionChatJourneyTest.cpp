@@ -72,6 +72,19 @@ long long InjuredAt(Testing::TestDevserver& server, const Devserver::ServerOptio
     return -1;
 }
 
+// A founds "Alpha Racers" (faction-create.txt) and B finds and joins it (faction-search.txt); the
+// faction's id, empty when a run failed.
+std::string FoundAndJoin(Testing::TestDevserver& server, E2e::JourneyRun& a, const std::string& playerA,
+                         E2e::JourneyRun& b, const std::string& playerB) {
+    const E2e::RunResult created = a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt"));
+    EXPECT_EQ(created.status, 0) << created.out;
+    const E2e::RunResult joined = b.Play(server.Url(), E2e::JourneyRun::Script("faction-search.txt"));
+    EXPECT_EQ(joined.status, 0) << joined.out;
+    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
+    return created.status == 0 && joined.status == 0 ? faction : std::string();
+}
+
 TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     E2e::JourneyRun a("quillfen-fchat-a", 300);
     E2e::JourneyRun b("quillfen-fchat-b", 300);
@@ -82,11 +95,8 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     const std::string playerB = b.FirstRun(server.Url());
     ASSERT_FALSE(playerA.empty());
     ASSERT_FALSE(playerB.empty());
-    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt")).status, 0);
-    ASSERT_EQ(b.Play(server.Url(), E2e::JourneyRun::Script("faction-search.txt")).status, 0);
-    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    const std::string faction = FoundAndJoin(server, a, playerA, b, playerB);
     ASSERT_FALSE(faction.empty());
-    ASSERT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
 
     const E2e::RunResult chat = b.Play(server.Url(), E2e::JourneyRun::Script("faction-chat.txt"));
     ASSERT_EQ(chat.status, 0) << chat.out;
@@ -153,9 +163,7 @@ TEST(FactionChatJourney, AJoinRequestCountedWhileTheOfficerIsAwayIsAcceptedFromT
     ASSERT_FALSE(playerA.empty());
     ASSERT_FALSE(playerB.empty());
     ASSERT_FALSE(playerC.empty());
-    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt")).status, 0);
-    ASSERT_EQ(b.Play(server.Url(), E2e::JourneyRun::Script("faction-search.txt")).status, 0);
-    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    const std::string faction = FoundAndJoin(server, a, playerA, b, playerB);
     ASSERT_FALSE(faction.empty());
     // A sees the faction home once, so what comes later is new to A.
     ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-chat.txt")).status, 0);
