@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicExtensions.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -92,6 +93,24 @@ void FactionFeudChatController::SetChannelType(ChatChannelType type) {
     }
     firstChatRefresh = true;
     ReloadFactionMessageTileList();
+}
+
+void FactionFeudChatController::Show() {
+    if (showChatPopupTween) {
+        showChatPopupTween->Play();
+    }
+    if (expandSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(expandSound);
+    }
+}
+
+void FactionFeudChatController::Hide() {
+    if (hideChatPopupTween) {
+        hideChatPopupTween->Play();
+    }
+    if (collapseSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(collapseSound);
+    }
 }
 
 void FactionFeudChatController::Start() {

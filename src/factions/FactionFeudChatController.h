@@ -17,6 +17,7 @@
 #include "social/ChatChannel.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class InputField;
 class TextLabel;
@@ -41,6 +42,9 @@ public:
     Engine::Ref<Engine::GameObject> Spinner_Root, JumpToButton, JumpBackButton;
     Engine::Ref<Engine::InputField> chatInput;
     Engine::Ref<Engine::TextLabel> val_ChatTitle;
+    // The feud hub's chat popup opening and closing.
+    Engine::Ref<UITweenController> showChatPopupTween, hideChatPopupTween;
+    std::shared_ptr<Engine::AudioClip> expandSound, collapseSound;
 
     // The own team's id on the team channel (the feud manager's unless set).
     static inline std::function<std::string()> currentTeamId;
@@ -53,6 +57,9 @@ public:
     void OnDestroy() override;
     void Activate();
     void Deactivate();
+    // The popup's tween and sound, each when set.
+    void Show();
+    void Hide();
 
     void ReloadFactionMessageTileList();
     // Whether the entry got a tile; where < 0 puts it at the top (an older page).
