@@ -19,6 +19,7 @@
 #include "factions/FactionLayouts.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/lists/UIUtils.h"
@@ -57,6 +58,11 @@ bool FeudTimeAhead(const ChatEntryInfo& entry) {
     }
     const float now = float(OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc()));
     return float(when) > now;
+}
+
+// A player under a chat ban sends nothing; the ban's own notice says why.
+bool ChatBlocked() {
+    return UserSuspensionManager::HasInstance() && UserSuspensionManager::Instance()->BlockChatAccessIfRequested();
 }
 
 } // namespace
@@ -126,6 +132,12 @@ void FactionFeudChatController::OnEnable() {
 
 void FactionFeudChatController::OnDisable() {
     Deactivate();
+}
+
+void FactionFeudChatController::Update() {
+    if (chatInput && chatCurrentText && chatCurrentText->text() != chatInput->text()) {
+        chatCurrentText->SetText(chatInput->text());
+    }
 }
 
 void FactionFeudChatController::OnDestroy() {
@@ -483,7 +495,7 @@ bool FactionFeudChatController::ValidateChatInput(char32_t character) {
 }
 
 void FactionFeudChatController::OnClickSend() {
-    if (!chatInput || !MyFaction().hasRealAllianceName()) {
+    if (ChatBlocked() || !chatInput || !MyFaction().hasRealAllianceName()) {
         return;
     }
     std::string text = chatInput->text();
@@ -503,7 +515,7 @@ void FactionFeudChatController::OnClickSend() {
 void FactionFeudChatController::SendChat(const std::string& text) {
     ChatChannel* channel = Channel();
     const AllianceData& mine = MyFaction();
-    if (!channel || !mine.hasRealAllianceName()) {
+    if (ChatBlocked() || !channel || !mine.hasRealAllianceName()) {
         return;
     }
     ChatEntryInfo entry;

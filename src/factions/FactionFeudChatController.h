@@ -42,6 +42,8 @@ public:
     Engine::Ref<Engine::GameObject> Spinner_Root, JumpToButton, JumpBackButton;
     Engine::Ref<Engine::InputField> chatInput;
     Engine::Ref<Engine::TextLabel> val_ChatTitle;
+    // A text that repeats the input line as it is typed (when the layout has one).
+    Engine::Ref<Engine::TextLabel> chatCurrentText;
     // The feud hub's chat popup opening and closing.
     Engine::Ref<UITweenController> showChatPopupTween, hideChatPopupTween;
     std::shared_ptr<Engine::AudioClip> expandSound, collapseSound;
@@ -55,6 +57,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
     void Activate();
     void Deactivate();
     // The popup's tween and sound, each when set.

@@ -11,6 +11,7 @@
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionRequestHelpController.h"
+#include "roster/RosterLayouts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
@@ -36,7 +37,6 @@ using FactionLayouts::Action;
     Register<FactionMessageTileController>("OnClickChatMessage", &FactionMessageTileController::OnClickChatMessage);
     Register<FactionMessageTileController>("OnClickSystemMessage", &FactionMessageTileController::OnClickSystemMessage);
     Register<FactionMessageTileController>("OnClickInfo", &FactionMessageTileController::OnClickInfo);
-    Register<FactionRequestHelpTile>("OnClick", &FactionRequestHelpTile::OnClick);
     Register<FactionRequestHelpController>("OnClickBack", &FactionRequestHelpController::OnClickBack);
     return true;
 }();
@@ -177,15 +177,15 @@ Engine::GameObject* BuildRequestHelp() {
     Engine::Transform* top = content->transform();
     screen->mPIPAvailability.Reset(BlankText("Availability", top, {0, 460}, {800, 50}, 28));
     Engine::GameObject* list = Box("Racers", top, {0, -40}, {860, 860});
-    list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(10);
+    auto* grid = list->AddComponent<Engine::GridLayoutGroup>();
+    grid->SetCellSize({170, 230});
+    grid->SetSpacing({20, 20});
     screen->listRoot.Reset(list);
-    Engine::TextLabel* name = nullptr;
-    Engine::Button* tile = MakeButton("RacerTile", top, {0, 0}, {800, 110}, "", &name);
-    auto* racer = tile->gameObject()->AddComponent<FactionRequestHelpTile>();
-    racer->nameText.Reset(name);
-    tile->onClick.AddPersistentListener(racer, "OnClick");
-    tile->gameObject()->SetActive(false);
-    screen->tileTemplate.Reset(tile->gameObject());
+    // Each racer on the roster's own card.
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(top, false);
+    card->SetActive(false);
+    screen->tileTemplate.Reset(card);
     return root;
 }
 

@@ -10,7 +10,9 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -23,7 +25,10 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequestHelpController.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/UserSuspensionManager.h"
+#include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
 #include "social/ChatChannel.h"
 
@@ -164,6 +169,48 @@ TEST_F(ChatPanel, TheTeamChannelShowsTheOwnTeamsLinesOnly) {
     FactionFeudChatController::currentTeamId = [] { return std::string(); };
     panel->ReloadFactionMessageTileList();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"FactionFeud_Chat from"})) << "no team: only lines without one";
+}
+
+TEST_F(ChatPanel, ALineGoesOutTrimmedOnlyFromAMemberWithoutAChatBanAndOtherwiseStaysInTheInput) {
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    Engine::GameObject::Create("bans")->AddComponent<UserSuspensionManager>();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.PlayerDataLoaded = true;
+    player.UserBanStatus = BanType::ChatOnly;
+    player.UserBannedUntil = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600);
+    auto member = std::make_shared<AllianceData>();
+    member->ID = "f1";
+    member->Name = "Alpha Racers";
+    auto* input = Engine::GameObject::Create("input")->AddComponent<Engine::InputField>();
+    auto* mirror = Engine::GameObject::Create("mirror")->AddComponent<Engine::Text>();
+    panel->chatInput.Reset(input);
+    panel->chatCurrentText.Reset(mirror);
+    AllianceManager::Instance().PlayerAlliance = member;
+    panel->SetChannelType(ChatChannelType::FACTION);
+    const auto banNotices = [] { return OrvCore::QFAssetBundleDownloader::Instance()->Messages().size(); };
+    const struct {
+        const char* typed;
+        bool member, banned;
+        const char* left;
+        std::size_t notices;
+    } cases[] = {
+        {"  hello  ", true, false, "", 0},
+        {" \t ", true, false, " \t ", 0},
+        {"hello", true, true, "hello", 1},
+        {"hello", false, false, "hello", 0},
+    };
+    for (const auto& c : cases) {
+        player.UserBanned = c.banned;
+        AllianceManager::Instance().PlayerAlliance = c.member ? member : std::make_shared<AllianceData>();
+        input->SetText(c.typed);
+        world.Step();
+        EXPECT_EQ(mirror->text(), c.typed) << "the mirror follows the input";
+        const std::size_t before = banNotices();
+        panel->OnClickSend();
+        EXPECT_EQ(input->text(), c.left) << "typed '" << c.typed << "' member " << c.member << " banned " << c.banned;
+        EXPECT_EQ(banNotices() - before, c.notices);
+    }
+    AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
 }
 
 TEST(ChatTiles, ATileChoosesItsTemplateAndSlidesInOnlyWhenFresh) {
