@@ -1,13 +1,18 @@
 #include "factions/FactionChatTiles.h"
+#include "factions/FactionPlayerProfileController.h"
 
 #include <algorithm>
 #include <string>
 
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -21,7 +26,9 @@
 #include "factions/FactionRequests.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatScreen.h"
 #include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/ToastController.h"
@@ -224,6 +231,9 @@ void FactionMessageTileController::UpdateImpl() {
     SetText(m_Type == Variant::Help ? helpTimeStamp : m_Type == Variant::System ? systemTimeStamp : timeStamp, ago);
     if (m_Type == Variant::Help) {
         SetText(factionTokenCount, "1/" + std::to_string(FactionTokens()));
+    } else if (m_Type == Variant::Request) {
+        // The applicant's record may come after the request itself.
+        RefreshRequestButtons();
     }
 }
 
@@ -257,9 +267,13 @@ void FactionMessageTileController::PopulateHelp() {
         helpProgressBar->SetFillAmount(request->progressMax < 1 ? 0.0f
                                                                 : float(request->progressCurrent) / float(request->progressMax));
     }
+    SetText(helpInfoText, HelpDescription());
+}
+
+std::string FactionMessageTileController::HelpDescription() const {
     std::string info = OrvCore::OrvLocalization::Get("!!HELP_REQUEST_MESSAGE_DESC");
-    Replace(info, "<requested_user_name>", data->username());
-    SetText(helpInfoText, info);
+    Replace(info, "<requested_user_name>", data ? data->username() : std::string());
+    return info;
 }
 
 bool FactionMessageTileController::MayAnswerRequest() const {
@@ -277,6 +291,10 @@ void FactionMessageTileController::PopulateRequest() {
     SetVariant(Variant::Request);
     SetText(userName, data->username());
     SetText(message, data->message());
+    RefreshRequestButtons();
+}
+
+void FactionMessageTileController::RefreshRequestButtons() {
     const bool may = !data->isFromPlayer() && MayAnswerRequest();
     for (const auto& button : {yesButton, noButton}) {
         if (button) {
@@ -288,6 +306,10 @@ void FactionMessageTileController::PopulateRequest() {
 void FactionMessageTileController::PopulateSystem() {
     SetVariant(Variant::System);
     SetText(systemMessage, data->message());
+    if (SystemMessageButton) {
+        SystemMessageButton->SetInteractable(data->type() != EType::System &&
+                                             AllianceManager::Instance().GetAllianceUserData(data->UDID()) != nullptr);
+    }
     if (systemSprite) {
         const bool positive = data->polarity() == ChatEntryInfo::PolarityType::Positive;
         systemSprite->SetColor(positive ? kGood : kBad);
@@ -372,6 +394,81 @@ void FactionMessageTileController::Answer(bool accept) {
         });
 }
 
+OrvCore::NewButtonContext FactionMessageTileController::CreateViewButtonContext() {
+    Engine::Ref<FactionMessageTileController> self(this);
+    return {OrvCore::OrvLocalization::Get("!!BUTTON_VIEW"),
+            [self] {
+                if (self) {
+                    self->OnPlayerProfileClicked();
+                }
+            },
+            OrvCore::ButtonColor::Green};
+}
+
+Engine::Vector3 FactionMessageTileController::GetButtonPosition() const {
+    const Engine::Vector3 screen = Engine::Input::touchCount() > 0
+                                       ? Engine::Vector3(Engine::Input::GetTouch(0).position.x,
+                                                         Engine::Input::GetTouch(0).position.y, 0)
+                                       : Engine::Input::mousePosition();
+    Engine::Camera* camera = Engine::Camera::main();
+    Engine::Vector3 world = camera ? camera->ScreenToWorldPoint(screen) : screen;
+    world.x = std::clamp(world.x, -4.0f, 4.0f);
+    world.y += 0.2f;
+    world.z = transform()->position().z;
+    return world;
+}
+
+void FactionMessageTileController::ShowContext(const std::vector<OrvCore::NewButtonContext>& buttons) const {
+    if (buttons.empty()) {
+        return;
+    }
+    if (showContext) {
+        showContext(GetButtonPosition(), buttons);
+    } else if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowNewContext(GetButtonPosition(), buttons);
+    }
+}
+
+void FactionMessageTileController::OnClickChatMessage() {
+    if (!data || data->isFromPlayer()) {
+        return;
+    }
+    std::vector<OrvCore::NewButtonContext> buttons;
+    if (m_Type == Variant::Request || m_Type == Variant::Help) {
+        buttons.push_back(CreateViewButtonContext());
+    } else if (m_Type == Variant::Chat && !UserSuspensionManager::PlayerBannedFromChat()) {
+        if (AllianceManager::Instance().GetAllianceUserData(data->UDID())) {
+            buttons.push_back(CreateViewButtonContext());
+        }
+        const std::shared_ptr<ChatEntryInfo> entry = data->chatInfo;
+        if (ChatEntryInfo::IsUserBlocked(entry->UDID)) {
+            buttons.push_back({OrvCore::OrvLocalization::Get("!!UNBLOCK"),
+                               [udid = entry->UDID] { ChatActions::Unblock(udid); }, OrvCore::ButtonColor::Orange});
+        } else {
+            buttons.push_back({OrvCore::OrvLocalization::Get("!!BLOCK"), [entry] { ChatActions::Block(entry); },
+                               OrvCore::ButtonColor::Red});
+        }
+        buttons.push_back({OrvCore::OrvLocalization::Get("!!REPORT"), [entry] { ChatActions::Report(entry); },
+                           OrvCore::ButtonColor::Red});
+    }
+    ShowContext(buttons);
+}
+
+void FactionMessageTileController::OnClickSystemMessage() {
+    if (data && AllianceManager::Instance().GetAllianceUserData(data->UDID())) {
+        ShowContext({CreateViewButtonContext()});
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
+void FactionMessageTileController::OnClickInfo() {
+    // The tool tip service is placed with the front end; without it there is nothing to show.
+    if (data && UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig,
+                                              HelpDescription());
+    }
+}
+
 void FactionMessageTileController::OnClickWrestler() {
     const auto request = data ? data->help() : nullptr;
     if (!request || !request->isUser || !UIManager::HasInstance()) {
@@ -386,14 +483,12 @@ void FactionMessageTileController::OnClickWrestler() {
 
 void FactionMessageTileController::OnPlayerProfileClicked() {
     AllianceManager& factions = AllianceManager::Instance();
-    if (!data || !factions.PlayerAlliance->hasRealAllianceName() || !UIManager::HasInstance()) {
+    if (!data || !factions.PlayerAlliance->hasRealAllianceName()) {
         return;
     }
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add("user_data", factions.GetAllianceUserData(data->UDID()));
-    info->Add("alliance_data", factions.PlayerAlliance);
-    info->Add("is_request", data->type() == EType::Request);
-    UIManager::Instance()->QueuePush("frontEnd_player_profile", std::move(info));
+    // A join request's sender opens as an applicant, with Accept and Reject for those who may.
+    FactionPlayerProfileController::OpenPlayerProfile(data->UDID(), factions.PlayerAlliance,
+                                                      data->type() == EType::Request);
 }
 
 // ---- the announcement tile -----------------------------------------------------------------------
@@ -423,13 +518,23 @@ void FactionAchievementTileController::UpdateImpl() {
     SetText(timeStamp, data->timeAgo());
 }
 
-bool FactionAchievementTileController::ShowPortrait(const std::string& ssid) {
+bool FactionAchievementTileController::ShowPortrait(const std::string& ssid, bool loadWhenMissing) {
     const CharacterData* row = CharacterRow(ssid);
     UIUtils::SetShown(portrait, row != nullptr);
-    if (row && portrait && SharedSpritesHolder::HasInstance()) {
-        portrait->SetSprite(SharedSpritesHolder::Instance()->GetWrestlerPortrait(row->PortraitTexture()));
+    if (!row || !portrait) {
+        return row != nullptr;
     }
-    return row != nullptr;
+    auto sprite = SharedSpritesHolder::HasInstance()
+                      ? SharedSpritesHolder::Instance()->GetWrestlerPortrait(row->PortraitTexture())
+                      : nullptr;
+    if (sprite || !loadWhenMissing) {
+        portrait->SetSprite(std::move(sprite));
+    } else if (OrvCore::OrvResourceManager::HasInstance()) {
+        // Portraits outside the shared set come as loose textures.
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            kPortraitFolder + row->PortraitTexture(), portrait.Get(), {}, {}, false, true, {}, 0.25f);
+    }
+    return true;
 }
 
 void FactionAchievementTileController::PopulateMilestone() {
@@ -464,7 +569,7 @@ void FactionAchievementTileController::PopulateMilestone() {
         milestoneIcon->SetSprite(icon);
     }
     UIUtils::SetShown(milestoneIcon, roster && icon != nullptr);
-    if (!roster && ShowPortrait(ssid)) {
+    if (!roster && ShowPortrait(ssid, true)) {
         UIUtils::SetShown(milestoneIcon, false);
     } else if (roster) {
         UIUtils::SetShown(portrait, false);
@@ -486,7 +591,7 @@ void FactionAchievementTileController::PopulateTrainerBuild() {
     SetText(message, data->message());
     const auto* build = dynamic_cast<const TrainerBuildsChatEntry*>(data->chatInfo.get());
     if (portrait) {
-        ShowPortrait(build ? build->SSID : std::string());
+        ShowPortrait(build ? build->SSID : std::string(), false);
     }
     UIUtils::SetShown(milestoneIcon, false);
 }

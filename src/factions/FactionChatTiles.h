@@ -13,6 +13,8 @@
 #include "engine/objects/Object.h"
 #include "social/AllianceHelpEntries.h"
 #include "social/ChatEntryInfo.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
@@ -85,6 +87,7 @@ public:
     // The notice part.
     Engine::Ref<Engine::GameObject> systemMessageObject;
     Engine::Ref<Engine::TextLabel> systemMessage, systemTimeStamp;
+    Engine::Ref<Engine::Button> SystemMessageButton;
     Engine::Ref<Engine::Image> systemSprite;
     // The help part.
     Engine::Ref<Engine::GameObject> helpObject;
@@ -92,6 +95,12 @@ public:
         helpWrestlerName;
     Engine::Ref<Engine::Image> helpProgressBar;
     Engine::Ref<Engine::Button> helpButton;
+    // The help description's tool tip.
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<Engine::GameObject> toolTipRoot;
+    // Opens the buttons of the context menu; the popup service's unless a test sets it.
+    static inline std::function<void(Engine::Vector3 position, const std::vector<OrvCore::NewButtonContext>&)>
+        showContext;
 
     void Start() override;
     void OnDestroy() override;
@@ -102,6 +111,14 @@ public:
     void OnClickReject();
     void OnClickWrestler();
     void OnPlayerProfileClicked();
+    // Another player's line: view, block or unblock, report; a request or help tile: view only.
+    void OnClickChatMessage();
+    // A notice about a member: view.
+    void OnClickSystemMessage();
+    void OnClickInfo();
+    OrvCore::NewButtonContext CreateViewButtonContext();
+    // Beside the finger, kept within the screen's sides.
+    Engine::Vector3 GetButtonPosition() const;
 
     // The owned faction tokens.
     static int FactionTokens();
@@ -111,6 +128,9 @@ private:
     void PopulateChat();
     void PopulateHelp();
     void PopulateRequest();
+    void RefreshRequestButtons();
+    void ShowContext(const std::vector<OrvCore::NewButtonContext>& buttons) const;
+    std::string HelpDescription() const;
     void PopulateSystem();
     void AcceptHelpWithFactionToken();
     void Answer(bool accept);
@@ -133,6 +153,8 @@ private:
     void PopulateMilestone();
     void PopulateFeudNotice();
     void PopulateTrainerBuild();
-    // Shows the portrait of the character row, hidden when there is none; whether it showed.
-    bool ShowPortrait(const std::string& ssid);
+    static constexpr const char* kPortraitFolder = "UI/Wrestlers/";
+    // Shows the portrait of the character row, hidden when there is none; whether it showed. A
+    // portrait the shared set lacks is loaded on demand when asked.
+    bool ShowPortrait(const std::string& ssid, bool loadWhenMissing);
 };

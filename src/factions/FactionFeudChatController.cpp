@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicExtensions.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -18,6 +19,7 @@
 #include "factions/FactionLayouts.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/lists/UIUtils.h"
@@ -58,6 +60,11 @@ bool FeudTimeAhead(const ChatEntryInfo& entry) {
     return float(when) > now;
 }
 
+// A player under a chat ban sends nothing; the ban's own notice says why.
+bool ChatBlocked() {
+    return UserSuspensionManager::HasInstance() && UserSuspensionManager::Instance()->BlockChatAccessIfRequested();
+}
+
 } // namespace
 
 ChatChannel* FactionFeudChatController::Channel() const {
@@ -94,6 +101,24 @@ void FactionFeudChatController::SetChannelType(ChatChannelType type) {
     ReloadFactionMessageTileList();
 }
 
+void FactionFeudChatController::Show() {
+    if (showChatPopupTween) {
+        showChatPopupTween->Play();
+    }
+    if (expandSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(expandSound);
+    }
+}
+
+void FactionFeudChatController::Hide() {
+    if (hideChatPopupTween) {
+        hideChatPopupTween->Play();
+    }
+    if (collapseSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(collapseSound);
+    }
+}
+
 void FactionFeudChatController::Start() {
     started_ = true;
     Activate();
@@ -107,6 +132,12 @@ void FactionFeudChatController::OnEnable() {
 
 void FactionFeudChatController::OnDisable() {
     Deactivate();
+}
+
+void FactionFeudChatController::Update() {
+    if (chatInput && chatCurrentText && chatCurrentText->text() != chatInput->text()) {
+        chatCurrentText->SetText(chatInput->text());
+    }
 }
 
 void FactionFeudChatController::OnDestroy() {
@@ -165,6 +196,9 @@ void FactionFeudChatController::ClearFactionMessageTileList() {
 }
 
 void FactionFeudChatController::ReloadFactionMessageTileList() {
+    // The window keeps its first record where it can, also when older lines come in above it.
+    const ChatEntryInfo* anchor =
+        firstShownRow < factionMessageTileList.size() ? factionMessageTileList[firstShownRow]->chatInfo.get() : nullptr;
     ClearFactionMessageTileList();
     ChatChannel* channel = Channel();
     if (!channel) {
@@ -173,6 +207,11 @@ void FactionFeudChatController::ReloadFactionMessageTileList() {
     }
     for (const auto& entry : channel->chatEntries) {
         AddFactionMessageTile(entry, 1);
+    }
+    for (std::size_t i = 0; anchor && i < factionMessageTileList.size(); ++i) {
+        if (factionMessageTileList[i]->chatInfo.get() == anchor) {
+            firstShownRow = i;
+        }
     }
     RefreshChatScroller(firstChatRefresh, 1);
     firstChatRefresh = false;
@@ -283,16 +322,28 @@ bool FactionFeudChatController::AnyMessageTileTweenPlaying() const {
     return std::any_of(tiles.begin(), tiles.end(), [](const auto* t) { return t->AnyTweenPlaying(); });
 }
 
-void FactionFeudChatController::RefreshChatScroller(bool, int) {
+std::size_t FactionFeudChatController::LastStart() const {
+    return factionMessageTileList.size() > kVisibleRows ? factionMessageTileList.size() - kVisibleRows : 0;
+}
+
+bool FactionFeudChatController::IsScrollerAtBottom() const {
+    return firstShownRow >= LastStart();
+}
+
+void FactionFeudChatController::RefreshChatScroller(bool jumpToEnd, int where) {
+    if (jumpToEnd) {
+        firstShownRow = where > 0 ? LastStart() : 0;
+    }
+    firstShownRow = std::min(firstShownRow, LastStart());
+    UpdateJumpButtons();
     if (!listRoot) {
         return;
     }
     // The rows again from the records, in their order.
     FactionLayouts::ClearRows(listRoot.Get());
     Engine::Ref<FactionFeudChatController> self(this);
-    // The newest rows that fit, the list sitting at its end.
-    const std::size_t first = factionMessageTileList.size() > kVisibleRows ? factionMessageTileList.size() - kVisibleRows : 0;
-    for (std::size_t i = first; i < factionMessageTileList.size(); ++i) {
+    const std::size_t end = std::min(factionMessageTileList.size(), firstShownRow + kVisibleRows);
+    for (std::size_t i = firstShownRow; i < end; ++i) {
         const auto& record = factionMessageTileList[i];
         const std::string name = record->TemplateName();
         Engine::GameObject* source = name == FactionMessageTileData::kSelfTemplate ? selfTemplate.Get()
@@ -322,9 +373,81 @@ void FactionFeudChatController::OnAllianceChatAdd(ChatChannel::Entry entry, int 
         ReloadFactionMessageTileList();
         return;
     }
+    // A reader of older lines stays where they are; an own line, or a list at its end, follows.
+    const bool atBottom = IsScrollerAtBottom();
     if (AddFactionMessageTile(entry, where)) {
-        RefreshChatScroller(entry->isUser && where == 1, where);
+        RefreshChatScroller((entry->isUser && where == 1) || atBottom, 1);
     }
+}
+
+int FactionFeudChatController::FindNextIndexToJumpTo(int start) const {
+    for (int i = std::min(start, int(factionMessageTileList.size())) - 1; i >= 0; --i) {
+        const EType type = factionMessageTileList[std::size_t(i)]->type();
+        if (type == EType::AllianceHelp || type == EType::Request) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void FactionFeudChatController::JumpUp() {
+    if (factionMessageTileList.empty()) {
+        return;
+    }
+    if (firstShownRow == 0) {
+        // At the start: the page before it, when the channel has one.
+        ChatChannel* channel = Channel();
+        if (!channel || loadingOlder_ || !channel->ShouldLoadMoreChatMessages(-1)) {
+            return;
+        }
+        std::optional<std::int64_t> start, end;
+        channel->GetStartEndTimes(start, end);
+        Engine::Ref<FactionFeudChatController> self(this);
+        // Set before asking: an answer may come back at once.
+        loadingOlder_ = true;
+        SetLoadingSpinnerActive(true);
+        const bool asked = channel->LoadMoreChatMessages(-1, start.value_or(-1), channel->loadMoreMessageCount(),
+                                                         [self](bool, int, int) {
+                                                             if (self) {
+                                                                 self->loadingOlder_ = false;
+                                                                 self->SetLoadingSpinnerActive(false);
+                                                                 self->UpdateJumpButtons();
+                                                             }
+                                                         });
+        if (!asked) {
+            loadingOlder_ = false;
+            SetLoadingSpinnerActive(false);
+        }
+        return;
+    }
+    firstShownRow = channelType == ChatChannelType::FACTION_FEUD ? 0 : std::size_t(FindNextIndexToJumpTo(int(firstShownRow)));
+    RefreshChatScroller(false, 1);
+}
+
+void FactionFeudChatController::JumpBack() {
+    RefreshChatScroller(true, 1);
+}
+
+void FactionFeudChatController::UpdateJumpButtons() {
+    // Up also leads to the older lines the channel has not loaded yet.
+    const ChatChannel* channel = Channel();
+    const int up = firstShownRow > 0 || (!factionMessageTileList.empty() && channel && !loadingOlder_ &&
+                                         channel->ShouldLoadMoreChatMessages(-1))
+                       ? 1
+                       : 0;
+    const int down = IsScrollerAtBottom() ? 0 : 1;
+    if (up != jumpUpShown) {
+        jumpUpShown = up;
+        UIUtils::SetShown(JumpToButton, up == 1);
+    }
+    if (down != jumpDownShown) {
+        jumpDownShown = down;
+        UIUtils::SetShown(JumpBackButton, down == 1);
+    }
+}
+
+void FactionFeudChatController::SetLoadingSpinnerActive(bool active) {
+    UIUtils::SetShown(Spinner_Root, active);
 }
 
 void FactionFeudChatController::OnAllianceChatRemove(int where) {
@@ -372,7 +495,7 @@ bool FactionFeudChatController::ValidateChatInput(char32_t character) {
 }
 
 void FactionFeudChatController::OnClickSend() {
-    if (!chatInput || !MyFaction().hasRealAllianceName()) {
+    if (ChatBlocked() || !chatInput || !MyFaction().hasRealAllianceName()) {
         return;
     }
     std::string text = chatInput->text();
@@ -392,7 +515,7 @@ void FactionFeudChatController::OnClickSend() {
 void FactionFeudChatController::SendChat(const std::string& text) {
     ChatChannel* channel = Channel();
     const AllianceData& mine = MyFaction();
-    if (!channel || !mine.hasRealAllianceName()) {
+    if (ChatBlocked() || !channel || !mine.hasRealAllianceName()) {
         return;
     }
     ChatEntryInfo entry;

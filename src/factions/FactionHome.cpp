@@ -26,6 +26,8 @@
 #include "factions/FactionRequestHelpController.h"
 #include "factions/FactionRequests.h"
 #include "core/ScenicExtensions.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
@@ -316,14 +318,18 @@ void FactionRequestHelpController::Populate() {
         return;
     }
     FactionLayouts::ClearRows(listRoot.Get());
+    Engine::Ref<FactionRequestHelpController> self(this);
     for (const auto& character : mSSList) {
         Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tileTemplate.Get());
         go->SetActive(true);
-        if (auto* tile = go->GetComponent<FactionRequestHelpTile>()) {
-            tile->character = character;
-            if (tile->nameText) {
-                tile->nameText->SetText(character->Name());
-            }
+        if (auto* card = go->GetComponent<WrestlerTileScript>()) {
+            card->OnClickCallback = [self](WrestlerTileScript* tapped) {
+                if (self) {
+                    self->OnPortraitClicked(tapped);
+                }
+            };
+            card->TileMode = WrestlerTileMode::RosterInventory;
+            card->Populate(character, false);
         }
         Engine::Journey::Log("faction help offer " + character->Form->ID() + " \"" + character->Name() + "\"");
     }
@@ -343,20 +349,16 @@ void FactionRequestHelpController::Update() {
     }
 }
 
-void FactionRequestHelpTile::OnClick() {
-    if (UIManager* screens = Screens()) {
-        if (auto* popup = dynamic_cast<FactionRequestHelpController*>(screens->TopScreen())) {
-            popup->OnPortraitClicked(character);
-        }
-    }
-}
-
-void FactionRequestHelpController::OnPortraitClicked(const std::shared_ptr<CharacterItem>& character) {
+void FactionRequestHelpController::OnPortraitClicked(WrestlerTileScript* tile) {
     OrvCore::KQMultiplayer* bus = Bus();
+    const std::shared_ptr<CharacterItem> character = tile ? tile->Wrestler : nullptr;
     if (!character || !character->Form || !bus) {
         return;
     }
     Engine::Debug::Log("Heal Request - requested");
+    if (clickSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+    }
     const std::string id = character->Form->ID();
     Engine::Ref<FactionRequestHelpController> self(this);
     const bool sent = bus->SendHealRequest(character, [self, id](bool success, const Engine::Json::Object*) {
@@ -385,27 +387,38 @@ void FactionRequestHelpController::OnClickBack() {
     }
 }
 
-Engine::GameObject* FactionRequestHelpController::GetInjuredSS(int index) {
-    if (index < 0 || index >= int(mSSList.size())) {
+namespace {
+
+// The racer card under the list that shows that character, when there is one; cards of an
+// earlier fill wait inactive for their removal and do not count.
+WrestlerTileScript* CardShowing(Engine::GameObject* list, const std::string& id) {
+    if (!list) {
         return nullptr;
     }
-    tut_ss_id = mSSList[std::size_t(index)]->Form->ID();
-    if (!listRoot) {
-        return nullptr;
-    }
-    Engine::Transform* list = listRoot->transform();
-    for (int i = 0; i < list->childCount(); ++i) {
-        auto* tile = list->GetChild(i)->gameObject()->GetComponent<FactionRequestHelpTile>();
-        if (tile && tile->character && tile->character->Form && tile->character->Form->ID() == tut_ss_id) {
-            return tile->gameObject();
+    Engine::Transform* cards = list->transform();
+    for (int i = 0; i < cards->childCount(); ++i) {
+        Engine::GameObject* go = cards->GetChild(i)->gameObject();
+        auto* card = go->activeSelf() ? go->GetComponent<WrestlerTileScript>() : nullptr;
+        if (card && card->Wrestler && card->Wrestler->Form && card->Wrestler->Form->ID() == id) {
+            return card;
         }
     }
     return nullptr;
 }
 
+} // namespace
+
+Engine::GameObject* FactionRequestHelpController::GetInjuredSS(int index) {
+    if (index < 0 || index >= int(mSSList.size())) {
+        return nullptr;
+    }
+    tut_ss_id = mSSList[std::size_t(index)]->Form->ID();
+    WrestlerTileScript* card = CardShowing(listRoot.Get(), tut_ss_id);
+    return card ? card->gameObject() : nullptr;
+}
+
 bool FactionRequestHelpController::IsTUT_SS_StillInjured() const {
-    return std::any_of(mSSList.begin(), mSSList.end(),
-                       [this](const auto& c) { return c->Form && c->Form->ID() == tut_ss_id; });
+    return CardShowing(listRoot.Get(), tut_ss_id) != nullptr;
 }
 
 // ---- the screens with nothing to show ------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionRequestHelpController.h"
+#include "roster/RosterLayouts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
@@ -26,12 +27,16 @@ using FactionLayouts::Action;
     Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
     Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
+    Register<FactionFeudChatController>("JumpUp", &FactionFeudChatController::JumpUp);
+    Register<FactionFeudChatController>("JumpBack", &FactionFeudChatController::JumpBack);
     Register<FactionMessageTileController>("OnClickHelp", &FactionMessageTileController::OnClickHelp);
     Register<FactionMessageTileController>("OnClickAccept", &FactionMessageTileController::OnClickAccept);
     Register<FactionMessageTileController>("OnClickReject", &FactionMessageTileController::OnClickReject);
     Register<FactionMessageTileController>("OnClickWrestler", &FactionMessageTileController::OnClickWrestler);
     Register<FactionMessageTileController>("OnPlayerProfileClicked", &FactionMessageTileController::OnPlayerProfileClicked);
-    Register<FactionRequestHelpTile>("OnClick", &FactionRequestHelpTile::OnClick);
+    Register<FactionMessageTileController>("OnClickChatMessage", &FactionMessageTileController::OnClickChatMessage);
+    Register<FactionMessageTileController>("OnClickSystemMessage", &FactionMessageTileController::OnClickSystemMessage);
+    Register<FactionMessageTileController>("OnClickInfo", &FactionMessageTileController::OnClickInfo);
     Register<FactionRequestHelpController>("OnClickBack", &FactionRequestHelpController::OnClickBack);
     return true;
 }();
@@ -54,9 +59,13 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     Engine::Button* nameButton = MakeButton("UserName", chat->transform(), {-300, 26}, {320, 40}, "", &nameLabel);
     nameButton->onClick.AddPersistentListener(tile, "OnPlayerProfileClicked");
     tile->userName.Reset(nameLabel);
-    tile->MessageButton.Reset(nameButton);
     tile->timeStamp.Reset(BlankText("TimeStamp", chat->transform(), {340, 26}, {240, 36}, 22));
-    tile->message.Reset(BlankText("Message", chat->transform(), {-100, -18}, {720, 44}, 30));
+    // The line itself opens the context menu for its sender.
+    Engine::TextLabel* line = nullptr;
+    Engine::Button* lineButton = MakeButton("Message", chat->transform(), {-100, -18}, {720, 44}, "", &line);
+    lineButton->onClick.AddPersistentListener(tile, "OnClickChatMessage");
+    tile->message.Reset(line);
+    tile->MessageButton.Reset(lineButton);
     Engine::GameObject* buttons = Box("ChatButtons", chat->transform(), {330, -18}, {260, 50});
     tile->yesButton.Reset(Action("Accept", buttons->transform(), {-65, 0}, {120, 48}, "Accept", tile, "OnClickAccept"));
     tile->noButton.Reset(Action("Reject", buttons->transform(), {65, 0}, {120, 48}, "Reject", tile, "OnClickReject"));
@@ -65,7 +74,11 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     Engine::GameObject* system = Fill("SystemMessageObject", top);
     tile->systemMessageObject.Reset(system);
     tile->systemSprite.Reset(Paint(Box("SystemSprite", system->transform(), {-440, 0}, {30, 30}), Engine::Color::white()));
-    tile->systemMessage.Reset(BlankText("SystemMessage", system->transform(), {-40, 0}, {760, 44}, 28));
+    Engine::TextLabel* notice = nullptr;
+    Engine::Button* noticeButton = MakeButton("SystemMessage", system->transform(), {-40, 0}, {760, 44}, "", &notice);
+    noticeButton->onClick.AddPersistentListener(tile, "OnClickSystemMessage");
+    tile->systemMessage.Reset(notice);
+    tile->SystemMessageButton.Reset(noticeButton);
     tile->systemTimeStamp.Reset(BlankText("SystemTimeStamp", system->transform(), {380, 0}, {160, 36}, 22));
 
     Engine::GameObject* help = Fill("HelpObject", top);
@@ -81,6 +94,8 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     tile->factionTokenCount.Reset(BlankText("FactionTokenCount", help->transform(), {180, -20}, {120, 36}, 22));
     tile->helpButton.Reset(Action("Help", help->transform(), {380, 0}, {140, 60}, "Help", tile, "OnClickHelp"));
     tile->helpInfoText.Reset(BlankText("HelpInfo", help->transform(), {0, -60}, {10, 10}, 1));
+    Action("Info", help->transform(), {290, 26}, {44, 44}, "i", tile, "OnClickInfo");
+    tile->toolTipRoot.Reset(help);
     root->SetActive(false);
     return root;
 }
@@ -112,8 +127,18 @@ FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 
     panel->chatInput->SetCharacterLimit(200);
     Action("Send", top, {360, -size.y / 2 + 60}, {200, 90}, "Send", panel, "OnClickSend");
     Engine::GameObject* spinner = Box("Spinner_Root", top, {0, 0}, {80, 80});
+    Paint(spinner, Engine::Color(1, 1, 1, 0.6f), "UI_Spinner");
     spinner->SetActive(false);
     panel->Spinner_Root.Reset(spinner);
+    // Up to the nearest request (or older lines), back down to the newest.
+    Engine::GameObject* up =
+        Action("JumpUp", top, {size.x / 2 - 70, size.y / 2 - 30}, {110, 50}, "Up", panel, "JumpUp")->gameObject();
+    up->SetActive(false);
+    panel->JumpToButton.Reset(up);
+    Engine::GameObject* down =
+        Action("JumpBack", top, {size.x / 2 - 70, -size.y / 2 + 130}, {110, 50}, "Down", panel, "JumpBack")->gameObject();
+    down->SetActive(false);
+    panel->JumpBackButton.Reset(down);
     panel->messageTemplate.Reset(MessageTile("MessageTile", top, false));
     panel->selfTemplate.Reset(MessageTile("MessageTileSelf", top, true));
     panel->achievementTemplate.Reset(AchievementTile(top));
@@ -152,15 +177,15 @@ Engine::GameObject* BuildRequestHelp() {
     Engine::Transform* top = content->transform();
     screen->mPIPAvailability.Reset(BlankText("Availability", top, {0, 460}, {800, 50}, 28));
     Engine::GameObject* list = Box("Racers", top, {0, -40}, {860, 860});
-    list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(10);
+    auto* grid = list->AddComponent<Engine::GridLayoutGroup>();
+    grid->SetCellSize({170, 230});
+    grid->SetSpacing({20, 20});
     screen->listRoot.Reset(list);
-    Engine::TextLabel* name = nullptr;
-    Engine::Button* tile = MakeButton("RacerTile", top, {0, 0}, {800, 110}, "", &name);
-    auto* racer = tile->gameObject()->AddComponent<FactionRequestHelpTile>();
-    racer->nameText.Reset(name);
-    tile->onClick.AddPersistentListener(racer, "OnClick");
-    tile->gameObject()->SetActive(false);
-    screen->tileTemplate.Reset(tile->gameObject());
+    // Each racer on the roster's own card.
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(top, false);
+    card->SetActive(false);
+    screen->tileTemplate.Reset(card);
     return root;
 }
 

@@ -1,6 +1,6 @@
 // The request-help popup "frontEnd_faction_ss_heal_request": the player's injured characters that
 // are in no fight card or feud lineup and have no open request, strongest first, with the free
-// help slots; a tap on one asks the faction for help with it.
+// help slots; a tap on one's racer card asks the faction for help with it.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,26 +11,22 @@
 #include "ui/popups/PopupContentScreen.h"
 
 class CharacterItem;
+class WrestlerTileScript;
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class TextLabel;
 } // namespace Engine
-
-// One listed character and its portrait button.
-class FactionRequestHelpTile : public Engine::Behaviour {
-public:
-    std::shared_ptr<CharacterItem> character;
-    Engine::Ref<Engine::TextLabel> nameText;
-    void OnClick();
-};
 
 class FactionRequestHelpController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_faction_ss_heal_request";
     static constexpr const char* kTemplatePath = "UI/Popups/FactionRequestHelp";
 
+    // The list and its cell, a racer card.
     Engine::Ref<Engine::GameObject> listRoot, tileTemplate;
     Engine::Ref<Engine::TextLabel> mPIPAvailability;
+    std::shared_ptr<Engine::AudioClip> clickSound;
     std::vector<std::shared_ptr<CharacterItem>> mSSList;
     bool bListRefresh = false;
     std::string tut_ss_id;
@@ -44,10 +40,10 @@ public:
     void Update() override;
     void Populate();
     void UpdatePIP();
-    void OnPortraitClicked(const std::shared_ptr<CharacterItem>& character);
+    void OnPortraitClicked(WrestlerTileScript* tile);
     void OnClickBack();
-    // The tutorial's hooks: the tile of the character at index (null beyond the list) and
-    // whether that character is still listed.
+    // The tutorial's hooks: the card of the character at index (null beyond the list) and
+    // whether a card still shows that character.
     Engine::GameObject* GetInjuredSS(int index);
     bool IsTUT_SS_StillInjured() const;
 };

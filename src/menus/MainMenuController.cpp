@@ -20,6 +20,7 @@
 #include "content/audio/OrvMusicController.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Time.h"
@@ -31,6 +32,8 @@
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/loading/LoadingScreenController.h"
@@ -675,6 +678,31 @@ void MainMenuController::OnClickMail() {
         return;
     }
     MailMainController::Open();
+}
+
+void MainMenuController::OnClickAllianceHelp() {
+    if (TutorialController::IsAnyTutorialActive()) {
+        return;
+    }
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::Alliance)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Alliance);
+        }
+        return;
+    }
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    if (mine && mine->hasRealAllianceName()) {
+        if (DeepLinkManager::HasInstance()) {
+            DeepLinkManager::Instance()->JumpToAllianceChat();
+            DeepLinkManager::Instance()->StartDeepLinkJump(false);
+        }
+        return;
+    }
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!ALLIANCE_JOIN_PROMPT_TITLE"),
+            OrvCore::OrvLocalization::Get("!!ALLIANCE_JOIN_PROMPT_MESSAGE"));
+    }
 }
 
 void MainMenuController::OnClickDailyReward() {

@@ -127,6 +127,8 @@ public:
     void OnClickMissions();
     // Opens the mail screen on the tab its unread rewards ask for.
     void OnClickMail();
+    // The faction's chat for a member; the locked notice, or the prompt to join one, otherwise.
+    void OnClickAllianceHelp();
     // The mail button shows while the mailbox menu is open; each focused frame.
     void UpdateMailButton();
     // The roster hub on its boosted racers.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,8 +33,13 @@ protected:
             server->Store().Put(std::string("token:") + p, std::string("t-") + p);
         }
     }
-    // The first message of the reply of player p ("p1".."p3").
+    // The last message of the reply of player p ("p1".."p5").
     Array As(const std::string& p, const std::string& path, std::map<std::string, std::string> form) {
+        const Array all = All(p, path, std::move(form));
+        return all.empty() ? Array() : all.back().as_array();
+    }
+    // Every message of the reply, in order.
+    Array All(const std::string& p, const std::string& path, std::map<std::string, std::string> form) {
         const std::string nonce = "N" + p.substr(1);
         form["signature"] = Devserver::FormSignature(form, nonce, secret);
         httplib::Headers headers{{"Cookie", "qf_session=" + nonce}};
@@ -44,8 +50,7 @@ protected:
         if (!reply || !reply->is_object() || !reply->as_object().contains("data")) {
             return Array();
         }
-        const auto& data = reply->as_object().at("data").as_array();
-        return data.empty() ? Array() : data.back().as_array();
+        return reply->as_object().at("data").as_array();
     }
     static int Code(const Array& message) { return message.size() > 1 ? int(message[1].as_int64()) : 1; }
     std::string Create(const std::string& p, const std::string& name, const std::string& status = "open") {
@@ -441,6 +446,47 @@ TEST_F(FactionRoutes, AMassMessageIsMailedToTheOtherMembersFromARoleThatMaySendO
     EXPECT_EQ(mailsFrom("p3", "p1"), 1);
     EXPECT_EQ(mailsFrom("p1", "p1"), 0) << "the sender gets no copy";
     EXPECT_EQ(mailsFrom("p1", "p2") + mailsFrom("p3", "p2"), 0) << "the refused message reached no one";
+}
+
+// An officer's client needs an applicant's record to offer Accept and Reject: the faction's
+// channel carries it with the request, and an officer who was away gets it with the faction.
+TEST_F(FactionRoutes, ApplicantsRecordsReachThoseWhoMayAcceptThem) {
+    const std::string f = Create("p1", "Gate", "request_only");
+    ASSERT_EQ(Code(As("p2", "/kq_syndicate/join_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "j"}})),
+              OrvCore::Number(E::SYNDICATENOTOPEN));
+    server->Store().Put("display_name_of_player/p3", "Cee");
+    const std::int64_t before = server->Server().GetPush().Now();
+    ASSERT_EQ(Code(As("p3", "/kq_syndicate/apply_to_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "a"}})), 0);
+
+    auto applicants = [](const Array& message) {
+        std::vector<std::string> out;
+        for (const auto& r : Engine::Json::Parse(message.at(2).as_string()).as_array()) {
+            out.push_back(std::string(r.at("id").as_string()) + " " + std::string(r.at("name").as_string()) +
+                          (r.as_object().contains("role") ? " member" : ""));
+        }
+        return out;
+    };
+    const auto pushed = server->Server().GetPush().Read({f}, before, std::chrono::milliseconds(0)).first;
+    std::vector<std::string> records;
+    for (const auto& entry : pushed) {
+        const auto message = Engine::Json::Parse(entry.text).as_array();
+        if (message.at(0) == OrvCore::Number(T::APPLICANT_USER_DATA)) {
+            records = applicants(message);
+        }
+    }
+    EXPECT_EQ(records, std::vector<std::string>{"p3 Cee"}) << "an applicant has no role yet";
+
+    // The leader reads the faction: the applicant's record comes first. A recruit gets none.
+    const Array leader = All("p1", "/kq_syndicate/get_player_syndicate/", {{"unique_nonce", "g1"}});
+    ASSERT_EQ(leader.size(), 2u);
+    EXPECT_EQ(leader[0].at(0), OrvCore::Number(T::APPLICANT_USER_DATA));
+    EXPECT_EQ(applicants(leader[0].as_array()), std::vector<std::string>{"p3 Cee"});
+    EXPECT_EQ(leader[1].at(0), OrvCore::Number(T::GET_PLAYER_ALLIANCE));
+    ASSERT_EQ(Code(As("p4", "/kq_syndicate/apply_to_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "a4"}})), 0);
+    ASSERT_EQ(Code(As("p1", "/kq_syndicate/approve_application/", {{"target_user_id", "p4"}, {"unique_nonce", "ok"}})), 0);
+    const Array recruit = All("p4", "/kq_syndicate/get_player_syndicate/", {{"unique_nonce", "g2"}});
+    ASSERT_EQ(recruit.size(), 1u) << "a recruit may not accept";
+    EXPECT_EQ(recruit[0].at(0), OrvCore::Number(T::GET_PLAYER_ALLIANCE));
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 // back, finds it in the faction chat and asks for help with the
 // injured racer; B helps once, paying one faction token, while A waits on the faction home and
 // sees the racer healed; a second help is refused and charges nothing; a restart of A finds the
-// racer healed and the request complete.
+// racer healed and the request complete. And, once the faction takes requests only, C asks to join
+// and B writes while A is away; A's badge counts what came and A accepts C from the faction chat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -69,6 +72,19 @@ long long InjuredAt(Testing::TestDevserver& server, const Devserver::ServerOptio
     return -1;
 }
 
+// A founds "Alpha Racers" (faction-create.txt) and B finds and joins it (faction-search.txt); the
+// faction's id, empty when a run failed.
+std::string FoundAndJoin(Testing::TestDevserver& server, E2e::JourneyRun& a, const std::string& playerA,
+                         E2e::JourneyRun& b, const std::string& playerB) {
+    const E2e::RunResult created = a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt"));
+    EXPECT_EQ(created.status, 0) << created.out;
+    const E2e::RunResult joined = b.Play(server.Url(), E2e::JourneyRun::Script("faction-search.txt"));
+    EXPECT_EQ(joined.status, 0) << joined.out;
+    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
+    return created.status == 0 && joined.status == 0 ? faction : std::string();
+}
+
 TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     E2e::JourneyRun a("quillfen-fchat-a", 300);
     E2e::JourneyRun b("quillfen-fchat-b", 300);
@@ -79,11 +95,8 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     const std::string playerB = b.FirstRun(server.Url());
     ASSERT_FALSE(playerA.empty());
     ASSERT_FALSE(playerB.empty());
-    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt")).status, 0);
-    ASSERT_EQ(b.Play(server.Url(), E2e::JourneyRun::Script("faction-search.txt")).status, 0);
-    const std::string faction = Devserver::FactionOf(server.Store(), playerA);
+    const std::string faction = FoundAndJoin(server, a, playerA, b, playerB);
     ASSERT_FALSE(faction.empty());
-    ASSERT_EQ(Devserver::FactionOf(server.Store(), playerB), faction);
 
     const E2e::RunResult chat = b.Play(server.Url(), E2e::JourneyRun::Script("faction-chat.txt"));
     ASSERT_EQ(chat.status, 0) << chat.out;
@@ -134,6 +147,54 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
     EXPECT_EQ(requests[0].at("state"), "complete");
     EXPECT_EQ(requests[0].at("healed"), true);
     EXPECT_EQ(requests[0].at("helpers").as_array().size(), 1u);
+}
+
+TEST(FactionChatJourney, AJoinRequestCountedWhileTheOfficerIsAwayIsAcceptedFromTheChat) {
+    E2e::JourneyRun a("quillfen-fjoin-a", 300);
+    E2e::JourneyRun b("quillfen-fjoin-b", 300);
+    E2e::JourneyRun c("quillfen-fjoin-c", 300);
+    a.options.dataDir = FactionData(a.scratch.path(), a.options.clock->NowUnixSeconds());
+    b.options.dataDir = a.options.dataDir;
+    c.options.dataDir = a.options.dataDir;
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    const std::string playerB = b.FirstRun(server.Url());
+    const std::string playerC = c.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(playerB.empty());
+    ASSERT_FALSE(playerC.empty());
+    const std::string faction = FoundAndJoin(server, a, playerA, b, playerB);
+    ASSERT_FALSE(faction.empty());
+    // A sees the faction home once, so what comes later is new to A.
+    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-chat.txt")).status, 0);
+
+    // The faction now takes requests only. C asks to join, and B writes, while A is away; A comes
+    // back, the bottom menu's badge counts what came, and A accepts C from the faction chat.
+    auto record = *Devserver::FactionRecord(server.Store(), faction);
+    record["syndicate_recruitment_status"] = "request_only";
+    server.Store().Put("faction/" + faction, Engine::Json::Write(Engine::Json::Value(record)));
+    const E2e::RunResult apply = c.Play(server.Url(), E2e::JourneyRun::Script("faction-ask.txt"));
+    ASSERT_EQ(apply.status, 0) << apply.out;
+    const E2e::RunResult again = b.Play(server.Url(), E2e::JourneyRun::Script("faction-chat.txt"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    const E2e::RunResult answer = a.Play(server.Url(), Filled(a, "faction-request.txt", {{"{applicant}", playerC}}));
+    ASSERT_EQ(answer.status, 0) << answer.out;
+    const auto answerLines = Testing::SplitLines(answer.out);
+    const std::size_t back = IndexOf(answerLines, "faction home Alpha Racers members 2");
+    ASSERT_LT(back, answerLines.size()) << answer.out;
+    int counted = 0;
+    for (std::size_t i = 0; i < back; ++i) {
+        int chat = 0, help = 0;
+        if (std::sscanf(answerLines[i].c_str(), "faction badge chat %d help %d", &chat, &help) == 2) {
+            counted = std::max(counted, chat);
+        }
+    }
+    EXPECT_GE(counted, 1) << "what came while A was away, counted while A is at home\n" << answer.out;
+    EXPECT_LT(IndexOf(answerLines, "faction chat Request " + playerC), answerLines.size());
+    EXPECT_EQ(CountOf(answerLines, "faction request " + playerC + " accepted"), 1u) << answer.out;
+    EXPECT_EQ(Devserver::FactionOf(server.Store(), playerC), faction);
+    const auto members = Devserver::FactionRecord(server.Store(), faction)->at("member_ids").as_array();
+    EXPECT_EQ(members.size(), 3u) << "C is a member";
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtilsClock.h"
+#include "core/data/OrvLocalization.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -17,7 +20,16 @@
 #include "factions/FactionChatTiles.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequestHelpController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/UserSuspensionManager.h"
+#include "session/player/QFPlayerData.h"
+#include "support/TableRows.h"
 #include "social/ChatChannel.h"
 
 namespace {
@@ -112,6 +124,40 @@ TEST_F(ChatPanel, TheFactionRoomShowsWhatIsOpenAndAnsweredRequestsLeave) {
         << "the request is gone once full";
 }
 
+TEST_F(ChatPanel, TheWindowJumpsUpToTheNearestRequestAndFollowsNewLinesOnlyAtItsEnd) {
+    FactionChatChannel& room = *chats->FactionChannel();
+    room.isStartReached = true;
+    for (int i = 0; i < 12; ++i) {
+        const bool request = i == 2 || i == 7;
+        room.AddChatEntry(Line(request ? EType::Request : EType::Chat, request ? "c" + std::to_string(i) : "u2", 100 + i));
+    }
+    auto* up = Engine::GameObject::Create("up");
+    auto* down = Engine::GameObject::Create("down");
+    panel->JumpToButton.Reset(up);
+    panel->JumpBackButton.Reset(down);
+    panel->SetChannelType(ChatChannelType::FACTION);
+    auto state = [&] {
+        return std::to_string(panel->firstShownRow) + (up->activeSelf() ? " up" : "") + (down->activeSelf() ? " down" : "");
+    };
+    EXPECT_EQ(state(), "7 up") << "the newest five rows first";
+    panel->JumpUp();
+    EXPECT_EQ(state(), "2 up down") << "the request above the first row, not the one in it";
+    panel->JumpUp();
+    EXPECT_EQ(state(), "0 down") << "no request above: the start";
+
+    room.AddChatEntry(Line(EType::Chat, "u2", 200));
+    EXPECT_EQ(state(), "0 down") << "a reader of older lines stays where they are";
+    panel->JumpBack();
+    EXPECT_EQ(state(), "8 up");
+    room.AddChatEntry(Line(EType::Chat, "u2", 201));
+    EXPECT_EQ(state(), "9 up") << "at the end, the list follows";
+    panel->JumpUp();
+    auto own = Line(EType::Chat, "me", 202);
+    own->isUser = true;
+    room.AddChatEntry(own);
+    EXPECT_EQ(state(), "10 up") << "an own line always goes to the end";
+}
+
 TEST_F(ChatPanel, TheTeamChannelShowsTheOwnTeamsLinesOnly) {
     ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
     for (const char* id : {"t1", "t2", ""}) {
@@ -123,6 +169,48 @@ TEST_F(ChatPanel, TheTeamChannelShowsTheOwnTeamsLinesOnly) {
     FactionFeudChatController::currentTeamId = [] { return std::string(); };
     panel->ReloadFactionMessageTileList();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"FactionFeud_Chat from"})) << "no team: only lines without one";
+}
+
+TEST_F(ChatPanel, ALineGoesOutTrimmedOnlyFromAMemberWithoutAChatBanAndOtherwiseStaysInTheInput) {
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    Engine::GameObject::Create("bans")->AddComponent<UserSuspensionManager>();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.PlayerDataLoaded = true;
+    player.UserBanStatus = BanType::ChatOnly;
+    player.UserBannedUntil = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600);
+    auto member = std::make_shared<AllianceData>();
+    member->ID = "f1";
+    member->Name = "Alpha Racers";
+    auto* input = Engine::GameObject::Create("input")->AddComponent<Engine::InputField>();
+    auto* mirror = Engine::GameObject::Create("mirror")->AddComponent<Engine::Text>();
+    panel->chatInput.Reset(input);
+    panel->chatCurrentText.Reset(mirror);
+    AllianceManager::Instance().PlayerAlliance = member;
+    panel->SetChannelType(ChatChannelType::FACTION);
+    const auto banNotices = [] { return OrvCore::QFAssetBundleDownloader::Instance()->Messages().size(); };
+    const struct {
+        const char* typed;
+        bool member, banned;
+        const char* left;
+        std::size_t notices;
+    } cases[] = {
+        {"  hello  ", true, false, "", 0},
+        {" \t ", true, false, " \t ", 0},
+        {"hello", true, true, "hello", 1},
+        {"hello", false, false, "hello", 0},
+    };
+    for (const auto& c : cases) {
+        player.UserBanned = c.banned;
+        AllianceManager::Instance().PlayerAlliance = c.member ? member : std::make_shared<AllianceData>();
+        input->SetText(c.typed);
+        world.Step();
+        EXPECT_EQ(mirror->text(), c.typed) << "the mirror follows the input";
+        const std::size_t before = banNotices();
+        panel->OnClickSend();
+        EXPECT_EQ(input->text(), c.left) << "typed '" << c.typed << "' member " << c.member << " banned " << c.banned;
+        EXPECT_EQ(banNotices() - before, c.notices);
+    }
+    AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
 }
 
 TEST(ChatTiles, ATileChoosesItsTemplateAndSlidesInOnlyWhenFresh) {
@@ -253,6 +341,77 @@ TEST_F(ChatTile, AJoinRequestIsAnsweredOnlyByAMemberWhoMayAccept) {
     EXPECT_EQ(tile->m_Type, FactionMessageTileController::FactionMessageTileType::Request);
     EXPECT_FALSE(tile->yesButton->interactable()) << "no record of the requester, no faction";
     EXPECT_FALSE(tile->noButton->interactable());
+}
+
+TEST_F(ChatTile, AJoinRequestOpensToAnOfficerOnceTheApplicantsRecordArrives) {
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), R"([
+      {"RoleID": "Leader", "FactionRank": 1, "MemberAccept": true}, {"RoleID": "Recruit", "FactionRank": 2}])");
+    auto* sessions = Engine::GameObject::Create("sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.PlayerAlliance = std::make_shared<AllianceData>("Alpha", "AL", 0);
+    factions.PlayerAlliance->ID = "f1";
+    factions.PlayerAlliance->MemberIds = {"me"};
+    auto me = std::make_shared<AllianceUserData>("Me", "me", std::string("Leader"), 0, 0, 0, 0);
+    factions.AddAllianceUserData(me);
+
+    Show(Line(EType::Request, "c1", 0));
+    world.Step();
+    EXPECT_FALSE(tile->yesButton->interactable()) << "the request came before the applicant's record";
+    factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Cee", "c1", std::string("Recruit"), 0, 0, 0, 0));
+    world.Step();
+    EXPECT_TRUE(tile->yesButton->interactable());
+    EXPECT_TRUE(tile->noButton->interactable());
+
+    me->Role = "Recruit";
+    me->Rank = AllianceUserData::RoleToRank("Recruit");
+    world.Step();
+    EXPECT_FALSE(tile->yesButton->interactable()) << "a role that may not accept";
+
+    for (const char* id : {"me", "c1"}) {
+        factions.RemoveAllianceUserData(id);
+    }
+    factions.PlayerAlliance = std::make_shared<AllianceData>();
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
+}
+
+TEST_F(ChatTile, AnotherPlayersLineOffersViewBlockOrUnblockAndReportARequestOnlyTheView) {
+    ChatEntryInfo::isUserBlocked = [](const std::string& udid) { return udid == "bad"; };
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Mem", "m1", std::string("Recruit"), 0, 0, 0, 0));
+    std::vector<std::string> offered;
+    FactionMessageTileController::showContext = [&](Engine::Vector3 at, const std::vector<OrvCore::NewButtonContext>& buttons) {
+        EXPECT_GE(at.x, -4.0f);
+        EXPECT_LE(at.x, 4.0f);
+        for (const auto& b : buttons) {
+            offered.push_back(b.Title);
+        }
+    };
+    auto loc = [](const char* key) { return OrvCore::OrvLocalization::Get(key); };
+    const struct {
+        EType type;
+        const char* sender;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {EType::Chat, "me", {}},
+        {EType::Chat, "u2", {loc("!!BLOCK"), loc("!!REPORT")}},
+        {EType::Chat, "m1", {loc("!!BUTTON_VIEW"), loc("!!BLOCK"), loc("!!REPORT")}},
+        {EType::Chat, "bad", {loc("!!UNBLOCK"), loc("!!REPORT")}},
+        {EType::Request, "u2", {loc("!!BUTTON_VIEW")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sender);
+        offered.clear();
+        auto entry = Line(c.type, c.sender, 0);
+        entry->isUser = std::string(c.sender) == "me";
+        Show(entry);
+        tile->OnClickChatMessage();
+        EXPECT_EQ(offered, c.buttons);
+    }
+    FactionMessageTileController::showContext = nullptr;
+    ChatEntryInfo::isUserBlocked = nullptr;
+    factions.RemoveAllianceUserData("m1");
 }
 
 } // namespace

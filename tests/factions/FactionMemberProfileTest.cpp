@@ -19,6 +19,9 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionPlayerProfileController.h"
 #include "factions/FactionPlayerProfileSlots.h"
+#include "factions/FactionChatTiles.h"
+#include "core/RJUtilsClock.h"
+#include "engine/objects/GameObject.h"
 #include "factions/FactionRosterController.h"
 #include "session/SessionManager.h"
 #include "support/TableRows.h"
@@ -226,6 +229,40 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     for (const auto& c : statuses) {
         EXPECT_STREQ(FactionDetailsController::StatusKey(c.status), c.key) << c.status;
     }
+}
+
+TEST_F(FactionMemberProfile, ANameInTheFactionChatOpensTheSendersProfileAndAJoinRequestsAsAnApplicant) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("probe_home");
+    FactionLayouts::RegisterTemplates();
+    manager->QueuePush("probe_home");
+    Settle();
+    Member("me", "Leader");
+    Member("u1", "Recruit");
+    Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("App", "x", std::string("Recruit"), 0, 0, 0, 0));
+    ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+    auto* tile = Engine::GameObject::Create("tile", root->transform())->AddComponent<FactionMessageTileController>();
+    const struct {
+        ChatEntryInfo::EType type;
+        const char* sender;
+        bool accept; // Accept and Reject shown
+    } cases[] = {{ChatEntryInfo::EType::Chat, "u1", false}, {ChatEntryInfo::EType::Request, "x", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sender);
+        auto entry = std::make_shared<ChatEntryInfo>();
+        entry->Type = c.type;
+        entry->UDID = c.sender;
+        entry->TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc();
+        tile->Populate(std::make_shared<FactionMessageTileData>(entry));
+        tile->OnPlayerProfileClicked();
+        Settle();
+        auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(profile->acceptButton->activeSelf(), c.accept);
+        EXPECT_EQ(profile->rejectButton->activeSelf(), c.accept);
+        profile->OnClickBack();
+        Settle();
+    }
+    ChatEntryInfo::localPlayerId = nullptr;
 }
 
 } // namespace

@@ -300,5 +300,53 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
     factions.PlayerAlliance = std::make_shared<AllianceData>();
 }
 
+TEST_F(HomeScreen, TheFactionHelpButtonTakesAMemberToTheFactionMenuAndTellsOthersWhyNot) {
+    auto& factions = AllianceManager::Instance();
+    auto named = std::make_shared<AllianceData>("Mine", "MN", 3);
+    named->ID = "F1";
+    int& rank = player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel;
+    const struct {
+        const char* name;
+        int rank; // the faction menu opens at rank 2
+        bool member, tutorial;
+        int notices;      // locked notices shown
+        const char* line; // the journey line the tap leaves; "" for none of popups and jumps
+        bool walks;       // the walk to the faction menu starts
+    } cases[] = {
+        {"locked", 1, true, false, 1, "", false},
+        {"during a tutorial", 2, true, true, 0, "", false},
+        {"a member", 2, true, false, 0, "deeplink start AllianceHelp", true},
+        {"without a faction", 2, false, false, 0, "popup \"Join a faction\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rank = c.rank;
+        factions.PlayerAlliance = c.member ? named : std::make_shared<AllianceData>();
+        TutorialController::sAnyTutorialActive = c.tutorial;
+        const int noticesBefore = bottom->lockedNoticeCount();
+        links->jumpLog.clear();
+        journey.clear();
+        home->OnClickAllianceHelp();
+        TutorialController::sAnyTutorialActive = false;
+        Frames(2);
+        EXPECT_EQ(bottom->lockedNoticeCount() - noticesBefore, c.notices);
+        const auto told = std::count_if(journey.begin(), journey.end(), [](const std::string& line) {
+            return line.starts_with("popup ") || line.starts_with("deeplink start");
+        });
+        if (*c.line) {
+            EXPECT_TRUE(Told(c.line));
+            EXPECT_EQ(told, 1);
+        } else {
+            EXPECT_EQ(told, 0);
+        }
+        EXPECT_EQ(std::count(links->jumpLog.begin(), links->jumpLog.end(), "walk Alliance"), c.walks ? 1 : 0)
+            << "no shade on the way";
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+    }
+    factions.PlayerAlliance = std::make_shared<AllianceData>();
+}
+
 } // namespace
 } // namespace MenusTest

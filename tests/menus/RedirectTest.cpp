@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "campaign/CampaignTesting.h"
 #include "campaign/tables/LeagueData.h"
+#include "core/MainThread.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "server/bus/WireVocabulary.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/redirects/Redirect.h"
 #include "characters/CharacterItem.h"
@@ -224,15 +228,11 @@ TEST_F(Redirects, KindsWithoutTheirTargetReportFalseWithTheReasonAndNeverThrow) 
     EXPECT_EQ(quest->RefusalReason(), "no quest");
 
     reports.clear();
-    const std::pair<const char*, const char*> refused[] = {{"quillfen://dat.action.fightcard", "no fight card"},
-                                                           {"quillfen://dat.action.factionwar", "not built"}};
-    for (const auto& [uri, reason] : refused) {
-        std::shared_ptr<Redirect> r = Redirect::CreateFromUri(uri);
-        r->IsAvailableForRBE(record);
-        r->Go(record);
-        EXPECT_EQ(r->RefusalReason(), reason) << uri;
-    }
-    EXPECT_EQ(reports, (std::vector<bool>{false, false, false, false}));
+    std::shared_ptr<Redirect> card = Redirect::CreateFromUri("quillfen://dat.action.fightcard");
+    card->IsAvailableForRBE(record);
+    card->Go(record);
+    EXPECT_EQ(card->RefusalReason(), "no fight card");
+    EXPECT_EQ(reports, (std::vector<bool>{false, false}));
 
     // Callers may pass no callback.
     EXPECT_NO_THROW(RedirectToOffer("Offer_Missing").Go(nullptr));
@@ -280,6 +280,46 @@ TEST_F(Redirects, TheDeepLinkManagerRunsTheLinkAndLogsItsOutcome) {
               (std::vector<std::string>{"link quillfen://dat.action.factionwar", "redirect factionwar",
                                         "link quillfen://dat.action.nowhere/x", "jump shaded",
                                         "link quillfen://dat.action.quests/league=Nowhere", "redirect quests"}));
+}
+
+TEST_F(Redirects, TheFeudRedirectAsksForTheFeudsStateAndIsAvailableWhileAFeudIsOn) {
+    Engine::GameObject::Create("Main")->AddComponent<OrvCore::MainThread>();
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    std::vector<int> sent;
+    FactionFeudManager::Hooks().send = [&](int awaited, const std::string&) {
+        sent.push_back(awaited);
+        return true;
+    };
+    using Flag = FactionFeudManager::Flag;
+    using State = FactionFeudManager::State;
+    std::vector<bool> reports;
+    auto record = [&](bool ok) { reports.push_back(ok); };
+
+    feud.Clear();
+    std::shared_ptr<Redirect> redirect = Redirect::CreateFromUri("quillfen://dat.action.factionwar");
+    redirect->Go(record);
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_EQ(sent, std::vector<int>{int(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE)});
+    EXPECT_EQ(feud.unifiedUpdateCallbacks, std::deque<Flag>{Flag::Routing_FeudHub}) << "the hub opens with the reply";
+
+    const std::pair<State, bool> states[] = {{State::Inactive, false}, {State::Upcoming, false},
+                                             {State::Searching, true}, {State::Active, true},
+                                             {State::Brawling, true}};
+    for (const auto& [state, available] : states) {
+        SCOPED_TRACE(int(state));
+        feud.Clear();
+        feud.curState = state;
+        sent.clear();
+        reports.clear();
+        redirect->IsAvailableForRBE(record);
+        EXPECT_TRUE(reports.empty()) << "checked on the main thread's next frame";
+        world.Step(2);
+        EXPECT_EQ(reports, std::vector<bool>{available});
+        EXPECT_EQ(sent.size(), 1u) << "the state is asked for first";
+        EXPECT_EQ(feud.unifiedUpdateCallbacks, std::deque<Flag>{Flag::None}) << "a check routes nowhere";
+    }
+    FactionFeudManager::Hooks().send = nullptr;
+    feud.Clear();
 }
 
 } // namespace

@@ -299,6 +299,40 @@ TEST_F(FactionRoom, TheOwnJoiningNoticeStartsTheRoomAndClearsTheHelpInFlight) {
     EXPECT_EQ(room.chatEntries.size(), 2u);
 }
 
+TEST_F(FactionRoom, TheFeudTeamBadgeCountsOthersNewerLinesOfAnyKindAndLeavingTheRoomResetsIt) {
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData->PlayerDataLoaded = true;
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.FactionFeudChatLastReceivedAt = 1000;
+    StackCountManager& badges = StackCountManager::Instance();
+    badges.Set(StackCountType::stack_FactionFeudChat, 0);
+    blocked = "bad";
+    FactionFeudChatChannel team;
+    const struct {
+        const char* name;
+        ChatChannel::Entry entry;
+        int count;
+        long long mark;
+    } steps[] = {
+        {"an old line", Line(EType::FactionFeud_Chat, "u2", 999'000, "old"), 0, 1000},
+        {"a line at the mark", Line(EType::FactionFeud_Chat, "u2", 1000'000, "same"), 0, 1000},
+        {"a new line", Line(EType::FactionFeud_Chat, "u2", 1001'000, "hi"), 1, 1001},
+        {"an own line", Line(EType::FactionFeud_Chat, "me", 1002'000, "mine"), 1, 1002},
+        {"a blocked sender", Line(EType::FactionFeud_Chat, "bad", 1003'000, "spam"), 1, 1003},
+        {"a feud notice", Line(EType::FactionFeud_Started, "u3", 1004'000, "on"), 2, 1004},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        team.AddChatEntry(s.entry);
+        EXPECT_EQ(badges.Get(StackCountType::stack_FactionFeudChat), s.count);
+        EXPECT_EQ(player.FactionFeudChatLastReceivedAt, s.mark);
+    }
+    EXPECT_EQ(badges.Get(StackCountType::Stack_AllianceChat), 0) << "the faction room's badge is its own";
+    team.Unsubscribe();
+    EXPECT_EQ(badges.Get(StackCountType::stack_FactionFeudChat), 0) << "also when it was never joined";
+    EXPECT_GT(player.FactionFeudChatLastReceivedAt, 1004) << "the mark moves to now";
+}
+
 TEST(FeudRoom, ClearingDropsOnlyThePreviousTeamsLines) {
     Engine::Testing::World world;
     FactionFeudChatChannel room;

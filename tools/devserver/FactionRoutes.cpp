@@ -233,6 +233,30 @@ void DropMember(Store& store, JObject& faction, const std::string& player) {
     store.Put("faction_of/" + player, "");
 }
 
+// A player's member record as the client reads it; an applicant has no role yet.
+JObject UserRecord(Store& store, const JObject& faction, const std::string& id) {
+    JObject user;
+    user["id"] = id;
+    user["name"] = Name(store, id);
+    if (const std::string role = RoleOf(faction, id); !role.empty()) {
+        user["role"] = role;
+    }
+    // Never heard from: offline.
+    user["last_online"] = std::atoll(store.Get("last_online/" + id).value_or("-1").c_str());
+    return user;
+}
+
+// The applicants' records (243), so an officer's client can answer their requests.
+JArray ApplicantsMessage(Store& store, const JObject& faction, const std::vector<std::string>& ids) {
+    JArray records;
+    for (const auto& id : ids) {
+        records.emplace_back(UserRecord(store, faction, id));
+    }
+    JArray m = MessageOf(T::APPLICANT_USER_DATA, 0);
+    m.emplace_back(Engine::Json::Write(JValue(std::move(records))));
+    return m;
+}
+
 // The record as the client reads it: the kept fields, the count and the members' records.
 JObject ClientRecord(Store& store, const JObject& faction) {
     JObject out = faction;
@@ -241,13 +265,7 @@ JObject ClientRecord(Store& store, const JObject& faction) {
     out["member_count"] = std::int64_t(members.size());
     JArray users;
     for (const auto& id : members) {
-        JObject user;
-        user["id"] = id;
-        user["name"] = Name(store, id);
-        user["role"] = RoleOf(faction, id);
-        // Never heard from: offline.
-        user["last_online"] = std::atoll(store.Get("last_online/" + id).value_or("-1").c_str());
-        users.emplace_back(std::move(user));
+        users.emplace_back(UserRecord(store, faction, id));
     }
     out["user_data"] = std::move(users);
     return out;
@@ -617,6 +635,8 @@ std::string Apply(Context& c, const std::string& player, const Form& form) {
     AddTo(*faction, "pending_join_user_ids", player);
     SaveFaction(c.store, *faction);
     AddId(c.store, "faction_applications/" + player, id);
+    // The record before the notice: the request's tile needs it to offer Accept and Reject.
+    Notify(c.push, id, ApplicantsMessage(c.store, *faction, {player}));
     RoomNotice(c, *faction, "Request", player, "!!FACTION_JOIN_REQUEST_RECEIVED", "Neutral");
     Notify(c.push, id, Message(T::APPLY_TO_ALLIANCE_RECEIVED, 0, {JValue(id), JValue(player)}));
     return Answer(Message(T::APPLY_TO_ALLIANCE_SENT, 0, {JValue(id), JValue("")}));
@@ -974,6 +994,14 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
          [](Context& c, const std::string& player, const Form&) {
              const auto faction = FactionRecord(c.store, FactionOf(c.store, player));
              JArray messages;
+             // One who may answer join requests gets the applicants' records, as the officers
+             // who were there did.
+             if (faction) {
+                 if (const auto pending = Texts(*faction, "pending_join_user_ids");
+                     !pending.empty() && Permits(c.options, *faction, player, "MemberAccept")) {
+                     messages.emplace_back(ApplicantsMessage(c.store, *faction, pending));
+                 }
+             }
              messages.emplace_back(Message(T::GET_PLAYER_ALLIANCE, 0,
                                            {JValue(faction ? RecordText(c.store, *faction) : std::string()),
                                             JValue(std::to_string(c.push.Now()))}));

@@ -4,6 +4,7 @@
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "core/RJUtilsClock.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
@@ -15,6 +16,8 @@
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
@@ -61,6 +64,10 @@ LimitedTimeEventItem::LimitedTimeEventItem(std::shared_ptr<PVPTournamentEntry> t
 LimitedTimeEventItem::LimitedTimeEventItem(OffersData* offer) : Offer(offer) { GetPriority(); }
 LimitedTimeEventItem::LimitedTimeEventItem(GrabBagData* grabBag) : GrabBag(grabBag) { GetPriority(); }
 LimitedTimeEventItem::LimitedTimeEventItem(FightCardData* fightCard) : FightCardD(fightCard) { GetPriority(); }
+LimitedTimeEventItem::LimitedTimeEventItem(FactionFeudData* feud)
+    : FactionFeudD(feud), isFactionFeudPrepState(feud && feud->priorTimeLeft() != 0) {
+    GetPriority();
+}
 LimitedTimeEventItem::LimitedTimeEventItem(std::shared_ptr<RBEEventData> rbeEvent) : RBEEventD(std::move(rbeEvent)) {
     GetPriority();
 }
@@ -87,6 +94,9 @@ std::string LimitedTimeEventItem::CarouselIdOfSource() const {
     if (FightCardD) {
         return FightCardD->EventCarouselID;
     }
+    if (FactionFeudD) {
+        return FactionFeudD->EventCarouselID();
+    }
     return {};
 }
 
@@ -108,6 +118,9 @@ int LimitedTimeEventItem::DefaultPriority() const {
     }
     if (FightCardD) {
         return 49;
+    }
+    if (FactionFeudD) {
+        return 69;
     }
     if (RBEEventD) {
         return 159;
@@ -141,6 +154,9 @@ bool LimitedTimeEventItem::IsEventActive() const {
     }
     if (FightCardD) {
         return FightCardD->CheckAvailability();
+    }
+    if (FactionFeudD) {
+        return (isFactionFeudPrepState ? FactionFeudD->priorTimeLeft() : FactionFeudD->activeTimeLeft()) != 0;
     }
     return true;
 }
@@ -226,6 +242,15 @@ std::string LimitedTimeEventItem::GetCountDownTime() const {
         }
         return Countdown(left);
     }
+    if (FactionFeudD) {
+        // The countdown is the current feud's, whichever feud the entry shows.
+        const auto& current = FactionFeudManager::Instance().curFactionFeud;
+        if (!current) {
+            return {};
+        }
+        const Engine::DateTime until = isFactionFeudPrepState ? current->startTime : current->endTime;
+        return Countdown(static_cast<long long>((until - OrvCore::RJClockUtils::ServerTimeUtc()).TotalSeconds()));
+    }
     return {};
 }
 
@@ -250,6 +275,9 @@ std::string LimitedTimeEventItem::LogName() {
     }
     if (FightCardD) {
         return FightCardD->ID();
+    }
+    if (FactionFeudD) {
+        return FactionFeudD->ID();
     }
     return "entry";
 }
@@ -345,7 +373,19 @@ std::vector<ItemPtr> GetLimitedTimeEventList() {
             }
         }
     }
-    Engine::Debug::Log("carousel: no feud entries (not part of this client yet)");
+    if (FactionFeudDataManager::HasInstance()) {
+        const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+        for (FactionFeudData* feud : FactionFeudDataManager::Instance().GetDatabase()) {
+            if (!feud) {
+                continue;
+            }
+            feud->UpdateSchedule();
+            if ((now >= feud->priorTime || now >= feud->startTime) &&
+                (feud->priorTimeLeft() != 0 || feud->activeTimeLeft() != 0)) {
+                AddIfCarouselActive(list, std::make_shared<LimitedTimeEventItem>(feud));
+            }
+        }
+    }
     if (LeagueDataManager::HasInstance()) {
         for (LeagueData* league : LeagueDataManager::Instance().GetActiveEvents()) {
             if (league && (!league->AdvertisementPrefab.empty() || !league->EventCarouselID.empty())) {

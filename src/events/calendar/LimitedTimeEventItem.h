@@ -1,6 +1,6 @@
 // One entry of the home's event carousel: a limited-time thing the player can take part in now
 // (a rules-based event, the PVP tournament, a limited-time league, an offer, a gacha event, a grab
-// bag, a fight card) or a bare entry (the onboarding tile, a rewarded-video advert) that has only its carousel
+// bag, a fight card, the faction feud) or a bare entry (the onboarding tile, a rewarded-video advert) that has only its carousel
 // row. It answers what a tile shows (name, description, countdown, activity, priority) and goes
 // to its feature.
 #pragma once
@@ -12,6 +12,7 @@
 #include "loot/gacha/GachaEventDataManager.h"
 
 class EventCarouselData;
+class FactionFeudData;
 class FightCardData;
 class GrabBagData;
 class LeagueData;
@@ -30,8 +31,11 @@ public:
     EventCarouselData* EventCarousel = nullptr;
     GrabBagData* GrabBag = nullptr;
     FightCardData* FightCardD = nullptr;
+    FactionFeudData* FactionFeudD = nullptr;
     std::shared_ptr<RBEEventData> RBEEventD;
     int Priority = 9999;
+    // The feud was still being prepared when the entry was made.
+    bool isFactionFeudPrepState = false;
     bool isAdvert = false;
 
     // A bare entry with its row.
@@ -42,6 +46,7 @@ public:
     explicit LimitedTimeEventItem(OffersData* offer);
     explicit LimitedTimeEventItem(GrabBagData* grabBag);
     explicit LimitedTimeEventItem(FightCardData* fightCard);
+    explicit LimitedTimeEventItem(FactionFeudData* feud);
     explicit LimitedTimeEventItem(std::shared_ptr<RBEEventData> rbeEvent);
 
     // The row's priority, else the source kind's default (offers 9 ... rules-based events 159).
@@ -75,7 +80,7 @@ namespace EventCarousel {
 
 // The active entries from every source, unsorted: the onboarding tile, gacha events, grab bags,
 // leagues, the tournament; after the first-run tutorial, offers, an advert and the rules-based
-// events, and the player's current fight cards. The feud gives none yet, with a log line.
+// events, the player's current fight cards and the feuds being prepared or running.
 std::vector<std::shared_ptr<LimitedTimeEventItem>> GetLimitedTimeEventList();
 // Lower priority first; equal priorities keep their order.
 void SortLimitedTimeEvent(std::vector<std::shared_ptr<LimitedTimeEventItem>>& list);

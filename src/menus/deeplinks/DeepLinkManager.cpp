@@ -133,6 +133,11 @@ void DeepLinkManager::JumpToFactionDetails(std::shared_ptr<AllianceData> faction
                                                                         : ReturnLocation::FactionDetails);
 }
 
+void DeepLinkManager::JumpToAllianceChat() {
+    ClearParameters();
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::AllianceHelp);
+}
+
 void DeepLinkManager::BackToAboveMenuFromMap(int menu, LeagueData* league) {
     ClearParameters();
     mLeagueToOpen = league;
@@ -697,6 +702,11 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
         Engine::Journey::Log(location == ReturnLocation::PVEQuest ? "deeplink start PVEQuest"
                                                                   : "deeplink start PVELeague");
         StartMenuTransition(MenuType::PVECircuitSelect, shade);
+        return;
+    case ReturnLocation::AllianceHelp:
+        flow->ClearDeepLinkLocation();
+        Engine::Journey::Log("deeplink start AllianceHelp");
+        StartMenuTransition(MenuType::Alliance, shade);
         return;
     default:
         if (OpensFromHome(location)) {

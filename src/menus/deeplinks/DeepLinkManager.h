@@ -86,6 +86,8 @@ public:
 
     void JumpToFightCardReward(LeagueData* league, int tier, int matchIndex);
     void JumpToFactionDetails(std::shared_ptr<AllianceData> faction);
+    // Location AllianceHelp: the faction menu, where the faction's chat and help requests are.
+    void JumpToAllianceChat();
     void BackToAboveMenuFromMap(int menu, LeagueData* league);
     void JumpToStoreProduct(const std::string& packageId);
     void JumpToSpecialOfferProduct(const std::string& offerId);

@@ -56,6 +56,7 @@ namespace {
     Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
     Register<MainMenuController>("OnClickMissions", &MainMenuController::OnClickMissions);
     Register<MainMenuController>("OnClickMail", &MainMenuController::OnClickMail);
+    Register<MainMenuController>("OnClickAllianceHelp", &MainMenuController::OnClickAllianceHelp);
     Engine::Methods::Register<BottomMenuController>("ShowChatMenu",
                                                     static_cast<void (BottomMenuController::*)()>(
                                                         &BottomMenuController::ShowChatMenu));
@@ -177,6 +178,9 @@ void BuildHomeMenu() {
     boostedButton->stackSpawner.Reset(boostedBadge->AddComponent<StackBubbleSpawner>());
     boosted->SetActive(false);
     controller->boostedButton.Reset(boostedButton);
+    // The way to the faction's chat and its help requests.
+    KeyButton("FactionHelp", side->transform(), {420, -80}, {220, 100}, "!!BUTTON_FACTION_HELP", controller,
+              "OnClickAllianceHelp");
     // The cash contract's two buttons in one place: the bag while a contract runs, the sale while
     // a proposal stands; each with its picture and a label of its time.
     auto contractButton = [&](const char* name, Engine::Ref<Engine::Image>& image, Engine::Ref<Engine::TextLabel>& label) {

@@ -16,7 +16,9 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/MainThread.h"
 #include "core/TextSplit.h"
+#include "engine/objects/Routine.h"
 #include "core/features/MenuType.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -34,6 +36,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -43,6 +46,7 @@
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "roster/RosterHubController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreMain.h"
@@ -371,12 +375,30 @@ void RedirectToDailyReward::Go(Callback callback) {
     Succeed(callback);
 }
 
+namespace {
+
+Engine::Routine CheckFeud(Redirect::Callback callback) {
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.UnifiedUpdate(FactionFeudManager::Flag::None);
+    // The state request blocks the bus until its reply has been read.
+    while (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked()) {
+        co_await Engine::NextFrame{};
+    }
+    using State = FactionFeudManager::State;
+    if (callback) {
+        callback(feud.curState != State::Inactive && feud.curState != State::Upcoming);
+    }
+}
+
+} // namespace
+
 void RedirectToFactionFeud::IsAvailableForRBE(Callback callback) {
-    Invoke(callback, false);
+    OrvCore::MainThread::CallCoroutine([callback] { return CheckFeud(callback); });
 }
 
 void RedirectToFactionFeud::Go(Callback callback) {
-    Refuse(callback, "not built");
+    FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
+    Succeed(callback);
 }
 
 RedirectToFightCard::RedirectToFightCard(bool isDaily, LeagueData* league)

@@ -91,7 +91,10 @@ public:
 class RedirectToFactionFeud : public Redirect {
 public:
     RedirectToFactionFeud() : Redirect("factionwar") {}
+    // Asks for the feud's state; the feud hub opens when it arrives.
     void Go(Callback callback) override;
+    // Asks for the feud's state and reports, once the reply is in, whether a feud is on (searching,
+    // active or brawling).
     void IsAvailableForRBE(Callback callback) override;
 };
 
