@@ -25,6 +25,7 @@ using FactionLayouts::Action;
     Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
     Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
+    Register<FactionHomeController>("OnClickFeud", &FactionHomeController::OnClickFeud);
     Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
     Register<FactionMessageTileController>("OnClickHelp", &FactionMessageTileController::OnClickHelp);
     Register<FactionMessageTileController>("OnClickAccept", &FactionMessageTileController::OnClickAccept);
@@ -133,6 +134,7 @@ Engine::GameObject* BuildHome() {
     screen->messageOfTheDay.Reset(BlankText("MessageOfTheDay", top, {-120, 260}, {760, 70}, 28));
     screen->messageOfTheDayButton.Reset(
         Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
+    Action("Feud", top, {0, 350}, {200, 80}, "Feud", screen, "OnClickFeud");
     Engine::GameObject* tray = Box("FeudTray", top, {0, 200}, {900, 40});
     tray->SetActive(false);
     screen->feudTray.Reset(tray);

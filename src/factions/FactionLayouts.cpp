@@ -1,4 +1,5 @@
 #include "factions/FactionLayouts.h"
+#include "factions/feud/FactionFeudLayouts.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -270,6 +271,7 @@ void FactionLayouts::RegisterTemplates() {
     ScreenRegistration::Register(FactionCreateController::PREFAB_NAME, FactionCreateController::kTemplatePath,
                                  "!!NAV_TITLE_ALLIANCE_CREATE", BuildCreate);
     FactionLayouts::RegisterHomeTemplates();
+    FactionFeudLayouts::RegisterTemplates();
     ScreenRegistration::Register(FactionDetailsController::PREFAB_NAME, FactionDetailsController::kTemplatePath,
                                  "!!BUTTON_ALLIANCE", BuildDetails);
     // A list cell has no title of its own.

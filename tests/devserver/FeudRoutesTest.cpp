@@ -190,6 +190,28 @@ TEST_F(FeudRoutes, ClaimsAreRefusedByTheirRulesAndLapseOnTheClock) {
               OrvCore::Number(E::INVALIDOPPONENT));
 }
 
+TEST_F(FeudRoutes, AClaimAndItsReleaseArePushedToBothTeams) {
+    Matched();
+    auto& push = server->Server().GetPush();
+    const std::int64_t before = push.Now();
+    ASSERT_EQ(Claim(), 0);
+    ASSERT_EQ(Code(As("p1", ff + "release_opponent/", {{"opponent_id", "p3"}, {"sub_team_id", "lineup-p3-0"}})), 0);
+    ASSERT_EQ(Claim(), 0);
+    EXPECT_EQ(Code(As("p1", ff + "release_opponent/", {{"opponent_id", "p3"}, {"sub_team_id", "lineup-p3-9"}})),
+              OrvCore::Number(E::INVALIDOPPONENT));
+    std::map<std::string, std::vector<long long>> types;
+    for (const auto& e : push.Read({"user_p1", "user_p3"}, before, 0ms).first) {
+        const long long type = Engine::Json::Parse(e.text).as_array().at(0).as_int64();
+        if (type == OrvCore::Number(OrvCore::KQMPMessageType::FF_CLAIM_OPPONENT_BROADCAST) ||
+            type == OrvCore::Number(OrvCore::KQMPMessageType::FF_RELEASE_OPPONENT_BROADCAST)) {
+            types[e.channel].push_back(type);
+        }
+    }
+    const std::vector<long long> expected = {11130, 11150, 11130};
+    EXPECT_EQ(types["user_p1"], expected);
+    EXPECT_EQ(types["user_p3"], expected) << "a refused release pushes nothing";
+}
+
 TEST_F(FeudRoutes, ARaceIsScoredOnceAndTheBrawlEndsOnceWithTheStoredResult) {
     Matched();
     ASSERT_EQ(Claim(), 0);

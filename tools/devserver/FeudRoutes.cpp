@@ -786,6 +786,10 @@ std::string ClaimOpponent(Ctx& c, const Occurrence& o, const std::string& player
     claim["at"] = now;
     (*rival)["claims"].as_object()[theirs] = std::move(claim);
     SaveTeam(c, o.id, *rival);
+    // Both sides of the brawl redraw their claim marks.
+    for (const JObject* side : {&*own, &*rival}) {
+        Notify(c, *side, Push(T::FF_CLAIM_OPPONENT_BROADCAST, {JValue(TextOf(*side, "team_id")), JValue(member), JValue(theirs)}));
+    }
     return MessageAnswer(T::FF_CLAIM_OPPONENT, 0);
 }
 
@@ -810,6 +814,9 @@ std::string ReleaseOpponent(Ctx& c, const Occurrence& o, const std::string& play
     }
     (*rival)["claims"].as_object().erase(lineup);
     SaveTeam(c, o.id, *rival);
+    for (const JObject* side : {&*own, &*rival}) {
+        Notify(c, *side, Push(T::FF_RELEASE_OPPONENT_BROADCAST, {JValue(TextOf(*side, "team_id")), JValue(lineup)}));
+    }
     return MessageAnswer(T::FF_RELEASE_OPPONENT, 0);
 }
 

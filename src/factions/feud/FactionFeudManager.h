@@ -146,6 +146,12 @@ public:
     void ClearAllianceMatchup() { curAllianceMatchup.reset(); }
     // Clears tempTeamID and asks for the pending team (FF_GET_PENDING_TEAM_DATA).
     void GetPendingTeamFromServer();
+    // join_team with the token as the ticket, and leave_team, each blocking on its reply; false
+    // when nothing went out.
+    bool JoinTeam(const std::string& currencyId);
+    bool LeaveTeam();
+    // The join the server accepted, for the journey log.
+    void JoinAccepted();
     void JoinAttemptComplete();
     void UnjoinAttemptComplete();
     bool CheckIfOppsToClaim() const;
@@ -216,6 +222,10 @@ private:
     bool present_ = false;
     bool unifiedInFlight_ = false;
     bool endBrawlQueued_ = false;
+    std::string joinToken_;
+    // What the journey log last said of the team and its match, so each change is said once.
+    std::string loggedTeam_, loggedMatch_;
+    void LogTeams();
     // The brawl end_brawl went out for, so it goes out once per brawl.
     std::string endBrawlSentFor_;
     // The end_brawl waiting for the bus to be free; -1 when none.
@@ -227,10 +237,14 @@ private:
 
 // The feud manager's scene object: runs its frame's work and releases the player's claim when
 // the application quits.
+// The player's characters arriving anew refresh the feud (their HPs are in it).
 class FactionFeudManagerHost : public Engine::Behaviour {
 public:
-    void Awake() override { FactionFeudManager::Instance().SetPresent(true); }
+    void Awake() override;
     void Update() override { FactionFeudManager::Instance().Update(); }
     void OnApplicationQuit() override { FactionFeudManager::Instance().OnApplicationQuit(); }
-    void OnDestroy() override { FactionFeudManager::Instance().SetPresent(false); }
+    void OnDestroy() override;
+
+private:
+    std::uint64_t charactersToken_ = 0;
 };

@@ -291,6 +291,16 @@ int FactionFeudMember::GetUninjuredWrestlerCount() const {
     return count;
 }
 
+int FactionFeudMember::GetTotalWrestlerCount() const {
+    int count = 0;
+    for (const auto& lineup : wrestlerTeams) {
+        for (const auto& c : lineup) {
+            count += c ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 bool FactionFeudMember::ContainWrestler(const std::string& characterId) const {
     for (const auto& lineup : wrestlerTeams) {
         for (const auto& c : lineup) {

@@ -176,7 +176,7 @@ void JoinTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
         bus.IsRefused(type);
         return;
     }
-    feud.isPlayerTeamSet = true;
+    feud.JoinAccepted();
 }
 
 void LeaveTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
@@ -431,6 +431,19 @@ void KQMultiplayer::QueueUnifiedUpdateAndRefresh() {
             feud->UnifiedUpdate(FactionFeudManager::Flag::RefreshUI);
         }
     }(this));
+}
+
+void KQMultiplayer::QueueUnifiedUpdate(int flag) {
+    if (!ScreenOpen()) {
+        return;
+    }
+    StartRoutine([](KQMultiplayer* bus, int f) -> Engine::Routine {
+        Engine::WaitWhile wait{[bus] { return bus->IsBlocked(); }};
+        co_await std::move(wait);
+        if (FactionFeudManager* feud = Feud()) {
+            feud->UnifiedUpdate(FactionFeudManager::Flag(f));
+        }
+    }(this, flag));
 }
 
 void KQMultiplayer::StopUnifiedRefresh() {

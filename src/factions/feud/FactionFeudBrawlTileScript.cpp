@@ -1,0 +1,256 @@
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudScoringDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+
+namespace {
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+FactionFeudManager& Feud() {
+    return FactionFeudManager::Instance();
+}
+
+} // namespace
+
+// ---- strike group ------------------------------------------------------------------------------
+
+void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, bool) {
+    member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
+    SetText(playerName, member ? member->name : OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
+    SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
+}
+
+int FactionFeudStrikeGroupScript::GetTeamTalent(const FeudLineup& team) {
+    int talent = 0;
+    for (const auto& c : team) {
+        talent += c ? c->Talent : 0;
+    }
+    return talent;
+}
+
+// ---- panel -------------------------------------------------------------------------------------
+
+FactionFeudBrawlTileScript* FactionFeudBrawlTileScript::Create(Engine::Transform* parent) {
+    Engine::GameObject* prefab = UIPrefabs::GetPrefab(kTemplateName);
+    Engine::GameObject* made = prefab ? Engine::Instantiate(prefab, parent) : nullptr;
+    return made ? made->GetComponent<FactionFeudBrawlTileScript>() : nullptr;
+}
+
+bool FactionFeudBrawlTileScript::CanBattle(const FactionFeudMatchup* own, const FactionFeudMatchup* rival,
+                                           const std::string& playerId) {
+    const FactionFeudMember* me = own ? own->GetMemberByID(playerId) : nullptr;
+    bool standing = false;
+    if (me) {
+        for (const auto& lineup : me->wrestlerTeams) {
+            for (const auto& c : lineup) {
+                standing = standing || (c && !c->CalculateIsInjured());
+            }
+        }
+    }
+    if (!standing || !rival) {
+        return false;
+    }
+    for (const auto& m : rival->members) {
+        if (!m) {
+            continue;
+        }
+        for (int i = 0; i < int(m->wrestlerTeams.size()); ++i) {
+            if (m->GetUninjuredWrestlerCount(i) > 0 && !m->IsClaimed(i)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FactionFeudBrawlTileScript::MemberComparison(const std::optional<FactionFeudMember>& a,
+                                                  const std::optional<FactionFeudMember>& b) {
+    if (!a || !b) {
+        return a.has_value() && !b.has_value();
+    }
+    if (a->totalTalent != b->totalTalent) {
+        return a->totalTalent > b->totalTalent;
+    }
+    return a->name < b->name;
+}
+
+void FactionFeudBrawlTileScript::Populate(bool) {
+    FactionFeudManager& feud = Feud();
+    if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
+        Engine::Debug::LogError(std::string("matchup for alliance or opponent is null: ") +
+                                (feud.curAllianceMatchup ? feud.curAllianceMatchup->teamID : "null") + ", " +
+                                (feud.curOpponentMatchup ? feud.curOpponentMatchup->teamID : "null"));
+        return;
+    }
+    UpdateInfo();
+    BuildRows();
+}
+
+void FactionFeudBrawlTileScript::BuildRows() {
+    FactionFeudManager& feud = Feud();
+    if (!feudTileListParent) {
+        return;
+    }
+    for (Engine::Transform* child : feudTileListParent->transform()->children()) {
+        Engine::Object::Destroy(child->gameObject());
+    }
+    allianceGroups.clear();
+    opponentGroups.clear();
+    auto own = feud.curAllianceMatchup->members;
+    auto rival = feud.curOpponentMatchup->members;
+    if (own.size() != rival.size()) {
+        Engine::Debug::LogError("there's a mismatch in alliance and opponent count in faction feud matchup");
+    }
+    std::stable_sort(own.begin(), own.end(), MemberComparison);
+    std::stable_sort(rival.begin(), rival.end(), MemberComparison);
+    const std::size_t rows = std::min(own.size(), rival.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        Engine::GameObject* row = Engine::GameObject::Create("BrawlRow" + std::to_string(r), feudTileListParent->transform());
+        auto half = [row](const char* name, const std::optional<FactionFeudMember>& m, bool isOpponent) {
+            Engine::GameObject* go = Engine::GameObject::Create(name, row->transform());
+            auto* group = go->AddComponent<FactionFeudStrikeGroupScript>();
+            auto* label = Engine::GameObject::Create("Name", go->transform())->AddComponent<Engine::Text>();
+            auto* score = Engine::GameObject::Create("Score", go->transform())->AddComponent<Engine::Text>();
+            group->playerName.Reset(label);
+            group->playerScore.Reset(score);
+            group->Populate(m ? &*m : nullptr, isOpponent);
+            return Engine::Ref<FactionFeudStrikeGroupScript>(group);
+        };
+        allianceGroups.push_back(half("Ally", own[r], false));
+        opponentGroups.push_back(half("Opponent", rival[r], true));
+    }
+}
+
+void FactionFeudBrawlTileScript::UpdateInfo() {
+    FactionFeudManager& feud = Feud();
+    if (feud.curAllianceMatchup) {
+        SetText(allyFactionName, feud.curAllianceMatchup->factionName);
+        SetText(allyFactionBrawlScore, std::to_string(feud.curAllianceMatchup->GetBrawlWarScore()));
+    }
+    if (feud.curOpponentMatchup) {
+        SetText(oppFactionName, feud.curOpponentMatchup->factionName);
+        SetText(oppFactionBrawlScore, std::to_string(feud.curOpponentMatchup->GetBrawlWarScore()));
+    }
+    if (battleButton) {
+        battleButton->SetInteractable(CanBattle(feud.curAllianceMatchup ? &*feud.curAllianceMatchup : nullptr,
+                                                feud.curOpponentMatchup ? &*feud.curOpponentMatchup : nullptr,
+                                                FactionFeudMember::PlayerID()));
+    }
+}
+
+void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
+    FactionFeudManager& feud = Feud();
+    if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
+        return;
+    }
+    UpdateInfo();
+    for (auto& g : allianceGroups) {
+        if (g && g->member) {
+            g->Refresh(feud.curAllianceMatchup->GetMemberByID(g->member->ID));
+        }
+    }
+    for (auto& g : opponentGroups) {
+        if (g && g->member) {
+            g->Refresh(feud.curOpponentMatchup->GetMemberByID(g->member->ID));
+        }
+    }
+}
+
+void FactionFeudBrawlTileScript::CloseBrawlTile() {
+    if (!closed) {
+        closed = true;
+        Engine::Object::Destroy(gameObject());
+    }
+}
+
+void FactionFeudBrawlTileScript::Update() {
+    FactionFeudManager& feud = Feud();
+    const int seconds = std::max(0, feud.warTimeLeftInFeud());
+    SetText(brawlTimerText, PlayerInfoScript::BuildSeasonDaysString(seconds));
+    if (seconds == 0 && ++ticksAtZero > 100) {
+        CloseBrawlTile();
+        return;
+    }
+    const bool noneStanding = feud.curAllianceMatchup && feud.curAllianceMatchup->NoneStanding();
+    if (!feud.curAllianceMatchup || seconds < 1 || noneStanding) {
+        feud.DebugRedrawFactionFeudData();
+    }
+}
+
+void FactionFeudBrawlTileScript::OnClickBattle() {
+    FactionFeudManager& feud = Feud();
+    if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT"),
+                OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT_DESC"));
+        }
+        return;
+    }
+    PreMatchController::OpenFactionFeudPrematch();
+}
+
+void FactionFeudBrawlTileScript::OnClickInfo() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(FactionFeudBrawlHelpScript::kShortName);
+    }
+}
+
+void FactionFeudBrawlTileScript::OnClickLeaderboard() {
+    if (UIManager::HasInstance()) {
+        if (auto* hub = UIManager::Instance()->GetScreen<FactionFeudController>()) {
+            hub->OnClickLeaderboard();
+        }
+    }
+}
+
+// ---- help --------------------------------------------------------------------------------------
+
+Engine::Routine FactionFeudBrawlHelpScript::PushRoutine(InfoPtr info) {
+    Fill();
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudBrawlHelpScript::Fill() {
+    SetText(Title, OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_TITLE"));
+    FactionFeudManager& feud = Feud();
+    if (!feud.curFactionFeud || !FactionFeudScoringDataManager::HasInstance()) {
+        return;
+    }
+    for (const FactionFeudScoringData* row :
+         FactionFeudScoringDataManager::Instance().getDataForScoringId(feud.curFactionFeud->scoringID)) {
+        const std::string amount = "+ " + std::to_string(row->OutValue);
+        if (row->Parameter == "FW_Damage") {
+            SetText(ScoreDesc1Text, Engine::Format(OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_SCORE_HEADER1"), row->InValue));
+            SetText(ScoreAmt1Text, amount);
+        } else if (row->Parameter == "FW_DefeatOpponent_StarRating" && row->InValue >= 1 && row->InValue <= 3) {
+            const Engine::Ref<Engine::TextLabel>* texts[] = {&ScoreAmt2Text, &ScoreAmt3Text, &ScoreAmt4Text};
+            SetText(*texts[row->InValue - 1], amount);
+        } else if (row->Parameter == "FW_GemMatchBonus" && (row->InValue == 4 || row->InValue == 5)) {
+            SetText(row->InValue == 4 ? ScoreAmt5Text : ScoreAmt6Text, amount);
+        }
+    }
+}

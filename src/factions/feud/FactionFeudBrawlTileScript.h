@@ -1,0 +1,75 @@
+// The brawl panel of the feud hub: both factions' names and brawl scores, the time left, one row
+// per pair of members (own left, rival right) with each member's war score, and Battle (the feud
+// pre-match), Info (the scoring help), Leaderboard and Team chat.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "factions/feud/FactionFeudRecords.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+
+// One member's half of a brawl row.
+class FactionFeudStrikeGroupScript : public Engine::Behaviour {
+public:
+    std::optional<FactionFeudMember> member;
+    Engine::Ref<Engine::TextLabel> playerName, playerScore;
+
+    void Populate(const FactionFeudMember* newMember, bool isOpponent);
+    void Refresh(const FactionFeudMember* newMember) { Populate(newMember, false); }
+    static int GetTeamTalent(const FeudLineup& team);
+};
+
+class FactionFeudBrawlTileScript : public Engine::Behaviour {
+public:
+    static constexpr const char* kTemplateName = "frontEnd_factionfeud_brawl_tile";
+
+    Engine::Ref<Engine::TextLabel> brawlTimerText, allyFactionName, oppFactionName, allyFactionBrawlScore,
+        oppFactionBrawlScore;
+    Engine::Ref<Engine::GameObject> feudTileListParent;
+    Engine::Ref<Engine::Button> battleButton;
+    std::vector<Engine::Ref<FactionFeudStrikeGroupScript>> allianceGroups, opponentGroups;
+    int ticksAtZero = 0;
+    bool closed = false;
+
+    // The panel made from its template under parent.
+    static FactionFeudBrawlTileScript* Create(Engine::Transform* parent);
+
+    void Populate(bool playIntro);
+    void RefreshDisplay(bool pauseFirst);
+    void CloseBrawlTile();
+    void Update() override;
+
+    void OnClickBattle();
+    void OnClickInfo();
+    void OnClickLeaderboard();
+
+    // Battle is offered while the player has a character standing and some rival lineup with one
+    // standing is not claimed.
+    static bool CanBattle(const FactionFeudMatchup* own, const FactionFeudMatchup* rival, const std::string& playerId);
+    // Rows: higher talent first, then by name; empty slots last.
+    static bool MemberComparison(const std::optional<FactionFeudMember>& a, const std::optional<FactionFeudMember>& b);
+
+private:
+    void BuildRows();
+    void UpdateInfo();
+};
+
+// The brawl's scoring help "frontEnd_factionfeud_brawl_help": the running feud's scoring values.
+class FactionFeudBrawlHelpScript : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_factionfeud_brawl_help";
+    static constexpr const char* kTemplatePath = "UI/Popups/FactionFeudBrawlHelp";
+    Engine::Ref<Engine::TextLabel> Title, ScoreDesc1Text, ScoreAmt1Text, ScoreAmt2Text, ScoreAmt3Text, ScoreAmt4Text,
+        ScoreAmt5Text, ScoreAmt6Text;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Fill();
+};
