@@ -549,9 +549,19 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
     std::vector<FactionFeudMember> healed;
     if (shown) {
         for (const auto& m : shown->members) {
-            if (m) {
-                healed.push_back(*m);
+            if (!m) {
+                continue;
             }
+            FactionFeudMember copy = *m;
+            for (auto& lineup : copy.wrestlerTeams) {
+                for (auto& c : lineup) {
+                    if (c) {
+                        c = std::make_shared<CharacterItem>(*c);
+                        c->SetCurrentHP(c->GetStat(0));
+                    }
+                }
+            }
+            healed.push_back(std::move(copy));
         }
     }
     const bool isSetup = feud.curPlayerRoster && feud.curPlayerRoster->totalTalent > 0;

@@ -1,0 +1,302 @@
+// The feud hub and its tiles: the mode chosen for the feud's state, the token preselected, the
+// top-factions rows, what a lineup tile's tap does, the pending team drawn slot by slot (from
+// copies), Go and its refusals, the mode switch after a join and at the brawl, a covered hub
+// closing what covers it when the feud moves on, and the brawl panel's Battle rule.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudLayouts.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "session/CurrencyDataManager.h"
+#include "support/TableRows.h"
+#include "ui/screens/ScreensFixture.h"
+
+namespace {
+
+using State = FactionFeudManager::State;
+using Mode = FactionFeudController::DisplayMode;
+using Hub = FactionFeudController;
+using Tile = FactionFeudMemberLineupTileScript;
+
+std::shared_ptr<CharacterItem> Racer(const std::string& id, int hp) {
+    auto c = CharacterItem::Create();
+    c->ID = id;
+    c->CurrentHPBase = hp;
+    return c;
+}
+
+FactionFeudMember Member(const std::string& id, int hp, int talent = 1200) {
+    FactionFeudMember m;
+    m.Populate(nullptr, {FeudLineup{Racer("C-" + id, hp)}}, {"L-" + id});
+    m.SetID(id);
+    m.name = "N" + id;
+    m.totalTalent = talent;
+    return m;
+}
+
+TEST(FeudHubRules, TheModeFollowsTheStateAndWhetherThePlayerIsOnTheTeam) {
+    const struct {
+        State state;
+        bool endChecked, visuallyJoined, oppSelected, joined;
+        Mode wanted;
+    } cases[] = {
+        {State::Active, false, false, false, false, Mode::PendingUnjoined},
+        {State::Upcoming, false, false, false, true, Mode::PendingJoined},
+        {State::Inactive, false, false, false, false, Mode::PendingUnjoined},
+        {State::Inactive, true, true, false, true, Mode::Ended},
+        {State::Searching, false, true, false, false, Mode::PendingSearching},
+        {State::Searching, false, false, false, false, Mode::PendingJoined},
+        {State::Brawling, false, true, true, false, Mode::BrawlingClaimedOpp},
+        {State::Brawling, false, true, false, false, Mode::BrawlingNoOpp},
+        {State::Brawling, false, false, true, false, Mode::PendingJoined},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hub::WantedMode(c.state, c.endChecked, c.visuallyJoined, c.oppSelected, c.joined), c.wanted)
+            << int(c.state) << " " << c.endChecked << c.visuallyJoined << c.oppSelected << c.joined;
+    }
+}
+
+TEST(FeudHubRules, TheStoredTokenIsKeptOnlyWhenThisFeudTakesIt) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"ID": "TokA"}, {"ID": "TokB"}, {"ID": "TokC"}])");
+    std::vector<CurrencyData*> tokens = {CurrencyDataManager::Instance().GetData("TokA", true),
+                                         CurrencyDataManager::Instance().GetData("TokB", true),
+                                         CurrencyDataManager::Instance().GetData("TokC", true)};
+    ASSERT_TRUE(tokens[0] && tokens[1] && tokens[2]);
+    EXPECT_EQ(Hub::ChooseToken(tokens, "TokC", {9, 9, 0}), 2);
+    EXPECT_EQ(Hub::ChooseToken(tokens, "OldFeudToken", {1, 5, 5}), 1) << "the most owned, the first on a tie";
+    EXPECT_EQ(Hub::ChooseToken(tokens, "", {0, 0, 0}), 0);
+    EXPECT_EQ(Hub::ChooseToken({}, "TokA", {}), -1) << "a feud without tokens selects none";
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+TEST(FeudHubRules, TheTopFactionsShowTheFactionsOwnRowInPlaceOfTheFourth) {
+    std::vector<FactionFeudLeaderboardEntryData> board;
+    for (int i = 0; i < 10; ++i) {
+        board.emplace_back(Engine::Json::Parse(R"({"name": "F)" + std::to_string(i + 1) + R"(", "score": )" +
+                                               std::to_string(1000 - i * 10) + "}")
+                               .as_object());
+    }
+    auto rows = Hub::TopFactionRows(board, "F7", 0);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].name, "F3");
+    EXPECT_EQ(rows[3].rank, "7.");
+    EXPECT_EQ(rows[3].name, "F7");
+    EXPECT_EQ(rows[3].score, 940);
+    EXPECT_TRUE(rows[3].isMine);
+
+    board.erase(board.begin() + 2, board.end());
+    rows = Hub::TopFactionRows(board, "Mine", 55);
+    ASSERT_EQ(rows.size(), 3u) << "an unranked faction is appended";
+    EXPECT_EQ(rows[2].rank, "");
+    EXPECT_EQ(rows[2].score, 55);
+    EXPECT_TRUE(rows[2].isMine);
+    EXPECT_FALSE(rows[0].isMine);
+    EXPECT_TRUE(Hub::TopFactionRows({}, "Mine", 55).empty());
+}
+
+TEST(FeudHubRules, BattleNeedsARacerStandingAndAnUnclaimedRivalLineup) {
+    FactionFeudMember::PlayerID() = "me";
+    FactionFeudMatchup own, rival;
+    own.members = {Member("me", 100)};
+    rival.members = {Member("r1", 100), std::nullopt};
+    EXPECT_TRUE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me"));
+    rival.members[0]->Claim("L-r1", "someone", "L-x");
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me")) << "every standing lineup is claimed";
+    rival.members[1] = Member("r2", 0);
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me")) << "a knocked-out lineup is no target";
+    rival.members[1] = Member("r3", 50);
+    EXPECT_TRUE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me"));
+    own.members = {Member("me", 0)};
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me")) << "the player's racers are all out";
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(nullptr, &rival, "me"));
+    FactionFeudMember::PlayerID().clear();
+}
+
+class FeudHub : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        FactionFeudLayouts::RegisterTemplates();
+        FactionFeudManager& feud = Feud();
+        feud.Clear();
+        FactionFeudMember::PlayerID() = "me";
+        FactionFeudMember::HealthOnCharacters() = true;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        AllianceManager::Instance().PlayerAlliance->ID = "f1";
+        AllianceManager::Instance().PlayerAlliance->Name = "Alpha Racers";
+        FactionFeudManager::Hooks().send = [this](int type, const std::string& detail) {
+            sent.push_back(std::to_string(type) + (detail.empty() ? "" : " " + detail));
+            return true;
+        };
+        now = Engine::DateTime(2030, 3, 6, 12, 0, 0, Engine::DateTimeKind::Utc);
+        Engine::DateTime::SetUtcNowSource([this] { return now; });
+        record = std::make_shared<FactionFeudData>();
+        record->maxMember = 3;
+        record->costAmount = 1;
+        record->startTime = now.AddSeconds(-3600);
+        record->endTime = now.AddSeconds(86400);
+        feud.curFactionFeud = record;
+        feud.curPlayerRoster = Member("me", 100);
+        FactionFeudMatchup pending;
+        pending.name = "Alpha";
+        pending.factionName = "Alpha Racers";
+        pending.members = {Member("u1", 40), std::nullopt, std::nullopt};
+        feud.curPendingMatchup = pending;
+        feud.RefreshCurState();
+    }
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        FactionFeudManager::Hooks() = {};
+        Feud().Clear();
+        FactionFeudMember::PlayerID().clear();
+        FactionFeudMember::HealthOnCharacters() = false;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        ScreensFixture::TearDown();
+    }
+    static FactionFeudManager& Feud() { return FactionFeudManager::Instance(); }
+    Hub* Open() {
+        FactionFeudManager::Hooks().display("");
+        Settle();
+        return manager->TryGetScreen<Hub>();
+    }
+    Engine::DateTime now;
+    std::shared_ptr<FactionFeudData> record;
+    std::vector<std::string> sent;
+};
+
+TEST_F(FeudHub, ALineupTilesTapFollowsWhoItShows) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    auto* tile = Engine::GameObject::Create("tile")->AddComponent<Tile>();
+    FactionFeudMatchup rival;
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 0)};
+    rival.members[0]->Claim("L-r1", "me", "L-me");
+    rival.members[1]->Claim("L-r2", "u1", "L-u1");
+    const FactionFeudMember me = Member("me", 100), ally = Member("u1", 100), outMe = Member("me", 0);
+    const FactionFeudMember fresh = Member("r4", 80);
+    const struct {
+        const char* what;
+        const FactionFeudMember* member;
+        bool isAlly, isSetup, isJoined, hideButtons, withRival;
+        State state;
+        const char* routing;
+    } cases[] = {
+        {"own entry", &me, true, true, false, false, false, State::Active, "mine"},
+        {"own entry knocked out", &outMe, true, true, false, false, false, State::Active, "mine"},
+        {"team mate", &ally, true, true, false, false, false, State::Active, "ally"},
+        {"rival claimed by the player", &*rival.members[0], false, true, true, false, true, State::Brawling, "enemyMine"},
+        {"rival claimed by a team mate", &*rival.members[1], false, true, true, false, true, State::Brawling, "enemyAlly"},
+        {"rival knocked out", &*rival.members[2], false, true, true, false, true, State::Brawling, ""},
+        {"rival free", &fresh, false, true, true, false, true, State::Brawling, "enemy"},
+        {"empty, no lineup", nullptr, true, false, false, false, false, State::Active, "setupLineup"},
+        {"empty, no lineup, upcoming", nullptr, true, false, false, false, false, State::Upcoming, "setupLineup"},
+        {"empty, first free slot", nullptr, true, true, false, false, false, State::Active, "joinTeam"},
+        {"empty, later slot", nullptr, true, true, false, true, false, State::Active, ""},
+        {"empty, already joined", nullptr, true, true, true, false, false, State::Active, ""},
+        {"empty, upcoming", nullptr, true, true, false, false, false, State::Upcoming, ""},
+    };
+    for (const auto& c : cases) {
+        Feud().curOpponentMatchup = c.withRival ? std::optional<FactionFeudMatchup>(rival) : std::nullopt;
+        Feud().curState = c.state;
+        tile->Populate(c.member, 0, c.isAlly, false, true, false, c.isSetup, c.isJoined, c.hideButtons, nullptr, 1,
+                       nullptr);
+        EXPECT_EQ(tile->routing, c.routing) << c.what;
+    }
+}
+
+TEST_F(FeudHub, ThePendingTeamOffersOneJoinSlotAndDrawsFullHealthFromCopies) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(JourneyWith("feud hub"), (std::vector<std::string>{"feud hub PendingUnjoined"}));
+    ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+    EXPECT_EQ(hub->pendingTeamTiles[0]->member->ID, "u1");
+    EXPECT_EQ(hub->pendingTeamTiles[0]->routing, "ally");
+    EXPECT_EQ(hub->pendingTeamTiles[1]->routing, "joinTeam");
+    EXPECT_EQ(hub->pendingTeamTiles[2]->routing, "") << "only the first free slot offers the join";
+    EXPECT_NE(hub->val_PendingTeam->text().find("(1/3)"), std::string::npos) << hub->val_PendingTeam->text();
+    const auto& drawn = hub->pendingTeamTiles[0]->member->wrestlerTeams[0][0];
+    EXPECT_TRUE(drawn->IsFullHP());
+    EXPECT_EQ(Feud().curPendingMatchup->members[0]->wrestlerTeams[0][0]->CurrentHPBase, 40)
+        << "the team's own racer keeps its HP";
+}
+
+TEST_F(FeudHub, GoWithoutATicketSaysWhyAndSendsNothing) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(hub->SelectedToken(), nullptr) << "this feud names no cost currency";
+    EXPECT_EQ(hub->val_MainInfo->text(), OrvCore::OrvLocalization::Get("!!FF_INFOBOX_NO_TOKEN"));
+    hub->OnClickGo();
+    hub->JoinPendingMatchup();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(hub->isJoinRequested);
+}
+
+TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"ID": "FactionToken"}])");
+    Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
+        "MaxMemberPerWar": 3})").as_object();
+    record->Populate(&row);
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->SelectedToken());
+    hub->JoinPendingMatchup();
+    hub->JoinPendingMatchup();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11080 currency_id=FactionToken"})) << "one join in flight";
+    EXPECT_TRUE(Feud().curPendingMatchup->members[1]->isPlayer);
+
+    FactionFeudManager::Hooks().joinAttemptComplete();
+    EXPECT_FALSE(hub->isJoinRequested);
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    EXPECT_EQ(hub->currentDisplayMode, Mode::PendingJoined);
+
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.factionName = "Beta Karts";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    EXPECT_EQ(hub->currentDisplayMode, Mode::BrawlingNoOpp);
+    ASSERT_TRUE(hub->BrawlTileScript);
+    EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
+    EXPECT_EQ(hub->BrawlTileScript->allianceGroups.size(), 3u);
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("cover");
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    manager->QueuePush("cover");
+    Settle();
+    ASSERT_EQ(Stack().front(), "cover");
+    Frames(3);
+    EXPECT_EQ(Stack().front(), "cover") << "nothing changed yet";
+    now = record->endTime.AddSeconds(10);
+    Feud().RefreshCurState();
+    Frames(2);
+    Settle();
+    EXPECT_EQ(Stack().front(), Hub::kShortName);
+}
+
+} // namespace
