@@ -18,6 +18,7 @@
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreensFixture.h"
@@ -121,6 +122,35 @@ TEST(FeudHubRules, BattleNeedsARacerStandingAndAnUnclaimedRivalLineup) {
     EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me")) << "the player's racers are all out";
     EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(nullptr, &rival, "me"));
     FactionFeudMember::PlayerID().clear();
+}
+
+TEST(FeudHubRules, OpponentSelectionStepsThroughAttackableRivalsAndWraps) {
+    using Selection = FactionFeudOpponentSelectionController;
+    const std::vector<int> slots = {1, 3, 4};
+    const struct {
+        int from;
+        bool next;
+        int to;
+    } steps[] = {{3, true, 4}, {4, true, 1}, {1, false, 4}, {-1, true, 1}, {0, false, 4}, {2, false, 1}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(Selection::NextPrev(slots, s.from, s.next), s.to) << s.from << " " << s.next;
+    }
+    EXPECT_EQ(Selection::NextPrev({2}, 2, true), 2) << "one rival: the card stays";
+    EXPECT_EQ(Selection::NextPrev({}, 0, true), -1);
+
+    FactionFeudMember twoLineups;
+    twoLineups.Populate(nullptr, {FeudLineup{Racer("a", 10)}, FeudLineup{Racer("b", 10)}}, {"La", "Lb"});
+    twoLineups.name = "Two";
+    twoLineups.Claim("La", "x", "Lx");
+    EXPECT_TRUE(Selection::IsAvailable(twoLineups)) << "one lineup is still free";
+    twoLineups.Claim("Lb", "y", "Ly");
+    EXPECT_FALSE(Selection::IsAvailable(twoLineups));
+    FactionFeudMember out = Member("o", 0);
+    EXPECT_FALSE(Selection::IsAvailable(out)) << "all racers injured";
+    FactionFeudMember nameless = Member("n", 10);
+    nameless.name.clear();
+    EXPECT_FALSE(Selection::IsAvailable(nameless));
+    EXPECT_FALSE(Selection::IsAvailable(std::nullopt));
 }
 
 class FeudHub : public ScreensTest::ScreensFixture {

@@ -18,6 +18,7 @@
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIManager.h"
@@ -45,6 +46,11 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<FactionFeudBrawlTileScript>("OnClickBattle", &FactionFeudBrawlTileScript::OnClickBattle);
     Register<FactionFeudBrawlTileScript>("OnClickInfo", &FactionFeudBrawlTileScript::OnClickInfo);
     Register<FactionFeudBrawlTileScript>("OnClickLeaderboard", &FactionFeudBrawlTileScript::OnClickLeaderboard);
+    using Selection = FactionFeudOpponentSelectionController;
+    Register<Selection>("OnClickBack", &Selection::OnClickBack);
+    Register<Selection>("onClickNext", &Selection::onClickNext);
+    Register<Selection>("onClickPrev", &Selection::onClickPrev);
+    Register<Selection>("onClickSelect", &Selection::onClickSelect);
     return true;
 }();
 
@@ -212,6 +218,37 @@ Engine::GameObject* BuildBrawlHelp() {
     return root;
 }
 
+Engine::GameObject* BuildOpponentSelection() {
+    using Selection = FactionFeudOpponentSelectionController;
+    Engine::GameObject* root = ScreenRoot("FactionFeudOpponentSelection", 40);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {1000, 1000});
+    Paint(content, kPanel);
+    auto* screen = root->AddComponent<Selection>();
+    screen->showCloseButton = true;
+    screen->frameRoot.Reset(frame);
+    screen->contentRoot.Reset(content);
+    Engine::Transform* top = content->transform();
+    screen->title.Reset(BlankText("Title", top, {0, 440}, {960, 60}, 34));
+    screen->player_Name.Reset(BlankText("PlayerName", top, {-250, 320}, {460, 50}, 28));
+    screen->player_Talent.Reset(BlankText("PlayerTalent", top, {-250, 260}, {460, 50}, 26));
+    screen->player_Superstars.Reset(BlankText("PlayerSuperstars", top, {-250, 200}, {460, 50}, 26));
+    auto card = [top](const char* name, Engine::Ref<Engine::GameObject>& rootRef, Engine::Ref<Engine::TextLabel>& n,
+                      Engine::Ref<Engine::TextLabel>& t, Engine::Ref<Engine::TextLabel>& c) {
+        Engine::GameObject* box = Box(name, top, {250, 260}, {460, 240});
+        rootRef.Reset(box);
+        n.Reset(BlankText("Name", box->transform(), {0, 60}, {440, 50}, 28));
+        t.Reset(BlankText("Talent", box->transform(), {0, 0}, {440, 50}, 26));
+        c.Reset(BlankText("Superstars", box->transform(), {0, -60}, {440, 50}, 26));
+    };
+    card("OppA", screen->oppARoot, screen->oppA_Name, screen->oppA_Talent, screen->oppA_Superstars);
+    card("OppB", screen->oppBRoot, screen->oppB_Name, screen->oppB_Talent, screen->oppB_Superstars);
+    screen->oppBRoot->SetActive(false);
+    screen->prevButton.Reset(Action("Prev", top, {-250, -300}, {220, 90}, "Prev", screen, "onClickPrev")->gameObject());
+    screen->nextButton.Reset(Action("Next", top, {250, -300}, {220, 90}, "Next", screen, "onClickNext")->gameObject());
+    return root;
+}
+
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }
@@ -222,6 +259,9 @@ void FactionFeudLayouts::RegisterTemplates() {
     ScreenRegistration::Register(Hub::kShortName, Hub::kTemplatePath, "!!FF_TITLE", BuildHub);
     ScreenRegistration::Register(FactionFeudBrawlHelpScript::kShortName, FactionFeudBrawlHelpScript::kTemplatePath,
                                  "!!FF_BRAWL_INFO_TITLE", BuildBrawlHelp);
+    ScreenRegistration::Register(FactionFeudOpponentSelectionController::kShortName,
+                                 FactionFeudOpponentSelectionController::kTemplatePath, "!!FF_SELECT_OPP_LINEUP",
+                                 BuildOpponentSelection);
     if (!Engine::Resources::HasTemplate(kBrawlTilePath)) {
         Engine::Resources::RegisterTemplate(kBrawlTilePath, BuildBrawlTile);
     }
