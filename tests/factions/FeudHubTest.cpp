@@ -18,6 +18,7 @@
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"
@@ -327,6 +328,43 @@ TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
     Frames(2);
     Settle();
     EXPECT_EQ(Stack().front(), Hub::kShortName);
+}
+
+TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
+    using Modals = FactionFeudModalsScript;
+    const struct {
+        int packCost;
+        Modals::Action button;
+    } cases[] = {{0, Modals::Action::HealOnlyBuy}, {3, Modals::Action::HealAndBuy}};
+    for (const auto& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", 4);
+        info->Add("packCost", c.packCost);
+        info->Add("cashCost", 40);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        auto* modal = manager->TryGetScreen<Modals>();
+        ASSERT_TRUE(modal);
+        EXPECT_EQ(modal->shown.button, c.button) << c.packCost;
+        EXPECT_EQ(modal->buttonHealOnlyBuyObject->activeSelf(), c.packCost == 0);
+        EXPECT_EQ(modal->buttonHealAndBuyObject->activeSelf(), c.packCost > 0);
+        EXPECT_FALSE(modal->buttonLeaveObject->activeSelf());
+        modal->OnClickClose();
+        Settle();
+    }
+    EXPECT_EQ(Modals::ForMode(Modals::modalModes::autoFillFailed, 0, false, false).button, Modals::Action::Loot);
+    EXPECT_EQ(Modals::ForMode(Modals::modalModes::matchSummary, 0, false, true).button, Modals::Action::None);
+    EXPECT_TRUE(Modals::ForMode(Modals::modalModes::feudRules, 0, false, false).rules);
+
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("modalMode", 3);
+    info->Add("packCost", 2);
+    manager->QueuePush(Modals::kShortName, info);
+    Settle();
+    Feud().curState = State::Inactive;
+    manager->TryGetScreen<Modals>()->OnClickHeal();
+    Settle();
+    EXPECT_TRUE(Stack().empty() || Stack().front() != Modals::kShortName) << "closed without healing";
 }
 
 } // namespace

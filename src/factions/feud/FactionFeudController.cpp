@@ -277,6 +277,10 @@ void FactionFeudController::OnClickBack() {
 
 void FactionFeudController::OnFocus() {
     UIScreen::OnFocus();
+    // A routing left by a screen above (the heal before a join) is followed on return.
+    if (!routing.empty()) {
+        routeToSubscreen();
+    }
     RedrawFactionFeudData();
 }
 

@@ -18,6 +18,7 @@
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
@@ -46,6 +47,12 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<FactionFeudBrawlTileScript>("OnClickBattle", &FactionFeudBrawlTileScript::OnClickBattle);
     Register<FactionFeudBrawlTileScript>("OnClickInfo", &FactionFeudBrawlTileScript::OnClickInfo);
     Register<FactionFeudBrawlTileScript>("OnClickLeaderboard", &FactionFeudBrawlTileScript::OnClickLeaderboard);
+    using Modals = FactionFeudModalsScript;
+    Register<Modals>("OnClickClose", &Modals::OnClickClose);
+    Register<Modals>("OnClickLeave", &Modals::OnClickLeave);
+    Register<Modals>("OnClickQuit", &Modals::OnClickQuit);
+    Register<Modals>("OnClickHeal", &Modals::OnClickHeal);
+    Register<Modals>("OnClickBuyAndHeal", &Modals::OnClickBuyAndHeal);
     using Selection = FactionFeudOpponentSelectionController;
     Register<Selection>("OnClickBack", &Selection::OnClickBack);
     Register<Selection>("onClickNext", &Selection::onClickNext);
@@ -249,6 +256,39 @@ Engine::GameObject* BuildOpponentSelection() {
     return root;
 }
 
+Engine::GameObject* BuildModals() {
+    using Modals = FactionFeudModalsScript;
+    Engine::GameObject* root = ScreenRoot("FactionFeudModals", 45);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 700});
+    Paint(content, kPanel);
+    auto* modal = root->AddComponent<Modals>();
+    modal->showCloseButton = true;
+    modal->frameRoot.Reset(frame);
+    modal->contentRoot.Reset(content);
+    Engine::Transform* top = content->transform();
+    modal->titleText.Reset(BlankText("Title", top, {0, 280}, {860, 60}, 34));
+    modal->bodyText.Reset(BlankText("Body", top, {0, 120}, {860, 200}, 28));
+    Engine::GameObject* rules = Box("FeudRulesRoot", top, {0, 0}, {860, 300});
+    Label(rules, "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
+    rules->SetActive(false);
+    modal->FeudRulesRoot.Reset(rules);
+    auto button = [modal, top](const char* name, const char* label, const char* method) {
+        Engine::GameObject* go = Action(name, top, {0, -250}, {360, 100}, label, modal, method)->gameObject();
+        go->SetActive(false);
+        return Engine::Ref<Engine::GameObject>(go);
+    };
+    modal->buttonQuitObject = button("Quit", "Quit", "OnClickQuit");
+    modal->buttonLeaveObject = button("Leave", "Leave", "OnClickLeave");
+    modal->buttonLootObject = button("Loot", "Get racers", "OnClickClose");
+    modal->buttonHealObject = button("Heal", "Heal", "OnClickHeal");
+    modal->buttonHealAndBuyObject = button("HealAndBuy", "Heal", "OnClickBuyAndHeal");
+    modal->buttonHealOnlyBuyObject = button("HealOnlyBuy", "Heal", "OnClickBuyAndHeal");
+    modal->buttonJoinObject = button("Join", "Join", "OnClickClose");
+    modal->buttonBuyObject = button("Buy", "Buy", "OnClickClose");
+    return root;
+}
+
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }
@@ -259,6 +299,8 @@ void FactionFeudLayouts::RegisterTemplates() {
     ScreenRegistration::Register(Hub::kShortName, Hub::kTemplatePath, "!!FF_TITLE", BuildHub);
     ScreenRegistration::Register(FactionFeudBrawlHelpScript::kShortName, FactionFeudBrawlHelpScript::kTemplatePath,
                                  "!!FF_BRAWL_INFO_TITLE", BuildBrawlHelp);
+    ScreenRegistration::Register(FactionFeudModalsScript::kShortName, FactionFeudModalsScript::kTemplatePath, "!!FF_TITLE",
+                                 BuildModals);
     ScreenRegistration::Register(FactionFeudOpponentSelectionController::kShortName,
                                  FactionFeudOpponentSelectionController::kTemplatePath, "!!FF_SELECT_OPP_LINEUP",
                                  BuildOpponentSelection);

@@ -78,6 +78,8 @@ public:
     int GetUninjuredWrestlerCount() const;
     // The lineup entries that hold a character, in every lineup.
     int GetTotalWrestlerCount() const;
+    // The characters below full HP, in lineup order.
+    std::vector<std::shared_ptr<CharacterItem>> GetDamagedWrestlers() const;
     // No character with HP left in any lineup.
     bool IsDefeated() const { return GetUninjuredWrestlerCount() <= 0; }
     bool ContainWrestler(const std::string& characterId) const;
