@@ -20,7 +20,10 @@
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/WarGamesTileScript.h"
 #include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "engine/ui/Text.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreensFixture.h"
 
@@ -365,6 +368,45 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
     manager->TryGetScreen<Modals>()->OnClickHeal();
     Settle();
     EXPECT_TRUE(Stack().empty() || Stack().front() != Modals::kShortName) << "closed without healing";
+}
+
+TEST_F(FeudHub, TheFeudTileCountsDownToTheStartThenTheEndAndSendsOutsidersToTheBoard) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<2>>(WarGamesTileScript::kLeaderboardScreen);
+    auto* tile = Engine::GameObject::Create("WarGamesTile")->AddComponent<WarGamesTileScript>();
+    auto label = [](const char* name) {
+        return Engine::Ref<Engine::TextLabel>(Engine::GameObject::Create(name)->AddComponent<Engine::Text>());
+    };
+    tile->timerText = label("timer");
+    tile->TimeTilText = label("til");
+    tile->topFactionsTitle = label("title");
+    tile->teamSetupPrompt.Reset(Engine::GameObject::Create("prompt"));
+    for (int i = 0; i < 3; ++i) {
+        tile->topFactionEntries.push_back({Engine::Ref<Engine::GameObject>(Engine::GameObject::Create("row")),
+                                           label("name"), label("score")});
+    }
+    std::vector<FactionFeudLeaderboardEntryData> board;
+    board.emplace_back(Engine::Json::Parse(R"({"name": "Beta Karts", "score": 300})").as_object());
+    board.emplace_back(Engine::Json::Parse(R"({"name": "Alpha Racers", "score": 200})").as_object());
+    record->startTime = now.AddSeconds(90);
+    tile->Populate(record, &board);
+    EXPECT_TRUE(tile->teamSetupPrompt->activeSelf());
+    EXPECT_EQ(tile->topFactionsTitle->text(), OrvCore::OrvLocalization::Get("!!FF_PREV_TOP_3"));
+    EXPECT_EQ(tile->TimeTilText->text(), OrvCore::OrvLocalization::Get("!!STARTS_IN"));
+    EXPECT_EQ(tile->timerText->text(), PlayerInfoScript::BuildSeasonDaysString(90));
+    EXPECT_EQ(tile->topFactionEntries[1].TopFaction1Name->text(), "Alpha Racers");
+    EXPECT_FALSE(tile->topFactionEntries[2].root->activeSelf()) << "no third entry";
+
+    now = record->endTime.AddSeconds(5);
+    tile->Populate(record, &board);
+    EXPECT_FALSE(tile->timerText->gameObject()->activeSelf());
+    EXPECT_EQ(tile->TimeTilText->text(), OrvCore::OrvLocalization::Get("!!FF_EVENT_ENDED"));
+
+    AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+    tile->OnClickTile();
+    Settle();
+    ASSERT_FALSE(Stack().empty());
+    EXPECT_EQ(Stack().front(), WarGamesTileScript::kLeaderboardScreen) << "no faction: the board, not the hub";
+    EXPECT_TRUE(sent.empty());
 }
 
 } // namespace
