@@ -179,6 +179,20 @@ void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
     }
 }
 
+void FactionFeudBrawlTileScript::OnEnable() {
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    updateToken_ = Feud().OnFactionFeudUnifiedUpdate.Subscribe([self] {
+        if (self) {
+            self->RefreshDisplay(false);
+        }
+    });
+}
+
+void FactionFeudBrawlTileScript::OnDisable() {
+    Feud().OnFactionFeudUnifiedUpdate.Unsubscribe(updateToken_);
+    updateToken_ = 0;
+}
+
 void FactionFeudBrawlTileScript::CloseBrawlTile() {
     if (!closed) {
         closed = true;

@@ -2,6 +2,8 @@
 // per pair of members (own left, rival right) with each member's war score, and Battle (the feud
 // pre-match), Info (the scoring help), Leaderboard and Team chat.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ public:
     void RefreshDisplay(bool pauseFirst);
     void CloseBrawlTile();
     void Update() override;
+    // Redrawn on each unified update while shown.
+    void OnEnable() override;
+    void OnDisable() override;
 
     void OnClickBattle();
     void OnClickInfo();
@@ -59,6 +64,7 @@ public:
     static bool MemberComparison(const std::optional<FactionFeudMember>& a, const std::optional<FactionFeudMember>& b);
 
 private:
+    std::uint64_t updateToken_ = 0;
     void BuildRows();
     void UpdateInfo();
 };

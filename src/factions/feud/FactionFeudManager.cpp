@@ -26,6 +26,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "tutorial/TutorialController.h"
 #include "ui/popups/ToastController.h"
 
 namespace {
@@ -418,6 +419,15 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     UpdateStackCount();
     DebugRedrawFactionFeudData();
     unifiedUpdateCallbackFlag = true;
+    OnFactionFeudUnifiedUpdate.Invoke();
+}
+
+bool FactionFeudManager::StartFactionFeudTutorial(const std::string& block) {
+    if (TutorialController::IsBlockComplete(block)) {
+        return false;
+    }
+    TutorialController::StartTutorialBlock(block, false);
+    return true;
 }
 
 void FactionFeudManager::UnifiedUpdateCallback() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/util/Json.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudRecords.h"
@@ -209,6 +210,21 @@ public:
     void LogLastSeenTime(const FactionFeudData& feud);
 
     void UnsubscribeFeudChat();
+
+    // ---- tutorial starters ----------------------------------------------------------------------
+    // The feud's own tutorials are not in the game: these start nothing.
+    bool StartFactionFeudHubTutorial() { return false; }
+    bool StartFactionFeudPrepHubTutorial() { return false; }
+    bool StartFactionFeudOpenHubTutorial() { return false; }
+    bool StartFactionFeudPrepTutorial() { return false; }
+    bool StartFactionFeudPrepLineupTutorial() { return false; }
+    bool StartFactionFeudOpenTutorial() { return false; }
+    bool StartFactionFeudOpenLineupTutorial() { return false; }
+    // Starts the block unless it is complete; whether it started.
+    bool StartFactionFeudTutorial(const std::string& block);
+
+    // Raised after each unified update has been applied.
+    Engine::Event<> OnFactionFeudUnifiedUpdate;
 
     // Tests start from nothing shown.
     void Clear();
