@@ -190,6 +190,30 @@ TEST_F(FeudRoutes, ClaimsAreRefusedByTheirRulesAndLapseOnTheClock) {
               OrvCore::Number(E::INVALIDOPPONENT));
 }
 
+TEST_F(FeudRoutes, TheLastFeudAndItsBoardsComeBackOnceTheNextOneRuns) {
+    EXPECT_TRUE(State("p1").at("previous_feud_data").as_object().empty()) << "no feud before the first";
+    Matched();
+    ASSERT_EQ(Claim(), 0);
+    Object damage;
+    damage["opponent_damage_list"] = Engine::Json::Parse("[1.7]");
+    ASSERT_EQ(Devserver::FeudMatchEnd(options, server->Store(), server->Server().GetPush(), "p1", damage).code, 0);
+    const std::string first = FeudId();
+    ASSERT_TRUE(options.clock->Advance(std::chrono::hours(24 * 7)));
+    const Object state = State("p1");
+    EXPECT_NE(state.at("feud_data").as_object().at("FactionWarID"), first);
+    EXPECT_EQ(state.at("previous_feud_data").as_object().at("FactionWarID"), first);
+    const Array& board = state.at("previous_feud_lb").as_array();
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(board.at(0).as_object().at("name"), "Alpha Racers");
+    EXPECT_EQ(board.at(0).as_object().at("score"), 2100);
+    EXPECT_TRUE(state.at("feud_lb").as_array().empty() ||
+                state.at("feud_lb").as_array().at(0).as_object().at("score") == 0)
+        << "the new feud starts from nothing";
+    const Array previous = As("p1", ff + "get_previous_leaderboard/", {});
+    ASSERT_GE(previous.size(), 3u);
+    EXPECT_EQ(previous.at(2).as_array().at(0).as_object().at("score"), 2100);
+}
+
 TEST_F(FeudRoutes, AClaimAndItsReleaseArePushedToBothTeams) {
     Matched();
     auto& push = server->Server().GetPush();
