@@ -200,8 +200,8 @@ TEST_F(FeudRoutes, TheLastFeudAndItsBoardsComeBackOnceTheNextOneRuns) {
     const std::string first = FeudId();
     ASSERT_TRUE(options.clock->Advance(std::chrono::hours(24 * 7)));
     const Object state = State("p1");
-    EXPECT_NE(state.at("feud_data").as_object().at("FactionWarID"), first);
-    EXPECT_EQ(state.at("previous_feud_data").as_object().at("FactionWarID"), first);
+    EXPECT_NE(state.at("feud_data").as_object().at("FactionWarID").as_string(), first);
+    EXPECT_EQ(state.at("previous_feud_data").as_object().at("FactionWarID").as_string(), first);
     const Array& board = state.at("previous_feud_lb").as_array();
     ASSERT_FALSE(board.empty());
     EXPECT_EQ(board.at(0).as_object().at("name"), "Alpha Racers");
