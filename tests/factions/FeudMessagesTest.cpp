@@ -9,6 +9,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/PopupsTitled.h"
@@ -126,6 +127,37 @@ TEST_F(FeudMessages, JoinAndLeaveAnswersShowTheTeamErrorsAndSetTheTeamFlag) {
         EXPECT_FALSE(Feud().isPlayerTeamSet);
     }
     EXPECT_EQ(joinsDone, 2) << "a refused join still ends the joining state";
+}
+
+TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
+    std::vector<std::string> sent, lines;
+    FactionFeudManager::Hooks().send = [&sent](int type, const std::string& detail) {
+        sent.push_back(std::to_string(type) + " " + detail);
+        return true;
+    };
+    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) { lines.push_back(l); });
+    FactionFeudMatchup own, rival;
+    own.teamID = "t1";
+    own.opponentTeamID = "t2";
+    own.members = {FactionFeudMember()};
+    own.members[0]->warScore = 90;
+    rival.teamID = "t2";
+    rival.members = {FactionFeudMember()};
+    rival.members[0]->warScore = 120;
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().isInitialized = true;
+    Push(R"([11230, 0, "t1"])");
+    Push(R"([11230, 0, "t1"])");
+    Feud().Update();
+    Feud().Update();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11220 win=0"})) << "one end_brawl for the brawl";
+    Push(R"([11220, 0, true])");
+    EXPECT_EQ(lines, (std::vector<std::string>{"feud brawl ended win 90-120"})) << "the server's result, not the guess";
+    Push(R"([11220, -1001])");
+    Push(R"([11220, 0, "yes"])");
+    EXPECT_EQ(lines.size(), 1u) << "a refusal or an unreadable result logs nothing";
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {

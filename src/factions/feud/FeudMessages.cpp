@@ -7,6 +7,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -103,6 +104,8 @@ void SaveFeudRoster(KQMultiplayer& bus, const std::string& type, const FeudItems
     FactionFeudManager& feud = FactionFeudManager::Instance();
     if (const auto lineup = items.Text(1); lineup && feud.curPlayerRoster) {
         feud.curPlayerRoster->lineupID = *lineup;
+        Engine::Journey::Log("feud roster saved " + *lineup + " talent " +
+                             std::to_string(feud.curPlayerRoster->totalTalent));
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         std::optional<QFAnalyticsManager::FeudLineup> roster;
@@ -334,12 +337,35 @@ void TeamJoinedMatchmaker(KQMultiplayer& bus, const std::string& type, const Feu
     }
 }
 
+// The brawl's result as the server stored it, whatever the client guessed when it asked.
+void EndBrawl(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
+    if (bus.IsRefused(type)) {
+        return;
+    }
+    const Json* win = items.at(0);
+    FactionFeudManager* feud = Feud();
+    if (!win || !win->is_bool() || !feud) {
+        return;
+    }
+    const auto& own = feud->curAllianceMatchup ? feud->curAllianceMatchup : feud->prevAllianceMatchup;
+    const auto& rival = feud->curAllianceMatchup ? feud->curOpponentMatchup : feud->prevOpponentMatchup;
+    Engine::Journey::Log(std::string("feud brawl ended ") + (win->as_bool() ? "win " : "lose ") +
+                         std::to_string(own ? own->GetBrawlWarScore() : 0) + "-" +
+                         std::to_string(rival ? rival->GetBrawlWarScore() : 0));
+    bus.QueueUnifiedUpdateAndRefresh();
+}
+
 void EndBrawlBroadcast(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
     if (bus.IsRefused(type)) {
         return;
     }
     FactionFeudManager* feud = Feud();
     if (feud && feud->HasAllianceTeam(items.Text(0).value_or(""))) {
+        // Asked once per brawl; the answer carries the stored result.
+        if (feud->curOpponentMatchup) {
+            feud->TriggerEndBrawl(feud->curAllianceMatchup->GetBrawlWarScore() >
+                                  feud->curOpponentMatchup->GetBrawlWarScore());
+        }
         if (feud->curAllianceMatchup->HasPlayer()) {
             Toast("!!FF_MSG_BRAWL_ENDED");
         }
@@ -460,7 +486,7 @@ void RegisterFeudMessageHandlers(KQMultiplayer& bus) {
     };
     add(T::GET_FACTION_FEUD, GetFactionFeud);
     add(T::SAVE_FEUD_ROSTER, SaveFeudRoster);
-    for (T quiet : {T::DELETE_FEUD_ROSTER, T::JOIN_FEUD_MATCHMAKER, T::GET_CURRENT_TEAM, T::FF_END_BRAWL}) {
+    for (T quiet : {T::DELETE_FEUD_ROSTER, T::JOIN_FEUD_MATCHMAKER, T::GET_CURRENT_TEAM}) {
         add(quiet, Quiet);
     }
     add(T::GET_FEUD_ROSTERS, RosterReply);
@@ -471,6 +497,7 @@ void RegisterFeudMessageHandlers(KQMultiplayer& bus) {
     add(T::FF_GET_USER_LEADERBOARD,
         [](KQMultiplayer& b, const std::string& t, const FeudItems& items) { Boards(b, t, items, true); });
     add(T::JOIN_TEAM, JoinTeam);
+    add(T::FF_END_BRAWL, EndBrawl);
     add(T::LEAVE_TEAM, LeaveTeam);
     add(T::UPDATE_TEAM, UpdateTeam);
     add(T::FF_CLAIM_OPPONENT, OwnClaim);
