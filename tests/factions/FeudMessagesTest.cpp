@@ -135,7 +135,11 @@ TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
         sent.push_back(std::to_string(type) + " " + detail);
         return true;
     };
-    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) { lines.push_back(l); });
+    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) {
+        if (l.rfind("feud brawl", 0) == 0) {
+            lines.push_back(l);
+        }
+    });
     FactionFeudMatchup own, rival;
     own.teamID = "t1";
     own.opponentTeamID = "t2";
