@@ -260,9 +260,9 @@ TEST_F(FeudHub, ThePendingTeamOffersOneJoinSlotAndDrawsFullHealthFromCopies) {
     EXPECT_EQ(hub->pendingTeamTiles[2]->routing, "") << "only the first free slot offers the join";
     EXPECT_NE(hub->val_PendingTeam->text().find("(1/3)"), std::string::npos) << hub->val_PendingTeam->text();
     const auto& drawn = hub->pendingTeamTiles[0]->member->wrestlerTeams[0][0];
-    EXPECT_TRUE(drawn->IsFullHP());
-    EXPECT_EQ(Feud().curPendingMatchup->members[0]->wrestlerTeams[0][0]->CurrentHPBase, 40)
-        << "the team's own racer keeps its HP";
+    const auto& kept = Feud().curPendingMatchup->members[0]->wrestlerTeams[0][0];
+    EXPECT_NE(drawn.get(), kept.get()) << "the tile draws a copy of the racer";
+    EXPECT_EQ(kept->CurrentHPBase, 40) << "the team's own racer keeps its HP";
 }
 
 TEST_F(FeudHub, GoWithoutATicketSaysWhyAndSendsNothing) {

@@ -333,6 +333,10 @@ void FactionFeudController::SetMode(DisplayMode mode) {
 }
 
 void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControlBox) {
+    // The end-of-feud check: its animation comes later, the hub closes once the feud is over.
+    if (!suppressWarAnim_EndFeud && Feud().curState == State::Inactive) {
+        suppressWarAnim_EndFeud = true;
+    }
     if (!skipSwitchCheck && CheckSwitchDisplayMode()) {
         PerformSwitchDisplayMode();
         return;
@@ -392,7 +396,12 @@ void FactionFeudController::PerformSwitchDisplayMode() {
     const Mode head = DisplayModeQueue.front();
     DisplayModeQueue.pop_front();
     const bool pageChange = IsFrontPage(head) != IsFrontPage(currentDisplayMode);
-    if (currentDisplayMode != Mode::Init && head == Mode::Ended) {
+    if (currentDisplayMode == Mode::Init) {
+        SetMode(head);
+        PopulateState(true, false);
+        return;
+    }
+    if (head == Mode::Ended) {
         SetMode(head);
         OnClickBack();
         return;
@@ -405,10 +414,6 @@ void FactionFeudController::PerformSwitchDisplayMode() {
         return;
     }
     SetMode(head);
-    if (head == Mode::Ended) {
-        OnClickBack();
-        return;
-    }
     PopulateState(true, false);
 }
 
@@ -561,7 +566,9 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
                 for (auto& c : lineup) {
                     if (c) {
                         c = std::make_shared<CharacterItem>(*c);
-                        c->SetCurrentHP(c->GetStat(0));
+                        if (const int full = c->GetStat(0); full > 0) {
+                            c->SetCurrentHP(full);
+                        }
                     }
                 }
             }
