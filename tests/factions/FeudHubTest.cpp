@@ -326,8 +326,11 @@ TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
     ASSERT_EQ(Stack().front(), "cover");
     Frames(3);
     EXPECT_EQ(Stack().front(), "cover") << "nothing changed yet";
-    now = record->endTime.AddSeconds(10);
+    FactionFeudMatchup searching;
+    searching.teamID = "t1";
+    Feud().curAllianceMatchup = searching;
     Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Searching);
     Frames(2);
     Settle();
     EXPECT_EQ(Stack().front(), Hub::kShortName);
