@@ -18,6 +18,7 @@
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/WarGamesTileScript.h"
@@ -155,6 +156,24 @@ TEST(FeudHubRules, OpponentSelectionStepsThroughAttackableRivalsAndWraps) {
     nameless.name.clear();
     EXPECT_FALSE(Selection::IsAvailable(nameless));
     EXPECT_FALSE(Selection::IsAvailable(std::nullopt));
+}
+
+TEST(FeudHubRules, AMemberRowShowsTheMembersOwnScoreAndCountsFromOne) {
+    Engine::Testing::World world;
+    auto* tile = Engine::GameObject::Create("MemberTile")->AddComponent<FactionFeudMemberTileScript>();
+    auto label = [](const char* name) {
+        return Engine::Ref<Engine::TextLabel>(Engine::GameObject::Create(name)->AddComponent<Engine::Text>());
+    };
+    tile->Val_ListNum = label("num");
+    tile->Val_WarScore = label("score");
+    tile->Val_Superstars = label("stars");
+    FactionFeudMember m;
+    m.Populate(nullptr, {FeudLineup{Racer("a", 10), Racer("b", 0), nullptr}}, {"L"});
+    m.warScore = 77;
+    tile->Populate(m, 999);
+    EXPECT_EQ(tile->Val_WarScore->text(), "77");
+    EXPECT_EQ(tile->Val_ListNum->text(), "1");
+    EXPECT_NE(tile->Val_Superstars->text().find("1 / 2"), std::string::npos) << tile->Val_Superstars->text();
 }
 
 class FeudHub : public ScreensTest::ScreensFixture {

@@ -1,0 +1,102 @@
+#include "factions/feud/FactionFeudMemberTileScript.h"
+
+#include <memory>
+#include <string>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "factions/AllianceUserData.h"
+#include "factions/feud/FactionFeudController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
+    if (go) {
+        go->SetActive(shown);
+    }
+}
+
+int IntOf(const Engine::Json::Object& o, const char* key) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_number() ? int(v->to_number<double>()) : 0;
+}
+
+std::string TextOf(const Engine::Json::Object& o, const char* key) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+std::string Level(int level) {
+    return OrvCore::OrvLocalization::Get("LEVEL") + " " + std::to_string(level);
+}
+
+std::string PlayersName() {
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    return holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->PlayerName : std::string();
+}
+
+} // namespace
+
+void FactionFeudMemberTileScript::Populate(const FactionFeudMember& entry, int) {
+    Entry = entry;
+    memberID = entry.ID;
+    SetText(Val_Rank, std::to_string(entry.GetRank()));
+    SetText(Val_Level, Level(entry.GetLevel()));
+    SetText(Val_MemberName, entry.name);
+    const std::string role = entry.GetRole();
+    SetText(Val_MemberRole, role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(role));
+    SetText(Val_MemberLevel, entry.data && entry.GetLevel() != 0 ? Level(entry.GetLevel()) : std::string());
+    SetText(Val_TalentScore, std::to_string(entry.totalTalent));
+    SetText(Val_LastOnline, entry.GetLastOnline());
+    SetText(Val_Superstars, OrvCore::OrvLocalization::Get("!!SUPERSTARS") + ": " +
+                                std::to_string(entry.GetUninjuredWrestlerCount()) + " / " +
+                                std::to_string(entry.GetTotalWrestlerCount()));
+    const bool brawling = FactionFeudManager::Instance().curState == FactionFeudManager::State::Brawling;
+    Show(WarScoreIcon, brawling);
+    if (Val_WarScore) {
+        Val_WarScore->gameObject()->SetActive(brawling);
+    }
+    Show(FeudWarScoreIcon, !brawling);
+    if (Val_FeudWarScore) {
+        Val_FeudWarScore->gameObject()->SetActive(!brawling);
+    }
+    SetText(Val_WarScore, std::to_string(entry.warScore));
+    SetText(Val_FeudWarScore, std::to_string(entry.warScore));
+    SetText(Val_ListNum, std::to_string(index + 1));
+}
+
+void FactionFeudMemberTileScript::PopulateLeaderboard(const FactionFeudLeaderboardMemberEntryData& entry, int newIndex) {
+    index = newIndex;
+    SetText(Val_Rank, std::to_string(IntOf(entry.data, "rank")));
+    SetText(Val_MemberName, entry.name);
+    const std::string role = TextOf(entry.data, "role");
+    SetText(Val_MemberRole, role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(role));
+    SetText(Val_MemberLevel, Level(IntOf(entry.data, "level")));
+    SetText(Val_WarScore, std::to_string(entry.score));
+    SetText(Val_ListNum, std::to_string(index + 1));
+    // By name, as the board names its rows.
+    Show(MyFlag, !entry.name.empty() && entry.name == PlayersName());
+}
+
+void FactionFeudMemberTileScript::onClickMember() {
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    if (!feud.curFactionFeud || !feud.curOpponentMatchup || !Entry || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionFeudController::infoFightCardFeud, feud.curFactionFeud);
+    info->Add(FactionFeudController::infoFightCardMember, *Entry);
+    info->Add(FactionFeudController::infoFightCardAllianceName, feud.curOpponentMatchup->name);
+    info->Add("IsOpponentFactionFeudMember", true);
+    UIManager::Instance()->QueuePush(FactionFeudController::kFightCardScreen, std::move(info));
+}
