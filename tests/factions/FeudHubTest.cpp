@@ -16,6 +16,7 @@
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
+#include "factions/feud/FactionFeudLiveFeedTileScript.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
@@ -174,6 +175,23 @@ TEST(FeudHubRules, AMemberRowShowsTheMembersOwnScoreAndCountsFromOne) {
     EXPECT_EQ(tile->Val_WarScore->text(), "77");
     EXPECT_EQ(tile->Val_ListNum->text(), "1");
     EXPECT_NE(tile->Val_Superstars->text().find("1 / 2"), std::string::npos) << tile->Val_Superstars->text();
+}
+
+TEST(FeudHubRules, TheLiveFeedShowsEntriesInTurnAndKeepsGoing) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    auto* feed = Engine::GameObject::Create("LiveFeed")->AddComponent<FactionFeudLiveFeedTileScript>();
+    feed->val_AllyName.Reset(Engine::GameObject::Create("ally")->AddComponent<Engine::Text>());
+    feed->AddToLiveFeed("Ann", "Rex", "", "", true, 30);
+    world.StepSeconds(1);
+    EXPECT_EQ(feed->val_AllyName->text(), "Ann");
+    feed->AddToLiveFeed("Bob", "Sam", "", "", false, 0);
+    world.StepSeconds(10.5f);
+    EXPECT_EQ(feed->curLiveFeedIndex, 1);
+    EXPECT_EQ(feed->val_AllyName->text(), "Bob") << "the entry added meanwhile comes next";
+    world.StepSeconds(10.5f);
+    EXPECT_EQ(feed->curLiveFeedIndex, 0) << "then the first again";
 }
 
 class FeudHub : public ScreensTest::ScreensFixture {
