@@ -153,11 +153,11 @@ void LimitedTimeLeagueList::PopulateWarGamesTile() {
                 OnClickTile(tapped);
             }
         });
-        warGamesTile = ref;
+        warGamesTile.Reset(tile);
     }
-    if (warGamesTile) {
-        warGamesTile->gameObject()->SetActive(true);
-        warGamesTile->Populate(record, feud.hasFactionLeaderBoard ? &feud.curFactionFeudLeaderBoard : nullptr);
+    if (auto* tile = static_cast<WarGamesTileScript*>(warGamesTile.Get())) {
+        tile->gameObject()->SetActive(true);
+        tile->Populate(record, feud.hasFactionLeaderBoard ? &feud.curFactionFeudLeaderBoard : nullptr);
     }
 }
 

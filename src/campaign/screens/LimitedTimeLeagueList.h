@@ -19,8 +19,6 @@ class Transform;
 } // namespace Engine
 class LeagueData;
 
-class WarGamesTileScript;
-
 class LimitedTimeLeagueList {
 public:
     virtual ~LimitedTimeLeagueList();
@@ -42,7 +40,7 @@ public:
     int PopulateLeagues();
     // The feud's tile, made once, shown with the running feud (else the last one) and filled again
     // after each feud update; hidden without a feud.
-    Engine::Ref<WarGamesTileScript> warGamesTile;
+    Engine::Ref<ModeSelectPVETile> warGamesTile;
     void PopulateWarGamesTile();
     // Shown tiles ordered: a tile with a league before one without, lower priority first, then
     // league id; the focus positions are measured again.
