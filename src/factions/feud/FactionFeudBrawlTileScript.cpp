@@ -20,14 +20,9 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
 
 FactionFeudManager& Feud() {
     return FactionFeudManager::Instance();
@@ -39,8 +34,8 @@ FactionFeudManager& Feud() {
 
 void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, bool) {
     member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
-    SetText(playerName, member ? member->name : OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
-    SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
+    UIUtils::SetText(playerName, member ? member->name : OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
+    UIUtils::SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
 }
 
 int FactionFeudStrikeGroupScript::GetTeamTalent(const FeudLineup& team) {
@@ -147,12 +142,12 @@ void FactionFeudBrawlTileScript::BuildRows() {
 void FactionFeudBrawlTileScript::UpdateInfo() {
     FactionFeudManager& feud = Feud();
     if (feud.curAllianceMatchup) {
-        SetText(allyFactionName, feud.curAllianceMatchup->factionName);
-        SetText(allyFactionBrawlScore, std::to_string(feud.curAllianceMatchup->GetBrawlWarScore()));
+        UIUtils::SetText(allyFactionName, feud.curAllianceMatchup->factionName);
+        UIUtils::SetText(allyFactionBrawlScore, std::to_string(feud.curAllianceMatchup->GetBrawlWarScore()));
     }
     if (feud.curOpponentMatchup) {
-        SetText(oppFactionName, feud.curOpponentMatchup->factionName);
-        SetText(oppFactionBrawlScore, std::to_string(feud.curOpponentMatchup->GetBrawlWarScore()));
+        UIUtils::SetText(oppFactionName, feud.curOpponentMatchup->factionName);
+        UIUtils::SetText(oppFactionBrawlScore, std::to_string(feud.curOpponentMatchup->GetBrawlWarScore()));
     }
     if (battleButton) {
         battleButton->SetInteractable(CanBattle(feud.curAllianceMatchup ? &*feud.curAllianceMatchup : nullptr,
@@ -203,7 +198,7 @@ void FactionFeudBrawlTileScript::CloseBrawlTile() {
 void FactionFeudBrawlTileScript::Update() {
     FactionFeudManager& feud = Feud();
     const int seconds = std::max(0, feud.warTimeLeftInFeud());
-    SetText(brawlTimerText, PlayerInfoScript::BuildSeasonDaysString(seconds));
+    UIUtils::SetText(brawlTimerText, PlayerInfoScript::BuildSeasonDaysString(seconds));
     if (seconds == 0 && ++ticksAtZero > 100) {
         CloseBrawlTile();
         return;
@@ -249,7 +244,7 @@ Engine::Routine FactionFeudBrawlHelpScript::PushRoutine(InfoPtr info) {
 }
 
 void FactionFeudBrawlHelpScript::Fill() {
-    SetText(Title, OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_TITLE"));
+    UIUtils::SetText(Title, OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_TITLE"));
     FactionFeudManager& feud = Feud();
     if (!feud.curFactionFeud || !FactionFeudScoringDataManager::HasInstance()) {
         return;
@@ -258,13 +253,13 @@ void FactionFeudBrawlHelpScript::Fill() {
          FactionFeudScoringDataManager::Instance().getDataForScoringId(feud.curFactionFeud->scoringID)) {
         const std::string amount = "+ " + std::to_string(row->OutValue);
         if (row->Parameter == "FW_Damage") {
-            SetText(ScoreDesc1Text, Engine::Format(OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_SCORE_HEADER1"), row->InValue));
-            SetText(ScoreAmt1Text, amount);
+            UIUtils::SetText(ScoreDesc1Text, Engine::Format(OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_SCORE_HEADER1"), row->InValue));
+            UIUtils::SetText(ScoreAmt1Text, amount);
         } else if (row->Parameter == "FW_DefeatOpponent_StarRating" && row->InValue >= 1 && row->InValue <= 3) {
             const Engine::Ref<Engine::TextLabel>* texts[] = {&ScoreAmt2Text, &ScoreAmt3Text, &ScoreAmt4Text};
-            SetText(*texts[row->InValue - 1], amount);
+            UIUtils::SetText(*texts[row->InValue - 1], amount);
         } else if (row->Parameter == "FW_GemMatchBonus" && (row->InValue == 4 || row->InValue == 5)) {
-            SetText(row->InValue == 4 ? ScoreAmt5Text : ScoreAmt6Text, amount);
+            UIUtils::SetText(row->InValue == 4 ? ScoreAmt5Text : ScoreAmt6Text, amount);
         }
     }
 }

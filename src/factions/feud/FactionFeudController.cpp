@@ -30,6 +30,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
 
@@ -42,18 +43,6 @@ FactionFeudManager& Feud() {
 
 std::string Loc(const char* key) {
     return OrvCore::OrvLocalization::Get(key);
-}
-
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
 }
 
 void Message(const std::string& title, const std::string& body) {
@@ -251,7 +240,7 @@ Engine::Routine FactionFeudController::PushRoutine(InfoPtr info) {
     if (Feud().curFactionFeud) {
         isVisuallyJoined = Feud().curState == State::Searching || Feud().curState == State::Brawling || CheckIfJoined();
     }
-    SetText(val_MainInfo, "");
+    UIUtils::SetText(val_MainInfo, "");
     DisplayModeQueue.clear();
     if (currentDisplayMode == Mode::Unset) {
         currentDisplayMode = Mode::Init;
@@ -342,15 +331,15 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
         return;
     }
     for (auto* root : {&TopBarRoot, &MainBoxRoot, &LeaderboardBoxRoot, &TeamBoxRoot, &TeamBoxPlaceholder}) {
-        Show(*root, false);
+        UIUtils::SetShown(*root, false);
     }
     FactionFeudManager& feud = Feud();
     if (!feud.curFactionFeud) {
-        Show(MainBoxRoot, true);
+        UIUtils::SetShown(MainBoxRoot, true);
         return;
     }
     isVisuallyJoined = feud.curState == State::Searching || feud.curState == State::Brawling || CheckIfJoined();
-    Show(Button_TeamChat, feud.curState == State::Brawling);
+    UIUtils::SetShown(Button_TeamChat, feud.curState == State::Brawling);
     if (feud.curState == State::Brawling) {
         ShowBrawlPage();
     } else {
@@ -448,13 +437,13 @@ Engine::Routine FactionFeudController::UpdateTimerCo() {
             const double tillStart = (feud.curFactionFeud->startTime - now).TotalSeconds();
             const double tillEnd = (feud.curFactionFeud->endTime - now).TotalSeconds();
             if (tillStart > 0) {
-                SetText(val_FrontPageTimerType, Loc("!!STARTS_IN"));
-                SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillStart)));
+                UIUtils::SetText(val_FrontPageTimerType, Loc("!!STARTS_IN"));
+                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillStart)));
             } else if (tillEnd > 0) {
-                SetText(val_FrontPageTimerType, Loc("!!ENDS"));
-                SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillEnd)));
+                UIUtils::SetText(val_FrontPageTimerType, Loc("!!ENDS"));
+                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillEnd)));
             } else {
-                SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(0));
+                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(0));
             }
         }
         if (feud.curState != lastKnownState) {
@@ -469,9 +458,9 @@ Engine::Routine FactionFeudController::UpdateTimerCo() {
 void FactionFeudController::PopulateFrontPage(bool) {
     FactionFeudManager& feud = Feud();
     for (auto* root : {&TopBarRoot, &MainBoxRoot, &LeaderboardBoxRoot, &TeamBoxRoot}) {
-        Show(*root, true);
+        UIUtils::SetShown(*root, true);
     }
-    SetText(val_Title, OrvCore::OrvLocalization::Get(feud.curFactionFeud->Name()));
+    UIUtils::SetText(val_Title, OrvCore::OrvLocalization::Get(feud.curFactionFeud->Name()));
     PopulateTopFactions();
     PopulateFactionFeudTokens();
     std::string info = Loc("!!FF_INFOBOX_WELCOME");
@@ -480,18 +469,18 @@ void FactionFeudController::PopulateFrontPage(bool) {
     if (const auto at = fleet.find("<alliance>"); at != std::string::npos) {
         fleet.replace(at, 10, faction ? faction->Name : std::string());
     }
-    SetText(val_FactionFleet, fleet);
+    UIUtils::SetText(val_FactionFleet, fleet);
     const auto& roster = feud.curPlayerRoster;
     if (!roster || roster->totalTalent < 1) {
         ShowMyLineupTile(true);
     } else {
-        Show(searchGroup, false);
+        UIUtils::SetShown(searchGroup, false);
         isSearching = false;
         if (feud.curState == State::Searching) {
             ShowMyLineupTile(false);
-            Show(searchGroup, true);
+            UIUtils::SetShown(searchGroup, true);
             isSearching = true;
-            SetText(val_PendingTeam, faction ? faction->Name : std::string());
+            UIUtils::SetText(val_PendingTeam, faction ? faction->Name : std::string());
         } else if (CheckIfJoined()) {
             info = Loc("!!FF_INFOBOX_WAITING");
             ShowMyLineupTile(false);
@@ -515,12 +504,12 @@ void FactionFeudController::PopulateTopFactions() {
     if (feud.hasFactionLeaderBoard && feud.curState != State::Upcoming) {
         rows = TopFactionRows(feud.curFactionFeudLeaderBoard, faction ? faction->Name : std::string(), feud.warScoreFaction);
     }
-    Show(val_NoLBData, rows.empty() || rows.front().score < 1);
+    UIUtils::SetShown(val_NoLBData, rows.empty() || rows.front().score < 1);
     for (std::size_t i = 0; i < val_TopFaction.size(); ++i) {
         const bool filled = i < rows.size() && (rows[i].score >= 1 || rows[i].isMine);
         auto text = [&](const std::vector<Engine::Ref<Engine::TextLabel>>& list, const std::string& value) {
             if (i < list.size()) {
-                SetText(list[i], filled ? value : std::string());
+                UIUtils::SetText(list[i], filled ? value : std::string());
             }
         };
         text(val_TopFactionNum, filled ? rows[i].rank : "");
@@ -603,14 +592,14 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
                                                 [](const auto& m) { return m.has_value(); }))
                             : 0;
     if (!isSearching) {
-        SetText(val_PendingTeam, Loc("!!FF_WAITING_FOR_MEMBERS") + " (" + std::to_string(count) + "/" +
+        UIUtils::SetText(val_PendingTeam, Loc("!!FF_WAITING_FOR_MEMBERS") + " (" + std::to_string(count) + "/" +
                                      std::to_string(membersPerTeam()) + ")");
     }
 }
 
 void FactionFeudController::ShowMyLineupTile(bool shown) {
-    Show(MemberLineupTileRoot, shown);
-    Show(TeamBoxPlaceholder, shown);
+    UIUtils::SetShown(MemberLineupTileRoot, shown);
+    UIUtils::SetShown(TeamBoxPlaceholder, shown);
     if (!MemberLineupTileTemplate) {
         return;
     }
@@ -673,8 +662,8 @@ void FactionFeudController::SelectFactionFeudToken(FactionFeudTicketTypeTileScri
     }
     if (tile != selectedTokenTypeTile.Get()) {
         selectedTokenTypeTile.Reset(tile);
-        SetText(val_CurrentTicketName, tile->ticketNameText());
-        SetText(val_CurrentTicketDesc, tile->ticketBuffDescText());
+        UIUtils::SetText(val_CurrentTicketName, tile->ticketNameText());
+        UIUtils::SetText(val_CurrentTicketDesc, tile->ticketBuffDescText());
         if (val_CurrentTicketDesc) {
             val_CurrentTicketDesc->gameObject()->SetActive(!tile->ticketBuffDescText().empty());
         }
@@ -683,7 +672,7 @@ void FactionFeudController::SelectFactionFeudToken(FactionFeudTicketTypeTileScri
         }
         OnSelectedTokenChanged.Invoke(tile->currency);
     }
-    SetText(val_CurrentTicketPrice, tile->ticketAmountText());
+    UIUtils::SetText(val_CurrentTicketPrice, tile->ticketAmountText());
 }
 
 void FactionFeudController::UpdateMainInfoText(const std::string& text) {
@@ -811,28 +800,35 @@ void FactionFeudController::OnClickLeave() {
     isUnjoinRequested = Feud().LeaveTeam();
 }
 
+// The lineup screen's push info for the player's own roster; none without a feud or roster.
+static UIScreen::InfoPtr OwnLineupInfo() {
+    FactionFeudManager& feud = Feud();
+    if (!feud.curFactionFeud || !feud.curPlayerRoster || !Screens()) {
+        return nullptr;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionFeudController::infoFightCardFeud, feud.curFactionFeud);
+    info->Add(FactionFeudController::infoFightCardMember, *feud.curPlayerRoster);
+    return info;
+}
+
 void FactionFeudController::OnClickSetupTeam() {
     FactionFeudManager& feud = Feud();
-    UIManager* screens = Screens();
-    if (!feud.curFactionFeud || !feud.curPlayerRoster || !screens) {
+    auto info = OwnLineupInfo();
+    if (!info) {
         return;
     }
-    auto info = std::make_shared<ScreenInfo>();
-    info->Add(infoFightCardFeud, feud.curFactionFeud);
-    info->Add(infoFightCardMember, *feud.curPlayerRoster);
     info->Add(infoFightCardAllianceName, feud.curPendingMatchup ? feud.curPendingMatchup->name : std::string());
-    screens->QueuePush(kFightCardScreen, std::move(info));
+    Screens()->QueuePush(kFightCardScreen, std::move(info));
 }
 
 void FactionFeudController::OnClickMyTeam() {
     FactionFeudManager& feud = Feud();
-    UIManager* screens = Screens();
-    if (!feud.curFactionFeud || !feud.curPlayerRoster || !screens) {
+    auto info = OwnLineupInfo();
+    if (!info) {
         return;
     }
-    auto info = std::make_shared<ScreenInfo>();
-    info->Add(infoFightCardFeud, feud.curFactionFeud);
-    info->Add(infoFightCardMember, *feud.curPlayerRoster);
+    UIManager* screens = Screens();
     const std::string me = FactionFeudMember::PlayerID();
     if (feud.curPendingMatchup && !feud.curPendingMatchup->factionName.empty()) {
         info->Add(infoFightCardAllianceName, feud.curPendingMatchup->name);

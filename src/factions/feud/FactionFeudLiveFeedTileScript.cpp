@@ -8,20 +8,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "factions/AllianceData.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
-
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
 
 void Portrait(const std::string& path, const Engine::Ref<Engine::Image>& image) {
     if (!image) {
@@ -52,21 +41,21 @@ Engine::Routine FactionFeudLiveFeedTileScript::LiveFeedCo() {
         const LiveFeedData entry = LiveFeedDataList[std::size_t(curLiveFeedIndex)];
         Portrait(entry.allyPortraitPath, AllyPortraitImg);
         Portrait(entry.oppPortraitPath, OppPortraitImg);
-        SetText(val_AllyName, entry.allyName);
-        SetText(val_OppName, entry.oppName);
-        SetText(val_WarScorePlus, std::to_string(entry.warScorePlus));
+        UIUtils::SetText(val_AllyName, entry.allyName);
+        UIUtils::SetText(val_OppName, entry.oppName);
+        UIUtils::SetText(val_WarScorePlus, std::to_string(entry.warScorePlus));
         co_await Engine::WaitForSeconds(2.0f);
-        Show(TickerVictoryRoot, false);
-        Show(TickerDefeatRoot, false);
-        Show(TickerScoreRoot, false);
+        UIUtils::SetShown(TickerVictoryRoot, false);
+        UIUtils::SetShown(TickerDefeatRoot, false);
+        UIUtils::SetShown(TickerScoreRoot, false);
         if (entry.isAllyWinner) {
-            Show(TickerVictoryRoot, true);
+            UIUtils::SetShown(TickerVictoryRoot, true);
             co_await Engine::WaitForSeconds(5.0f);
-            Show(TickerVictoryRoot, false);
-            Show(TickerScoreRoot, true);
+            UIUtils::SetShown(TickerVictoryRoot, false);
+            UIUtils::SetShown(TickerScoreRoot, true);
             co_await Engine::WaitForSeconds(2.0f);
         } else {
-            Show(TickerDefeatRoot, true);
+            UIUtils::SetShown(TickerDefeatRoot, true);
             co_await Engine::WaitForSeconds(7.0f);
         }
         co_await Engine::WaitForSeconds(1.4f);

@@ -18,22 +18,11 @@
 #include "gear/parts/BuffData.h"
 #include "session/CurrencyDataManager.h"
 #include "ui/screens/UIManager.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
 
 using State = FactionFeudManager::State;
-
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
 
 FactionFeudController* Hub() {
     return UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FactionFeudController>() : nullptr;
@@ -85,10 +74,10 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
     }
     for (auto* go : {&ContentRoot, &WaitingRoot, &BattlePipRoot, &ClaimedRoot, &MyTileBadge, &lbl_Empty,
                      &EmptyJoinButton, &EmptySetupButton, &LeaveButton}) {
-        Show(*go, false);
+        UIUtils::SetShown(*go, false);
     }
-    Show(UnClaimedRoot, true);
-    Show(BGPlate, true);
+    UIUtils::SetShown(UnClaimedRoot, true);
+    UIUtils::SetShown(BGPlate, true);
     if (Background) {
         Background->gameObject()->SetActive(true);
     }
@@ -103,7 +92,7 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
     }
 
     if (member) {
-        SetText(val_MemberName, member->name);
+        UIUtils::SetText(val_MemberName, member->name);
         if (img_TicketBoostIcon && joinToken) {
             if (BoostData* boost = TokenBoost(joinToken->ID())) {
                 img_TicketBoostIcon->gameObject()->SetActive(true);
@@ -113,12 +102,12 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
                 }
             }
         }
-        Show(ContentRoot, true);
-        Show(WaitingRoot, false);
+        UIUtils::SetShown(ContentRoot, true);
+        UIUtils::SetShown(WaitingRoot, false);
         const int talent = member->GetTotalTalent();
-        SetText(val_TalentScore, std::to_string(talent));
+        UIUtils::SetText(val_TalentScore, std::to_string(talent));
         if (talent > 0) {
-            Show(WarScoreMultiplierRoot, !showTotalWarScore);
+            UIUtils::SetShown(WarScoreMultiplierRoot, !showTotalWarScore);
             const auto& team = feud.curAllianceMatchup ? feud.curAllianceMatchup : feud.curPendingMatchup;
             std::string token;
             if (team && team->userIdsToTokenIds) {
@@ -126,18 +115,18 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
                     token = it->second;
                 }
             }
-            SetText(val_WarScoreMultiplier, Engine::Format("{0}X", MemberMultiplier(talent, token)));
+            UIUtils::SetText(val_WarScoreMultiplier, Engine::Format("{0}X", MemberMultiplier(talent, token)));
         } else {
-            Show(WarScoreMultiplierRoot, false);
+            UIUtils::SetShown(WarScoreMultiplierRoot, false);
         }
-        SetText(val_SuperStarCount,
+        UIUtils::SetText(val_SuperStarCount,
                 std::to_string(member->GetUninjuredWrestlerCount()) + "/" + std::to_string(member->GetTotalWrestlerCount()));
-        SetText(val_WarScore, std::to_string(member->warScore));
+        UIUtils::SetText(val_WarScore, std::to_string(member->warScore));
 
         if (isPopulateFirstTime && useNewBrawlScreen) {
             if (isAlly && feud.curOpponentMatchup) {
                 if (const auto* claimed = feud.curOpponentMatchup->GetClaimedMemberByMemberId(member->ID)) {
-                    Show(LinkRoot, true);
+                    UIUtils::SetShown(LinkRoot, true);
                     isClaimDisplayed = true;
                     claimDisplayedOpponentId = claimed->ID;
                     DisplayClaimBar(true, false, 0);
@@ -147,7 +136,7 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
                 isClaimDisplayed = true;
             }
         } else if (useNewBrawlScreen && isClaimDisplayed) {
-            Show(BattlePipRoot, true);
+            UIUtils::SetShown(BattlePipRoot, true);
         }
 
         if (member->GetUninjuredWrestlerCount() <= 0) {
@@ -155,7 +144,7 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
                 routing = "mine";
             }
             if (!isAlly && !useAllyLayout) {
-                SetText(val_PlateLine, OrvCore::OrvLocalization::Get("!!FF_DEFEATED"));
+                UIUtils::SetText(val_PlateLine, OrvCore::OrvLocalization::Get("!!FF_DEFEATED"));
             }
             if (ContentGroup) {
                 ContentGroup->SetAlpha(0.5f);
@@ -163,22 +152,22 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
         } else if (isAlly) {
             if (member->isPlayer) {
                 routing = "mine";
-                Show(MyTileBadge, true);
+                UIUtils::SetShown(MyTileBadge, true);
                 if (Background) {
                     Background->SetColor(BGColor_NotJoined);
                 }
-                Show(LeaveButton, feud.curState == State::Active && isJoined);
+                UIUtils::SetShown(LeaveButton, feud.curState == State::Active && isJoined);
             } else {
                 routing = "ally";
             }
         } else if (member->IsClaimed()) {
             if (!useAllyLayout && !useNewBrawlScreen) {
-                Show(ClaimedRoot, true);
-                Show(UnClaimedRoot, false);
-                SetText(val_ClaimingMemberName, "");
-                SetText(val_BottomLine, member->name);
-                Show(ContentRoot, false);
-                Show(BattlePipRoot, true);
+                UIUtils::SetShown(ClaimedRoot, true);
+                UIUtils::SetShown(UnClaimedRoot, false);
+                UIUtils::SetText(val_ClaimingMemberName, "");
+                UIUtils::SetText(val_BottomLine, member->name);
+                UIUtils::SetShown(ContentRoot, false);
+                UIUtils::SetShown(BattlePipRoot, true);
                 SetBattlesCompleted(0);
             }
             routing = feud.curOpponentMatchup &&
@@ -189,41 +178,41 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
             routing = "enemy";
             if (val_PlateLine) {
                 if (holdsClaim || useAllyLayout) {
-                    Show(BGPlate, false);
-                    SetText(val_PlateLine, "");
+                    UIUtils::SetShown(BGPlate, false);
+                    UIUtils::SetText(val_PlateLine, "");
                 } else {
-                    SetText(val_PlateLine, OrvCore::OrvLocalization::Get("!!FF_TAP_TO_VIEW"));
+                    UIUtils::SetText(val_PlateLine, OrvCore::OrvLocalization::Get("!!FF_TAP_TO_VIEW"));
                 }
             }
         }
         if (showTotalWarScore) {
-            Show(WarScoreTotalRoot, true);
-            Show(WarScoreMultiplierRoot, false);
+            UIUtils::SetShown(WarScoreTotalRoot, true);
+            UIUtils::SetShown(WarScoreMultiplierRoot, false);
         }
     } else {
-        Show(ContentRoot, false);
-        Show(WaitingRoot, true);
+        UIUtils::SetShown(ContentRoot, false);
+        UIUtils::SetShown(WaitingRoot, true);
         if (Background) {
             Background->SetColor(BGColor_NotJoined);
         }
-        SetText(val_WarScore, "");
+        UIUtils::SetText(val_WarScore, "");
         const State s = feud.curState;
         if ((s == State::Active || s == State::Upcoming) && !isSetup && !hideSetupJoinButtons) {
-            Show(EmptySetupButton, true);
+            UIUtils::SetShown(EmptySetupButton, true);
             gameObject()->name = kSetupButtonName;
             routing = "setupLineup";
         } else if (isJoined || hideSetupJoinButtons || s != State::Active) {
-            Show(lbl_Empty, true);
+            UIUtils::SetShown(lbl_Empty, true);
             if (Background) {
                 Background->SetColor(BGColor_Empty);
             }
         } else {
-            Show(EmptyJoinButton, true);
+            UIUtils::SetShown(EmptyJoinButton, true);
             if (Background) {
                 Background->SetColor(BGColor_Empty);
             }
             OnSelectedTokenShown(costCurrency);
-            SetText(val_JoinPrice, std::to_string(costAmount));
+            UIUtils::SetText(val_JoinPrice, std::to_string(costAmount));
             routing = "joinTeam";
         }
     }
@@ -304,26 +293,26 @@ void FactionFeudMemberLineupTileScript::OnSelectedTokeChanged(CurrencyData* curr
 }
 
 void FactionFeudMemberLineupTileScript::DisplayClaimBar(bool display, bool animating, int battlesFought) {
-    Show(BattlePipRoot, display || animating);
+    UIUtils::SetShown(BattlePipRoot, display || animating);
     const bool mine = member && member->isPlayer;
-    Show(LinkGoButtonObject, display && mine && battlesFought < 3);
-    Show(LinkFightingLabelObject, display && !mine && battlesFought < 3);
+    UIUtils::SetShown(LinkGoButtonObject, display && mine && battlesFought < 3);
+    UIUtils::SetShown(LinkFightingLabelObject, display && !mine && battlesFought < 3);
 }
 
 void FactionFeudMemberLineupTileScript::SetBattlesWon(const std::vector<bool>* battlesWon) {
     for (std::size_t i = 0; i < PipChecks.size() || i < PipXs.size(); ++i) {
         const bool within = battlesWon && i < battlesWon->size();
         if (i < PipChecks.size()) {
-            Show(PipChecks[i], within && (*battlesWon)[i]);
+            UIUtils::SetShown(PipChecks[i], within && (*battlesWon)[i]);
         }
         if (i < PipXs.size()) {
-            Show(PipXs[i], within && !(*battlesWon)[i]);
+            UIUtils::SetShown(PipXs[i], within && !(*battlesWon)[i]);
         }
     }
 }
 
 void FactionFeudMemberLineupTileScript::SetBattlesCompleted(int numBattlesCompleted) {
     for (std::size_t i = 0; i < PipFills.size(); ++i) {
-        Show(PipFills[i], int(i) < numBattlesCompleted);
+        UIUtils::SetShown(PipFills[i], int(i) < numBattlesCompleted);
     }
 }

@@ -11,20 +11,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "ui/screens/UIManager.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
 
 int IntOf(const Engine::Json::Object& o, const char* key) {
     const auto* v = o.if_contains(key);
@@ -50,42 +39,42 @@ std::string PlayersName() {
 void FactionFeudMemberTileScript::Populate(const FactionFeudMember& entry, int) {
     Entry = entry;
     memberID = entry.ID;
-    SetText(Val_Rank, std::to_string(entry.GetRank()));
-    SetText(Val_Level, Level(entry.GetLevel()));
-    SetText(Val_MemberName, entry.name);
+    UIUtils::SetText(Val_Rank, std::to_string(entry.GetRank()));
+    UIUtils::SetText(Val_Level, Level(entry.GetLevel()));
+    UIUtils::SetText(Val_MemberName, entry.name);
     const std::string role = entry.GetRole();
-    SetText(Val_MemberRole, role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(role));
-    SetText(Val_MemberLevel, entry.data && entry.GetLevel() != 0 ? Level(entry.GetLevel()) : std::string());
-    SetText(Val_TalentScore, std::to_string(entry.totalTalent));
-    SetText(Val_LastOnline, entry.GetLastOnline());
-    SetText(Val_Superstars, OrvCore::OrvLocalization::Get("!!SUPERSTARS") + ": " +
+    UIUtils::SetText(Val_MemberRole, role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(role));
+    UIUtils::SetText(Val_MemberLevel, entry.data && entry.GetLevel() != 0 ? Level(entry.GetLevel()) : std::string());
+    UIUtils::SetText(Val_TalentScore, std::to_string(entry.totalTalent));
+    UIUtils::SetText(Val_LastOnline, entry.GetLastOnline());
+    UIUtils::SetText(Val_Superstars, OrvCore::OrvLocalization::Get("!!SUPERSTARS") + ": " +
                                 std::to_string(entry.GetUninjuredWrestlerCount()) + " / " +
                                 std::to_string(entry.GetTotalWrestlerCount()));
     const bool brawling = FactionFeudManager::Instance().curState == FactionFeudManager::State::Brawling;
-    Show(WarScoreIcon, brawling);
+    UIUtils::SetShown(WarScoreIcon, brawling);
     if (Val_WarScore) {
         Val_WarScore->gameObject()->SetActive(brawling);
     }
-    Show(FeudWarScoreIcon, !brawling);
+    UIUtils::SetShown(FeudWarScoreIcon, !brawling);
     if (Val_FeudWarScore) {
         Val_FeudWarScore->gameObject()->SetActive(!brawling);
     }
-    SetText(Val_WarScore, std::to_string(entry.warScore));
-    SetText(Val_FeudWarScore, std::to_string(entry.warScore));
-    SetText(Val_ListNum, std::to_string(index + 1));
+    UIUtils::SetText(Val_WarScore, std::to_string(entry.warScore));
+    UIUtils::SetText(Val_FeudWarScore, std::to_string(entry.warScore));
+    UIUtils::SetText(Val_ListNum, std::to_string(index + 1));
 }
 
 void FactionFeudMemberTileScript::PopulateLeaderboard(const FactionFeudLeaderboardMemberEntryData& entry, int newIndex) {
     index = newIndex;
-    SetText(Val_Rank, std::to_string(IntOf(entry.data, "rank")));
-    SetText(Val_MemberName, entry.name);
+    UIUtils::SetText(Val_Rank, std::to_string(IntOf(entry.data, "rank")));
+    UIUtils::SetText(Val_MemberName, entry.name);
     const std::string role = TextOf(entry.data, "role");
-    SetText(Val_MemberRole, role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(role));
-    SetText(Val_MemberLevel, Level(IntOf(entry.data, "level")));
-    SetText(Val_WarScore, std::to_string(entry.score));
-    SetText(Val_ListNum, std::to_string(index + 1));
+    UIUtils::SetText(Val_MemberRole, role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(role));
+    UIUtils::SetText(Val_MemberLevel, Level(IntOf(entry.data, "level")));
+    UIUtils::SetText(Val_WarScore, std::to_string(entry.score));
+    UIUtils::SetText(Val_ListNum, std::to_string(index + 1));
     // By name, as the board names its rows.
-    Show(MyFlag, !entry.name.empty() && entry.name == PlayersName());
+    UIUtils::SetShown(MyFlag, !entry.name.empty() && entry.name == PlayersName());
 }
 
 void FactionFeudMemberTileScript::onClickMember() {

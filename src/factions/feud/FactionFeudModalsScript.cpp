@@ -13,17 +13,12 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "teams/healing/HealingManager.h"
 #include "ui/screens/UIManager.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
 
 using M = FactionFeudModalsScript::modalModes;
 using A = FactionFeudModalsScript::Action;
-
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
 
 } // namespace
 
@@ -104,7 +99,7 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         bodyText->SetText(body);
         bodyText->gameObject()->SetActive(!body.empty());
     }
-    Show(FeudRulesRoot, shown.rules);
+    UIUtils::SetShown(FeudRulesRoot, shown.rules);
     const std::pair<Engine::Ref<Engine::GameObject>*, Action> buttons[] = {
         {&buttonQuitObject, A::Quit},        {&buttonLeaveObject, A::Leave},
         {&buttonLootObject, A::Loot},        {&buttonHealObject, A::Heal},
@@ -112,7 +107,7 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         {&buttonJoinObject, A::Join},        {&buttonBuyObject, A::Buy},
     };
     for (const auto& [button, action] : buttons) {
-        Show(*button, action == shown.button);
+        UIUtils::SetShown(*button, action == shown.button);
     }
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }

@@ -8,23 +8,12 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
 
 FactionFeudManager& Feud() {
     return FactionFeudManager::Instance();
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
 }
 
 std::string Counts(const FactionFeudMember& m) {
@@ -68,7 +57,7 @@ void FactionFeudOpponentSelectionController::OnFocus() {
 
 void FactionFeudOpponentSelectionController::Populate() {
     lastKnownState = Feud().curState;
-    SetText(title, OrvCore::OrvLocalization::Get("!!FF_SELECT_OPP_LINEUP"));
+    UIUtils::SetText(title, OrvCore::OrvLocalization::Get("!!FF_SELECT_OPP_LINEUP"));
     PopulateMyLineup();
     curOppCard = "A";
     if (GetNextPrevAvailableMember(-1, true) == -1) {
@@ -115,15 +104,15 @@ void FactionFeudOpponentSelectionController::PopulateMyLineup() {
     if (!me) {
         return;
     }
-    SetText(player_Name, me->name);
-    SetText(player_Talent, std::to_string(me->GetTotalTalent()));
-    SetText(player_Superstars, Counts(*me));
+    UIUtils::SetText(player_Name, me->name);
+    UIUtils::SetText(player_Talent, std::to_string(me->GetTotalTalent()));
+    UIUtils::SetText(player_Superstars, Counts(*me));
 }
 
 void FactionFeudOpponentSelectionController::ShowCard(const FactionFeudMember& member, bool cardA) {
-    SetText(cardA ? oppA_Name : oppB_Name, member.name);
-    SetText(cardA ? oppA_Talent : oppB_Talent, std::to_string(member.GetTotalTalent()));
-    SetText(cardA ? oppA_Superstars : oppB_Superstars, Counts(member));
+    UIUtils::SetText(cardA ? oppA_Name : oppB_Name, member.name);
+    UIUtils::SetText(cardA ? oppA_Talent : oppB_Talent, std::to_string(member.GetTotalTalent()));
+    UIUtils::SetText(cardA ? oppA_Superstars : oppB_Superstars, Counts(member));
 }
 
 void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {
@@ -139,8 +128,8 @@ void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {
     if (index < 0) {
         return;
     }
-    Show(oppARoot, true);
-    Show(oppBRoot, false);
+    UIUtils::SetShown(oppARoot, true);
+    UIUtils::SetShown(oppBRoot, false);
     curOppMember = mCurMatchup->members[std::size_t(index)];
     curOppIndex = index;
     curOppCard = "A";
@@ -149,8 +138,8 @@ void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {
 
 void FactionFeudOpponentSelectionController::UpdateNextPrevButtons() {
     const bool several = GetNumAvailableMembers() > 1;
-    Show(nextButton, several);
-    Show(prevButton, several);
+    UIUtils::SetShown(nextButton, several);
+    UIUtils::SetShown(prevButton, several);
 }
 
 void FactionFeudOpponentSelectionController::CycleOpponent(bool isNext) {
@@ -168,8 +157,8 @@ void FactionFeudOpponentSelectionController::CycleOpponent(bool isNext) {
     ShowCard(*curOppMember, !toB);
     curOppCard = toB ? "B" : "A";
     // The card now in front is the only one shown.
-    Show(oppARoot, !toB);
-    Show(oppBRoot, toB);
+    UIUtils::SetShown(oppARoot, !toB);
+    UIUtils::SetShown(oppBRoot, toB);
 }
 
 void FactionFeudOpponentSelectionController::RedrawFactionFeudData() {

@@ -17,20 +17,9 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/screens/UIManager.h"
+#include "ui/lists/UIUtils.h"
 
 namespace {
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
 
 std::string Loc(const char* key) {
     return OrvCore::OrvLocalization::Get(key);
@@ -62,22 +51,22 @@ void WarGamesTileScript::Populate(std::shared_ptr<FactionFeudData> data,
     LoadArt("UI/Misc/FactionsFeuds_Tile_Background", BGImage);
     LoadArt(factionFeudData->battleHubOTAArt, FFLogoImage);
     const bool started = factionFeudData->priorTimeLeft() == 0;
-    Show(teamSetupPrompt, !started);
-    SetText(topFactionsTitle, Loc(started && factionFeudData->activeTimeLeft() > 0 ? "!!FF_TOP_3" : "!!FF_PREV_TOP_3"));
+    UIUtils::SetShown(teamSetupPrompt, !started);
+    UIUtils::SetText(topFactionsTitle, Loc(started && factionFeudData->activeTimeLeft() > 0 ? "!!FF_TOP_3" : "!!FF_PREV_TOP_3"));
     for (std::size_t i = 0; i < topFactionEntries.size(); ++i) {
         const auto& row = topFactionEntries[i];
         const bool filled = leaderBoard && i < leaderBoard->size();
-        Show(row.root, filled);
+        UIUtils::SetShown(row.root, filled);
         if (filled) {
-            SetText(row.TopFaction1Name, (*leaderBoard)[i].name);
-            SetText(row.TopFaction1Score, std::to_string((*leaderBoard)[i].score));
+            UIUtils::SetText(row.TopFaction1Name, (*leaderBoard)[i].name);
+            UIUtils::SetText(row.TopFaction1Score, std::to_string((*leaderBoard)[i].score));
         }
     }
     if (factionFeudData->IsNew()) {
-        Show(newObj, StackCountManager::Instance().Get(StackCountType::Stack_WarGame) > 0);
+        UIUtils::SetShown(newObj, StackCountManager::Instance().Get(StackCountType::Stack_WarGame) > 0);
         FactionFeudManager::Instance().LogLastSeenTime(*factionFeudData);
     } else {
-        Show(newObj, false);
+        UIUtils::SetShown(newObj, false);
     }
     lastUpdateTime = -10.0f;
     Update();
@@ -120,22 +109,22 @@ void WarGamesTileScript::OnClickTile() {
 
 void FactionFeudFactionTileScript::PopulateLeaderboard(const FactionFeudLeaderboardEntryData& entry, int newIndex) {
     index = newIndex;
-    SetText(val_Rank, std::to_string(IntOf(entry.data, "rank")));
-    SetText(val_FactionName, entry.name);
-    SetText(val_FactionLevel, std::to_string(IntOf(entry.data, "level")));
-    SetText(val_FactionMembers, MembersLine(std::to_string(IntOf(entry.data, "membercount"))));
-    SetText(val_WarScore, std::to_string(entry.score));
-    SetText(val_ListNum, std::to_string(index + 1));
-    Show(MyFactionFlag, IntOf(entry.data, "playerRank") == index + 1);
+    UIUtils::SetText(val_Rank, std::to_string(IntOf(entry.data, "rank")));
+    UIUtils::SetText(val_FactionName, entry.name);
+    UIUtils::SetText(val_FactionLevel, std::to_string(IntOf(entry.data, "level")));
+    UIUtils::SetText(val_FactionMembers, MembersLine(std::to_string(IntOf(entry.data, "membercount"))));
+    UIUtils::SetText(val_WarScore, std::to_string(entry.score));
+    UIUtils::SetText(val_ListNum, std::to_string(index + 1));
+    UIUtils::SetShown(MyFactionFlag, IntOf(entry.data, "playerRank") == index + 1);
 }
 
 void FactionFeudFactionTileScript::PopulateValues(const std::string& name, const std::string&, int level,
                                                   int memberCount, int warscore, int rank, int memberPower) {
-    SetText(val_FactionName, name);
-    SetText(val_FactionLevel, std::to_string(level));
-    SetText(val_FactionMembers, std::to_string(memberCount));
-    SetText(val_WarScore, std::to_string(warscore));
-    SetText(val_Rank, std::to_string(rank));
-    SetText(val_Power, std::to_string(memberPower));
-    Show(MyFactionFlag, false);
+    UIUtils::SetText(val_FactionName, name);
+    UIUtils::SetText(val_FactionLevel, std::to_string(level));
+    UIUtils::SetText(val_FactionMembers, std::to_string(memberCount));
+    UIUtils::SetText(val_WarScore, std::to_string(warscore));
+    UIUtils::SetText(val_Rank, std::to_string(rank));
+    UIUtils::SetText(val_Power, std::to_string(memberPower));
+    UIUtils::SetShown(MyFactionFlag, false);
 }
