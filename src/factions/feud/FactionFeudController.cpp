@@ -778,7 +778,7 @@ bool FactionFeudController::ShowHealCost() {
 void FactionFeudController::JoinPendingMatchup() {
     FactionFeudManager& feud = Feud();
     CurrencyData* token = SelectedToken();
-    if (!feud.curPendingMatchup || !feud.curPlayerRoster || !token) {
+    if (isJoinRequested || !feud.curPendingMatchup || !feud.curPlayerRoster || !token) {
         return;
     }
     auto& members = feud.curPendingMatchup->members;
