@@ -8,6 +8,7 @@
 #include "campaign/CampaignTesting.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/calendar/LimitedTimeEventItem.h"
 #include "fightcard/BotConstructionDataManager.h"

@@ -14,6 +14,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/AdRewardMessages.h"
