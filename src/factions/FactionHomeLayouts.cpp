@@ -1,6 +1,7 @@
 // The code-built faction home with its chat panel and tiles, and the request-help popup.
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -14,6 +15,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace {
 
@@ -183,4 +185,11 @@ void FactionLayouts::RegisterHomeTemplates() {
                                  "!!BUTTON_ALLIANCE", BuildHome);
     ScreenRegistration::Register(FactionRequestHelpController::kShortName, FactionRequestHelpController::kTemplatePath,
                                  "!!REQUEST_HELP_OLD", BuildRequestHelp);
+    // The feud hub's team chat is the same panel, made from its template.
+    constexpr const char* kFeudChatPath = "UI/FrontEnd/FactionFeudChatTile";
+    if (!Engine::Resources::HasTemplate(kFeudChatPath)) {
+        Engine::Resources::RegisterTemplate(
+            kFeudChatPath, [] { return ChatPanel(nullptr, {0, 0}, {1000, 740})->gameObject(); });
+    }
+    UIPrefabs::Paths.try_emplace(FactionFeudChatController::kTemplate, kFeudChatPath);
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "core/StackCountManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/FactionLayouts.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
@@ -25,6 +27,7 @@
 #include "factions/feud/WarGamesTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "social/ChatChannel.h"
 #include "engine/ui/Text.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreensFixture.h"
@@ -352,6 +355,59 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
     EXPECT_EQ(hub->BrawlTileScript->allianceGroups.size(), 3u);
     TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadgeWhenOpened) {
+    FactionLayouts::RegisterHomeTemplates();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->ffChatController) << "the panel is made once the hub is up";
+    EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
+    EXPECT_FALSE(hub->Button_TeamChat->activeSelf());
+    EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members[1] = Member("me", 100);
+    own.members[1]->isPlayer = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
+    EXPECT_TRUE(hub->Button_TeamChat->activeSelf());
+
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 3);
+    EXPECT_EQ(hub->ChatStack->text(), "3");
+    EXPECT_TRUE(hub->ChatStack->gameObject()->activeSelf());
+    hub->OnClickShowTeamChat();
+    EXPECT_TRUE(hub->chatPopupShown);
+    EXPECT_TRUE(hub->ffChatController->gameObject()->activeSelf());
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat), 0) << "opened lines are read";
+    EXPECT_FALSE(hub->chatStackRoot->activeSelf());
+    hub->OnClickShowTeamChat();
+    EXPECT_FALSE(hub->chatPopupShown);
+    EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+    EXPECT_TRUE(hub->chatStackRoot->activeSelf());
+
+    // The brawl over: the open panel closes and goes back to the faction's room.
+    hub->OnClickShowTeamChat();
+    Feud().curAllianceMatchup.reset();
+    Feud().curOpponentMatchup.reset();
+    Feud().RefreshCurState();
+    ASSERT_NE(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    EXPECT_FALSE(hub->chatPopupShown);
+    EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+    EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
 }
 
 TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {

@@ -7,6 +7,7 @@
 
 #include "characters/CharacterItem.h"
 #include "core/RJUtils.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -30,6 +31,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/lists/UIUtils.h"
 
 namespace {
@@ -218,6 +220,11 @@ void FactionFeudController::Setup() {
     if (ticketType_Template) {
         ticketType_Template->SetActive(false);
     }
+    UIUtils::SetShown(hideChatButton, false);
+    if (!chatBadgeToken_) {
+        chatBadgeToken_ = StackCountManager::Instance().SubscribeToChanged(
+            StackCountType::stack_FactionFeudChat, [this](int unread) { UpdateChatBadge(unread); });
+    }
 }
 
 Engine::Routine FactionFeudController::PushRoutine(InfoPtr info) {
@@ -247,6 +254,39 @@ Engine::Routine FactionFeudController::PushRoutine(InfoPtr info) {
     }
     Populate(true, false);
     co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudController::PostPush() {
+    UIScreen::PostPush();
+    // Without an intro tween there is no tween's end to wait for.
+    if (!IntroTween) {
+        PostTween();
+    }
+}
+
+void FactionFeudController::PostTween() {
+    UIScreen::PostTween();
+    if (ffChatController) {
+        ffChatController->ReloadFactionMessageTileList();
+        return;
+    }
+    Engine::GameObject* prefab = UIPrefabs::GetPrefab(FactionFeudChatController::kTemplate);
+    Engine::GameObject* made =
+        prefab && chatControllerRoot ? Engine::Instantiate(prefab, chatControllerRoot->transform()) : nullptr;
+    if (auto* panel = made ? made->GetComponent<FactionFeudChatController>() : nullptr) {
+        ffChatController.Reset(panel);
+        // The panel opens on the chat button only.
+        made->SetActive(false);
+        SetChatChannel();
+    }
+}
+
+void FactionFeudController::OnDestroy() {
+    if (chatBadgeToken_) {
+        StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::stack_FactionFeudChat, chatBadgeToken_);
+        chatBadgeToken_ = 0;
+    }
+    UIScreen::OnDestroy();
 }
 
 void FactionFeudController::CloseScreen() {
@@ -339,7 +379,11 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
         return;
     }
     isVisuallyJoined = feud.curState == State::Searching || feud.curState == State::Brawling || CheckIfJoined();
+    SetChatChannel();
     UIUtils::SetShown(Button_TeamChat, feud.curState == State::Brawling);
+    if (feud.curState != State::Brawling) {
+        HideTeamChat();
+    }
     if (feud.curState == State::Brawling) {
         ShowBrawlPage();
     } else {
@@ -872,3 +916,48 @@ void FactionFeudController::OnClickHelpMain() {
     }
 }
 
+// ---- team chat ---------------------------------------------------------------------------------
+
+void FactionFeudController::SetChatChannel() {
+    if (ffChatController) {
+        ffChatController->SetChannelType(Feud().curState == State::Brawling ? ChatChannelType::FACTION_FEUD
+                                                                             : ChatChannelType::FACTION);
+    }
+}
+
+void FactionFeudController::OnClickShowTeamChat() {
+    if (chatPopupShown) {
+        HideTeamChat();
+    } else {
+        ShowTeamChat();
+    }
+}
+
+void FactionFeudController::ShowTeamChat() {
+    if (chatPopupShown || !ffChatController) {
+        return;
+    }
+    // Lines read here are read: the badge starts again from none.
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    ffChatController->gameObject()->SetActive(true);
+    UIUtils::SetShown(hideChatButton, true);
+    UIUtils::SetShown(chatStackRoot, false);
+    chatPopupShown = true;
+}
+
+void FactionFeudController::HideTeamChat() {
+    if (!chatPopupShown) {
+        return;
+    }
+    if (ffChatController) {
+        ffChatController->gameObject()->SetActive(false);
+    }
+    UIUtils::SetShown(hideChatButton, false);
+    UIUtils::SetShown(chatStackRoot, true);
+    chatPopupShown = false;
+}
+
+void FactionFeudController::UpdateChatBadge(int unread) {
+    UIUtils::SetText(ChatStack, std::to_string(unread));
+    UIUtils::SetShown(ChatStack, unread > 0);
+}

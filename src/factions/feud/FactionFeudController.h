@@ -11,6 +11,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "ui/screens/UIScreen.h"
 
@@ -120,6 +121,10 @@ public:
     Engine::Ref<FactionFeudTicketTypeTileScript> selectedTokenTypeTile;
     Engine::Ref<FactionFeudBrawlTileScript> BrawlTileScript;
     Engine::Event<CurrencyData*> OnSelectedTokenChanged;
+    // The team chat panel, made under its root after the push; the unread badge beside its button.
+    Engine::Ref<FactionFeudChatController> ffChatController;
+    Engine::Ref<Engine::GameObject> chatControllerRoot, hideChatButton, chatStackRoot;
+    Engine::Ref<Engine::TextLabel> ChatStack;
 
     int membersPerTeam() const;
     CurrencyData* SelectedToken() const;
@@ -127,8 +132,11 @@ public:
     // ---- screen lifecycle -----------------------------------------------------------------------
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void PostTween() override;
     void CloseScreen() override;
     void OnFocus() override;
+    void OnDestroy() override;
     void Update() override;
     std::string GetTitle() override;
 
@@ -151,6 +159,11 @@ public:
     void SelectFactionFeudToken(FactionFeudTicketTypeTileScript* tile);
     void UpdateMainInfoText(const std::string& text);
     void ShowBrawlPage();
+    // The team's channel while brawling, the faction's otherwise.
+    void SetChatChannel();
+    void ShowTeamChat();
+    void HideTeamChat();
+    void UpdateChatBadge(int unread);
 
     // ---- actions --------------------------------------------------------------------------------
     void OnClickGo();
@@ -161,6 +174,7 @@ public:
     void OnClickSelectOpponent(const std::string& memberID);
     void OnClickBattle() {}
     void OnClickLeaderboard();
+    void OnClickShowTeamChat();
     void OnClickHelpMain();
     void OnClickBack();
     void JoinAttemptComplete() { isJoinRequested = false; }
@@ -171,5 +185,6 @@ private:
     // The heal-cost step of Go; false when nothing needs paying and the join may go on.
     bool ShowHealCost();
     Engine::RoutineHandle timerCo_;
+    Engine::SubscriptionToken chatBadgeToken_ = 0;
     Engine::Routine UpdateTimerCo();
 };

@@ -38,6 +38,7 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<Hub>("OnClickGo", &Hub::OnClickGo);
     Register<Hub>("OnClickLeave", &Hub::OnClickLeave);
     Register<Hub>("OnClickLeaderboard", &Hub::OnClickLeaderboard);
+    Register<Hub>("OnClickShowTeamChat", &Hub::OnClickShowTeamChat);
     Register<Hub>("OnClickHelpMain", &Hub::OnClickHelpMain);
     Register<Hub>("OnClickBack", &Hub::OnClickBack);
     Register<Tile>("OnClickTile", &Tile::OnClickTile);
@@ -180,8 +181,19 @@ Engine::GameObject* BuildHub() {
     hub->ticketType_Template.Reset(ticket->gameObject());
 
     hub->BrawlTileParent.Reset(Fill("BrawlTileParent", top));
-    hub->Button_TeamChat.Reset(Box("TeamChat", top, {420, -860}, {160, 70}));
-    hub->Button_TeamChat->SetActive(false);
+    // The team chat opens over the lower half of the hub; its button shows while brawling.
+    hub->chatControllerRoot.Reset(Box("ChatControllerRoot", top, {0, -370}, {1000, 740}));
+    Engine::GameObject* chatButton =
+        Action("TeamChat", top, {420, -860}, {200, 70}, "Team chat", hub, "OnClickShowTeamChat")->gameObject();
+    hub->Button_TeamChat.Reset(chatButton);
+    Engine::GameObject* badge = Box("ChatStackRoot", chatButton->transform(), {90, 30}, {50, 40});
+    hub->chatStackRoot.Reset(badge);
+    hub->ChatStack.Reset(BlankText("ChatStack", badge->transform(), {0, 0}, {50, 40}, 22));
+    hub->ChatStack->gameObject()->SetActive(false);
+    hub->hideChatButton.Reset(
+        Action("HideChat", top, {180, -860}, {200, 70}, "Hide chat", hub, "OnClickShowTeamChat")->gameObject());
+    hub->hideChatButton->SetActive(false);
+    chatButton->SetActive(false);
     Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain");
     return root;
 }
