@@ -164,6 +164,23 @@ TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
     Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
+TEST_F(FeudMessages, AFeudRaceEndLogsItsScoreAsTheServerComputedIt) {
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) {
+        if (l.rfind("feud score", 0) == 0) {
+            lines.push_back(l);
+        }
+    });
+    Push(R"([8001, 0, "ff", 0, [], 37, {"damage_score": 20, "ss_defeat_score": 5, "multiplier": 1.5}])");
+    Push(R"([8001, 0, "ff", 0, [], 12, {"damage_score": 12}])");
+    Push(R"([8001, 0, "ff", 0, [], "37", {"damage_score": 20}])");
+    Push(R"([8001, -1001])");
+    EXPECT_EQ(lines, (std::vector<std::string>{"feud score 37 damage=20 defeat=5 multiplier=1.5",
+                                               "feud score 12 damage=12 defeat=- multiplier=-"}))
+        << "a part the server left out is shown as such; a reply without a score logs nothing";
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
 TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {
     Push(R"([11070, 0, "[{\"name\": \"f1\", \"score\": 2}, {\"name\": \"f2\", \"score\": 1}]"])");
     EXPECT_EQ(Feud().curFactionFeudLeaderBoard.size(), 2u);
