@@ -20,6 +20,7 @@
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/FactionFeudPreMatch.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIManager.h"
@@ -320,6 +321,7 @@ void FactionFeudLayouts::RegisterTemplates() {
         Engine::Resources::RegisterTemplate(kBrawlTilePath, BuildBrawlTile);
     }
     UIPrefabs::Paths.try_emplace(FactionFeudBrawlTileScript::kTemplateName, kBrawlTilePath);
+    FactionFeudPreMatch::Install();
 
     auto& hooks = FactionFeudManager::Hooks();
     hooks.display = [](const std::string& routing) {
