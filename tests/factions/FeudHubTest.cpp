@@ -357,6 +357,50 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     TableRows::Reload(CurrencyDataManager::Instance(), "[]");
 }
 
+TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourAndDropsItWhenReleased) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members = {Member("u1", 40), Member("me", 100), std::nullopt};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 0)};
+    rival.members[1]->Claim("L-r2", "u1", "L-u1");
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    auto* panel = hub->BrawlTileScript.Get();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->allianceGroups.size(), 3u);
+    auto strip = [](const Engine::Ref<FactionFeudStrikeGroupScript>& group) {
+        return group && !group->teams.empty() ? group->teams[0].Get() : nullptr;
+    };
+    // Rows by talent, then name: "Nme" before "Nu1"; the claim is u1's, in row 1's colour.
+    ASSERT_TRUE(strip(panel->allianceGroups[1]) && strip(panel->opponentGroups[1]));
+    EXPECT_EQ(panel->allianceGroups[1]->member->ID, "u1");
+    EXPECT_TRUE(strip(panel->opponentGroups[1])->IsClaimDisplayed);
+    EXPECT_EQ(strip(panel->opponentGroups[1])->claimColorIndex, 1);
+    EXPECT_EQ(strip(panel->opponentGroups[1])->val_OpposingCharacterName->text(), "Nu1");
+    EXPECT_TRUE(strip(panel->allianceGroups[1])->IsClaimDisplayed);
+    EXPECT_EQ(strip(panel->allianceGroups[1])->val_OpposingCharacterName->text(), "Nr2");
+    EXPECT_FALSE(strip(panel->allianceGroups[0])->IsClaimDisplayed);
+    EXPECT_FALSE(strip(panel->opponentGroups[0])->IsClaimDisplayed);
+    EXPECT_TRUE(panel->allianceGroups[2]->teams.empty()) << "an empty slot has no lineups";
+    EXPECT_EQ(strip(panel->opponentGroups[2])->tileTexts, (std::vector<std::string>{"out"}));
+    EXPECT_EQ(strip(panel->opponentGroups[0])->tileTexts, (std::vector<std::string>{"C-r1"}));
+
+    Feud().curOpponentMatchup->members[1]->claimData.clear();
+    panel->RefreshDisplay(false);
+    EXPECT_FALSE(strip(panel->opponentGroups[1])->IsClaimDisplayed);
+    EXPECT_FALSE(strip(panel->allianceGroups[1])->IsClaimDisplayed);
+    EXPECT_EQ(strip(panel->opponentGroups[1])->claimColorIndex, -1);
+}
+
 TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadgeWhenOpened) {
     FactionLayouts::RegisterHomeTemplates();
     Hub* hub = Open();

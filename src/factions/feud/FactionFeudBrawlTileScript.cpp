@@ -30,12 +30,142 @@ FactionFeudManager& Feud() {
 
 } // namespace
 
+// ---- strips ------------------------------------------------------------------------------------
+
+void FactionFeudBrawlGantrekTileScript::Populate(CharacterItem& wrestler, bool) {
+    UIUtils::SetText(nameText, wrestler.ID);
+    const int hp = wrestler.CalculateCurrentHP(), max = wrestler.GetStat(0);
+    const bool hurt = max > 0 && hp < max;
+    healthBarFill = hurt ? std::clamp(float(hp) / float(max), 0.0f, 1.0f) : 1.0f;
+    UIUtils::SetShown(healthBarObj, hurt);
+}
+
+std::string FactionFeudBrawlGantrekListScript::TeamId() const {
+    return member && teamIndex >= 0 && std::size_t(teamIndex) < member->teamIds.size()
+               ? member->teamIds[std::size_t(teamIndex)]
+               : std::string();
+}
+
+void FactionFeudBrawlGantrekListScript::Populate(const FactionFeudMember* newMember, int newTeamIndex, bool opponent) {
+    teamIndex = newTeamIndex;
+    isOpponent = opponent;
+    Refresh(newMember);
+}
+
+void FactionFeudBrawlGantrekListScript::Refresh(const FactionFeudMember* newMember) {
+    member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
+    Draw();
+}
+
+void FactionFeudBrawlGantrekListScript::Draw() {
+    tileTexts.clear();
+    if (tileParent) {
+        for (Engine::Transform* child : tileParent->transform()->children()) {
+            Engine::Object::Destroy(child->gameObject());
+        }
+    }
+    if (!member || teamIndex < 0 || std::size_t(teamIndex) >= member->wrestlerTeams.size()) {
+        UIUtils::SetText(powerText, "0");
+        return;
+    }
+    const FeudLineup& lineup = member->wrestlerTeams[std::size_t(teamIndex)];
+    for (const auto& c : lineup) {
+        // A knocked-out racer counts as its member's brawl counts it.
+        const bool out = c && (member->isPlayer ? member->FindCharacterHP(c->ID) == 0 || c->CalculateIsInjured()
+                                                : c->CurrentHPBase <= 0);
+        tileTexts.push_back(!c ? "empty" : out ? "out" : c->ID);
+        if (!tileParent) {
+            continue;
+        }
+        Engine::GameObject* tile = Engine::GameObject::Create(!c ? "EmptySlot" : out ? "Injured" : "Racer",
+                                                              tileParent->transform());
+        auto* label = Engine::GameObject::Create("Name", tile->transform())->AddComponent<Engine::Text>();
+        if (c && !out) {
+            auto* racer = tile->AddComponent<FactionFeudBrawlGantrekTileScript>();
+            racer->nameText.Reset(label);
+            Engine::GameObject* bar = Engine::GameObject::Create("HealthBar", tile->transform());
+            racer->healthBarObj.Reset(bar);
+            racer->Populate(*c, isOpponent);
+        } else {
+            label->SetText(OrvCore::OrvLocalization::Get(c ? "!!FF_DEFEATED" : "!!FF_EMPTY"));
+        }
+    }
+    UIUtils::SetText(powerText, std::to_string(FactionFeudStrikeGroupScript::GetTeamTalent(lineup)));
+}
+
+void FactionFeudBrawlGantrekListScript::Attack(int colorIndex) {
+    IsClaimDisplayed = true;
+    claimColorIndex = colorIndex;
+    UIUtils::SetShown(attackMark, true);
+    FactionFeudManager& feud = Feud();
+    if (!member) {
+        return;
+    }
+    if (isOpponent && feud.curAllianceMatchup) {
+        const FactionFeudMember::ClaimData* claim = member->GetClaim(teamIndex);
+        const FactionFeudMember* by = claim ? feud.curAllianceMatchup->GetMemberByID(claim->memberId) : nullptr;
+        UIUtils::SetText(attackLabelText, OrvCore::OrvLocalization::Get("!!FF_OPPONENT_ATTACK_LABEL"));
+        UIUtils::SetText(val_OpposingCharacterName, by ? by->name : std::string());
+    } else if (!isOpponent && feud.curOpponentMatchup) {
+        const FactionFeudMember* target = feud.curOpponentMatchup->GetClaimedMemberByMemberId(member->ID);
+        UIUtils::SetText(attackLabelText, OrvCore::OrvLocalization::Get("!!FF_ALLIANCE_ATTACK_LABEL"));
+        UIUtils::SetText(val_OpposingCharacterName, target ? target->name : std::string());
+    }
+}
+
+void FactionFeudBrawlGantrekListScript::Release() {
+    if (!IsClaimDisplayed) {
+        return;
+    }
+    IsClaimDisplayed = false;
+    claimColorIndex = -1;
+    UIUtils::SetShown(attackMark, false);
+    UIUtils::SetText(attackLabelText, "");
+    UIUtils::SetText(val_OpposingCharacterName, "");
+}
+
+void FactionFeudBrawlGantrekListScript::OnClickSquad() {
+    FactionFeudManager& feud = Feud();
+    if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated() && OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT"),
+                                                               OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT_DESC"));
+    }
+}
+
 // ---- strike group ------------------------------------------------------------------------------
 
-void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, bool) {
+void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, bool isOpponent) {
     member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
     UIUtils::SetText(playerName, member ? member->name : OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
     UIUtils::SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
+    teams.clear();
+    if (!member || !squadListParent) {
+        return;
+    }
+    for (std::size_t t = 0; t < member->wrestlerTeams.size(); ++t) {
+        Engine::GameObject* strip = Engine::GameObject::Create("Squad" + std::to_string(t), squadListParent->transform());
+        auto* list = strip->AddComponent<FactionFeudBrawlGantrekListScript>();
+        list->tileParent.Reset(Engine::GameObject::Create("Tiles", strip->transform()));
+        list->powerText.Reset(Engine::GameObject::Create("Power", strip->transform())->AddComponent<Engine::Text>());
+        Engine::GameObject* mark = Engine::GameObject::Create("AttackMark", strip->transform());
+        list->attackLabelText.Reset(Engine::GameObject::Create("AttackLabel", mark->transform())->AddComponent<Engine::Text>());
+        list->val_OpposingCharacterName.Reset(
+            Engine::GameObject::Create("OpposingName", mark->transform())->AddComponent<Engine::Text>());
+        mark->SetActive(false);
+        list->attackMark.Reset(mark);
+        list->Populate(&*member, int(t), isOpponent);
+        teams.emplace_back(list);
+    }
+}
+
+void FactionFeudStrikeGroupScript::Refresh(const FactionFeudMember* newMember) {
+    member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
+    UIUtils::SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
+    for (auto& strip : teams) {
+        if (strip) {
+            strip->Refresh(newMember);
+        }
+    }
 }
 
 int FactionFeudStrikeGroupScript::GetTeamTalent(const FeudLineup& team) {
@@ -131,11 +261,61 @@ void FactionFeudBrawlTileScript::BuildRows() {
             auto* score = Engine::GameObject::Create("Score", go->transform())->AddComponent<Engine::Text>();
             group->playerName.Reset(label);
             group->playerScore.Reset(score);
+            group->squadListParent.Reset(Engine::GameObject::Create("Squads", go->transform()));
             group->Populate(m ? &*m : nullptr, isOpponent);
             return Engine::Ref<FactionFeudStrikeGroupScript>(group);
         };
         allianceGroups.push_back(half("Ally", own[r], false));
         opponentGroups.push_back(half("Opponent", rival[r], true));
+    }
+    AnimateNewClaims();
+}
+
+void FactionFeudBrawlTileScript::AnimateUnclaims() {
+    FactionFeudManager& feud = Feud();
+    for (auto& group : opponentGroups) {
+        for (auto& strip : group ? group->teams : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
+            if (strip && (!strip->member || !strip->member->IsClaimed(strip->teamIndex))) {
+                strip->Release();
+            }
+        }
+    }
+    for (auto& group : allianceGroups) {
+        if (!group) {
+            continue;
+        }
+        const FactionFeudMember* target =
+            group->member && feud.curOpponentMatchup ? feud.curOpponentMatchup->GetClaimedMemberByMemberId(group->member->ID)
+                                                     : nullptr;
+        for (auto& strip : group->teams) {
+            if (strip && (!target || target->GetClaimedTeamIdByTeamId(strip->TeamId()).empty())) {
+                strip->Release();
+            }
+        }
+    }
+}
+
+void FactionFeudBrawlTileScript::AnimateNewClaims() {
+    for (auto& group : opponentGroups) {
+        for (auto& strip : group ? group->teams : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
+            const FactionFeudMember::ClaimData* claim =
+                strip && strip->member ? strip->member->GetClaim(strip->teamIndex) : nullptr;
+            if (!claim) {
+                continue;
+            }
+            bool marked = false;
+            for (std::size_t r = 0; r < allianceGroups.size() && !marked; ++r) {
+                for (auto& own : allianceGroups[r] ? allianceGroups[r]->teams
+                                                   : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
+                    if (own && own->TeamId() == claim->teamId) {
+                        own->Attack(int(r));
+                        strip->Attack(int(r));
+                        marked = true;
+                        break;
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -172,6 +352,8 @@ void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
             g->Refresh(feud.curOpponentMatchup->GetMemberByID(g->member->ID));
         }
     }
+    AnimateUnclaims();
+    AnimateNewClaims();
 }
 
 void FactionFeudBrawlTileScript::OnEnable() {

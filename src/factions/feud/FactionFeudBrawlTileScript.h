@@ -12,6 +12,8 @@
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/popups/PopupContentScreen.h"
 
+class CharacterItem;
+
 namespace Engine {
 class Button;
 class GameObject;
@@ -19,14 +21,53 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 
-// One member's half of a brawl row.
+// One racer of a strip: its name and, while hurt, its health bar.
+class FactionFeudBrawlGantrekTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> nameText;
+    Engine::Ref<Engine::GameObject> healthBarObj;
+    float healthBarFill = 1.0f;
+
+    void Populate(CharacterItem& wrestler, bool isOpponent);
+};
+
+// One lineup of one member in a brawl row: a tile per slot (empty, knocked out or standing), the
+// lineup's power, and the claim mark in the claiming row's colour with who attacks whom.
+class FactionFeudBrawlGantrekListScript : public Engine::Behaviour {
+public:
+    std::optional<FactionFeudMember> member;
+    int teamIndex = 0;
+    bool isOpponent = false;
+    bool IsClaimDisplayed = false;
+    // The row colour of the claim shown; -1 without one.
+    int claimColorIndex = -1;
+    Engine::Ref<Engine::GameObject> tileParent, attackMark;
+    Engine::Ref<Engine::TextLabel> powerText, attackLabelText, val_OpposingCharacterName;
+
+    void Populate(const FactionFeudMember* newMember, int newTeamIndex, bool opponent);
+    void Refresh(const FactionFeudMember* newMember);
+    void Attack(int colorIndex);
+    void Release();
+    void OnClickSquad();
+    // The lineup's own id; empty without a member.
+    std::string TeamId() const;
+    // What each slot's tile shows, in order: the racer's id, "empty" or "out".
+    std::vector<std::string> tileTexts;
+
+private:
+    void Draw();
+};
+
+// One member's half of a brawl row, with a strip per lineup.
 class FactionFeudStrikeGroupScript : public Engine::Behaviour {
 public:
     std::optional<FactionFeudMember> member;
+    std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>> teams;
     Engine::Ref<Engine::TextLabel> playerName, playerScore;
+    Engine::Ref<Engine::GameObject> squadListParent;
 
     void Populate(const FactionFeudMember* newMember, bool isOpponent);
-    void Refresh(const FactionFeudMember* newMember) { Populate(newMember, false); }
+    void Refresh(const FactionFeudMember* newMember);
     static int GetTeamTalent(const FeudLineup& team);
 };
 
@@ -56,6 +97,10 @@ public:
     void OnClickBattle();
     void OnClickInfo();
     void OnClickLeaderboard();
+    // The claim marks: strips whose claim is gone are released, then each claim is marked on the
+    // rival strip and the claiming strip in the colour of the claiming member's row.
+    void AnimateUnclaims();
+    void AnimateNewClaims();
 
     // Battle is offered while the player has a character standing and some rival lineup with one
     // standing is not claimed.
