@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "core/StackCountManager.h"
 #include "engine/util/DateTime.h"
@@ -28,6 +30,8 @@
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "social/ChatChannel.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreensFixture.h"
@@ -178,6 +182,30 @@ TEST(FeudHubRules, AMemberRowShowsTheMembersOwnScoreAndCountsFromOne) {
     EXPECT_EQ(tile->Val_WarScore->text(), "77");
     EXPECT_EQ(tile->Val_ListNum->text(), "1");
     EXPECT_NE(tile->Val_Superstars->text().find("1 / 2"), std::string::npos) << tile->Val_Superstars->text();
+}
+
+TEST(FeudHubRules, TheMatchSummaryShowsTheHealthLeftOnThePlayersSide) {
+    Engine::Testing::World world;
+    auto* tile = Engine::GameObject::Create("MatchSummary")->AddComponent<FactionFeudMatchSummaryTileScript>();
+    tile->val_hitPoints.Reset(Engine::GameObject::Create("hp")->AddComponent<Engine::Text>());
+    tile->healthBar.Reset(Engine::GameObject::Create("bar")->AddComponent<Engine::Image>());
+    std::vector<std::unique_ptr<PlayerState>> side;
+    for (int hp : {100, 50}) {
+        auto c = CharacterItem::Create();
+        c->ID = "C" + std::to_string(hp);
+        c->PersistentParameterBoost[0] = 150;
+        auto p = PlayerState::Create(int(side.size()));
+        p->Init(OrvCore::PlayerType::User(), c);
+        p->SetHP(hp);
+        side.push_back(std::move(p));
+    }
+    ASSERT_EQ(side[0]->Character()->GetStat(0), 150);
+    tile->Populate({side[0].get(), side[1].get()});
+    EXPECT_EQ(tile->val_hitPoints->text(), "150/300");
+    EXPECT_FLOAT_EQ(tile->healthBar->fillAmount(), 0.5f);
+    tile->Populate(std::vector<PlayerState*>{});
+    EXPECT_EQ(tile->val_hitPoints->text(), "0/0");
+    EXPECT_FLOAT_EQ(tile->healthBar->fillAmount(), 0.0f);
 }
 
 TEST(FeudHubRules, TheLiveFeedShowsEntriesInTurnAndKeepsGoing) {

@@ -1,10 +1,18 @@
 #include "factions/feud/FactionFeudMemberTileScript.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "factions/AllianceUserData.h"
 #include "factions/feud/FactionFeudController.h"
@@ -88,4 +96,34 @@ void FactionFeudMemberTileScript::onClickMember() {
     info->Add(FactionFeudController::infoFightCardAllianceName, feud.curOpponentMatchup->name);
     info->Add("IsOpponentFactionFeudMember", true);
     UIManager::Instance()->QueuePush(FactionFeudController::kFightCardScreen, std::move(info));
+}
+
+// ---- match summary -----------------------------------------------------------------------------
+
+void FactionFeudMatchSummaryTileScript::Populate() {
+    BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    Populate(game ? game->GetTeamPlayers(OrvCore::PlayerType::User().Index()) : std::vector<PlayerState*>{});
+}
+
+void FactionFeudMatchSummaryTileScript::Populate(const std::vector<PlayerState*>& players) {
+    long long current = 0, max = 0;
+    const PlayerState* first = nullptr;
+    for (const PlayerState* p : players) {
+        if (!p) {
+            continue;
+        }
+        first = first ? first : p;
+        current += p->HP();
+        max += p->Character() ? p->Character()->GetStat(0) : 0;
+    }
+    if (healthBar) {
+        healthBar->SetFillAmount(max > 0 ? float(std::clamp(double(current) / double(max), 0.0, 1.0)) : 0.0f);
+    }
+    UIUtils::SetText(val_hitPoints, std::to_string(current) + "/" + std::to_string(max));
+    const CharacterItem* racer = first ? first->Character().get() : nullptr;
+    if (racer && racer->Form && wrestlerPortrait && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(racer->Form->PortraitTextureBig(),
+                                                                              wrestlerPortrait.Get());
+    }
 }

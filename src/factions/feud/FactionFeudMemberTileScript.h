@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -11,8 +12,10 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
+class PlayerState;
 
 class FactionFeudMemberTileScript : public Engine::Behaviour {
 public:
@@ -28,4 +31,16 @@ public:
     void PopulateLeaderboard(const FactionFeudLeaderboardMemberEntryData& entry, int newIndex);
     void onClickMember();
     void RedrawFactionFeudData(const FactionFeudMember& entry) { Populate(entry, -1); }
+};
+
+// The HP left on the player's side of the match just played, with the first racer's portrait.
+class FactionFeudMatchSummaryTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> healthBar, wrestlerPortrait;
+    Engine::Ref<Engine::TextLabel> val_hitPoints;
+
+    // The user side of the running match.
+    void Populate();
+    // Current HP over each racer's full HP; an empty side shows 0/0 with an empty bar.
+    void Populate(const std::vector<PlayerState*>& players);
 };
