@@ -157,10 +157,15 @@ TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
     Feud().Update();
     EXPECT_EQ(sent, (std::vector<std::string>{"11220 win=0"})) << "one end_brawl for the brawl";
     Push(R"([11220, 0, true])");
-    EXPECT_EQ(lines, (std::vector<std::string>{"feud brawl ended win 90-120"})) << "the server's result, not the guess";
+    EXPECT_TRUE(lines.empty()) << "the scores come with the state that follows";
+    Feud().curAllianceMatchup->members[0]->warScore = 150;
+    Push(R"([11240, 0, "{}"])");
+    EXPECT_EQ(lines, (std::vector<std::string>{"feud brawl ended win 150-120"})) << "the server's result, not the guess";
+    Push(R"([11240, 0, "{}"])");
     Push(R"([11220, -1001])");
     Push(R"([11220, 0, "yes"])");
-    EXPECT_EQ(lines.size(), 1u) << "a refusal or an unreadable result logs nothing";
+    Push(R"([11240, 0, "{}"])");
+    EXPECT_EQ(lines.size(), 1u) << "logged once; a refusal or an unreadable result logs nothing";
     Engine::Journey::lineLogged().Unsubscribe(token);
 }
 

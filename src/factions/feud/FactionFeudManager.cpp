@@ -419,6 +419,14 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     UpdateStackCount();
     DebugRedrawFactionFeudData();
     unifiedUpdateCallbackFlag = true;
+    if (brawlEndToLog) {
+        const auto& own = curAllianceMatchup ? curAllianceMatchup : prevAllianceMatchup;
+        const auto& rival = curAllianceMatchup ? curOpponentMatchup : prevOpponentMatchup;
+        Engine::Journey::Log(std::string("feud brawl ended ") + (*brawlEndToLog ? "win " : "lose ") +
+                             std::to_string(own ? own->GetBrawlWarScore() : 0) + "-" +
+                             std::to_string(rival ? rival->GetBrawlWarScore() : 0));
+        brawlEndToLog.reset();
+    }
     OnFactionFeudUnifiedUpdate.Invoke();
 }
 

@@ -73,6 +73,9 @@ public:
     std::vector<FactionFeudLeaderboardMemberEntryData> curFactionFeudMemberLeaderBoard;
     bool hasFactionLeaderBoard = false;
     bool isPlayerTeamSet = false;
+    // The brawl result the server answered, logged with both teams' scores once the state that
+    // follows it is applied.
+    std::optional<bool> brawlEndToLog;
     bool isUsingDebugData = false;
     // The team the manager waits for after a join; empty when none.
     std::string tempTeamID;

@@ -347,11 +347,8 @@ void EndBrawl(KQMultiplayer& bus, const std::string& type, const FeudItems& item
     if (!win || !win->is_bool() || !feud) {
         return;
     }
-    const auto& own = feud->curAllianceMatchup ? feud->curAllianceMatchup : feud->prevAllianceMatchup;
-    const auto& rival = feud->curAllianceMatchup ? feud->curOpponentMatchup : feud->prevOpponentMatchup;
-    Engine::Journey::Log(std::string("feud brawl ended ") + (win->as_bool() ? "win " : "lose ") +
-                         std::to_string(own ? own->GetBrawlWarScore() : 0) + "-" +
-                         std::to_string(rival ? rival->GetBrawlWarScore() : 0));
+    // The scores shown with it are those of the state that follows, which holds the last races.
+    feud->brawlEndToLog = win->as_bool();
     bus.QueueUnifiedUpdateAndRefresh();
 }
 
