@@ -47,6 +47,8 @@ std::shared_ptr<CharacterItem> Racer(const std::string& id, int hp) {
     auto c = CharacterItem::Create();
     c->ID = id;
     c->CurrentHPBase = hp;
+    // A feud lineup's racers are marked for the feud: their HP decides who is out.
+    c->InFactionFeud = true;
     return c;
 }
 
@@ -82,7 +84,7 @@ TEST(FeudHubRules, TheModeFollowsTheStateAndWhetherThePlayerIsOnTheTeam) {
 }
 
 TEST(FeudHubRules, TheStoredTokenIsKeptOnlyWhenThisFeudTakesIt) {
-    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"ID": "TokA"}, {"ID": "TokB"}, {"ID": "TokC"}])");
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "TokA"}, {"CurrencyID": "TokB"}, {"CurrencyID": "TokC"}])");
     std::vector<CurrencyData*> tokens = {CurrencyDataManager::Instance().GetData("TokA", true),
                                          CurrencyDataManager::Instance().GetData("TokB", true),
                                          CurrencyDataManager::Instance().GetData("TokC", true)};
@@ -345,7 +347,7 @@ TEST_F(FeudHub, GoWithoutATicketSaysWhyAndSendsNothing) {
 }
 
 TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) {
-    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"ID": "FactionToken"}])");
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
     Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
         "MaxMemberPerWar": 3})").as_object();
     record->Populate(&row);
@@ -421,6 +423,8 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     EXPECT_TRUE(panel->allianceGroups[2]->teams.empty()) << "an empty slot has no lineups";
     EXPECT_EQ(strip(panel->opponentGroups[2])->tileTexts, (std::vector<std::string>{"out"}));
     EXPECT_EQ(strip(panel->opponentGroups[0])->tileTexts, (std::vector<std::string>{"C-r1"}));
+    EXPECT_EQ(Feud().curOpponentMatchup->members[0]->wrestlerTeams[0][0]->CurrentHPBase, 50)
+        << "drawing a strip leaves the feud's racer as it was";
 
     Feud().curOpponentMatchup->members[1]->claimData.clear();
     panel->RefreshDisplay(false);

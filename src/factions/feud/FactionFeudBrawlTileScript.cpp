@@ -32,9 +32,10 @@ FactionFeudManager& Feud() {
 
 // ---- strips ------------------------------------------------------------------------------------
 
-void FactionFeudBrawlGantrekTileScript::Populate(CharacterItem& wrestler, bool) {
+void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, bool) {
     UIUtils::SetText(nameText, wrestler.ID);
-    const int hp = wrestler.CalculateCurrentHP(), max = wrestler.GetStat(0);
+    // The HP the feud stored: working it out again would write it back into the shared racer.
+    const int hp = wrestler.CurrentHPBase, max = wrestler.GetStat(0);
     const bool hurt = max > 0 && hp < max;
     healthBarFill = hurt ? std::clamp(float(hp) / float(max), 0.0f, 1.0f) : 1.0f;
     UIUtils::SetShown(healthBarObj, hurt);

@@ -28,7 +28,7 @@ public:
     Engine::Ref<Engine::GameObject> healthBarObj;
     float healthBarFill = 1.0f;
 
-    void Populate(CharacterItem& wrestler, bool isOpponent);
+    void Populate(const CharacterItem& wrestler, bool isOpponent);
 };
 
 // One lineup of one member in a brawl row: a tile per slot (empty, knocked out or standing), the

@@ -6,11 +6,15 @@
 #include <utility>
 
 #include "battle/model/MatchMode.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPScheduleDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
@@ -135,6 +139,22 @@ void Race(const std::shared_ptr<FactionFeudOpponentData>& offer) {
         return;
     }
     context.SetMatchMode(MatchMode::FF);
+    // A feud race runs on the track of the PVP tournament's race: the running one's, else the
+    // schedule's first.
+    QuestData* quest = nullptr;
+    if (const auto running = PVPHubController::CurrentTournament()) {
+        quest = running->Quest;
+    }
+    if (!quest && PVPScheduleDataManager::HasInstance()) {
+        for (const PVPScheduleData* season : PVPScheduleDataManager::Instance().GetDatabase()) {
+            for (const auto& t : season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
+                quest = quest ? quest : (t ? t->Quest : nullptr);
+            }
+        }
+    }
+    if (quest) {
+        context.SetActiveQuest(quest, quest->League());
+    }
     context.PVPOpponent = offer;
     Raced() = offer;
     if (PreMatchController* screen = Screen()) {
