@@ -37,6 +37,7 @@
 #include "social/mail/MailManager.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/PopupTipsController.h"
 #include "tutorial/presentation/TutorialPanel.h"
@@ -137,6 +138,8 @@ void RegisterScenes() {
             stand->rosterCamera;
         Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
         FrontEndLayouts::BuildFrontEnd();
+        // The feud's state runs while the front end does; the battle scene leaves it alone.
+        Engine::GameObject::Create("FactionFeudManager")->AddComponent<FactionFeudManagerHost>();
         BattleGameZU::BuildFrontEndRace();
     });
     // The city on the home, loaded over the front end while the city is on.

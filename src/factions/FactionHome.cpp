@@ -20,6 +20,7 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionFeudChatController.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionPermissionsDataManager.h"
@@ -253,6 +254,12 @@ void FactionHomeController::OnClickEditMessageOfTheDay() {
             }
         },
         nullptr, OrvCore::PopupPriority::Normal, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"), std::nullopt, field);
+}
+
+void FactionHomeController::OnClickFeud() {
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->QueueUnifiedUpdate(int(FactionFeudManager::Flag::Routing_FeudHub));
+    }
 }
 
 void FactionHomeController::OnClickRequestHelp() {

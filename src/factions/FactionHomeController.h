@@ -46,6 +46,8 @@ public:
     void OnClickDetails();
     void OnClickEditMessageOfTheDay();
     void OnClickRequestHelp();
+    // Opens the feud hub once the feud's state has been fetched.
+    void OnClickFeud();
     void UpdateFactionInfo();
     bool IsPlayerFaction() const;
     static bool CanChangeRole(const AllianceUserData* user, const AllianceUserData* mydata);

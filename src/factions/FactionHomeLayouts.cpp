@@ -1,6 +1,7 @@
 // The code-built faction home with its chat panel and tiles, and the request-help popup.
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -15,6 +16,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ using FactionLayouts::Action;
     Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
     Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
+    Register<FactionHomeController>("OnClickFeud", &FactionHomeController::OnClickFeud);
     Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
     Register<FactionFeudChatController>("JumpUp", &FactionFeudChatController::JumpUp);
     Register<FactionFeudChatController>("JumpBack", &FactionFeudChatController::JumpBack);
@@ -158,6 +161,7 @@ Engine::GameObject* BuildHome() {
     screen->messageOfTheDay.Reset(BlankText("MessageOfTheDay", top, {-120, 260}, {760, 70}, 28));
     screen->messageOfTheDayButton.Reset(
         Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
+    Action("Feud", top, {0, 350}, {200, 80}, "Feud", screen, "OnClickFeud");
     Engine::GameObject* tray = Box("FeudTray", top, {0, 200}, {900, 40});
     tray->SetActive(false);
     screen->feudTray.Reset(tray);
@@ -206,4 +210,11 @@ void FactionLayouts::RegisterHomeTemplates() {
                                  "!!BUTTON_ALLIANCE", BuildHome);
     ScreenRegistration::Register(FactionRequestHelpController::kShortName, FactionRequestHelpController::kTemplatePath,
                                  "!!REQUEST_HELP_OLD", BuildRequestHelp);
+    // The feud hub's team chat is the same panel, made from its template.
+    constexpr const char* kFeudChatPath = "UI/FrontEnd/FactionFeudChatTile";
+    if (!Engine::Resources::HasTemplate(kFeudChatPath)) {
+        Engine::Resources::RegisterTemplate(
+            kFeudChatPath, [] { return ChatPanel(nullptr, {0, 0}, {1000, 740})->gameObject(); });
+    }
+    UIPrefabs::Paths.try_emplace(FactionFeudChatController::kTemplate, kFeudChatPath);
 }

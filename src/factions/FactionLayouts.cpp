@@ -1,4 +1,5 @@
 #include "factions/FactionLayouts.h"
+#include "factions/feud/FactionFeudLayouts.h"
 
 #include <functional>
 #include <utility>
@@ -499,6 +500,7 @@ void FactionLayouts::RegisterTemplates() {
     ScreenRegistration::Register(FactionPerksController::PREFAB_NAME, FactionPerksController::kTemplatePath,
                                  "!!NAV_TITLE_FACTION_PERKS", BuildPerks);
     FactionLayouts::RegisterHomeTemplates();
+    FactionFeudLayouts::RegisterTemplates();
     ScreenRegistration::Register(FactionDetailsController::PREFAB_NAME,
                                  FactionDetailsController::kTemplatePath, "!!BUTTON_ALLIANCE", BuildDetails);
     // A list cell has no title of its own.

@@ -120,8 +120,15 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         fillFromQuest();
         break;
     case MatchMode::FF:
-        // The feud's opponents come with the feud's battle; it reports none here yet.
+        // The server applies the damage to the claimed lineup and scores the race from it.
         request.match_type = "ff";
+        if (FeudDamage) {
+            std::vector<bool> behind;
+            for (std::size_t i = 1; i < match.finishedBehind.size(); ++i) {
+                behind.push_back(match.finishedBehind[i]);
+            }
+            request.opponent_damage = FeudDamage(behind);
+        }
         break;
     default:
         request.match_type = "pve";

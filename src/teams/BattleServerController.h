@@ -34,6 +34,9 @@ public:
     // unchanged. The match mode is the match context's.
     static void OnMatchOver(GameEndType matchEndType, int starRating, const std::string& battleStats,
                             const MatchReport& match);
+    // Filled by the faction feud: per slot of the rival lineup just raced, the share of its health
+    // the race took, given which opponents finished behind the player's kart (in race order).
+    static inline std::function<std::vector<float>(const std::vector<bool>& finishedBehind)> FeudDamage;
     // The "RETURN" of the match-end error: back to the home screen through a black fade.
     static void MatchEndErrorHandler();
     // Spends a consumable in the match; successCallback runs once the server accepted it.

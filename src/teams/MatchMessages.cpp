@@ -149,6 +149,15 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
         PostMatchUtils::SetFFResult(warScore, breakdown && breakdown->is_object()
                                                   ? std::optional(breakdown->as_object())
                                                   : std::nullopt);
+        if (warScore) {
+            // The parts as the server computed them, written as it sent them.
+            auto part = [breakdown](const char* key) {
+                const auto* value = breakdown && breakdown->is_object() ? breakdown->as_object().if_contains(key) : nullptr;
+                return value && value->is_number() ? Engine::Json::Write(*value) : std::string("-");
+            };
+            Engine::Journey::Log("feud score " + std::to_string(*warScore) + " damage=" + part("damage_score") +
+                                 " defeat=" + part("ss_defeat_score") + " multiplier=" + part("multiplier"));
+        }
         PostMatchUtils::EndMatchResultReceived(nullptr);
         PostMatchUtils::MatchResultReceived();
     } else {

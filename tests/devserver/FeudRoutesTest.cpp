@@ -240,6 +240,52 @@ TEST_F(FeudRoutes, ClaimsAreRefusedByTheirRulesAndLapseOnTheClock) {
               OrvCore::Number(E::INVALIDOPPONENT));
 }
 
+TEST_F(FeudRoutes, TheLastFeudAndItsBoardsComeBackOnceTheNextOneRuns) {
+    EXPECT_TRUE(State("p1").at("previous_feud_data").as_object().empty()) << "no feud before the first";
+    Matched();
+    ASSERT_EQ(Claim(), 0);
+    Object damage;
+    damage["opponent_damage_list"] = Engine::Json::Parse("[1.7]");
+    ASSERT_EQ(Devserver::FeudMatchEnd(options, server->Store(), server->Server().GetPush(), "p1", damage).code, 0);
+    const std::string first = FeudId();
+    ASSERT_TRUE(options.clock->Advance(std::chrono::hours(24 * 7)));
+    const Object state = State("p1");
+    EXPECT_NE(state.at("feud_data").as_object().at("FactionWarID").as_string(), first);
+    EXPECT_EQ(state.at("previous_feud_data").as_object().at("FactionWarID").as_string(), first);
+    const Array& board = state.at("previous_feud_lb").as_array();
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(board.at(0).as_object().at("name"), "Alpha Racers");
+    EXPECT_EQ(board.at(0).as_object().at("score"), 2100);
+    EXPECT_TRUE(state.at("feud_lb").as_array().empty() ||
+                state.at("feud_lb").as_array().at(0).as_object().at("score") == 0)
+        << "the new feud starts from nothing";
+    const Array previous = As("p1", ff + "get_previous_leaderboard/", {});
+    ASSERT_GE(previous.size(), 3u);
+    EXPECT_EQ(previous.at(2).as_array().at(0).as_object().at("score"), 2100);
+}
+
+TEST_F(FeudRoutes, AClaimAndItsReleaseArePushedToBothTeams) {
+    Matched();
+    auto& push = server->Server().GetPush();
+    const std::int64_t before = push.Now();
+    ASSERT_EQ(Claim(), 0);
+    ASSERT_EQ(Code(As("p1", ff + "release_opponent/", {{"opponent_id", "p3"}, {"sub_team_id", "lineup-p3-0"}})), 0);
+    ASSERT_EQ(Claim(), 0);
+    EXPECT_EQ(Code(As("p1", ff + "release_opponent/", {{"opponent_id", "p3"}, {"sub_team_id", "lineup-p3-9"}})),
+              OrvCore::Number(E::INVALIDOPPONENT));
+    std::map<std::string, std::vector<long long>> types;
+    for (const auto& e : push.Read({"user_p1", "user_p3"}, before, 0ms).first) {
+        const long long type = Engine::Json::Parse(e.text).as_array().at(0).as_int64();
+        if (type == OrvCore::Number(OrvCore::KQMPMessageType::FF_CLAIM_OPPONENT_BROADCAST) ||
+            type == OrvCore::Number(OrvCore::KQMPMessageType::FF_RELEASE_OPPONENT_BROADCAST)) {
+            types[e.channel].push_back(type);
+        }
+    }
+    const std::vector<long long> expected = {11130, 11150, 11130};
+    EXPECT_EQ(types["user_p1"], expected);
+    EXPECT_EQ(types["user_p3"], expected) << "a refused release pushes nothing";
+}
+
 TEST_F(FeudRoutes, ARaceIsScoredOnceAndTheBrawlEndsOnceWithTheStoredResult) {
     Matched();
     ASSERT_EQ(Claim(), 0);

@@ -9,6 +9,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/PopupsTitled.h"
@@ -126,6 +127,66 @@ TEST_F(FeudMessages, JoinAndLeaveAnswersShowTheTeamErrorsAndSetTheTeamFlag) {
         EXPECT_FALSE(Feud().isPlayerTeamSet);
     }
     EXPECT_EQ(joinsDone, 2) << "a refused join still ends the joining state";
+}
+
+TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
+    std::vector<std::string> sent, lines;
+    FactionFeudManager::Hooks().send = [&sent](int type, const std::string& detail) {
+        // The state asked again once the brawl's time is up is not the brawl's end.
+        if (type != 11240) {
+            sent.push_back(std::to_string(type) + " " + detail);
+        }
+        return true;
+    };
+    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) {
+        if (l.rfind("feud brawl", 0) == 0) {
+            lines.push_back(l);
+        }
+    });
+    FactionFeudMatchup own, rival;
+    own.teamID = "t1";
+    own.opponentTeamID = "t2";
+    own.members = {FactionFeudMember()};
+    own.members[0]->warScore = 90;
+    rival.teamID = "t2";
+    rival.members = {FactionFeudMember()};
+    rival.members[0]->warScore = 120;
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().isInitialized = true;
+    Push(R"([11230, 0, "t1"])");
+    Push(R"([11230, 0, "t1"])");
+    Feud().Update();
+    Feud().Update();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11220 win=0"})) << "one end_brawl for the brawl";
+    Push(R"([11220, 0, true])");
+    EXPECT_TRUE(lines.empty()) << "the scores come with the state that follows";
+    Feud().curAllianceMatchup->members[0]->warScore = 150;
+    Push(R"([11240, 0, "{}"])");
+    EXPECT_EQ(lines, (std::vector<std::string>{"feud brawl ended win 150-120"})) << "the server's result, not the guess";
+    Push(R"([11240, 0, "{}"])");
+    Push(R"([11220, -1001])");
+    Push(R"([11220, 0, "yes"])");
+    Push(R"([11240, 0, "{}"])");
+    EXPECT_EQ(lines.size(), 1u) << "logged once; a refusal or an unreadable result logs nothing";
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+TEST_F(FeudMessages, AFeudRaceEndLogsItsScoreAsTheServerComputedIt) {
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) {
+        if (l.rfind("feud score", 0) == 0) {
+            lines.push_back(l);
+        }
+    });
+    Push(R"([8001, 0, "ff", 0, [], 37, {"damage_score": 20, "ss_defeat_score": 5, "multiplier": 1.5}])");
+    Push(R"([8001, 0, "ff", 0, [], 12, {"damage_score": 12}])");
+    Push(R"([8001, 0, "ff", 0, [], "37", {"damage_score": 20}])");
+    Push(R"([8001, -1001])");
+    EXPECT_EQ(lines, (std::vector<std::string>{"feud score 37 damage=20 defeat=5 multiplier=1.5",
+                                               "feud score 12 damage=12 defeat=- multiplier=-"}))
+        << "a part the server left out is shown as such; a reply without a score logs nothing";
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {

@@ -142,6 +142,10 @@ TEST_F(FeudTeams, AnUnreadableTeamIsRefusedAndThePreviousRecordKept) {
 }
 
 TEST_F(FeudTeams, ThePendingTeamDropsUsersBeyondTheMemberLimit) {
+    // No faction record of these users from an earlier test.
+    for (const char* id : {"u1", "u2", "u3"}) {
+        AllianceManager::Instance().RemoveAllianceUserData(id);
+    }
     feud.maxMember = 1;
     FactionFeudMatchup pending;
     Engine::LogCapture log;

@@ -250,6 +250,35 @@ JObject FeudData(const Occurrence& o) {
     return data;
 }
 
+// The latest occurrence the store has seen before the one given (by the order first seen),
+// rebuilt from the row and window kept for it.
+std::optional<Occurrence> PreviousFeud(Store& store, const std::string& currentId) {
+    const auto seen = KeptList(store, "feud_occurrences");
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
+        if (*it == currentId) {
+            continue;
+        }
+        const auto row = Kept(store, "feud_occurrence/" + *it);
+        const auto window = store.Get("feud_window/" + *it);
+        const auto parsed = window ? Engine::Json::TryParse(*window) : std::nullopt;
+        if (!row || !parsed || !parsed->is_array() || parsed->as_array().size() < 3) {
+            continue;
+        }
+        const auto& w = parsed->as_array();
+        Occurrence o;
+        o.id = *it;
+        o.row = *row;
+        o.start = w[0].to_number<std::int64_t>();
+        o.end = w[1].to_number<std::int64_t>();
+        o.warTimer = int(w[2].to_number<std::int64_t>());
+        const auto prepAt = TableTime(TextOf(*row, "PrepTime"));
+        const auto startAt = TableTime(TextOf(*row, "StartTime"));
+        o.prep = o.start - (prepAt && startAt && *startAt >= *prepAt ? *startAt - *prepAt : 0);
+        return o;
+    }
+    return std::nullopt;
+}
+
 // ---- keys ------------------------------------------------------------------------------------
 
 std::string RosterKey(const std::string& feud, const std::string& player) {
@@ -828,6 +857,10 @@ std::string ClaimOpponent(Ctx& c, const Occurrence& o, const std::string& player
     claim["at"] = now;
     (*rival)["claims"].as_object()[theirs] = std::move(claim);
     SaveTeam(c, o.id, *rival);
+    // Both sides of the brawl redraw their claim marks.
+    for (const JObject* side : {&*own, &*rival}) {
+        Notify(c, *side, Push(T::FF_CLAIM_OPPONENT_BROADCAST, {JValue(TextOf(*side, "team_id")), JValue(member), JValue(theirs)}));
+    }
     return MessageAnswer(T::FF_CLAIM_OPPONENT, 0);
 }
 
@@ -852,6 +885,9 @@ std::string ReleaseOpponent(Ctx& c, const Occurrence& o, const std::string& play
     }
     (*rival)["claims"].as_object().erase(lineup);
     SaveTeam(c, o.id, *rival);
+    for (const JObject* side : {&*own, &*rival}) {
+        Notify(c, *side, Push(T::FF_RELEASE_OPPONENT_BROADCAST, {JValue(TextOf(*side, "team_id")), JValue(lineup)}));
+    }
     return MessageAnswer(T::FF_RELEASE_OPPONENT, 0);
 }
 
@@ -874,7 +910,8 @@ std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
     JObject state;
     const std::int64_t now = c.options.clock->NowUnixSeconds();
     const std::string faction = FactionOf(c.store, player);
-    state["previous_feud_data"] = JObject();
+    const auto before = PreviousFeud(c.store, o ? o->id : std::string());
+    state["previous_feud_data"] = before ? JValue(FeudData(*before)) : JValue(JObject());
     state["feud_data"] = o ? JValue(FeudData(*o)) : JValue(JObject());
     const auto roster = o ? Kept(c.store, RosterKey(o->id, player)) : std::nullopt;
     state["roster"] = roster ? ClientRoster(*roster) : JObject();
@@ -896,8 +933,9 @@ std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
     state["brawl_progress"] = matched ? JValue(BrawlProgress(*team, rival ? &*rival : nullptr, now)) : JValue(JObject());
     state["feud_lb"] = o ? FactionBoard(c, o->id) : JArray();
     state["user_lb"] = MemberBoard(team ? &*team : previous ? &*previous : nullptr);
-    state["previous_feud_lb"] = JArray();
-    state["previous_user_lb"] = JArray();
+    const auto beforeTeam = before ? FactionTeam(c, before->id, faction) : std::nullopt;
+    state["previous_feud_lb"] = before ? FactionBoard(c, before->id) : JArray();
+    state["previous_user_lb"] = MemberBoard(beforeTeam ? &*beforeTeam : nullptr);
     const auto total = o && !faction.empty() ? c.store.Get(TotalKey(o->id, faction)) : std::nullopt;
     state["war_score"] = total ? std::atoll(total->c_str()) : 0LL;
     long long personal = 0;
@@ -1229,10 +1267,19 @@ void AddFeudRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                                               std::tuple{"get_previous_user_leaderboard/", T::FF_GET_USER_LEADERBOARD, true}}) {
         const T board = type;
         const bool ofMembers = members;
-        post(ff + path, board, [board, ofMembers](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&, bool&) {
-            const auto team = FactionTeam(c, o.id, FactionOf(c.store, player));
-            return MessageAnswer(board, 0, {JValue(ofMembers ? MemberBoard(team ? &*team : nullptr) : FactionBoard(c, o.id))});
-        });
+        const bool ofPrevious = std::string_view(path).starts_with("get_previous");
+        post(ff + path, board,
+             [board, ofMembers, ofPrevious](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&,
+                                            bool&) {
+                 const auto before = ofPrevious ? PreviousFeud(c.store, o.id) : std::nullopt;
+                 if (ofPrevious && !before) {
+                     return MessageAnswer(board, 0, {JValue(JArray())});
+                 }
+                 const std::string feud = before ? before->id : o.id;
+                 const auto team = FactionTeam(c, feud, FactionOf(c.store, player));
+                 return MessageAnswer(board, 0,
+                                      {JValue(ofMembers ? MemberBoard(team ? &*team : nullptr) : FactionBoard(c, feud))});
+             });
     }
     http.Get("/dev/feud", [context](const httplib::Request& req, httplib::Response& res) {
         if (!Loopback(req)) {

@@ -15,9 +15,14 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/WarGamesTileScript.h"
 #include "menus/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "ui/screens/ScreenLayout.h"
 
 // ---- the tracked routine -------------------------------------------------------------------------
 
@@ -88,9 +93,72 @@ int LimitedTimeLeagueList::PopulateLeagues() {
             leagueTiles[i]->gameObject()->SetActive(false);
         }
     }
+    PopulateWarGamesTile();
     SortLTE();
     ListOwner().StartRoutine(PopulationRoutine(), "PopulationRoutine");
     return int(used);
+}
+
+LimitedTimeLeagueList::~LimitedTimeLeagueList() {
+    if (feudToken_) {
+        FactionFeudManager::Instance().OnFactionFeudUnifiedUpdate.Unsubscribe(feudToken_);
+    }
+}
+
+void LimitedTimeLeagueList::PopulateWarGamesTile() {
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    if (!feudToken_) {
+        Engine::Ref<Engine::Behaviour> owner(&ListOwner());
+        feudToken_ = feud.OnFactionFeudUnifiedUpdate.Subscribe([owner, this] {
+            if (owner) {
+                PopulateWarGamesTile();
+                SortLTE();
+            }
+        });
+    }
+    const auto record = feud.curFactionFeud ? feud.curFactionFeud : feud.prevFactionFeud;
+    if (!record) {
+        if (warGamesTile) {
+            warGamesTile->gameObject()->SetActive(false);
+        }
+        return;
+    }
+    if (!warGamesTile && scrollContent) {
+        using namespace ScreenLayout;
+        Engine::TextLabel* title = nullptr;
+        Engine::Button* button = MakeButton("WarGamesTile", scrollContent.Get(), {0, 0}, {900, 260}, "Faction Feud", &title);
+        auto* tile = button->gameObject()->AddComponent<WarGamesTileScript>();
+        Engine::Ref<WarGamesTileScript> ref(tile);
+        button->onClick.AddListener([ref] {
+            if (ref) {
+                ref->OnClickTile();
+            }
+        });
+        Engine::Transform* top = button->transform();
+        tile->TimeTilText.Reset(BlankText("TimeTil", top, {-250, 90}, {360, 40}, 24));
+        tile->timerText.Reset(BlankText("Timer", top, {150, 90}, {400, 40}, 24));
+        tile->topFactionsTitle.Reset(BlankText("TopFactionsTitle", top, {0, 40}, {860, 40}, 24));
+        for (int i = 0; i < 3; ++i) {
+            Engine::GameObject* row = Box("TopFaction" + std::to_string(i + 1), top, {0, -10.0f - 40.0f * float(i)}, {860, 40});
+            tile->topFactionEntries.push_back({Engine::Ref<Engine::GameObject>(row),
+                                               Engine::Ref<Engine::TextLabel>(BlankText("Name", row->transform(), {-150, 0}, {500, 40}, 22)),
+                                               Engine::Ref<Engine::TextLabel>(BlankText("Score", row->transform(), {300, 0}, {200, 40}, 22))});
+        }
+        Engine::GameObject* prompt = Box("TeamSetupPrompt", top, {0, -120}, {860, 30});
+        Label(prompt, "Set up your feud lineup", 20);
+        tile->teamSetupPrompt.Reset(prompt);
+        Engine::Ref<Engine::Behaviour> owner(&ListOwner());
+        tile->OnClickEvent.Subscribe([owner, this](ModeSelectPVETile* tapped) {
+            if (owner) {
+                OnClickTile(tapped);
+            }
+        });
+        warGamesTile.Reset(tile);
+    }
+    if (auto* tile = static_cast<WarGamesTileScript*>(warGamesTile.Get())) {
+        tile->gameObject()->SetActive(true);
+        tile->Populate(record, feud.hasFactionLeaderBoard ? &feud.curFactionFeudLeaderBoard : nullptr);
+    }
 }
 
 Engine::Routine LimitedTimeLeagueList::PopulationRoutine() {

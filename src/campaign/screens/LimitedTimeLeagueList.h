@@ -2,6 +2,7 @@
 // tab: one league tile per active limited-time event book, reused by index across fills, sorted
 // by a fixed rule, and focused by scrolling. The owner gives the behaviour its routines run on.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,7 @@ class LeagueData;
 
 class LimitedTimeLeagueList {
 public:
-    virtual ~LimitedTimeLeagueList() = default;
+    virtual ~LimitedTimeLeagueList();
 
     // The league the list focuses; null for none.
     LeagueData* FocusLeague = nullptr;
@@ -37,6 +38,10 @@ public:
     // The league tiles of the active limited-time event books (the first active league of each),
     // sorted, then the focus tile scrolled to; the number of tiles shown.
     int PopulateLeagues();
+    // The feud's tile, made once, shown with the running feud (else the last one) and filled again
+    // after each feud update; hidden without a feud.
+    Engine::Ref<ModeSelectPVETile> warGamesTile;
+    void PopulateWarGamesTile();
     // Shown tiles ordered: a tile with a league before one without, lower priority first, then
     // league id; the focus positions are measured again.
     void SortLTE();
@@ -75,5 +80,6 @@ protected:
     static bool SortsBefore(const ModeSelectPVETile* a, const ModeSelectPVETile* b);
 
     CoroutineTracker tracker_;
+    std::uint64_t feudToken_ = 0;
     Engine::Ref<ModeSelectPVETile> focusedTile_;
 };

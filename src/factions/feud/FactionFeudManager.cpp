@@ -11,6 +11,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
@@ -25,6 +26,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "tutorial/TutorialController.h"
 #include "ui/popups/ToastController.h"
 
 namespace {
@@ -145,6 +147,22 @@ void Toast(const char* key) {
     OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get(key));
 }
 
+const char* StateName(State s) {
+    switch (s) {
+    case State::Inactive:
+        return "Inactive";
+    case State::Upcoming:
+        return "Upcoming";
+    case State::Searching:
+        return "Searching";
+    case State::Active:
+        return "Active";
+    case State::Brawling:
+        return "Brawling";
+    }
+    return "Inactive";
+}
+
 } // namespace
 
 FactionFeudLeaderboardEntryData::FactionFeudLeaderboardEntryData(const JObject& entry)
@@ -230,7 +248,9 @@ void FactionFeudManager::Update() {
         UnsubscribeFeudChat();
         UnifiedUpdate(Flag::None);
     }
+    LogTeams();
     if (curState != prevState) {
+        Engine::Journey::Log(std::string("feud state ") + StateName(curState));
         const bool playerFirst = curAllianceMatchup && !curAllianceMatchup->members.empty() &&
                                  curAllianceMatchup->members.front() && curAllianceMatchup->members.front()->isPlayer;
         if (prevState == State::Active && curState == State::Searching && playerFirst && Hooks().analytics) {
@@ -399,6 +419,23 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     UpdateStackCount();
     DebugRedrawFactionFeudData();
     unifiedUpdateCallbackFlag = true;
+    if (brawlEndToLog) {
+        const auto& own = curAllianceMatchup ? curAllianceMatchup : prevAllianceMatchup;
+        const auto& rival = curAllianceMatchup ? curOpponentMatchup : prevOpponentMatchup;
+        Engine::Journey::Log(std::string("feud brawl ended ") + (*brawlEndToLog ? "win " : "lose ") +
+                             std::to_string(own ? own->GetBrawlWarScore() : 0) + "-" +
+                             std::to_string(rival ? rival->GetBrawlWarScore() : 0));
+        brawlEndToLog.reset();
+    }
+    OnFactionFeudUnifiedUpdate.Invoke();
+}
+
+bool FactionFeudManager::StartFactionFeudTutorial(const std::string& block) {
+    if (TutorialController::IsBlockComplete(block)) {
+        return false;
+    }
+    TutorialController::StartTutorialBlock(block, false);
+    return true;
 }
 
 void FactionFeudManager::UnifiedUpdateCallback() {
@@ -602,6 +639,48 @@ void FactionFeudManager::GetPendingTeamFromServer() {
     tempTeamID.clear();
     SendBlocking(OrvCore::KQMPMessageType::FF_GET_PENDING_TEAM_DATA,
                  [](ServerSession& s) { return Multiplayer::Multiplayer::GetPendingTeamData(s, nullptr); });
+}
+
+bool FactionFeudManager::JoinTeam(const std::string& currencyId) {
+    joinToken_ = currencyId;
+    return SendBlocking(
+        OrvCore::KQMPMessageType::JOIN_TEAM,
+        [currencyId](ServerSession& s) { return Multiplayer::Multiplayer::JoinTeam(s, currencyId, nullptr); }, true,
+        "currency_id=" + currencyId);
+}
+
+bool FactionFeudManager::LeaveTeam() {
+    UnsubscribeFeudChat();
+    return SendBlocking(OrvCore::KQMPMessageType::LEAVE_TEAM,
+                        [](ServerSession& s) { return Multiplayer::Multiplayer::LeaveTeam(s, nullptr); });
+}
+
+void FactionFeudManager::JoinAccepted() {
+    isPlayerTeamSet = true;
+    Engine::Journey::Log("feud joined " + joinToken_ + " cost " +
+                         std::to_string(curFactionFeud ? curFactionFeud->costAmount : 0));
+}
+
+void FactionFeudManager::LogTeams() {
+    std::string team;
+    if (curAllianceMatchup && !curAllianceMatchup->teamID.empty()) {
+        const int max = curFactionFeud ? curFactionFeud->maxMember : int(curAllianceMatchup->members.size());
+        team = "feud team " + curAllianceMatchup->teamID + " members " +
+               std::to_string(curAllianceMatchup->GetMemberCount()) + "/" + std::to_string(max);
+    }
+    if (!team.empty() && team != loggedTeam_) {
+        Engine::Journey::Log(team);
+    }
+    loggedTeam_ = team;
+    std::string match;
+    if (curAllianceMatchup && curOpponentMatchup && !curOpponentMatchup->teamID.empty()) {
+        match = "feud matched " + curAllianceMatchup->teamID + " vs " + curOpponentMatchup->teamID + " " +
+                curOpponentMatchup->factionName;
+    }
+    if (!match.empty() && match != loggedMatch_) {
+        Engine::Journey::Log(match);
+    }
+    loggedMatch_ = match;
 }
 
 void FactionFeudManager::JoinAttemptComplete() {
@@ -928,4 +1007,25 @@ void FactionFeudManager::RegisterSavedTables() {
                 t["FactionFeudFeudStartNotification"] = ShownObject(feud.factionFeudStartNotification);
             },
     });
+}
+
+void FactionFeudManagerHost::Awake() {
+    FactionFeudManager::Instance().SetPresent(true);
+    if (OrvCore::KQMultiplayer* bus = Bus()) {
+        charactersToken_ = bus->onGetAllCharacters.Subscribe([] {
+            const auto& faction = AllianceManager::Instance().PlayerAlliance;
+            OrvCore::KQMultiplayer* b = Bus();
+            if (b && FactionWarsOn() && FactionFeudManager::Instance().curFactionFeud && faction && !faction->ID.empty() &&
+                faction->ID != " ") {
+                b->QueueUnifiedUpdate(int(Flag::None));
+            }
+        });
+    }
+}
+
+void FactionFeudManagerHost::OnDestroy() {
+    FactionFeudManager::Instance().SetPresent(false);
+    if (OrvCore::KQMultiplayer* bus = Bus(); bus && charactersToken_) {
+        bus->onGetAllCharacters.Unsubscribe(charactersToken_);
+    }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/util/Json.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudRecords.h"
@@ -72,6 +73,9 @@ public:
     std::vector<FactionFeudLeaderboardMemberEntryData> curFactionFeudMemberLeaderBoard;
     bool hasFactionLeaderBoard = false;
     bool isPlayerTeamSet = false;
+    // The brawl result the server answered, logged with both teams' scores once the state that
+    // follows it is applied.
+    std::optional<bool> brawlEndToLog;
     bool isUsingDebugData = false;
     // The team the manager waits for after a join; empty when none.
     std::string tempTeamID;
@@ -146,6 +150,12 @@ public:
     void ClearAllianceMatchup() { curAllianceMatchup.reset(); }
     // Clears tempTeamID and asks for the pending team (FF_GET_PENDING_TEAM_DATA).
     void GetPendingTeamFromServer();
+    // join_team with the token as the ticket, and leave_team, each blocking on its reply; false
+    // when nothing went out.
+    bool JoinTeam(const std::string& currencyId);
+    bool LeaveTeam();
+    // The join the server accepted, for the journey log.
+    void JoinAccepted();
     void JoinAttemptComplete();
     void UnjoinAttemptComplete();
     bool CheckIfOppsToClaim() const;
@@ -204,6 +214,21 @@ public:
 
     void UnsubscribeFeudChat();
 
+    // ---- tutorial starters ----------------------------------------------------------------------
+    // The feud's own tutorials are not in the game: these start nothing.
+    bool StartFactionFeudHubTutorial() { return false; }
+    bool StartFactionFeudPrepHubTutorial() { return false; }
+    bool StartFactionFeudOpenHubTutorial() { return false; }
+    bool StartFactionFeudPrepTutorial() { return false; }
+    bool StartFactionFeudPrepLineupTutorial() { return false; }
+    bool StartFactionFeudOpenTutorial() { return false; }
+    bool StartFactionFeudOpenLineupTutorial() { return false; }
+    // Starts the block unless it is complete; whether it started.
+    bool StartFactionFeudTutorial(const std::string& block);
+
+    // Raised after each unified update has been applied.
+    Engine::Event<> OnFactionFeudUnifiedUpdate;
+
     // Tests start from nothing shown.
     void Clear();
 
@@ -216,6 +241,10 @@ private:
     bool present_ = false;
     bool unifiedInFlight_ = false;
     bool endBrawlQueued_ = false;
+    std::string joinToken_;
+    // What the journey log last said of the team and its match, so each change is said once.
+    std::string loggedTeam_, loggedMatch_;
+    void LogTeams();
     // The brawl end_brawl went out for, so it goes out once per brawl.
     std::string endBrawlSentFor_;
     // The end_brawl waiting for the bus to be free; -1 when none.
@@ -227,10 +256,14 @@ private:
 
 // The feud manager's scene object: runs its frame's work and releases the player's claim when
 // the application quits.
+// The player's characters arriving anew refresh the feud (their HPs are in it).
 class FactionFeudManagerHost : public Engine::Behaviour {
 public:
-    void Awake() override { FactionFeudManager::Instance().SetPresent(true); }
+    void Awake() override;
     void Update() override { FactionFeudManager::Instance().Update(); }
     void OnApplicationQuit() override { FactionFeudManager::Instance().OnApplicationQuit(); }
-    void OnDestroy() override { FactionFeudManager::Instance().SetPresent(false); }
+    void OnDestroy() override;
+
+private:
+    std::uint64_t charactersToken_ = 0;
 };

@@ -291,6 +291,28 @@ int FactionFeudMember::GetUninjuredWrestlerCount() const {
     return count;
 }
 
+std::vector<std::shared_ptr<CharacterItem>> FactionFeudMember::GetDamagedWrestlers() const {
+    std::vector<std::shared_ptr<CharacterItem>> damaged;
+    for (const auto& lineup : wrestlerTeams) {
+        for (const auto& c : lineup) {
+            if (c && !c->IsFullHP()) {
+                damaged.push_back(c);
+            }
+        }
+    }
+    return damaged;
+}
+
+int FactionFeudMember::GetTotalWrestlerCount() const {
+    int count = 0;
+    for (const auto& lineup : wrestlerTeams) {
+        for (const auto& c : lineup) {
+            count += c ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 bool FactionFeudMember::ContainWrestler(const std::string& characterId) const {
     for (const auto& lineup : wrestlerTeams) {
         for (const auto& c : lineup) {

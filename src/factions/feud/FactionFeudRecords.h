@@ -76,6 +76,12 @@ public:
     // Characters with HP left, in one lineup or (index -1 for none) 0.
     int GetUninjuredWrestlerCount(int index) const;
     int GetUninjuredWrestlerCount() const;
+    // The lineup entries that hold a character, in every lineup.
+    int GetTotalWrestlerCount() const;
+    // The characters below full HP, in lineup order.
+    std::vector<std::shared_ptr<CharacterItem>> GetDamagedWrestlers() const;
+    // No character with HP left in any lineup.
+    bool IsDefeated() const { return GetUninjuredWrestlerCount() <= 0; }
     bool ContainWrestler(const std::string& characterId) const;
     // The player's HP kept from brawl progress; -1 for an unknown character.
     int FindCharacterHP(const std::string& characterId) const;

@@ -7,6 +7,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -103,6 +104,8 @@ void SaveFeudRoster(KQMultiplayer& bus, const std::string& type, const FeudItems
     FactionFeudManager& feud = FactionFeudManager::Instance();
     if (const auto lineup = items.Text(1); lineup && feud.curPlayerRoster) {
         feud.curPlayerRoster->lineupID = *lineup;
+        Engine::Journey::Log("feud roster saved " + *lineup + " talent " +
+                             std::to_string(feud.curPlayerRoster->totalTalent));
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         std::optional<QFAnalyticsManager::FeudLineup> roster;
@@ -176,7 +179,7 @@ void JoinTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
         bus.IsRefused(type);
         return;
     }
-    feud.isPlayerTeamSet = true;
+    feud.JoinAccepted();
 }
 
 void LeaveTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
@@ -334,12 +337,32 @@ void TeamJoinedMatchmaker(KQMultiplayer& bus, const std::string& type, const Feu
     }
 }
 
+// The brawl's result as the server stored it, whatever the client guessed when it asked.
+void EndBrawl(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
+    if (bus.IsRefused(type)) {
+        return;
+    }
+    const Json* win = items.at(0);
+    FactionFeudManager* feud = Feud();
+    if (!win || !win->is_bool() || !feud) {
+        return;
+    }
+    // The scores shown with it are those of the state that follows, which holds the last races.
+    feud->brawlEndToLog = win->as_bool();
+    bus.QueueUnifiedUpdateAndRefresh();
+}
+
 void EndBrawlBroadcast(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
     if (bus.IsRefused(type)) {
         return;
     }
     FactionFeudManager* feud = Feud();
     if (feud && feud->HasAllianceTeam(items.Text(0).value_or(""))) {
+        // Asked once per brawl; the answer carries the stored result.
+        if (feud->curOpponentMatchup) {
+            feud->TriggerEndBrawl(feud->curAllianceMatchup->GetBrawlWarScore() >
+                                  feud->curOpponentMatchup->GetBrawlWarScore());
+        }
         if (feud->curAllianceMatchup->HasPlayer()) {
             Toast("!!FF_MSG_BRAWL_ENDED");
         }
@@ -433,6 +456,19 @@ void KQMultiplayer::QueueUnifiedUpdateAndRefresh() {
     }(this));
 }
 
+void KQMultiplayer::QueueUnifiedUpdate(int flag) {
+    if (!ScreenOpen()) {
+        return;
+    }
+    StartRoutine([](KQMultiplayer* bus, int f) -> Engine::Routine {
+        Engine::WaitWhile wait{[bus] { return bus->IsBlocked(); }};
+        co_await std::move(wait);
+        if (FactionFeudManager* feud = Feud()) {
+            feud->UnifiedUpdate(FactionFeudManager::Flag(f));
+        }
+    }(this, flag));
+}
+
 void KQMultiplayer::StopUnifiedRefresh() {
     StopRoutine(WaitingRefresh());
 }
@@ -447,7 +483,7 @@ void RegisterFeudMessageHandlers(KQMultiplayer& bus) {
     };
     add(T::GET_FACTION_FEUD, GetFactionFeud);
     add(T::SAVE_FEUD_ROSTER, SaveFeudRoster);
-    for (T quiet : {T::DELETE_FEUD_ROSTER, T::JOIN_FEUD_MATCHMAKER, T::GET_CURRENT_TEAM, T::FF_END_BRAWL}) {
+    for (T quiet : {T::DELETE_FEUD_ROSTER, T::JOIN_FEUD_MATCHMAKER, T::GET_CURRENT_TEAM}) {
         add(quiet, Quiet);
     }
     add(T::GET_FEUD_ROSTERS, RosterReply);
@@ -458,6 +494,7 @@ void RegisterFeudMessageHandlers(KQMultiplayer& bus) {
     add(T::FF_GET_USER_LEADERBOARD,
         [](KQMultiplayer& b, const std::string& t, const FeudItems& items) { Boards(b, t, items, true); });
     add(T::JOIN_TEAM, JoinTeam);
+    add(T::FF_END_BRAWL, EndBrawl);
     add(T::LEAVE_TEAM, LeaveTeam);
     add(T::UPDATE_TEAM, UpdateTeam);
     add(T::FF_CLAIM_OPPONENT, OwnClaim);

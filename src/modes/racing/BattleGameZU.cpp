@@ -307,7 +307,10 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
     const std::string ad =
         adPlacement == QFAdsPlacementType::Invalid ? std::string() : PlacementName(adPlacement);
     auto op = Multiplayer::Multiplayer::StartMatch(*session, {list.front()->ID},
-                                                   matchMode == MatchMode::PVP ? "pvp" : "pve", book,
+                                                   matchMode == MatchMode::PVP  ? "pvp"
+                                                   : matchMode == MatchMode::FF ? "ff"
+                                                                                : "pve",
+                                                   book,
                                                    difficulty, league, questId, consumables,
                                                    [book, difficulty, league, questId](bool, const Engine::Json::Object*) {
                                                        ShowMatchStartError(book, difficulty, league, questId);

@@ -287,6 +287,8 @@ public:
     void QueueJoinedMatchmaker(const std::string& teamId);
     // Once a faction or feud screen is open and the UI is free, fetches the feud state.
     void QueueUnifiedUpdateAndRefresh();
+    // The same with the feud manager's callback flag (its numeric value).
+    void QueueUnifiedUpdate(int flag);
     // Stops the refresh waiting to run.
     void StopUnifiedRefresh();
 

@@ -1,0 +1,448 @@
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudScoringDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/lists/UIUtils.h"
+
+namespace {
+
+FactionFeudManager& Feud() {
+    return FactionFeudManager::Instance();
+}
+
+} // namespace
+
+// ---- strips ------------------------------------------------------------------------------------
+
+void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, bool) {
+    UIUtils::SetText(nameText, wrestler.ID);
+    // The HP the feud stored: working it out again would write it back into the shared racer.
+    const int hp = wrestler.CurrentHPBase, max = wrestler.GetStat(0);
+    const bool hurt = max > 0 && hp < max;
+    healthBarFill = hurt ? std::clamp(float(hp) / float(max), 0.0f, 1.0f) : 1.0f;
+    UIUtils::SetShown(healthBarObj, hurt);
+}
+
+std::string FactionFeudBrawlGantrekListScript::TeamId() const {
+    return member && teamIndex >= 0 && std::size_t(teamIndex) < member->teamIds.size()
+               ? member->teamIds[std::size_t(teamIndex)]
+               : std::string();
+}
+
+void FactionFeudBrawlGantrekListScript::Populate(const FactionFeudMember* newMember, int newTeamIndex, bool opponent) {
+    teamIndex = newTeamIndex;
+    isOpponent = opponent;
+    Refresh(newMember);
+}
+
+void FactionFeudBrawlGantrekListScript::Refresh(const FactionFeudMember* newMember) {
+    member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
+    Draw();
+}
+
+void FactionFeudBrawlGantrekListScript::Draw() {
+    tileTexts.clear();
+    if (tileParent) {
+        for (Engine::Transform* child : tileParent->transform()->children()) {
+            Engine::Object::Destroy(child->gameObject());
+        }
+    }
+    if (!member || teamIndex < 0 || std::size_t(teamIndex) >= member->wrestlerTeams.size()) {
+        UIUtils::SetText(powerText, "0");
+        return;
+    }
+    const FeudLineup& lineup = member->wrestlerTeams[std::size_t(teamIndex)];
+    for (const auto& c : lineup) {
+        // A knocked-out racer counts as its member's brawl counts it.
+        const bool out = c && (member->isPlayer ? member->FindCharacterHP(c->ID) == 0 || c->CalculateIsInjured()
+                                                : c->CurrentHPBase <= 0);
+        tileTexts.push_back(!c ? "empty" : out ? "out" : c->ID);
+        if (!tileParent) {
+            continue;
+        }
+        Engine::GameObject* tile = Engine::GameObject::Create(!c ? "EmptySlot" : out ? "Injured" : "Racer",
+                                                              tileParent->transform());
+        auto* label = Engine::GameObject::Create("Name", tile->transform())->AddComponent<Engine::Text>();
+        if (c && !out) {
+            auto* racer = tile->AddComponent<FactionFeudBrawlGantrekTileScript>();
+            racer->nameText.Reset(label);
+            Engine::GameObject* bar = Engine::GameObject::Create("HealthBar", tile->transform());
+            racer->healthBarObj.Reset(bar);
+            racer->Populate(*c, isOpponent);
+        } else {
+            label->SetText(OrvCore::OrvLocalization::Get(c ? "!!FF_DEFEATED" : "!!FF_EMPTY"));
+        }
+    }
+    UIUtils::SetText(powerText, std::to_string(FactionFeudStrikeGroupScript::GetTeamTalent(lineup)));
+}
+
+void FactionFeudBrawlGantrekListScript::Attack(int colorIndex) {
+    IsClaimDisplayed = true;
+    claimColorIndex = colorIndex;
+    UIUtils::SetShown(attackMark, true);
+    FactionFeudManager& feud = Feud();
+    if (!member) {
+        return;
+    }
+    if (isOpponent && feud.curAllianceMatchup) {
+        const FactionFeudMember::ClaimData* claim = member->GetClaim(teamIndex);
+        const FactionFeudMember* by = claim ? feud.curAllianceMatchup->GetMemberByID(claim->memberId) : nullptr;
+        UIUtils::SetText(attackLabelText, OrvCore::OrvLocalization::Get("!!FF_OPPONENT_ATTACK_LABEL"));
+        UIUtils::SetText(val_OpposingCharacterName, by ? by->name : std::string());
+    } else if (!isOpponent && feud.curOpponentMatchup) {
+        const FactionFeudMember* target = feud.curOpponentMatchup->GetClaimedMemberByMemberId(member->ID);
+        UIUtils::SetText(attackLabelText, OrvCore::OrvLocalization::Get("!!FF_ALLIANCE_ATTACK_LABEL"));
+        UIUtils::SetText(val_OpposingCharacterName, target ? target->name : std::string());
+    }
+}
+
+void FactionFeudBrawlGantrekListScript::Release() {
+    if (!IsClaimDisplayed) {
+        return;
+    }
+    IsClaimDisplayed = false;
+    claimColorIndex = -1;
+    UIUtils::SetShown(attackMark, false);
+    UIUtils::SetText(attackLabelText, "");
+    UIUtils::SetText(val_OpposingCharacterName, "");
+}
+
+void FactionFeudBrawlGantrekListScript::OnClickSquad() {
+    FactionFeudManager& feud = Feud();
+    if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated() && OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT"),
+                                                               OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT_DESC"));
+    }
+}
+
+// ---- strike group ------------------------------------------------------------------------------
+
+void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, bool isOpponent) {
+    member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
+    UIUtils::SetText(playerName, member ? member->name : OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
+    UIUtils::SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
+    teams.clear();
+    if (!member || !squadListParent) {
+        return;
+    }
+    for (std::size_t t = 0; t < member->wrestlerTeams.size(); ++t) {
+        Engine::GameObject* strip = Engine::GameObject::Create("Squad" + std::to_string(t), squadListParent->transform());
+        auto* list = strip->AddComponent<FactionFeudBrawlGantrekListScript>();
+        list->tileParent.Reset(Engine::GameObject::Create("Tiles", strip->transform()));
+        list->powerText.Reset(Engine::GameObject::Create("Power", strip->transform())->AddComponent<Engine::Text>());
+        Engine::GameObject* mark = Engine::GameObject::Create("AttackMark", strip->transform());
+        list->attackLabelText.Reset(Engine::GameObject::Create("AttackLabel", mark->transform())->AddComponent<Engine::Text>());
+        list->val_OpposingCharacterName.Reset(
+            Engine::GameObject::Create("OpposingName", mark->transform())->AddComponent<Engine::Text>());
+        mark->SetActive(false);
+        list->attackMark.Reset(mark);
+        list->Populate(&*member, int(t), isOpponent);
+        teams.emplace_back(list);
+    }
+}
+
+void FactionFeudStrikeGroupScript::Refresh(const FactionFeudMember* newMember) {
+    member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
+    UIUtils::SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
+    for (auto& strip : teams) {
+        if (strip) {
+            strip->Refresh(newMember);
+        }
+    }
+}
+
+int FactionFeudStrikeGroupScript::GetTeamTalent(const FeudLineup& team) {
+    int talent = 0;
+    for (const auto& c : team) {
+        talent += c ? c->Talent : 0;
+    }
+    return talent;
+}
+
+// ---- panel -------------------------------------------------------------------------------------
+
+FactionFeudBrawlTileScript* FactionFeudBrawlTileScript::Create(Engine::Transform* parent) {
+    Engine::GameObject* prefab = UIPrefabs::GetPrefab(kTemplateName);
+    Engine::GameObject* made = prefab ? Engine::Instantiate(prefab, parent) : nullptr;
+    return made ? made->GetComponent<FactionFeudBrawlTileScript>() : nullptr;
+}
+
+bool FactionFeudBrawlTileScript::CanBattle(const FactionFeudMatchup* own, const FactionFeudMatchup* rival,
+                                           const std::string& playerId) {
+    const FactionFeudMember* me = own ? own->GetMemberByID(playerId) : nullptr;
+    bool standing = false;
+    if (me) {
+        for (const auto& lineup : me->wrestlerTeams) {
+            for (const auto& c : lineup) {
+                standing = standing || (c && !c->CalculateIsInjured());
+            }
+        }
+    }
+    if (!standing || !rival) {
+        return false;
+    }
+    for (const auto& m : rival->members) {
+        if (!m) {
+            continue;
+        }
+        for (int i = 0; i < int(m->wrestlerTeams.size()); ++i) {
+            if (m->GetUninjuredWrestlerCount(i) > 0 && !m->IsClaimed(i)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FactionFeudBrawlTileScript::MemberComparison(const std::optional<FactionFeudMember>& a,
+                                                  const std::optional<FactionFeudMember>& b) {
+    if (!a || !b) {
+        return a.has_value() && !b.has_value();
+    }
+    if (a->totalTalent != b->totalTalent) {
+        return a->totalTalent > b->totalTalent;
+    }
+    return a->name < b->name;
+}
+
+void FactionFeudBrawlTileScript::Populate(bool) {
+    FactionFeudManager& feud = Feud();
+    if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
+        Engine::Debug::LogError(std::string("matchup for alliance or opponent is null: ") +
+                                (feud.curAllianceMatchup ? feud.curAllianceMatchup->teamID : "null") + ", " +
+                                (feud.curOpponentMatchup ? feud.curOpponentMatchup->teamID : "null"));
+        return;
+    }
+    UpdateInfo();
+    BuildRows();
+}
+
+void FactionFeudBrawlTileScript::BuildRows() {
+    FactionFeudManager& feud = Feud();
+    if (!feudTileListParent) {
+        return;
+    }
+    for (Engine::Transform* child : feudTileListParent->transform()->children()) {
+        Engine::Object::Destroy(child->gameObject());
+    }
+    allianceGroups.clear();
+    opponentGroups.clear();
+    auto own = feud.curAllianceMatchup->members;
+    auto rival = feud.curOpponentMatchup->members;
+    if (own.size() != rival.size()) {
+        Engine::Debug::LogError("there's a mismatch in alliance and opponent count in faction feud matchup");
+    }
+    std::stable_sort(own.begin(), own.end(), MemberComparison);
+    std::stable_sort(rival.begin(), rival.end(), MemberComparison);
+    const std::size_t rows = std::min(own.size(), rival.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        Engine::GameObject* row = Engine::GameObject::Create("BrawlRow" + std::to_string(r), feudTileListParent->transform());
+        auto half = [row](const char* name, const std::optional<FactionFeudMember>& m, bool isOpponent) {
+            Engine::GameObject* go = Engine::GameObject::Create(name, row->transform());
+            auto* group = go->AddComponent<FactionFeudStrikeGroupScript>();
+            auto* label = Engine::GameObject::Create("Name", go->transform())->AddComponent<Engine::Text>();
+            auto* score = Engine::GameObject::Create("Score", go->transform())->AddComponent<Engine::Text>();
+            group->playerName.Reset(label);
+            group->playerScore.Reset(score);
+            group->squadListParent.Reset(Engine::GameObject::Create("Squads", go->transform()));
+            group->Populate(m ? &*m : nullptr, isOpponent);
+            return Engine::Ref<FactionFeudStrikeGroupScript>(group);
+        };
+        allianceGroups.push_back(half("Ally", own[r], false));
+        opponentGroups.push_back(half("Opponent", rival[r], true));
+    }
+    AnimateNewClaims();
+}
+
+void FactionFeudBrawlTileScript::AnimateUnclaims() {
+    FactionFeudManager& feud = Feud();
+    for (auto& group : opponentGroups) {
+        for (auto& strip : group ? group->teams : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
+            if (strip && (!strip->member || !strip->member->IsClaimed(strip->teamIndex))) {
+                strip->Release();
+            }
+        }
+    }
+    for (auto& group : allianceGroups) {
+        if (!group) {
+            continue;
+        }
+        const FactionFeudMember* target =
+            group->member && feud.curOpponentMatchup ? feud.curOpponentMatchup->GetClaimedMemberByMemberId(group->member->ID)
+                                                     : nullptr;
+        for (auto& strip : group->teams) {
+            if (strip && (!target || target->GetClaimedTeamIdByTeamId(strip->TeamId()).empty())) {
+                strip->Release();
+            }
+        }
+    }
+}
+
+void FactionFeudBrawlTileScript::AnimateNewClaims() {
+    for (auto& group : opponentGroups) {
+        for (auto& strip : group ? group->teams : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
+            const FactionFeudMember::ClaimData* claim =
+                strip && strip->member ? strip->member->GetClaim(strip->teamIndex) : nullptr;
+            if (!claim) {
+                continue;
+            }
+            bool marked = false;
+            for (std::size_t r = 0; r < allianceGroups.size() && !marked; ++r) {
+                for (auto& own : allianceGroups[r] ? allianceGroups[r]->teams
+                                                   : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
+                    if (own && own->TeamId() == claim->teamId) {
+                        own->Attack(int(r));
+                        strip->Attack(int(r));
+                        marked = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void FactionFeudBrawlTileScript::UpdateInfo() {
+    FactionFeudManager& feud = Feud();
+    if (feud.curAllianceMatchup) {
+        UIUtils::SetText(allyFactionName, feud.curAllianceMatchup->factionName);
+        UIUtils::SetText(allyFactionBrawlScore, std::to_string(feud.curAllianceMatchup->GetBrawlWarScore()));
+    }
+    if (feud.curOpponentMatchup) {
+        UIUtils::SetText(oppFactionName, feud.curOpponentMatchup->factionName);
+        UIUtils::SetText(oppFactionBrawlScore, std::to_string(feud.curOpponentMatchup->GetBrawlWarScore()));
+    }
+    if (battleButton) {
+        battleButton->SetInteractable(CanBattle(feud.curAllianceMatchup ? &*feud.curAllianceMatchup : nullptr,
+                                                feud.curOpponentMatchup ? &*feud.curOpponentMatchup : nullptr,
+                                                FactionFeudMember::PlayerID()));
+    }
+}
+
+void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
+    FactionFeudManager& feud = Feud();
+    if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
+        return;
+    }
+    UpdateInfo();
+    for (auto& g : allianceGroups) {
+        if (g && g->member) {
+            g->Refresh(feud.curAllianceMatchup->GetMemberByID(g->member->ID));
+        }
+    }
+    for (auto& g : opponentGroups) {
+        if (g && g->member) {
+            g->Refresh(feud.curOpponentMatchup->GetMemberByID(g->member->ID));
+        }
+    }
+    AnimateUnclaims();
+    AnimateNewClaims();
+}
+
+void FactionFeudBrawlTileScript::OnEnable() {
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    updateToken_ = Feud().OnFactionFeudUnifiedUpdate.Subscribe([self] {
+        if (self) {
+            self->RefreshDisplay(false);
+        }
+    });
+}
+
+void FactionFeudBrawlTileScript::OnDisable() {
+    Feud().OnFactionFeudUnifiedUpdate.Unsubscribe(updateToken_);
+    updateToken_ = 0;
+}
+
+void FactionFeudBrawlTileScript::CloseBrawlTile() {
+    if (!closed) {
+        closed = true;
+        Engine::Object::Destroy(gameObject());
+    }
+}
+
+void FactionFeudBrawlTileScript::Update() {
+    FactionFeudManager& feud = Feud();
+    const int seconds = std::max(0, feud.warTimeLeftInFeud());
+    UIUtils::SetText(brawlTimerText, PlayerInfoScript::BuildSeasonDaysString(seconds));
+    if (seconds == 0 && ++ticksAtZero > 100) {
+        CloseBrawlTile();
+        return;
+    }
+    const bool noneStanding = feud.curAllianceMatchup && feud.curAllianceMatchup->NoneStanding();
+    if (!feud.curAllianceMatchup || seconds < 1 || noneStanding) {
+        feud.DebugRedrawFactionFeudData();
+    }
+}
+
+void FactionFeudBrawlTileScript::OnClickBattle() {
+    FactionFeudManager& feud = Feud();
+    if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT"),
+                OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT_DESC"));
+        }
+        return;
+    }
+    PreMatchController::OpenFactionFeudPrematch();
+}
+
+void FactionFeudBrawlTileScript::OnClickInfo() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(FactionFeudBrawlHelpScript::kShortName);
+    }
+}
+
+void FactionFeudBrawlTileScript::OnClickLeaderboard() {
+    if (UIManager::HasInstance()) {
+        if (auto* hub = UIManager::Instance()->GetScreen<FactionFeudController>()) {
+            hub->OnClickLeaderboard();
+        }
+    }
+}
+
+// ---- help --------------------------------------------------------------------------------------
+
+Engine::Routine FactionFeudBrawlHelpScript::PushRoutine(InfoPtr info) {
+    Fill();
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudBrawlHelpScript::Fill() {
+    UIUtils::SetText(Title, OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_TITLE"));
+    FactionFeudManager& feud = Feud();
+    if (!feud.curFactionFeud || !FactionFeudScoringDataManager::HasInstance()) {
+        return;
+    }
+    for (const FactionFeudScoringData* row :
+         FactionFeudScoringDataManager::Instance().getDataForScoringId(feud.curFactionFeud->scoringID)) {
+        const std::string amount = "+ " + std::to_string(row->OutValue);
+        if (row->Parameter == "FW_Damage") {
+            UIUtils::SetText(ScoreDesc1Text, Engine::Format(OrvCore::OrvLocalization::Get("!!FF_BRAWL_INFO_SCORE_HEADER1"), row->InValue));
+            UIUtils::SetText(ScoreAmt1Text, amount);
+        } else if (row->Parameter == "FW_DefeatOpponent_StarRating" && row->InValue >= 1 && row->InValue <= 3) {
+            const Engine::Ref<Engine::TextLabel>* texts[] = {&ScoreAmt2Text, &ScoreAmt3Text, &ScoreAmt4Text};
+            UIUtils::SetText(*texts[row->InValue - 1], amount);
+        } else if (row->Parameter == "FW_GemMatchBonus" && (row->InValue == 4 || row->InValue == 5)) {
+            UIUtils::SetText(row->InValue == 4 ? ScoreAmt5Text : ScoreAmt6Text, amount);
+        }
+    }
+}

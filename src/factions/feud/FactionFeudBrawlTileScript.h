@@ -1,0 +1,126 @@
+// The brawl panel of the feud hub: both factions' names and brawl scores, the time left, one row
+// per pair of members (own left, rival right) with each member's war score, and Battle (the feud
+// pre-match), Info (the scoring help), Leaderboard and Team chat.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "factions/feud/FactionFeudRecords.h"
+#include "ui/popups/PopupContentScreen.h"
+
+class CharacterItem;
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+
+// One racer of a strip: its name and, while hurt, its health bar.
+class FactionFeudBrawlGantrekTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> nameText;
+    Engine::Ref<Engine::GameObject> healthBarObj;
+    float healthBarFill = 1.0f;
+
+    void Populate(const CharacterItem& wrestler, bool isOpponent);
+};
+
+// One lineup of one member in a brawl row: a tile per slot (empty, knocked out or standing), the
+// lineup's power, and the claim mark in the claiming row's colour with who attacks whom.
+class FactionFeudBrawlGantrekListScript : public Engine::Behaviour {
+public:
+    std::optional<FactionFeudMember> member;
+    int teamIndex = 0;
+    bool isOpponent = false;
+    bool IsClaimDisplayed = false;
+    // The row colour of the claim shown; -1 without one.
+    int claimColorIndex = -1;
+    Engine::Ref<Engine::GameObject> tileParent, attackMark;
+    Engine::Ref<Engine::TextLabel> powerText, attackLabelText, val_OpposingCharacterName;
+
+    void Populate(const FactionFeudMember* newMember, int newTeamIndex, bool opponent);
+    void Refresh(const FactionFeudMember* newMember);
+    void Attack(int colorIndex);
+    void Release();
+    void OnClickSquad();
+    // The lineup's own id; empty without a member.
+    std::string TeamId() const;
+    // What each slot's tile shows, in order: the racer's id, "empty" or "out".
+    std::vector<std::string> tileTexts;
+
+private:
+    void Draw();
+};
+
+// One member's half of a brawl row, with a strip per lineup.
+class FactionFeudStrikeGroupScript : public Engine::Behaviour {
+public:
+    std::optional<FactionFeudMember> member;
+    std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>> teams;
+    Engine::Ref<Engine::TextLabel> playerName, playerScore;
+    Engine::Ref<Engine::GameObject> squadListParent;
+
+    void Populate(const FactionFeudMember* newMember, bool isOpponent);
+    void Refresh(const FactionFeudMember* newMember);
+    static int GetTeamTalent(const FeudLineup& team);
+};
+
+class FactionFeudBrawlTileScript : public Engine::Behaviour {
+public:
+    static constexpr const char* kTemplateName = "frontEnd_factionfeud_brawl_tile";
+
+    Engine::Ref<Engine::TextLabel> brawlTimerText, allyFactionName, oppFactionName, allyFactionBrawlScore,
+        oppFactionBrawlScore;
+    Engine::Ref<Engine::GameObject> feudTileListParent;
+    Engine::Ref<Engine::Button> battleButton;
+    std::vector<Engine::Ref<FactionFeudStrikeGroupScript>> allianceGroups, opponentGroups;
+    int ticksAtZero = 0;
+    bool closed = false;
+
+    // The panel made from its template under parent.
+    static FactionFeudBrawlTileScript* Create(Engine::Transform* parent);
+
+    void Populate(bool playIntro);
+    void RefreshDisplay(bool pauseFirst);
+    void CloseBrawlTile();
+    void Update() override;
+    // Redrawn on each unified update while shown.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void OnClickBattle();
+    void OnClickInfo();
+    void OnClickLeaderboard();
+    // The claim marks: strips whose claim is gone are released, then each claim is marked on the
+    // rival strip and the claiming strip in the colour of the claiming member's row.
+    void AnimateUnclaims();
+    void AnimateNewClaims();
+
+    // Battle is offered while the player has a character standing and some rival lineup with one
+    // standing is not claimed.
+    static bool CanBattle(const FactionFeudMatchup* own, const FactionFeudMatchup* rival, const std::string& playerId);
+    // Rows: higher talent first, then by name; empty slots last.
+    static bool MemberComparison(const std::optional<FactionFeudMember>& a, const std::optional<FactionFeudMember>& b);
+
+private:
+    std::uint64_t updateToken_ = 0;
+    void BuildRows();
+    void UpdateInfo();
+};
+
+// The brawl's scoring help "frontEnd_factionfeud_brawl_help": the running feud's scoring values.
+class FactionFeudBrawlHelpScript : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_factionfeud_brawl_help";
+    static constexpr const char* kTemplatePath = "UI/Popups/FactionFeudBrawlHelp";
+    Engine::Ref<Engine::TextLabel> Title, ScoreDesc1Text, ScoreAmt1Text, ScoreAmt2Text, ScoreAmt3Text, ScoreAmt4Text,
+        ScoreAmt5Text, ScoreAmt6Text;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Fill();
+};

@@ -1,0 +1,963 @@
+#include "factions/feud/FactionFeudController.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "core/RJUtils.h"
+#include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudTokenBoostsDataManager.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "store/FindItemController.h"
+#include "teams/healing/HealingManager.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/ToastController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/lists/UIUtils.h"
+
+namespace {
+
+using State = FactionFeudManager::State;
+using Mode = FactionFeudController::DisplayMode;
+
+FactionFeudManager& Feud() {
+    return FactionFeudManager::Instance();
+}
+
+std::string Loc(const char* key) {
+    return OrvCore::OrvLocalization::Get(key);
+}
+
+void Message(const std::string& title, const std::string& body) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(title, body);
+    }
+}
+
+void KnockedOut() {
+    Message(Loc("!!FF_MODAL_KNOCKED_OUT"), Loc("!!FF_MODAL_KNOCKED_OUT_DESC"));
+}
+
+int Owned(const CurrencyData* currency) {
+    const QFResourceData* resources = Economy::Resources();
+    return currency && resources ? resources->GetCurrencyAmount(currency->ID()) : 0;
+}
+
+UIManager* Screens() {
+    return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+
+} // namespace
+
+// ---- ticket tile -------------------------------------------------------------------------------
+
+void FactionFeudTicketTypeTileScript::Populate(CurrencyData* newCurrency) {
+    currency = newCurrency;
+    if (!currency) {
+        return;
+    }
+    if (ticketIcon) {
+        currency->LoadTextureToImage(ticketIcon.Get(), 0, {});
+    }
+    if (ticketName) {
+        ticketName->SetText(currency->CurrencyName());
+    }
+    if (ticketAmount) {
+        ticketAmount->SetText(std::to_string(Owned(currency)));
+    }
+    std::string desc;
+    if (FactionFeudTokenBoostsDataManager::HasInstance()) {
+        if (BoostData* boost = FactionFeudTokenBoostsDataManager::Instance().GetBoost(currency->ID())) {
+            desc = OrvCore::OrvLocalization::Get(boost->Description);
+        }
+    }
+    if (ticketBuffDesc) {
+        ticketBuffDesc->SetText(desc);
+    }
+}
+
+void FactionFeudTicketTypeTileScript::OnClick() {
+    if (UIManager* screens = Screens()) {
+        if (auto* hub = screens->GetScreen<FactionFeudController>()) {
+            hub->SelectFactionFeudToken(this);
+        }
+    }
+}
+
+std::string FactionFeudTicketTypeTileScript::ticketNameText() const {
+    return ticketName ? ticketName->text() : std::string();
+}
+std::string FactionFeudTicketTypeTileScript::ticketAmountText() const {
+    return ticketAmount ? ticketAmount->text() : std::string();
+}
+std::string FactionFeudTicketTypeTileScript::ticketBuffDescText() const {
+    return ticketBuffDesc ? ticketBuffDesc->text() : std::string();
+}
+
+// ---- rules -------------------------------------------------------------------------------------
+
+const char* FactionFeudController::ModeName(DisplayMode mode) {
+    switch (mode) {
+    case Mode::Unset:
+        return "Unset";
+    case Mode::Init:
+        return "Init";
+    case Mode::PendingUnjoined:
+        return "PendingUnjoined";
+    case Mode::PendingJoined:
+        return "PendingJoined";
+    case Mode::PendingSearching:
+        return "PendingSearching";
+    case Mode::BrawlingClaimedOpp:
+        return "BrawlingClaimedOpp";
+    case Mode::BrawlingNoOpp:
+        return "BrawlingNoOpp";
+    case Mode::Ended:
+        return "Ended";
+    }
+    return "Unset";
+}
+
+FactionFeudController::DisplayMode FactionFeudController::WantedMode(State state, bool feudEndChecked,
+                                                                     bool isVisuallyJoined, bool isOppSelected,
+                                                                     bool joined) {
+    if (state == State::Inactive && feudEndChecked) {
+        return Mode::Ended;
+    }
+    if (state == State::Brawling) {
+        if (!isVisuallyJoined) {
+            return Mode::PendingJoined;
+        }
+        return isOppSelected ? Mode::BrawlingClaimedOpp : Mode::BrawlingNoOpp;
+    }
+    if (state == State::Searching) {
+        return isVisuallyJoined ? Mode::PendingSearching : Mode::PendingJoined;
+    }
+    return joined ? Mode::PendingJoined : Mode::PendingUnjoined;
+}
+
+int FactionFeudController::ChooseToken(const std::vector<CurrencyData*>& tokens, const std::string& storedId,
+                                       const std::vector<int>& owned) {
+    if (tokens.empty()) {
+        return -1;
+    }
+    if (!storedId.empty()) {
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i] && tokens[i]->ID() == storedId) {
+                return int(i);
+            }
+        }
+    }
+    int best = 0;
+    for (std::size_t i = 1; i < tokens.size() && i < owned.size(); ++i) {
+        if (owned[i] > owned[std::size_t(best)]) {
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+std::vector<FactionFeudController::TopFactionRow>
+FactionFeudController::TopFactionRows(const std::vector<FactionFeudLeaderboardEntryData>& board,
+                                      const std::string& factionName, int factionWarScore) {
+    int myRank = -1;
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        if (board[i].name == factionName && board[i].score > 0) {
+            myRank = int(i) + 1;
+            break;
+        }
+    }
+    const int myScore = myRank > 0 ? board[std::size_t(myRank - 1)].score : factionWarScore;
+    std::vector<TopFactionRow> rows;
+    const std::size_t taken = std::min<std::size_t>(board.size(), 4);
+    for (std::size_t i = 0; i < taken; ++i) {
+        rows.push_back({std::to_string(i + 1) + ".", board[i].name, board[i].score, int(i) + 1 == myRank});
+    }
+    if (!rows.empty() && (myRank < 0 || myRank > int(rows.size()))) {
+        if (rows.size() == 4) {
+            rows.pop_back();
+        }
+        rows.push_back({myRank > 0 ? std::to_string(myRank) + "." : std::string(), factionName, myScore, true});
+    }
+    return rows;
+}
+
+int FactionFeudController::membersPerTeam() const {
+    return Feud().curFactionFeud ? Feud().curFactionFeud->maxMember : 5;
+}
+
+CurrencyData* FactionFeudController::SelectedToken() const {
+    return selectedTokenTypeTile ? selectedTokenTypeTile->currency : nullptr;
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------------
+
+void FactionFeudController::Setup() {
+    PreventTweens = false;
+    if (MemberLineupTileTemplate) {
+        // The template is the player's own lineup tile; the grid's tiles are copies of it.
+        MemberLineupTileTemplate->gameObject()->SetActive(false);
+    }
+    if (ticketType_Template) {
+        ticketType_Template->SetActive(false);
+    }
+    UIUtils::SetShown(hideChatButton, false);
+    if (!chatBadgeToken_) {
+        chatBadgeToken_ = StackCountManager::Instance().SubscribeToChanged(
+            StackCountType::stack_FactionFeudChat, [this](int unread) { UpdateChatBadge(unread); });
+    }
+}
+
+Engine::Routine FactionFeudController::PushRoutine(InfoPtr info) {
+    if (hasBeenPushed) {
+        RedrawFactionFeudData();
+        co_await UIScreen::PushRoutine(std::move(info));
+        co_return;
+    }
+    hasBeenPushed = true;
+    if (info) {
+        mCurFactionFeud = info->TryGet<std::shared_ptr<FactionFeudData>>(infoData);
+        routing = info->TryGet<std::string>(infoRouting);
+    }
+    if (!mCurFactionFeud) {
+        mCurFactionFeud = Feud().curFactionFeud;
+    }
+    if (mCurFactionFeud) {
+        Feud().LogLastSeenTime(*mCurFactionFeud);
+    }
+    if (Feud().curFactionFeud) {
+        isVisuallyJoined = Feud().curState == State::Searching || Feud().curState == State::Brawling || CheckIfJoined();
+    }
+    UIUtils::SetText(val_MainInfo, "");
+    DisplayModeQueue.clear();
+    if (currentDisplayMode == Mode::Unset) {
+        currentDisplayMode = Mode::Init;
+    }
+    Populate(true, false);
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudController::PostPush() {
+    UIScreen::PostPush();
+    // Without an intro tween there is no tween's end to wait for.
+    if (!IntroTween) {
+        PostTween();
+    }
+}
+
+void FactionFeudController::PostTween() {
+    UIScreen::PostTween();
+    if (ffChatController) {
+        ffChatController->ReloadFactionMessageTileList();
+        return;
+    }
+    Engine::GameObject* prefab = UIPrefabs::GetPrefab(FactionFeudChatController::kTemplate);
+    Engine::GameObject* made =
+        prefab && chatControllerRoot ? Engine::Instantiate(prefab, chatControllerRoot->transform()) : nullptr;
+    if (auto* panel = made ? made->GetComponent<FactionFeudChatController>() : nullptr) {
+        ffChatController.Reset(panel);
+        // The panel opens on the chat button only.
+        made->SetActive(false);
+        SetChatChannel();
+    }
+}
+
+void FactionFeudController::OnDestroy() {
+    if (chatBadgeToken_) {
+        StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::stack_FactionFeudChat, chatBadgeToken_);
+        chatBadgeToken_ = 0;
+    }
+    UIScreen::OnDestroy();
+}
+
+void FactionFeudController::CloseScreen() {
+    if (isClosing) {
+        return;
+    }
+    isClosing = true;
+    StopRoutine(timerCo_);
+    UIScreen::CloseScreen();
+}
+
+void FactionFeudController::OnClickBack() {
+    if (!isClosing) {
+        CloseScreen();
+    }
+}
+
+void FactionFeudController::OnFocus() {
+    UIScreen::OnFocus();
+    // A routing left by a screen above (the heal before a join) is followed on return.
+    if (!routing.empty()) {
+        routeToSubscreen();
+    }
+    RedrawFactionFeudData();
+}
+
+std::string FactionFeudController::GetTitle() {
+    if (Feud().curState == State::Brawling) {
+        return Loc("!!FF_BRAWL2");
+    }
+    return Feud().curFactionFeud ? OrvCore::OrvLocalization::Get(Feud().curFactionFeud->Name()) : UIScreen::GetTitle();
+}
+
+void FactionFeudController::Update() {
+    UIManager* screens = Screens();
+    if (!screens || isClosing) {
+        return;
+    }
+    UIScreen* top = screens->TopScreen();
+    if (top == this) {
+        if (isRedrawRequested && !isRedrawBusy) {
+            isRedrawRequested = false;
+            PopulateState(false, false);
+        }
+    } else if (top && Feud().curState != lastKnownState) {
+        // The feud moved on under a screen opened from here: that screen no longer fits.
+        top->CloseScreen();
+    }
+}
+
+// ---- frame -------------------------------------------------------------------------------------
+
+void FactionFeudController::RedrawFactionFeudData(bool) {
+    lastKnownState = Feud().curState;
+    isRedrawRequested = true;
+}
+
+void FactionFeudController::Populate(bool, bool skipSwitchCheck) {
+    lastKnownState = Feud().curState;
+    StopRoutine(timerCo_);
+    timerCo_ = StartRoutine(UpdateTimerCo());
+    PopulateState(skipSwitchCheck, false);
+    if (!routing.empty()) {
+        routeToSubscreen();
+    }
+}
+
+void FactionFeudController::SetMode(DisplayMode mode) {
+    if (mode != currentDisplayMode) {
+        Engine::Journey::Log(std::string("feud hub ") + ModeName(mode));
+    }
+    currentDisplayMode = mode;
+}
+
+void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControlBox) {
+    // The end-of-feud check: its animation comes later, the hub closes once the feud is over.
+    if (!suppressWarAnim_EndFeud && Feud().curState == State::Inactive) {
+        suppressWarAnim_EndFeud = true;
+    }
+    if (!skipSwitchCheck && CheckSwitchDisplayMode()) {
+        PerformSwitchDisplayMode();
+        return;
+    }
+    for (auto* root : {&TopBarRoot, &MainBoxRoot, &LeaderboardBoxRoot, &TeamBoxRoot, &TeamBoxPlaceholder}) {
+        UIUtils::SetShown(*root, false);
+    }
+    FactionFeudManager& feud = Feud();
+    if (!feud.curFactionFeud) {
+        UIUtils::SetShown(MainBoxRoot, true);
+        return;
+    }
+    isVisuallyJoined = feud.curState == State::Searching || feud.curState == State::Brawling || CheckIfJoined();
+    SetChatChannel();
+    UIUtils::SetShown(Button_TeamChat, feud.curState == State::Brawling);
+    if (feud.curState != State::Brawling) {
+        HideTeamChat();
+    }
+    if (feud.curState == State::Brawling) {
+        ShowBrawlPage();
+    } else {
+        if (BrawlTileScript) {
+            Engine::Object::Destroy(BrawlTileScript->gameObject());
+            BrawlTileScript.Reset(nullptr);
+        }
+        PopulateFrontPage(skipControlBox);
+    }
+    lastKnownState = feud.curState;
+}
+
+bool FactionFeudController::CheckIfJoined() const {
+    const FactionFeudManager& feud = Feud();
+    const auto& team = feud.curState == State::Searching ? feud.curAllianceMatchup : feud.curPendingMatchup;
+    if (!team) {
+        return false;
+    }
+    return std::any_of(team->members.begin(), team->members.end(), [](const auto& m) { return m && m->isPlayer; });
+}
+
+bool FactionFeudController::CheckSwitchDisplayMode() {
+    const FactionFeudManager& feud = Feud();
+    if (feud.curOpponentMatchup && !feud.curOpponentMatchup->members.empty()) {
+        isOppSelected = !feud.curOpponentMatchup->GetMemberIDClaimedByMemberID(FactionFeudMember::PlayerID()).empty();
+    }
+    const Mode wanted = WantedMode(feud.curState, suppressWarAnim_EndFeud, isVisuallyJoined, isOppSelected, CheckIfJoined());
+    Engine::Debug::Log(std::string("feud hub wants ") + ModeName(wanted) + ", shows " + ModeName(currentDisplayMode));
+    if (wanted == currentDisplayMode) {
+        return false;
+    }
+    DisplayModeQueue.push_back(wanted);
+    return true;
+}
+
+void FactionFeudController::PerformSwitchDisplayMode() {
+    while (!DisplayModeQueue.empty() && DisplayModeQueue.front() == currentDisplayMode) {
+        DisplayModeQueue.pop_front();
+    }
+    if (DisplayModeQueue.empty()) {
+        return;
+    }
+    const Mode head = DisplayModeQueue.front();
+    DisplayModeQueue.pop_front();
+    const bool pageChange = IsFrontPage(head) != IsFrontPage(currentDisplayMode);
+    if (currentDisplayMode == Mode::Init) {
+        SetMode(head);
+        PopulateState(true, false);
+        return;
+    }
+    if (head == Mode::Ended) {
+        SetMode(head);
+        OnClickBack();
+        return;
+    }
+    if (pageChange && currentDisplayMode == Mode::PendingUnjoined && head == Mode::BrawlingNoOpp) {
+        // The player's tile joins the team first; the brawl page is wanted again at the redraw.
+        SetMode(Mode::PendingJoined);
+        PopulateState(true, false);
+        RedrawFactionFeudData();
+        return;
+    }
+    SetMode(head);
+    PopulateState(true, false);
+}
+
+void FactionFeudController::routeToSubscreen() {
+    const std::string route = std::exchange(routing, std::string());
+    FactionFeudManager& feud = Feud();
+    if (route == "leaderboard") {
+        feud.DisplayFactionFeudLeaderboardScreen();
+    } else if (route == "teamsetup") {
+        if (!feud.isPlayerTeamSet) {
+            OnClickSetupTeam();
+        }
+    } else if (route == "selectopponent") {
+        if (!feud.curOpponentMatchup) {
+            return;
+        }
+        if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
+            KnockedOut();
+        } else if (feud.CheckIfOppsToClaim()) {
+            OnClickSelectOpponent(feud.curOpponentMatchup->GetMemberIDClaimedByMemberID(FactionFeudMember::PlayerID()));
+        }
+    } else if (route == "join") {
+        OnClickGo();
+    }
+}
+
+Engine::Routine FactionFeudController::UpdateTimerCo() {
+    while (mCurFactionFeud) {
+        FactionFeudManager& feud = Feud();
+        if (feud.curFactionFeud) {
+            const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+            const double tillStart = (feud.curFactionFeud->startTime - now).TotalSeconds();
+            const double tillEnd = (feud.curFactionFeud->endTime - now).TotalSeconds();
+            if (tillStart > 0) {
+                UIUtils::SetText(val_FrontPageTimerType, Loc("!!STARTS_IN"));
+                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillStart)));
+            } else if (tillEnd > 0) {
+                UIUtils::SetText(val_FrontPageTimerType, Loc("!!ENDS"));
+                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillEnd)));
+            } else {
+                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(0));
+            }
+        }
+        if (feud.curState != lastKnownState) {
+            RedrawFactionFeudData();
+        }
+        co_await Engine::WaitForSeconds(1.0f);
+    }
+}
+
+// ---- panels ------------------------------------------------------------------------------------
+
+void FactionFeudController::PopulateFrontPage(bool) {
+    FactionFeudManager& feud = Feud();
+    for (auto* root : {&TopBarRoot, &MainBoxRoot, &LeaderboardBoxRoot, &TeamBoxRoot}) {
+        UIUtils::SetShown(*root, true);
+    }
+    UIUtils::SetText(val_Title, OrvCore::OrvLocalization::Get(feud.curFactionFeud->Name()));
+    PopulateTopFactions();
+    PopulateFactionFeudTokens();
+    std::string info = Loc("!!FF_INFOBOX_WELCOME");
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    std::string fleet = Loc("!!FF_FLEETNAME");
+    if (const auto at = fleet.find("<alliance>"); at != std::string::npos) {
+        fleet.replace(at, 10, faction ? faction->Name : std::string());
+    }
+    UIUtils::SetText(val_FactionFleet, fleet);
+    const auto& roster = feud.curPlayerRoster;
+    if (!roster || roster->totalTalent < 1) {
+        ShowMyLineupTile(true);
+    } else {
+        UIUtils::SetShown(searchGroup, false);
+        isSearching = false;
+        if (feud.curState == State::Searching) {
+            ShowMyLineupTile(false);
+            UIUtils::SetShown(searchGroup, true);
+            isSearching = true;
+            UIUtils::SetText(val_PendingTeam, faction ? faction->Name : std::string());
+        } else if (CheckIfJoined()) {
+            info = Loc("!!FF_INFOBOX_WAITING");
+            ShowMyLineupTile(false);
+        } else {
+            info = Loc(feud.curState == State::Upcoming ? "!!FF_INFOBOX_UPCOMING" : "!!FF_INFOBOX_LINEUP_READY");
+            ShowMyLineupTile(true);
+        }
+    }
+    if (!SelectedToken() && feud.curState == State::Active && !CheckIfJoined()) {
+        // A feud that names no ticket cannot be joined; say so rather than offer a dead Go.
+        info = Loc("!!FF_INFOBOX_NO_TOKEN");
+    }
+    UpdateMainInfoText(info);
+    RedrawPendingTiles(feud.curState == State::Searching);
+}
+
+void FactionFeudController::PopulateTopFactions() {
+    FactionFeudManager& feud = Feud();
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    std::vector<TopFactionRow> rows;
+    if (feud.hasFactionLeaderBoard && feud.curState != State::Upcoming) {
+        rows = TopFactionRows(feud.curFactionFeudLeaderBoard, faction ? faction->Name : std::string(), feud.warScoreFaction);
+    }
+    UIUtils::SetShown(val_NoLBData, rows.empty() || rows.front().score < 1);
+    for (std::size_t i = 0; i < val_TopFaction.size(); ++i) {
+        const bool filled = i < rows.size() && (rows[i].score >= 1 || rows[i].isMine);
+        auto text = [&](const std::vector<Engine::Ref<Engine::TextLabel>>& list, const std::string& value) {
+            if (i < list.size()) {
+                UIUtils::SetText(list[i], filled ? value : std::string());
+            }
+        };
+        text(val_TopFactionNum, filled ? rows[i].rank : "");
+        text(val_TopFaction, filled ? rows[i].name : "");
+        text(val_TopFactionWarScore, filled ? std::to_string(rows[i].score) : "");
+    }
+}
+
+void FactionFeudController::RedrawPendingTiles(bool searching) {
+    FactionFeudManager& feud = Feud();
+    if ((currentDisplayMode == Mode::PendingJoined || currentDisplayMode == Mode::PendingSearching) && !isVisuallyJoined) {
+        return;
+    }
+    const FactionFeudMatchup* shown = nullptr;
+    if (searching && feud.curAllianceMatchup && feud.curAllianceMatchup->GetMemberCount() >= membersPerTeam()) {
+        shown = &*feud.curAllianceMatchup;
+    } else if (feud.curPendingMatchup) {
+        shown = &*feud.curPendingMatchup;
+    }
+    if (!pendingTeamGrid || !MemberLineupTileTemplate) {
+        return;
+    }
+    while (int(pendingTeamTiles.size()) < membersPerTeam()) {
+        Engine::GameObject* copy =
+            Engine::Instantiate(MemberLineupTileTemplate->gameObject(), pendingTeamGrid->transform());
+        copy->SetActive(true);
+        Engine::Ref<FactionFeudMemberLineupTileScript> tile(copy->GetComponent<FactionFeudMemberLineupTileScript>());
+        if (tile) {
+            OnSelectedTokenChanged.Subscribe(tile.Get(), &FactionFeudMemberLineupTileScript::OnSelectedTokeChanged);
+        }
+        pendingTeamTiles.push_back(tile);
+    }
+    // Drawn from copies: full health on the tiles must not reach the player's own characters.
+    std::vector<const FactionFeudMember*> members;
+    std::vector<FactionFeudMember> healed;
+    if (shown) {
+        for (const auto& m : shown->members) {
+            if (!m) {
+                continue;
+            }
+            FactionFeudMember copy = *m;
+            for (auto& lineup : copy.wrestlerTeams) {
+                for (auto& c : lineup) {
+                    if (c) {
+                        c = std::make_shared<CharacterItem>(*c);
+                        if (const int full = c->GetStat(0); full > 0) {
+                            c->SetCurrentHP(full);
+                        }
+                    }
+                }
+            }
+            healed.push_back(std::move(copy));
+        }
+    }
+    const bool isSetup = feud.curPlayerRoster && feud.curPlayerRoster->totalTalent > 0;
+    const bool joined = CheckIfJoined();
+    lastKnownEmptyIndex = 0;
+    bool firstEmptyPassed = false;
+    for (int j = 0; j < membersPerTeam(); ++j) {
+        FactionFeudMemberLineupTileScript* tile = pendingTeamTiles[std::size_t(j)].Get();
+        if (!tile) {
+            continue;
+        }
+        tile->gameObject()->SetActive(true);
+        if (j < int(healed.size()) && !healed[std::size_t(j)].ID.empty()) {
+            const FactionFeudMember& m = healed[std::size_t(j)];
+            tile->Populate(&m, j, true, false, true, false, isSetup, joined, false, nullptr, 0,
+                           shown->GetJoinTokenForUser(m.ID));
+            ++lastKnownEmptyIndex;
+            if (m.isPlayer) {
+                lastKnownMyIndex = j;
+            }
+        } else {
+            tile->Populate(nullptr, j, true, false, true, false, isSetup, joined, !(isSetup && !firstEmptyPassed),
+                           SelectedToken(), feud.curFactionFeud ? feud.curFactionFeud->costAmount : 0, nullptr);
+            firstEmptyPassed = true;
+        }
+    }
+    const int count = shown ? int(std::count_if(shown->members.begin(), shown->members.end(),
+                                                [](const auto& m) { return m.has_value(); }))
+                            : 0;
+    if (!isSearching) {
+        UIUtils::SetText(val_PendingTeam, Loc("!!FF_WAITING_FOR_MEMBERS") + " (" + std::to_string(count) + "/" +
+                                     std::to_string(membersPerTeam()) + ")");
+    }
+}
+
+void FactionFeudController::ShowMyLineupTile(bool shown) {
+    UIUtils::SetShown(MemberLineupTileRoot, shown);
+    UIUtils::SetShown(TeamBoxPlaceholder, shown);
+    if (!MemberLineupTileTemplate) {
+        return;
+    }
+    MemberLineupTileTemplate->gameObject()->SetActive(shown);
+    FactionFeudManager& feud = Feud();
+    if (!shown || !feud.curPlayerRoster) {
+        return;
+    }
+    const int cost = feud.curFactionFeud ? feud.curFactionFeud->costAmount : 0;
+    if (feud.curPlayerRoster->totalTalent > 0) {
+        MemberLineupTileTemplate->Populate(&*feud.curPlayerRoster, -1, true, true, false, false, true, CheckIfJoined(),
+                                           false, nullptr, 0, nullptr);
+    } else {
+        MemberLineupTileTemplate->Populate(nullptr, -1, true, false, false, false, false, CheckIfJoined(), false,
+                                           SelectedToken(), cost, nullptr);
+    }
+}
+
+void FactionFeudController::PopulateFactionFeudTokens() {
+    for (auto& tile : tokenTypeTiles) {
+        if (tile) {
+            Engine::Object::Destroy(tile->gameObject());
+        }
+    }
+    tokenTypeTiles.clear();
+    selectedTokenTypeTile.Reset(nullptr);
+    FactionFeudManager& feud = Feud();
+    if (!feud.curFactionFeud) {
+        return;
+    }
+    const auto& tokens = feud.curFactionFeud->costCurrencies();
+    std::vector<int> owned;
+    for (CurrencyData* c : tokens) {
+        owned.push_back(Owned(c));
+    }
+    for (CurrencyData* c : tokens) {
+        Engine::Ref<FactionFeudTicketTypeTileScript> tile;
+        if (ticketType_Template && ticketType_Grid) {
+            Engine::GameObject* copy = Engine::Instantiate(ticketType_Template.Get(), ticketType_Grid->transform());
+            copy->SetActive(true);
+            tile.Reset(copy->GetComponent<FactionFeudTicketTypeTileScript>());
+        } else {
+            // Without a picker in the layout the choice is still kept on the hub.
+            tile.Reset(gameObject()->AddComponent<FactionFeudTicketTypeTileScript>());
+        }
+        if (tile) {
+            tile->Populate(c);
+        }
+        tokenTypeTiles.push_back(tile);
+    }
+    const int chosen = ChooseToken(tokens, Engine::SettingsStore::GetString(kLastSelectedToken), owned);
+    if (chosen >= 0) {
+        SelectFactionFeudToken(tokenTypeTiles[std::size_t(chosen)].Get());
+    }
+}
+
+void FactionFeudController::SelectFactionFeudToken(FactionFeudTicketTypeTileScript* tile) {
+    if (!tile) {
+        return;
+    }
+    if (tile != selectedTokenTypeTile.Get()) {
+        selectedTokenTypeTile.Reset(tile);
+        UIUtils::SetText(val_CurrentTicketName, tile->ticketNameText());
+        UIUtils::SetText(val_CurrentTicketDesc, tile->ticketBuffDescText());
+        if (val_CurrentTicketDesc) {
+            val_CurrentTicketDesc->gameObject()->SetActive(!tile->ticketBuffDescText().empty());
+        }
+        if (tile->currency) {
+            Engine::SettingsStore::SetString(kLastSelectedToken, tile->currency->ID());
+        }
+        OnSelectedTokenChanged.Invoke(tile->currency);
+    }
+    UIUtils::SetText(val_CurrentTicketPrice, tile->ticketAmountText());
+}
+
+void FactionFeudController::UpdateMainInfoText(const std::string& text) {
+    if (val_MainInfo && val_MainInfo->text() != text) {
+        val_MainInfo->SetText(text);
+    }
+}
+
+void FactionFeudController::ShowBrawlPage() {
+    if (!BrawlTileScript) {
+        BrawlTileScript.Reset(FactionFeudBrawlTileScript::Create(BrawlTileParent ? BrawlTileParent->transform() : transform()));
+        if (BrawlTileScript) {
+            BrawlTileScript->Populate(false);
+        }
+    } else {
+        BrawlTileScript->RefreshDisplay(false);
+    }
+}
+
+// ---- actions -----------------------------------------------------------------------------------
+
+void FactionFeudController::OnClickGo() {
+    FactionFeudManager& feud = Feud();
+    if (isJoinRequested || !feud.curFactionFeud || !feud.curPlayerRoster) {
+        return;
+    }
+    const int minimum = feud.curFactionFeud->MinSuperstarsRequired;
+    if (feud.curPlayerRoster->GetTotalWrestlerCount() < minimum) {
+        Message(Loc("!!FF_MIN_SUPERSTARS_REQUIRED_TITLE"),
+                Engine::Format(Loc("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), minimum));
+        return;
+    }
+    CurrencyData* token = SelectedToken();
+    if (!token) {
+        UpdateMainInfoText(Loc("!!FF_INFOBOX_NO_TOKEN"));
+        return;
+    }
+    if (ShowHealCost()) {
+        return;
+    }
+    for (const auto& lineup : feud.curPlayerRoster->wrestlerTeams) {
+        for (const auto& c : lineup) {
+            if (c && c->IsLockedByFightCard) {
+                Message(Loc("!!FF_CHANGE_LINEUP_TITLE"), Loc("!!FF_CHANGE_LINEUP_DESCRIPTION"));
+                return;
+            }
+        }
+    }
+    Engine::Ref<FactionFeudController> self(this);
+    FindItemController::ShowUpsellAndFind(token->ID(), feud.curFactionFeud->costAmount, false, true, [self](bool ok) {
+        if (ok && self) {
+            self->JoinPendingMatchup();
+        }
+    });
+}
+
+bool FactionFeudController::ShowHealCost() {
+    FactionFeudManager& feud = Feud();
+    bool damaged = false;
+    for (const auto& lineup : feud.curPlayerRoster->wrestlerTeams) {
+        for (const auto& c : lineup) {
+            damaged = damaged || (c && !c->IsFullHP());
+        }
+    }
+    if (!damaged) {
+        return false;
+    }
+    const QFResourceData* resources = Economy::Resources();
+    const int packs = resources ? resources->HealthPack() : 0;
+    int used = 0;
+    int cash = 0;
+    for (const auto& lineup : feud.curPlayerRoster->wrestlerTeams) {
+        for (const auto& c : lineup) {
+            if (!c) {
+                continue;
+            }
+            int need = HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*c);
+            if (used + need > packs) {
+                need = packs - used;
+                cash += HealingManager::GetHCAmountRequiredForFullHP(*c, need);
+            }
+            if (need >= 0) {
+                used += need;
+            }
+        }
+    }
+    // Damage that costs nothing to heal does not stand in the way of the join.
+    if (used <= 0 && cash <= 0) {
+        return false;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add("modalMode", cash == 0 ? 3 : 4);
+    info->Add("packCost", used);
+    if (cash > 0) {
+        info->Add("cashCost", cash);
+    }
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(kModalsScreen, std::move(info));
+    }
+    return true;
+}
+
+void FactionFeudController::JoinPendingMatchup() {
+    FactionFeudManager& feud = Feud();
+    CurrencyData* token = SelectedToken();
+    if (isJoinRequested || !feud.curPendingMatchup || !feud.curPlayerRoster || !token) {
+        return;
+    }
+    auto& members = feud.curPendingMatchup->members;
+    const auto empty = std::find_if(members.begin(), members.end(), [](const auto& m) { return !m.has_value(); });
+    if (empty == members.end()) {
+        return;
+    }
+    isJoinRequested = true;
+    *empty = *feud.curPlayerRoster;
+    if (!feud.JoinTeam(token->ID())) {
+        isJoinRequested = false;
+    }
+}
+
+void FactionFeudController::OnClickLeave() {
+    if (isUnjoinRequested) {
+        return;
+    }
+    isUnjoinRequested = Feud().LeaveTeam();
+}
+
+// The lineup screen's push info for the player's own roster; none without a feud or roster.
+static UIScreen::InfoPtr OwnLineupInfo() {
+    FactionFeudManager& feud = Feud();
+    if (!feud.curFactionFeud || !feud.curPlayerRoster || !Screens()) {
+        return nullptr;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionFeudController::infoFightCardFeud, feud.curFactionFeud);
+    info->Add(FactionFeudController::infoFightCardMember, *feud.curPlayerRoster);
+    return info;
+}
+
+void FactionFeudController::OnClickSetupTeam() {
+    FactionFeudManager& feud = Feud();
+    auto info = OwnLineupInfo();
+    if (!info) {
+        return;
+    }
+    info->Add(infoFightCardAllianceName, feud.curPendingMatchup ? feud.curPendingMatchup->name : std::string());
+    Screens()->QueuePush(kFightCardScreen, std::move(info));
+}
+
+void FactionFeudController::OnClickMyTeam() {
+    FactionFeudManager& feud = Feud();
+    auto info = OwnLineupInfo();
+    if (!info) {
+        return;
+    }
+    UIManager* screens = Screens();
+    const std::string me = FactionFeudMember::PlayerID();
+    if (feud.curPendingMatchup && !feud.curPendingMatchup->factionName.empty()) {
+        info->Add(infoFightCardAllianceName, feud.curPendingMatchup->name);
+        info->Add(infoFightCardWarScore, feud.curPendingMatchup->GetMemberWarScore(me));
+    } else if (feud.curAllianceMatchup && !feud.curAllianceMatchup->factionName.empty()) {
+        info->Add(infoFightCardAllianceName, feud.curAllianceMatchup->name);
+        info->Add(infoFightCardWarScore, feud.curAllianceMatchup->GetMemberWarScore(me));
+        OrvCore::ToastController::ShowSimpleText(Loc("!!FF_TOAST_NO_CHANGE_LINEUP"));
+    }
+    screens->QueuePush(kFightCardScreen, std::move(info));
+}
+
+void FactionFeudController::OnClickSelectOpponent(const std::string& memberID) {
+    FactionFeudManager& feud = Feud();
+    if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
+        KnockedOut();
+    } else if (feud.curOpponentMatchup && feud.CheckIfOppsToClaim()) {
+        UIManager* screens = Screens();
+        if (!feud.curFactionFeud || feud.curOpponentMatchup->name.empty() || !screens) {
+            return;
+        }
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add("data", *feud.curOpponentMatchup);
+        info->Add("memberID", memberID);
+        info->Add("mode", 0);
+        screens->QueuePush(kOpponentSelectionScreen, std::move(info));
+    } else {
+        RedrawFactionFeudData();
+    }
+}
+
+void FactionFeudController::OnClickLeaderboard() {
+    Feud().DisplayFactionFeudLeaderboardScreen();
+}
+
+void FactionFeudController::OnClickHelpMain() {
+    if (UIManager* screens = Screens()) {
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add("modalMode", 13);
+        screens->QueuePush(kModalsScreen, std::move(info));
+    }
+}
+
+// ---- team chat ---------------------------------------------------------------------------------
+
+void FactionFeudController::SetChatChannel() {
+    if (ffChatController) {
+        ffChatController->SetChannelType(Feud().curState == State::Brawling ? ChatChannelType::FACTION_FEUD
+                                                                             : ChatChannelType::FACTION);
+    }
+}
+
+void FactionFeudController::OnClickShowTeamChat() {
+    if (chatPopupShown) {
+        HideTeamChat();
+    } else {
+        ShowTeamChat();
+    }
+}
+
+void FactionFeudController::ShowTeamChat() {
+    if (chatPopupShown || !ffChatController) {
+        return;
+    }
+    // Lines read here are read: the badge starts again from none.
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    ffChatController->gameObject()->SetActive(true);
+    UIUtils::SetShown(hideChatButton, true);
+    UIUtils::SetShown(chatStackRoot, false);
+    chatPopupShown = true;
+}
+
+void FactionFeudController::HideTeamChat() {
+    if (!chatPopupShown) {
+        return;
+    }
+    if (ffChatController) {
+        ffChatController->gameObject()->SetActive(false);
+    }
+    UIUtils::SetShown(hideChatButton, false);
+    UIUtils::SetShown(chatStackRoot, true);
+    chatPopupShown = false;
+}
+
+void FactionFeudController::UpdateChatBadge(int unread) {
+    UIUtils::SetText(ChatStack, std::to_string(unread));
+    UIUtils::SetShown(ChatStack, unread > 0);
+}

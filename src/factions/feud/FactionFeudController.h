@@ -1,0 +1,190 @@
+// The feud hub "frontEnd_factionFeud": before and between brawls its front page (the feud's name
+// and timer, the top factions, the faction's pending team slot by slot, the player's own lineup
+// tile, the join token picker and an info line); while the player's team brawls, the brawl panel.
+// Everything it shows comes from the feud state manager; its mode follows the manager's state.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "ui/screens/UIScreen.h"
+
+class CurrencyData;
+class FactionFeudBrawlTileScript;
+class FactionFeudMemberLineupTileScript;
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+} // namespace Engine
+
+// One join token of the feud in the hub's picker: its icon, name, the amount owned and its boost.
+class FactionFeudTicketTypeTileScript : public Engine::Behaviour {
+public:
+    CurrencyData* currency = nullptr;
+    Engine::Ref<Engine::Image> ticketIcon;
+    Engine::Ref<Engine::TextLabel> ticketAmount, ticketName, ticketBuffDesc;
+
+    void Populate(CurrencyData* newCurrency);
+    void OnClick();
+    std::string ticketNameText() const;
+    std::string ticketAmountText() const;
+    std::string ticketBuffDescText() const;
+};
+
+class FactionFeudController : public UIScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_factionFeud";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/FactionFeud";
+    static constexpr const char* infoData = "data";
+    static constexpr const char* infoRouting = "routing";
+    static constexpr const char* kLastSelectedToken = "FF_LAST_SELECTED_TOKEN";
+    // The lineup screen and its push keys.
+    static constexpr const char* kFightCardScreen = "frontEnd_factionfeud_fightcard";
+    static constexpr const char* infoFightCardFeud = "FactionFeud";
+    static constexpr const char* infoFightCardMember = "FactionFeudMember";
+    static constexpr const char* infoFightCardAllianceName = "FactionFeudMemberAllianceName";
+    static constexpr const char* infoFightCardWarScore = "FactionFeudMemberWarScore";
+    static constexpr const char* kModalsScreen = "frontEnd_factionfeud_modals";
+    static constexpr const char* kOpponentSelectionScreen = "frontEnd_factionFeud_opponentSelection";
+
+    enum class DisplayMode : int {
+        Unset = 0,
+        Init = 1,
+        PendingUnjoined = 2,
+        PendingJoined = 3,
+        PendingSearching = 4,
+        BrawlingClaimedOpp = 5,
+        BrawlingNoOpp = 6,
+        Ended = 7,
+    };
+    static const char* ModeName(DisplayMode mode);
+    static bool IsFrontPage(DisplayMode mode) {
+        return mode == DisplayMode::PendingUnjoined || mode == DisplayMode::PendingJoined ||
+               mode == DisplayMode::PendingSearching;
+    }
+    // The mode the hub wants for the feud's state.
+    static DisplayMode WantedMode(FactionFeudManager::State state, bool feudEndChecked, bool isVisuallyJoined,
+                                  bool isOppSelected, bool joined);
+    // The token to preselect: the stored one when it is a cost of this feud, else the one owned
+    // most (the first on a tie); -1 without tokens.
+    static int ChooseToken(const std::vector<CurrencyData*>& tokens, const std::string& storedId,
+                           const std::vector<int>& owned);
+
+    // One row of the top-factions box.
+    struct TopFactionRow {
+        std::string rank, name;
+        int score = 0;
+        bool isMine = false;
+    };
+    // The first four factions of the board, the faction's own row replacing the fourth when it
+    // ranks lower or not at all.
+    static std::vector<TopFactionRow> TopFactionRows(const std::vector<FactionFeudLeaderboardEntryData>& board,
+                                                     const std::string& factionName, int factionWarScore);
+
+    // ---- state ----------------------------------------------------------------------------------
+    DisplayMode currentDisplayMode = DisplayMode::Unset;
+    std::deque<DisplayMode> DisplayModeQueue;
+    std::shared_ptr<FactionFeudData> mCurFactionFeud;
+    std::string routing;
+    FactionFeudManager::State lastKnownState = FactionFeudManager::State::Inactive;
+    bool hasBeenPushed = false;
+    bool isRedrawRequested = false;
+    bool isRedrawBusy = false;
+    bool isVisuallyJoined = false;
+    bool isOppSelected = false;
+    bool isJoinRequested = false;
+    bool isUnjoinRequested = false;
+    bool isClosing = false;
+    bool isSearching = false;
+    bool chatPopupShown = false;
+    bool suppressWarAnim_EndFeud = false;
+    int lastKnownEmptyIndex = 0;
+    int lastKnownMyIndex = -1;
+
+    // ---- layout ---------------------------------------------------------------------------------
+    Engine::Ref<Engine::GameObject> TopBarRoot, MainBoxRoot, LeaderboardBoxRoot, TeamBoxRoot, TeamBoxPlaceholder,
+        MemberLineupTileRoot, BrawlTileParent, pendingTeamGrid, ticketType_Grid, ticketType_Template, searchGroup,
+        val_NoLBData, Button_TeamChat;
+    Engine::Ref<Engine::TextLabel> val_Title, val_FrontPageTimerType, val_FrontPageTimer, val_MainInfo, val_PendingTeam,
+        val_FactionFleet, val_CurrentTicketName, val_CurrentTicketDesc, val_CurrentTicketPrice;
+    std::vector<Engine::Ref<Engine::TextLabel>> val_TopFactionNum, val_TopFaction, val_TopFactionWarScore;
+    Engine::Ref<FactionFeudMemberLineupTileScript> MemberLineupTileTemplate;
+    std::vector<Engine::Ref<FactionFeudMemberLineupTileScript>> pendingTeamTiles;
+    std::vector<Engine::Ref<FactionFeudTicketTypeTileScript>> tokenTypeTiles;
+    Engine::Ref<FactionFeudTicketTypeTileScript> selectedTokenTypeTile;
+    Engine::Ref<FactionFeudBrawlTileScript> BrawlTileScript;
+    Engine::Event<CurrencyData*> OnSelectedTokenChanged;
+    // The team chat panel, made under its root after the push; the unread badge beside its button.
+    Engine::Ref<FactionFeudChatController> ffChatController;
+    Engine::Ref<Engine::GameObject> chatControllerRoot, hideChatButton, chatStackRoot;
+    Engine::Ref<Engine::TextLabel> ChatStack;
+
+    int membersPerTeam() const;
+    CurrencyData* SelectedToken() const;
+
+    // ---- screen lifecycle -----------------------------------------------------------------------
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void PostTween() override;
+    void CloseScreen() override;
+    void OnFocus() override;
+    void OnDestroy() override;
+    void Update() override;
+    std::string GetTitle() override;
+
+    // ---- hub frame ------------------------------------------------------------------------------
+    void RedrawFactionFeudData(bool forceFullRedraw = false);
+    void FlagPreviousTeamsComplete() {}
+    void Populate(bool playIntroSequence, bool skipSwitchCheck);
+    void PopulateState(bool skipSwitchCheck, bool skipControlBox);
+    bool CheckSwitchDisplayMode();
+    void PerformSwitchDisplayMode();
+    bool CheckIfJoined() const;
+    void routeToSubscreen();
+
+    // ---- panels ---------------------------------------------------------------------------------
+    void PopulateFrontPage(bool skipControlBox);
+    void PopulateTopFactions();
+    void RedrawPendingTiles(bool searching);
+    void ShowMyLineupTile(bool shown);
+    void PopulateFactionFeudTokens();
+    void SelectFactionFeudToken(FactionFeudTicketTypeTileScript* tile);
+    void UpdateMainInfoText(const std::string& text);
+    void ShowBrawlPage();
+    // The team's channel while brawling, the faction's otherwise.
+    void SetChatChannel();
+    void ShowTeamChat();
+    void HideTeamChat();
+    void UpdateChatBadge(int unread);
+
+    // ---- actions --------------------------------------------------------------------------------
+    void OnClickGo();
+    void JoinPendingMatchup();
+    void OnClickLeave();
+    void OnClickSetupTeam();
+    void OnClickMyTeam();
+    void OnClickSelectOpponent(const std::string& memberID);
+    void OnClickBattle() {}
+    void OnClickLeaderboard();
+    void OnClickShowTeamChat();
+    void OnClickHelpMain();
+    void OnClickBack();
+    void JoinAttemptComplete() { isJoinRequested = false; }
+    void UnjoinAttemptComplete() { isUnjoinRequested = false; }
+
+private:
+    void SetMode(DisplayMode mode);
+    // The heal-cost step of Go; false when nothing needs paying and the join may go on.
+    bool ShowHealCost();
+    Engine::RoutineHandle timerCo_;
+    Engine::SubscriptionToken chatBadgeToken_ = 0;
+    Engine::Routine UpdateTimerCo();
+};

@@ -1,0 +1,370 @@
+// The code-built feud hub with its lineup and ticket tiles, the brawl panel and its help, and the
+// manager's hooks that push the hub and reach it.
+#include "factions/feud/FactionFeudLayouts.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudModalsScript.h"
+#include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/FactionFeudPreMatch.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using namespace ScreenLayout;
+using FactionLayouts::Action;
+using Hub = FactionFeudController;
+using Tile = FactionFeudMemberLineupTileScript;
+
+constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<Hub>("OnClickGo", &Hub::OnClickGo);
+    Register<Hub>("OnClickLeave", &Hub::OnClickLeave);
+    Register<Hub>("OnClickLeaderboard", &Hub::OnClickLeaderboard);
+    Register<Hub>("OnClickShowTeamChat", &Hub::OnClickShowTeamChat);
+    Register<Hub>("OnClickHelpMain", &Hub::OnClickHelpMain);
+    Register<Hub>("OnClickBack", &Hub::OnClickBack);
+    Register<Tile>("OnClickTile", &Tile::OnClickTile);
+    Register<Tile>("OnClickLeaveButton", &Tile::OnClickLeaveButton);
+    Register<Tile>("OnClickLinkGo", &Tile::OnClickLinkGo);
+    Register<FactionFeudTicketTypeTileScript>("OnClick", &FactionFeudTicketTypeTileScript::OnClick);
+    Register<FactionFeudBrawlTileScript>("OnClickBattle", &FactionFeudBrawlTileScript::OnClickBattle);
+    Register<FactionFeudBrawlTileScript>("OnClickInfo", &FactionFeudBrawlTileScript::OnClickInfo);
+    Register<FactionFeudBrawlTileScript>("OnClickLeaderboard", &FactionFeudBrawlTileScript::OnClickLeaderboard);
+    using Modals = FactionFeudModalsScript;
+    Register<Modals>("OnClickClose", &Modals::OnClickClose);
+    Register<Modals>("OnClickLeave", &Modals::OnClickLeave);
+    Register<Modals>("OnClickQuit", &Modals::OnClickQuit);
+    Register<Modals>("OnClickHeal", &Modals::OnClickHeal);
+    Register<Modals>("OnClickBuyAndHeal", &Modals::OnClickBuyAndHeal);
+    using Selection = FactionFeudOpponentSelectionController;
+    Register<Selection>("OnClickBack", &Selection::OnClickBack);
+    Register<Selection>("onClickNext", &Selection::onClickNext);
+    Register<Selection>("onClickPrev", &Selection::onClickPrev);
+    Register<Selection>("onClickSelect", &Selection::onClickSelect);
+    return true;
+}();
+
+const Engine::Color kBackground(0.08f, 0.06f, 0.1f);
+const Engine::Color kPanel(0.12f, 0.1f, 0.16f);
+
+// A lineup tile: the member's face (name, talent, racers standing, score, multiplier) and the
+// empty slot's face (waiting, set-up or join), one shown at a time.
+Tile* LineupTile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
+    Engine::TextLabel* caption = nullptr;
+    Engine::Button* button = MakeButton(name, parent, center, {200, 300}, "", &caption);
+    Engine::GameObject* root = button->gameObject();
+    caption->gameObject()->SetActive(false);
+    auto* tile = root->AddComponent<Tile>();
+    button->onClick.AddPersistentListener(tile, "OnClickTile");
+    tile->Background.Reset(root->GetComponent<Engine::Image>());
+    Engine::Transform* top = root->transform();
+    Engine::GameObject* content = Fill("ContentRoot", top);
+    tile->ContentRoot.Reset(content);
+    tile->ContentGroup.Reset(content->AddComponent<Engine::CanvasGroup>());
+    tile->val_MemberName.Reset(BlankText("MemberName", content->transform(), {0, 110}, {190, 40}, 24));
+    tile->val_TalentScore.Reset(BlankText("TalentScore", content->transform(), {0, 60}, {190, 40}, 26));
+    tile->val_SuperStarCount.Reset(BlankText("SuperStarCount", content->transform(), {0, 15}, {190, 36}, 24));
+    tile->val_WarScore.Reset(BlankText("WarScore", content->transform(), {0, -30}, {190, 36}, 24));
+    Engine::GameObject* multiplier = Box("WarScoreMultiplierRoot", content->transform(), {0, -75}, {190, 36});
+    tile->WarScoreMultiplierRoot.Reset(multiplier);
+    tile->val_WarScoreMultiplier.Reset(Label(multiplier, "", 24));
+    tile->val_PlateLine.Reset(BlankText("PlateLine", content->transform(), {0, -120}, {190, 36}, 20));
+    tile->img_TicketBoostIcon.Reset(ArtImage("TicketBoostIcon", content->transform(), {70, 110}, {40, 40}));
+    tile->MyTileBadge.Reset(Box("MyTileBadge", content->transform(), {-80, 130}, {30, 30}));
+    Engine::GameObject* waiting = Fill("WaitingRoot", top);
+    tile->WaitingRoot.Reset(waiting);
+    Engine::GameObject* empty = Box("lbl_Empty", waiting->transform(), {0, 0}, {190, 40});
+    Label(empty, "-", 30);
+    tile->lbl_Empty.Reset(empty);
+    Engine::TextLabel* setupCaption = nullptr;
+    Engine::Button* setup = MakeButton("Setup", waiting->transform(), {0, 0}, {180, 80}, "Setup", &setupCaption);
+    setup->onClick.AddPersistentListener(tile, "OnClickTile");
+    tile->EmptySetupButton.Reset(setup->gameObject());
+    Engine::TextLabel* joinCaption = nullptr;
+    Engine::Button* join = MakeButton("Join", waiting->transform(), {0, 0}, {180, 80}, "Go", &joinCaption);
+    join->onClick.AddPersistentListener(tile, "OnClickTile");
+    tile->EmptyJoinButton.Reset(join->gameObject());
+    tile->val_JoinPrice.Reset(BlankText("JoinPrice", join->transform(), {50, -30}, {80, 30}, 20));
+    tile->img_JoinPriceIcon.Reset(ArtImage("JoinPriceIcon", join->transform(), {-50, -30}, {30, 30}));
+    tile->LeaveButton.Reset(Action("Leave", top, {0, -170}, {180, 50}, "Leave", tile, "OnClickLeaveButton")->gameObject());
+    for (auto* go : {&tile->ContentRoot, &tile->WaitingRoot, &tile->EmptySetupButton, &tile->EmptyJoinButton,
+                     &tile->LeaveButton, &tile->MyTileBadge}) {
+        (*go)->SetActive(false);
+    }
+    return tile;
+}
+
+Engine::GameObject* BuildHub() {
+    Engine::GameObject* root = ScreenRoot("FactionFeud", 20);
+    Paint(Fill("Background", root->transform()), kBackground);
+    auto* hub = root->AddComponent<Hub>();
+    Engine::Transform* top = root->transform();
+
+    Engine::GameObject* topBar = Box("TopBarRoot", top, {0, 820}, {1040, 160});
+    hub->TopBarRoot.Reset(topBar);
+    hub->val_Title.Reset(BlankText("Title", topBar->transform(), {0, 40}, {1000, 60}, 40));
+    hub->val_FrontPageTimerType.Reset(BlankText("TimerType", topBar->transform(), {-200, -40}, {300, 50}, 28));
+    hub->val_FrontPageTimer.Reset(BlankText("Timer", topBar->transform(), {150, -40}, {400, 50}, 28));
+
+    Engine::GameObject* mainBox = Box("MainBoxRoot", top, {0, 620}, {1040, 200});
+    Paint(mainBox, kPanel);
+    hub->MainBoxRoot.Reset(mainBox);
+    hub->val_FactionFleet.Reset(BlankText("FactionFleet", mainBox->transform(), {0, 60}, {1000, 50}, 30));
+    hub->val_MainInfo.Reset(BlankText("MainInfo", mainBox->transform(), {0, -30}, {1000, 90}, 28));
+
+    Engine::GameObject* board = Box("LeaderboardBoxRoot", top, {0, 360}, {1040, 280});
+    Paint(board, kPanel);
+    hub->LeaderboardBoxRoot.Reset(board);
+    for (int i = 0; i < 4; ++i) {
+        const float y = 100.0f - 60.0f * float(i);
+        const std::string n = std::to_string(i + 1);
+        hub->val_TopFactionNum.emplace_back(BlankText("TopFactionNum" + n, board->transform(), {-440, y}, {100, 50}, 28));
+        hub->val_TopFaction.emplace_back(BlankText("TopFaction" + n, board->transform(), {-50, y}, {600, 50}, 28));
+        hub->val_TopFactionWarScore.emplace_back(
+            BlankText("TopFactionWarScore" + n, board->transform(), {400, y}, {200, 50}, 28));
+    }
+    Engine::GameObject* noData = Box("NoLBData", board->transform(), {0, 0}, {1000, 60});
+    Label(noData, "No scores yet", 28);
+    hub->val_NoLBData.Reset(noData);
+
+    Engine::GameObject* team = Box("TeamBoxRoot", top, {0, -60}, {1040, 480});
+    Paint(team, kPanel);
+    hub->TeamBoxRoot.Reset(team);
+    hub->val_PendingTeam.Reset(BlankText("PendingTeam", team->transform(), {0, 200}, {1000, 50}, 30));
+    Engine::GameObject* grid = Box("PendingTeamGrid", team->transform(), {0, -20}, {1020, 320});
+    grid->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(8);
+    hub->pendingTeamGrid.Reset(grid);
+    Engine::GameObject* search = Box("SearchGroup", team->transform(), {0, -200}, {600, 50});
+    Label(search, "Searching for a rival...", 28);
+    search->SetActive(false);
+    hub->searchGroup.Reset(search);
+
+    Engine::GameObject* mine = Box("MemberLineupTileRoot", top, {0, -520}, {1040, 360});
+    hub->MemberLineupTileRoot.Reset(mine);
+    hub->TeamBoxPlaceholder.Reset(Box("TeamBoxPlaceholder", mine->transform(), {0, 0}, {10, 10}));
+    hub->MemberLineupTileTemplate.Reset(LineupTile("MyLineupTile", mine->transform(), {-300, 0}));
+
+    Engine::GameObject* tickets = Box("TicketPicker", top, {250, -520}, {500, 300});
+    hub->val_CurrentTicketName.Reset(BlankText("CurrentTicketName", tickets->transform(), {0, 120}, {480, 40}, 26));
+    hub->val_CurrentTicketDesc.Reset(BlankText("CurrentTicketDesc", tickets->transform(), {0, 80}, {480, 40}, 22));
+    hub->val_CurrentTicketPrice.Reset(BlankText("CurrentTicketPrice", tickets->transform(), {0, 40}, {480, 40}, 22));
+    Engine::GameObject* ticketGrid = Box("TicketGrid", tickets->transform(), {0, -60}, {480, 140});
+    ticketGrid->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(4);
+    hub->ticketType_Grid.Reset(ticketGrid);
+    Engine::TextLabel* ticketCaption = nullptr;
+    Engine::Button* ticket = MakeButton("TicketTile", tickets->transform(), {0, 0}, {460, 60}, "", &ticketCaption);
+    auto* ticketTile = ticket->gameObject()->AddComponent<FactionFeudTicketTypeTileScript>();
+    ticket->onClick.AddPersistentListener(ticketTile, "OnClick");
+    ticketTile->ticketName.Reset(ticketCaption);
+    ticketTile->ticketAmount.Reset(BlankText("Amount", ticket->transform(), {190, 0}, {80, 50}, 22));
+    ticketTile->ticketBuffDesc.Reset(BlankText("BuffDesc", ticket->transform(), {0, -40}, {440, 30}, 18));
+    ticketTile->ticketIcon.Reset(ArtImage("Icon", ticket->transform(), {-200, 0}, {50, 50}));
+    ticket->gameObject()->SetActive(false);
+    hub->ticketType_Template.Reset(ticket->gameObject());
+
+    hub->BrawlTileParent.Reset(Fill("BrawlTileParent", top));
+    // The team chat opens over the lower half of the hub; its button shows while brawling.
+    hub->chatControllerRoot.Reset(Box("ChatControllerRoot", top, {0, -370}, {1000, 740}));
+    Engine::GameObject* chatButton =
+        Action("TeamChat", top, {420, -860}, {200, 70}, "Team chat", hub, "OnClickShowTeamChat")->gameObject();
+    hub->Button_TeamChat.Reset(chatButton);
+    Engine::GameObject* badge = Box("ChatStackRoot", chatButton->transform(), {90, 30}, {50, 40});
+    hub->chatStackRoot.Reset(badge);
+    hub->ChatStack.Reset(BlankText("ChatStack", badge->transform(), {0, 0}, {50, 40}, 22));
+    hub->ChatStack->gameObject()->SetActive(false);
+    hub->hideChatButton.Reset(
+        Action("HideChat", top, {180, -860}, {200, 70}, "Hide chat", hub, "OnClickShowTeamChat")->gameObject());
+    hub->hideChatButton->SetActive(false);
+    chatButton->SetActive(false);
+    Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain");
+    return root;
+}
+
+Engine::GameObject* BuildBrawlTile() {
+    Engine::GameObject* root = Box("BrawlTile", nullptr, {0, 0}, {1080, 1920});
+    Paint(root, kBackground);
+    auto* panel = root->AddComponent<FactionFeudBrawlTileScript>();
+    Engine::Transform* top = root->transform();
+    panel->allyFactionName.Reset(BlankText("AllyFactionName", top, {-270, 760}, {500, 50}, 30));
+    panel->oppFactionName.Reset(BlankText("OppFactionName", top, {270, 760}, {500, 50}, 30));
+    panel->allyFactionBrawlScore.Reset(BlankText("AllyFactionBrawlScore", top, {-270, 700}, {500, 50}, 34));
+    panel->oppFactionBrawlScore.Reset(BlankText("OppFactionBrawlScore", top, {270, 700}, {500, 50}, 34));
+    panel->brawlTimerText.Reset(BlankText("BrawlTimer", top, {0, 640}, {500, 50}, 28));
+    Engine::GameObject* rows = Box("Rows", top, {0, 40}, {1040, 1100});
+    rows->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(10);
+    panel->feudTileListParent.Reset(rows);
+    panel->battleButton.Reset(Action("Battle", top, {0, -640}, {400, 110}, "Battle", panel, "OnClickBattle"));
+    Action("Info", top, {-380, -640}, {200, 80}, "Info", panel, "OnClickInfo");
+    Action("Leaderboard", top, {380, -640}, {260, 80}, "Leaderboard", panel, "OnClickLeaderboard");
+    return root;
+}
+
+Engine::GameObject* BuildBrawlHelp() {
+    Engine::GameObject* root = ScreenRoot("FactionFeudBrawlHelp", 40);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 800});
+    Paint(content, kPanel);
+    auto* help = root->AddComponent<FactionFeudBrawlHelpScript>();
+    help->showCloseButton = true;
+    help->frameRoot.Reset(frame);
+    help->contentRoot.Reset(content);
+    Engine::Transform* top = content->transform();
+    help->Title.Reset(BlankText("Title", top, {0, 340}, {860, 60}, 34));
+    help->ScoreDesc1Text.Reset(BlankText("ScoreDesc1", top, {-150, 240}, {560, 50}, 26));
+    Engine::Ref<Engine::TextLabel>* amounts[] = {&help->ScoreAmt1Text, &help->ScoreAmt2Text, &help->ScoreAmt3Text,
+                                                 &help->ScoreAmt4Text, &help->ScoreAmt5Text, &help->ScoreAmt6Text};
+    for (int i = 0; i < 6; ++i) {
+        amounts[i]->Reset(BlankText("ScoreAmt" + std::to_string(i + 1), top, {300, 240.0f - 80.0f * float(i)}, {200, 50}, 26));
+    }
+    return root;
+}
+
+Engine::GameObject* BuildOpponentSelection() {
+    using Selection = FactionFeudOpponentSelectionController;
+    Engine::GameObject* root = ScreenRoot("FactionFeudOpponentSelection", 40);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {1000, 1000});
+    Paint(content, kPanel);
+    auto* screen = root->AddComponent<Selection>();
+    screen->showCloseButton = true;
+    screen->frameRoot.Reset(frame);
+    screen->contentRoot.Reset(content);
+    Engine::Transform* top = content->transform();
+    screen->title.Reset(BlankText("Title", top, {0, 440}, {960, 60}, 34));
+    screen->player_Name.Reset(BlankText("PlayerName", top, {-250, 320}, {460, 50}, 28));
+    screen->player_Talent.Reset(BlankText("PlayerTalent", top, {-250, 260}, {460, 50}, 26));
+    screen->player_Superstars.Reset(BlankText("PlayerSuperstars", top, {-250, 200}, {460, 50}, 26));
+    auto card = [top](const char* name, Engine::Ref<Engine::GameObject>& rootRef, Engine::Ref<Engine::TextLabel>& n,
+                      Engine::Ref<Engine::TextLabel>& t, Engine::Ref<Engine::TextLabel>& c) {
+        Engine::GameObject* box = Box(name, top, {250, 260}, {460, 240});
+        rootRef.Reset(box);
+        n.Reset(BlankText("Name", box->transform(), {0, 60}, {440, 50}, 28));
+        t.Reset(BlankText("Talent", box->transform(), {0, 0}, {440, 50}, 26));
+        c.Reset(BlankText("Superstars", box->transform(), {0, -60}, {440, 50}, 26));
+    };
+    card("OppA", screen->oppARoot, screen->oppA_Name, screen->oppA_Talent, screen->oppA_Superstars);
+    card("OppB", screen->oppBRoot, screen->oppB_Name, screen->oppB_Talent, screen->oppB_Superstars);
+    screen->oppBRoot->SetActive(false);
+    screen->prevButton.Reset(Action("Prev", top, {-250, -300}, {220, 90}, "Prev", screen, "onClickPrev")->gameObject());
+    screen->nextButton.Reset(Action("Next", top, {250, -300}, {220, 90}, "Next", screen, "onClickNext")->gameObject());
+    return root;
+}
+
+Engine::GameObject* BuildModals() {
+    using Modals = FactionFeudModalsScript;
+    Engine::GameObject* root = ScreenRoot("FactionFeudModals", 45);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 700});
+    Paint(content, kPanel);
+    auto* modal = root->AddComponent<Modals>();
+    modal->showCloseButton = true;
+    modal->frameRoot.Reset(frame);
+    modal->contentRoot.Reset(content);
+    Engine::Transform* top = content->transform();
+    modal->titleText.Reset(BlankText("Title", top, {0, 280}, {860, 60}, 34));
+    modal->bodyText.Reset(BlankText("Body", top, {0, 120}, {860, 200}, 28));
+    Engine::GameObject* rules = Box("FeudRulesRoot", top, {0, 0}, {860, 300});
+    Label(rules, "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
+    rules->SetActive(false);
+    modal->FeudRulesRoot.Reset(rules);
+    auto button = [modal, top](const char* name, const char* label, const char* method) {
+        Engine::GameObject* go = Action(name, top, {0, -250}, {360, 100}, label, modal, method)->gameObject();
+        go->SetActive(false);
+        return Engine::Ref<Engine::GameObject>(go);
+    };
+    modal->buttonQuitObject = button("Quit", "Quit", "OnClickQuit");
+    modal->buttonLeaveObject = button("Leave", "Leave", "OnClickLeave");
+    modal->buttonLootObject = button("Loot", "Get racers", "OnClickClose");
+    modal->buttonHealObject = button("Heal", "Heal", "OnClickHeal");
+    modal->buttonHealAndBuyObject = button("HealAndBuy", "Heal", "OnClickBuyAndHeal");
+    modal->buttonHealOnlyBuyObject = button("HealOnlyBuy", "Heal", "OnClickBuyAndHeal");
+    modal->buttonJoinObject = button("Join", "Join", "OnClickClose");
+    modal->buttonBuyObject = button("Buy", "Buy", "OnClickClose");
+    return root;
+}
+
+UIManager* Screens() {
+    return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+
+} // namespace
+
+void FactionFeudLayouts::RegisterTemplates() {
+    ScreenRegistration::Register(Hub::kShortName, Hub::kTemplatePath, "!!FF_TITLE", BuildHub);
+    ScreenRegistration::Register(FactionFeudBrawlHelpScript::kShortName, FactionFeudBrawlHelpScript::kTemplatePath,
+                                 "!!FF_BRAWL_INFO_TITLE", BuildBrawlHelp);
+    ScreenRegistration::Register(FactionFeudModalsScript::kShortName, FactionFeudModalsScript::kTemplatePath, "!!FF_TITLE",
+                                 BuildModals);
+    ScreenRegistration::Register(FactionFeudOpponentSelectionController::kShortName,
+                                 FactionFeudOpponentSelectionController::kTemplatePath, "!!FF_SELECT_OPP_LINEUP",
+                                 BuildOpponentSelection);
+    if (!Engine::Resources::HasTemplate(kBrawlTilePath)) {
+        Engine::Resources::RegisterTemplate(kBrawlTilePath, BuildBrawlTile);
+    }
+    UIPrefabs::Paths.try_emplace(FactionFeudBrawlTileScript::kTemplateName, kBrawlTilePath);
+    FactionFeudPreMatch::Install();
+
+    auto& hooks = FactionFeudManager::Hooks();
+    hooks.display = [](const std::string& routing) {
+        UIManager* screens = Screens();
+        if (!screens) {
+            return;
+        }
+        if (Hub* open = screens->TryGetScreen<Hub>()) {
+            open->routing = routing;
+            open->RedrawFactionFeudData();
+            return;
+        }
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Hub::infoData, FactionFeudManager::Instance().curFactionFeud);
+        info->Add(Hub::infoRouting, routing);
+        screens->QueuePush(Hub::kShortName, std::move(info));
+    };
+    hooks.feudScreenOpen = [] {
+        UIManager* screens = Screens();
+        return screens && screens->TryGetScreen<Hub>() != nullptr;
+    };
+    if (!hooks.factionHomeOpen) {
+        hooks.factionHomeOpen = [] {
+            UIManager* screens = Screens();
+            return screens && screens->TryGetScreen<FactionHomeController>() != nullptr;
+        };
+    }
+    hooks.redraw = [] {
+        UIManager* screens = Screens();
+        if (Hub* hub = screens ? screens->TryGetScreen<Hub>() : nullptr) {
+            hub->RedrawFactionFeudData();
+        }
+    };
+    hooks.joinAttemptComplete = [] {
+        UIManager* screens = Screens();
+        if (Hub* hub = screens ? screens->TryGetScreen<Hub>() : nullptr; hub && screens->TopScreen() == hub) {
+            hub->JoinAttemptComplete();
+        }
+    };
+    hooks.unjoinAttemptComplete = [] {
+        UIManager* screens = Screens();
+        if (Hub* hub = screens ? screens->TryGetScreen<Hub>() : nullptr; hub && screens->TopScreen() == hub) {
+            hub->UnjoinAttemptComplete();
+        }
+    };
+}

@@ -1,0 +1,76 @@
+#include "factions/feud/FactionFeudLiveFeedTileScript.h"
+
+#include <string>
+#include <utility>
+
+#include "content/OrvResourceManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "factions/AllianceData.h"
+#include "ui/lists/UIUtils.h"
+
+namespace {
+
+void Portrait(const std::string& path, const Engine::Ref<Engine::Image>& image) {
+    if (!image) {
+        return;
+    }
+    image->SetColor(Engine::Color::white());
+    if (!path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get());
+    }
+}
+
+} // namespace
+
+void FactionFeudLiveFeedTileScript::AddToLiveFeed(const std::string& allyName, const std::string& oppName,
+                                                  const std::string& allyPortraitPath, const std::string& oppPortraitPath,
+                                                  bool isAllyWinner, int warScorePlus) {
+    LiveFeedDataList.push_back({allyName, oppName, allyPortraitPath, oppPortraitPath, isAllyWinner, warScorePlus});
+    if (!running_) {
+        running_ = true;
+        liveFeedCo_ = StartRoutine(LiveFeedCo());
+    }
+}
+
+Engine::Routine FactionFeudLiveFeedTileScript::LiveFeedCo() {
+    while (!LiveFeedDataList.empty()) {
+        curLiveFeedIndex = (curLiveFeedIndex + 1) % int(LiveFeedDataList.size());
+        co_await Engine::WaitForSeconds(0.1f);
+        const LiveFeedData entry = LiveFeedDataList[std::size_t(curLiveFeedIndex)];
+        Portrait(entry.allyPortraitPath, AllyPortraitImg);
+        Portrait(entry.oppPortraitPath, OppPortraitImg);
+        UIUtils::SetText(val_AllyName, entry.allyName);
+        UIUtils::SetText(val_OppName, entry.oppName);
+        UIUtils::SetText(val_WarScorePlus, std::to_string(entry.warScorePlus));
+        co_await Engine::WaitForSeconds(2.0f);
+        UIUtils::SetShown(TickerVictoryRoot, false);
+        UIUtils::SetShown(TickerDefeatRoot, false);
+        UIUtils::SetShown(TickerScoreRoot, false);
+        if (entry.isAllyWinner) {
+            UIUtils::SetShown(TickerVictoryRoot, true);
+            co_await Engine::WaitForSeconds(5.0f);
+            UIUtils::SetShown(TickerVictoryRoot, false);
+            UIUtils::SetShown(TickerScoreRoot, true);
+            co_await Engine::WaitForSeconds(2.0f);
+        } else {
+            UIUtils::SetShown(TickerDefeatRoot, true);
+            co_await Engine::WaitForSeconds(7.0f);
+        }
+        co_await Engine::WaitForSeconds(1.4f);
+    }
+    running_ = false;
+}
+
+void FactionFeudHistory::PopulateSide(std::shared_ptr<AllianceData> aData, int wCount, int iCount, int tCleared,
+                                      bool isOpponent) {
+    auto& side = isOpponent ? OpponentSide : AllianceSide;
+    if (!side) {
+        side = std::make_unique<Side>();
+    }
+    side->allianceData = std::move(aData);
+    side->winCount = wCount;
+    side->injureCount = iCount;
+    side->teamsCleared = tCleared;
+}

@@ -1,0 +1,61 @@
+// The feud's one confirmation and information box "frontEnd_factionfeud_modals": its mode (given
+// at push) picks the title, the body and the one action button: leaving a lineup, healing the
+// roster before a join, a failed auto-fill, the rules, and the rest.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/objects/Object.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+
+class FactionFeudModalsScript : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_factionfeud_modals";
+    static constexpr const char* kTemplatePath = "UI/Popups/FactionFeudModals";
+    enum class modalModes : int {
+        quitConfirm = 0,
+        leaveConfirm = 1,
+        lootConfirm = 2,
+        healConfirm = 3,
+        healAndBuyConfirm = 4,
+        joinConfirm = 5,
+        buyConfirm = 6,
+        autoFillFailed = 7,
+        newFeudConfirm = 8,
+        readyConfirm = 9,
+        moreMembersConfirm = 10,
+        noOpponentConfirm = 11,
+        matchSummary = 12,
+        feudRules = 13,
+    };
+    enum class Action { None, Quit, Leave, Loot, Heal, HealAndBuy, HealOnlyBuy, Join, Buy };
+    struct Content {
+        std::string titleKey, bodyKey;
+        Action button = Action::None;
+        bool rules = false;
+    };
+    // What the mode shows; the body's "{0}"/"{1}" are filled by Body.
+    static Content ForMode(modalModes mode, int packCost, bool isAutoFillFail, bool isVictory);
+
+    modalModes modalMode = modalModes::quitConfirm;
+    std::string reqString;
+    int packCost = 0, cashCost = 0, numMembers = 0, numMembersMax = 0;
+    bool isAutoFillFeal = false, isVictory = false;
+    std::function<void()> mConfirmCallback;
+    Content shown;
+    Engine::Ref<Engine::TextLabel> titleText, bodyText;
+    Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,
+        buttonHealObject, buttonHealAndBuyObject, buttonHealOnlyBuyObject, buttonJoinObject, buttonBuyObject;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnClickClose();
+    void OnClickLeave();
+    void OnClickQuit() { OnClickLeave(); }
+    void OnClickBuyAndHeal();
+    void OnClickHeal() { OnClickBuyAndHeal(); }
+};

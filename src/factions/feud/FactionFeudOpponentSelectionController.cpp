@@ -1,0 +1,192 @@
+#include "factions/feud/FactionFeudOpponentSelectionController.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/lists/UIUtils.h"
+
+namespace {
+
+FactionFeudManager& Feud() {
+    return FactionFeudManager::Instance();
+}
+
+std::string Counts(const FactionFeudMember& m) {
+    return std::to_string(m.GetUninjuredWrestlerCount()) + "/" + std::to_string(m.GetTotalWrestlerCount());
+}
+
+} // namespace
+
+bool FactionFeudOpponentSelectionController::IsAvailable(const std::optional<FactionFeudMember>& member) {
+    return member && !member->name.empty() && member->CanBeClaimed() && member->GetUninjuredWrestlerCount() > 0;
+}
+
+int FactionFeudOpponentSelectionController::NextPrev(const std::vector<int>& available, int currentIndex, bool isNext) {
+    if (available.empty()) {
+        return -1;
+    }
+    if (isNext) {
+        const auto it = std::upper_bound(available.begin(), available.end(), currentIndex);
+        return it == available.end() ? available.front() : *it;
+    }
+    const auto it = std::lower_bound(available.begin(), available.end(), currentIndex);
+    return it == available.begin() ? available.back() : *std::prev(it);
+}
+
+Engine::Routine FactionFeudOpponentSelectionController::PushRoutine(InfoPtr info) {
+    if (info) {
+        if (info->KeyExists(infoFactionFeudMatchupData)) {
+            mCurMatchup = info->TryGet<FactionFeudMatchup>(infoFactionFeudMatchupData);
+        }
+        startingMember = info->TryGet<std::string>(infoMemberID);
+        displayMode = DisplayMode(info->TryGet<int>(infoMode));
+    }
+    Populate();
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudOpponentSelectionController::OnFocus() {
+    PopupContentScreen::OnFocus();
+    RedrawFactionFeudData();
+}
+
+void FactionFeudOpponentSelectionController::Populate() {
+    lastKnownState = Feud().curState;
+    UIUtils::SetText(title, OrvCore::OrvLocalization::Get("!!FF_SELECT_OPP_LINEUP"));
+    PopulateMyLineup();
+    curOppCard = "A";
+    if (GetNextPrevAvailableMember(-1, true) == -1) {
+        RedrawFactionFeudData();
+    } else {
+        PopulateFirstOpponent();
+    }
+    UpdateNextPrevButtons();
+}
+
+std::vector<int> FactionFeudOpponentSelectionController::GetAvailableMemberIndexes() {
+    if (Feud().curOpponentMatchup) {
+        mCurMatchup = Feud().curOpponentMatchup;
+    }
+    std::vector<int> available;
+    if (mCurMatchup) {
+        for (int i = 0; i < int(mCurMatchup->members.size()); ++i) {
+            if (IsAvailable(mCurMatchup->members[std::size_t(i)])) {
+                available.push_back(i);
+            }
+        }
+    }
+    return available;
+}
+
+int FactionFeudOpponentSelectionController::GetNumAvailableMembers() const {
+    return mCurMatchup ? int(std::count_if(mCurMatchup->members.begin(), mCurMatchup->members.end(), IsAvailable)) : 0;
+}
+
+int FactionFeudOpponentSelectionController::GetNextPrevAvailableMember(int currentIndex, bool isNext) {
+    return NextPrev(GetAvailableMemberIndexes(), currentIndex, isNext);
+}
+
+void FactionFeudOpponentSelectionController::PopulateMyLineup() {
+    const auto& own = Feud().curAllianceMatchup;
+    const FactionFeudMember* me = nullptr;
+    if (own) {
+        for (const auto& m : own->members) {
+            if (m && m->isPlayer) {
+                me = &*m;
+            }
+        }
+    }
+    if (!me) {
+        return;
+    }
+    UIUtils::SetText(player_Name, me->name);
+    UIUtils::SetText(player_Talent, std::to_string(me->GetTotalTalent()));
+    UIUtils::SetText(player_Superstars, Counts(*me));
+}
+
+void FactionFeudOpponentSelectionController::ShowCard(const FactionFeudMember& member, bool cardA) {
+    UIUtils::SetText(cardA ? oppA_Name : oppB_Name, member.name);
+    UIUtils::SetText(cardA ? oppA_Talent : oppB_Talent, std::to_string(member.GetTotalTalent()));
+    UIUtils::SetText(cardA ? oppA_Superstars : oppB_Superstars, Counts(member));
+}
+
+void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {
+    const std::vector<int> available = GetAvailableMemberIndexes();
+    int index = available.empty() ? -1 : available.front();
+    if (!startingMember.empty()) {
+        for (int i : available) {
+            if (mCurMatchup->members[std::size_t(i)]->ID == startingMember) {
+                index = i;
+            }
+        }
+    }
+    if (index < 0) {
+        return;
+    }
+    UIUtils::SetShown(oppARoot, true);
+    UIUtils::SetShown(oppBRoot, false);
+    curOppMember = mCurMatchup->members[std::size_t(index)];
+    curOppIndex = index;
+    curOppCard = "A";
+    ShowCard(*curOppMember, true);
+}
+
+void FactionFeudOpponentSelectionController::UpdateNextPrevButtons() {
+    const bool several = GetNumAvailableMembers() > 1;
+    UIUtils::SetShown(nextButton, several);
+    UIUtils::SetShown(prevButton, several);
+}
+
+void FactionFeudOpponentSelectionController::CycleOpponent(bool isNext) {
+    const int a = GetNextPrevAvailableMember(curOppIndex, isNext);
+    if (a == -1) {
+        RedrawFactionFeudData();
+        return;
+    }
+    if (a == curOppIndex) {
+        return;
+    }
+    curOppMember = mCurMatchup->members[std::size_t(a)];
+    curOppIndex = a;
+    const bool toB = curOppCard == "A";
+    ShowCard(*curOppMember, !toB);
+    curOppCard = toB ? "B" : "A";
+    // The card now in front is the only one shown.
+    UIUtils::SetShown(oppARoot, !toB);
+    UIUtils::SetShown(oppBRoot, toB);
+}
+
+void FactionFeudOpponentSelectionController::RedrawFactionFeudData() {
+    FactionFeudManager& feud = Feud();
+    if (feud.curState != lastKnownState || (feud.curPlayerRoster && feud.curPlayerRoster->GetUninjuredWrestlerCount() <= 0) ||
+        !feud.CheckIfOppsToClaim()) {
+        CloseScreen();
+        return;
+    }
+    if (curOppMember && mCurMatchup) {
+        const std::size_t tries = mCurMatchup->members.size();
+        for (std::size_t i = 0; i < tries && curOppMember; ++i) {
+            const FactionFeudMember* now =
+                feud.curOpponentMatchup ? feud.curOpponentMatchup->GetMemberByID(curOppMember->ID) : nullptr;
+            if (!now) {
+                break;
+            }
+            curOppMember = *now;
+            if (curOppMember->CanBeClaimed()) {
+                break;
+            }
+            if (OrvCore::SimplePopupController::HasInstance() && !OrvCore::SimplePopupController::Instance()->IsShowing()) {
+                OrvCore::SimplePopupController::Instance()->ShowMessage(
+                    OrvCore::OrvLocalization::Get("!!FF_ERROR_OPP_CLAIMED"),
+                    OrvCore::OrvLocalization::Get("!!FF_ERROR_OPP_CLAIMED_DESC"));
+            }
+            CycleOpponent(true);
+        }
+    }
+    UpdateNextPrevButtons();
+}

@@ -1,0 +1,64 @@
+// The opponent selection popup "frontEnd_factionFeud_opponentSelection": the player's lineup next
+// to one rival member at a time, stepping through the rivals that can still be attacked. It
+// closes itself when the feud moves on, the player is knocked out or nobody is left to claim; a
+// rival claimed meanwhile by someone else is announced and stepped past.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+
+class FactionFeudOpponentSelectionController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_factionFeud_opponentSelection";
+    static constexpr const char* kTemplatePath = "UI/Popups/FactionFeudOpponentSelection";
+    static constexpr const char* infoFactionFeudMatchupData = "data";
+    static constexpr const char* infoMemberID = "memberID";
+    static constexpr const char* infoMode = "mode";
+    enum class DisplayMode : int { MemberSelection = 0, WrestlerSelection = 1 };
+
+    DisplayMode displayMode = DisplayMode::MemberSelection;
+    std::optional<FactionFeudMatchup> mCurMatchup;
+    std::string startingMember;
+    std::optional<FactionFeudMember> curOppMember;
+    int curOppIndex = -1;
+    std::string curOppCard = "A";
+    FactionFeudManager::State lastKnownState = FactionFeudManager::State::Inactive;
+
+    Engine::Ref<Engine::TextLabel> title, player_Name, player_Talent, player_Superstars, oppA_Name, oppA_Talent,
+        oppA_Superstars, oppB_Name, oppB_Talent, oppB_Superstars;
+    Engine::Ref<Engine::GameObject> oppARoot, oppBRoot, nextButton, prevButton;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+    void Populate();
+    void RedrawFactionFeudData();
+    void CycleOpponent(bool isNext);
+    void UpdateNextPrevButtons();
+    void PopulateMyLineup();
+    void PopulateFirstOpponent();
+    std::vector<int> GetAvailableMemberIndexes();
+    int GetNumAvailableMembers() const;
+    int GetNextPrevAvailableMember(int currentIndex, bool isNext);
+    void OnClickBack() { CloseScreen(); }
+    void onClickNext() { CycleOpponent(true); }
+    void onClickPrev() { CycleOpponent(false); }
+    void onClickSelect() {}
+
+    // Whether a rival member can still be attacked.
+    static bool IsAvailable(const std::optional<FactionFeudMember>& member);
+    // The next (or previous) of the ascending indexes after current, wrapping; -1 for none.
+    static int NextPrev(const std::vector<int>& available, int currentIndex, bool isNext);
+
+private:
+    void ShowCard(const FactionFeudMember& member, bool cardA);
+};

@@ -1,0 +1,42 @@
+// The feud's side of the pre-match screen in feud mode and of the race it starts: the player's
+// lineups offered, the rival lineups that can be raced, the claim sent before the race, and the
+// damage the race reports against the claimed lineup.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "session/pvp/QFOpponentData.h"
+
+class CharacterItem;
+class FactionFeudMatchup;
+
+// One rival lineup as the pre-match screen offers it: the member (ID) and the lineup's own id;
+// characterData holds the lineup's uninjured racers, slots their places in the lineup.
+class FactionFeudOpponentData : public QFOpponentData {
+public:
+    std::string lineupId;
+    std::vector<int> slots;
+};
+
+namespace FactionFeudPreMatch {
+
+using CharacterPtr = std::shared_ptr<CharacterItem>;
+
+// Fills the pre-match screen's feud hooks and the race end's damage hook.
+void Install();
+
+// The player's lineups in roster order, each racer the owned character of the same id when the
+// player holds it.
+std::vector<std::vector<CharacterPtr>> PlayerTeams();
+// In the brawl panel's member order, one record per lineup that is not claimed and has an
+// uninjured racer; rank points move by 100 either way.
+std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeudMatchup& rival);
+// The claim on the opponent's lineup with the player's lineup at that roster index, then the
+// race against it. A lineup claimed meanwhile is refused with a message, nothing sent.
+void Start(int teamIndex, const std::shared_ptr<QFOpponentData>& opponent);
+// Per slot of the raced lineup, the share of its health the race took: all of it from a racer
+// the player's kart finished ahead of, none otherwise and from slots that did not race.
+std::vector<float> RaceDamage(const FactionFeudOpponentData& raced, const std::vector<bool>& finishedBehind);
+
+} // namespace FactionFeudPreMatch

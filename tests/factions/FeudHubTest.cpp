@@ -1,0 +1,584 @@
+// The feud hub and its tiles: the mode chosen for the feud's state, the token preselected, the
+// top-factions rows, what a lineup tile's tap does, the pending team drawn slot by slot (from
+// copies), Go and its refusals, the mode switch after a join and at the brawl, a covered hub
+// closing what covers it when the feud moves on, and the brawl panel's Battle rule.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "characters/CharacterItem.h"
+#include "core/StackCountManager.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionLayouts.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudLayouts.h"
+#include "factions/feud/FactionFeudLiveFeedTileScript.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
+#include "factions/feud/FactionFeudModalsScript.h"
+#include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/WarGamesTileScript.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "social/ChatChannel.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "support/TableRows.h"
+#include "ui/screens/ScreensFixture.h"
+
+namespace {
+
+using State = FactionFeudManager::State;
+using Mode = FactionFeudController::DisplayMode;
+using Hub = FactionFeudController;
+using Tile = FactionFeudMemberLineupTileScript;
+
+std::shared_ptr<CharacterItem> Racer(const std::string& id, int hp) {
+    auto c = CharacterItem::Create();
+    c->ID = id;
+    c->CurrentHPBase = hp;
+    // A feud lineup's racers are marked for the feud: their HP decides who is out.
+    c->InFactionFeud = true;
+    return c;
+}
+
+FactionFeudMember Member(const std::string& id, int hp, int talent = 1200) {
+    FactionFeudMember m;
+    m.Populate(nullptr, {FeudLineup{Racer("C-" + id, hp)}}, {"L-" + id});
+    m.SetID(id);
+    m.name = "N" + id;
+    m.totalTalent = talent;
+    return m;
+}
+
+TEST(FeudHubRules, TheModeFollowsTheStateAndWhetherThePlayerIsOnTheTeam) {
+    const struct {
+        State state;
+        bool endChecked, visuallyJoined, oppSelected, joined;
+        Mode wanted;
+    } cases[] = {
+        {State::Active, false, false, false, false, Mode::PendingUnjoined},
+        {State::Upcoming, false, false, false, true, Mode::PendingJoined},
+        {State::Inactive, false, false, false, false, Mode::PendingUnjoined},
+        {State::Inactive, true, true, false, true, Mode::Ended},
+        {State::Searching, false, true, false, false, Mode::PendingSearching},
+        {State::Searching, false, false, false, false, Mode::PendingJoined},
+        {State::Brawling, false, true, true, false, Mode::BrawlingClaimedOpp},
+        {State::Brawling, false, true, false, false, Mode::BrawlingNoOpp},
+        {State::Brawling, false, false, true, false, Mode::PendingJoined},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hub::WantedMode(c.state, c.endChecked, c.visuallyJoined, c.oppSelected, c.joined), c.wanted)
+            << int(c.state) << " " << c.endChecked << c.visuallyJoined << c.oppSelected << c.joined;
+    }
+}
+
+TEST(FeudHubRules, TheStoredTokenIsKeptOnlyWhenThisFeudTakesIt) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "TokA"}, {"CurrencyID": "TokB"}, {"CurrencyID": "TokC"}])");
+    std::vector<CurrencyData*> tokens = {CurrencyDataManager::Instance().GetData("TokA", true),
+                                         CurrencyDataManager::Instance().GetData("TokB", true),
+                                         CurrencyDataManager::Instance().GetData("TokC", true)};
+    ASSERT_TRUE(tokens[0] && tokens[1] && tokens[2]);
+    EXPECT_EQ(Hub::ChooseToken(tokens, "TokC", {9, 9, 0}), 2);
+    EXPECT_EQ(Hub::ChooseToken(tokens, "OldFeudToken", {1, 5, 5}), 1) << "the most owned, the first on a tie";
+    EXPECT_EQ(Hub::ChooseToken(tokens, "", {0, 0, 0}), 0);
+    EXPECT_EQ(Hub::ChooseToken({}, "TokA", {}), -1) << "a feud without tokens selects none";
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+TEST(FeudHubRules, TheTopFactionsShowTheFactionsOwnRowInPlaceOfTheFourth) {
+    std::vector<FactionFeudLeaderboardEntryData> board;
+    for (int i = 0; i < 10; ++i) {
+        board.emplace_back(Engine::Json::Parse(R"({"name": "F)" + std::to_string(i + 1) + R"(", "score": )" +
+                                               std::to_string(1000 - i * 10) + "}")
+                               .as_object());
+    }
+    auto rows = Hub::TopFactionRows(board, "F7", 0);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].name, "F3");
+    EXPECT_EQ(rows[3].rank, "7.");
+    EXPECT_EQ(rows[3].name, "F7");
+    EXPECT_EQ(rows[3].score, 940);
+    EXPECT_TRUE(rows[3].isMine);
+
+    board.erase(board.begin() + 2, board.end());
+    rows = Hub::TopFactionRows(board, "Mine", 55);
+    ASSERT_EQ(rows.size(), 3u) << "an unranked faction is appended";
+    EXPECT_EQ(rows[2].rank, "");
+    EXPECT_EQ(rows[2].score, 55);
+    EXPECT_TRUE(rows[2].isMine);
+    EXPECT_FALSE(rows[0].isMine);
+    EXPECT_TRUE(Hub::TopFactionRows({}, "Mine", 55).empty());
+}
+
+TEST(FeudHubRules, BattleNeedsARacerStandingAndAnUnclaimedRivalLineup) {
+    FactionFeudMember::PlayerID() = "me";
+    FactionFeudMatchup own, rival;
+    own.members = {Member("me", 100)};
+    rival.members = {Member("r1", 100), std::nullopt};
+    EXPECT_TRUE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me"));
+    rival.members[0]->Claim("L-r1", "someone", "L-x");
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me")) << "every standing lineup is claimed";
+    rival.members[1] = Member("r2", 0);
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me")) << "a knocked-out lineup is no target";
+    rival.members[1] = Member("r3", 50);
+    EXPECT_TRUE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me"));
+    own.members = {Member("me", 0)};
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(&own, &rival, "me")) << "the player's racers are all out";
+    EXPECT_FALSE(FactionFeudBrawlTileScript::CanBattle(nullptr, &rival, "me"));
+    FactionFeudMember::PlayerID().clear();
+}
+
+TEST(FeudHubRules, OpponentSelectionStepsThroughAttackableRivalsAndWraps) {
+    using Selection = FactionFeudOpponentSelectionController;
+    const std::vector<int> slots = {1, 3, 4};
+    const struct {
+        int from;
+        bool next;
+        int to;
+    } steps[] = {{3, true, 4}, {4, true, 1}, {1, false, 4}, {-1, true, 1}, {0, false, 4}, {2, false, 1}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(Selection::NextPrev(slots, s.from, s.next), s.to) << s.from << " " << s.next;
+    }
+    EXPECT_EQ(Selection::NextPrev({2}, 2, true), 2) << "one rival: the card stays";
+    EXPECT_EQ(Selection::NextPrev({}, 0, true), -1);
+
+    FactionFeudMember twoLineups;
+    twoLineups.Populate(nullptr, {FeudLineup{Racer("a", 10)}, FeudLineup{Racer("b", 10)}}, {"La", "Lb"});
+    twoLineups.name = "Two";
+    twoLineups.Claim("La", "x", "Lx");
+    EXPECT_TRUE(Selection::IsAvailable(twoLineups)) << "one lineup is still free";
+    twoLineups.Claim("Lb", "y", "Ly");
+    EXPECT_FALSE(Selection::IsAvailable(twoLineups));
+    FactionFeudMember out = Member("o", 0);
+    EXPECT_FALSE(Selection::IsAvailable(out)) << "all racers injured";
+    FactionFeudMember nameless = Member("n", 10);
+    nameless.name.clear();
+    EXPECT_FALSE(Selection::IsAvailable(nameless));
+    EXPECT_FALSE(Selection::IsAvailable(std::nullopt));
+}
+
+TEST(FeudHubRules, AMemberRowShowsTheMembersOwnScoreAndCountsFromOne) {
+    Engine::Testing::World world;
+    auto* tile = Engine::GameObject::Create("MemberTile")->AddComponent<FactionFeudMemberTileScript>();
+    auto label = [](const char* name) {
+        return Engine::Ref<Engine::TextLabel>(Engine::GameObject::Create(name)->AddComponent<Engine::Text>());
+    };
+    tile->Val_ListNum = label("num");
+    tile->Val_WarScore = label("score");
+    tile->Val_Superstars = label("stars");
+    FactionFeudMember m;
+    m.Populate(nullptr, {FeudLineup{Racer("a", 10), Racer("b", 0), nullptr}}, {"L"});
+    m.warScore = 77;
+    tile->Populate(m, 999);
+    EXPECT_EQ(tile->Val_WarScore->text(), "77");
+    EXPECT_EQ(tile->Val_ListNum->text(), "1");
+    EXPECT_NE(tile->Val_Superstars->text().find("1 / 2"), std::string::npos) << tile->Val_Superstars->text();
+}
+
+TEST(FeudHubRules, TheMatchSummaryShowsTheHealthLeftOnThePlayersSide) {
+    Engine::Testing::World world;
+    auto* tile = Engine::GameObject::Create("MatchSummary")->AddComponent<FactionFeudMatchSummaryTileScript>();
+    tile->val_hitPoints.Reset(Engine::GameObject::Create("hp")->AddComponent<Engine::Text>());
+    tile->healthBar.Reset(Engine::GameObject::Create("bar")->AddComponent<Engine::Image>());
+    std::vector<std::unique_ptr<PlayerState>> side;
+    for (int hp : {100, 50}) {
+        auto c = CharacterItem::Create();
+        c->ID = "C" + std::to_string(hp);
+        c->PersistentParameterBoost[0] = 150;
+        auto p = PlayerState::Create(int(side.size()));
+        p->Init(OrvCore::PlayerType::User(), c);
+        p->SetHP(hp);
+        side.push_back(std::move(p));
+    }
+    ASSERT_EQ(side[0]->Character()->GetStat(0), 150);
+    tile->Populate({side[0].get(), side[1].get()});
+    EXPECT_EQ(tile->val_hitPoints->text(), "150/300");
+    EXPECT_FLOAT_EQ(tile->healthBar->fillAmount(), 0.5f);
+    tile->Populate(std::vector<PlayerState*>{});
+    EXPECT_EQ(tile->val_hitPoints->text(), "0/0");
+    EXPECT_FLOAT_EQ(tile->healthBar->fillAmount(), 0.0f);
+}
+
+TEST(FeudHubRules, TheLiveFeedShowsEntriesInTurnAndKeepsGoing) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    auto* feed = Engine::GameObject::Create("LiveFeed")->AddComponent<FactionFeudLiveFeedTileScript>();
+    feed->val_AllyName.Reset(Engine::GameObject::Create("ally")->AddComponent<Engine::Text>());
+    feed->AddToLiveFeed("Ann", "Rex", "", "", true, 30);
+    world.StepSeconds(1);
+    EXPECT_EQ(feed->val_AllyName->text(), "Ann");
+    feed->AddToLiveFeed("Bob", "Sam", "", "", false, 0);
+    world.StepSeconds(10.5f);
+    EXPECT_EQ(feed->curLiveFeedIndex, 1);
+    EXPECT_EQ(feed->val_AllyName->text(), "Bob") << "the entry added meanwhile comes next";
+    world.StepSeconds(10.5f);
+    EXPECT_EQ(feed->curLiveFeedIndex, 0) << "then the first again";
+}
+
+class FeudHub : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        FactionFeudLayouts::RegisterTemplates();
+        FactionFeudManager& feud = Feud();
+        feud.Clear();
+        FactionFeudMember::PlayerID() = "me";
+        FactionFeudMember::HealthOnCharacters() = true;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        AllianceManager::Instance().PlayerAlliance->ID = "f1";
+        AllianceManager::Instance().PlayerAlliance->Name = "Alpha Racers";
+        FactionFeudManager::Hooks().send = [this](int type, const std::string& detail) {
+            sent.push_back(std::to_string(type) + (detail.empty() ? "" : " " + detail));
+            return true;
+        };
+        now = Engine::DateTime(2030, 3, 6, 12, 0, 0, Engine::DateTimeKind::Utc);
+        Engine::DateTime::SetUtcNowSource([this] { return now; });
+        record = std::make_shared<FactionFeudData>();
+        record->maxMember = 3;
+        record->costAmount = 1;
+        record->startTime = now.AddSeconds(-3600);
+        record->endTime = now.AddSeconds(86400);
+        feud.curFactionFeud = record;
+        feud.curPlayerRoster = Member("me", 100);
+        FactionFeudMatchup pending;
+        pending.name = "Alpha";
+        pending.factionName = "Alpha Racers";
+        pending.members = {Member("u1", 40), std::nullopt, std::nullopt};
+        feud.curPendingMatchup = pending;
+        feud.RefreshCurState();
+    }
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        FactionFeudManager::Hooks() = {};
+        Feud().Clear();
+        FactionFeudMember::PlayerID().clear();
+        FactionFeudMember::HealthOnCharacters() = false;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        ScreensFixture::TearDown();
+    }
+    static FactionFeudManager& Feud() { return FactionFeudManager::Instance(); }
+    Hub* Open() {
+        FactionFeudManager::Hooks().display("");
+        Settle();
+        return manager->TryGetScreen<Hub>();
+    }
+    Engine::DateTime now;
+    std::shared_ptr<FactionFeudData> record;
+    std::vector<std::string> sent;
+};
+
+TEST_F(FeudHub, ALineupTilesTapFollowsWhoItShows) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    auto* tile = Engine::GameObject::Create("tile")->AddComponent<Tile>();
+    FactionFeudMatchup rival;
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 0)};
+    rival.members[0]->Claim("L-r1", "me", "L-me");
+    rival.members[1]->Claim("L-r2", "u1", "L-u1");
+    const FactionFeudMember me = Member("me", 100), ally = Member("u1", 100), outMe = Member("me", 0);
+    const FactionFeudMember fresh = Member("r4", 80);
+    const struct {
+        const char* what;
+        const FactionFeudMember* member;
+        bool isAlly, isSetup, isJoined, hideButtons, withRival;
+        State state;
+        const char* routing;
+    } cases[] = {
+        {"own entry", &me, true, true, false, false, false, State::Active, "mine"},
+        {"own entry knocked out", &outMe, true, true, false, false, false, State::Active, "mine"},
+        {"team mate", &ally, true, true, false, false, false, State::Active, "ally"},
+        {"rival claimed by the player", &*rival.members[0], false, true, true, false, true, State::Brawling, "enemyMine"},
+        {"rival claimed by a team mate", &*rival.members[1], false, true, true, false, true, State::Brawling, "enemyAlly"},
+        {"rival knocked out", &*rival.members[2], false, true, true, false, true, State::Brawling, ""},
+        {"rival free", &fresh, false, true, true, false, true, State::Brawling, "enemy"},
+        {"empty, no lineup", nullptr, true, false, false, false, false, State::Active, "setupLineup"},
+        {"empty, no lineup, upcoming", nullptr, true, false, false, false, false, State::Upcoming, "setupLineup"},
+        {"empty, first free slot", nullptr, true, true, false, false, false, State::Active, "joinTeam"},
+        {"empty, later slot", nullptr, true, true, false, true, false, State::Active, ""},
+        {"empty, already joined", nullptr, true, true, true, false, false, State::Active, ""},
+        {"empty, upcoming", nullptr, true, true, false, false, false, State::Upcoming, ""},
+    };
+    for (const auto& c : cases) {
+        Feud().curOpponentMatchup = c.withRival ? std::optional<FactionFeudMatchup>(rival) : std::nullopt;
+        Feud().curState = c.state;
+        tile->Populate(c.member, 0, c.isAlly, false, true, false, c.isSetup, c.isJoined, c.hideButtons, nullptr, 1,
+                       nullptr);
+        EXPECT_EQ(tile->routing, c.routing) << c.what;
+    }
+}
+
+TEST_F(FeudHub, ThePendingTeamOffersOneJoinSlotAndDrawsFullHealthFromCopies) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(JourneyWith("feud hub"), (std::vector<std::string>{"feud hub PendingUnjoined"}));
+    ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+    EXPECT_EQ(hub->pendingTeamTiles[0]->member->ID, "u1");
+    EXPECT_EQ(hub->pendingTeamTiles[0]->routing, "ally");
+    EXPECT_EQ(hub->pendingTeamTiles[1]->routing, "joinTeam");
+    EXPECT_EQ(hub->pendingTeamTiles[2]->routing, "") << "only the first free slot offers the join";
+    EXPECT_NE(hub->val_PendingTeam->text().find("(1/3)"), std::string::npos) << hub->val_PendingTeam->text();
+    const auto& drawn = hub->pendingTeamTiles[0]->member->wrestlerTeams[0][0];
+    const auto& kept = Feud().curPendingMatchup->members[0]->wrestlerTeams[0][0];
+    EXPECT_NE(drawn.get(), kept.get()) << "the tile draws a copy of the racer";
+    EXPECT_EQ(kept->CurrentHPBase, 40) << "the team's own racer keeps its HP";
+}
+
+TEST_F(FeudHub, GoWithoutATicketSaysWhyAndSendsNothing) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(hub->SelectedToken(), nullptr) << "this feud names no cost currency";
+    EXPECT_EQ(hub->val_MainInfo->text(), OrvCore::OrvLocalization::Get("!!FF_INFOBOX_NO_TOKEN"));
+    hub->OnClickGo();
+    hub->JoinPendingMatchup();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(hub->isJoinRequested);
+}
+
+TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
+    Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
+        "MaxMemberPerWar": 3})").as_object();
+    record->Populate(&row);
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->SelectedToken());
+    hub->JoinPendingMatchup();
+    hub->JoinPendingMatchup();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11080 currency_id=FactionToken"})) << "one join in flight";
+    EXPECT_TRUE(Feud().curPendingMatchup->members[1]->isPlayer);
+
+    FactionFeudManager::Hooks().joinAttemptComplete();
+    EXPECT_FALSE(hub->isJoinRequested);
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    EXPECT_EQ(hub->currentDisplayMode, Mode::PendingJoined);
+
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.factionName = "Beta Karts";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    EXPECT_EQ(hub->currentDisplayMode, Mode::BrawlingNoOpp);
+    ASSERT_TRUE(hub->BrawlTileScript);
+    EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
+    EXPECT_EQ(hub->BrawlTileScript->allianceGroups.size(), 3u);
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourAndDropsItWhenReleased) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members = {Member("u1", 40), Member("me", 100), std::nullopt};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 0)};
+    rival.members[1]->Claim("L-r2", "u1", "L-u1");
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    auto* panel = hub->BrawlTileScript.Get();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->allianceGroups.size(), 3u);
+    auto strip = [](const Engine::Ref<FactionFeudStrikeGroupScript>& group) {
+        return group && !group->teams.empty() ? group->teams[0].Get() : nullptr;
+    };
+    // Rows by talent, then name: "Nme" before "Nu1"; the claim is u1's, in row 1's colour.
+    ASSERT_TRUE(strip(panel->allianceGroups[1]) && strip(panel->opponentGroups[1]));
+    EXPECT_EQ(panel->allianceGroups[1]->member->ID, "u1");
+    EXPECT_TRUE(strip(panel->opponentGroups[1])->IsClaimDisplayed);
+    EXPECT_EQ(strip(panel->opponentGroups[1])->claimColorIndex, 1);
+    EXPECT_EQ(strip(panel->opponentGroups[1])->val_OpposingCharacterName->text(), "Nu1");
+    EXPECT_TRUE(strip(panel->allianceGroups[1])->IsClaimDisplayed);
+    EXPECT_EQ(strip(panel->allianceGroups[1])->val_OpposingCharacterName->text(), "Nr2");
+    EXPECT_FALSE(strip(panel->allianceGroups[0])->IsClaimDisplayed);
+    EXPECT_FALSE(strip(panel->opponentGroups[0])->IsClaimDisplayed);
+    EXPECT_TRUE(panel->allianceGroups[2]->teams.empty()) << "an empty slot has no lineups";
+    EXPECT_EQ(strip(panel->opponentGroups[2])->tileTexts, (std::vector<std::string>{"out"}));
+    EXPECT_EQ(strip(panel->opponentGroups[0])->tileTexts, (std::vector<std::string>{"C-r1"}));
+    EXPECT_EQ(Feud().curOpponentMatchup->members[0]->wrestlerTeams[0][0]->CurrentHPBase, 50)
+        << "drawing a strip leaves the feud's racer as it was";
+
+    Feud().curOpponentMatchup->members[1]->claimData.clear();
+    panel->RefreshDisplay(false);
+    EXPECT_FALSE(strip(panel->opponentGroups[1])->IsClaimDisplayed);
+    EXPECT_FALSE(strip(panel->allianceGroups[1])->IsClaimDisplayed);
+    EXPECT_EQ(strip(panel->opponentGroups[1])->claimColorIndex, -1);
+}
+
+TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadgeWhenOpened) {
+    FactionLayouts::RegisterHomeTemplates();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->ffChatController) << "the panel is made once the hub is up";
+    EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
+    EXPECT_FALSE(hub->Button_TeamChat->activeSelf());
+    EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members[1] = Member("me", 100);
+    own.members[1]->isPlayer = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
+    EXPECT_TRUE(hub->Button_TeamChat->activeSelf());
+
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 3);
+    EXPECT_EQ(hub->ChatStack->text(), "3");
+    EXPECT_TRUE(hub->ChatStack->gameObject()->activeSelf());
+    hub->OnClickShowTeamChat();
+    EXPECT_TRUE(hub->chatPopupShown);
+    EXPECT_TRUE(hub->ffChatController->gameObject()->activeSelf());
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat), 0) << "opened lines are read";
+    EXPECT_FALSE(hub->chatStackRoot->activeSelf());
+    hub->OnClickShowTeamChat();
+    EXPECT_FALSE(hub->chatPopupShown);
+    EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+    EXPECT_TRUE(hub->chatStackRoot->activeSelf());
+
+    // The brawl over: the open panel closes and goes back to the faction's room.
+    hub->OnClickShowTeamChat();
+    Feud().curAllianceMatchup.reset();
+    Feud().curOpponentMatchup.reset();
+    Feud().RefreshCurState();
+    ASSERT_NE(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    EXPECT_FALSE(hub->chatPopupShown);
+    EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+    EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+}
+
+TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("cover");
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    manager->QueuePush("cover");
+    Settle();
+    ASSERT_EQ(Stack().front(), "cover");
+    Frames(3);
+    EXPECT_EQ(Stack().front(), "cover") << "nothing changed yet";
+    FactionFeudMatchup searching;
+    searching.teamID = "t1";
+    Feud().curAllianceMatchup = searching;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Searching);
+    Frames(2);
+    Settle();
+    EXPECT_EQ(Stack().front(), Hub::kShortName);
+}
+
+TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
+    using Modals = FactionFeudModalsScript;
+    const struct {
+        int packCost;
+        Modals::Action button;
+    } cases[] = {{0, Modals::Action::HealOnlyBuy}, {3, Modals::Action::HealAndBuy}};
+    for (const auto& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", 4);
+        info->Add("packCost", c.packCost);
+        info->Add("cashCost", 40);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        auto* modal = manager->TryGetScreen<Modals>();
+        ASSERT_TRUE(modal);
+        EXPECT_EQ(modal->shown.button, c.button) << c.packCost;
+        EXPECT_EQ(modal->buttonHealOnlyBuyObject->activeSelf(), c.packCost == 0);
+        EXPECT_EQ(modal->buttonHealAndBuyObject->activeSelf(), c.packCost > 0);
+        EXPECT_FALSE(modal->buttonLeaveObject->activeSelf());
+        modal->OnClickClose();
+        Settle();
+    }
+    EXPECT_EQ(Modals::ForMode(Modals::modalModes::autoFillFailed, 0, false, false).button, Modals::Action::Loot);
+    EXPECT_EQ(Modals::ForMode(Modals::modalModes::matchSummary, 0, false, true).button, Modals::Action::None);
+    EXPECT_TRUE(Modals::ForMode(Modals::modalModes::feudRules, 0, false, false).rules);
+
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("modalMode", 3);
+    info->Add("packCost", 2);
+    manager->QueuePush(Modals::kShortName, info);
+    Settle();
+    Feud().curState = State::Inactive;
+    manager->TryGetScreen<Modals>()->OnClickHeal();
+    Settle();
+    EXPECT_TRUE(Stack().empty() || Stack().front() != Modals::kShortName) << "closed without healing";
+}
+
+TEST_F(FeudHub, TheFeudTileCountsDownToTheStartThenTheEndAndSendsOutsidersToTheBoard) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<2>>(WarGamesTileScript::kLeaderboardScreen);
+    auto* tile = Engine::GameObject::Create("WarGamesTile")->AddComponent<WarGamesTileScript>();
+    auto label = [](const char* name) {
+        return Engine::Ref<Engine::TextLabel>(Engine::GameObject::Create(name)->AddComponent<Engine::Text>());
+    };
+    tile->timerText = label("timer");
+    tile->TimeTilText = label("til");
+    tile->topFactionsTitle = label("title");
+    tile->teamSetupPrompt.Reset(Engine::GameObject::Create("prompt"));
+    for (int i = 0; i < 3; ++i) {
+        tile->topFactionEntries.push_back({Engine::Ref<Engine::GameObject>(Engine::GameObject::Create("row")),
+                                           label("name"), label("score")});
+    }
+    std::vector<FactionFeudLeaderboardEntryData> board;
+    board.emplace_back(Engine::Json::Parse(R"({"name": "Beta Karts", "score": 300})").as_object());
+    board.emplace_back(Engine::Json::Parse(R"({"name": "Alpha Racers", "score": 200})").as_object());
+    record->startTime = now.AddSeconds(90);
+    tile->Populate(record, &board);
+    EXPECT_TRUE(tile->teamSetupPrompt->activeSelf());
+    EXPECT_EQ(tile->topFactionsTitle->text(), OrvCore::OrvLocalization::Get("!!FF_PREV_TOP_3"));
+    EXPECT_EQ(tile->TimeTilText->text(), OrvCore::OrvLocalization::Get("!!STARTS_IN"));
+    EXPECT_EQ(tile->timerText->text(), PlayerInfoScript::BuildSeasonDaysString(90));
+    EXPECT_EQ(tile->topFactionEntries[1].TopFaction1Name->text(), "Alpha Racers");
+    EXPECT_FALSE(tile->topFactionEntries[2].root->activeSelf()) << "no third entry";
+
+    now = record->endTime.AddSeconds(5);
+    tile->Populate(record, &board);
+    EXPECT_FALSE(tile->timerText->gameObject()->activeSelf());
+    EXPECT_EQ(tile->TimeTilText->text(), OrvCore::OrvLocalization::Get("!!FF_EVENT_ENDED"));
+
+    AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+    tile->OnClickTile();
+    Settle();
+    ASSERT_FALSE(Stack().empty());
+    EXPECT_EQ(Stack().front(), WarGamesTileScript::kLeaderboardScreen) << "no faction: the board, not the hub";
+    EXPECT_TRUE(sent.empty());
+}
+
+} // namespace
