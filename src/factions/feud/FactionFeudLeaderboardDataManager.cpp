@@ -43,15 +43,15 @@ FactionFeudLeaderboardTierData::GenerateRewards(const OrvCore::LoadableData& par
     if (s.empty()) {
         return rewards;
     }
-    for (std::string_view entry : Split(s, ';')) {
-        const auto parts = Split(Engine::Trim(entry), ':');
+    for (std::string_view part : Split(s, ';')) {
+        const auto parts = Split(Engine::Trim(part), ':');
         const std::string_view itemId = parts[0];
         int amount = 1;
         if (parts.size() > 1) {
-            const std::string_view text = Engine::Trim(parts[1]);
+            const std::string_view number = Engine::Trim(parts[1]);
             int parsed = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-            if (error == std::errc() && end == text.data() + text.size() && !text.empty()) {
+            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+            if (error == std::errc() && end == number.data() + number.size() && !number.empty()) {
                 amount = parsed;
             }
         }
