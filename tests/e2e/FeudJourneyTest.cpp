@@ -1,0 +1,231 @@
+// A faction feud between two players against one devserver whose clock stands in the feud's open
+// window, on data where the faction menu opens at rank 1 and a new player holds three faction
+// tokens: A founds "Alpha Racers" and C "Beta Karts"; each sets a lineup and pays one ticket;
+// their one-member teams are matched; A races C's lineup from the brawl panel and the war score
+// logs the score the devserver stored by its scoring rule; the brawl ends once on the server (a
+// knock-out or the war timer); a leave after matching and a second race end are refused and change
+// nothing.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "devserver/Clock.h"
+#include "devserver/EconomyRoutes.h"
+#include "devserver/FactionRoutes.h"
+#include "devserver/FeudRoutes.h"
+#include "devserver/PushHub.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using E2e::CountOf;
+using E2e::IndexOf;
+
+// The occurrence of the sample feud's weekly window that holds the clock's start.
+constexpr const char* kFeudId = "FactionWars_1_20261228";
+
+fs::path FeudData(const fs::path& scratch) {
+    const fs::path copy = scratch / "data";
+    fs::copy(Testing::TestDevserver::DataDir(), copy, fs::copy_options::recursive);
+    std::ofstream(copy / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
+        << R"([{"Level": "1", "Unlocks": "Alliance"}, {"Level": "2", "Unlocks": "PVPHub"}])";
+    E2e::SetNewPlayerCurrency(copy, "FactionToken", 3);
+    return copy;
+}
+
+Engine::Json::Object DevFeud(Testing::TestDevserver& server) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    const auto answer = client.Get("/dev/feud");
+    if (!answer || answer->status != 200) {
+        ADD_FAILURE() << "GET /dev/feud failed";
+        return {};
+    }
+    return Engine::Json::Parse(answer->body).as_object();
+}
+
+const Engine::Json::Object* TeamOf(const Engine::Json::Object& feud, const std::string& faction) {
+    for (const auto& t : feud.at("teams").as_array()) {
+        if (t.as_object().at("faction").as_string() == faction) {
+            return &t.as_object();
+        }
+    }
+    return nullptr;
+}
+
+long long Whole(const Engine::Json::Value& v) {
+    return v.is_number() ? v.to_number<long long>() : -1;
+}
+
+long long Tokens(Testing::TestDevserver& server, const Devserver::ServerOptions& options, const std::string& player) {
+    return E2e::HoldingsAmount(Devserver::LoadHoldings(server.Store(), options, player), "FactionToken");
+}
+
+// The first line starting with prefix; empty when none.
+std::string LineOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    const std::size_t at = IndexOf(lines, prefix);
+    return at < lines.size() ? lines[at] : std::string();
+}
+
+// The scoring table's OutValue (and InValue) of the sample feud's row of that parameter.
+std::pair<long long, long long> ScoringRow(const std::string& parameter) {
+    const Engine::Json::Value table = E2e::BlueprintTable("db_FactionWarsScoring.json");
+    for (const auto& row : table.as_array()) {
+        const auto& r = row.as_object();
+        if (r.at("FactionFeudScoringID").as_string() == "FactionWarsScoring_1" && r.at("Parameter").as_string() == parameter) {
+            auto number = [&r](const char* key) {
+                const auto& v = r.at(key);
+                return v.is_string() ? std::stoll(std::string(v.as_string())) : v.to_number<long long>();
+            };
+            return {number("OutValue"), r.contains("InValue") ? number("InValue") : 1};
+        }
+    }
+    ADD_FAILURE() << "no scoring row " << parameter;
+    return {0, 1};
+}
+
+TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOnce) {
+    E2e::JourneyRun a("quillfen-feud-a", 600);
+    E2e::JourneyRun c("quillfen-feud-c", 600);
+    a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
+    a.options.dataDir = FeudData(a.scratch.path());
+    c.options.dataDir = a.options.dataDir;
+    c.options.clock = a.options.clock;
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    const std::string playerC = c.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(playerC.empty());
+    const E2e::RunResult foundedA = a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt"));
+    ASSERT_EQ(foundedA.status, 0) << foundedA.out;
+    const E2e::RunResult founded =
+        c.Play(server.Url(), E2e::ScriptWith(c.scratch.path(), "faction-create.txt", {{"Alpha Racers", "Beta Karts"}}));
+    ASSERT_EQ(founded.status, 0) << founded.out;
+    const std::string alpha = Devserver::FactionOf(server.Store(), playerA);
+    const std::string beta = Devserver::FactionOf(server.Store(), playerC);
+    ASSERT_FALSE(alpha.empty());
+    ASSERT_FALSE(beta.empty());
+    ASSERT_NE(alpha, beta);
+    const long long tokensA = Tokens(server, a.options, playerA), tokensC = Tokens(server, c.options, playerC);
+
+    // Each sets a lineup and pays a ticket from the hub; without the lineup screen in this build
+    // the lineup is saved and the ticket paid through the developer steps.
+    const E2e::RunResult joinA = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-join.txt"));
+    auto joinLinesA = Testing::SplitLines(joinA.out);
+    E2e::RunResult joinC;
+    const bool fromHub = joinA.status == 0;
+    if (fromHub) {
+        EXPECT_EQ(LineOf(joinLinesA, "feud joined "), "feud joined FactionToken cost 1") << joinA.out;
+        E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud"});
+        joinC = c.Play(server.Url(), E2e::JourneyRun::Script("feud-join.txt"));
+        ASSERT_EQ(joinC.status, 0) << joinC.out;
+        EXPECT_EQ(LineOf(Testing::SplitLines(joinC.out), "feud joined "), "feud joined FactionToken cost 1");
+    } else {
+        ASSERT_LT(IndexOf(joinLinesA, "feud hub PendingUnjoined"), joinLinesA.size()) << joinA.out;
+        ASSERT_EQ(IndexOf(joinLinesA, "screen push frontEnd_factionfeud_fightcard"), joinLinesA.size()) << joinA.out;
+        std::cerr << "the feud lineup screen is not in this build: the lineups are saved by developer steps\n";
+        const fs::path devJoin = E2e::ScriptWith(a.scratch.path(), "feud-dev-join.txt", {{"{feud}", kFeudId}});
+        const E2e::RunResult devA = a.Play(server.Url(), devJoin, "--developer");
+        ASSERT_EQ(devA.status, 0) << devA.out;
+        joinLinesA = Testing::SplitLines(devA.out);
+        joinC = c.Play(server.Url(), devJoin, "--developer");
+        ASSERT_EQ(joinC.status, 0) << joinC.out;
+    }
+    const std::string saved = LineOf(joinLinesA, "feud roster saved ");
+    ASSERT_FALSE(saved.empty()) << "the saved lineup names its talent";
+    const long long talent = std::stoll(E2e::Words(saved).back());
+    EXPECT_EQ(Tokens(server, a.options, playerA), tokensA - 1) << "one ticket charged";
+    EXPECT_EQ(Tokens(server, c.options, playerC), tokensC - 1);
+
+    Engine::Json::Object feud = DevFeud(server);
+    const Engine::Json::Object* teamA = TeamOf(feud, alpha);
+    const Engine::Json::Object* teamC = TeamOf(feud, beta);
+    ASSERT_TRUE(teamA && teamC) << Engine::Json::Write(feud);
+    const std::string idA(teamA->at("id").as_string()), idC(teamC->at("id").as_string());
+    EXPECT_EQ(teamA->at("opponent").as_string(), idC) << "the two full teams are matched";
+    EXPECT_EQ(teamC->at("opponent").as_string(), idA);
+    ASSERT_EQ(teamC->at("members").as_array().size(), 1u);
+    EXPECT_EQ(teamA->at("members").as_array().at(0).as_object().at("ticket").as_string(), "FactionToken");
+    const Engine::Json::Object hpBefore = teamC->at("members").as_array().at(0).as_object().at("hp").as_object();
+    ASSERT_FALSE(hpBefore.empty());
+
+    const E2e::RunResult battle = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-battle.txt"));
+    ASSERT_EQ(battle.status, 0) << battle.out;
+    const auto battleLines = Testing::SplitLines(battle.out);
+    EXPECT_EQ(LineOf(battleLines, "feud matched "), "feud matched " + idA + " vs " + idC + " Beta Karts") << battle.out;
+    const std::string scoreLine = LineOf(battleLines, "feud score ");
+    ASSERT_FALSE(scoreLine.empty()) << battle.out;
+    E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud", "frontEnd_preMatch"});
+
+    // The score as stored, and by the rule from the stored damage.
+    feud = DevFeud(server);
+    teamA = TeamOf(feud, alpha);
+    teamC = TeamOf(feud, beta);
+    ASSERT_TRUE(teamA && teamC);
+    const long long stored = Whole(teamA->at("members").as_array().at(0).as_object().at("score"));
+    EXPECT_EQ(E2e::Words(scoreLine).at(2), std::to_string(stored)) << scoreLine;
+    EXPECT_EQ(Whole(feud.at("totals").as_object().at(alpha)), stored) << "the faction's feud total";
+    EXPECT_EQ(Whole(teamA->at("score")), stored);
+    const Engine::Json::Object& hpAfter = teamC->at("members").as_array().at(0).as_object().at("hp").as_object();
+    long long damagePercentSum = 0;
+    int knockouts = 0;
+    double percent = 0;
+    for (const auto& [racer, before] : hpBefore) {
+        const long long b = Whole(before), after = Whole(hpAfter.at(racer));
+        ASSERT_GT(b, 0);
+        percent += double(b - after) * 100.0 / double(b);
+        knockouts += after == 0 ? 1 : 0;
+    }
+    damagePercentSum = (long long)std::floor(percent + 1e-9);
+    const auto [damageOut, damageIn] = ScoringRow("FW_Damage");
+    const auto [defeatOut, defeatIn] = ScoringRow("FW_DefeatOpponent");
+    (void)defeatIn;
+    const long long damageScore = damagePercentSum / std::max(1LL, damageIn) * damageOut;
+    const long long defeatScore = knockouts * defeatOut;
+    const double multiplier = (talent >= 1000 ? 1.5 : 1.0) + 0.5;
+    EXPECT_EQ(E2e::ValueOf(scoreLine, "damage"), std::to_string(damageScore)) << scoreLine;
+    EXPECT_EQ(E2e::ValueOf(scoreLine, "defeat"), std::to_string(defeatScore)) << scoreLine;
+    EXPECT_DOUBLE_EQ(std::stod(E2e::ValueOf(scoreLine, "multiplier")), multiplier) << scoreLine;
+    EXPECT_EQ(stored, (long long)std::floor(double(damageScore + defeatScore) * multiplier + 1e-9));
+
+    // The brawl ends once on the server: a knock-out ends it at once, else the war timer.
+    if (!teamA->contains("result")) {
+        ASSERT_TRUE(E2e::AdvanceClock(server, 61 * 60));
+    }
+    feud = DevFeud(server);
+    teamA = TeamOf(feud, alpha);
+    teamC = TeamOf(feud, beta);
+    ASSERT_TRUE(teamA && teamC && teamA->contains("result") && teamC->contains("result")) << Engine::Json::Write(feud);
+    EXPECT_EQ(teamA->at("result").as_string(), stored > 0 ? "win" : "lose");
+    EXPECT_EQ(teamC->at("result").as_string(), "lose");
+
+    // A leave after matching is refused and gives no ticket back; a second race end scores nothing.
+    const fs::path leave = c.scratch.path() / "feud-leave.txt";
+    std::ofstream(leave) << "until \"session READY\" 90\nuntil \"home ready\" 60\nuntil \"feud state \" 30\n"
+                            "dev \"feud leave\"\nuntil \"dev reply qf_faction_feud/faction_feud/leave_team/ \" 20\n";
+    const E2e::RunResult left = c.Play(server.Url(), leave, "--developer");
+    ASSERT_EQ(left.status, 0) << left.out;
+    EXPECT_EQ(CountOf(Testing::SplitLines(left.out), "dev reply qf_faction_feud/faction_feud/leave_team/ 0"), 0u)
+        << left.out;
+    EXPECT_EQ(Tokens(server, c.options, playerC), tokensC - 1) << "no ticket given back";
+    const std::string before = Engine::Json::Write(feud);
+    Devserver::PushHub push;
+    const auto again = Devserver::FeudMatchEnd(a.options, server.Store(), push, playerA,
+                                               Engine::Json::Parse(R"({"opponent_damage_list": [1.0]})").as_object());
+    EXPECT_NE(again.code, 0) << "no claim is held any more";
+    EXPECT_EQ(Engine::Json::Write(DevFeud(server)), before);
+}
+
+} // namespace
