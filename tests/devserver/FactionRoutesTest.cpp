@@ -460,7 +460,9 @@ TEST_F(FactionRoutes, ApplicantsRecordsReachThoseWhoMayAcceptThem) {
 
     auto applicants = [](const Array& message) {
         std::vector<std::string> out;
-        for (const auto& r : Engine::Json::Parse(message.at(2).as_string()).as_array()) {
+        // The parsed list must outlive the loop over it.
+        const Engine::Json::Value records = Engine::Json::Parse(message.at(2).as_string());
+        for (const auto& r : records.as_array()) {
             out.push_back(std::string(r.at("id").as_string()) + " " + std::string(r.at("name").as_string()) +
                           (r.as_object().contains("role") ? " member" : ""));
         }

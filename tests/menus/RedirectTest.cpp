@@ -274,7 +274,7 @@ TEST_F(Redirects, TheDeepLinkManagerRunsTheLinkAndLogsItsOutcome) {
     DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.action.nowhere/x", true);
     DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.action.quests/league=Nowhere", true);
     Engine::Journey::lineLogged().Unsubscribe(token);
-    EXPECT_EQ(journey, (std::vector<std::string>{"redirect refused factionwar not built",
+    EXPECT_EQ(journey, (std::vector<std::string>{"redirect ok factionwar",
                                                  "redirect refused nowhere unknown", "redirect ok quests"}));
     EXPECT_EQ(links->jumpLog,
               (std::vector<std::string>{"link quillfen://dat.action.factionwar", "redirect factionwar",
