@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "city/views/BuildingMenuView.h"
+#include "city/views/CityView.h"
 #include "content/OrvResourceManager.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
@@ -20,6 +22,7 @@
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
@@ -153,6 +156,20 @@ bool TopScreenSettled() {
     const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
     return !top || ScreenSettled(top->m_PrefabShortName);
 }
+
+// A building's ring of actions has come in beside it (a closed ring counts as settled).
+bool CityMenuSettled() {
+    const CityView* view = CityView::HasInstance() ? CityView::Instance() : nullptr;
+    const Engine::GameObject* menu = view ? view->BuildingMenuObj.Get() : nullptr;
+    const BuildingMenuView* ring = menu ? menu->GetComponent<BuildingMenuView>() : nullptr;
+    return TopScreenSettled() && (!ring || !Playing(ring->IntroTween));
+}
+
+// The tool tip has grown in (a closed tip counts as settled).
+bool ToolTipSettled() {
+    const UIToolTipController* tip = UIToolTipController::HasInstance() ? UIToolTipController::Instance() : nullptr;
+    return !tip || !tip->IsActiveNotClosing() || (!Playing(tip->showTween) && !Playing(tip->showFadeTween));
+}
 } // namespace
 
 bool TutorialPopupSettled() {
@@ -278,6 +295,26 @@ void Schedule::OnJourneyLine(const std::string& line) {
             const GachaSequenceController* reveal = GachaSequenceController::Scene();
             return !reveal || reveal->ItemSettled();
         };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "city ready ", &rest)) {
+        // The home with the city once its plots and buildings are set up.
+        picture.what = "city-home";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "city menu ", &rest)) {
+        // A building's ring of actions.
+        picture.what = "city-menu-" + rest.substr(0, rest.find(' '));
+        picture.settled = CityMenuSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "city workers ", &rest)) {
+        // The builders' tool tip under the title bar.
+        picture.what = "city-workers";
+        picture.settled = ToolTipSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "city building ", &rest) && line.ends_with(" UPGRADING")) {
+        // A building under construction, with its scaffold and countdown.
+        picture.what = "city-construction-" + rest.substr(0, rest.find(' '));
+        picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has

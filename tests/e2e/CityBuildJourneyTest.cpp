@@ -63,7 +63,7 @@ TEST(CityBuildJourney, AShortBuildBuysCoinsOnceAndTheBuildingStandsInItsPlot) {
     EXPECT_GE(Currency(after, "HardCurrency"), 300 - 100);
     EXPECT_LT(Currency(after, "HardCurrency"), 300 - 100 + 10);
     EXPECT_EQ(E2e::CountOf(lines, "upsell bought SoftCurrency 5000 for 100 HardCurrency"), 1u) << build.out;
-    E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_City_BuildMenu", "UI_FrontEnd_CityUpsell"});
+    E2e::ExpectPictured(run.pictures, {"city-home", "UI_FrontEnd_City_BuildMenu", "UI_FrontEnd_CityUpsell"});
 
     // The next start finds the rig in its plot.
     const fs::path look = run.scratch.path() / "city-look.txt";

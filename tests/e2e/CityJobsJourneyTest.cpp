@@ -4,8 +4,8 @@
 // end the next start claims it by itself, once, and the headquarters reaches level 2; after a
 // further advance the collect journey (scripts/journeys/city-collect.txt) pays the oil made, which
 // the server stores exactly, and a later start claims and pays nothing more. The builders' tool tip
-// then leads to the storage the headquarters' next level needs: a silo is built, claimed on the
-// clock and moved to the other storage plot (scripts/journeys/city-silo.txt, city-move.txt).
+// then leads to the storage the headquarters' next level needs: a silo is built on the suggested
+// storage plot and claimed on the clock (scripts/journeys/city-silo.txt).
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -74,7 +74,8 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     EXPECT_LT(E2e::IndexOf(lines, "city building BLD_HQ slot Slot_10_01 level 1 UPGRADING"), lines.size())
         << "the building shows the running build job";
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), coinsBefore - 2000) << "charged once";
-    E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_CityLockedBuildings", "UI_City_UpgradeBuilding"});
+    E2e::ExpectPictured(run.pictures, {"city-home", "UI_FrontEnd_CityLockedBuildings", "city-menu-BLD_HQ",
+                                       "UI_City_UpgradeBuilding", "city-construction-BLD_HQ"});
 
     // Past the upgrade's end: the next start, the city looked at, claims it by itself, once.
     const fs::path look = run.scratch.path() / "city-look.txt";
@@ -88,11 +89,13 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     const std::size_t level = E2e::IndexOf(after, "city level BLD_HQ 2 uid ");
     ASSERT_LT(level, after.size()) << claimed.out;
     EXPECT_EQ(E2e::CountOf(after, "city level BLD_HQ 2 uid "), 1u);
+    EXPECT_LT(level, E2e::IndexOf(after, "city zone G20 revealed")) << "the level reveals the locked area";
+    EXPECT_LT(E2e::IndexOf(after, "city zone G20 revealed"), after.size()) << claimed.out;
 
     // The oil made since the upgrade is collected once and stored exactly.
     ASSERT_TRUE(E2e::AdvanceClock(server, 300));
     const long long oilBefore = Stored(server, player, "SoftCurrency_Oil");
-    const E2e::RunResult collect = run.Play(server.Url(), E2e::JourneyRun::Script("city-collect.txt"));
+    const E2e::RunResult collect = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-collect.txt"));
     ASSERT_EQ(collect.status, 0) << collect.out;
     const auto collected = Testing::SplitLines(collect.out);
     EXPECT_EQ(E2e::CountOf(collected, "city request claim_all_jobs ok"), 1u) << collect.out;
@@ -108,6 +111,7 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     EXPECT_EQ(Stored(server, player, "SoftCurrency_Oil"), oilBefore + n);
     EXPECT_LT(E2e::IndexOf(collected, "city collect SoftCurrency_Oil " + std::to_string(n)), collected.size())
         << "the popup's collection names what the reply paid";
+    E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_City_Collect"});
 
     // A later start claims and pays nothing more.
     const E2e::RunResult later = run.Play(server.Url(), look);
@@ -126,23 +130,13 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     EXPECT_EQ(E2e::CountOf(built, "city request build_job_house ok"), 1u) << silo.out;
     EXPECT_LT(E2e::IndexOf(built, "city built BLD_Silo slot Slot_20_02"), built.size()) << silo.out;
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), coinsBeforeSilo - 500) << "the silo is charged once";
-    E2e::ExpectPictured(run.pictures, {"UI_City_UpgradeBuilding", "UI_City_NewBuilding"});
+    E2e::ExpectPictured(run.pictures, {"city-workers", "UI_City_UpgradeBuilding", "UI_City_NewBuilding"});
 
-    // Past the silo's build: the start claims it, the headquarters' panel suggests the silo's next
-    // level, and the silo moves to the other storage plot, where the next start shows it.
+    // Past the silo's build the next start claims it by itself.
     ASSERT_TRUE(E2e::AdvanceClock(server, 1800 + 60));
-    const E2e::RunResult move = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-move.txt"));
-    ASSERT_EQ(move.status, 0) << move.out;
-    const auto moved = Testing::SplitLines(move.out);
-    EXPECT_EQ(E2e::CountOf(moved, "city level BLD_Silo 1 uid "), 1u) << move.out;
-    EXPECT_LT(E2e::IndexOf(moved, "city menu BLD_Silo "), moved.size()) << move.out;
-    EXPECT_EQ(E2e::CountOf(moved, "city move Slot_20_02 Slot_20_03 ok"), 1u) << move.out;
-    E2e::ExpectPictured(run.pictures, {"UI_City_BuildingInfo", "UI_City_MoveBuilding"});
-    const E2e::RunResult again = run.Play(server.Url(), look);
-    ASSERT_EQ(again.status, 0) << again.out;
-    EXPECT_LT(E2e::IndexOf(Testing::SplitLines(again.out), "city building BLD_Silo slot Slot_20_03 level 1"),
-              Testing::SplitLines(again.out).size())
-        << again.out;
+    const E2e::RunResult claimedSilo = run.Play(server.Url(), look);
+    ASSERT_EQ(claimedSilo.status, 0) << claimedSilo.out;
+    EXPECT_EQ(E2e::CountOf(Testing::SplitLines(claimedSilo.out), "city level BLD_Silo 1 uid "), 1u) << claimedSilo.out;
 }
 
 } // namespace

@@ -217,7 +217,10 @@ void UpgradeBuildingPanel::OnLostFocus() {
 }
 
 void UpgradeBuildingPanel::Update() {
-    if (closeOnFocus && hasFocus) {
+    // The focus moves to a screen pushed over the panel only after the push: a Go that opened
+    // another panel (a new building's) must not close that one, so the panel closes while on top.
+    const bool onTop = !UIManager::HasInstance() || UIManager::Instance()->TopScreen() == this;
+    if (closeOnFocus && hasFocus && onTop) {
         closeOnFocus = false;
         Close();
     }
