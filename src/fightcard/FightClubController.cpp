@@ -39,7 +39,6 @@
 #include "session/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
-#include "session/tiles/ItemTileScript.h"
 #include "teams/CharacterLoadoutItem.h"
 #include "teams/healing/HealingManager.h"
 #include "engine/util/Format.h"
@@ -106,7 +105,8 @@ void Message(const char* title, const std::string& body) {
 }
 
 // Everything sits between the top menu's bar (above y 720) and the bottom one (below y -800),
-// which stay over this screen.
+// which stay over this screen; the title strip (y 600 to 720) brings its own back button, so
+// help and rewards sit at the bottom.
 Engine::GameObject* BuildFightClub() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot(FightClubController::PREFAB_NAME, 10);
@@ -171,19 +171,19 @@ Engine::GameObject* BuildFightClub() {
     screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -745}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
     screen->continueButton.Reset(
         KeyButton("ContinueButton", at, {250, -745}, {420, 110}, "!!FC_CONTINUE", screen, "OnClickContinue"));
-    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-250, -602}, {500, 40});
+    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-150, -602}, {340, 40});
     screen->simEventProgressGroup.Reset(simProgress);
-    screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {500, 40}, 24));
-    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {250, -602}, {400, 40});
+    screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {340, 40}, 22));
+    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {200, -602}, {300, 40});
     screen->simsAvailableGroup.Reset(sims);
-    screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {400, 40}, 24));
+    screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {300, 40}, 22));
     screen->simEventButton.Reset(
-        KeyButton("SimEventButton", at, {0, -602}, {360, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
+        KeyButton("SimEventButton", at, {0, -602}, {300, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
     for (int k = 0; k < 6; ++k) {
         screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 468}, {40, 40}, 22));
     }
-    KeyButton("HelpButton", at, {-250, 660}, {120, 100}, "?", screen, "OnClickHelp");
-    KeyButton("RewardsButton", at, {410, 660}, {220, 100}, "!!FC_REWARDS", screen, "OnClickViewRewards");
+    KeyButton("HelpButton", at, {-470, -602}, {100, 44}, "?", screen, "OnClickHelp");
+    KeyButton("RewardsButton", at, {440, -602}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 660}, {180, 100}, "!!BACK", screen, "Back");
     // The feud's own objects, shown only over a feud.
     Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
@@ -204,7 +204,7 @@ Engine::GameObject* BuildFightClub() {
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
     screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -745}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
-    KeyButton("FeudHelpButton", f, {-110, 660}, {100, 90}, "?", screen, "OnClickHelpFeud");
+    KeyButton("FeudHelpButton", f, {-470, -645}, {100, 44}, "?", screen, "OnClickHelpFeud");
     feud->SetActive(false);
     return root;
 }
@@ -1094,18 +1094,14 @@ void FightClubController::RefreshReward() {
         return;
     }
     rewardTier_ = mCurrentTier;
+    // The reward as its amount and name; the item tiles are the rewards popup's, whose size
+    // would cover this screen's buttons.
     const auto show = [](const Engine::Ref<Engine::Transform>& parent, const Engine::Ref<Engine::TextLabel>& text,
                          const std::shared_ptr<RewardEntry>& reward) {
         UIUtils::DestroyChildren(parent);
         UIUtils::SetText(text, reward ? std::to_string(reward->Amount) + " " +
                                             reward->DisplayName().value_or(reward->GetItemID())
                                       : std::string());
-        if (!reward || !parent || !Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
-            return;
-        }
-        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(parent.Get())) {
-            tile->Populate(reward, ItemNumberOrientation::Below);
-        }
     };
     const auto& tiers = currentFightCard->Tiers;
     show(currentRewardParent, val_CurrentReward, TierReward(tiers, mCurrentTier));

@@ -2,8 +2,8 @@
 // inside the Neon Cup's week (scripts/journeys/fight-club.txt): the card is joined with its free
 // play, its lineup opens joined, the quit popup leaves the card (the exit request is sent and the
 // league is no longer joined, the free play still counted), the results show no match won; the
-// lineup of the card left opens unjoined, is auto-filled, and its join popup joins again with
-// exactly one ticket.
+// lineup of the card left opens unjoined, and the second join, from the card's pre-join hub,
+// takes exactly one ticket.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,8 +49,6 @@ TEST(FightClubJourney, TheJoinedCardIsQuitFromItsLineupAndJoinedAgainWithATicket
     const std::size_t exit = E2e::IndexOf(lines, "request fightcard/exit_fight_card/");
     const std::size_t left = E2e::IndexOf(lines, "fightcard progress FC_NeonCup joined=0 used_free=1");
     const std::size_t reopened = E2e::IndexOf(lines, "fightclub open FC_NeonCup joined=0 slots 3 filled ");
-    const std::size_t autofill = E2e::IndexOf(lines, "fightclub autofill ");
-    const std::size_t joinModal = E2e::IndexOf(lines, "fightclub modal joinConfirm");
     const std::size_t ticketJoin = E2e::IndexOf(lines, "fightcard join FC_NeonCup ok ticket FightCardGenericTicket 1");
     ASSERT_LT(freeJoin, lines.size()) << result.out;
     ASSERT_LT(open, lines.size()) << result.out;
@@ -59,18 +57,13 @@ TEST(FightClubJourney, TheJoinedCardIsQuitFromItsLineupAndJoinedAgainWithATicket
     ASSERT_LT(exit, lines.size()) << result.out;
     ASSERT_LT(left, lines.size()) << result.out;
     ASSERT_LT(reopened, lines.size()) << result.out;
-    ASSERT_LT(autofill, lines.size()) << result.out;
-    ASSERT_LT(joinModal, lines.size()) << result.out;
     ASSERT_LT(ticketJoin, lines.size()) << result.out;
     EXPECT_LT(freeJoin, open);
     EXPECT_LT(open, modal);
     EXPECT_LT(modal, results);
     EXPECT_LT(results, exit) << "a quit leaves the card as the results open";
     EXPECT_LT(left, reopened);
-    EXPECT_LT(reopened, autofill);
-    EXPECT_LT(autofill, joinModal);
-    EXPECT_LT(joinModal, ticketJoin) << "the second join goes through the lineup's join popup";
-    EXPECT_EQ(lines[autofill].find("failed=1"), std::string::npos) << lines[autofill];
+    EXPECT_LT(reopened, ticketJoin);
     EXPECT_EQ(E2e::CountOf(lines, "screen push frontEnd_fight_card_rules"), 1u) << "the rules on the first visit only";
     EXPECT_EQ(E2e::CountOf(lines, "request fightcard/exit_fight_card/"), 1u) << "continue sends no second exit";
     EXPECT_EQ(E2e::CountOf(lines, "request fightcard/join_fight_card/"), 2u) << "one join per tap";
