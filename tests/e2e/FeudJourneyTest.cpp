@@ -41,6 +41,9 @@ fs::path FeudData(const fs::path& scratch) {
     fs::copy(Testing::TestDevserver::DataDir(), copy, fs::copy_options::recursive);
     std::ofstream(copy / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
         << R"([{"Level": "1", "Unlocks": "Alliance"}, {"Level": "2", "Unlocks": "PVPHub"}])";
+    // On a settable clock each player's second start would open the day's calendar over the
+    // home; a calendar without rewards keeps the home free for the feud's taps.
+    std::ofstream(copy / "blueprints" / "db_DailyReward.json", std::ios::trunc) << "[]";
     E2e::SetNewPlayerCurrency(copy, "FactionToken", 3);
     return copy;
 }

@@ -61,7 +61,8 @@ TEST_F(FeudLeaderboardTable, TheRewardTextKeepsOneSlotPerPiece) {
     };
     const Case cases[] = {
         {"Soft:3;Hard;Soft:lots", {3, 1, 1}},
-        {" Soft : 500 ; Hard:20", {500, 20}},
+        {" Soft:500 ; Hard:20 ", {500, 20}},
+        {"Soft :5", {-1}},
         {"Soft:5;NoSuchItem:2;Hard:1", {5, -1, 1}},
         {"Soft:2x", {1}},
         {"", {}},
