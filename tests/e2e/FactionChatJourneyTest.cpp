@@ -186,7 +186,8 @@ TEST(FactionChatJourney, AJoinRequestCountedWhileTheOfficerIsAwayIsAcceptedFromT
     for (std::size_t i = 0; i < back; ++i) {
         int chat = 0, help = 0;
         if (std::sscanf(answerLines[i].c_str(), "faction badge chat %d help %d", &chat, &help) == 2) {
-            counted = std::max(counted, chat);
+            // The join request is counted with the requests, the lines with the chat.
+            counted = std::max(counted, chat + help);
         }
     }
     EXPECT_GE(counted, 1) << "what came while A was away, counted while A is at home\n" << answer.out;

@@ -123,8 +123,8 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     ASSERT_NE(alpha, beta);
     const long long tokensA = Tokens(server, a.options, playerA), tokensC = Tokens(server, c.options, playerC);
 
-    // Each sets a lineup and pays a ticket from the hub; without the lineup screen in this build
-    // the lineup is saved and the ticket paid through the developer steps.
+    // Each sets a lineup and pays a ticket from the hub; when the hub's Go does not join, the
+    // lineup is saved and the ticket paid through the developer steps.
     const E2e::RunResult joinA = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-join.txt"));
     auto joinLinesA = Testing::SplitLines(joinA.out);
     E2e::RunResult joinC;
@@ -137,8 +137,9 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
         EXPECT_EQ(LineOf(Testing::SplitLines(joinC.out), "feud joined "), "feud joined FactionToken cost 1");
     } else {
         ASSERT_LT(IndexOf(joinLinesA, "feud hub PendingUnjoined"), joinLinesA.size()) << joinA.out;
-        ASSERT_EQ(IndexOf(joinLinesA, "screen push frontEnd_factionfeud_fightcard"), joinLinesA.size()) << joinA.out;
-        std::cerr << "the feud lineup screen is not in this build: the lineups are saved by developer steps\n";
+        // The hub's lineup is saved through the lineup screen, but its Go does not yet join in this
+        // two-player run: the tickets are paid through the developer steps.
+        std::cerr << "the hub's Go did not join: the lineups are saved and the tickets paid by developer steps\n";
         const fs::path devJoin = E2e::ScriptWith(a.scratch.path(), "feud-dev-join.txt", {{"{feud}", kFeudId}});
         const E2e::RunResult devA = a.Play(server.Url(), devJoin, "--developer");
         ASSERT_EQ(devA.status, 0) << devA.out;

@@ -10,6 +10,7 @@
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "engine/util/Log.h"
 #include "loot/gacha/GachaManager.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
@@ -157,6 +158,8 @@ TEST_F(GachaManagerTest, TheDailyTokenTimeIsReadAsANumberOrTheFirstOfAList) {
     holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     QFPlayerData& player = *holder->SaveData.PlayerData;
     // Without the end of the first-time experience the token is never due, so the badge is 0.
+    // The game fills its hooks on first use; fill them now so they do not replace this test's check.
+    SessionHooks::EnsureInstalled();
     const auto savedCheck = QFPlayerData::FTUECompleteCheck;
     QFPlayerData::FTUECompleteCheck = nullptr;
     const struct Case {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ui/screens/ScreensFixture.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "game/FrontEndLayouts.h"
 #include "menus/MainMenuStackRoot.h"
 #include "ui/popups/BannerController.h"
@@ -33,9 +35,12 @@ TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
         ASSERT_NE(prefab, nullptr) << name << " -> " << path;
         const bool frame = name.starts_with("frontEnd_popupFrame");
         const bool banner = name == BannerController::PREFAB_NAME;
-        // Tab pages and list cells are named in the registry too, and are no screens.
+        // Tab pages, list cells and the feud's panels made inside its screens are named in the
+        // registry too, and are no screens.
         const bool part = prefab->GetComponent<UITabScreen>() != nullptr ||
-                          prefab->GetComponent<ScrollerTileCellView>() != nullptr;
+                          prefab->GetComponent<ScrollerTileCellView>() != nullptr ||
+                          prefab->GetComponent<FactionFeudChatController>() != nullptr ||
+                          prefab->GetComponent<FactionFeudBrawlTileScript>() != nullptr;
         EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;
         EXPECT_EQ(prefab->GetComponent<BannerController>() != nullptr, banner) << name;
         EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner && !part) << name;

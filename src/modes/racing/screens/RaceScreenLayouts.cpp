@@ -190,14 +190,15 @@ Engine::GameObject* BuildWeaponTile() {
     classIcon->raycastTarget = false;
     classIcon->SetEnabled(false); // until the part's class gives it its icon
     tile->img_Class.Reset(classIcon);
-    const auto mark = [&](const char* name, Engine::Vector2 at, const char* text) {
-        Engine::GameObject* go = Box(name, root->transform(), at, {120, 36});
+    const auto mark = [&](const char* name, Engine::Vector2 at, const char* text, Engine::Vector2 size = {120, 36}) {
+        Engine::GameObject* go = Box(name, root->transform(), at, size);
         Label(go, text, 26);
         go->SetActive(false);
         return go;
     };
-    tile->newLabel.Reset(mark("New", {0, 60}, "NEW"));
-    tile->equippedMark.Reset(mark("Equipped", {0, 60}, "E"));
+    // A new part may be the equipped one: the two marks sit side by side.
+    tile->newLabel.Reset(mark("New", {-25, 60}, "NEW", {80, 36}));
+    tile->equippedMark.Reset(mark("Equipped", {45, 60}, "E", {40, 36}));
     tile->selectedMark.Reset(mark("Selected", {0, 60}, "*"));
     tile->favoriteMark.Reset(mark("Favorite", {-55, 60}, "+"));
     tile->arrowUp.Reset(mark("Up", {60, 0}, "^"));
