@@ -123,8 +123,7 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     ASSERT_NE(alpha, beta);
     const long long tokensA = Tokens(server, a.options, playerA), tokensC = Tokens(server, c.options, playerC);
 
-    // Each sets a lineup and pays a ticket from the hub; when the hub's Go does not join, the
-    // lineup is saved and the ticket paid through the developer steps.
+    // Each sets a lineup and pays a ticket from the hub.
     const E2e::RunResult joinA = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-join.txt"));
     auto joinLinesA = Testing::SplitLines(joinA.out);
     E2e::RunResult joinC;
@@ -137,9 +136,8 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
         EXPECT_EQ(LineOf(Testing::SplitLines(joinC.out), "feud joined "), "feud joined FactionToken cost 1");
     } else {
         ASSERT_LT(IndexOf(joinLinesA, "feud hub PendingUnjoined"), joinLinesA.size()) << joinA.out;
-        // The hub's lineup is saved through the lineup screen, but its Go does not yet join in this
-        // two-player run: the tickets are paid through the developer steps.
-        std::cerr << "the hub's Go did not join: the lineups are saved and the tickets paid by developer steps\n";
+        // The rest of the road still runs on lineups and tickets set through the developer steps.
+        ADD_FAILURE() << "the hub's Go did not join\n" << joinA.out;
         const fs::path devJoin = E2e::ScriptWith(a.scratch.path(), "feud-dev-join.txt", {{"{feud}", kFeudId}});
         const E2e::RunResult devA = a.Play(server.Url(), devJoin, "--developer");
         ASSERT_EQ(devA.status, 0) << devA.out;

@@ -924,7 +924,16 @@ std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
     const auto previous = previousId && o ? TeamById(c, o->id, *previousId) : std::nullopt;
     const auto previousRival = previous && o ? TeamById(c, o->id, TextOf(*previous, "opponent_id")) : std::nullopt;
     const bool matched = team && Matched(*team);
-    state["pending_team"] = team && !matched ? JValue(ClientTeam(*team)) : JValue(nullptr);
+    if (team && !matched) {
+        state["pending_team"] = ClientTeam(*team);
+    } else if (!team && o && !faction.empty()) {
+        // A faction nobody has joined for yet has an empty team to join, so its first member can.
+        JObject empty;
+        empty["team_data"] = JObject();
+        state["pending_team"] = std::move(empty);
+    } else {
+        state["pending_team"] = nullptr;
+    }
     state["current_team"] = matched ? JValue(ClientTeam(*team)) : JValue(JObject());
     const auto rival = matched ? TeamById(c, o->id, TextOf(*team, "opponent_id")) : std::nullopt;
     state["opponent_team"] = rival ? JValue(ClientTeam(*rival)) : JValue(JObject());
