@@ -1145,8 +1145,15 @@ protected:
         session = SessionManager::Instance()->session.get();
         std::optional<bool> logged;
         session->Auth().AuthUser(
-            *session, [&](const Engine::Json::Object* dict, int) { logged = dict != nullptr; }, "device-prematch", "",
-            "", "");
+            *session,
+            [&](const Engine::Json::Object* dict, int) {
+                logged = dict != nullptr;
+                // The devserver files what this player does under the id the login names.
+                if (auto player = dict ? Player::LoadFromDataDict(*dict) : nullptr) {
+                    session->PlayerID = player->playerId;
+                }
+            },
+            "device-prematch", "", "", "");
         ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return logged.has_value(); }));
         ASSERT_TRUE(*logged);
     }
@@ -1247,8 +1254,6 @@ TEST_F(PreMatchPvpServed, ARevengeSavesTheDefenceStartsTheMatchAndRacesWithoutCo
 // the player's faction; the widget reads the open requests back and, its one slot taken, shows the
 // racer as asked.
 TEST_F(PreMatchPvpServed, AHelpRequestFromTheHealthWidgetIsFiledForTheFaction) {
-    // The devserver does not yet file the faction this fixture's player founds.
-    GTEST_SKIP() << "the fixture's founding is refused by the devserver";
     TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
         {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
         {"Parameter": "HelpCount", "Value": 1}])");
