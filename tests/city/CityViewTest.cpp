@@ -16,11 +16,13 @@
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
+#include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
 #include "city/views/SlotView.h"
 #include "content/OrvResourceManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
+#include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
 #include "engine/platform/Bundle.h"
 #include "engine/ui/Graphic.h"
@@ -403,6 +405,58 @@ TEST_F(CityScene, BuildingsAndPlotsDrawTheirSpritesFromTheCityArt) {
     ASSERT_NE(plot, nullptr);
     ASSERT_TRUE(plot->sprite);
     EXPECT_EQ(plot->sprite->name, CityView::kSlotTypeFallbackSprite);
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+}
+
+// What a tap from the world camera's side reaches at a point of the plots' plane.
+std::string TapReaches(Engine::Vector3 at) {
+    Engine::RayHit hit;
+    if (!Engine::Physics::CastRay({at.x, at.y, -10}, {0, 0, 1}, Engine::Physics::kUnlimited,
+                                  Engine::Physics::kAllLayers, Engine::TriggerFilter::Ignore, hit)) {
+        return "nothing";
+    }
+    for (Engine::Transform* t = hit.collider->transform(); t; t = t->parent()) {
+        if (t->gameObject()->GetComponent<BuildingView>() || t->gameObject()->GetComponent<SlotView>() ||
+            t->gameObject()->GetComponent<CustomBuildingViewVRN>()) {
+            return t->gameObject()->name;
+        }
+    }
+    return hit.collider->gameObject()->name;
+}
+
+TEST_F(CityScene, TapsFollowTheShapeOfTheBuildingsAndTheShopsPictures) {
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    CityODBManager::Instance()->BuildingAtlas = SampleAtlas();
+    CityView* view = Scene();
+    BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
+    ASSERT_NE(hq, nullptr);
+    Engine::GameObject* hqBase = hq->BaseSpriteRenderer->gameObject();
+    EXPECT_EQ(hqBase->GetComponents<Engine::TriangleListCollider>().size(), 1u);
+    const Engine::Vector3 hqAt = hq->transform()->position();
+    EXPECT_EQ(TapReaches(hqAt), hq->gameObject()->name) << "the building stands in front of its plot";
+    // Construction shows another picture; the first picture's area stays the only one.
+    OrvCore::JobHouseEventArgs upgrading;
+    upgrading.NewState = eJobHouseState::JOBHOUSESTATE_UPGRADING;
+    hq->ToggleConstruction(upgrading);
+    Frames(1);
+    EXPECT_EQ(SpriteOf(hq), "BLD_Construction_HQ");
+    EXPECT_EQ(hqBase->GetComponents<Engine::TriangleListCollider>().size(), 1u);
+
+    auto* shop = CustomBuildingViewVRN::Instance();
+    ASSERT_NE(shop, nullptr);
+    Engine::GameObject* shopBase = shop->BaseSpriteRenderer->gameObject();
+    const Engine::Vector3 centre = shopBase->transform()->position();
+    const Engine::Vector2 size = shop->BaseSpriteRenderer->size;
+    // The stall's roof leaves the top corners of its picture open; the full shop fills them more.
+    const Engine::Vector3 besideStallRoof = centre + Engine::Vector3{-size.x * 0.35f, size.y * 0.2f, 0};
+    shop->LoadSpriteFromODB("BLD_MerchShop_01");
+    Frames(1);
+    EXPECT_EQ(TapReaches(centre + Engine::Vector3{0, -size.y * 0.3f, 0}), "ShopBuilding");
+    EXPECT_NE(TapReaches(besideStallRoof), "ShopBuilding");
+    shop->LoadSpriteFromODB("BLD_MerchShop_03");
+    Frames(1);
+    EXPECT_EQ(shopBase->GetComponents<Engine::TriangleListCollider>().size(), 1u) << "the old area is replaced";
+    EXPECT_EQ(TapReaches(besideStallRoof), "ShopBuilding");
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
 }
 

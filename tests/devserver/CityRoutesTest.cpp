@@ -261,7 +261,7 @@ TEST_F(CityRoutes, InstantBuildsAndUpgradesFinishAtOnceForTheirCostAndFullSpeedU
     EXPECT_EQ(Element(build, 2).as_object().at("Level").as_int64(), 1);
     EXPECT_EQ(Element(build, 2).as_object().at("ActiveJobList").as_array().size(), 0u);
     EXPECT_EQ(Element(build, 3).as_object().at("duration").as_int64(), 0);
-    EXPECT_EQ(Engine::Json::Write(Element(build, 4)), R"([1,{"CurrencyLimit":{"SoftCurrency_Oil":300}},[]])");
+    EXPECT_EQ(Engine::Json::Write(Element(build, 4)), R"([1,{"WeaponLimit":10,"CurrencyLimit":{"SoftCurrency_Oil":300}},[]])");
 }
 
 // The oil rig's 30 s are within the free minute: built at once for its coins alone, and the plot it

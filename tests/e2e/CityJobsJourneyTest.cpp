@@ -5,7 +5,8 @@
 // further advance the collect journey (scripts/journeys/city-collect.txt) pays the oil made, which
 // the server stores exactly, and a later start claims and pays nothing more. The builders' tool tip
 // then leads to the storage the headquarters' next level needs: a silo is built on the suggested
-// storage plot and claimed on the clock (scripts/journeys/city-silo.txt).
+// storage plot and claimed on the clock (scripts/journeys/city-silo.txt), and moved from its ring to
+// the other storage plot (scripts/journeys/city-move.txt).
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -128,6 +129,8 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     const auto built = Testing::SplitLines(silo.out);
     EXPECT_LT(E2e::IndexOf(built, "city workers 0/1"), E2e::IndexOf(built, "city menu BLD_HQ ")) << silo.out;
     EXPECT_EQ(E2e::CountOf(built, "city request build_job_house ok"), 1u) << silo.out;
+    EXPECT_LT(E2e::IndexOf(built, "city suggested BLD_Silo slot Slot_20_02"), built.size())
+        << "the storage block suggests the silo, which holds more than the oil store\n" << silo.out;
     EXPECT_LT(E2e::IndexOf(built, "city built BLD_Silo slot Slot_20_02"), built.size()) << silo.out;
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), coinsBeforeSilo - 500) << "the silo is charged once";
     E2e::ExpectPictured(run.pictures, {"city-workers", "UI_City_UpgradeBuilding", "UI_City_NewBuilding"});
@@ -137,6 +140,19 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     const E2e::RunResult claimedSilo = run.Play(server.Url(), look);
     ASSERT_EQ(claimedSilo.status, 0) << claimedSilo.out;
     EXPECT_EQ(E2e::CountOf(Testing::SplitLines(claimedSilo.out), "city level BLD_Silo 1 uid "), 1u) << claimedSilo.out;
+
+    // The headquarters' next level still needs more oil storage: its panel now suggests the silo's
+    // next level, whose ring leads through the info panel to moving the silo to the other plot.
+    const E2e::RunResult move = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-move.txt"));
+    ASSERT_EQ(move.status, 0) << move.out;
+    const auto moved = Testing::SplitLines(move.out);
+    EXPECT_EQ(E2e::CountOf(moved, "city move Slot_20_02 Slot_20_03 ok"), 1u) << move.out;
+    E2e::ExpectPictured(run.pictures, {"city-menu-BLD_Silo", "UI_City_MoveBuilding"});
+    const E2e::RunResult again = run.Play(server.Url(), look);
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_LT(E2e::IndexOf(Testing::SplitLines(again.out), "city building BLD_Silo slot Slot_20_03 level 1"),
+              Testing::SplitLines(again.out).size())
+        << "the server keeps the silo on its new plot\n" << again.out;
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "city/jobs/JobHouseData.h"
 #include "engine/components/Animation.h"
 #include "engine/components/Animator.h"
+#include "engine/components/PhysicsQueries.h"
+#include "engine/components/Render.h"
+#include "engine/components/SpriteShape.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
@@ -215,7 +218,19 @@ void BuildingView::ToggleConstruction(const OrvCore::JobHouseEventArgs& args) {
 void BuildingView::LoadBaseSprite(const std::string& spriteName) {
     BaseSprite = spriteName;
     if (CityODBManager* art = CityODBManager::Instance(); art && BaseSpriteRenderer) {
-        art->LoadBuildingSprite(spriteName, BaseSpriteRenderer.Get(), "", nullptr);
+        Engine::Ref<BuildingView> self(this);
+        art->LoadBuildingSprite(spriteName, BaseSpriteRenderer.Get(), "", [self] {
+            if (self) {
+                self->OnSpriteLoaded();
+            }
+        });
+    }
+}
+
+void BuildingView::OnSpriteLoaded() {
+    // Taps follow the first picture's shape; later pictures (construction) keep that area.
+    if (BaseSpriteRenderer && !BaseSpriteRenderer->gameObject()->GetComponent<Engine::Collider>()) {
+        Engine::AddSpriteShapeCollider(*BaseSpriteRenderer);
     }
 }
 

@@ -59,6 +59,8 @@ public:
     void TriggerConstructionFinish();
     void TriggerConstructionFinishEffects();
     void ToggleConstruction(const OrvCore::JobHouseEventArgs& args);
+    // Gives the picture's object a touch area fitted to the sprite shown, when it has none.
+    void OnSpriteLoaded();
     void ToggleCraftVFX(bool enable);
     void StartBlink(bool isMoving);
     void StopBlink(bool isMoving);

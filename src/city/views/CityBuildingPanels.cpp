@@ -82,6 +82,8 @@ Engine::GameObject* BuildMove() {
     Engine::GameObject* root = ScreenRoot("CityMoveBuilding", 12);
     auto* panel = root->AddComponent<MoveBuildingPanel>();
     panel->NoTitleBarTrigger = true;
+    // The city stays shown under it: the city camera is kept while it is on top.
+    panel->OverlayPopup = true;
     Engine::GameObject* strip = Box("Strip", root->transform(), {0, -760}, {1080, 180});
     Paint(strip, Engine::Color(0.1f, 0.1f, 0.15f, 0.85f));
     KeyLabel(Box("Hint", strip->transform(), {-160, 0}, {700, 120}), "!!CITY_MOVE_HINT", 30);

@@ -15,6 +15,10 @@
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/PhysicsQueries.h"
+#include "engine/components/Render.h"
+#include "engine/components/SpriteShape.h"
+#include "engine/objects/GameObject.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -282,7 +286,18 @@ void CustomBuildingViewVRN::Refresh() {
 void CustomBuildingViewVRN::LoadSpriteFromODB(const std::string& name) {
     shownSprite = name;
     if (CityODBManager* art = CityODBManager::Instance(); art && BaseSpriteRenderer) {
-        art->LoadBuildingSprite(name, BaseSpriteRenderer.Get(), "", nullptr);
+        Engine::Ref<Engine::SpriteQuad> quad = BaseSpriteRenderer;
+        art->LoadBuildingSprite(name, BaseSpriteRenderer.Get(), "", [quad] {
+            if (!quad) {
+                return;
+            }
+            // Refit the touch area to the picture now shown.
+            Engine::GameObject* go = quad->gameObject();
+            while (auto* old = go->GetComponent<Engine::TriangleListCollider>()) {
+                Engine::Object::DestroyImmediate(old);
+            }
+            Engine::AddSpriteShapeCollider(*quad);
+        });
     }
 }
 

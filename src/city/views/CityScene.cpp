@@ -54,14 +54,15 @@ Engine::SpriteQuad* FlatSprite(const std::string& name, Engine::Transform* paren
 }
 
 Engine::GameObject* BuildBuildingTemplate(Engine::Transform* parent) {
+    // No box on the building: its picture's touch area, fitted once the sprite shows, is what a
+    // tap reaches, and it stands in front of the plot so the plot answers only beside it.
     Engine::GameObject* go = Template("Building", parent);
-    auto* collider = go->AddComponent<Engine::BoxCollider>();
-    collider->size = {2, 2, 1};
     Engine::GameObject* craft = Engine::GameObject::Create("CRAFTING", go->transform());
     craft->SetActive(false);
     auto* view = go->AddComponent<BuildingView>();
     view->craftVFX.Reset(craft);
     Engine::SpriteQuad* base = FlatSprite("Base", go->transform(), {2, 2});
+    base->transform()->SetLocalPosition({0, 0, -0.3f});
     base->SetSharedMaterial(std::make_shared<Engine::Material>(Engine::Shader::Find("Standard")));
     view->BaseSpriteRenderer.Reset(base);
     auto darken = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
@@ -319,8 +320,7 @@ void CityView::BuildScene() {
     // The shop building beside the plots: a tap collects the whole city's production.
     Engine::GameObject* shop = Engine::GameObject::Create("ShopBuilding", map->transform());
     shop->transform()->SetPosition({0, 3.0f - float(row + 1) * kRowStep, 0});
-    auto* shopCollider = shop->AddComponent<Engine::BoxCollider>();
-    shopCollider->size = {2.5f, 2.5f, 0.5f};
+    // The shop's touch area follows the picture it shows (its view refits it on every change).
     auto* shopView = shop->AddComponent<CustomBuildingViewVRN>();
     shopView->BaseSpriteRenderer.Reset(FlatSprite("Base", shop->transform(), {2.5f, 2.5f}));
     Engine::GameObject* marker = Engine::GameObject::Create("CollectMarker", shop->transform());

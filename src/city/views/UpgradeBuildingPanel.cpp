@@ -78,6 +78,8 @@ Engine::GameObject* BuildPanel() {
     auto* panel = root->AddComponent<UpgradeBuildingPanel>();
     panel->NoTitleBarTrigger = true;
     panel->showCloseButton = true;
+    // Drawn over the city, which stays shown: the move mode it leads to needs the plots in view.
+    panel->OverlayPopup = true;
     Engine::Transform* c = content->transform();
     panel->val_BuildingName.Reset(Label(Box("Name", c, {0, 580}, {880, 70}), "", 44));
     panel->val_CurrentLevel.Reset(Label(Box("CurrentLevel", c, {-200, 500}, {200, 60}), "", 40));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 #include "engine/components/AudioSource.h"
 #include "engine/objects/ComponentFactory.h"
@@ -75,6 +76,22 @@ float NumberOr(const Json::Object& o, std::string_view key, float fallback) {
     float out = 0;
     TemplateFields::Read(*v, out);
     return out;
+}
+
+// A picture's outline: a list of [x, y] points in pixels, when given.
+void ReadOutline(const Json::Object& o, Sprite& sprite) {
+    const Json::Value* v = o.if_contains("outline");
+    if (!v) {
+        return;
+    }
+    if (!v->is_array()) {
+        throw std::invalid_argument("\"outline\" is not a list of points");
+    }
+    for (const Json::Value& point : v->as_array()) {
+        Vector2 p;
+        TemplateFields::Read(point, p);
+        sprite.outline.push_back(p);
+    }
 }
 
 // A byte count: a whole number from 0 up, in the full 64-bit range.
@@ -528,6 +545,7 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
             a->sprite = Sprite::Create(assetName, {float(a->texture->width), float(a->texture->height)});
             a->sprite->texture = assetName;
             a->sprite->color = a->texture->color;
+            ReadOutline(o, *a->sprite);
             return a;
         }
         case AssetKind::AudioClip: {
@@ -569,6 +587,7 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
                     if (const Json::Value* v = so.if_contains("color")) {
                         TemplateFields::Read(*v, sprite->color);
                     }
+                    ReadOutline(so, *sprite);
                     a->sprites.push_back(std::move(sprite));
                 }
             }

@@ -31,6 +31,9 @@ public:
     // The colour the picture mostly shows: screen pictures fill an image with it (times the
     // image's colour), as they have no pixels. White when not known.
     Color color = Color::white();
+    // The outline of what the picture shows, in pixels from its bottom-left corner, in order
+    // (either winding). Empty: the whole rect. Touch areas fitted to the picture follow it.
+    std::vector<Vector2> outline;
 };
 
 // One vertex of a graphic's mesh, with the spare channels effects write into.
