@@ -15,8 +15,14 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
 #include "ui/tweens/UITweenController.h"
+#include "engine/objects/Methods.h"
 
 namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<PostMatchDefeatCharacterTileScript>("OnClick", &PostMatchDefeatCharacterTileScript::OnClick);
+    return true;
+}();
+
 std::string CurveOf(const CharacterItem& character) {
     return character.Form ? character.Form->CostCurve : std::string();
 }
@@ -84,6 +90,57 @@ void PostMatchDefeatCharacterTileScript::Populate(std::shared_ptr<CharacterItem>
     isAnimating_ = false;
 }
 
+void PostMatchDefeatCharacterTileScript::PopulateEmpty() {
+    gameObject()->SetActive(false);
+}
+
+void PostMatchDefeatCharacterTileScript::UpdateXPProgress(const std::shared_ptr<CharacterItem>& character, int xp) {
+    if (character) {
+        SetProgresses(*character, xp + oldXP);
+    }
+}
+
+void PostMatchDefeatCharacterTileScript::StartPresentation(std::shared_ptr<CharacterItem> character, int end) {
+    StopRoutine(presentation_);
+    isAnimating_ = true;
+    presentation_ = StartRoutine(PresentationRoutine(std::move(character), end));
+}
+
+Engine::Routine PostMatchDefeatCharacterTileScript::PresentationRoutine(std::shared_ptr<CharacterItem> character,
+                                                                        int end) {
+    co_await Engine::WaitForSeconds{kPresentationDelaySeconds};
+    if (!character) {
+        isAnimating_ = false;
+        co_return;
+    }
+    const int from = oldXP;
+    float elapsed = 0;
+    while (elapsed < kBarSeconds) {
+        SetProgresses(*character, int(std::ceil(float(from) + (float(end) - float(from)) * (elapsed / kBarSeconds))));
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+    }
+    SetProgresses(*character, end);
+    if (isLevelingUp) {
+        isLevelingUp = false;
+        if (RevealLevelupReadyTween) {
+            RevealLevelupReadyTween->Play();
+            while (RevealLevelupReadyTween && RevealLevelupReadyTween->AnyTweenPlaying()) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        ++levelUpsShown;
+    }
+    isAnimating_ = false;
+}
+
+void PostMatchDefeatCharacterTileScript::OnClick() {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig,
+                                              OrvCore::OrvLocalization::Get(toolTipString));
+    }
+}
+
 void PostMatchDefeatCharacterTileScript::AnimateExpBar() {
     if (barRoutine_) {
         StopRoutine(barRoutine_);
@@ -135,6 +192,13 @@ void PostMatchDefeatCharacterTileScript::SetProgresses(const CharacterItem& char
         text = OrvCore::ScenicUtils::FormatTruncateLargeNum(xp - from) + " / " +
                OrvCore::ScenicUtils::FormatTruncateLargeNum(span);
     }
+    if (lastKnownLevel == 0) {
+        lastKnownLevel = level;
+    }
+    if (lastKnownLevel < level) {
+        isLevelingUp = true;
+    }
+    lastKnownLevel = level;
     if (val_ProgressHeader) {
         val_ProgressHeader->SetText(Header(level));
     }

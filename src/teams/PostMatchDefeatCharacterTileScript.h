@@ -7,6 +7,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
@@ -26,19 +27,35 @@ public:
     // The bar's fill, scaled along x with the bar's value.
     Engine::Ref<Engine::GameObject> val_Slider;
     Engine::Ref<Engine::GameObject> portraitHighlight;
+    // The tile's tool tip: where winning races gets the racer.
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<Engine::GameObject> toolTipRoot;
+    std::string toolTipString = "!!WIN_RACES_TOOLTIP";
     std::shared_ptr<CharacterItem> characterItem;
     int oldLevel = 0, oldXP = 0, newLevel = 0, newXP = 0;
     // The bar's value, 0 to 1.
     float sliderValue = 0;
     // Level-ups the bar has shown.
     int levelUpsShown = 0;
+    // The level SetProgresses showed last (0 before the first), and whether it has risen since.
+    int lastKnownLevel = 0;
+    bool isLevelingUp = false;
+    static constexpr float kPresentationDelaySeconds = 3.0f;
 
     bool isAnimating() const { return isAnimating_; }
     void Populate(std::shared_ptr<CharacterItem> character, int oldLevel, int newLevel, int oldXp, int newXp);
     // The character as it stands: "<Lv>. <level>"; nothing without a character. The level and XP
     // given are not kept.
     void Populate(std::shared_ptr<CharacterItem> character, int newLevel, int newXp);
+    void PopulateEmpty();
     void AnimateExpBar();
+    // The bar at xp more than the XP the tile was filled with.
+    void UpdateXPProgress(const std::shared_ptr<CharacterItem>& character, int xp);
+    // After a pause, the bar counts from the tile's XP up to end, then plays the level-up
+    // highlight when a level was passed.
+    void StartPresentation(std::shared_ptr<CharacterItem> character, int end);
+    void StartXpPresentation(int) {}
+    void OnClick();
     // The level, text and bar for a total XP; a racer at the top of its curve shows "!!MAX" and a
     // full bar.
     void SetProgresses(const CharacterItem& character, int xp);
@@ -52,6 +69,7 @@ public:
 private:
     void SetBar(float value);
     Engine::Routine ExpBarRoutine();
+    Engine::Routine PresentationRoutine(std::shared_ptr<CharacterItem> character, int end);
     bool isAnimating_ = false;
-    Engine::RoutineHandle barRoutine_;
+    Engine::RoutineHandle barRoutine_, presentation_;
 };

@@ -1,9 +1,10 @@
 // The post-match screens on their own: the victory sequence's length by what it has to show and
 // when the result comes, the reward grid's order (first-time rewards first), the defeat screen's
-// tiles, a refused result ending on the buttons with the input free, and no two visible labels
-// overlapping on either screen.
+// tiles, a refused result ending on the buttons with the input free, the buttons' badges, the
+// tool tips, and no two visible labels overlapping on either screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,12 +13,15 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
+#include "core/StackCountManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
+#include "game/FrontEndLayouts.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "engine/components/ParticleEffect.h"
 #include "menus/rankup/PlayerRankupController.h"
@@ -31,6 +35,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/pvp/QFOpponentData.h"
+#include "store/CurrencyPrompts.h"
 #include "support/ModelMatch.h"
 #include "teams/MatchMessages.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
@@ -39,9 +44,13 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Unicode.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -387,6 +396,114 @@ TEST_F(PostMatchScreens, TheDefeatTipFillsOnlyWhatItIsGiven) {
     EXPECT_EQ(tip->Val_Prompt2->text(), "before");
     EXPECT_EQ(tip->Val_FightCount->text(), "before");
     EXPECT_EQ(reward->transform()->parent(), tip->RewardTarget->transform());
+}
+
+// The "to base" button counts what waits in the front end, the continue button the PVP news;
+// a closed screen hears no more counts.
+TEST_F(PostMatchScreens, TheButtonsBadgesCountWhatWaitsWhereTheyLead) {
+    FrontEndLayouts::RegisterTemplates();
+    StackCountManager::Instance().Reset();
+    PostMatchUtils::EndMatchResultReceived(nullptr);
+    auto* screen = Push<PostMatchVictoryController>();
+    SecondsToButtons(screen, 0);
+    using T = StackCountType;
+    const struct {
+        T type;
+        int count;
+        const char *toBase, *next;
+    } cases[] = {
+        {T::Stack_Roster, 2, "2", ""},
+        {T::Stack_MailMessages, 1, "3", ""},
+        {T::Stack_PVP, 4, "3", "4"},
+        {T::Stack_Inventory, 5, "3", "4"},     // neither button leads there
+        {T::Stack_JobHouseBuild, -1, "4", "4"}, // attention without a number counts one
+        {T::Stack_Roster, 0, "2", "4"},
+        {T::Stack_PVP, 0, "2", ""},
+    };
+    for (const auto& c : cases) {
+        StackCountManager::Instance().Set(c.type, c.count);
+        world.StepSeconds(1.0f);
+        EXPECT_EQ(screen->ToBaseButtonStackSpawner->shownText(), c.toBase) << int(c.type) << " " << c.count;
+        EXPECT_EQ(screen->ContinueButtonStackSpawner->shownText(), c.next) << int(c.type) << " " << c.count;
+    }
+    EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())).empty())
+        << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())));
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    StackCountManager::Instance().Set(T::Stack_Roster, 3);
+    StackCountManager::Instance().Set(T::Stack_PVP, 1);
+    StackCountManager::Instance().Reset();
+}
+
+// The gem total, the rank XP and a racer's tile each explain themselves in a tool tip.
+TEST_F(PostMatchScreens, TheGemTotalTheRankXPAndARacersTileShowTheirToolTips) {
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    Res().SetCurrencyToInventoryLocal("HardCurrency", 12345, nullptr);
+    PostMatchUtils::EndMatchResultReceived(nullptr);
+    auto* screen = Push<PostMatchVictoryController>();
+    SecondsToButtons(screen, 0);
+    screen->OnClickTotalHC();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!TOTAL_HC") + " 12,345");
+    screen->OnClickXP();
+    EXPECT_EQ(tips->textOrigin, "<size=+4><b>" + Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!PM_SUMMARY_PLAYER_XP")) +
+                                    "</b></size>\r\n" + OrvCore::OrvLocalization::Get("!!PM_SUMMARY_TOOLTIP_XP"));
+    Engine::Object::DestroyImmediate(screen->gameObject());
+
+    Testing::ModelMatch match(1);
+    auto racer = CharacterItem::Create();
+    racer->ID = "A_1";
+    match.AddFighter(0, racer);
+    PostMatchUtils::ResetEndMatchResult();
+    auto* defeat = Push<PostMatchDefeatController>();
+    SecondsToButtons(defeat, 0);
+    ASSERT_EQ(defeat->charTiles.size(), 1u);
+    tips->textOrigin.clear();
+    defeat->charTiles[0]->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!WIN_RACES_TOOLTIP"));
+    Engine::Object::DestroyImmediate(tips->gameObject());
+}
+
+// A locked bag is paid with one tap when the gems are there; short, the tap only offers the gems
+// it lacks; a bag without a price is not for sale.
+TEST_F(PostMatchScreens, ALockedBagAsksOnlyWhenShortAndABagWithoutAPriceIsNotForSale) {
+    const auto keptOffer = CurrencyPrompts::ShowCashPackOffer;
+    std::vector<int> offers;
+    CurrencyPrompts::ShowCashPackOffer = [&](int shortfall, const std::string&, CurrencyPrompts::Callback) {
+        offers.push_back(shortfall);
+    };
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { lines.push_back(line); });
+    const struct {
+        const char* what;
+        int owned;
+        bool priced;
+        std::vector<int> offers;
+        bool pays;
+    } cases[] = {
+        {"enough gems", 20, true, {}, true},
+        {"one gem short", 19, true, {1}, false},
+        {"no price", 500, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        lines.clear();
+        offers.clear();
+        Res().SetCurrencyToInventoryLocal("HardCurrency", c.owned, nullptr);
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+        made->SetActive(true);
+        auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
+        bag->Populate(1, nullptr, c.priced ? MiscParams::LootOpenCost()[1] : nullptr, true, false);
+        bag->ShowLostLoot();
+        bag->ShowUnlockButtonIfLocked();
+        bag->OnClickUnlockButton();
+        world.Step(2);
+        EXPECT_EQ(offers, c.offers) << c.what;
+        // No server answers here: a purchase sent is refused at once and the bag stays locked.
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "postmatch bag 1 refused -1"), c.pays ? 1 : 0) << c.what;
+        EXPECT_TRUE(bag->isLocked) << c.what;
+        EXPECT_FALSE(bag->purchaseInFlight) << c.what;
+        Engine::Object::DestroyImmediate(made);
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    CurrencyPrompts::ShowCashPackOffer = keptOffer;
 }
 
 } // namespace

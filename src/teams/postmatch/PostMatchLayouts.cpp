@@ -20,6 +20,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ using namespace ScreenLayout;
     using Engine::Methods::Register;
     Register<PostMatchVictoryController>("OnClickExit", &PostMatchVictoryController::OnClickExit);
     Register<PostMatchVictoryController>("OnClickToBase", &PostMatchVictoryController::OnClickToBase);
+    Register<PostMatchVictoryController>("OnClickTotalHC", &PostMatchVictoryController::OnClickTotalHC);
+    Register<PostMatchVictoryController>("OnClickXP", &PostMatchVictoryController::OnClickXP);
     Register<PostMatchVictoryStarLootScript>("OnClickUnlockButton", &PostMatchVictoryStarLootScript::OnClickUnlockButton);
     Register<PostMatchVictoryStarLootScript>("OnClickDropRates", &PostMatchVictoryStarLootScript::OnClickDropRates);
     Register<PostMatchDefeatController>("OnTapExit", &PostMatchDefeatController::OnTapExit);
@@ -47,6 +50,13 @@ constexpr float kFade = 0.25f;
 Engine::GameObject* Hidden(Engine::GameObject* go) {
     go->SetActive(false);
     return go;
+}
+
+// A badge off the button's top right corner, clear of the button's text.
+StackBubbleSpawner* Badge(Engine::Button* button, Engine::Vector2 buttonSize) {
+    Engine::GameObject* badge =
+        Box("Badge", button->gameObject()->transform(), {buttonSize.x / 2 + 20, buttonSize.y / 2 + 20}, {40, 40});
+    return badge->AddComponent<StackBubbleSpawner>();
 }
 
 Engine::GameObject* BuildStar() {
@@ -134,7 +144,12 @@ Engine::GameObject* BuildVictory() {
     screen->guaranteedAttachPoint.Reset(Box("GuaranteedAttach", at, {0, 100}, {200, 260}));
     screen->val_Rank.Reset(BlankText("Rank", standard->transform(), {-330, -140}, {300, 56}, 34));
     screen->val_XPFill.Reset(BlankText("XPFill", standard->transform(), {0, -140}, {300, 56}, 34));
-    screen->val_XP.Reset(BlankText("XP", standard->transform(), {330, -140}, {300, 56}, 34));
+    // The XP gained and the gem total explain themselves when tapped.
+    Engine::GameObject* xpInfo = Box("XPInfo", standard->transform(), {330, -140}, {300, 56});
+    Paint(xpInfo, kPanel);
+    xpInfo->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickXP");
+    screen->val_XP.Reset(Label(Fill("XP", xpInfo->transform()), "", 34));
+    screen->toolTipRoot.Reset(xpInfo);
     screen->warscoreRewards_Root.Reset(Hidden(Box("WarScoreRewards", rewards->transform(), {0, 0}, {1040, 420})));
     Engine::GameObject* storage = Hidden(Box("StorageFull", at, {0, -440}, {1000, 60}));
     screen->storageFull_Root.Reset(storage);
@@ -142,14 +157,21 @@ Engine::GameObject* BuildVictory() {
     Engine::GameObject* counters = Hidden(Box("CurrencyCounters", at, {380, 920}, {300, 60}));
     screen->CurrencyCounterTopBar.Reset(counters);
     Engine::GameObject* hc = Hidden(Box("CurrencyHC", counters->transform(), {0, 0}, {300, 60}));
+    Paint(hc, kPanel);
+    hc->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickTotalHC");
     screen->CurrencyCounterHC.Reset(hc);
     screen->val_CurrencyHC.Reset(Label(hc, "", 30));
+    screen->TotalHCTipTarget.Reset(hc);
     Engine::GameObject* buttons = Box("Buttons", at, {0, -720}, {1000, 160});
     screen->buttons_Root.Reset(buttons);
-    KeyButton("ContinueButton", buttons->transform(), {240, 0}, {400, 130}, "!!BUTTON_CONTINUE", screen, "OnClickExit");
+    Engine::Button* next =
+        KeyButton("ContinueButton", buttons->transform(), {240, 0}, {400, 130}, "!!BUTTON_CONTINUE", screen, "OnClickExit");
+    screen->ContinueButtonStackSpawner.Reset(Badge(next, {400, 130}));
     Engine::GameObject* toBase = Box("ToBase", buttons->transform(), {-240, 0}, {400, 130});
     screen->toBaseButton_Root.Reset(toBase);
-    KeyButton("ToBaseButton", toBase->transform(), {0, 0}, {400, 130}, "!!TO_BASE", screen, "OnClickToBase");
+    Engine::Button* home =
+        KeyButton("ToBaseButton", toBase->transform(), {0, 0}, {400, 130}, "!!TO_BASE", screen, "OnClickToBase");
+    screen->ToBaseButtonStackSpawner.Reset(Badge(home, {400, 130}));
     Engine::GameObject* tweens = Box("Tweens", at, {0, 0}, {10, 10});
     screen->ShowBackgroundTween.Reset(Fade(background->gameObject(), tweens->transform(), "ShowBackground", true, kFade, false));
     screen->ShowVictoryTween.Reset(Fade(victory, tweens->transform(), "ShowVictory", true, kFade, false));
@@ -168,6 +190,7 @@ Engine::GameObject* BuildDefeatCharacter() {
     Engine::GameObject* root = Box("DefeatCharacter", nullptr, {0, 0}, {280, 200});
     Paint(root, kTile);
     auto* tile = root->AddComponent<PostMatchDefeatCharacterTileScript>();
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClick");
     tile->val_ProgressHeader.Reset(BlankText("Level", root->transform(), {0, 60}, {260, 50}, 32));
     tile->val_Progress.Reset(BlankText("Progress", root->transform(), {0, -10}, {260, 50}, 28));
     Engine::GameObject* bar = Box("XPBar", root->transform(), {0, -70}, {240, 20});

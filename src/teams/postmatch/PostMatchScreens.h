@@ -13,6 +13,8 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "core/StackCountManager.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -32,6 +34,7 @@ class PostMatchWarScoreRewardsScript;
 class QuestData;
 class RewardEntry;
 class ItemDataStrings;
+class StackBubbleSpawner;
 
 // The base of both screens.
 class PostMatchUIScreen : public UIScreen {
@@ -57,6 +60,8 @@ public:
     void ShowWinStar();
     void ShowLoseStar();
     void ShowRewardFlash();
+    // A star stays on its anchor whatever its tweens do.
+    void Update() override;
 };
 
 // One loot bag: open when its star was earned, else locked and for sale.
@@ -114,6 +119,14 @@ public:
     static constexpr const char* kRewardTemplatePath = "UI/Battle/PostMatch/RewardHolder";
     static constexpr const char* kStarTemplatePath = "UI/Battle/PostMatch/Star";
     static constexpr const char* kBackgroundPath = "UI/Backgrounds/BG_PostMatchVictory";
+    // The badge kinds counted on the "to base" button: what waits in the front end.
+    static constexpr int TO_BASE_FLAGS =
+        int(StackCountType::Stack_Roster) | int(StackCountType::Stack_Loot) | int(StackCountType::Stack_AllianceChat) |
+        int(StackCountType::Stack_Missions) | int(StackCountType::Stack_MailRewards) |
+        int(StackCountType::Stack_MailMessages) | int(StackCountType::Stack_AllianceHelp) |
+        int(StackCountType::Stack_JobHouseBuild);
+    // The badge kinds counted on the continue button.
+    static constexpr int CONTINUE_FLAGS = int(StackCountType::Stack_PVP);
 
     Engine::Ref<Engine::Image> ODLBackground;
     Engine::Ref<Engine::TextLabel> val_NodeTitle, val_NodeSubTitle;
@@ -124,6 +137,12 @@ public:
     Engine::Ref<Engine::TextLabel> val_XP, val_Rank, val_XPFill;
     Engine::Ref<Engine::GameObject> CurrencyCounterTopBar, CurrencyCounterHC;
     Engine::Ref<Engine::TextLabel> val_CurrencyHC;
+    // The premium-currency total's tool tip, and the rank XP's.
+    UIToolTipController::ConfigPtr TotalHCTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<Engine::GameObject> TotalSCTipTarget, TotalHCTipTarget;
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<Engine::GameObject> toolTipRoot;
+    Engine::Ref<StackBubbleSpawner> ToBaseButtonStackSpawner, ContinueButtonStackSpawner;
     Engine::Ref<Engine::GameObject> storageFull_Root;
     Engine::Ref<Engine::TextLabel> val_StorageFull;
     Engine::Ref<Engine::GameObject> toBaseButton_Root, buttons_Root, victory_Root, bags_Root, rewards_Root;
@@ -143,10 +162,15 @@ public:
     static void RegisterTemplate();
 
     void Setup() override {}
+    // The two buttons' badges follow the front end's counts while the screen lives.
+    void Start() override;
+    void OnDestroy() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
 
     void OnClickExit();
     void OnClickToBase();
+    void OnClickTotalHC();
+    void OnClickXP();
     void ShowBuiltInMainCurrencyCounters(bool showHC);
     void RefreshBuiltInMainCurrencyCounters() { ShowBuiltInMainCurrencyCounters(isShowingCurrencyCounterHC); }
 
@@ -167,6 +191,9 @@ private:
     void PopulateWarScoreRewards();
     void ShowButtons();
     bool TryShowLevelUpPopup();
+    void OnToBaseCount(int count);
+    void OnContinueCount(int count);
+    bool countingBadges_ = false;
     Engine::Routine VictorySequence();
     Engine::Routine XPBarRoutine();
     Engine::Routine RankUpRoutine();

@@ -16,8 +16,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
@@ -45,6 +47,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -112,6 +115,10 @@ void PostMatchVictoryStarScript::ShowLoseStar() {
 
 void PostMatchVictoryStarScript::ShowRewardFlash() {
     SetShown(flashArt, true);
+}
+
+void PostMatchVictoryStarScript::Update() {
+    transform()->SetLocalPosition(Engine::Vector3(0, 0, 0));
 }
 
 void PostMatchVictoryStarLootScript::Populate(int index, std::shared_ptr<RewardEntry> reward,
@@ -370,6 +377,36 @@ void PostMatchVictoryController::StartPostMatch() {
 
 PostMatchVictoryController* PostMatchVictoryController::Open() {
     return dynamic_cast<PostMatchVictoryController*>(PostMatchUtils::GetScreen());
+}
+
+void PostMatchVictoryController::Start() {
+    PostMatchUIScreen::Start();
+    countingBadges_ = true;
+    StackCountManager::Instance().SubscribeToChanged(TO_BASE_FLAGS, this, &PostMatchVictoryController::OnToBaseCount);
+    StackCountManager::Instance().SubscribeToChanged(CONTINUE_FLAGS, this, &PostMatchVictoryController::OnContinueCount);
+}
+
+void PostMatchVictoryController::OnDestroy() {
+    if (countingBadges_) {
+        countingBadges_ = false;
+        StackCountManager::Instance().UnsubscribeFromChanged(TO_BASE_FLAGS, this,
+                                                             &PostMatchVictoryController::OnToBaseCount);
+        StackCountManager::Instance().UnsubscribeFromChanged(CONTINUE_FLAGS, this,
+                                                             &PostMatchVictoryController::OnContinueCount);
+    }
+    PostMatchUIScreen::OnDestroy();
+}
+
+void PostMatchVictoryController::OnToBaseCount(int count) {
+    if (ToBaseButtonStackSpawner) {
+        ToBaseButtonStackSpawner->SetCount(count, false);
+    }
+}
+
+void PostMatchVictoryController::OnContinueCount(int count) {
+    if (ContinueButtonStackSpawner) {
+        ContinueButtonStackSpawner->SetCount(count, false);
+    }
 }
 
 Engine::Routine PostMatchVictoryController::PushRoutine(InfoPtr info) {
@@ -703,6 +740,25 @@ void PostMatchVictoryController::ShowBuiltInMainCurrencyCounters(bool showHC) {
     } else {
         SetShown(CurrencyCounterTopBar, false);
     }
+}
+
+void PostMatchVictoryController::OnClickTotalHC() {
+    if (!TotalHCTipTarget || !TotalHCTipConfig || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(TotalHCTipTarget.Get(), TotalHCTipConfig,
+                                          OrvCore::OrvLocalization::Get("!!TOTAL_HC") + " " +
+                                              Engine::ToString(Owned("HardCurrency"), "N0"));
+}
+
+void PostMatchVictoryController::OnClickXP() {
+    if (!UIToolTipController::HasInstance()) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(
+        toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig,
+        "<size=+4><b>" + Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!PM_SUMMARY_PLAYER_XP")) +
+            "</b></size>\r\n" + OrvCore::OrvLocalization::Get("!!PM_SUMMARY_TOOLTIP_XP"));
 }
 
 void PostMatchVictoryController::OnClickExit() {

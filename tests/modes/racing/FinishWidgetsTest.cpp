@@ -188,4 +188,36 @@ TEST_F(XPTile, TheBarCountsUpAndPausesAtEveryLevelItPasses) {
     EXPECT_FLOAT_EQ(tile->sliderValue, 1.0f / 3.0f);
 }
 
+// A presentation holds the tile for 3 s, counts from the tile's XP to its end in 0.5 s and marks a
+// level passed on the way; a later XP update reads from the tile's XP.
+TEST_F(XPTile, APresentationWaitsThenCountsToItsEndAndMarksALevelPassed) {
+    const struct {
+        int end;
+        int levelUps;
+        const char* progress;
+    } cases[] = {{80, 0, "80 / 100"}, {350, 1, "50 / 300"}, {50, 0, "50 / 100"}};
+    for (const auto& c : cases) {
+        auto* shown = Engine::GameObject::Create("Tile")->AddComponent<PostMatchDefeatCharacterTileScript>();
+        shown->val_Progress.Reset(ScreenLayout::Label(ScreenLayout::Box("Progress", shown->transform(), {0, 0}, {200, 40}), "", 20));
+        racer->Level = 1;
+        racer->Xp = 50;
+        shown->Populate(racer, 0, 0);
+        shown->StartPresentation(racer, c.end);
+        world.StepSeconds(2.9f);
+        EXPECT_TRUE(shown->isAnimating()) << c.end;
+        EXPECT_EQ(shown->val_Progress->text(), "") << "still waiting: " << c.end;
+        world.StepSeconds(0.8f);
+        EXPECT_FALSE(shown->isAnimating()) << c.end;
+        EXPECT_EQ(shown->val_Progress->text(), c.progress) << c.end;
+        EXPECT_EQ(shown->levelUpsShown, c.levelUps) << c.end;
+        EXPECT_FALSE(shown->isLevelingUp) << c.end;
+    }
+    tile->Populate(racer, 0, 0);
+    tile->val_Progress.Reset(ScreenLayout::Label(ScreenLayout::Box("Progress", tile->transform(), {0, 0}, {200, 40}), "", 20));
+    tile->UpdateXPProgress(racer, 250);
+    EXPECT_EQ(tile->val_Progress->text(), "0 / 300") << "50 before and 250 since: the start of level 3";
+    tile->UpdateXPProgress(nullptr, 999);
+    EXPECT_EQ(tile->val_Progress->text(), "0 / 300");
+}
+
 } // namespace
