@@ -7,6 +7,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicExtensions.h"
+#include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -17,12 +18,14 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionLayouts.h"
+#include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -58,6 +61,17 @@ bool FeudTimeAhead(const ChatEntryInfo& entry) {
     }
     const float now = float(OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc()));
     return float(when) > now;
+}
+
+// The feud chat's badge back to none, counted again from now.
+void ResetFeudChatBadge() {
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (holder && holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData->FactionFeudChatLastReceivedAt =
+            OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+        holder->SaveQF();
+    }
 }
 
 // A player under a chat ban sends nothing; the ban's own notice says why.
@@ -258,6 +272,11 @@ bool FactionFeudChatController::AddFactionMessageTile(const ChatChannel::Entry& 
         const std::string team = OwnTeamId();
         if (team.empty() ? !entry->TeamID.empty() : entry->TeamID != team) {
             return false;
+        }
+        // A line that arrives while the hub's chat is open is read as it arrives.
+        const auto* hub = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<FactionFeudController>() : nullptr;
+        if (hub && hub->chatPopupShown) {
+            ResetFeudChatBadge();
         }
     }
     auto record = std::make_shared<FactionMessageTileData>(entry);

@@ -10,6 +10,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -115,6 +116,14 @@ Engine::Routine FactionHomeController::PushRoutine(InfoPtr info) {
         }
     }
     Populate(faction);
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        FactionFeudManager& feud = FactionFeudManager::Instance();
+        if (feud.curState == FactionFeudManager::State::Upcoming) {
+            feud.StartFactionFeudPrepTutorial();
+        } else if (feud.curState == FactionFeudManager::State::Active) {
+            feud.StartFactionFeudOpenTutorial();
+        }
+    }
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -154,9 +163,7 @@ void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
     currentFaction = faction ? std::move(faction) : AllianceManager::Instance().PlayerAlliance;
     // The feud tray comes with the feud.
     UIUtils::SetShown(feudTray, false);
-    if (factionTile) {
-        factionTile->Populate(currentFaction);
-    }
+    PopulateFactionTile();
     if (messageOfTheDay) {
         messageOfTheDay->SetText(currentFaction->Headline);
     }
@@ -164,6 +171,12 @@ void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
         AllianceManager::Instance().GetPermissionData(AllianceManager::LocalPlayerId());
     if (messageOfTheDayButton) {
         messageOfTheDayButton->SetInteractable(role && role->EditFactionDetails);
+    }
+    AllianceManager& manager = AllianceManager::Instance();
+    if (!manager.LastPVEQuest) {
+        if (PlayerInfoScript* holder = Holder()) {
+            manager.LastPVEQuest = holder->SaveData.PVEProgressionData.FindLastQuest(0);
+        }
     }
     // While the home is on top the room's lines are read here.
     StackCountManager::Instance().Set(StackCountType::Stack_AllianceChat, 0);
@@ -177,6 +190,21 @@ void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
                          std::to_string(currentFaction->MemberCount));
 }
 
+void FactionHomeController::PopulateFactionTile() {
+    if (!factionTile) {
+        return;
+    }
+    // A tap on the tile opens the details.
+    auto data = std::make_shared<FactionTileData>(currentFaction);
+    Engine::Ref<FactionHomeController> self(this);
+    data->onClick.push_back([self](FactionTileData&) {
+        if (self) {
+            self->OpenFactionDetails();
+        }
+    });
+    factionTile->Populate(data, true);
+}
+
 void FactionHomeController::UpdateHelpStack() {
     if (helpStackBadge) {
         const std::size_t offered = FactionRequestHelpController::Offered().size();
@@ -188,7 +216,9 @@ void FactionHomeController::UpdateHelpStack() {
 void FactionHomeController::UpdateFactionInfo() {
     const auto& mine = AllianceManager::Instance().PlayerAlliance;
     if (factionTile && mine && mine->hasRealAllianceName() && IsPlayerFaction()) {
-        factionTile->Populate(mine);
+        // The manager may hold a fresh record: the tile follows it whole (name, level, power, members).
+        currentFaction = mine;
+        PopulateFactionTile();
     }
 }
 
@@ -201,9 +231,12 @@ bool FactionHomeController::CanChangeRole(const AllianceUserData* user, const Al
     return user && mydata && AllianceUserData::RoleToRank(mydata->Role) < AllianceUserData::RoleToRank(user->Role);
 }
 
-void FactionHomeController::OnClickDetails() {
+void FactionHomeController::OpenFactionDetails() {
     if (UIManager* screens = Screens()) {
-        screens->QueuePush(FactionDetailsController::PREFAB_NAME);
+        // The player's own faction, also when the home shows another one.
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(FactionDetailsController::kFactionKey, AllianceManager::Instance().PlayerAlliance);
+        screens->QueuePush(FactionDetailsController::PREFAB_NAME, info);
     }
 }
 
@@ -256,10 +289,14 @@ void FactionHomeController::OnClickEditMessageOfTheDay() {
         nullptr, OrvCore::PopupPriority::Normal, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"), std::nullopt, field);
 }
 
-void FactionHomeController::OnClickFeud() {
-    if (OrvCore::KQMultiplayer::HasInstance()) {
-        OrvCore::KQMultiplayer::Instance()->QueueUnifiedUpdate(int(FactionFeudManager::Flag::Routing_FeudHub));
+void FactionHomeController::onClickGoToFeud(const std::string& routing) {
+    if (OrvCore::KQMultiplayer* bus = Bus()) {
+        bus->QueueUnifiedUpdate(int(FactionFeudManager::ConvertRoutingStringToFlag(routing)));
     }
+}
+
+void FactionHomeController::OnClickFeud() {
+    onClickGoToFeud("");
 }
 
 void FactionHomeController::OnClickRequestHelp() {

@@ -43,9 +43,13 @@ public:
     void OnFocus() override;
     void OnDestroy() override;
     void Populate(std::shared_ptr<AllianceData> faction);
-    void OnClickDetails();
+    // The details of the player's own faction, also when another faction is shown.
+    void OpenFactionDetails();
     void OnClickEditMessageOfTheDay();
     void OnClickRequestHelp();
+    // The feud's state fetched, then the feud screen the routing word names ("" the hub,
+    // "leaderboard", "teamsetup", "selectopponent").
+    void onClickGoToFeud(const std::string& routing);
     // Opens the feud hub once the feud's state has been fetched.
     void OnClickFeud();
     void UpdateFactionInfo();
@@ -56,6 +60,7 @@ public:
 
 private:
     void UpdateHelpStack();
+    void PopulateFactionTile();
     // The chat panel on the faction's room, once the screen has shown.
     void BindChat();
     Engine::SubscriptionToken addedToken_ = 0, removedToken_ = 0, updatedToken_ = 0;

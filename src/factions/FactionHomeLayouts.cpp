@@ -25,7 +25,7 @@ using FactionLayouts::Action;
 
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
-    Register<FactionHomeController>("OnClickDetails", &FactionHomeController::OnClickDetails);
+    Register<FactionHomeController>("OpenFactionDetails", &FactionHomeController::OpenFactionDetails);
     Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
     Register<FactionHomeController>("OnClickFeud", &FactionHomeController::OnClickFeud);
@@ -153,8 +153,8 @@ Engine::GameObject* BuildHome() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* screen = root->AddComponent<FactionHomeController>();
     Engine::Transform* top = root->transform();
-    screen->factionTile.Reset(FactionLayouts::Tile("MyFaction", top, {0, 480}, false));
-    Action("Details", top, {300, 350}, {300, 80}, "Details", screen, "OnClickDetails");
+    screen->factionTile.Reset(FactionLayouts::Tile("MyFaction", top, {0, 480}, true));
+    Action("Details", top, {300, 350}, {300, 80}, "Details", screen, "OpenFactionDetails");
     Engine::GameObject* help = Action("AskForHelp", top, {-300, 350}, {360, 80}, "Ask for help", screen, "OnClickRequestHelp")
                                    ->gameObject();
     screen->helpStackBadge.Reset(BlankText("HelpBadge", help->transform(), {170, 40}, {60, 40}, 24));

@@ -11,12 +11,14 @@
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
+#include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionLayouts.h"
+#include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
@@ -29,6 +31,7 @@
 #include "factions/feud/WarGamesTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
@@ -483,6 +486,64 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     EXPECT_FALSE(hub->chatPopupShown);
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
     EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+}
+
+TEST_F(FeudHub, ATeamLineCountsOnTheBadgeOnlyWhileTheTeamChatIsClosed) {
+    FactionLayouts::RegisterHomeTemplates();
+    auto* chats = Engine::GameObject::Create("chats", root->transform())->AddComponent<ChatChannelManager>();
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.PlayerDataLoaded = true;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub && hub->ffChatController);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members[1] = Member("me", 100);
+    own.members[1]->isPlayer = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    ASSERT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
+    ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
+    FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
+    const std::int64_t at = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    player.FactionFeudChatLastReceivedAt = at;
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    const struct {
+        bool open;
+        const char* team;
+        int badge;
+    } cases[] = {
+        {false, "t1", 1},
+        {true, "t1", 0}, // read as it arrives
+        {false, "t1", 1},
+        {true, "t2", 1}, // another team's line is not shown, so not read
+    };
+    int second = 0;
+    for (const auto& c : cases) {
+        if (c.open != hub->chatPopupShown) {
+            hub->OnClickShowTeamChat();
+            Frames(1);
+        }
+        StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+        auto line = std::make_shared<ChatEntryInfo>();
+        line->Type = ChatEntryInfo::EType::FactionFeud_Chat;
+        line->UDID = "u1";
+        line->Message = "go";
+        line->TeamID = c.team;
+        line->TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC((at + ++second) * 1000);
+        team.AddChatEntry(line);
+        EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat), c.badge)
+            << "open " << c.open << " team " << c.team;
+    }
+    EXPECT_EQ(player.FactionFeudChatLastReceivedAt, at + second) << "the mark moved with what was read";
     StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
 }
 

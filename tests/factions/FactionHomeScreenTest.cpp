@@ -1,0 +1,123 @@
+// The faction home as a member sees it: which roles may edit the message of the day, another
+// faction shown while the details and the message stay the player's own, and the chat badge read
+// on arrival.
+#include "FactionScreensFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/RJUtilsClock.h"
+#include "core/StackCountManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "factions/AllianceData.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionLayouts.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+class FactionHomeScreen : public FactionTesting::FactionScreensFixture {
+protected:
+    void SetUp() override {
+        FactionScreensFixture::SetUp();
+        FactionLayouts::RegisterTemplates();
+        holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData->PlayerDataLoaded = true;
+        Manager().PlayerAlliance->Name = "Alpha Racers";
+        Manager().PlayerAlliance->Headline = "Race on Friday";
+        Manager().PlayerAlliance->MemberCount = 2;
+    }
+    FactionHomeController* Push(std::shared_ptr<UIScreen::ScreenInfo> info = nullptr) {
+        manager->QueuePush(FactionHomeController::PREFAB_NAME, std::move(info));
+        Settle();
+        return dynamic_cast<FactionHomeController*>(manager->TopScreen());
+    }
+    PlayerInfoScript* holder = nullptr;
+};
+
+TEST_F(FactionHomeScreen, OnlyARoleThatMayEditTheFactionOpensTheMessageOfTheDay) {
+    const struct {
+        const char* role; // "" for a member whose record has not come yet
+        bool editable;
+    } cases[] = {{"Leader", true}, {"Officer", true}, {"Enforcer", false}, {"Recruit", false}, {"", false}};
+    FactionHomeController* home = nullptr;
+    for (const auto& c : cases) {
+        Manager().RemoveAllianceUserData("me");
+        if (*c.role) {
+            Member("me", c.role);
+        }
+        if (!home) {
+            home = Push();
+            ASSERT_NE(home, nullptr);
+        } else {
+            home->OnFocus();
+        }
+        ASSERT_TRUE(home->messageOfTheDayButton);
+        EXPECT_EQ(home->messageOfTheDayButton->IsInteractable(), c.editable) << "role '" << c.role << "'";
+        EXPECT_EQ(home->messageOfTheDay->text(), "Race on Friday");
+    }
+}
+
+TEST_F(FactionHomeScreen, AnotherFactionShownLeavesTheDetailsAndTheMessageOfTheDayToTheOwn) {
+    Member("me", "Leader");
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    beta->Headline = "Beta's line";
+    beta->MemberCount = 5;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionHomeController::infoFactionID, beta);
+    FactionHomeController* home = Push(info);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(JourneyWith("faction home "), (std::vector<std::string>{"faction home Beta members 5"}));
+    EXPECT_EQ(home->messageOfTheDay->text(), "Beta's line");
+    EXPECT_EQ(home->factionTile->NameText->text(), "Beta");
+    EXPECT_FALSE(home->IsPlayerFaction());
+
+    home->OnClickEditMessageOfTheDay();
+    Frames(2);
+    ASSERT_TRUE(popups && popups->InputField);
+    EXPECT_EQ(popups->InputField->text(), "Race on Friday") << "the own faction's line is the one edited";
+    popups->OnClickNo();
+    Settle();
+
+    // The tile's tap and "Details" both open the own faction's details.
+    for (int tap = 0; tap < 2; ++tap) {
+        if (tap == 0) {
+            home->factionTile->OnClick();
+        } else {
+            home->OpenFactionDetails();
+        }
+        Settle();
+        auto* details = dynamic_cast<FactionDetailsController*>(manager->TopScreen());
+        ASSERT_NE(details, nullptr) << "tap " << tap;
+        EXPECT_EQ(details->Data->ID, "f1") << "tap " << tap;
+        manager->QueuePop();
+        Settle();
+        ASSERT_EQ(manager->TopScreen(), home);
+    }
+}
+
+TEST_F(FactionHomeScreen, ArrivingReadsTheChatSoItsBadgeStartsAgainFromNow) {
+    Member("me", "Recruit");
+    Manager().PlayerAlliance->MemberCount = 2;
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.AllianceChatLastReceivedAt = 1000;
+    StackCountManager::Instance().Set(StackCountType::Stack_AllianceChat, 4);
+    FactionHomeController* home = Push();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_AllianceChat), 0);
+    EXPECT_EQ(player.AllianceChatLastReceivedAt,
+              OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc()));
+    EXPECT_FALSE(home->feudTray->activeSelf()) << "no feud, no tray";
+    EXPECT_EQ(JourneyWith("faction home "), (std::vector<std::string>{"faction home Alpha Racers members 2"}));
+}
+
+} // namespace
