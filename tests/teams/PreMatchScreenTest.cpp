@@ -24,6 +24,8 @@
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
 #include "engine/testing/UiTesting.h"
+#include "menus/navigation/TopMenuController.h"
+#include "roster/CharacterSelectController.h"
 #include "engine/ui/Layout.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
@@ -311,6 +313,46 @@ TEST_F(PreMatchScreen, TwoQuickStartTapsMakeOneStartWithTheChosenConsumable) {
     EXPECT_EQ(holder->SaveData.PlayerData->SelectedConsumableIDs.front(), std::optional<std::string>("Cons_1"));
 }
 
+// The top bar shows the quest league's counters; coming back to the screen sets them again and
+// refreshes the open racer list with what changed meanwhile.
+TEST_F(PreMatchScreen, TheTopBarShowsTheLeaguesCountersAndAFocusRefreshesTheOpenList) {
+    using Bar = TopMenuController::Bar;
+    auto* top = Engine::GameObject::Create("TopBar", root->transform())->AddComponent<TopMenuController>();
+    OwnRow("R1", 5);
+    top->isShowing.fill(false);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    const auto shown = [&] {
+        std::vector<int> bars;
+        for (int bar = 0; bar < Bar::kBarCount; ++bar) {
+            if (top->isShowing[std::size_t(bar)]) {
+                bars.push_back(bar);
+            }
+        }
+        return bars;
+    };
+    const std::vector<int> mainLeague{Bar::SC, Bar::SCO};
+    EXPECT_EQ(shown(), mainLeague) << "a main league's soft currencies";
+
+    screen->SelectCharacterTile(0);
+    Settle();
+    OwnRow("R2", 7);
+    const auto listed = [&] {
+        std::vector<std::string> ids;
+        for (const auto& c : screen->selector->GetWrestlerList()) {
+            ids.push_back(c ? c->ID : "-");
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(listed(), std::vector<std::string>{"R1"}) << "R2 came while the list was open";
+    top->isShowing.fill(false);
+    screen->OnFocus();
+    Settle();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"R1", "R2"}));
+    EXPECT_EQ(shown(), mainLeague);
+}
+
 // A grid wider than the room its grandparent leaves (less the margin) is scaled down to fit; one
 // that fits, or whose parent reports no width, is drawn at full size.
 TEST_F(PreMatchScreen, AGridWiderThanItsRoomIsScaledDownToFit) {
@@ -446,7 +488,12 @@ TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots
     EXPECT_TRUE(holder->StateData.IsFightCard());
     ASSERT_EQ(screen->opponents.size(), 1u) << "the beaten bot does not race";
     EXPECT_EQ(screen->opponents[0]->ID, "R3");
-    EXPECT_EQ(screen->enemySummary.size(), 2u) << "the summary names the card's bots of every place";
+    Ids summary;
+    for (const auto& entry : screen->enemySummary) {
+        summary.push_back(entry.Id);
+    }
+    std::sort(summary.begin(), summary.end());
+    EXPECT_EQ(summary, (Ids{"R2", "R3"})) << "the summary names the card's bots of every place";
     EXPECT_EQ(JourneyWith("prematch open"), Ids{"prematch open mode=fc quest=FQ1 slots=1/3 opponents=1"});
     Ids offered;
     for (const auto& c : screen->GetSelectableCharacterList()) {

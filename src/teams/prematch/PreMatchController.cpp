@@ -26,6 +26,7 @@
 #include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardRace.h"
+#include "menus/navigation/TopMenuController.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
@@ -219,8 +220,21 @@ Engine::Routine PreMatchController::PopRoutine() {
     co_await UIScreen::PopRoutine();
 }
 
+void PreMatchController::SetTopBar() const {
+    if (!TopMenuController::HasInstance()) {
+        return;
+    }
+    TopMenuController* top = TopMenuController::Instance();
+    if (currentMode == MatchMode::PVP) {
+        top->SetCurrencyBars(false, false, true, true, true, false, false, false, false, "", true);
+    } else if (const LeagueData* league = currentQuest ? currentQuest->League() : nullptr) {
+        top->SetCurrencyBars(*league, false);
+    }
+}
+
 void PreMatchController::PostPush() {
     introComplete = true;
+    SetTopBar();
     UIScreen::PostPush();
     // A screen without an intro tween is past it at once.
     if (!(TweenAutomatically && IntroTween)) {
@@ -245,6 +259,17 @@ void PreMatchController::PostTween() {
 void PreMatchController::OnFocus() {
     ApplyBackground();
     RefreshPlayers();
+    // Back from a roster page or the part cache: the info bar, the racer list and the parts show
+    // what changed there.
+    if (!isConsumFlyoutOpen) {
+        PopulateCharacterInfo(currentPlayerCharacter);
+    }
+    if (layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0) {
+        OpenRosterFlyout();
+    }
+    if (isWeaponFlyoutOpen) {
+        RefreshWeaponFlyout();
+    }
     if (isConsumFlyoutOpen) {
         ConsumableSelectionManager::AutoEquipConsumables();
         UpdateEquippedConsumables();
@@ -252,6 +277,7 @@ void PreMatchController::OnFocus() {
             consumableFlyoutController->Populate();
         }
     }
+    SetTopBar();
     UIScreen::OnFocus();
 }
 

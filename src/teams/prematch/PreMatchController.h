@@ -326,6 +326,8 @@ private:
     void OpenRosterFlyout();
     void OpenConsumableFlyout();
     void ApplyBackground();
+    // The top bar's counters: the PVP set, or the quest league's (no quest: left as it is).
+    void SetTopBar() const;
     void ShowBlock(Block block, bool shown);
     Engine::Routine AnimateBlock(Block block, bool shown, InputLock::Scope lock);
     void UpdateUpperButtons();
