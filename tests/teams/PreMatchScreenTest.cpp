@@ -21,9 +21,12 @@
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/SessionHooks.h"
-#include "session/player/FeatureUnlockHook.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
+#include "engine/testing/UiTesting.h"
+#include "menus/navigation/TopMenuController.h"
+#include "roster/CharacterSelectController.h"
+#include "engine/ui/Layout.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/prematch/ConsumableItemRowScript.h"
@@ -71,12 +74,23 @@
 #include "modes/racing/RaceEntry.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "core/features/GameFeatureManager.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "teams/CharacterLoadoutItem.h"
 
 namespace {
+
+using Orv::GameFeatures::FightCardFeature;
+using Orv::GameFeatures::GameFeatureManager;
 
 // Quests of one, three and six racers (the last cannot be shown), each against one opponent.
 CampaignTesting::TableTexts PreMatchCampaign() {
@@ -86,7 +100,10 @@ CampaignTesting::TableTexts PreMatchCampaign() {
         {"QuestID": "Q3P", "a0": "LG", "a1": "!!Q3P_NAME", "o": 2, "opc": 1, "b": ["LO_A"], "a2": "3"},
         {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"},
         {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"},
-        {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"}])";
+        {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"},
+        {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3"}])";
+    t.leagues = R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME"},
+        {"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true, "Name": "!!FCL_NAME"}])";
     // The opponent of group G1 races at half its stats.
     t.loadouts[0] = R"([{"id": "LO_A", "c": "OppA"}, {"id": "LO_B", "c": "OppB"}, {"id": "LO_C", "c": "OppC"},
         {"id": "LO_HALF", "c": "R1", "f": [0.5]}])";
@@ -296,6 +313,220 @@ TEST_F(PreMatchScreen, TwoQuickStartTapsMakeOneStartWithTheChosenConsumable) {
     EXPECT_EQ(holder->SaveData.PlayerData->SelectedConsumableIDs.front(), std::optional<std::string>("Cons_1"));
 }
 
+// The top bar shows the quest league's counters; coming back to the screen sets them again and
+// refreshes the open racer list with what changed meanwhile.
+TEST_F(PreMatchScreen, TheTopBarShowsTheLeaguesCountersAndAFocusRefreshesTheOpenList) {
+    using Bar = TopMenuController::Bar;
+    auto* top = Engine::GameObject::Create("TopBar", root->transform())->AddComponent<TopMenuController>();
+    OwnRow("R1", 5);
+    top->isShowing.fill(false);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    const auto shown = [&] {
+        std::vector<int> bars;
+        for (int bar = 0; bar < Bar::kBarCount; ++bar) {
+            if (top->isShowing[std::size_t(bar)]) {
+                bars.push_back(bar);
+            }
+        }
+        return bars;
+    };
+    const std::vector<int> mainLeague{Bar::SC, Bar::SCO};
+    EXPECT_EQ(shown(), mainLeague) << "a main league's soft currencies";
+
+    screen->SelectCharacterTile(0);
+    Settle();
+    OwnRow("R2", 7);
+    const auto listed = [&] {
+        std::vector<std::string> ids;
+        for (const auto& c : screen->selector->GetWrestlerList()) {
+            ids.push_back(c ? c->ID : "-");
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(listed(), std::vector<std::string>{"R1"}) << "R2 came while the list was open";
+    top->isShowing.fill(false);
+    screen->OnFocus();
+    Settle();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"R1", "R2"}));
+    EXPECT_EQ(shown(), mainLeague);
+}
+
+// A grid wider than the room its grandparent leaves (less the margin) is scaled down to fit; one
+// that fits, or whose parent reports no width, is drawn at full size.
+TEST_F(PreMatchScreen, AGridWiderThanItsRoomIsScaledDownToFit) {
+    const struct {
+        const char* what;
+        float parentWidth;
+        float margin;
+        bool preferred;
+        float scale;
+    } cases[] = {
+        {"wider than the room", 1200, 100, true, 900.0f / 1100.0f},
+        {"as wide as the room", 1000, 100, true, 1.0f},
+        {"narrower than the room", 600, 100, true, 1.0f},
+        {"the parent's own width, no margin", 1250, 0, false, 1000.0f / 1250.0f},
+        {"no width at all", 0, 0, true, 1.0f},
+    };
+    for (const auto& c : cases) {
+        Engine::GameObject* room = ScreenLayout::Box("Room", root->transform(), {0, 0}, {1000, 100});
+        Engine::GameObject* parent = ScreenLayout::Box("Row", room->transform(), {0, 0}, {c.parentWidth, 100});
+        parent->AddComponent<Engine::LayoutElement>()->SetPreferredWidth(c.parentWidth);
+        auto* grid = dynamic_cast<Engine::RectTransform*>(
+            ScreenLayout::Box("Grid", parent->transform(), {0, 0}, {100, 100})->transform());
+        grid->SetLocalScale({0.5f, 0.5f, 1.0f}); // an earlier fit
+        EXPECT_FLOAT_EQ(PreMatchController::FitGridScale(grid, c.margin, c.preferred), c.scale) << c.what;
+        EXPECT_FLOAT_EQ(grid->localScale().x, c.scale) << c.what;
+        EXPECT_FLOAT_EQ(grid->localScale().y, c.scale) << c.what;
+        Engine::Object::DestroyImmediate(room);
+    }
+}
+
+// The slots become the stored PVP offence, unless PVP teams are formations, which their own screen
+// keeps.
+TEST_F(PreMatchScreen, TheSlotsBecomeThePvpOffenceUnlessTeamsAreFormations) {
+    auto r1 = OwnRow("R1", 5);
+    holder->SaveData.ResourceData.SetCurrentCharacter(r1, 0);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    const bool saved = PVPConfigDataManager::UseFormations;
+    for (const bool formations : {true, false}) {
+        PVPConfigDataManager::UseFormations = formations;
+        holder->SaveData.MultiplayerData.SetOffensiveTeam(std::vector<std::shared_ptr<CharacterItem>>{});
+        screen->UpdatePVPOffense();
+        std::vector<std::string> team;
+        for (const auto& c : holder->SaveData.MultiplayerData.GetOffensiveTeam()) {
+            team.push_back(c ? c->ID : "-");
+        }
+        EXPECT_EQ(team, formations ? std::vector<std::string>{} : std::vector<std::string>{"R1"}) << formations;
+    }
+    PVPConfigDataManager::UseFormations = saved;
+}
+
+// A slot's racer dragged off its tile and let go elsewhere leaves the slot, which is then picked
+// for a new racer; a drag let go on the tile itself is a tap and keeps it.
+TEST_F(PreMatchScreen, DraggingARacerOffItsSlotEmptiesTheSlot) {
+    const struct {
+        const char* what;
+        float dx, dy;
+        const char* slot0;
+    } cases[] = {
+        {"let go on the tile", 30, 30, "R1"},
+        {"let go far from the tile", 0, 420, "-"},
+    };
+    for (const auto& c : cases) {
+        resources().Characters.clear();
+        auto r1 = OwnRow("R1", 5);
+        holder->SaveData.ResourceData.SetCurrentCharacter(r1, 0);
+        PreMatchController* screen = Open("Q3P");
+        ASSERT_NE(screen, nullptr) << c.what;
+        screen->autoFilled = true;
+        world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+        const auto from = Engine::Testing::ScreenPointOf(screen->playerCharacterTiles[0]->gameObject());
+        ASSERT_TRUE(from) << c.what;
+        Engine::Testing::Drag(*from, {from->x + c.dx, from->y + c.dy}, 6);
+        Settle();
+        EXPECT_EQ(SlotIds(*screen)[0], c.slot0) << c.what;
+        const bool dropped = std::string(c.slot0) == "-";
+        EXPECT_EQ(screen->autoFilled, !dropped) << c.what;
+        EXPECT_EQ(screen->selectedPlayerSlotIndex, 0) << c.what << ": the slot is picked either way";
+        EXPECT_FALSE(screen->playerCharacterTiles[0]->IsDragging()) << c.what;
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// A quest of a fight-card league is the card's match: the roster offers only the card's lineup,
+// auto-fill takes only its members able to race, the enemy summary and the race field are the
+// card's bots still standing, and a card whose time is over starts nothing.
+TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots) {
+    using Ids = std::vector<std::string>;
+    auto r1 = OwnRow("R1", 5);
+    OwnRow("R2", 9); // the strongest, but not in the lineup
+    auto r3 = OwnRow("R3", 7);
+    TableRows::Reload(BotConstructionDataManager::Instance(),
+                      R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])");
+    TableRows::Reload(FightCardDataManager::Instance(),
+                      R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"}])");
+    auto* features = GameFeatureManager::Instance();
+    features->Initialize();
+    features->RegisterFeature(std::make_unique<FightCardFeature>());
+    struct Teardown {
+        ~Teardown() {
+            if (auto* f = GameFeatureManager::GetInstance(false, false)) {
+                Engine::Object::DestroyImmediate(f->gameObject());
+            }
+            FightCardDataManager::Instance().Unload();
+            BotConstructionDataManager::Instance().Unload();
+        }
+    } teardown;
+    FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+    FightCardManager& cards = *FightCardFeature::Instance()->Manager;
+    auto card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    cards.CurrentFightCards.push_back(card);
+    CharacterLoadoutItem lineup;
+    lineup.SetCharacterGroupIDs({"G1", "G3"});
+    cards.SetLeagueLoadout("FCL", &lineup);
+    r1->InFightCard = r3->InFightCard = true; // as a joined card marks its lineup
+    // One bot already beaten and one standing, in the quest's only wave.
+    auto bot = [](const char* row) {
+        auto c = CharacterItem::Create();
+        c->Populate(std::string(row), 1);
+        c->IsBot = true;
+        return c;
+    };
+    card->Opponents["FQ1"] = {{bot("R2"), bot("R3")}};
+    card->SetOpponentHealth("FQ1", 0, 0, 0.0f);
+    const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+    card->EndTimestamp = std::uint32_t(now + 3600);
+    holder->SaveData.ResourceData.SetCurrentCharacter(r1, 0);
+
+    PreMatchController* screen = Open("FQ1");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->currentMode, MatchMode::FC);
+    EXPECT_TRUE(holder->StateData.IsFightCard());
+    ASSERT_EQ(screen->opponents.size(), 1u) << "the beaten bot does not race";
+    EXPECT_EQ(screen->opponents[0]->ID, "R3");
+    Ids summary;
+    for (const auto& entry : screen->enemySummary) {
+        summary.push_back(entry.Id);
+    }
+    std::sort(summary.begin(), summary.end());
+    EXPECT_EQ(summary, (Ids{"R2", "R3"})) << "the summary names the card's bots of every place";
+    EXPECT_EQ(JourneyWith("prematch open"), Ids{"prematch open mode=fc quest=FQ1 slots=1/3 opponents=1"});
+    Ids offered;
+    for (const auto& c : screen->GetSelectableCharacterList()) {
+        offered.push_back(c->ID);
+    }
+    EXPECT_EQ(offered, (Ids{"R1", "R3"}));
+
+    screen->OnClickAutoFill();
+    EXPECT_EQ(SlotIds(*screen), (Ids{"R3", "R1", "-"})) << "the lineup, strongest first";
+    r3->SetCurrentHP(0);
+    ASSERT_TRUE(r3->CalculateIsInjured());
+    screen->OnClickAutoFill();
+    EXPECT_EQ(SlotIds(*screen), (Ids{"R1", "-", "-"})) << "an injured member stays out";
+
+    std::vector<RaceEntryRequest> entered;
+    RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(request); });
+    card->EndTimestamp = std::uint32_t(now - 1);
+    screen->OnClickStartBattle();
+    Settle();
+    EXPECT_FALSE(screen->mMatchStart);
+    EXPECT_EQ(JourneyWith("popup \"League over\"").size(), 1u);
+    EXPECT_TRUE(entered.empty());
+    card->EndTimestamp = std::uint32_t(now + 3600);
+    screen->OnClickStartBattle();
+    Settle();
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].matchMode, MatchMode::FC);
+    ASSERT_EQ(entered[0].racers.size(), 2u);
+    EXPECT_EQ(entered[0].racers[0]->ID, "R1");
+    EXPECT_EQ(entered[0].racers[1]->ID, "R3");
+    EXPECT_TRUE(entered[0].racers[1]->IsBot);
+}
+
 // The consumables: taken at opening (the most held first), the three slots with the amount a slot
 // counts, the flyout's owned list in rows of five with "get more" last, the edited slot and the
 // placeholder the screen drops, an id without a row, and the one selected tile held weakly.
@@ -320,6 +551,60 @@ protected:
         return tile && tile->Consumable ? tile->Consumable->ID() : "-";
     }
 };
+
+// A picked slot grows into its selected look and the slot picked before shrinks back; the first
+// look is in place at once. The flyout's selected consumable pulses only while it stays selected.
+TEST_F(PreMatchConsumables, APickedTileShowsItsSelectedLookAndTheSelectedConsumablePulses) {
+    SetBalances({{"C_1", 3}, {"C_2", 12}});
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    Settle();
+    struct Look {
+        float scale, width;
+        bool operator==(const Look&) const = default;
+    };
+    const auto look = [](const PreMatchCharacterTileScript* tile) {
+        const auto* element = tile->gameObject()->GetComponent<Engine::LayoutElement>();
+        return Look{tile->transform()->localScale().x, element ? element->preferredWidth() : -1.0f};
+    };
+    const Look unselected{1.0f, PreMatchCharacterTileScript::kUnselectedWidth};
+    const Look selected{1.04f, PreMatchCharacterTileScript::kSelectedWidth};
+    const auto* first = screen->playerCharacterTiles[0].Get();
+    const auto* second = screen->playerCharacterTiles[1].Get();
+    ASSERT_TRUE(first->isInit) << "the first look waits for nothing once the tile has its tweens";
+    EXPECT_EQ(look(first), unselected);
+    screen->SelectCharacterTile(0);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(look(first), selected);
+    EXPECT_EQ(look(second), unselected);
+    screen->SelectCharacterTile(1);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(look(first), unselected);
+    EXPECT_EQ(look(second), selected);
+    screen->CloseOpenFlyouts();
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(look(second), unselected);
+
+    screen->OnClickConsumables();
+    world.StepSeconds(0.5f);
+    auto& slots = screen->consumableFlyoutController->EquippedConsumableTiles;
+    const auto pulsing = [&] {
+        std::vector<bool> out;
+        for (const auto& tile : slots) {
+            out.push_back(tile && tile->LoopingSelectedTween->AnyTweenPlaying());
+        }
+        return out;
+    };
+    EXPECT_EQ(pulsing(), (std::vector<bool>{true, false, false})) << "the edited slot";
+    screen->consumableFlyoutController->OnTapEquippedItem(slots[1].Get());
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(pulsing(), (std::vector<bool>{false, true, false}));
+    EXPECT_FLOAT_EQ(slots[0]->transform()->localScale().x, 1.0f) << "the slot left shrinks back";
+    EXPECT_FLOAT_EQ(slots[1]->transform()->localScale().x, 1.05f);
+    screen->consumableFlyoutController->OnTapEquippedItem(slots[2].Get());
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(pulsing(), (std::vector<bool>{false, false, false})) << "an empty slot has nothing to pulse";
+}
 
 TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGetMore) {
     SetBalances({{"C_1", 1}, {"C_2", 25}, {"C_3", 3}, {"C_4", 4}, {"C_5", 5}, {"C_6", 6}, {"C_7", 7}});
@@ -621,15 +906,8 @@ TEST_F(PreMatchParts, ThePartSlotShowsThePartOrTheWayToAddOneAndATapOpensTheFlyo
         EXPECT_FALSE(slot->selectedGroup->activeSelf());
     }
 
-    // A closed parts menu locks the player's slots: the tap tells why and opens nothing. The rank
-    // alone decides here, whatever city another test left running.
+    // A closed parts menu locks the player's slots: the tap tells why and opens nothing.
     SessionHooks::EnsureInstalled();
-    const FeatureUnlockHook::Check buildings = FeatureUnlockHook::buildingRequirement;
-    FeatureUnlockHook::buildingRequirement = nullptr;
-    struct Restore {
-        FeatureUnlockHook::Check check;
-        ~Restore() { FeatureUnlockHook::buildingRequirement = check; }
-    } restore{buildings};
     EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1", "Unlocks": "Roster_Weapons"}])");
     holder->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 0;
     ASSERT_FALSE(BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons));

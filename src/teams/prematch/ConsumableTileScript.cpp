@@ -20,6 +20,7 @@
 #include "session/player/QFPlayerData.h"
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -116,7 +117,25 @@ void ConsumableTileScript::RefreshIconState() {
     if (TileMode == ConsumableTileMode::Battle || TileMode == ConsumableTileMode::EquipSlot) {
         if (SelectedTile.Get() == this) {
             IsSelected = true;
+            if (SetSelectedTween && Consumable) {
+                Engine::Ref<ConsumableTileScript> self(this);
+                SetSelectedTween->PlayWithCallback(
+                    [self] {
+                        if (self) {
+                            self->PlayAnimIfSelected();
+                        }
+                    },
+                    true);
+            } else if (SetSelectedTween) {
+                SetSelectedTween->Play();
+            }
         } else if (IsSelected) {
+            if (LoopingSelectedTween) {
+                LoopingSelectedTween->StopAndReset();
+            }
+            if (SetUnselectedTween) {
+                SetUnselectedTween->Play();
+            }
             IsSelected = false;
         }
         UIUtils::SetShown(selectedSlotMark, IsSelected);
@@ -128,6 +147,12 @@ void ConsumableTileScript::RefreshIconState() {
         mainIcon->gameObject()->SetActive(Consumable != nullptr);
     }
     UIUtils::SetShown(equippedMark, TileMode == ConsumableTileMode::PrepInventory && IsEquipped());
+}
+
+void ConsumableTileScript::PlayAnimIfSelected() {
+    if (IsSelected && SelectedTile.Get() == this && LoopingSelectedTween) {
+        LoopingSelectedTween->Play();
+    }
 }
 
 bool ConsumableTileScript::IsEquipped() const {

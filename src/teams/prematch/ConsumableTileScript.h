@@ -17,6 +17,7 @@ class Image;
 class TextLabel;
 } // namespace Engine
 class ConsumableData;
+class UITweenController;
 
 enum class ConsumableTileMode { BattleHud = 0, Battle = 1, EquipSlot = 2, PrepDisplay = 3, PrepInventory = 4 };
 
@@ -43,6 +44,9 @@ public:
     std::vector<Engine::Ref<Engine::TextLabel>> amountLabels;
     std::vector<Engine::Ref<Engine::Image>> effectIcons;
     Engine::Ref<Engine::GameObject> equippedMark, selectedSlotMark, plusIcon, greyOverlay;
+    // The selected tile plays its selected look, then loops its selected tween while it stays
+    // selected; losing the selection stops the loop and plays the unselected look.
+    Engine::Ref<UITweenController> SetSelectedTween, SetUnselectedTween, QuickPulseTween, LoopingSelectedTween;
 
     void Populate(const ConsumableData* data, ConsumableTileMode tileMode, int slotNum, bool isSelected);
     void RefreshIconState();
@@ -52,6 +56,8 @@ public:
     void OnClickConsumableDefault();
     void SetTileGrayedOut();
     void SetTileNotGrayed();
+    // The selected look's end: the loop starts when the tile is still the selected one.
+    void PlayAnimIfSelected();
     void PlayUseAnimation() {}
 
     // The amount a tile in the mode shows of a consumable the player holds owned of.

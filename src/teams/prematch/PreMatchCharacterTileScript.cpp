@@ -14,6 +14,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
@@ -25,6 +26,7 @@
 #include "teams/prematch/PreMatchShared.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -38,6 +40,10 @@ void Tint(const std::vector<Engine::Ref<Engine::Image>>& images, Engine::Color c
             image->SetColor(colour);
         }
     }
+}
+
+bool HasTweens(const Engine::Ref<UITweenController>& group) {
+    return group && group->Tweens() && !group->Tweens()->empty();
 }
 
 } // namespace
@@ -175,13 +181,17 @@ void PreMatchCharacterTileScript::SelectTile(bool selected, bool force) {
         return;
     }
     isSelected = selected;
+    // The mark follows at once; the tweens only once the first look is in place.
+    ApplySelectionLook();
     if (!isInit) {
         return;
     }
     if (!selected) {
         Populate(characterItem, slotIndex, !canModify);
     }
-    ApplySelectionLook();
+    if (UITweenController* group = (selected ? selectTweens : deselectTweens).Get()) {
+        group->Play();
+    }
 }
 
 void PreMatchCharacterTileScript::OnClickCharacterTile() {
@@ -194,6 +204,26 @@ void PreMatchCharacterTileScript::OnDropCharacterTile() {
     if (actionOnDropCharacterTile) {
         actionOnDropCharacterTile(characterItem, slotIndex);
     }
+}
+
+void PreMatchCharacterTileScript::OnBeginDrag(Engine::PointerEventData&) {
+    // Only a filled slot the player may change can be dragged off.
+    dragging_ = characterItem && canModify && !_IsOpponent && actionOnDropCharacterTile;
+}
+
+void PreMatchCharacterTileScript::OnDrag(Engine::PointerEventData&) {}
+
+void PreMatchCharacterTileScript::OnEndDrag(Engine::PointerEventData& eventData) {
+    if (!dragging_) {
+        return;
+    }
+    dragging_ = false;
+    // Let go over the tile itself, the drag was only a wobble: the slot keeps its character.
+    const Engine::GameObject* over = eventData.pointerCurrentRaycast.gameObject.Get();
+    if (over && over->transform()->IsChildOf(transform())) {
+        return;
+    }
+    OnDropCharacterTile();
 }
 
 void PreMatchCharacterTileScript::OnClickImprove() {
@@ -222,7 +252,15 @@ void PreMatchCharacterTileScript::Update() {
     // The first look is applied once the tile runs; the skull and the bar follow the character.
     if (!isInit) {
         ApplySelectionLook();
-        isInit = true;
+        if (HasTweens(selectTweens) || HasTweens(deselectTweens)) {
+            if (UITweenController* group = (isSelected ? selectTweens : deselectTweens).Get()) {
+                group->Play(false);
+                group->ForceEnd();
+            }
+            gameObject()->GetOrAddComponent<Engine::LayoutElement>()->SetPreferredWidth(isSelected ? kSelectedWidth
+                                                                                                  : kUnselectedWidth);
+            isInit = true;
+        }
     }
     if (characterItem) {
         UIUtils::SetShown(skullMark, characterItem->CalculateIsInjured());

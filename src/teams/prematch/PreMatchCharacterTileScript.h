@@ -10,6 +10,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine {
 class GameObject;
@@ -18,9 +19,14 @@ class TextLabel;
 } // namespace Engine
 class CharacterItem;
 class HealthInfoGroup;
+class UITweenController;
 class StackBubbleSpawner;
 
-class PreMatchCharacterTileScript : public Engine::Behaviour {
+// A player's tile dragged off its slot and let go elsewhere drops its character, as "Remove" does.
+class PreMatchCharacterTileScript : public Engine::Behaviour,
+                                    public Engine::IBeginDragHandler,
+                                    public Engine::IDragHandler,
+                                    public Engine::IEndDragHandler {
 public:
     static constexpr const char* kEmptyPortrait = "UI/PortraitAltCombined/Generic_Empty";
     static constexpr float kSelectedWidth = 114.5f;
@@ -43,6 +49,9 @@ public:
     Engine::Ref<Engine::GameObject> skullMark, bloodSplatMark, filledInfoGroup, emptyInfoGroup, requiredLabel,
         boostMark, healthBarHolder, selectedGroup, improvableBadge;
     std::vector<Engine::Ref<Engine::Image>> requirementImages;
+    // The selected and unselected looks, played on a change of selection; the first look waits
+    // until one of them has its tweens and is applied at its end.
+    Engine::Ref<UITweenController> selectTweens, deselectTweens;
 
     bool isOpponent() const { return _IsOpponent; }
     void SetIsOpponent(bool value);
@@ -64,6 +73,11 @@ public:
     int PortraitLoads() const { return portraitLoads_; }
 
     void Update() override;
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+    // A drag of this tile is under way.
+    bool IsDragging() const { return dragging_; }
 
     // Whether a character can be improved now: level-ups, move upgrades and gear stacks, or a
     // promotion.
@@ -75,6 +89,7 @@ private:
     void SetImprovable(int count);
 
     bool _IsOpponent = false;
+    bool dragging_ = false;
     int improvableCount_ = 0;
     std::string loadedPortrait_;
     int portraitLoads_ = 0;

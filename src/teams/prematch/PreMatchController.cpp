@@ -24,6 +24,9 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardRace.h"
+#include "menus/navigation/TopMenuController.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
@@ -32,6 +35,7 @@
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
@@ -148,6 +152,30 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     if (holder) {
         holder->StateData.SetMatchMode(currentMode);
     }
+    // A quest of a fight-card league is the card's match: the card's context (its standing
+    // opponents, the wave reached) replaces the campaign's.
+    currentFightCard = nullptr;
+    if (currentQuest && pvpSubMode != PVPSubMode::Defense) {
+        const LeagueData* league = currentQuest->League();
+        std::shared_ptr<FightCard> card =
+            league && league->IsFightCard ? FightCardRace::CardOfLeague(league->ID()) : nullptr;
+        if (card) {
+            if (card->Opponents.empty()) {
+                card->BuildOpponents();
+            }
+            currentFightCard = card;
+            currentMode = MatchMode::FC;
+            if (holder) {
+                holder->StateData = *card->BuildGameStateData(currentQuest);
+            }
+        } else if (currentMode == MatchMode::FC) {
+            Engine::Debug::LogError("Match mode is FightCard but quest isn't!");
+            currentMode = MatchMode::PVE;
+            if (holder) {
+                holder->StateData.SetMatchMode(MatchMode::ALL);
+            }
+        }
+    }
     const std::string playerName = holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->PlayerName : "";
     const std::string multiplayerName =
         holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->MultiplayerPlayerName : "";
@@ -192,8 +220,21 @@ Engine::Routine PreMatchController::PopRoutine() {
     co_await UIScreen::PopRoutine();
 }
 
+void PreMatchController::SetTopBar() const {
+    if (!TopMenuController::HasInstance()) {
+        return;
+    }
+    TopMenuController* top = TopMenuController::Instance();
+    if (currentMode == MatchMode::PVP) {
+        top->SetCurrencyBars(false, false, true, true, true, false, false, false, false, "", true);
+    } else if (const LeagueData* league = currentQuest ? currentQuest->League() : nullptr) {
+        top->SetCurrencyBars(*league, false);
+    }
+}
+
 void PreMatchController::PostPush() {
     introComplete = true;
+    SetTopBar();
     UIScreen::PostPush();
     // A screen without an intro tween is past it at once.
     if (!(TweenAutomatically && IntroTween)) {
@@ -218,6 +259,17 @@ void PreMatchController::PostTween() {
 void PreMatchController::OnFocus() {
     ApplyBackground();
     RefreshPlayers();
+    // Back from a roster page or the part cache: the info bar, the racer list and the parts show
+    // what changed there.
+    if (!isConsumFlyoutOpen) {
+        PopulateCharacterInfo(currentPlayerCharacter);
+    }
+    if (layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0) {
+        OpenRosterFlyout();
+    }
+    if (isWeaponFlyoutOpen) {
+        RefreshWeaponFlyout();
+    }
     if (isConsumFlyoutOpen) {
         ConsumableSelectionManager::AutoEquipConsumables();
         UpdateEquippedConsumables();
@@ -225,6 +277,7 @@ void PreMatchController::OnFocus() {
             consumableFlyoutController->Populate();
         }
     }
+    SetTopBar();
     UIScreen::OnFocus();
 }
 
@@ -335,6 +388,9 @@ void PreMatchController::FillOpponents() {
                 break;
             }
         }
+    } else if (currentQuest && currentFightCard) {
+        // A card's field is its opponents still standing, in wave order.
+        opponents = FightCardRace::Opponents(*currentFightCard, currentQuest->ID());
     } else if (currentQuest) {
         std::vector<CharacterPtr> racers(std::size_t(std::max(currentQuest->PlayerCount(), 2)));
         PreRaceController::FillQuestOpponents(*currentQuest, racers);
@@ -539,6 +595,11 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
 std::vector<CharacterPtr> PreMatchController::GetSelectableCharacterList() const {
     PlayerInfoScript* holder = Holder();
     std::vector<CharacterPtr> list = holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
+    // A fight card fields only its lineup.
+    if (currentMode == MatchMode::FC) {
+        list = currentFightCard ? currentFightCard->Characters() : std::vector<CharacterPtr>{};
+        std::erase(list, nullptr);
+    }
     // A feud fields only the racers of the player's feud roster.
     if (currentMode == MatchMode::FF) {
         std::vector<std::string> inFeud;
@@ -635,9 +696,28 @@ void PreMatchController::OnClickAutoFill() {
     std::vector<CharacterPtr> team(static_cast<std::size_t>(n));
     std::vector<bool> required(static_cast<std::size_t>(n), false);
     std::vector<CharacterPtr> candidates;
+    // A fight card's candidates are its lineup (any owned racer without a card), able to race.
+    std::vector<std::string> lineup;
+    if (currentFightCard) {
+        for (const auto& c : currentFightCard->Characters()) {
+            if (c) {
+                lineup.push_back(c->ID);
+            }
+        }
+    }
+    const bool fightCard = holder->StateData.IsFightCard();
     for (const auto& c : holder->SaveData.ResourceData.Characters) {
+        if (!c) {
+            continue;
+        }
         const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
-        if (c && (defense || (!c->IsLockedByFightCard && !c->InFactionFeud))) {
+        if (fightCard) {
+            const bool inLineup =
+                !currentFightCard || std::find(lineup.begin(), lineup.end(), c->ID) != lineup.end();
+            if (inLineup && !c->CalculateIsInjured() && !c->InFactionFeud) {
+                candidates.push_back(c);
+            }
+        } else if (defense || (!c->IsLockedByFightCard && !c->InFactionFeud)) {
             candidates.push_back(c);
         }
     }
@@ -759,8 +839,9 @@ void PreMatchController::OpenConsumableFlyout() {
                 self->LogConsumables();
             }
         };
-        consumableFlyoutController->Populate();
+        // Shown before it fills, so the slot tiles it makes are awake to play the selected look.
         UIUtils::SetShown(consumableFlyoutController->equipGrid, true);
+        consumableFlyoutController->Populate();
     }
     UIUtils::SetShown(consumableSlotsRoot, false);
     UIUtils::SetShown(consumablesButtonRoot, false);
@@ -860,11 +941,13 @@ void PreMatchController::OnClickStartBattle() {
     }
     if (currentMode == MatchMode::PVP || currentMode == MatchMode::FF) {
         if (currentMode == MatchMode::PVP) {
-            if (PlayerInfoScript* holder = Holder()) {
-                holder->SaveData.MultiplayerData.SetOffensiveTeam(FilledSlots());
-            }
+            UpdatePVPOffense();
         }
         OnClickMatchMake();
+        return;
+    }
+    if (currentFightCard && currentFightCard->GetTimeRemaining() == 0) {
+        ShowMessage(Loc("!!LEAGUE_END", "League over"), Loc("!!FC_EVENT_ENDED_DESC", "This fight card has ended."));
         return;
     }
     const auto slots = FilledSlots();
@@ -889,6 +972,16 @@ void PreMatchController::OnClickStartBattle() {
         return;
     }
     ContinueStart();
+}
+
+void PreMatchController::UpdatePVPOffense() {
+    // Formation teams are kept by the formations screen, never taken from the slots.
+    if (PVPConfigDataManager::UseFormations) {
+        return;
+    }
+    if (PlayerInfoScript* holder = Holder()) {
+        holder->SaveData.MultiplayerData.SetOffensiveTeam(FilledSlots());
+    }
 }
 
 void PreMatchController::ContinueStart() {

@@ -20,11 +20,13 @@
 namespace Engine {
 class Button;
 class GameObject;
+class RectTransform;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
 class CharacterSelectController;
 class ConsumableTileScript;
+class FightCard;
 class PreMatchConsumableFlyoutController;
 class HealthInfoGroup;
 class PreMatchCharacterInfoBar;
@@ -97,6 +99,10 @@ public:
     // The shown PVP or feud opponent's racers, one tile each; a tap shows the racer's move.
     std::array<Engine::Ref<PreMatchCharacterTileScript>, kMaxSlots> pvpOppCharacterTiles;
     std::array<Engine::Ref<PreMatchWeaponTileScript>, kMaxSlots> pvpOppWeaponTiles;
+    // The row of the opponent's racers, and its paging arrows; a row wider than the screen is
+    // scaled down to fit while an arrow shows. The player's slots likewise on the feud's pages.
+    Engine::Ref<Engine::RectTransform> opponentGrid, playerGrid;
+    std::array<Engine::Ref<Engine::GameObject>, 2> opponentArrows;
     // Each block's root; the animation scales it and fades its canvas group.
     std::array<Engine::Ref<Engine::GameObject>, kBlockCount> blocks;
     std::array<float, kBlockCount> blockHeights{};
@@ -158,6 +164,8 @@ public:
     MatchMode currentMode = MatchMode::PVE;
     PVPSubMode pvpSubMode = PVPSubMode::Offense;
     QuestData* currentQuest = nullptr;
+    // The card of a fight-card league's quest: its lineup races, against its standing opponents.
+    std::shared_ptr<FightCard> currentFightCard;
     int playerTeamSize = 1;
     int opponentCount = 1;
     // False for a quest whose team size cannot be shown (below 1 or above 5): nothing starts.
@@ -301,6 +309,11 @@ public:
     // full - current above the "BattlePrepHealthWarning" share of full.
     static bool IsHealthWarningRequired(int current, int full);
     static bool CanGoIntoFight(const std::vector<CharacterPtr>& slots);
+    // Scales a grid down to fit its grandparent, less the margin: against its parent's width
+    // (its preferred width when asked), or back to 1 when that fits or is 0. The scale set.
+    static float FitGridScale(Engine::RectTransform* grid, float margin, bool preferredWidth);
+    // The filled slots become the stored PVP offence (formation teams are left alone).
+    void UpdatePVPOffense();
 
 
 private:
@@ -313,10 +326,13 @@ private:
     void OpenRosterFlyout();
     void OpenConsumableFlyout();
     void ApplyBackground();
+    // The top bar's counters: the PVP set, or the quest league's (no quest: left as it is).
+    void SetTopBar() const;
     void ShowBlock(Block block, bool shown);
     Engine::Routine AnimateBlock(Block block, bool shown, InputLock::Scope lock);
     void UpdateUpperButtons();
     void UpdateButtonBar();
+    void UpdateGridScale();
     void UpdateSpendRefillTimer(const std::vector<std::string>& currencies, const std::vector<int>& amounts);
     bool CooldownRemaining(int& seconds) const;
     bool NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const;

@@ -9,6 +9,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/CharacterSelectController.h"
@@ -29,12 +30,59 @@
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
 
 namespace {
 
 constexpr const char* kTemplatePath = "UI/FrontEnd/PreMatch";
+// A tile's look changes this fast.
+constexpr float kTileTweenSeconds = 0.15f;
+
+// A tile's tween group: it scales the tile between two sizes and, given widths (a layout element on
+// the tile), moves its preferred width between them. It takes no input lock, as several tiles
+// change at once.
+UITweenController* TileTweens(Engine::GameObject* tile, const std::string& name, float fromScale, float toScale,
+                              float fromWidth = -1, float toWidth = -1) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, tile->transform());
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* rect = dynamic_cast<Engine::RectTransform*>(tile->transform());
+    auto* grow = holder->AddComponent<TweenScale>();
+    grow->target.Reset(rect);
+    grow->duration = kTileTweenSeconds;
+    grow->from = Engine::Vector3(fromScale, fromScale, 1);
+    grow->to = Engine::Vector3(toScale, toScale, 1);
+    if (toWidth >= 0) {
+        auto* widen = holder->AddComponent<TweenLayoutElementPreferredSize>();
+        widen->target.Reset(rect);
+        widen->duration = kTileTweenSeconds;
+        widen->useWidth = true;
+        widen->fromWidth = fromWidth;
+        widen->toWidth = toWidth;
+    }
+    holder->SetActive(true);
+    return group;
+}
+
+// The selected consumable's bar pulses while it stays selected.
+UITweenController* PulseTweens(Engine::GameObject* tile, Engine::GameObject* mark) {
+    Engine::GameObject* holder = Engine::GameObject::Create("LoopingSelectedTween", tile->transform());
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* pulse = holder->AddComponent<TweenAlpha>();
+    pulse->target.Reset(dynamic_cast<Engine::RectTransform*>(mark->transform()));
+    pulse->style = UITweener::Style::PingPong;
+    pulse->duration = 0.6f;
+    pulse->from = 1.0f;
+    pulse->to = 0.35f;
+    holder->SetActive(true);
+    return group;
+}
 
 [[maybe_unused]] const bool registered = [] {
     using P = PreMatchController;
@@ -288,6 +336,9 @@ Engine::GameObject* BuildConsumableTile(Engine::Transform* parent) {
     Paint(grey, Engine::Color(0.2f, 0.2f, 0.2f, 0.6f));
     grey->SetActive(false);
     tile->greyOverlay.Reset(grey);
+    tile->SetSelectedTween.Reset(TileTweens(root, "SetSelectedTween", 1.0f, 1.05f));
+    tile->SetUnselectedTween.Reset(TileTweens(root, "SetUnselectedTween", 1.05f, 1.0f));
+    tile->LoopingSelectedTween.Reset(PulseTweens(root, selected));
     return root;
 }
 
@@ -358,9 +409,27 @@ Engine::GameObject* BuildPreMatch() {
     screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-150, 490}, {560, 50}, 28));
     screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 490}, {160, 50}, 26));
     screen->opponentRankChangeText.Reset(BlankText("OpponentRankChange", pvp, {380, 490}, {130, 50}, 20));
-    // The opponent's racers in a strip above the player's slots.
+    // The opponent's racers in a row above the player's slots, centred; a row wider than the
+    // frame less its margin is scaled down to fit.
+    Engine::GameObject* frame = Box("OpponentFrame", pvp, {0, 447}, {1080, 30});
+    Engine::GameObject* row = Box("OpponentRow", frame->transform(), {0, 0}, {1030, 30});
+    const auto centredRow = [](Engine::GameObject* go, float spacing) {
+        auto* group = go->AddComponent<Engine::HorizontalLayoutGroup>();
+        group->SetSpacing(spacing);
+        group->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+        group->SetChildControlWidth(false);
+        group->SetChildControlHeight(false);
+        group->SetChildForceExpandWidth(false);
+        group->SetChildForceExpandHeight(false);
+        go->AddComponent<Engine::ContentSizeFitter>()->SetHorizontalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    };
+    centredRow(row, 0);
+    Engine::GameObject* opponentGrid = Box("OpponentGrid", row->transform(), {0, 0}, {1030, 30});
+    centredRow(opponentGrid, 20);
+    screen->opponentGrid.Reset(dynamic_cast<Engine::RectTransform*>(opponentGrid->transform()));
     for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
-        Engine::GameObject* strip = Box("OpponentSlot" + std::to_string(i), pvp, {-420.0f + 210.0f * float(i), 447}, {190, 30});
+        Engine::GameObject* strip = Box("OpponentSlot" + std::to_string(i), opponentGrid->transform(),
+                                        {-420.0f + 210.0f * float(i), 0}, {190, 30});
         Paint(strip, kTile);
         auto* tile = strip->AddComponent<PreMatchCharacterTileScript>();
         strip->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickCharacterTile");
@@ -383,19 +452,35 @@ Engine::GameObject* BuildPreMatch() {
         strip->SetActive(false);
         screen->pvpOppCharacterTiles[std::size_t(i)].Reset(tile);
     }
-    MakeButton("OpponentPrev", pvp, {-500, 490}, {80, 50}, "<")->onClick.AddPersistentListener(screen, "OnClickPVPPrev");
-    MakeButton("OpponentNext", pvp, {500, 490}, {80, 50}, ">")->onClick.AddPersistentListener(screen, "OnClickPVPNext");
+    Engine::Button* prev = MakeButton("OpponentPrev", pvp, {-500, 490}, {80, 50}, "<");
+    prev->onClick.AddPersistentListener(screen, "OnClickPVPPrev");
+    Engine::Button* next = MakeButton("OpponentNext", pvp, {500, 490}, {80, 50}, ">");
+    next->onClick.AddPersistentListener(screen, "OnClickPVPNext");
+    screen->opponentArrows = {Engine::Ref<Engine::GameObject>(prev->gameObject()),
+                              Engine::Ref<Engine::GameObject>(next->gameObject())};
     Engine::Transform* defense = MakeBlock(screen, B::SetDefense, "PVP_Set_Defense_Block", 50);
     KeyLabel(Box("DefenseTitle", defense, {0, 490}, {1000, 50}), "!!PREMATCH_SET_DEFENSE", 30);
 
-    // Five slots in one row; the team size shows as many.
-    Engine::Transform* grid = MakeBlock(screen, B::PlayerGrid, "PlayerGrid_Block", 240);
+    // Five slots in one row; the team size shows as many. On the feud's pages a row wider than
+    // the block would be scaled down to fit.
+    Engine::Transform* gridBlock = MakeBlock(screen, B::PlayerGrid, "PlayerGrid_Block", 240);
+    Engine::GameObject* playerRow = Box("PlayerRow", gridBlock, {0, 0}, {1050, 1920});
+    Engine::GameObject* playerGrid = Box("PlayerSlots", playerRow->transform(), {0, 0}, {1050, 1920});
+    screen->playerGrid.Reset(dynamic_cast<Engine::RectTransform*>(playerGrid->transform()));
+    Engine::Transform* grid = playerGrid->transform();
     for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
         const auto index = std::size_t(i);
         Engine::GameObject* slot = Box("Slot" + std::to_string(i), grid, {-420.0f + 210.0f * float(i), 320}, {190, 240});
         Paint(slot, kTile);
         auto* tile = BuildCharacterTile(slot);
         slot->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickCharacterTile");
+        // The selected slot stands out a little and takes a little more room.
+        slot->AddComponent<Engine::LayoutElement>()->SetPreferredWidth(PreMatchCharacterTileScript::kUnselectedWidth);
+        using Tile = PreMatchCharacterTileScript;
+        tile->selectTweens.Reset(
+            TileTweens(slot, "SelectTweens", 1.0f, 1.04f, Tile::kUnselectedWidth, Tile::kSelectedWidth));
+        tile->deselectTweens.Reset(
+            TileTweens(slot, "DeselectTweens", 1.04f, 1.0f, Tile::kSelectedWidth, Tile::kUnselectedWidth));
         screen->playerCharacterTiles[index].Reset(tile);
         screen->slotWeaponTiles[index].Reset(BuildPartSlot(slot->transform()));
         // The slot's health bar and HP, shown while its racer is hurt.

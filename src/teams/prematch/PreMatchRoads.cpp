@@ -28,6 +28,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -35,6 +36,7 @@
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "fightcard/FightCard.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -412,6 +414,35 @@ void PreMatchController::UpdateSpendRefillTimer(const std::vector<std::string>& 
 
 void PreMatchController::ManagedUpdate() {
     RefreshButtons();
+    UpdateGridScale();
+}
+
+float PreMatchController::FitGridScale(Engine::RectTransform* grid, float margin, bool preferredWidth) {
+    auto* parent = grid ? dynamic_cast<Engine::RectTransform*>(grid->parent()) : nullptr;
+    auto* grandparent = parent ? dynamic_cast<Engine::RectTransform*>(parent->parent()) : nullptr;
+    if (!grandparent) {
+        return 1.0f;
+    }
+    const float w =
+        (preferredWidth ? Engine::LayoutUtility::GetPreferredWidth(parent) : parent->rect().width) - margin;
+    const float room = grandparent->rect().width - margin;
+    const float scale = w != 0 && w > room ? room / w : 1.0f;
+    grid->SetLocalScale({scale, scale, 1.0f});
+    Engine::LayoutRebuilder::MarkLayoutForRebuild(grandparent);
+    return scale;
+}
+
+void PreMatchController::UpdateGridScale() {
+    if (currentMode != MatchMode::PVP && currentMode != MatchMode::FF) {
+        return;
+    }
+    const auto shown = [](const Engine::Ref<Engine::GameObject>& go) { return go && go->activeInHierarchy(); };
+    if (std::any_of(opponentArrows.begin(), opponentArrows.end(), shown)) {
+        FitGridScale(opponentGrid.Get(), 100.0f, true);
+    }
+    if (currentMode == MatchMode::FF && shown(teamPagingRoot)) {
+        FitGridScale(playerGrid.Get(), 0.0f, false);
+    }
 }
 
 // ---- opponents ---------------------------------------------------------------------------------------
@@ -445,15 +476,29 @@ std::vector<PreMatchController::EnemyListItem> PreMatchController::BuildEnemySum
 void PreMatchController::RefreshOpponentTiles() {
     std::vector<CharacterPtr> enemies;
     int waves = 0;
+    // A fight card races its own bots in the quest's places.
+    const FightCard::Waves* cardWaves = nullptr;
+    if (currentFightCard && currentQuest) {
+        const auto found = currentFightCard->Opponents.find(currentQuest->ID());
+        cardWaves = found == currentFightCard->Opponents.end() ? nullptr : &found->second;
+    }
     if (const auto* list = currentQuest ? currentQuest->Waves() : nullptr) {
         waves = int(list->size());
-        for (const auto& wave : *list) {
-            for (const auto* loadout : wave.Loadouts) {
-                if (loadout) {
-                    auto enemy = CharacterItem::Create();
-                    enemy->Populate(*loadout, false);
-                    enemies.push_back(std::move(enemy));
+        for (std::size_t w = 0; w < list->size(); ++w) {
+            const auto& loadouts = (*list)[w].Loadouts;
+            for (std::size_t at = 0; at < loadouts.size(); ++at) {
+                if (!loadouts[at]) {
+                    continue;
                 }
+                if (currentFightCard) {
+                    if (cardWaves && w < cardWaves->size() && at < (*cardWaves)[w].size() && (*cardWaves)[w][at]) {
+                        enemies.push_back((*cardWaves)[w][at]);
+                    }
+                    continue;
+                }
+                auto enemy = CharacterItem::Create();
+                enemy->Populate(*loadouts[at], false);
+                enemies.push_back(std::move(enemy));
             }
         }
     }
