@@ -2,20 +2,27 @@
 // window, on data where the faction menu opens at rank 1 and a new player holds three faction
 // tokens: A founds "Alpha Racers" and C "Beta Karts"; each sets a lineup and pays one ticket;
 // their one-member teams are matched; A races C's lineup from the brawl panel and the war score
-// logs the score the devserver stored by its scoring rule; the brawl ends once on the server (a
-// knock-out or the war timer); a leave after matching and a second race end are refused and change
+// logs the score the devserver stored by its scoring rule; while both wait on the brawl panel the
+// clock passes the war timer, the brawl ends once on the server and each sees its end with the
+// stored result and scores; a leave after matching and a second race end are refused and change
 // nothing.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "JourneyRun.h"
 #include "devserver/Clock.h"
@@ -32,6 +39,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 using E2e::CountOf;
 using E2e::IndexOf;
+using E2e::JourneyRun;
 
 // The occurrence of the sample feud's weekly window that holds the clock's start.
 constexpr const char* kFeudId = "FactionWars_1_20261228";
@@ -99,6 +107,50 @@ std::pair<long long, long long> ScoringRow(const std::string& parameter) {
     return {0, 1};
 }
 
+// A client run on a device folder whose output is read as it comes, so the test can act once a
+// line has appeared. It runs in real time: its waits must outlast what the other player does
+// meanwhile.
+class WatchedRun {
+public:
+    WatchedRun(const std::string& url, const std::string& home, const fs::path& script, std::string line)
+        : line_(std::move(line)) {
+        run_ = std::async(std::launch::async, [this, url, home, script] {
+            const std::string cmd = std::string(QUILLFEN_BINARY_DIR) + "/quillfen --server " + url + " --home '" + home +
+                                    "' --seed 7 --seconds 600 --developer --script '" + script.string() + "' 2>&1";
+            E2e::RunResult r{-1, {}};
+            FILE* p = ::popen(cmd.c_str(), "r");
+            if (!p) {
+                seen_.set_value(false);
+                return r;
+            }
+            bool told = false;
+            std::array<char, 512> buf{};
+            while (std::fgets(buf.data(), int(buf.size()), p)) {
+                r.out += buf.data();
+                if (!told && std::string_view(buf.data()).starts_with(line_)) {
+                    told = true;
+                    seen_.set_value(true);
+                }
+            }
+            if (!told) {
+                seen_.set_value(false);
+            }
+            const int raw = ::pclose(p);
+            r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            return r;
+        });
+    }
+    // Whether the line appeared before the run ended.
+    bool Saw() { return seenFuture_.get(); }
+    E2e::RunResult Get() { return run_.get(); }
+
+private:
+    std::string line_;
+    std::promise<bool> seen_;
+    std::future<bool> seenFuture_ = seen_.get_future();
+    std::future<E2e::RunResult> run_;
+};
+
 TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOnce) {
     E2e::JourneyRun a("quillfen-feud-a", 600);
     E2e::JourneyRun c("quillfen-feud-c", 600);
@@ -163,6 +215,9 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     const Engine::Json::Object hpBefore = teamC->at("members").as_array().at(0).as_object().at("hp").as_object();
     ASSERT_FALSE(hpBefore.empty());
 
+    // C waits on the brawl panel while A races, so it sees the brawl's end as it comes.
+    WatchedRun waitC(server.Url(), c.home, JourneyRun::Script("feud-wait.txt"), "feud hub Brawling");
+    EXPECT_TRUE(waitC.Saw()) << "C reaches the brawl panel";
     const E2e::RunResult battle = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-battle.txt"));
     ASSERT_EQ(battle.status, 0) << battle.out;
     const auto battleLines = Testing::SplitLines(battle.out);
@@ -202,16 +257,34 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     EXPECT_DOUBLE_EQ(std::stod(E2e::ValueOf(scoreLine, "multiplier")), multiplier) << scoreLine;
     EXPECT_EQ(stored, (long long)std::floor(double(damageScore + defeatScore) * multiplier + 1e-9));
 
-    // The brawl ends once on the server: a knock-out ends it at once, else the war timer.
+    // The brawl ends once on the server: a knock-out ends it at once (A's race), else the war
+    // timer, which runs out while A waits on the brawl panel too.
+    E2e::RunResult endA = battle;
     if (!teamA->contains("result")) {
+        WatchedRun waitA(server.Url(), a.home, JourneyRun::Script("feud-wait.txt"), "feud hub Brawling");
+        EXPECT_TRUE(waitA.Saw()) << "A reaches the brawl panel";
         ASSERT_TRUE(E2e::AdvanceClock(server, 61 * 60));
+        endA = waitA.Get();
     }
+    E2e::RunResult endC = waitC.Get();
     feud = DevFeud(server);
     teamA = TeamOf(feud, alpha);
     teamC = TeamOf(feud, beta);
     ASSERT_TRUE(teamA && teamC && teamA->contains("result") && teamC->contains("result")) << Engine::Json::Write(feud);
     EXPECT_EQ(teamA->at("result").as_string(), stored > 0 ? "win" : "lose");
     EXPECT_EQ(teamC->at("result").as_string(), "lose");
+    EXPECT_EQ(Whole(teamA->at("score")), stored);
+    // Each saw the end once, with the stored result and both teams' stored scores.
+    const std::string scoreA = std::to_string(Whole(teamA->at("score"))), scoreC = std::to_string(Whole(teamC->at("score")));
+    for (const auto& [run, line] :
+         {std::pair{&endA, "feud brawl ended " + std::string(teamA->at("result").as_string()) + " " + scoreA + "-" + scoreC},
+          std::pair{&endC, "feud brawl ended " + std::string(teamC->at("result").as_string()) + " " + scoreC + "-" + scoreA}}) {
+        EXPECT_EQ(run->status, 0) << run->out;
+        const auto lines = Testing::SplitLines(run->out);
+        EXPECT_EQ(LineOf(lines, "feud brawl ended "), line) << run->out;
+        EXPECT_EQ(CountOf(lines, "feud brawl ended "), 1u);
+        EXPECT_EQ(CountOf(lines, "dev reply qf_faction_feud/faction_feud/leave_team/ 0"), 0u) << "no leave once matched";
+    }
 
     // A leave after matching is refused and gives no ticket back; a second race end scores nothing.
     const fs::path leave = c.scratch.path() / "feud-leave.txt";

@@ -12,7 +12,9 @@
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsClock.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
@@ -211,6 +213,38 @@ TEST(FeudHubRules, TheMatchSummaryShowsTheHealthLeftOnThePlayersSide) {
     tile->Populate(std::vector<PlayerState*>{});
     EXPECT_EQ(tile->val_hitPoints->text(), "0/0");
     EXPECT_FLOAT_EQ(tile->healthBar->fillAmount(), 0.0f);
+}
+
+// A racer's boost mark on a brawl strip follows the boosts in force for its row, its side and
+// the feud race: a boost for other races, another group or the other side shows none.
+TEST(FeudHubRules, ABrawlRacerShowsTheBoostMarkOnlyForABoostOfTheFeudOnItsSide) {
+    Engine::Testing::World world;
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "FeudG", "Type": "Automatic", "EventAffected": "FF", "WrestlerGroupID": "G"},
+        {"ID": "PveH", "Type": "Automatic", "EventAffected": "PVE", "WrestlerGroupID": "H"},
+        {"ID": "Rivals", "Type": "Automatic", "WrestlerGroupID": "Opponent", "EventAffected": "FF"}])");
+    const Engine::Json::Value rowG = Engine::Json::Parse(R"({"ID": "CG", "e8": "G"})");
+    const Engine::Json::Value rowH = Engine::Json::Parse(R"({"ID": "CH", "e8": "H"})");
+    CharacterData g, h;
+    g.Populate(&rowG.as_object());
+    h.Populate(&rowH.as_object());
+    const struct {
+        CharacterData* form;
+        bool opponent;
+        bool shown;
+    } cases[] = {
+        {&g, false, true}, {&h, false, false}, {nullptr, false, false}, {&h, true, true}, {&g, true, true},
+    };
+    for (const auto& c : cases) {
+        auto* tile = Engine::GameObject::Create("Racer")->AddComponent<FactionFeudBrawlGantrekTileScript>();
+        tile->boostIndicatorObj.Reset(Engine::GameObject::Create("Boost"));
+        auto racer = Racer("C", 10);
+        racer->Form = c.form;
+        tile->Populate(*racer, c.opponent);
+        EXPECT_EQ(tile->boostIndicatorObj->activeSelf(), c.shown)
+            << (c.form ? c.form->ID() : std::string("no row")) << (c.opponent ? " rival" : " own");
+    }
+    TableRows::Reload(BoostDataManager::Instance(), "[]");
 }
 
 TEST(FeudHubRules, TheLiveFeedShowsEntriesInTurnAndKeepsGoing) {
@@ -434,6 +468,46 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     EXPECT_FALSE(strip(panel->opponentGroups[1])->IsClaimDisplayed);
     EXPECT_FALSE(strip(panel->allianceGroups[1])->IsClaimDisplayed);
     EXPECT_EQ(strip(panel->opponentGroups[1])->claimColorIndex, -1);
+}
+
+// A brawl panel opened before the rival team arrived tries again once a second: it fills its
+// rows once the team is there, and closes when more than five tries found none.
+TEST_F(FeudHub, ABrawlPanelWithoutTheRivalTeamTriesAgainEachSecondThenCloses) {
+    record->warTimer = 60;
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.opponentTeamID = "t2";
+    own.isActive = true;
+    own.startTime = now;
+    own.members = {Member("me", 100)};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50)};
+    for (const bool rivalArrives : {true, false}) {
+        Feud().curAllianceMatchup = own;
+        Feud().curOpponentMatchup.reset();
+        Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+        ASSERT_TRUE(panel);
+        panel->Populate(true);
+        world.StepSeconds(2.5f);
+        ASSERT_TRUE(panel) << rivalArrives;
+        EXPECT_EQ(panel->abortTicker, 2);
+        EXPECT_TRUE(panel->allianceGroups.empty());
+        if (rivalArrives) {
+            Feud().curOpponentMatchup = rival;
+            world.StepSeconds(1.0f);
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(panel->allianceGroups.size(), 1u) << "the rows once the rival team is there";
+            world.StepSeconds(10.0f);
+            ASSERT_TRUE(panel) << "a filled panel stays";
+            EXPECT_EQ(panel->abortTicker, 3) << "and tries no more";
+            Engine::Object::Destroy(panel->gameObject());
+            Frames(1);
+        } else {
+            world.StepSeconds(5.0f);
+            EXPECT_FALSE(panel) << "closed after more than five tries";
+        }
+    }
 }
 
 TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadgeWhenOpened) {

@@ -172,6 +172,56 @@ TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
     Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
+// The state that follows the server ending the brawl (its war timer, or a knock-out whose
+// broadcast is still on its way) no longer names the brawling team as current: the end is asked
+// for it once, and a state that keeps the team, or names another previous team, asks nothing.
+TEST_F(FeudMessages, AStateThatEndedTheBrawlAsksItsEndOnce) {
+    const std::string feud = R"(\"feud_data\": {\"FactionWarID\": \"F1\", \"StartTime\": \"01/01/2020 00:00:00\", \"EndTime\": \"01/01/2099 00:00:00\", \"MaxMemberPerWar\": 1})";
+    auto team = [](const std::string& id, const std::string& faction, const std::string& rival, bool active, int score) {
+        return R"({\"members\": [\"me\"], \"member_names\": [\"Me\"], \"member_roster_ids\": [\"r\"], \"user_scores\": [)" +
+               std::to_string(score) + R"(], \"team_data\": {}, \"team_id\": \")" + id + R"(\", \"syndicate_id\": \")" +
+               faction + R"(\", \"opponent_id\": \")" + rival + R"(\", \"is_active\": )" + (active ? "true" : "false") + "}";
+    };
+    auto state = [&](const std::string& current, const std::string& previous, const std::string& previousRival) {
+        return R"([11240, 0, "{)" + feud + R"(, \"current_team\": )" + current + R"(, \"previous_team\": )" + previous +
+               R"(, \"previous_op_team\": )" + previousRival + R"(}"])";
+    };
+    const std::string brawling = team("t1", "f1", "t2", true, 10);
+    const std::string ended = team("t1", "f1", "t2", false, 40);
+    const std::string rivalEnded = team("t2", "f2", "t1", false, 30);
+    struct Case {
+        const char* what;
+        std::vector<std::string> states;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"the team moved to the previous team", {state(brawling, "{}", "{}"), state("{}", ended, rivalEnded)}, {"11220 win=1"}},
+        {"asked once however often the state says so",
+         {state(brawling, "{}", "{}"), state("{}", ended, rivalEnded), state("{}", ended, rivalEnded)},
+         {"11220 win=1"}},
+        {"the team still brawls", {state(brawling, "{}", "{}"), state(brawling, "{}", "{}")}, {}},
+        {"another previous team", {state(brawling, "{}", "{}"), state("{}", team("t7", "f1", "t8", false, 0), "{}")}, {}},
+        {"an unmatched team was not brawling", {state(team("t1", "f1", "", true, 0), "{}", "{}"), state("{}", ended, "{}")}, {}},
+    };
+    for (const Case& c : cases) {
+        Feud().Clear();
+        Feud().SetPresent(true);
+        Feud().isInitialized = true;
+        std::vector<std::string> sent;
+        FactionFeudManager::Hooks().send = [&sent](int type, const std::string& detail) {
+            if (type != 11240) {
+                sent.push_back(std::to_string(type) + " " + detail);
+            }
+            return true;
+        };
+        for (const std::string& s : c.states) {
+            Push(s);
+            Feud().Update();
+        }
+        EXPECT_EQ(sent, c.sent) << c.what;
+    }
+}
+
 TEST_F(FeudMessages, AFeudRaceEndLogsItsScoreAsTheServerComputedIt) {
     std::vector<std::string> lines;
     const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) {

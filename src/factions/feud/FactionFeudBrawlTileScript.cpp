@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "battle/model/MatchMode.h"
+#include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
@@ -32,8 +35,15 @@ FactionFeudManager& Feud() {
 
 // ---- strips ------------------------------------------------------------------------------------
 
-void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, bool) {
+void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, bool isOpponent) {
     UIUtils::SetText(nameText, wrestler.ID);
+    const bool boosted =
+        wrestler.Form && BoostDataManager::HasInstance() &&
+        !BoostDataManager::Instance()
+             .GetActiveBoosts(wrestler.Form, isOpponent ? OrvCore::PlayerType::Opponent() : OrvCore::PlayerType::User(),
+                              MatchMode::FF)
+             .empty();
+    UIUtils::SetShown(boostIndicatorObj, boosted);
     // The HP the feud stored: working it out again would write it back into the shared racer.
     const int hp = wrestler.CurrentHPBase, max = wrestler.GetStat(0);
     const bool hurt = max > 0 && hp < max;
@@ -86,6 +96,7 @@ void FactionFeudBrawlGantrekListScript::Draw() {
             racer->nameText.Reset(label);
             Engine::GameObject* bar = Engine::GameObject::Create("HealthBar", tile->transform());
             racer->healthBarObj.Reset(bar);
+            racer->boostIndicatorObj.Reset(Engine::GameObject::Create("BoostIndicator", tile->transform()));
             racer->Populate(*c, isOpponent);
         } else {
             label->SetText(OrvCore::OrvLocalization::Get(c ? "!!FF_DEFEATED" : "!!FF_EMPTY"));
@@ -223,16 +234,35 @@ bool FactionFeudBrawlTileScript::MemberComparison(const std::optional<FactionFeu
     return a->name < b->name;
 }
 
-void FactionFeudBrawlTileScript::Populate(bool) {
+void FactionFeudBrawlTileScript::Populate(bool playIntro) {
     FactionFeudManager& feud = Feud();
     if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
         Engine::Debug::LogError(std::string("matchup for alliance or opponent is null: ") +
                                 (feud.curAllianceMatchup ? feud.curAllianceMatchup->teamID : "null") + ", " +
                                 (feud.curOpponentMatchup ? feud.curOpponentMatchup->teamID : "null"));
+        if (!failsafeRunning_ && !closed) {
+            failsafeRunning_ = true;
+            populateFailsafe_ = StartRoutine(PopulateFailsafe(playIntro));
+        }
         return;
     }
+    populated_ = true;
     UpdateInfo();
     BuildRows();
+}
+
+Engine::Routine FactionFeudBrawlTileScript::PopulateFailsafe(bool playIntro) {
+    while (!populated_ && !closed) {
+        if (abortTicker > 5) {
+            CloseBrawlTile();
+            break;
+        }
+        co_await Engine::WaitForSeconds(1.0f);
+        ++abortTicker;
+        Engine::Debug::Log("Faction Feud brawl panel: populating again, attempt " + std::to_string(abortTicker));
+        Populate(playIntro);
+    }
+    failsafeRunning_ = false;
 }
 
 void FactionFeudBrawlTileScript::BuildRows() {

@@ -9,6 +9,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/popups/PopupContentScreen.h"
 
@@ -26,6 +27,8 @@ class FactionFeudBrawlGantrekTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> nameText;
     Engine::Ref<Engine::GameObject> healthBarObj;
+    // Shown while a boost of the table is in force for the racer on its side in a feud race.
+    Engine::Ref<Engine::GameObject> boostIndicatorObj;
     float healthBarFill = 1.0f;
 
     void Populate(const CharacterItem& wrestler, bool isOpponent);
@@ -82,6 +85,9 @@ public:
     std::vector<Engine::Ref<FactionFeudStrikeGroupScript>> allianceGroups, opponentGroups;
     int ticksAtZero = 0;
     bool closed = false;
+    // Attempts the populate failsafe counted: a panel opened before both teams arrived tries again
+    // once a second and closes when more than five tries found a team missing.
+    int abortTicker = 0;
 
     // The panel made from its template under parent.
     static FactionFeudBrawlTileScript* Create(Engine::Transform* parent);
@@ -110,6 +116,10 @@ public:
 
 private:
     std::uint64_t updateToken_ = 0;
+    bool populated_ = false;
+    bool failsafeRunning_ = false;
+    Engine::RoutineHandle populateFailsafe_;
+    Engine::Routine PopulateFailsafe(bool playIntro);
     void BuildRows();
     void UpdateInfo();
 };

@@ -286,6 +286,9 @@ std::optional<FactionFeudMatchup> FactionFeudManager::MakeTeam(const JObject& di
 void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     unifiedInFlight_ = false;
     isPlayerTeamSet = false;
+    const bool brawling = curAllianceMatchup && !curAllianceMatchup->opponentTeamID.empty();
+    const std::string brawlingTeam = brawling ? curAllianceMatchup->teamID : std::string();
+    const std::string brawl = brawling ? curAllianceMatchup->brawlID() : std::string();
     auto has = [&state](const char* key) {
         if (!state.contains(key)) {
             Engine::Debug::LogError(std::string("Faction Feud Unified Update -- Missing Key: ") + key);
@@ -419,6 +422,7 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     UpdateStackCount();
     DebugRedrawFactionFeudData();
     unifiedUpdateCallbackFlag = true;
+    EndBrawlIfStateEndedIt(brawlingTeam, brawl);
     if (brawlEndToLog) {
         const auto& own = curAllianceMatchup ? curAllianceMatchup : prevAllianceMatchup;
         const auto& rival = curAllianceMatchup ? curOpponentMatchup : prevOpponentMatchup;
@@ -729,13 +733,27 @@ void FactionFeudManager::UpdateMatchupProgress(const JObject& progress, bool isO
 }
 
 void FactionFeudManager::TriggerEndBrawl(bool win) {
+    QueueEndBrawl(win, curAllianceMatchup ? curAllianceMatchup->brawlID() : std::string());
+}
+
+void FactionFeudManager::QueueEndBrawl(bool win, const std::string& brawl) {
     // Once per brawl: later progress that still finds no one standing sends nothing more.
-    const std::string brawl = curAllianceMatchup ? curAllianceMatchup->brawlID() : std::string();
     if (brawl == endBrawlSentFor_) {
         return;
     }
     endBrawlSentFor_ = brawl;
     pendingEndBrawl_ = win ? 1 : 0;
+}
+
+void FactionFeudManager::EndBrawlIfStateEndedIt(const std::string& brawlingTeam, const std::string& brawl) {
+    if (brawlingTeam.empty() || (curAllianceMatchup && curAllianceMatchup->teamID == brawlingTeam) ||
+        !prevAllianceMatchup || prevAllianceMatchup->teamID != brawlingTeam) {
+        return;
+    }
+    // The guess goes with the request only; the answer carries the result the server stored.
+    const bool win = prevOpponentMatchup && prevOpponentMatchup->teamID == prevAllianceMatchup->opponentTeamID &&
+                     prevAllianceMatchup->GetBrawlWarScore() > prevOpponentMatchup->GetBrawlWarScore();
+    QueueEndBrawl(win, brawl);
 }
 
 void FactionFeudManager::OnApplicationQuit() {

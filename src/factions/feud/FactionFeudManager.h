@@ -164,6 +164,10 @@ public:
     void UpdateMatchupProgress(const Engine::Json::Object& progress, bool isOpponent);
     // Sends end_brawl once per brawl, when the bus is free; the server decides the result.
     void TriggerEndBrawl(bool win);
+    // A state that moves the team the faction was brawling with to the previous team tells the
+    // brawl is over (the war timer ran out on the server, or a race knocked the last racer out
+    // while the broadcast was still on its way): end_brawl is asked for it as for any other end.
+    void EndBrawlIfStateEndedIt(const std::string& brawlingTeam, const std::string& brawl);
     // Whether the player's faction's current team has this id.
     bool HasAllianceTeam(const std::string& teamId) const {
         return curAllianceMatchup && !teamId.empty() && curAllianceMatchup->teamID == teamId;
@@ -249,6 +253,7 @@ private:
     std::string endBrawlSentFor_;
     // The end_brawl waiting for the bus to be free; -1 when none.
     int pendingEndBrawl_ = -1;
+    void QueueEndBrawl(bool win, const std::string& brawl);
     static void Set(ShownTable& table, std::string_view id, bool value);
     static bool Get(const ShownTable& table, std::string_view id);
     std::optional<FactionFeudMatchup> MakeTeam(const Engine::Json::Object& dict, bool isOpponent) const;
