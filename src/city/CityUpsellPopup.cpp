@@ -367,7 +367,8 @@ void CityUpsellPopup::RaiseUpsellPopup(const std::string& lowCurrencyID, int low
                 } else if (screen) {
                     screen->ReRaiseStorePackPopup(lowCurrencyID, lowCurrencyAmount, callback);
                 }
-            });
+            },
+            CurrencyPrompts::StoreProposal());
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();

@@ -76,7 +76,7 @@ void ReloadThenReopen(std::function<void()> logged) {
 } // namespace
 
 FactionDetailsController::Action FactionDetailsController::ActionFor(const AllianceData& faction,
-                                                                     const AllianceData& mine, bool applied) {
+                                                                     const AllianceData& mine) {
     if (mine.hasRealAllianceName()) {
         return mine.ID == faction.ID ? Action::Leave : Action::None;
     }
@@ -84,7 +84,7 @@ FactionDetailsController::Action FactionDetailsController::ActionFor(const Allia
         return Action::Join;
     }
     if (faction.RecruitmentStatus == AllianceData::FACTION_TYPE_ID_REQUEST) {
-        return applied ? Action::None : Action::Request;
+        return Action::Request;
     }
     return Action::Closed;
 }
@@ -253,6 +253,14 @@ Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
+void FactionDetailsController::PostPush() {
+    UIScreen::PostPush();
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_FACTION_DETAIL"), true,
+                                                   true, false, false);
+    }
+}
+
 void FactionDetailsController::OnFocus() {
     menuActive = true;
     UIScreen::OnFocus();
@@ -292,16 +300,19 @@ void FactionDetailsController::Refresh() {
     if (headerTile) {
         headerTile->Populate(Data, false);
     }
-    const Action action =
-        ActionFor(*Data, *Manager().PlayerAlliance, Manager().IsPendingApplication(Data->ID));
+    const Action action = ActionFor(*Data, *Manager().PlayerAlliance);
     Show(joinButton, action == Action::Join);
     Show(requestButton, action == Action::Request);
     if (requestButton && action == Action::Request) {
-        // A request the faction turned down (or a kick) blocks asking again for a while.
+        // A request sent (or turned down, or a kick) blocks asking again for a while.
         const QFPlayerData* saved = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
                                                                     : nullptr;
         const int block = MiscParams::HasInstance() ? MiscParams::FactionJoinRequestBlockMin() : 0;
         FactionLayouts::SetInteractable(requestButton.Get(), !saved || saved->CanMakeNewRequest(Data->ID, block));
+        if (requestLabel) {
+            requestLabel->SetText(OrvCore::OrvLocalization::Get(
+                Manager().IsPendingApplication(Data->ID) ? "!!ALLIANCE_REQUESTED_LABEL" : "!!FACTION_JOIN_REQUEST"));
+        }
     }
     Show(closedNote, action == Action::Closed);
     Show(leaveButton, action == Action::Leave);

@@ -1,8 +1,8 @@
 // The faction details screen "frontEnd_allianceDetail": a faction's name, level and experience,
-// status, recruiting message and members, with "Join" (open), "Request" (request only) or the
-// closed note for a player in no faction, and for its own members "Leave" and, as their role
-// allows, the mass message. While it shows the player's own faction it reads it again
-// periodically.
+// status, recruiting message and members, with "Join" (open), "Request" (request only; it reads
+// as requested while an application waits) or the closed note for a player in no faction, and
+// for its own members "Leave" and, as their role allows, the mass message. While it shows the
+// player's own faction it reads it again periodically.
 #pragma once
 #include <functional>
 #include <memory>
@@ -32,6 +32,8 @@ public:
     // The faction's own tile at the top, its status hidden.
     Engine::Ref<FactionTileController> headerTile;
     Engine::Ref<Engine::GameObject> joinButton, requestButton, leaveButton, closedNote;
+    // The request button's label: the ask, or that an application is waiting.
+    Engine::Ref<Engine::TextLabel> requestLabel;
     Engine::Ref<Engine::TextLabel> currentLevelText, nextLevelText, xpText, statusText, recruitingText;
     Engine::Ref<Engine::GameObject> xpBar, ownGroup, massMessageButton, editButton, perksButton, trophyObject;
     // Shown with the player's own faction: the way back to the search, and the recruiting message
@@ -48,6 +50,7 @@ public:
     void Setup() override;
     void OnDestroy() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void OnFocus() override;
     void OnClickJoin();
     void OnClickMassMessage();
@@ -80,8 +83,8 @@ public:
                                     const std::string& newFactionName);
 
     // What the screen offers: Leave in one's own faction, otherwise by the faction's status for a
-    // player in no faction (an application already sent offers nothing more).
-    static Action ActionFor(const AllianceData& faction, const AllianceData& mine, bool applied);
+    // player in no faction.
+    static Action ActionFor(const AllianceData& faction, const AllianceData& mine);
     // Opens the screen for a faction once the server confirms it still exists.
     static void OpenChecked(std::shared_ptr<AllianceData> faction);
     // The status line's key: open, closed or request-only; empty for a status it does not know.

@@ -23,6 +23,7 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
 #include "factions/logos/AllianceLogoDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
@@ -346,11 +347,24 @@ void FactionEditController::FillFromFaction(const AllianceData& faction) {
     }
 }
 
-void FactionEditController::OnFocus() {
+void FactionEditController::SetTitleBar() {
+    const std::string title =
+        OrvLocalization::Get(editMode_ ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE");
     if (titleText) {
-        titleText->SetText(
-            OrvLocalization::Get(editMode_ ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE"));
+        titleText->SetText(title);
     }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(title, true, true, false, false);
+    }
+}
+
+void FactionEditController::PostPush() {
+    UIScreen::PostPush();
+    SetTitleBar();
+}
+
+void FactionEditController::OnFocus() {
+    SetTitleBar();
     UIScreen::OnFocus();
 }
 

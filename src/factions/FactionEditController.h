@@ -64,6 +64,7 @@ public:
     void Setup() override;
     void OnDestroy() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void OnFocus() override;
 
     void OnClickStatus(int index);
@@ -111,6 +112,8 @@ public:
     static bool HasProfanity(const std::string& text);
 
 private:
+    // The screen's own title and the section title: editing for a member, founding for anyone else.
+    void SetTitleBar();
     void FillFromFaction(const AllianceData& faction);
     void UpdateCounter(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) const;
     void SendCreate();

@@ -306,6 +306,7 @@ Engine::GameObject* BuildDetails() {
         Action("Join", top, {0, -560}, {420, 110}, "Join", screen, "OnClickJoin")->gameObject());
     screen->requestButton.Reset(
         Action("Request", top, {0, -560}, {420, 110}, "Request", screen, "OnClickRequest")->gameObject());
+    screen->requestLabel.Reset(screen->requestButton->GetComponentInChildren<Engine::TextLabel>(true));
     screen->leaveButton.Reset(
         Action("Leave", top, {0, -560}, {420, 110}, "Leave", screen, "OnClickLeave")->gameObject());
     Engine::GameObject* closed = Box("Closed", top, {0, -560}, {700, 80});

@@ -195,7 +195,16 @@ Engine::Routine FactionSearchController::PushRoutine(InfoPtr info) {
     SetSearching(false);
     SetText(titleArtText, OrvCore::OrvLocalization::Get(inFaction ? "!!BUTTON_SEARCH" : "!!FACTION_SEARCH_TEXTURE_TITLE"));
     SetText(titleArtSubText, OrvCore::OrvLocalization::Get(inFaction ? "!!BUTTON_ALLIANCES" : "!!BUTTON_ALLIANCE"));
+    SetTitleBar();
     co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionSearchController::SetTitleBar() {
+    // A member looks for other factions; anyone else for one to join.
+    const char* key = Mine().hasRealAllianceName() ? "!!NAV_TITLE_ALLIANCE_SEARCH" : "!!NAV_TITLE_ALLIANCE_JOIN";
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get(key), true, true, false, false);
+    }
 }
 
 void FactionSearchController::PostPush() {
@@ -225,6 +234,7 @@ void FactionSearchController::OnDestroy() {
 }
 
 void FactionSearchController::OnFocus() {
+    SetTitleBar();
     UIScreen::OnFocus();
     // The name typed on a screen above goes to that screen's field, not this one.
     if (searchField) {

@@ -101,6 +101,8 @@ private:
     void ShowTiles(const std::vector<std::shared_ptr<AllianceData>>& factions);
     void ClearShown();
     void SetSearching(bool searching);
+    // The section title: searching for a member, joining for anyone else.
+    void SetTitleBar();
     std::vector<std::shared_ptr<FactionTileData>> shown_;
     std::shared_ptr<FactionTileData> clicked_;
     std::function<void()> stopListening_;

@@ -70,11 +70,12 @@ std::string OrDefault(const std::string& text, const char* key) {
 
 void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg, int cost,
                                     Callback confirmCallback, const std::string& confirmTitle,
-                                    const std::string& buttonYes, const std::string& buttonNo) {
+                                    const std::string& buttonYes, const std::string& buttonNo,
+                                    const ProposalContext& context) {
     const int balance = Balance("HardCurrency");
     if (balance < cost) {
         if (ShowCashPackOffer) {
-            ShowCashPackOffer(cost - balance, insufficientActionMsg, std::move(confirmCallback));
+            ShowCashPackOffer(cost - balance, insufficientActionMsg, std::move(confirmCallback), context);
         } else {
             ShowNotEnoughHardCurrency(insufficientActionMsg, cost);
         }

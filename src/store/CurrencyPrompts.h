@@ -9,14 +9,25 @@ namespace CurrencyPrompts {
 
 using Callback = std::function<void()>;
 
+// Where a spend was proposed (the location type and its context), for the analytics of the pack
+// offer a shortfall opens.
+struct ProposalContext {
+    std::string locationType;
+    std::string context;
+};
+inline ProposalContext StoreProposal() { return {"store", "store"}; }
+
 // The pack offer for a hard-currency shortfall (amount missing, message, the spend to run once
-// bought). The store's pack popup fills it; without one the low-balance notice is shown instead.
-using CashPackOffer = std::function<void(int shortfall, const std::string& message, Callback action)>;
+// bought, where it was proposed). The store's pack popup fills it; without one the low-balance
+// notice is shown instead.
+using CashPackOffer =
+    std::function<void(int shortfall, const std::string& message, Callback action, const ProposalContext& context)>;
 inline CashPackOffer ShowCashPackOffer;
 
 void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg, int cost,
                                     Callback confirmCallback, const std::string& confirmTitle = {},
-                                    const std::string& buttonYes = {}, const std::string& buttonNo = {});
+                                    const std::string& buttonYes = {}, const std::string& buttonNo = {},
+                                    const ProposalContext& context = StoreProposal());
 void ShowNotEnoughHardCurrency(const std::string& message, int coinAmount, bool takeToBank = true,
                                const std::string& title = {});
 void ShowSoftCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientString, int cost,

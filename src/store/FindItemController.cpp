@@ -18,6 +18,7 @@
 #include "menus/finditem/FindDialogueLinks.h"
 #include "menus/finditem/RewardRedirectList.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
 #include "menus/redirects/Redirect.h"
 #include "roster/RosterHubController.h"
 #include "roster/parts/WeaponCacheTabController.h"
@@ -64,6 +65,9 @@ template <class T> T Read(const UIScreen::ScreenInfo& info, const char* key, T f
 bool IsCarPart(const RewardEntry& item) {
     return item.ItemRewarded && item.ItemRewarded->Weapon;
 }
+
+// Where a conversion the player cannot afford is proposed, for the pack offer's analytics.
+const CurrencyPrompts::ProposalContext kProposal{"roster", "revive"};
 
 bool ScreenOpen(const char* shortName) {
     return UIManager::HasInstance() && UIManager::Instance()->GetScreen(std::string(shortName)) != nullptr;
@@ -259,6 +263,10 @@ Engine::Routine FindItemController::PostPushWhenListed() {
 void FindItemController::OnFocus() {
     Describe(true);
     PopupContentScreen::OnFocus();
+    // The title strip takes the dialogue for the screen it is showing.
+    if (TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->ShowScreenName = kShortName;
+    }
 }
 
 void FindItemController::CloseScreen() {
@@ -487,6 +495,8 @@ void FindItemController::UpdateConvertDisplay(int index) {
         }
     }
     UIUtils::SetText(convertPriceLabel, UIButtonArt::FormatPriceText(cost, Balance("HardCurrency")));
+    // The gems a conversion spends stay in sight on the frame.
+    CreateResourceBar("HardCurrency");
 }
 
 void FindItemController::OnClickConvert() {
@@ -512,7 +522,7 @@ void FindItemController::OnClickConvert() {
                         self->OnClickConvert();
                     }
                 },
-                "!!BUY");
+                "!!BUY", {}, {}, kProposal);
         };
         if (conversions.size() > 1) {
             prompt();

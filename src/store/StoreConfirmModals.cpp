@@ -359,7 +359,8 @@ void StoreConfirmModals::OnClickGoldBuy() {
         CurrencyPrompts::ShowSoftCurrencyPurchasePrompt(body, action, convertFromCost, again, true, title, {});
     } else if (storeData->CurrencyConvertFrom == "HardCurrency") {
         // The balance being short, the prompt opens the pack popup for the missing amount.
-        CurrencyPrompts::ShowHardCurrencyPurchasePrompt(body, action, convertFromCost, again, title);
+        CurrencyPrompts::ShowHardCurrencyPurchasePrompt(body, action, convertFromCost, again, title, {}, {},
+                                                        {"roster", "revive"});
     }
     // Any other source currency: the tap has no effect. The modal stays open.
 }

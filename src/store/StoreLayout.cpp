@@ -493,9 +493,9 @@ Engine::GameObject* BuildStore() {
 
 void RegisterTemplates() {
     // Every hard-currency shortfall prompt of the game lands on the pack popup.
-    CurrencyPrompts::ShowCashPackOffer = [](int shortfall, const std::string& message, CurrencyPrompts::Callback action) {
-        StorePackOfferPopup::ShowCashPackOffer(shortfall, message, std::move(action), StorePackOfferPopup::StoreContext(),
-                                               nullptr);
+    CurrencyPrompts::ShowCashPackOffer = [](int shortfall, const std::string& message, CurrencyPrompts::Callback action,
+                                            const CurrencyPrompts::ProposalContext& context) {
+        StorePackOfferPopup::ShowCashPackOffer(shortfall, message, std::move(action), context, nullptr);
     };
     RegisterOne(StoreConfirmModals::kShortName, kDetailPath, BuildDetail);
     RegisterOne(StorePackOfferPopup::kShortName, kPackPopupPath, BuildPackPopup);

@@ -9,6 +9,7 @@
 #include "engine/util/Log.h"
 #include <any>
 #include "engine/ui/Text.h"
+#include "store/CurrencyPrompts.h"
 #include "ui/popups/PopupContentScreen.h"
 
 class StorePackOfferPopup : public PopupContentScreen {
@@ -25,11 +26,8 @@ public:
     enum class Type { Invalid = 0, Cash = 1, Gold = 2 };
     using Action = std::function<void()>;
     // Where a proposal was made, for the analytics of the action.
-    struct ProposalContext {
-        std::string locationType;
-        std::string context;
-    };
-    static ProposalContext StoreContext() { return {"store", "store"}; }
+    using ProposalContext = CurrencyPrompts::ProposalContext;
+    static ProposalContext StoreContext() { return CurrencyPrompts::StoreProposal(); }
 
     Engine::Ref<Engine::TextLabel> descLabel;
     Engine::Ref<Engine::GameObject> viewMorePacksButton;
@@ -54,6 +52,8 @@ public:
     void OnClickAdsButton() {}
     int RequiredAmount() const { return mReqAmount; }
     bool HasPendingAction() const { return bool(mAction); }
+    // The caller's proposal context the popup holds for its life.
+    const ProposalContext& ActionContext() const { return mActionContext; }
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;

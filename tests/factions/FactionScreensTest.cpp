@@ -191,20 +191,43 @@ TEST(FactionDetailsAction, MembersMayLeaveTheirOwnAndOthersJoinByTheFactionsStat
     const AllianceData mine = faction("f1", "Alpha", "open");
     const struct {
         AllianceData shown, player;
-        bool applied;
         A expected;
     } cases[] = {
-        {faction("f2", "Beta", "open"), none, false, A::Join},
-        {faction("f2", "Beta", "request_only"), none, false, A::Request},
-        {faction("f2", "Beta", "request_only"), none, true, A::None},
-        {faction("f2", "Beta", "closed"), none, false, A::Closed},
-        {faction("f2", "Beta", "unknown"), none, false, A::Closed},
-        {mine, mine, false, A::Leave},
-        {faction("f2", "Beta", "open"), mine, false, A::None},
+        {faction("f2", "Beta", "open"), none, A::Join},
+        {faction("f2", "Beta", "request_only"), none, A::Request},
+        {faction("f2", "Beta", "closed"), none, A::Closed},
+        {faction("f2", "Beta", "unknown"), none, A::Closed},
+        {mine, mine, A::Leave},
+        {faction("f2", "Beta", "open"), mine, A::None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FactionDetailsController::ActionFor(c.shown, c.player, c.applied), c.expected)
-            << c.shown.RecruitmentStatus << " applied=" << c.applied;
+        EXPECT_EQ(FactionDetailsController::ActionFor(c.shown, c.player), c.expected) << c.shown.RecruitmentStatus;
+    }
+}
+
+// A faction taking requests keeps its request button for a player who already applied: it reads
+// as requested, the ask again for a faction with no application waiting.
+TEST_F(FactionSearchScreen, TheRequestButtonReadsRequestedWhileAnApplicationWaits) {
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    for (const bool pending : {true, false}) {
+        if (pending) {
+            Manager().AddPendingApplication("f2");
+        } else {
+            Manager().ClearPendingApplication();
+        }
+        auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+        beta->ID = "f2";
+        beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionDetailsController::kFactionKey, beta);
+        auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(details->requestButton->activeSelf()) << pending;
+        ASSERT_TRUE(details->requestLabel);
+        EXPECT_EQ(details->requestLabel->text(),
+                  OrvCore::OrvLocalization::Get(pending ? "!!ALLIANCE_REQUESTED_LABEL" : "!!FACTION_JOIN_REQUEST"));
+        manager->QueuePop();
+        Settle();
     }
 }
 

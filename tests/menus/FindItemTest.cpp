@@ -4,6 +4,7 @@
 // rewards that arrive late join the search they were asked for and no other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -39,7 +40,10 @@
 #include "menus/finditem/RewardRedirectList.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
+#include "store/CurrencyPrompts.h"
 #include "store/FindItemController.h"
+#include "store/StoreDataManager.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "loot/grabbags/GrabBagDataManager.h"
@@ -525,6 +529,56 @@ TEST_F(FindItemDialogue, ACarPartShowsItsEffectsAndTheWayToTheCache) {
     EXPECT_FALSE(dialogue->weaponDescRoot->activeSelf());
     EXPECT_FALSE(dialogue->ButtonWeaponCache->activeSelf());
     EXPECT_TRUE(dialogue->val_ItemDesc->gameObject()->activeSelf());
+}
+
+// A conversion on offer puts the gem counter on the frame. One the player cannot afford offers
+// the packs for what is missing, proposed as a roster revival, a frame later. A focus makes the
+// dialogue the title strip's shown screen.
+TEST_F(FindItemDialogue, AnUnaffordableConversionShowsTheGemsAndOffersThePacksForWhatIsMissing) {
+    EconomyTest::Reload(StoreDataManager::Instance(), R"([
+        {"PackageID": "Conversion_HC_to_SoftCurrency", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+         "CurrencyCountFrom": 10, "Convert_Currency_To": "SoftCurrency", "CurrencyCountTo": 1000}])");
+    Res().SetCurrencyInventory({{"HardCurrency", 4}});
+    const CurrencyPrompts::CashPackOffer before = CurrencyPrompts::ShowCashPackOffer;
+    std::vector<std::string> offers;
+    CurrencyPrompts::ShowCashPackOffer = [&offers](int missing, const std::string&, CurrencyPrompts::Callback,
+                                                   const CurrencyPrompts::ProposalContext& where) {
+        offers.push_back(std::to_string(missing) + " " + where.locationType + "/" + where.context);
+    };
+    FindItemController::FindUpsellConversion conversion;
+    conversion.storeData = StoreDataManager::Instance().GetData("Conversion_HC_to_SoftCurrency");
+    ASSERT_NE(conversion.storeData, nullptr);
+    conversion.amountNeeded = 1000;
+    conversion.rewardEntry = Entry("SoftCurrency", 1000);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrency, conversion.rewardEntry);
+    info->Add(FindItemController::convertCosts, std::vector<FindItemController::FindUpsellConversion>{conversion});
+    Push(info);
+    ASSERT_TRUE(dialogue->createResourceBarsOnPush);
+    EXPECT_EQ(std::count(dialogue->createResourceBarsOnPush->begin(), dialogue->createResourceBarsOnPush->end(),
+                         std::string("HardCurrency")),
+              1)
+        << "waits for the frame";
+
+    dialogue->OnClickConvert();
+    EXPECT_TRUE(offers.empty()) << "the offer comes once nothing else is on screen";
+    world.Step(3);
+    EXPECT_EQ(offers, std::vector<std::string>{"6 roster/revive"});
+
+    auto* strip = Engine::GameObject::Create("strip")->AddComponent<TopMenuTitleBarController>();
+    ASSERT_TRUE(TopMenuTitleBarController::HasInstance());
+    dialogue->OnFocus();
+    EXPECT_EQ(strip->ShowScreenName.value_or(""), FindItemController::kShortName);
+    Engine::Object::DestroyImmediate(strip->gameObject());
+    CurrencyPrompts::ShowCashPackOffer = before;
+}
+
+// Without a conversion there are no gems to show.
+TEST_F(FindItemDialogue, WithoutAConversionNoGemCounterWaits) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrency, Entry("SoftCurrency", 100));
+    Push(info);
+    EXPECT_FALSE(dialogue->createResourceBarsOnPush && !dialogue->createResourceBarsOnPush->empty());
 }
 
 } // namespace

@@ -2,9 +2,19 @@
 // its title and goes in, which screens it passes over, its titles, the bar's visibility and
 // highlights, its section title, the fly icons, the city reveal, and the main-menu root's hooks.
 #include "MenusFixture.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "city/views/CityCamController.h"
 #include "engine/components/Camera.h"
 #include "events/rbe/RBEEventListController.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
 #include "core/StackCountManager.h"
@@ -265,6 +275,59 @@ TEST_F(TitleBar, ASectionTitleShowsOnlyWhileTheBarIsAway) {
     Close();
     EXPECT_TRUE(BarShown());
     EXPECT_FALSE(bottom->isShowingTitleBar) << "the bar sliding in hides the section title";
+}
+
+// The faction screens name themselves in the section title whenever the bar is away: a member's
+// search over the faction home is a search, a faction's page its details, and the founding screen
+// says, there and on the top strip, whether it founds or edits.
+TEST_F(TitleBar, TheFactionScreensTitleTheSectionByWhatThePlayerDoesThere) {
+    auto& factions = AllianceManager::Instance();
+    const auto before = factions.PlayerAlliance;
+    auto mine = std::make_shared<AllianceData>("Alpha", "AL", 0);
+    mine->ID = "f1";
+    factions.PlayerAlliance = mine;
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_OPEN;
+    auto shows = std::make_shared<UIScreen::ScreenInfo>();
+    shows->Add(FactionDetailsController::kFactionKey, beta);
+    const struct {
+        const char* name;
+        bool member;
+        std::vector<std::pair<std::string, UIScreen::InfoPtr>> pushes;
+        const char* title;
+        const char* strip; // the top strip's title; null: the registered one, not checked
+    } cases[] = {
+        {"a member's search",
+         true,
+         {{"test_faction_home", nullptr}, {FactionSearchController::PREFAB_NAME, nullptr}},
+         "Search factions",
+         nullptr},
+        {"another faction's details", true, {{FactionDetailsController::PREFAB_NAME, shows}}, "Faction details", nullptr},
+        {"the own faction edited", true, {{FactionEditController::PREFAB_NAME, nullptr}}, "Edit faction", "EDIT FACTION"},
+        {"a faction founded",
+         false,
+         {{FactionEditController::PREFAB_NAME, nullptr}},
+         "Create a faction",
+         "CREATE A FACTION"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        factions.PlayerAlliance = c.member ? mine : std::make_shared<AllianceData>();
+        for (const auto& [name, info] : c.pushes) {
+            Push(name, info);
+        }
+        EXPECT_FALSE(BarShown());
+        EXPECT_TRUE(bottom->isShowingTitleBar);
+        EXPECT_EQ(bottom->val_Title->text(), c.title);
+        if (c.strip) {
+            EXPECT_EQ(Title(), c.strip);
+        }
+        while (manager->ScreenCount() > 1) {
+            Close();
+        }
+    }
+    factions.PlayerAlliance = before;
 }
 
 TEST_F(TitleBar, AFlightHoldsTheInputLockForItsRunAndARestartGivesItBack) {

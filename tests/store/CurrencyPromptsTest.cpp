@@ -54,20 +54,28 @@ TEST_F(Prompts, ACoveredSpendAsksToConfirmWithTheCostAndTheBalance) {
     }
 }
 
+// The offer also carries where the spend was proposed: the store unless the caller says.
 TEST_F(Prompts, AHardCurrencyShortfallOffersThePacksForWhatIsMissing) {
     int offered = -1;
     CurrencyPrompts::Callback pending;
-    CurrencyPrompts::ShowCashPackOffer = [&](int shortfall, const std::string&, CurrencyPrompts::Callback action) {
+    CurrencyPrompts::ProposalContext where;
+    CurrencyPrompts::ShowCashPackOffer = [&](int shortfall, const std::string&, CurrencyPrompts::Callback action,
+                                             const CurrencyPrompts::ProposalContext& context) {
         offered = shortfall;
         pending = std::move(action);
+        where = context;
     };
     int confirmed = 0;
     CurrencyPrompts::ShowHardCurrencyPurchasePrompt("Spend <val1>?", "short", 37, [&] { ++confirmed; });
     EXPECT_EQ(offered, 17);
+    EXPECT_EQ(where.locationType + "/" + where.context, "store/store");
     EXPECT_EQ(confirmed, 0) << "the spend waits for the purchase";
     ASSERT_TRUE(pending);
     pending();
     EXPECT_EQ(confirmed, 1);
+    CurrencyPrompts::ShowHardCurrencyPurchasePrompt("Spend <val1>?", "short", 37, nullptr, "!!BUY", {}, {},
+                                                    {"roster", "revive"});
+    EXPECT_EQ(where.locationType + "/" + where.context, "roster/revive");
 }
 
 TEST_F(Prompts, OutsideTheFrontEndALowBalanceIsAPlainMessage) {

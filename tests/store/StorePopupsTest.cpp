@@ -195,7 +195,7 @@ TEST_F(StorePopups, SpriteFittingKeepsTheLongerSideInTheTemplatesBox) {
 
 // The find-item dialogue confirms the conversions it was pushed with, one after another: each tap
 // sends the shown one, and only the last tells the caller, once, and closes the dialogue. Short of
-// gems, a tap sends nothing.
+// gems, a tap sends nothing and offers the packs, proposed as a roster revival.
 TEST_F(StorePopups, TheFindItemDialogueConvertsItsConversionsAndTellsTheCallerOnce) {
     std::vector<std::string> sent;
     UpsellUtils::SendConversion = [&](const std::string& id, int amount, std::function<void(bool)> done) {
@@ -219,9 +219,14 @@ TEST_F(StorePopups, TheFindItemDialogueConvertsItsConversionsAndTellsTheCallerOn
     ASSERT_TRUE(dialogue);
     EXPECT_TRUE(dialogue->Convert_Root->activeSelf());
     EXPECT_NE(dialogue->ConvertDescription->text().find("37"), std::string::npos) << dialogue->ConvertDescription->text();
+    EXPECT_TRUE(dialogue->HasResourceBar("HardCurrency")) << "the gems a conversion spends are on the frame";
     dialogue->OnClickConvert();
     Step();
     EXPECT_TRUE(sent.empty()) << "one gem short of the first conversion";
+    const auto* offer = manager->TryGetScreen<StorePackOfferPopup>();
+    ASSERT_TRUE(offer) << "the packs are offered for the missing gem";
+    EXPECT_EQ(offer->RequiredAmount(), 1);
+    EXPECT_EQ(offer->ActionContext().locationType + "/" + offer->ActionContext().context, "roster/revive");
     while (manager->TopScreen() != dialogue) {
         manager->TopScreen()->CloseScreen();
         Step();

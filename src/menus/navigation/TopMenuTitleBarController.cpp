@@ -15,6 +15,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/TopMenuController.h"
@@ -183,8 +185,11 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     if (name == "frontEnd_cylinder") {
         return {};
     }
+    // The faction screens are titled by whether the player has a faction of their own.
+    const bool member = AllianceManager::Instance().PlayerAlliance &&
+                        AllianceManager::Instance().PlayerAlliance->hasRealAllianceName();
     if (name == "frontEnd_allianceMain") {
-        return "!!ALLIANCE_JOINTHISFACTION";
+        return member ? "!!ALLIANCE_YOURFACTION" : "!!ALLIANCE_JOINTHISFACTION";
     }
     if (name == "frontEnd_gacha_details") {
         return OrvCore::OrvLocalization::Get("!!BUTTON_GACHA");
@@ -196,7 +201,7 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
         return OrvCore::OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE");
     }
     if (name == "frontEnd_allianceCreate") {
-        return OrvCore::OrvLocalization::Get("!!NAV_TITLE_ALLIANCE_CREATE");
+        return OrvCore::OrvLocalization::Get(member ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE");
     }
     return UIPrefabs::GetTitle(name);
 }

@@ -338,7 +338,7 @@ void CharacterHealModalController::OnTapBuyAndFullHeal() {
                                                             self->OnTapBuyAndFullHeal();
                                                         }
                                                     },
-                                                    Loc("!!Wrestler_Resurrect", ""));
+                                                    Loc("!!Wrestler_Resurrect", ""), {}, {}, {"roster", "revive"});
 }
 
 void CharacterHealModalController::OnTapBattle() {
