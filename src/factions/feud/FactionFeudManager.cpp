@@ -166,10 +166,53 @@ const char* StateName(State s) {
 } // namespace
 
 FactionFeudLeaderboardEntryData::FactionFeudLeaderboardEntryData(const JObject& entry)
-    : name(TextOf(entry, "name")), score(IntOf(entry, "score")), data(entry) {}
+    : rank(IntOf(entry, "rank")), name(TextOf(entry, "name")), logo(TextOf(entry, "syndicate_symbol")),
+      level(IntOf(entry, "syndicate_level")), membercount(IntOf(entry, "member_count")), score(IntOf(entry, "score")),
+      data(entry) {}
 
 FactionFeudLeaderboardMemberEntryData::FactionFeudLeaderboardMemberEntryData(const JObject& entry)
-    : name(TextOf(entry, "name")), score(IntOf(entry, "score")), data(entry) {}
+    : rank(IntOf(entry, "rank")), name(TextOf(entry, "name")), level(IntOf(entry, "level")), role(TextOf(entry, "role")),
+      score(IntOf(entry, "score")), id(TextOf(entry, "id")), data(entry) {}
+
+namespace {
+
+// The first of the keys that is missing or of the wrong kind; empty when all are there.
+std::string BadKey(const JObject& entry, std::initializer_list<const char*> texts,
+                   std::initializer_list<const char*> numbers) {
+    for (const char* key : texts) {
+        const auto* v = entry.if_contains(key);
+        if (!v || !v->is_string()) {
+            return key;
+        }
+    }
+    for (const char* key : numbers) {
+        const auto* v = entry.if_contains(key);
+        if (!v || !v->is_number()) {
+            return key;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<FactionFeudLeaderboardEntryData> FactionFeudLeaderboardEntryData::Read(const JObject& entry,
+                                                                                     std::string& why) {
+    why = BadKey(entry, {"name", "syndicate_symbol"}, {"rank", "syndicate_level", "member_count", "score"});
+    if (!why.empty()) {
+        return std::nullopt;
+    }
+    return FactionFeudLeaderboardEntryData(entry);
+}
+
+std::optional<FactionFeudLeaderboardMemberEntryData>
+FactionFeudLeaderboardMemberEntryData::Read(const JObject& entry, std::string& why) {
+    why = BadKey(entry, {"name", "role"}, {"rank", "level", "score"});
+    if (!why.empty()) {
+        return std::nullopt;
+    }
+    return FactionFeudLeaderboardMemberEntryData(entry);
+}
 
 FactionFeudManager* FactionFeudManager::IfPresent() {
     FactionFeudManager& feud = Instance();
@@ -862,11 +905,12 @@ void FactionFeudManager::UpdateLeaderboard(const Engine::Json::Array& entries) {
     hasFactionLeaderBoard = true;
     curFactionFeudLeaderBoard.clear();
     for (const auto& entry : entries) {
-        if (entry.is_object()) {
-            FactionFeudLeaderboardEntryData row(entry.as_object());
-            if (row.score > 0) {
-                curFactionFeudLeaderBoard.push_back(std::move(row));
-            }
+        std::string why = "entry";
+        auto row = entry.is_object() ? FactionFeudLeaderboardEntryData::Read(entry.as_object(), why) : std::nullopt;
+        if (!row) {
+            Engine::Debug::LogWarning("feud board entry skipped: bad " + why);
+        } else if (row->score > 0) {
+            curFactionFeudLeaderBoard.push_back(std::move(*row));
         }
     }
 }
@@ -877,8 +921,12 @@ void FactionFeudManager::UpdateUserLeaderboard(const Engine::Json::Array& entrie
     }
     curFactionFeudMemberLeaderBoard.clear();
     for (const auto& entry : entries) {
-        if (entry.is_object()) {
-            curFactionFeudMemberLeaderBoard.emplace_back(entry.as_object());
+        std::string why = "entry";
+        auto row = entry.is_object() ? FactionFeudLeaderboardMemberEntryData::Read(entry.as_object(), why) : std::nullopt;
+        if (!row) {
+            Engine::Debug::LogWarning("feud member board entry skipped: bad " + why);
+        } else {
+            curFactionFeudMemberLeaderBoard.push_back(std::move(*row));
         }
     }
 }

@@ -24,16 +24,31 @@
 
 // One faction of the feud board, and one member of the player's faction's board.
 struct FactionFeudLeaderboardEntryData {
+    int rank = 0;
     std::string name;
+    std::string logo;
+    int level = 0;
+    int membercount = 0;
     int score = 0;
+    // The rank of the player's faction as the screen showing the row last saw it; marks its row.
+    int playerRank = 0;
     Engine::Json::Object data;
     explicit FactionFeudLeaderboardEntryData(const Engine::Json::Object& entry);
+    // The entry when every key is there and each number is one; none otherwise, with the reason.
+    static std::optional<FactionFeudLeaderboardEntryData> Read(const Engine::Json::Object& entry, std::string& why);
 };
 struct FactionFeudLeaderboardMemberEntryData {
+    int rank = 0;
     std::string name;
+    int level = 0;
+    std::string role;
     int score = 0;
+    // The member's player id, when the server names it.
+    std::string id;
     Engine::Json::Object data;
     explicit FactionFeudLeaderboardMemberEntryData(const Engine::Json::Object& entry);
+    static std::optional<FactionFeudLeaderboardMemberEntryData> Read(const Engine::Json::Object& entry,
+                                                                     std::string& why);
 };
 
 class FactionFeudManager {
