@@ -71,10 +71,20 @@ protected:
     }
     void SaveLineup(const std::string& p) {
         auto h = Devserver::LoadHoldings(server->Store(), options, p);
-        Object racer;
-        racer["ID"] = "Character_1";
-        racer["Talent"] = 1200;
-        h["characters"].as_array().emplace_back(std::move(racer));
+        auto& characters = h["characters"].as_array();
+        Object* racer = nullptr;
+        for (auto& c : characters) {
+            const auto* id = c.as_object().if_contains("ID");
+            racer = id && id->is_string() && id->as_string() == "Character_1" ? &c.as_object() : racer;
+        }
+        if (!racer) {
+            Object fresh;
+            fresh["ID"] = "Character_1";
+            characters.emplace_back(std::move(fresh));
+            racer = &characters.back().as_object();
+        }
+        (*racer)["Talent"] = 1200;
+        (*racer)["InFightCard"] = false;
         Devserver::SaveHoldings(server->Store(), p, h);
         const Array feud = As(p, "/qf_faction_feud/get_feud/", {});
         const std::string id(feud.at(2).as_array().at(0).as_object().at("FactionWarID").as_string());
@@ -233,7 +243,7 @@ TEST_F(FeudEnd, APrizeMailIsClaimedOnceAlsoAfterARestart) {
     Dev();
     const auto mails = PrizeMails("p1");
     ASSERT_EQ(mails.size(), 1u);
-    const std::string id(mails[0].at("id").as_string());
+    const std::string id(mails[0].at("mail_id").as_string());
     const long long soft = Balance("p1", "SoftCurrency"), hard = Balance("p1", "HardCurrency"),
                     tokens = Balance("p1", "FactionToken");
     const std::string ids = "[\"" + id + "\"]";
@@ -261,7 +271,8 @@ TEST_F(FeudEnd, AFeudWithNoScoresEndsWithAnEmptyBoardAndPaysNobody) {
     // Nobody scores: the feud ends with an empty board and no mail.
     Join("p1");
     PastTheEnd();
-    const Object& ended = Dev().at("occurrences").as_array().at(0).as_object();
+    const Object dev = Dev();
+    const Object& ended = dev.at("occurrences").as_array().at(0).as_object();
     EXPECT_TRUE(ended.at("final").as_array().empty());
     EXPECT_TRUE(ended.at("paid").as_array().empty());
     EXPECT_TRUE(PrizeMails("p1").empty());

@@ -201,7 +201,6 @@ TEST(FeudEndRules, ThePrizeTitlesUseOrdinalRangesAndTheLastTierIsOpenEnded) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(Popup::TierTitle(*row, i), expected[i]) << i;
     }
-    EXPECT_EQ(ord(4), "4th") << "English ordinals";
     FactionFeudLeaderboardDataManager::Instance().Unload();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -254,9 +253,9 @@ void FactionFeudLeaderboardController::CheckEndOfFeud() {
     if (rank == -1) {
         return;
     }
-    // Said once per run and feud: where the faction finished.
-    static std::set<std::string> told;
-    if (told.insert(shown->ID()).second) {
+    // Where the faction finished, said once while the screen shows that feud.
+    if (toldEnded_ != shown->ID()) {
+        toldEnded_ = shown->ID();
         Engine::Journey::Log("feud ended " + shown->ID() + " rank " + std::to_string(rank));
     }
     hadWarAnimBeenShown_EndFeud = feud.HasSeenFeudEndAnim(shown->ID());

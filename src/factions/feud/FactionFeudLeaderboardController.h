@@ -140,6 +140,7 @@ private:
     // The end-of-feud sequence was queued in this draw cycle: it is queued again only once the
     // screen has had its focus back (by then the sequence has marked itself seen).
     bool warAnimQueued_ = false;
+    std::string toldEnded_;
     void StartTimer();
     void StopTimer();
     Engine::Routine UpdateTimerCo();

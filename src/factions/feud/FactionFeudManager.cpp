@@ -292,7 +292,13 @@ void FactionFeudManager::Update() {
         UnifiedUpdate(Flag::None);
     }
     LogTeams();
+    // Told on each change, and once when the first reply leaves it as it was (between feuds).
+    if (curState == prevState && stateReplied_ && !stateTold_) {
+        stateTold_ = true;
+        Engine::Journey::Log(std::string("feud state ") + StateName(curState));
+    }
     if (curState != prevState) {
+        stateTold_ = true;
         Engine::Journey::Log(std::string("feud state ") + StateName(curState));
         const bool playerFirst = curAllianceMatchup && !curAllianceMatchup->members.empty() &&
                                  curAllianceMatchup->members.front() && curAllianceMatchup->members.front()->isPlayer;
@@ -328,6 +334,7 @@ std::optional<FactionFeudMatchup> FactionFeudManager::MakeTeam(const JObject& di
 
 void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     unifiedInFlight_ = false;
+    stateReplied_ = true;
     isPlayerTeamSet = false;
     auto has = [&state](const char* key) {
         if (!state.contains(key)) {

@@ -255,6 +255,9 @@ public:
 private:
     bool present_ = false;
     bool unifiedInFlight_ = false;
+    // A unified update has been applied; the state has been told in the journey.
+    bool stateReplied_ = false;
+    bool stateTold_ = false;
     bool endBrawlQueued_ = false;
     std::string joinToken_;
     // What the journey log last said of the team and its match, so each change is said once.
