@@ -106,14 +106,17 @@ TEST(FeudEndRules, TheTrayShowsTheLastFeudUntilItsTimeOutHasPassed) {
     EXPECT_FALSE(Tray::IsHidden(&current, &previous, end.AddSeconds(86400), 30)) << "a running feud always shows";
 }
 
-TEST(FeudEndRules, ABoardEntryMissingAKeyOrWithAScoreThatIsNoNumberIsLeftOut) {
+TEST(FeudEndRules, ABoardEntryWithoutItsNameOrScoreOrWithANumberThatIsNoNumberIsLeftOut) {
     FactionFeudManager& feud = FactionFeudManager::Instance();
     feud.Clear();
     Engine::Json::Array rows;
     rows.emplace_back(Faction("Good", 1, 50));
-    Engine::Json::Object noLogo = Faction("NoLogo", 2, 40);
-    noLogo.erase("syndicate_symbol");
-    rows.emplace_back(noLogo);
+    Engine::Json::Object noName = Faction("", 2, 40);
+    noName.erase("name");
+    rows.emplace_back(noName);
+    Engine::Json::Object textLevel = Faction("TextLevel", 2, 40);
+    textLevel["syndicate_level"] = "3";
+    rows.emplace_back(textLevel);
     Engine::Json::Object textScore = Faction("TextScore", 3, 30);
     textScore["score"] = "30";
     rows.emplace_back(textScore);
@@ -126,9 +129,9 @@ TEST(FeudEndRules, ABoardEntryMissingAKeyOrWithAScoreThatIsNoNumberIsLeftOut) {
 
     Engine::Json::Array members;
     members.emplace_back(MemberRow("p1", "Ann", 10));
-    Engine::Json::Object noRole = MemberRow("p2", "Bob", 5);
-    noRole.erase("role");
-    members.emplace_back(noRole);
+    Engine::Json::Object noScore = MemberRow("p2", "Bob", 5);
+    noScore.erase("score");
+    members.emplace_back(noScore);
     feud.UpdateUserLeaderboard(members);
     ASSERT_EQ(feud.curFactionFeudMemberLeaderBoard.size(), 1u);
     EXPECT_EQ(feud.curFactionFeudMemberLeaderBoard[0].id, "p1");

@@ -176,18 +176,20 @@ FactionFeudLeaderboardMemberEntryData::FactionFeudLeaderboardMemberEntryData(con
 
 namespace {
 
-// The first of the keys that is missing or of the wrong kind; empty when all are there.
+// The first key that is of the wrong kind, or missing when it is one the board cannot do
+// without (the name that finds the player's faction, the score that ranks); empty when none.
+// A missing shown-only key reads as empty.
 std::string BadKey(const JObject& entry, std::initializer_list<const char*> texts,
                    std::initializer_list<const char*> numbers) {
     for (const char* key : texts) {
         const auto* v = entry.if_contains(key);
-        if (!v || !v->is_string()) {
+        if ((!v && std::string_view(key) == "name") || (v && !v->is_string())) {
             return key;
         }
     }
     for (const char* key : numbers) {
         const auto* v = entry.if_contains(key);
-        if (!v || !v->is_number()) {
+        if ((!v && std::string_view(key) == "score") || (v && !v->is_number())) {
             return key;
         }
     }

@@ -34,7 +34,8 @@ struct FactionFeudLeaderboardEntryData {
     int playerRank = 0;
     Engine::Json::Object data;
     explicit FactionFeudLeaderboardEntryData(const Engine::Json::Object& entry);
-    // The entry when every key is there and each number is one; none otherwise, with the reason.
+    // The entry when it has its name and score and each key is of its kind; none otherwise, with
+    // the key at fault.
     static std::optional<FactionFeudLeaderboardEntryData> Read(const Engine::Json::Object& entry, std::string& why);
 };
 struct FactionFeudLeaderboardMemberEntryData {
