@@ -135,20 +135,21 @@ Engine::GameObject* BuildLeaderboard() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* screen = root->AddComponent<Board>();
     Engine::Transform* top = root->transform();
-    screen->Background1ODL.Reset(ArtImage("Background1ODL", top, {0, 760}, {1080, 360}));
-    screen->val_FeudTitle.Reset(BlankText("FeudTitle", top, {-100, 860}, {800, 60}, 40));
-    screen->Trophy0ODL.Reset(ArtImage("Trophy0ODL", top, {420, 820}, {140, 140}));
-    screen->val_TimerInfo.Reset(BlankText("TimerInfo", top, {-250, 780}, {300, 44}, 26));
-    screen->val_Timer.Reset(BlankText("Timer", top, {100, 780}, {400, 44}, 26));
-    Action("Factions", top, {-250, 680}, {300, 80}, "Factions", screen, "OnClickTabTop100");
-    Action("Members", top, {100, 680}, {300, 80}, "Members", screen, "OnClickTabFactionMembers");
-    screen->button_prizes.Reset(Action("Prizes", top, {400, 680}, {200, 80}, "Prizes", screen, "OnClickPrizes")->gameObject());
-    Engine::GameObject* middle = Box("Middle", top, {0, -80}, {1000, 1380});
+    // Everything stays below the title bar the screen shows over its top.
+    screen->Background1ODL.Reset(ArtImage("Background1ODL", top, {0, 500}, {1080, 180}));
+    screen->val_FeudTitle.Reset(BlankText("FeudTitle", top, {-100, 540}, {800, 60}, 40));
+    screen->Trophy0ODL.Reset(ArtImage("Trophy0ODL", top, {420, 510}, {110, 110}));
+    screen->val_TimerInfo.Reset(BlankText("TimerInfo", top, {-250, 475}, {300, 44}, 26));
+    screen->val_Timer.Reset(BlankText("Timer", top, {100, 475}, {400, 44}, 26));
+    Action("Factions", top, {-300, 385}, {280, 80}, "Factions", screen, "OnClickTabTop100");
+    Action("Members", top, {0, 385}, {280, 80}, "Members", screen, "OnClickTabFactionMembers");
+    screen->button_prizes.Reset(Action("Prizes", top, {330, 385}, {240, 80}, "Prizes", screen, "OnClickPrizes")->gameObject());
+    Engine::GameObject* middle = Box("Middle", top, {0, -230}, {1000, 1100});
     screen->FactionTileTemplate.Reset(FactionRow(middle->transform()));
     screen->MemberTileTemplate.Reset(MemberRow(middle->transform()));
-    screen->FactionScroller.Reset(List("FactionScroller", middle->transform(), {0, 0}, {1000, 1380},
+    screen->FactionScroller.Reset(List("FactionScroller", middle->transform(), {0, 0}, {1000, 1100},
                                        screen->FactionTileTemplate.Get()));
-    screen->MemberScroller.Reset(List("MemberScroller", middle->transform(), {0, 0}, {1000, 1380},
+    screen->MemberScroller.Reset(List("MemberScroller", middle->transform(), {0, 0}, {1000, 1100},
                                       screen->MemberTileTemplate.Get()));
     screen->MemberScroller->gameObject()->SetActive(false);
     screen->val_CenterDisplay.Reset(BlankText("CenterDisplay", middle->transform(), {0, 300}, {900, 60}, 30));
