@@ -270,6 +270,19 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     ASSERT_TRUE(record);
     EXPECT_EQ(record->at("syndicate_faction_feud_trophy"), "FactionWarTrophies_1");
 
+    // A claims the prizes once: the stored balance goes up by exactly the first tier's rewards.
+    const auto balanceA = [&](const char* currency) {
+        return E2e::HoldingsAmount(Devserver::LoadHoldings(server.Store(), a.options, playerA), currency);
+    };
+    const long long softA = balanceA("SoftCurrency"), hardA = balanceA("HardCurrency"), tokensBefore = balanceA("FactionToken");
+    const E2e::RunResult claimed = a.Play(server.Url(), E2e::JourneyRun::Script("feud-prize-claim.txt"));
+    ASSERT_EQ(claimed.status, 0) << claimed.out;
+    EXPECT_EQ(LineOf(Testing::SplitLines(claimed.out), "mail claimed ").rfind("mail claimed " + std::string(mailsA[0].at("mail_id").as_string()), 0), 0u)
+        << claimed.out;
+    EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000);
+    EXPECT_EQ(balanceA("HardCurrency"), hardA + 100);
+    EXPECT_EQ(balanceA("FactionToken"), tokensBefore + 5);
+
     // A day later, still between feuds: the board is the last feud's, nothing is shown or paid again.
     ASSERT_TRUE(E2e::AdvanceClock(server, 86400));
     const E2e::RunResult later = a.Play(server.Url(), E2e::JourneyRun::Script("feud-end-again.txt"));
@@ -278,6 +291,7 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     EXPECT_EQ(CountOf(laterLines, "feud anim "), 0u) << later.out;
     EXPECT_EQ(LineOf(laterLines, "feud leaderboard factions "), "feud leaderboard factions rows 1 myrank 1");
     EXPECT_EQ(prizeMails(playerA).size(), 1u);
+    EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000) << "nothing paid twice";
     EXPECT_EQ(DevFeud(server).at("occurrences").as_array().at(0).as_object().at("paid").as_array().size(), 1u);
 }
 
