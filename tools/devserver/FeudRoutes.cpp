@@ -1158,12 +1158,12 @@ std::vector<PrizeTier> PrizeTiers(const ServerOptions& options, const std::strin
         const std::string text = TextOf(row, "TierSeasonEndReward");
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t semi = std::min(text.find(';', at), text.size());
-            std::string piece = text.substr(at, semi - at);
-            piece.erase(0, piece.find_first_not_of(' '));
-            piece.erase(piece.find_last_not_of(' ') + 1);
-            if (!piece.empty()) {
+            std::string part = text.substr(at, semi - at);
+            part.erase(0, part.find_first_not_of(' '));
+            part.erase(part.find_last_not_of(' ') + 1);
+            if (!part.empty()) {
                 // "id" alone is one of it, as the client reads the text.
-                tier.rewards.push_back(piece.find(':') == std::string::npos ? piece + ":1" : piece);
+                tier.rewards.push_back(part.find(':') == std::string::npos ? part + ":1" : part);
             }
             at = semi + 1;
         }
