@@ -21,6 +21,7 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionFeudChatController.h"
+#include "factions/feud/AllianceFactionFeudTrayScript.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
@@ -161,8 +162,13 @@ void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
     }
     currentFaction = faction ? std::move(faction) : AllianceManager::Instance().PlayerAlliance;
-    // The feud tray comes with the feud.
-    UIUtils::SetShown(feudTray, false);
+    // The feud tray comes with the feud, the running one or the last one.
+    const FactionFeudManager& feud = FactionFeudManager::Instance();
+    const bool withFeud = feud.curFactionFeud || feud.prevFactionFeud;
+    UIUtils::SetShown(feudTray, withFeud);
+    if (auto* tray = withFeud && feudTray ? feudTray->GetComponent<AllianceFactionFeudTrayScript>() : nullptr) {
+        tray->Populate(true);
+    }
     PopulateFactionTile();
     if (messageOfTheDay) {
         messageOfTheDay->SetText(currentFaction->Headline);

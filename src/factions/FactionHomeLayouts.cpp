@@ -11,6 +11,7 @@
 #include "factions/FactionFeudChatController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
+#include "factions/feud/FactionFeudLayouts.h"
 #include "factions/FactionRequestHelpController.h"
 #include "roster/RosterLayouts.h"
 #include "ui/lists/UIUtils.h"
@@ -162,10 +163,12 @@ Engine::GameObject* BuildHome() {
     screen->messageOfTheDayButton.Reset(
         Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
     Action("Feud", top, {0, 350}, {200, 80}, "Feud", screen, "OnClickFeud");
-    Engine::GameObject* tray = Box("FeudTray", top, {0, 200}, {900, 40});
+    screen->chatController.Reset(ChatPanel(top, {0, -170}, {1000, 740}));
+    // Over the top edge of the chat panel, so it is drawn after it.
+    Engine::GameObject* tray = Box("FeudTray", top, {0, 195}, {900, 80});
+    FactionFeudLayouts::BuildTray(tray);
     tray->SetActive(false);
     screen->feudTray.Reset(tray);
-    screen->chatController.Reset(ChatPanel(top, {0, -170}, {1000, 740}));
     return root;
 }
 

@@ -5,7 +5,8 @@
 // logs the score the devserver stored by its scoring rule; while both wait on the brawl panel the
 // clock passes the war timer, the brawl ends once on the server and each sees its end with the
 // stored result and scores; a leave after matching and a second race end are refused and change
-// nothing.
+// nothing; once the feud ends, A sees Alpha's place, board and prizes once, and the prizes are
+// mailed to A alone, once.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -29,6 +30,7 @@
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/FeudRoutes.h"
+#include "devserver/MailRoutes.h"
 #include "devserver/PushHub.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -301,6 +303,69 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
                                                Engine::Json::Parse(R"({"opponent_damage_list": [1.0]})").as_object());
     EXPECT_NE(again.code, 0) << "no claim is held any more";
     EXPECT_EQ(Engine::Json::Write(DevFeud(server)), before);
+
+    // The feud ends: A sees Alpha's place once, its board without Beta's 0 and the first tier's
+    // prizes; the prizes come by mail to A alone, and Alpha carries the first trophy.
+    ASSERT_GT(stored, 0) << "Alpha scored";
+    const long long end = duration_cast<seconds>((sys_days(2026y / December / 30)).time_since_epoch()).count();
+    ASSERT_TRUE(E2e::AdvanceClock(server, end + 60 - a.options.clock->NowUnixSeconds()));
+    const E2e::RunResult ended = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-end.txt"));
+    ASSERT_EQ(ended.status, 0) << ended.out;
+    const auto endLines = Testing::SplitLines(ended.out);
+    EXPECT_EQ(CountOf(endLines, std::string("feud anim end_of_feud ") + kFeudId), 1u) << ended.out;
+    EXPECT_EQ(CountOf(endLines, "feud anim "), 1u);
+    EXPECT_EQ(LineOf(endLines, "feud ended "), std::string("feud ended ") + kFeudId + " rank 1");
+    EXPECT_EQ(LineOf(endLines, "feud leaderboard factions "), "feud leaderboard factions rows 1 myrank 1");
+    EXPECT_EQ(LineOf(endLines, "feud prize tiers "), "feud prize tiers 5 mine 0");
+    EXPECT_EQ(LineOf(endLines, "feud tray "), "feud tray OVER");
+    EXPECT_EQ(LineOf(endLines, "mail box FACTIONFEUD ").rfind("mail box FACTIONFEUD 1 ", 0), 0u) << ended.out;
+    E2e::ExpectPictured(a.pictures, {"frontEnd_factionfeud_leaderboard", "frontEnd_factionFeud_warAnims",
+                                     "frontEnd_factionfeud_prizepopup"});
+    auto prizeMails = [&](const std::string& player) {
+        std::vector<Engine::Json::Object> mails;
+        for (const auto& m : Devserver::MailsOf(server.Store(), a.options, player)) {
+            if (m.as_object().at("mailbox") == "FACTIONFEUD") {
+                mails.push_back(m.as_object());
+            }
+        }
+        return mails;
+    };
+    const auto mailsA = prizeMails(playerA);
+    ASSERT_EQ(mailsA.size(), 1u);
+    EXPECT_EQ(Engine::Json::Write(mailsA[0].at("custom_data").as_object().at("rewards")),
+              R"(["SoftCurrency:5000","HardCurrency:100","FactionToken:5"])");
+    EXPECT_TRUE(prizeMails(playerC).empty()) << "Beta scored nothing";
+    feud = DevFeud(server);
+    const auto& occurrence = feud.at("occurrences").as_array().at(0).as_object();
+    ASSERT_EQ(occurrence.at("final").as_array().size(), 1u);
+    EXPECT_EQ(occurrence.at("final").as_array().at(0).as_object().at("name"), "Alpha Racers");
+    const auto record = Devserver::FactionRecord(server.Store(), alpha);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->at("syndicate_faction_feud_trophy"), "FactionWarTrophies_1");
+
+    // A claims the prizes once: the stored balance goes up by exactly the first tier's rewards.
+    const auto balanceA = [&](const char* currency) {
+        return E2e::HoldingsAmount(Devserver::LoadHoldings(server.Store(), a.options, playerA), currency);
+    };
+    const long long softA = balanceA("SoftCurrency"), hardA = balanceA("HardCurrency"), tokensBefore = balanceA("FactionToken");
+    const E2e::RunResult claimed = a.Play(server.Url(), E2e::JourneyRun::Script("feud-prize-claim.txt"));
+    ASSERT_EQ(claimed.status, 0) << claimed.out;
+    EXPECT_EQ(LineOf(Testing::SplitLines(claimed.out), "mail claimed ").rfind("mail claimed " + std::string(mailsA[0].at("mail_id").as_string()), 0), 0u)
+        << claimed.out;
+    EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000);
+    EXPECT_EQ(balanceA("HardCurrency"), hardA + 100);
+    EXPECT_EQ(balanceA("FactionToken"), tokensBefore + 5);
+
+    // A day later, still between feuds: the board is the last feud's, nothing is shown or paid again.
+    ASSERT_TRUE(E2e::AdvanceClock(server, 86400));
+    const E2e::RunResult later = a.Play(server.Url(), E2e::JourneyRun::Script("feud-end-again.txt"));
+    ASSERT_EQ(later.status, 0) << later.out;
+    const auto laterLines = Testing::SplitLines(later.out);
+    EXPECT_EQ(CountOf(laterLines, "feud anim "), 0u) << later.out;
+    EXPECT_EQ(LineOf(laterLines, "feud leaderboard factions "), "feud leaderboard factions rows 1 myrank 1");
+    EXPECT_EQ(prizeMails(playerA).size(), 1u);
+    EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000) << "nothing paid twice";
+    EXPECT_EQ(DevFeud(server).at("occurrences").as_array().at(0).as_object().at("paid").as_array().size(), 1u);
 }
 
 } // namespace

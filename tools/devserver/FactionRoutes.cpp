@@ -957,6 +957,10 @@ std::optional<Engine::Json::Object> FactionRecord(Store& store, const std::strin
     return parsed->as_object();
 }
 
+void SaveFactionRecord(Store& store, const JObject& faction) {
+    SaveFaction(store, faction);
+}
+
 std::optional<std::string> ClientFactionText(Store& store, const std::string& factionId) {
     const auto faction = FactionRecord(store, factionId);
     return faction ? std::optional<std::string>(RecordText(store, *faction)) : std::nullopt;

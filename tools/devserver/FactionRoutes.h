@@ -34,6 +34,8 @@ inline constexpr std::size_t kMaxFactionMembers = 30;
 std::string FactionOf(Store& store, const std::string& player);
 // The kept record of a faction (ids, names, properties, "member_ids", "roles"); none when unknown.
 std::optional<Engine::Json::Object> FactionRecord(Store& store, const std::string& factionId);
+// Keeps the faction's record as given.
+void SaveFactionRecord(Store& store, const Engine::Json::Object& faction);
 // The record as the client reads it (with "member_count" and the members' "user_data").
 std::optional<std::string> ClientFactionText(Store& store, const std::string& factionId);
 // The faction's chat room: "Chat" and the faction's id, the name its members' client subscribes.

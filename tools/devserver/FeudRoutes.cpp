@@ -18,6 +18,7 @@
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/JsonValues.h"
+#include "devserver/MailRoutes.h"
 #include "devserver/PushHub.h"
 #include "devserver/Server.h"
 #include "devserver/SignedPost.h"
@@ -551,38 +552,115 @@ JObject BrawlProgress(const JObject& own, const JObject* rival, std::int64_t now
     return progress;
 }
 
-JArray FactionBoard(Ctx& c, const std::string& feud) {
-    JArray board;
-    std::vector<std::pair<long long, JObject>> rows;
+std::string ReachedKey(const std::string& feud, const std::string& faction) {
+    return "feud_total_reached/" + feud + "/" + faction;
+}
+
+// The order in which factions reached their present totals: a counter the store keeps, so a
+// tie goes to the faction that got there first, also across restarts.
+void MarkReached(Store& store, const std::string& feud, const std::string& faction) {
+    const long long next = std::atoll(store.Get("feud_total_reached_counter").value_or("0").c_str()) + 1;
+    store.Put("feud_total_reached_counter", std::to_string(next));
+    store.Put(ReachedKey(feud, faction), std::to_string(next));
+}
+
+// The board of an ended occurrence, as frozen at its end; none while it runs.
+std::optional<JArray> FrozenBoard(Store& store, const std::string& feud) {
+    const auto text = store.Get("feud_final/" + feud);
+    const auto parsed = text ? Engine::Json::TryParse(*text) : std::nullopt;
+    return parsed && parsed->is_array() ? std::optional<JArray>(parsed->as_array()) : std::nullopt;
+}
+
+// The factions of the occurrence with a total above 0, highest first, a tie to the faction that
+// reached its total first, ranked 1..n, each as the client's board reads it.
+JArray LiveFactionBoard(Ctx& c, const std::string& feud) {
+    struct Row {
+        long long score = 0, reached = 0;
+        JObject row;
+    };
+    std::vector<Row> rows;
     for (const auto& faction : KeptList(c.store, "feud_factions/" + feud)) {
         const auto total = c.store.Get(TotalKey(feud, faction));
+        const long long score = total ? std::atoll(total->c_str()) : 0LL;
+        if (score <= 0) {
+            continue;
+        }
         const auto record = FactionRecord(c.store, faction);
         JObject row;
         row["id"] = faction;
         row["name"] = record ? TextOf(*record, "syndicate_name") : faction;
-        row["score"] = total ? std::atoll(total->c_str()) : 0LL;
-        rows.emplace_back(IntOf(row.if_contains("score")), std::move(row));
+        row["syndicate_symbol"] = record ? TextOf(*record, "syndicate_symbol") : std::string();
+        row["syndicate_level"] = record && record->contains("syndicate_level") ? IntOf(record->if_contains("syndicate_level")) : 1LL;
+        row["member_count"] = record && record->contains("member_ids") && record->at("member_ids").is_array()
+                                  ? std::int64_t(record->at("member_ids").as_array().size())
+                                  : std::int64_t(0);
+        row["score"] = score;
+        const long long reached = std::atoll(c.store.Get(ReachedKey(feud, faction)).value_or("0").c_str());
+        rows.push_back({score, reached, std::move(row)});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& r : rows) {
-        board.emplace_back(std::move(r.second));
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.score != b.score ? a.score > b.score : a.reached < b.reached;
+    });
+    JArray board;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].row["rank"] = std::int64_t(i + 1);
+        board.emplace_back(std::move(rows[i].row));
     }
     return board;
 }
 
-JArray MemberBoard(const JObject* team) {
+JArray FactionBoard(Ctx& c, const std::string& feud) {
+    if (auto frozen = FrozenBoard(c.store, feud)) {
+        return std::move(*frozen);
+    }
+    return LiveFactionBoard(c, feud);
+}
+
+// Every member who held a place on one of the faction's teams in the occurrence, in the order
+// they first joined one, with the war score summed over those teams.
+std::vector<std::pair<std::string, long long>> FactionMembersOf(Ctx& c, const std::string& feud, const std::string& faction) {
+    std::vector<std::pair<std::string, long long>> members;
+    for (const auto& teamId : KeptList(c.store, TeamsKey(feud))) {
+        const auto team = TeamById(c, feud, teamId);
+        if (!team || TextOf(*team, "syndicate_id") != faction) {
+            continue;
+        }
+        const auto& ids = team->at("members").as_array();
+        const auto& scores = team->at("user_scores").as_array();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::string id = ids[i].is_string() ? std::string(ids[i].as_string()) : std::string();
+            const long long score = i < scores.size() ? IntOf(&scores[i]) : 0;
+            auto it = std::find_if(members.begin(), members.end(), [&id](const auto& m) { return m.first == id; });
+            if (it == members.end()) {
+                members.emplace_back(id, score);
+            } else {
+                it->second += score;
+            }
+        }
+    }
+    return members;
+}
+
+// The asker's faction's members of the occurrence by their war score, highest first, with name,
+// player level and faction role.
+JArray MemberBoard(Ctx& c, const std::string& feud, const std::string& faction) {
     JArray board;
-    if (!team) {
+    if (faction.empty()) {
         return board;
     }
-    const auto& ids = team->at("members").as_array();
-    const auto& names = team->at("member_names").as_array();
-    const auto& scores = team->at("user_scores").as_array();
-    for (std::size_t i = 0; i < ids.size(); ++i) {
+    auto members = FactionMembersOf(c, feud, faction);
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    const auto record = FactionRecord(c.store, faction);
+    const JObject* roles = record && record->contains("roles") && record->at("roles").is_object() ? &record->at("roles").as_object() : nullptr;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const auto& [id, score] = members[i];
         JObject row;
-        row["id"] = ids[i];
-        row["name"] = i < names.size() ? names[i] : JValue("");
-        row["score"] = i < scores.size() ? scores[i] : JValue(0);
+        row["rank"] = std::int64_t(i + 1);
+        row["id"] = id;
+        row["name"] = c.store.Get("display_name_of_player/" + id).value_or(id);
+        row["level"] = std::int64_t(PlayerRankAt(c.options, RankXp(LoadHoldings(c.store, c.options, id))));
+        row["role"] = roles ? TextOf(*roles, id) : std::string();
+        row["score"] = score;
         board.emplace_back(std::move(row));
     }
     return board;
@@ -941,10 +1019,9 @@ std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
     state["previous_op_team"] = previousRival ? JValue(ClientTeam(*previousRival)) : JValue(JObject());
     state["brawl_progress"] = matched ? JValue(BrawlProgress(*team, rival ? &*rival : nullptr, now)) : JValue(JObject());
     state["feud_lb"] = o ? FactionBoard(c, o->id) : JArray();
-    state["user_lb"] = MemberBoard(team ? &*team : previous ? &*previous : nullptr);
-    const auto beforeTeam = before ? FactionTeam(c, before->id, faction) : std::nullopt;
+    state["user_lb"] = o ? MemberBoard(c, o->id, faction) : JArray();
     state["previous_feud_lb"] = before ? FactionBoard(c, before->id) : JArray();
-    state["previous_user_lb"] = MemberBoard(beforeTeam ? &*beforeTeam : nullptr);
+    state["previous_user_lb"] = before ? MemberBoard(c, before->id, faction) : JArray();
     const auto total = o && !faction.empty() ? c.store.Get(TotalKey(o->id, faction)) : std::nullopt;
     state["war_score"] = total ? std::atoll(total->c_str()) : 0LL;
     long long personal = 0;
@@ -960,7 +1037,11 @@ std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
     return MessageAnswer(T::FF_GET_FEUD_STATE, 0, {JValue(std::move(state))});
 }
 
+void SettleEnded(Ctx& c);
+std::string PaidKey(const std::string& feud, const std::string& player);
+
 JObject DevFeud(Ctx& c) {
+    SettleEnded(c);
     const std::int64_t now = c.options.clock->NowUnixSeconds();
     const auto current = CurrentFeud(c.options, c.store);
     if (current) {
@@ -979,6 +1060,17 @@ JObject DevFeud(Ctx& c) {
             occurrence["end"] = UtcText(w[1].as_int64());
             occurrence["war_timer"] = w[2];
             occurrence["ended"] = now >= w[1].as_int64();
+        }
+        if (auto final = FrozenBoard(c.store, id)) {
+            occurrence["final"] = std::move(*final);
+            JArray paid;
+            for (const auto& player : KeptList(c.store, "feud_paid_list/" + id)) {
+                JObject p;
+                p["player"] = player;
+                p["mail"] = c.store.Get(PaidKey(id, player)).value_or("");
+                paid.emplace_back(std::move(p));
+            }
+            occurrence["paid"] = std::move(paid);
         }
         occurrences.emplace_back(std::move(occurrence));
         for (const auto& teamId : KeptList(c.store, TeamsKey(id))) {
@@ -1031,6 +1123,142 @@ JObject DevFeud(Ctx& c) {
     return out;
 }
 
+// ---- the end of a feud ------------------------------------------------------------------------
+
+struct PrizeTier {
+    long long minimumRank = 0;
+    std::string trophy;
+    std::vector<std::string> rewards;
+};
+
+// The tiers of one leaderboard of the server's copy of the leaderboard table: "^" and a repeated
+// id add to the row of that id made first.
+std::vector<PrizeTier> PrizeTiers(const ServerOptions& options, const std::string& leaderboard) {
+    std::vector<PrizeTier> tiers;
+    std::vector<std::string> seen;
+    std::string current;
+    for (const auto& entry : TableRows(options, "db_FactionWarsLeaderboards.json")) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        const JObject& row = entry.as_object();
+        const std::string id = TextOf(row, "LeaderboardID");
+        if (id != "^") {
+            current = id;
+            if (std::find(seen.begin(), seen.end(), id) == seen.end()) {
+                seen.push_back(id);
+            }
+        }
+        if (current.empty() || current != leaderboard) {
+            continue;
+        }
+        PrizeTier tier;
+        tier.minimumRank = (long long)Number(row.if_contains("MinimumRank"));
+        tier.trophy = TextOf(row, "TrophyReward");
+        const std::string text = TextOf(row, "TierSeasonEndReward");
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t semi = std::min(text.find(';', at), text.size());
+            std::string part = text.substr(at, semi - at);
+            part.erase(0, part.find_first_not_of(' '));
+            part.erase(part.find_last_not_of(' ') + 1);
+            if (!part.empty()) {
+                // "id" alone is one of it, as the client reads the text.
+                tier.rewards.push_back(part.find(':') == std::string::npos ? part + ":1" : part);
+            }
+            at = semi + 1;
+        }
+        tiers.push_back(std::move(tier));
+    }
+    return tiers;
+}
+
+// The tier that covers the rank: each tier from its minimum rank up to the next tier's, the last
+// from its minimum down to every worse rank; none for a rank no tier reaches.
+const PrizeTier* TierOf(const std::vector<PrizeTier>& tiers, long long rank) {
+    std::vector<long long> minimums;
+    for (const auto& t : tiers) {
+        minimums.push_back(t.minimumRank);
+    }
+    const int index = FeudPrizeTierIndex(minimums, rank);
+    return index < 0 ? nullptr : &tiers[std::size_t(index)];
+}
+
+std::string PaidKey(const std::string& feud, const std::string& player) {
+    return "feud_paid/" + feud + "/" + player;
+}
+
+// Ends one occurrence: the board frozen as it stands, each ranked faction's members who held a
+// place on its teams mailed their tier's prizes once, and the faction given its tier's trophy.
+// What is paid is kept per player before the next one, so a stop half-way pays the rest later
+// and nobody twice.
+void SettleFeudEnd(Ctx& c, const std::string& feud) {
+    const auto row = Kept(c.store, "feud_occurrence/" + feud);
+    JArray board = FrozenBoard(c.store, feud).value_or(LiveFactionBoard(c, feud));
+    c.store.Put("feud_final/" + feud, Text(JValue(board)));
+    const auto tiers = PrizeTiers(c.options, row ? TextOf(*row, "LeaderboardID") : std::string());
+    auto paid = KeptList(c.store, "feud_paid_list/" + feud);
+    for (const auto& entry : board) {
+        const JObject& ranked = entry.as_object();
+        const std::string faction = TextOf(ranked, "id");
+        const long long rank = IntOf(ranked.if_contains("rank"));
+        const PrizeTier* tier = TierOf(tiers, rank);
+        if (!tier) {
+            continue;
+        }
+        for (const auto& [member, score] : FactionMembersOf(c, feud, faction)) {
+            (void)score;
+            if (member.empty() || c.store.Get(PaidKey(feud, member))) {
+                continue;
+            }
+            MailDraft draft;
+            draft.mailbox = "FACTIONFEUD";
+            draft.subject = "!!FF_PRIZE_MAIL_SUBJECT";
+            draft.body = "!!FF_PRIZE_MAIL_BODY";
+            JObject custom;
+            custom["notify_id"] = "FactionFeudReward";
+            custom["id"] = feud + "/" + member;
+            custom["ts"] = c.options.clock->NowUnixSeconds();
+            custom["feud"] = feud;
+            custom["rank"] = rank;
+            JArray rewards;
+            for (const auto& r : tier->rewards) {
+                rewards.emplace_back(r);
+            }
+            custom["rewards"] = std::move(rewards);
+            draft.customData = std::move(custom);
+            const std::string mail = DeliverMail(c.store, c.options, c.push, member, draft);
+            c.store.Put(PaidKey(feud, member), mail);
+            paid.push_back(member);
+            PutList(c.store, "feud_paid_list/" + feud, paid);
+        }
+        if (!tier->trophy.empty()) {
+            if (auto record = FactionRecord(c.store, faction);
+                record && TextOf(*record, "syndicate_faction_feud_trophy") != tier->trophy) {
+                (*record)["syndicate_faction_feud_trophy"] = tier->trophy;
+                SaveFactionRecord(c.store, *record);
+                c.push.Publish(faction, Text(JValue(Push(T::UPDATE_ALLIANCE_DATA,
+                                                         {JValue(faction), JValue("syndicate_faction_feud_trophy"),
+                                                          JValue(tier->trophy)}))));
+            }
+        }
+    }
+    c.store.Put("feud_settled/" + feud, "1");
+}
+
+void SettleEnded(Ctx& c) {
+    const std::int64_t now = c.options.clock->NowUnixSeconds();
+    for (const auto& id : KeptList(c.store, "feud_occurrences")) {
+        if (c.store.Get("feud_settled/" + id)) {
+            continue;
+        }
+        const auto window = Engine::Json::TryParse(c.store.Get("feud_window/" + id).value_or(""));
+        if (window && window->is_array() && window->as_array().size() == 3 && window->as_array()[1].is_number() &&
+            now >= window->as_array()[1].to_number<std::int64_t>()) {
+            SettleFeudEnd(c, id);
+        }
+    }
+}
+
 double TokenBoost(const ServerOptions& options, const std::string& token) {
     const auto row = TableRow(options, "db_FactionFeudTokenBoosts.json", "FactionFeudTokenID", token);
     const std::string boostId = row ? TextOf(*row, "BoostID") : std::string();
@@ -1046,6 +1274,17 @@ bool Loopback(const httplib::Request& req) {
 }
 
 } // namespace
+
+int FeudPrizeTierIndex(const std::vector<long long>& minimumRanks, long long rank) {
+    int found = -1;
+    for (std::size_t i = 0; i < minimumRanks.size(); ++i) {
+        const bool last = i + 1 == minimumRanks.size();
+        if (rank >= 1 && rank >= minimumRanks[i] && (last || rank < minimumRanks[i + 1])) {
+            found = int(i);
+        }
+    }
+    return found;
+}
 
 FeudScore ScoreFeudRace(long long damagePercent, int knockouts, const JArray& scoringRows, double multiplier) {
     FeudScore score;
@@ -1169,6 +1408,9 @@ FeudMatchAnswer FeudMatchEnd(const ServerOptions& options, Store& store, PushHub
     SaveTeam(c, o->id, *rival);
     const auto total = store.Get(TotalKey(o->id, faction));
     store.Put(TotalKey(o->id, faction), std::to_string((total ? std::atoll(total->c_str()) : 0LL) + score.warScore));
+    if (score.warScore > 0) {
+        MarkReached(store, o->id, faction);
+    }
     Notify(c, *rival, Push(T::FF_END_MATCH_BROADCAST, {JValue(TextOf(*rival, "team_id"))}));
     SettleBrawl(c, *o, *team);
     JObject breakdown;
@@ -1176,6 +1418,12 @@ FeudMatchAnswer FeudMatchEnd(const ServerOptions& options, Store& store, PushHub
     breakdown["ss_defeat_score"] = score.defeatScore;
     breakdown["multiplier"] = score.multiplier;
     return {0, JArray{JValue(score.warScore), JValue(std::move(breakdown))}};
+}
+
+void SettleEndedFeuds(const ServerOptions& options, Store& store, PushHub& push) {
+    std::lock_guard lock(FeudLock());
+    Ctx c{options, store, push};
+    SettleEnded(c);
 }
 
 void AddFeudRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
@@ -1277,18 +1525,21 @@ void AddFeudRoutes(httplib::Server& http, const ServerOptions& options, Store& s
         const T board = type;
         const bool ofMembers = members;
         const bool ofPrevious = std::string_view(path).starts_with("get_previous");
-        post(ff + path, board,
-             [board, ofMembers, ofPrevious](Ctx& c, const Occurrence& o, const std::string& player, JObject&, const Form&,
-                                            bool&) {
-                 const auto before = ofPrevious ? PreviousFeud(c.store, o.id) : std::nullopt;
-                 if (ofPrevious && !before) {
-                     return MessageAnswer(board, 0, {JValue(JArray())});
-                 }
-                 const std::string feud = before ? before->id : o.id;
-                 const auto team = FactionTeam(c, feud, FactionOf(c.store, player));
-                 return MessageAnswer(board, 0,
-                                      {JValue(ofMembers ? MemberBoard(team ? &*team : nullptr) : FactionBoard(c, feud))});
-             });
+        // Between feuds too: no running (or no ended) occurrence answers an empty board.
+        AddPlayerHoldingsPost(
+            http, ff + path, [board] { return MessageAnswer(board, Code(E::INVALIDINPUT)); }, options, store, replay,
+            [context, board, ofMembers, ofPrevious](const std::string& player, JObject&, const Form&, bool&) {
+                std::lock_guard lock(FeudLock());
+                Ctx& c = *context;
+                const auto current = CurrentFeud(c.options, c.store);
+                const auto shown = ofPrevious ? PreviousFeud(c.store, current ? current->id : std::string()) : current;
+                if (!shown) {
+                    return MessageAnswer(board, 0, {JValue(JArray())});
+                }
+                return MessageAnswer(board, 0,
+                                     {JValue(ofMembers ? MemberBoard(c, shown->id, FactionOf(c.store, player))
+                                                       : FactionBoard(c, shown->id))});
+            });
     }
     http.Get("/dev/feud", [context](const httplib::Request& req, httplib::Response& res) {
         if (!Loopback(req)) {

@@ -3,7 +3,8 @@
 // the team a faction forms with one paid ticket per member, matchmaking of full teams of
 // different factions, claims on rival lineups that lapse after ten minutes, the war score of
 // each feud race from the scoring table, and the brawl that ends once, on its war timer or when
-// a side has no racer standing. GET /dev/feud shows it all to loopback callers. Each refusal is
+// a side has no racer standing; the end of each occurrence, done once (the ranks frozen, the
+// prizes mailed, the trophy given). GET /dev/feud shows it all to loopback callers. Each refusal is
 // the awaited message with its code and changes nothing; a repeated nonce gets the first reply.
 #pragma once
 #include <string>
@@ -37,6 +38,16 @@ FeudScore ScoreFeudRace(long long damagePercent, int knockouts, const Engine::Js
 
 // The multiplier of the first band group that holds the talent (1.0 when none).
 double FeudTalentMultiplier(const Engine::Json::Array& multiplierRows, long long talent);
+
+// The index of the prize tier (given by their minimum ranks, best first) that covers the rank:
+// each tier up to the next one's minimum, the last one every worse rank too; -1 for none.
+int FeudPrizeTierIndex(const std::vector<long long>& minimumRanks, long long rank);
+
+// Ends, once each, every occurrence whose end the clock has passed: its board frozen, the prizes
+// of each ranked faction's tier mailed to the members who held a place on its teams (kept per
+// player, so a restart pays nobody twice) and the tier's trophy given to the faction and pushed
+// to its members. The server runs it before every request.
+void SettleEndedFeuds(const ServerOptions& options, Store& store, PushHub& push);
 
 void AddFeudRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
                    PushHub& push);

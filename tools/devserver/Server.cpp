@@ -196,6 +196,14 @@ void Server::AddRoutes(httplib::Server& http) {
     AddSocialAliasRoutes(http, options_, *store_, *replay_);
 }
 
+void Server::SettleFeuds() {
+    try {
+        SettleEndedFeuds(options_, *store_, push_);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "devserver: ending a feud failed: %s\n", e.what());
+    }
+}
+
 void Server::Start() {
     if (http_) {
         throw std::logic_error("devserver already running on " + Url());
@@ -244,10 +252,16 @@ void Server::Start() {
             }
             return httplib::Server::HandlerResponse::Handled;
         }
+        // A feud whose end the clock has passed is ended before anything reads it.
+        SettleFeuds();
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
     http->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // A clock moved past a feud's end ends it at once, not at the next request.
+        if (req.path == "/dev/clock") {
+            SettleFeuds();
+        }
         if (t_reply.cut) {
             // Served, and now the reply is lost.
             DropConnection(req);

@@ -64,6 +64,9 @@ public:
 
 private:
     void AddRoutes(httplib::Server& http);
+    // Ends every feud occurrence the clock has passed (once each); a failure is logged, never
+    // thrown into a request.
+    void SettleFeuds();
 
     ServerOptions options_;
     std::unique_ptr<Devserver::Store> store_;

@@ -22,6 +22,7 @@
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
+#include "factions/feud/FactionFeudWarAnimsScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -306,6 +307,8 @@ void FactionFeudController::OnClickBack() {
 
 void FactionFeudController::OnFocus() {
     UIScreen::OnFocus();
+    // Back from a war sequence: the next queued one shows at the redraw.
+    isShowingWarAnim = false;
     // A routing left by a screen above (the heal before a join) is followed on return.
     if (!routing.empty()) {
         routeToSubscreen();
@@ -362,10 +365,7 @@ void FactionFeudController::SetMode(DisplayMode mode) {
 }
 
 void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControlBox) {
-    // The end-of-feud check: its animation comes later, the hub closes once the feud is over.
-    if (!suppressWarAnim_EndFeud && Feud().curState == State::Inactive) {
-        suppressWarAnim_EndFeud = true;
-    }
+    CheckAndPlayWarAnim();
     if (!skipSwitchCheck && CheckSwitchDisplayMode()) {
         PerformSwitchDisplayMode();
         return;
@@ -394,6 +394,72 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
         PopulateFrontPage(skipControlBox);
     }
     lastKnownState = feud.curState;
+}
+
+// Queues each war sequence the player has not seen yet, once per hub, and shows the oldest; the
+// next one shows when the hub has its focus back.
+void FactionFeudController::CheckAndPlayWarAnim() {
+    using Anim = FactionFeudWarAnimsScript::WarAnimModes;
+    FactionFeudManager& feud = Feud();
+    if (!suppressWarAnim_OppFound && isVisuallyJoined && feud.curAllianceMatchup) {
+        hadWarAnimBeenShown_OppFound = feud.HasSeenBrawlMatchMakeAnim(feud.curAllianceMatchup->brawlID());
+        if (feud.curOpponentMatchup && !hadWarAnimBeenShown_OppFound) {
+            queuedWarAnims.push_back(Anim::OPPONENT_FOUND);
+            suppressWarAnim_OppFound = true;
+            ShowMyLineupTile(false);
+            RedrawPendingTiles(true);
+        }
+    }
+    if (!suppressWarAnim_EndBrawl && feud.prevAllianceMatchup && !feud.prevAllianceMatchup->teamID.empty() &&
+        feud.prevOpponentMatchup && feud.curFactionFeud && feud.prevAllianceMatchup->feudID == feud.curFactionFeud->ID()) {
+        const std::string brawl = feud.prevAllianceMatchup->brawlID();
+        if (!feud.HasSeenBrawlEndBrawlAnim(brawl) && !brawl.empty()) {
+            queuedWarAnims.push_back(Anim::END_OF_BRAWL);
+            suppressWarAnim_EndBrawl = true;
+        }
+    }
+    if (!suppressWarAnim_EndFeud && feud.curState == State::Inactive) {
+        suppressWarAnim_EndBrawl = true;
+        suppressWarAnim_EndFeud = true;
+        if (feud.hasFactionLeaderBoard && feud.curFactionFeud && feud.GetMyFactionRank() != -1 &&
+            !feud.HasSeenFeudEndAnim(feud.curFactionFeud->ID())) {
+            queuedWarAnims.push_back(Anim::END_OF_FEUD);
+        }
+    }
+    if (!queuedWarAnims.empty() && !isShowingWarAnim) {
+        isShowingWarAnim = true;
+        StartRoutine(ShowNextWarAnimCo());
+    }
+}
+
+Engine::Routine FactionFeudController::ShowNextWarAnimCo() {
+    if (queuedWarAnims.empty()) {
+        co_return;
+    }
+    co_await Engine::WaitForSeconds(0.1f);
+    if (queuedWarAnims.empty()) {
+        co_return;
+    }
+    const auto mode = queuedWarAnims.front();
+    queuedWarAnims.pop_front();
+    ShowWarAnim(mode);
+}
+
+void FactionFeudController::ShowWarAnim(FactionFeudWarAnimsScript::WarAnimModes mode) {
+    using Anim = FactionFeudWarAnimsScript::WarAnimModes;
+    FactionFeudManager& feud = Feud();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionFeudWarAnimsScript::infoWarAnimMode, int(mode));
+    if (mode == Anim::END_OF_FEUD && feud.curFactionFeud) {
+        info->Add(FactionFeudWarAnimsScript::infoFeudID, feud.curFactionFeud->ID());
+    } else if (mode == Anim::END_OF_BRAWL && feud.prevAllianceMatchup) {
+        info->Add(FactionFeudWarAnimsScript::infoBrawlID, feud.prevAllianceMatchup->brawlID());
+    } else if (mode == Anim::OPPONENT_FOUND && feud.curAllianceMatchup) {
+        info->Add(FactionFeudWarAnimsScript::infoBrawlID, feud.curAllianceMatchup->brawlID());
+    }
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(FactionFeudWarAnimsScript::kShortName, std::move(info));
+    }
 }
 
 bool FactionFeudController::CheckIfJoined() const {

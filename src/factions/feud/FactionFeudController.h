@@ -13,6 +13,7 @@
 #include "engine/objects/Routine.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudWarAnimsScript.h"
 #include "ui/screens/UIScreen.h"
 
 class CurrencyData;
@@ -105,6 +106,11 @@ public:
     bool isSearching = false;
     bool chatPopupShown = false;
     bool suppressWarAnim_EndFeud = false;
+    bool suppressWarAnim_OppFound = false;
+    bool suppressWarAnim_EndBrawl = false;
+    bool hadWarAnimBeenShown_OppFound = false;
+    bool isShowingWarAnim = false;
+    std::deque<FactionFeudWarAnimsScript::WarAnimModes> queuedWarAnims;
     int lastKnownEmptyIndex = 0;
     int lastKnownMyIndex = -1;
 
@@ -149,6 +155,8 @@ public:
     void PerformSwitchDisplayMode();
     bool CheckIfJoined() const;
     void routeToSubscreen();
+    void CheckAndPlayWarAnim();
+    void ShowWarAnim(FactionFeudWarAnimsScript::WarAnimModes mode);
 
     // ---- panels ---------------------------------------------------------------------------------
     void PopulateFrontPage(bool skipControlBox);
@@ -187,4 +195,5 @@ private:
     Engine::RoutineHandle timerCo_;
     Engine::SubscriptionToken chatBadgeToken_ = 0;
     Engine::Routine UpdateTimerCo();
+    Engine::Routine ShowNextWarAnimCo();
 };

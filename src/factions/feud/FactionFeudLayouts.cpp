@@ -66,9 +66,11 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
 const Engine::Color kBackground(0.08f, 0.06f, 0.1f);
 const Engine::Color kPanel(0.12f, 0.1f, 0.16f);
 
+} // namespace
+
 // A lineup tile: the member's face (name, talent, racers standing, score, multiplier) and the
 // empty slot's face (waiting, set-up or join), one shown at a time.
-Tile* LineupTile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
+Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
     Engine::TextLabel* caption = nullptr;
     Engine::Button* button = MakeButton(name, parent, center, {200, 300}, "", &caption);
     Engine::GameObject* root = button->gameObject();
@@ -112,6 +114,10 @@ Tile* LineupTile(const std::string& name, Engine::Transform* parent, Engine::Vec
     }
     return tile;
 }
+
+namespace {
+
+using FactionFeudLayouts::LineupTile;
 
 Engine::GameObject* BuildHub() {
     Engine::GameObject* root = ScreenRoot("FactionFeud", 20);
@@ -322,6 +328,7 @@ void FactionFeudLayouts::RegisterTemplates() {
     }
     UIPrefabs::Paths.try_emplace(FactionFeudBrawlTileScript::kTemplateName, kBrawlTilePath);
     FactionFeudPreMatch::Install();
+    RegisterEndTemplates();
 
     auto& hooks = FactionFeudManager::Hooks();
     hooks.display = [](const std::string& routing) {

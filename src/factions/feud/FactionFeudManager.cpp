@@ -166,10 +166,55 @@ const char* StateName(State s) {
 } // namespace
 
 FactionFeudLeaderboardEntryData::FactionFeudLeaderboardEntryData(const JObject& entry)
-    : name(TextOf(entry, "name")), score(IntOf(entry, "score")), data(entry) {}
+    : rank(IntOf(entry, "rank")), name(TextOf(entry, "name")), logo(TextOf(entry, "syndicate_symbol")),
+      level(IntOf(entry, "syndicate_level")), membercount(IntOf(entry, "member_count")), score(IntOf(entry, "score")),
+      data(entry) {}
 
 FactionFeudLeaderboardMemberEntryData::FactionFeudLeaderboardMemberEntryData(const JObject& entry)
-    : name(TextOf(entry, "name")), score(IntOf(entry, "score")), data(entry) {}
+    : rank(IntOf(entry, "rank")), name(TextOf(entry, "name")), level(IntOf(entry, "level")), role(TextOf(entry, "role")),
+      score(IntOf(entry, "score")), id(TextOf(entry, "id")), data(entry) {}
+
+namespace {
+
+// The first key that is of the wrong kind, or missing when it is one the board cannot do
+// without (the name that finds the player's faction, the score that ranks); empty when none.
+// A missing shown-only key reads as empty.
+std::string BadKey(const JObject& entry, std::initializer_list<const char*> texts,
+                   std::initializer_list<const char*> numbers) {
+    for (const char* key : texts) {
+        const auto* v = entry.if_contains(key);
+        if ((!v && std::string_view(key) == "name") || (v && !v->is_string())) {
+            return key;
+        }
+    }
+    for (const char* key : numbers) {
+        const auto* v = entry.if_contains(key);
+        if ((!v && std::string_view(key) == "score") || (v && !v->is_number())) {
+            return key;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<FactionFeudLeaderboardEntryData> FactionFeudLeaderboardEntryData::Read(const JObject& entry,
+                                                                                     std::string& why) {
+    why = BadKey(entry, {"name", "syndicate_symbol"}, {"rank", "syndicate_level", "member_count", "score"});
+    if (!why.empty()) {
+        return std::nullopt;
+    }
+    return FactionFeudLeaderboardEntryData(entry);
+}
+
+std::optional<FactionFeudLeaderboardMemberEntryData>
+FactionFeudLeaderboardMemberEntryData::Read(const JObject& entry, std::string& why) {
+    why = BadKey(entry, {"name", "role"}, {"rank", "level", "score"});
+    if (!why.empty()) {
+        return std::nullopt;
+    }
+    return FactionFeudLeaderboardMemberEntryData(entry);
+}
 
 FactionFeudManager* FactionFeudManager::IfPresent() {
     FactionFeudManager& feud = Instance();
@@ -249,7 +294,13 @@ void FactionFeudManager::Update() {
         UnifiedUpdate(Flag::None);
     }
     LogTeams();
+    // Told on each change, and once when the first reply leaves it as it was (between feuds).
+    if (curState == prevState && stateReplied_ && !stateTold_) {
+        stateTold_ = true;
+        Engine::Journey::Log(std::string("feud state ") + StateName(curState));
+    }
     if (curState != prevState) {
+        stateTold_ = true;
         Engine::Journey::Log(std::string("feud state ") + StateName(curState));
         const bool playerFirst = curAllianceMatchup && !curAllianceMatchup->members.empty() &&
                                  curAllianceMatchup->members.front() && curAllianceMatchup->members.front()->isPlayer;
@@ -285,6 +336,7 @@ std::optional<FactionFeudMatchup> FactionFeudManager::MakeTeam(const JObject& di
 
 void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     unifiedInFlight_ = false;
+    stateReplied_ = true;
     isPlayerTeamSet = false;
     const bool brawling = curAllianceMatchup && !curAllianceMatchup->opponentTeamID.empty();
     const std::string brawlingTeam = brawling ? curAllianceMatchup->teamID : std::string();
@@ -880,11 +932,12 @@ void FactionFeudManager::UpdateLeaderboard(const Engine::Json::Array& entries) {
     hasFactionLeaderBoard = true;
     curFactionFeudLeaderBoard.clear();
     for (const auto& entry : entries) {
-        if (entry.is_object()) {
-            FactionFeudLeaderboardEntryData row(entry.as_object());
-            if (row.score > 0) {
-                curFactionFeudLeaderBoard.push_back(std::move(row));
-            }
+        std::string why = "entry";
+        auto row = entry.is_object() ? FactionFeudLeaderboardEntryData::Read(entry.as_object(), why) : std::nullopt;
+        if (!row) {
+            Engine::Debug::LogWarning("feud board entry skipped: bad " + why);
+        } else if (row->score > 0) {
+            curFactionFeudLeaderBoard.push_back(std::move(*row));
         }
     }
 }
@@ -895,8 +948,12 @@ void FactionFeudManager::UpdateUserLeaderboard(const Engine::Json::Array& entrie
     }
     curFactionFeudMemberLeaderBoard.clear();
     for (const auto& entry : entries) {
-        if (entry.is_object()) {
-            curFactionFeudMemberLeaderBoard.emplace_back(entry.as_object());
+        std::string why = "entry";
+        auto row = entry.is_object() ? FactionFeudLeaderboardMemberEntryData::Read(entry.as_object(), why) : std::nullopt;
+        if (!row) {
+            Engine::Debug::LogWarning("feud member board entry skipped: bad " + why);
+        } else {
+            curFactionFeudMemberLeaderBoard.push_back(std::move(*row));
         }
     }
 }

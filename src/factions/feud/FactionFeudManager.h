@@ -24,16 +24,32 @@
 
 // One faction of the feud board, and one member of the player's faction's board.
 struct FactionFeudLeaderboardEntryData {
+    int rank = 0;
     std::string name;
+    std::string logo;
+    int level = 0;
+    int membercount = 0;
     int score = 0;
+    // The rank of the player's faction as the screen showing the row last saw it; marks its row.
+    int playerRank = 0;
     Engine::Json::Object data;
     explicit FactionFeudLeaderboardEntryData(const Engine::Json::Object& entry);
+    // The entry when it has its name and score and each key is of its kind; none otherwise, with
+    // the key at fault.
+    static std::optional<FactionFeudLeaderboardEntryData> Read(const Engine::Json::Object& entry, std::string& why);
 };
 struct FactionFeudLeaderboardMemberEntryData {
+    int rank = 0;
     std::string name;
+    int level = 0;
+    std::string role;
     int score = 0;
+    // The member's player id, when the server names it.
+    std::string id;
     Engine::Json::Object data;
     explicit FactionFeudLeaderboardMemberEntryData(const Engine::Json::Object& entry);
+    static std::optional<FactionFeudLeaderboardMemberEntryData> Read(const Engine::Json::Object& entry,
+                                                                     std::string& why);
 };
 
 class FactionFeudManager {
@@ -244,6 +260,9 @@ public:
 private:
     bool present_ = false;
     bool unifiedInFlight_ = false;
+    // A unified update has been applied; the state has been told in the journey.
+    bool stateReplied_ = false;
+    bool stateTold_ = false;
     bool endBrawlQueued_ = false;
     std::string joinToken_;
     // What the journey log last said of the team and its match, so each change is said once.

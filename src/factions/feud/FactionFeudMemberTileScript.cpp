@@ -23,15 +23,7 @@
 
 namespace {
 
-int IntOf(const Engine::Json::Object& o, const char* key) {
-    const auto* v = o.if_contains(key);
-    return v && v->is_number() ? int(v->to_number<double>()) : 0;
-}
 
-std::string TextOf(const Engine::Json::Object& o, const char* key) {
-    const auto* v = o.if_contains(key);
-    return v && v->is_string() ? std::string(v->as_string()) : std::string();
-}
 
 std::string Level(int level) {
     return OrvCore::OrvLocalization::Get("LEVEL") + " " + std::to_string(level);
@@ -74,15 +66,21 @@ void FactionFeudMemberTileScript::Populate(const FactionFeudMember& entry, int) 
 
 void FactionFeudMemberTileScript::PopulateLeaderboard(const FactionFeudLeaderboardMemberEntryData& entry, int newIndex) {
     index = newIndex;
-    UIUtils::SetText(Val_Rank, std::to_string(IntOf(entry.data, "rank")));
+    UIUtils::SetText(Val_Rank, std::to_string(entry.rank));
     UIUtils::SetText(Val_MemberName, entry.name);
-    const std::string role = TextOf(entry.data, "role");
-    UIUtils::SetText(Val_MemberRole, role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(role));
-    UIUtils::SetText(Val_MemberLevel, Level(IntOf(entry.data, "level")));
+    UIUtils::SetText(Val_MemberRole, entry.role.empty() ? std::string() : AllianceUserData::LoadLocalizedRole(entry.role));
+    UIUtils::SetText(Val_MemberLevel, Level(entry.level));
     UIUtils::SetText(Val_WarScore, std::to_string(entry.score));
     UIUtils::SetText(Val_ListNum, std::to_string(index + 1));
-    // By name, as the board names its rows.
-    UIUtils::SetShown(MyFlag, !entry.name.empty() && entry.name == PlayersName());
+    UIUtils::SetShown(MyFlag, IsPlayersRow(entry));
+}
+
+bool FactionFeudMemberTileScript::IsPlayersRow(const FactionFeudLeaderboardMemberEntryData& entry) {
+    // Two members may share a name: the id decides when the row has one.
+    if (!entry.id.empty()) {
+        return entry.id == FactionFeudMember::PlayerID();
+    }
+    return !entry.name.empty() && entry.name == PlayersName();
 }
 
 void FactionFeudMemberTileScript::onClickMember() {

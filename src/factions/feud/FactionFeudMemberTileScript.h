@@ -29,6 +29,8 @@ public:
     // The member's own war score is shown whatever the override says.
     void Populate(const FactionFeudMember& entry, int warScoreOverride);
     void PopulateLeaderboard(const FactionFeudLeaderboardMemberEntryData& entry, int newIndex);
+    // The player's own row: by the row's player id, by name when it has none.
+    static bool IsPlayersRow(const FactionFeudLeaderboardMemberEntryData& entry);
     void onClickMember();
     void RedrawFactionFeudData(const FactionFeudMember& entry) { Populate(entry, -1); }
 };

@@ -25,10 +25,6 @@ std::string Loc(const char* key) {
     return OrvCore::OrvLocalization::Get(key);
 }
 
-int IntOf(const Engine::Json::Object& o, const char* key) {
-    const auto* v = o.if_contains(key);
-    return v && v->is_number() ? int(v->to_number<double>()) : 0;
-}
 
 void LoadArt(const std::string& path, const Engine::Ref<Engine::Image>& image) {
     if (image && !path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
@@ -109,13 +105,13 @@ void WarGamesTileScript::OnClickTile() {
 
 void FactionFeudFactionTileScript::PopulateLeaderboard(const FactionFeudLeaderboardEntryData& entry, int newIndex) {
     index = newIndex;
-    UIUtils::SetText(val_Rank, std::to_string(IntOf(entry.data, "rank")));
+    UIUtils::SetText(val_Rank, std::to_string(entry.rank));
     UIUtils::SetText(val_FactionName, entry.name);
-    UIUtils::SetText(val_FactionLevel, std::to_string(IntOf(entry.data, "level")));
-    UIUtils::SetText(val_FactionMembers, MembersLine(std::to_string(IntOf(entry.data, "membercount"))));
+    UIUtils::SetText(val_FactionLevel, std::to_string(entry.level));
+    UIUtils::SetText(val_FactionMembers, MembersLine(std::to_string(entry.membercount)));
     UIUtils::SetText(val_WarScore, std::to_string(entry.score));
     UIUtils::SetText(val_ListNum, std::to_string(index + 1));
-    UIUtils::SetShown(MyFactionFlag, IntOf(entry.data, "playerRank") == index + 1);
+    UIUtils::SetShown(MyFactionFlag, entry.playerRank == index + 1);
 }
 
 void FactionFeudFactionTileScript::PopulateValues(const std::string& name, const std::string&, int level,

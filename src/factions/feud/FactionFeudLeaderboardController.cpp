@@ -1,0 +1,429 @@
+#include "factions/feud/FactionFeudLeaderboardController.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/OrvResourceManager.h"
+#include "content/bundles/ODLMiscDataManager.h"
+#include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudLeaderboardDataManager.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
+#include "factions/feud/FactionFeudWarAnimsScript.h"
+#include "factions/feud/WarGamesTileScript.h"
+#include "menus/redirects/Redirect.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using State = FactionFeudManager::State;
+
+FactionFeudManager& Feud() {
+    return FactionFeudManager::Instance();
+}
+
+std::string Loc(const char* key) {
+    return OrvCore::OrvLocalization::Get(key);
+}
+
+void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
+    if (image && !path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
+                                                                              {}, 0.25f);
+    }
+}
+
+} // namespace
+
+// ---- tiles -------------------------------------------------------------------------------------
+
+void FactionFeudLeaderboardTrophyTileScript::Populate(const std::string& trophyName, std::vector<RewardPtr> rewards,
+                                                      bool isMyRank) {
+    UIUtils::SetShown(TrophyHeader, !trophyName.empty());
+    UIUtils::SetText(val_trophyName, trophyName);
+    UIUtils::SetShown(MyFactionFlagRoot, isMyRank);
+    if (PrizeGridRoot) {
+        for (Engine::Transform* child : PrizeGridRoot->transform()->children()) {
+            if (child->gameObject()->activeSelf()) {
+                Engine::Object::Destroy(child->gameObject());
+            }
+        }
+    }
+    rewardArray = std::move(rewards);
+    populateWaitTicks = 0;
+    isPopulating = true;
+}
+
+void FactionFeudLeaderboardTrophyTileScript::Update() {
+    if (!isPopulating) {
+        return;
+    }
+    if (populateWaitTicks < 1) {
+        ++populateWaitTicks;
+        return;
+    }
+    PopulateTiles();
+    isPopulating = false;
+}
+
+void FactionFeudLeaderboardTrophyTileScript::PopulateTiles() {
+    if (rewardArray.empty() || !PrizeGridRoot) {
+        return;
+    }
+    for (const RewardPtr& reward : rewardArray) {
+        // An empty slot stays an empty place in the row.
+        ItemTileScript* tile = ItemTileScript::CreateItemTile(PrizeGridRoot->transform());
+        if (!tile) {
+            continue;
+        }
+        tile->gameObject()->SetActive(true);
+        StartRoutine(PopulatePrizeTile(Engine::Ref<Engine::GameObject>(tile->gameObject()), reward));
+    }
+}
+
+Engine::Routine FactionFeudLeaderboardTrophyTileScript::PopulatePrizeTile(Engine::Ref<Engine::GameObject> tile,
+                                                                          RewardPtr reward) {
+    while (tile && !tile->GetComponent<ItemTileScript>()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!tile) {
+        co_return;
+    }
+    if (reward) {
+        tile->GetComponent<ItemTileScript>()->Populate(reward, ItemNumberOrientation::Below, reward->GetItemCount());
+    }
+    tile->transform()->SetLocalScale({0.666f, 0.666f, 1.0f});
+}
+
+void FactionFeudLeaderboardPrizeTileScript::Populate(const std::shared_ptr<RewardEntry>& reward) {
+    if (!reward) {
+        return;
+    }
+    if (prizeImage) {
+        reward->LoadItemTextureToImage(prizeImage.Get(), nullptr);
+    }
+    UIUtils::SetText(val_prizeAmt, AmountText(reward->GetItemCount()));
+}
+
+void FactionFeudLeaderboardFactionTileScript::Populate(const FactionFeudLeaderboardTierInfo* info) {
+    if (!info) {
+        return;
+    }
+    UIUtils::SetText(val_factionName, info->factionName);
+    UIUtils::SetText(val_memberCount, std::to_string(info->memberCount) + "/" + std::to_string(info->memberCountTotal));
+    UIUtils::SetText(val_rank, std::to_string(info->factionRank));
+    UIUtils::SetText(val_level, std::to_string(info->factionLevel));
+    UIUtils::SetText(val_warScore, std::to_string(info->factionWarScore));
+}
+
+// ---- screen ------------------------------------------------------------------------------------
+
+FactionFeudData* FactionFeudLeaderboardController::ShownFeud() {
+    FactionFeudManager& feud = Feud();
+    return feud.curFactionFeud ? feud.curFactionFeud.get() : feud.prevFactionFeud.get();
+}
+
+bool FactionFeudLeaderboardController::CheckIfTextureNamesDifferent(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    return a.compare(a.size() - n, n, b, b.size() - n, n) != 0;
+}
+
+std::string FactionFeudLeaderboardController::FirstPlaceTrophyPath() {
+    std::string path = ODLMiscDataManager::GetODLPath("GenericFactionFeudTrophy");
+    if (!FactionFeudLeaderboardDataManager::HasInstance()) {
+        return path;
+    }
+    FactionFeudManager& feud = Feud();
+    const FactionFeudLeaderboardData* row =
+        FactionFeudLeaderboardDataManager::Instance().GetShownFeudRow(feud.curFactionFeud.get(), feud.prevFactionFeud.get());
+    if (row && !row->tiers.empty() && FactionFeudTrophyDataManager::HasInstance()) {
+        if (const auto* trophy = FactionFeudTrophyDataManager::Instance().GetData(row->tiers.front().trophyReward, true)) {
+            if (!trophy->trophyArt.empty()) {
+                path = trophy->trophyArt;
+            }
+        }
+    }
+    return path;
+}
+
+void FactionFeudLeaderboardController::Setup() {
+    UIUtils::SetShown(FactionTileTemplate, false);
+    UIUtils::SetShown(MemberTileTemplate, false);
+}
+
+Engine::Routine FactionFeudLeaderboardController::PushRoutine(InfoPtr) {
+    Populate();
+    co_await Engine::NextFrame{};
+}
+
+Engine::Routine FactionFeudLeaderboardController::PopRoutine() {
+    StopTimer();
+    co_await Engine::NextFrame{};
+}
+
+void FactionFeudLeaderboardController::OnFocus() {
+    UIScreen::OnFocus();
+    mIntroFlag = false;
+    warAnimQueued_ = false;
+    RedrawFactionFeudData();
+    PreventTweens = false;
+}
+
+void FactionFeudLeaderboardController::RedrawFactionFeudData() {
+    if (!UIManager::HasInstance() || UIManager::Instance()->TopScreen() != this) {
+        return;
+    }
+    lastKnownState = Feud().curState;
+    PopulateMainFinish();
+}
+
+void FactionFeudLeaderboardController::Populate() {
+    for (auto* text : {&val_FeudTitle, &val_TimerInfo, &val_Timer, &val_CenterDisplay}) {
+        UIUtils::SetText(*text, std::string());
+    }
+    lastKnownState = Feud().curState;
+    UIUtils::SetShown(button_prizes, ShownFeud() != nullptr);
+    StartTimer();
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const bool inFaction = faction && faction->hasRealAllianceName();
+    UIUtils::SetShown(InFactionObject, inFaction);
+    UIUtils::SetShown(NotInFactionObject, !inFaction);
+    tabState = TabState::TOP_100;
+    mIntroFlag = false;
+    PopulateMainFinish();
+}
+
+void FactionFeudLeaderboardController::PopulateMain(bool playIntro) {
+    mIntroFlag = playIntro;
+    PopulateMainFinish();
+}
+
+void FactionFeudLeaderboardController::PopulateMainFinish() {
+    FactionFeudManager& feud = Feud();
+    lastKnownState = feud.curState;
+    mIntroFlag = false;
+    UIUtils::SetText(val_CenterDisplay, std::string());
+    if (tabState == TabState::FACTION_MEMBERS) {
+        PopulateMemberEntryList();
+    } else {
+        PopulateFactionEntryList();
+    }
+    FactionFeudData* shown = ShownFeud();
+    UIUtils::SetShown(button_prizes, shown != nullptr);
+    if (Background1ODL) {
+        std::string art;
+        if (feud.curFactionFeud && !feud.curFactionFeud->headerOTAArt.empty()) {
+            art = feud.curFactionFeud->headerOTAArt;
+        } else if (feud.prevFactionFeud && !feud.prevFactionFeud->headerOTAArt.empty()) {
+            art = feud.prevFactionFeud->headerOTAArt;
+        }
+        if (!art.empty()) {
+            LoadArt(Background1ODL, art);
+        }
+        Background1ODL->gameObject()->SetActive(true);
+    }
+    const std::string trophy = FirstPlaceTrophyPath();
+    UIUtils::SetText(val_TrophyPath, trophy);
+    LoadArt(Trophy0ODL, trophy);
+    UIUtils::SetText(val_FeudTitle, shown ? OrvCore::OrvLocalization::Get(shown->Name()) : Loc("!!FF_LEADERBOARD_PREVIOUS"));
+    CheckEndOfFeud();
+}
+
+void FactionFeudLeaderboardController::CheckEndOfFeud() {
+    FactionFeudManager& feud = Feud();
+    FactionFeudData* shown = ShownFeud();
+    if (feud.curState != State::Inactive || !feud.hasFactionLeaderBoard || !shown) {
+        return;
+    }
+    const int rank = feud.GetMyFactionRank();
+    if (rank == -1) {
+        return;
+    }
+    // Where the faction finished, said once while the screen shows that feud.
+    if (toldEnded_ != shown->ID()) {
+        toldEnded_ = shown->ID();
+        Engine::Journey::Log("feud ended " + shown->ID() + " rank " + std::to_string(rank));
+    }
+    hadWarAnimBeenShown_EndFeud = feud.HasSeenFeudEndAnim(shown->ID());
+    if (hadWarAnimBeenShown_EndFeud || warAnimQueued_ || !UIManager::HasInstance()) {
+        return;
+    }
+    warAnimQueued_ = true;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionFeudWarAnimsScript::infoWarAnimMode, int(FactionFeudWarAnimsScript::WarAnimModes::END_OF_FEUD));
+    info->Add(FactionFeudWarAnimsScript::infoFeudID, shown->ID());
+    UIManager::Instance()->QueuePush(kWarAnims, std::move(info));
+}
+
+void FactionFeudLeaderboardController::PopulateFactionEntryList() {
+    FactionFeudManager& feud = Feud();
+    UIUtils::SetText(val_CenterDisplay, std::string());
+    if (!feud.hasFactionLeaderBoard) {
+        UIUtils::SetText(val_CenterDisplay, Loc("!!FF_LEADERBOARD_NO_DATA"));
+        return;
+    }
+    myRank = feud.GetMyFactionRank();
+    const int count = std::min<int>(int(feud.curFactionFeudLeaderBoard.size()), kMaxFactionRows);
+    if (count < 1) {
+        UIUtils::SetText(val_CenterDisplay, Loc("!!FF_LEADERBOARD_NO_FACTIONS"));
+    }
+    mEntryFactionCellList.clear();
+    for (int i = 0; i < count; ++i) {
+        auto cell = std::make_shared<FactionFeudLeaderboardFactionTileCell>();
+        cell->FF_Entry = &feud.curFactionFeudLeaderBoard[std::size_t(i)];
+        cell->FF_Entry->playerRank = myRank;
+        cell->DataPopulateCallback = [this](ScrollerTileCellView*, ScrollerDataBase* record, Engine::GameObject* go) {
+            auto* data = dynamic_cast<FactionFeudLeaderboardFactionTileCell*>(record);
+            auto* tile = go ? go->GetComponentInChildren<FactionFeudFactionTileScript>(true) : nullptr;
+            if (!data || !tile || !data->FF_Entry) {
+                return;
+            }
+            for (std::size_t at = 0; at < mEntryFactionCellList.size(); ++at) {
+                if (mEntryFactionCellList[at].get() == data) {
+                    tile->PopulateLeaderboard(*data->FF_Entry, int(at));
+                }
+            }
+        };
+        mEntryFactionCellList.push_back(std::move(cell));
+    }
+    ShowList(true);
+    if (FactionScroller) {
+        FactionScroller->SetData(ScrollerController::Records(mEntryFactionCellList.begin(), mEntryFactionCellList.end()));
+        FactionScroller->Reset();
+    }
+    Engine::Journey::Log("feud leaderboard factions rows " + std::to_string(count) + " myrank " + std::to_string(myRank));
+}
+
+void FactionFeudLeaderboardController::PopulateMemberEntryList() {
+    FactionFeudManager& feud = Feud();
+    UIUtils::SetText(val_CenterDisplay, std::string());
+    if (!feud.hasFactionLeaderBoard) {
+        UIUtils::SetText(val_CenterDisplay, Loc("!!FF_LEADERBOARD_NO_DATA"));
+        return;
+    }
+    mEntryMemberCellList.clear();
+    const int rank = feud.GetMyFactionRank();
+    if (rank >= 1) {
+        for (auto& entry : feud.curFactionFeudMemberLeaderBoard) {
+            auto cell = std::make_shared<FactionFeudLeaderboardMemberTileCell>();
+            cell->FF_Entry = &entry;
+            cell->DataPopulateCallback = [this](ScrollerTileCellView*, ScrollerDataBase* record, Engine::GameObject* go) {
+                auto* data = dynamic_cast<FactionFeudLeaderboardMemberTileCell*>(record);
+                auto* tile = go ? go->GetComponentInChildren<FactionFeudMemberTileScript>(true) : nullptr;
+                if (!data || !tile || !data->FF_Entry) {
+                    return;
+                }
+                for (std::size_t at = 0; at < mEntryMemberCellList.size(); ++at) {
+                    if (mEntryMemberCellList[at].get() == data) {
+                        tile->PopulateLeaderboard(*data->FF_Entry, int(at));
+                    }
+                }
+            };
+            mEntryMemberCellList.push_back(std::move(cell));
+        }
+    }
+    if (mEntryMemberCellList.empty()) {
+        UIUtils::SetText(val_CenterDisplay, Loc("!!FF_LEADERBOARD_NO_MEMBERS"));
+    }
+    ShowList(false);
+    if (MemberScroller) {
+        MemberScroller->SetData(ScrollerController::Records(mEntryMemberCellList.begin(), mEntryMemberCellList.end()));
+        MemberScroller->Reset();
+    }
+    Engine::Journey::Log("feud leaderboard members rows " + std::to_string(mEntryMemberCellList.size()) + " myrank " +
+                         std::to_string(rank));
+}
+
+void FactionFeudLeaderboardController::ShowList(bool factions) {
+    if (FactionScroller) {
+        FactionScroller->gameObject()->SetActive(factions);
+    }
+    if (MemberScroller) {
+        MemberScroller->gameObject()->SetActive(!factions);
+    }
+}
+
+void FactionFeudLeaderboardController::SwitchTab(TabState tab) {
+    if (tab == tabState) {
+        return;
+    }
+    tabState = tab;
+    HideMiddleComplete();
+}
+
+void FactionFeudLeaderboardController::HideMiddleComplete() {
+    mIntroFlag = true;
+    PopulateMainFinish();
+}
+
+void FactionFeudLeaderboardController::OnClickPrizes() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(kPrizePopup, std::make_shared<UIScreen::ScreenInfo>());
+    }
+}
+
+void FactionFeudLeaderboardController::OnClickHelp() {
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", 13);
+        UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", std::move(info));
+    }
+}
+
+void FactionFeudLeaderboardController::OnClickJoinFaction() {
+    RedirectToAlliance().Go(nullptr);
+}
+
+// ---- countdown ---------------------------------------------------------------------------------
+
+void FactionFeudLeaderboardController::StartTimer() {
+    StopTimer();
+    timerCo_ = StartRoutine(UpdateTimerCo());
+}
+
+void FactionFeudLeaderboardController::StopTimer() {
+    StopRoutine(timerCo_);
+    timerCo_ = {};
+}
+
+Engine::Routine FactionFeudLeaderboardController::UpdateTimerCo() {
+    while (true) {
+        FactionFeudData* shown = ShownFeud();
+        if (!shown) {
+            UIUtils::SetText(val_TimerInfo, std::string());
+            UIUtils::SetText(val_Timer, Loc("!!ENDED"));
+            co_return;
+        }
+        const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+        const double tillStart = (shown->startTime - now).TotalSeconds();
+        const double tillEnd = (shown->endTime - now).TotalSeconds();
+        if (tillStart > 0) {
+            UIUtils::SetText(val_TimerInfo, Loc("!!STARTS_IN"));
+            UIUtils::SetText(val_Timer, PlayerInfoScript::BuildSeasonDaysString(int(tillStart)));
+        } else if (tillEnd > 0) {
+            UIUtils::SetText(val_TimerInfo, Loc("!!ENDS"));
+            UIUtils::SetText(val_Timer, PlayerInfoScript::BuildSeasonDaysString(int(tillEnd)));
+        } else {
+            UIUtils::SetText(val_TimerInfo, std::string());
+            UIUtils::SetText(val_Timer, Loc("!!ENDED"));
+        }
+        if (Feud().curState != lastKnownState) {
+            RedrawFactionFeudData();
+        }
+        co_await Engine::WaitForSeconds(1.0f);
+    }
+}

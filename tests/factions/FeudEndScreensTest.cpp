@@ -1,0 +1,428 @@
+// The screens of a feud's standing and end: the leaderboard's rows, rank, texts and countdown,
+// the end-of-feud sequence queued once per draw and marked seen when pushed, the prize popup's
+// titles, marks and refills, the war sequences' place and boost texts, the faction-home tray's
+// modes and time-out, and the board entries a bad server row leaves out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/AllianceFactionFeudTrayScript.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudLayouts.h"
+#include "factions/feud/FactionFeudLeaderboardController.h"
+#include "factions/feud/FactionFeudLeaderboardDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
+#include "factions/feud/FactionFeudPrizePopupController.h"
+#include "factions/feud/FactionFeudWarAnimsScript.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/screens/ScreensFixture.h"
+
+namespace {
+
+using State = FactionFeudManager::State;
+using Tray = AllianceFactionFeudTrayScript;
+using TrayMode = AllianceFactionFeudTrayScript::DisplayMode;
+using Board = FactionFeudLeaderboardController;
+using Popup = FactionFeudPrizePopupController;
+using Anims = FactionFeudWarAnimsScript;
+
+std::string Loc(const char* key) {
+    return OrvCore::OrvLocalization::Get(key);
+}
+
+Engine::Json::Object Faction(const std::string& name, int rank, int score) {
+    Engine::Json::Object o;
+    o["rank"] = rank;
+    o["name"] = name;
+    o["syndicate_symbol"] = "logo";
+    o["syndicate_level"] = 3;
+    o["member_count"] = 5;
+    o["score"] = score;
+    return o;
+}
+
+Engine::Json::Object MemberRow(const std::string& id, const std::string& name, int score) {
+    Engine::Json::Object o;
+    o["rank"] = 1;
+    o["id"] = id;
+    o["name"] = name;
+    o["level"] = 7;
+    o["role"] = "Member";
+    o["score"] = score;
+    return o;
+}
+
+// Tiers from the given minimum ranks, without prizes.
+std::string TiersJson(const std::vector<int>& ranks) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        json += std::string(i ? "," : "") + R"({"LeaderboardID": ")" + (i ? "^" : "LB") + R"(", "MinimumRank": )" +
+                std::to_string(ranks[i]) + "}";
+    }
+    return json + "]";
+}
+
+TEST(FeudEndRules, TheTraysModeFollowsTheStateTheTimesAndTheRival) {
+    const struct {
+        State state;
+        double tillPrior, tillStart;
+        bool rival;
+        TrayMode mode;
+    } cases[] = {
+        {State::Inactive, 0, 0, false, TrayMode::OVER},
+        {State::Searching, 0, 0, false, TrayMode::SEARCHING},
+        {State::Upcoming, 7200, 9000, false, TrayMode::COMING_SOON},
+        {State::Upcoming, -1, 9000, false, TrayMode::STARTING_SOON},
+        {State::Upcoming, -1, -1, false, TrayMode::LIVE},
+        {State::Active, 0, 0, false, TrayMode::LIVE},
+        {State::Active, 0, 0, true, TrayMode::IN_PROGRESS},
+        {State::Brawling, 0, 0, true, TrayMode::IN_PROGRESS},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Tray::ModeFor(c.state, c.tillPrior, c.tillStart, c.rival), c.mode) << int(c.state) << " " << c.tillPrior;
+    }
+}
+
+TEST(FeudEndRules, TheTrayShowsTheLastFeudUntilItsTimeOutHasPassed) {
+    const Engine::DateTime end(2030, 3, 6, 12, 0, 0, Engine::DateTimeKind::Utc);
+    FactionFeudData previous;
+    previous.endTime = end;
+    FactionFeudData current;
+    EXPECT_FALSE(Tray::IsHidden(nullptr, &previous, end.AddSeconds(29 * 60 + 59), 30));
+    EXPECT_TRUE(Tray::IsHidden(nullptr, &previous, end.AddSeconds(30 * 60), 30));
+    EXPECT_TRUE(Tray::IsHidden(nullptr, nullptr, end, 30)) << "no feud at all";
+    EXPECT_FALSE(Tray::IsHidden(&current, &previous, end.AddSeconds(86400), 30)) << "a running feud always shows";
+}
+
+TEST(FeudEndRules, ABoardEntryWithoutItsNameOrScoreOrWithANumberThatIsNoNumberIsLeftOut) {
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    Engine::Json::Array rows;
+    rows.emplace_back(Faction("Good", 1, 50));
+    Engine::Json::Object noName = Faction("", 2, 40);
+    noName.erase("name");
+    rows.emplace_back(noName);
+    Engine::Json::Object textLevel = Faction("TextLevel", 2, 40);
+    textLevel["syndicate_level"] = "3";
+    rows.emplace_back(textLevel);
+    Engine::Json::Object textScore = Faction("TextScore", 3, 30);
+    textScore["score"] = "30";
+    rows.emplace_back(textScore);
+    rows.emplace_back(Faction("Zero", 4, 0));
+    feud.UpdateLeaderboard(rows);
+    ASSERT_EQ(feud.curFactionFeudLeaderBoard.size(), 1u);
+    EXPECT_EQ(feud.curFactionFeudLeaderBoard[0].name, "Good");
+    EXPECT_EQ(feud.curFactionFeudLeaderBoard[0].level, 3) << "read from the server's own key";
+    EXPECT_EQ(feud.curFactionFeudLeaderBoard[0].membercount, 5);
+
+    Engine::Json::Array members;
+    members.emplace_back(MemberRow("p1", "Ann", 10));
+    Engine::Json::Object noScore = MemberRow("p2", "Bob", 5);
+    noScore.erase("score");
+    members.emplace_back(noScore);
+    feud.UpdateUserLeaderboard(members);
+    ASSERT_EQ(feud.curFactionFeudMemberLeaderBoard.size(), 1u);
+    EXPECT_EQ(feud.curFactionFeudMemberLeaderBoard[0].id, "p1");
+    feud.Clear();
+}
+
+TEST(FeudEndRules, TheMemberBoardMarksThePlayersOwnRowByIdAndByNameOnlyWithoutOne) {
+    FactionFeudMember::PlayerID() = "me";
+    const struct {
+        const char* id;
+        const char* name;
+        bool mine;
+    } cases[] = {
+        {"me", "Twin", true},
+        {"other", "Twin", false}, // a namesake in the faction
+        {"other", "", false},
+    };
+    for (const auto& c : cases) {
+        Engine::Json::Object row = MemberRow(c.id, c.name, 1);
+        EXPECT_EQ(FactionFeudMemberTileScript::IsPlayersRow(FactionFeudLeaderboardMemberEntryData(row)), c.mine) << c.id;
+    }
+    FactionFeudMember::PlayerID().clear();
+}
+
+TEST(FeudEndRules, TheEndOfFeudPlaceFollowsTheTierOfTheRank) {
+    FactionFeudLeaderboardDataManager::Instance().Load(TiersJson({1, 2, 3, 4, 11}));
+    const auto* row = FactionFeudLeaderboardDataManager::Instance().GetData("LB", true);
+    ASSERT_TRUE(row);
+    const std::string nth = Loc("!!FF_NTH_PLACE");
+    const struct {
+        int rank;
+        int tier;
+        std::string title;
+    } cases[] = {
+        {1, 0, Loc("!!FF_FIRST_PLACE")},
+        {3, 2, Loc("!!FF_THIRD_PLACE")},
+        {7, 3, "4 - 10 " + nth},
+        {11, 4, "11+ " + nth},
+        {30, 4, "11+ " + nth}, // the last tier covers every worse rank
+        {-1, -1, ""},
+    };
+    for (const auto& c : cases) {
+        const Anims::Place place = Anims::PlaceOf(row, c.rank);
+        EXPECT_EQ(place.tier, c.tier) << c.rank;
+        EXPECT_EQ(place.title, c.title) << c.rank;
+        EXPECT_EQ(place.info.empty(), c.tier < 0 || c.tier > 2) << "boosts are told on the podium only";
+    }
+    EXPECT_EQ(Anims::PlaceOf(nullptr, 1).tier, -1);
+    FactionFeudLeaderboardDataManager::Instance().Unload();
+}
+
+TEST(FeudEndRules, TheBoostTextNamesEachBoostAfterALineBreakJoinedByCommasAndAnAmpersand) {
+    const auto name = [](const char* id) { return Loc(BoostController::GetBoostNameByID(id).c_str()); };
+    const std::string opening = Loc("!!FF_TROPHY_GIVES_BOOST");
+    EXPECT_EQ(Anims::BoostText(""), opening);
+    EXPECT_EQ(Anims::BoostText("B1"), opening + "\n" + name("B1") + "!");
+    EXPECT_EQ(Anims::BoostText("B1,B2"), opening + "\n" + name("B1") + " & " + name("B2") + "!");
+    EXPECT_EQ(Anims::BoostText("B1,B2;B3"), opening + "\n" + name("B1") + ", " + name("B2") + " & " + name("B3") + "!");
+}
+
+TEST(FeudEndRules, ThePrizeTitlesUseOrdinalRangesAndTheLastTierIsOpenEnded) {
+    FactionFeudLeaderboardDataManager::Instance().Load(TiersJson({1, 2, 3, 4, 11, 26}));
+    const auto* row = FactionFeudLeaderboardDataManager::Instance().GetData("LB", true);
+    ASSERT_TRUE(row);
+    const std::string nth = " " + Loc("!!FF_NTH_PLACE");
+    const auto ord = [](int n) { return OrvCore::OrvLocalization::GetOrdinalNumber(n); };
+    const std::vector<std::string> expected = {Loc("!!FF_FIRST_PLACE"), Loc("!!FF_SECOND_PLACE"),
+                                               Loc("!!FF_THIRD_PLACE"),  ord(4) + " - " + ord(10) + nth,
+                                               ord(11) + " - " + ord(25) + nth, ord(26) + "+" + nth};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Popup::TierTitle(*row, i), expected[i]) << i;
+    }
+    FactionFeudLeaderboardDataManager::Instance().Unload();
+}
+
+TEST(FeudEndRules, MembersWithoutAnIdSortAsNoScore) {
+    FactionFeudMember high, noId, low;
+    high.SetID("a");
+    high.warScore = 50;
+    noId.warScore = 900;
+    low.SetID("b");
+    low.warScore = 10;
+    EXPECT_TRUE(Anims::CompareWarScore(high, low));
+    EXPECT_TRUE(Anims::CompareWarScore(low, noId)) << "an empty id counts 0";
+    EXPECT_TRUE(Anims::CompareWarScore(low, std::nullopt));
+}
+
+class FeudEndScreens : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        FactionFeudLayouts::RegisterTemplates();
+        Feud().Clear();
+        FactionFeudMember::PlayerID() = "me";
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        AllianceManager::Instance().PlayerAlliance->ID = "f1";
+        AllianceManager::Instance().PlayerAlliance->Name = "Alpha Racers";
+        now = Engine::DateTime(2030, 3, 6, 12, 0, 0, Engine::DateTimeKind::Utc);
+        Engine::DateTime::SetUtcNowSource([this] { return now; });
+        FactionFeudLeaderboardDataManager::Instance().Load(TiersJson({1, 2, 3, 4, 11}));
+        ended = std::make_shared<FactionFeudData>();
+        ended->SetID("Feud_1");
+        ended->startTime = now.AddSeconds(-3 * 86400);
+        ended->endTime = now.AddSeconds(-60);
+        ended->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData("LB", true);
+        Feud().prevFactionFeud = ended;
+        Feud().RefreshCurState();
+    }
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        FactionFeudManager::Hooks() = {};
+        Feud().Clear();
+        FactionFeudLeaderboardDataManager::Instance().Unload();
+        FactionFeudMember::PlayerID().clear();
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        ScreensFixture::TearDown();
+    }
+    static FactionFeudManager& Feud() { return FactionFeudManager::Instance(); }
+    // A board of count factions, the player's at position mine (1-based, 0 for none).
+    void SetBoard(int count, int mine) {
+        Engine::Json::Array rows;
+        for (int i = 1; i <= count; ++i) {
+            rows.emplace_back(Faction(i == mine ? "Alpha Racers" : "F" + std::to_string(i), i, 10000 - i));
+        }
+        Feud().UpdateLeaderboard(rows);
+    }
+    Board* OpenBoard() {
+        FactionFeudManager::Hooks().displayLeaderboard();
+        Settle();
+        return manager->TryGetScreen<Board>();
+    }
+    std::size_t Pushes(const std::string& screen) const {
+        std::size_t n = 0;
+        for (const auto& line : journey) {
+            n += line == "screen push " + screen ? 1 : 0;
+        }
+        return n;
+    }
+    std::string Last(const std::string& prefix) const {
+        for (auto it = journey.rbegin(); it != journey.rend(); ++it) {
+            if (it->rfind(prefix, 0) == 0) {
+                return *it;
+            }
+        }
+        return {};
+    }
+    Engine::DateTime now;
+    std::shared_ptr<FactionFeudData> ended;
+};
+
+TEST_F(FeudEndScreens, TheFactionTabShowsAtMostAHundredRowsWithThePlayersRankBeyondThem) {
+    SetBoard(150, 120);
+    Feud().ShowFeudEndAnim("Feud_1");
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->mEntryFactionCellList.size(), 100u);
+    EXPECT_EQ(board->myRank, 120);
+    EXPECT_EQ(Last("feud leaderboard "), "feud leaderboard factions rows 100 myrank 120");
+    EXPECT_EQ(board->mEntryFactionCellList[0]->FF_Entry->playerRank, 120);
+
+    // The members' tab needs the faction on the board.
+    Engine::Json::Array members;
+    members.emplace_back(MemberRow("me", "Me", 10));
+    Feud().UpdateUserLeaderboard(members);
+    SetBoard(3, 0);
+    board->OnClickTabFactionMembers();
+    EXPECT_TRUE(board->mEntryMemberCellList.empty());
+    EXPECT_EQ(board->val_CenterDisplay->text(), Loc("!!FF_LEADERBOARD_NO_MEMBERS"));
+    SetBoard(3, 2);
+    board->OnClickTabTop100();
+    board->OnClickTabFactionMembers();
+    EXPECT_EQ(board->mEntryMemberCellList.size(), 1u);
+    EXPECT_EQ(Last("feud leaderboard "), "feud leaderboard members rows 1 myrank 2");
+}
+
+TEST_F(FeudEndScreens, WithoutABoardEitherTabSaysThereIsNoData) {
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->val_CenterDisplay->text(), Loc("!!FF_LEADERBOARD_NO_DATA"));
+    board->OnClickTabFactionMembers();
+    EXPECT_EQ(board->val_CenterDisplay->text(), Loc("!!FF_LEADERBOARD_NO_DATA"));
+    EXPECT_EQ(Pushes(Anims::kShortName), 0u) << "no board, no end-of-feud sequence";
+}
+
+TEST_F(FeudEndScreens, TheEndOfFeudSequenceIsQueuedOncePerDrawAndMarkedSeenWhenPushed) {
+    SetBoard(2, 1);
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    for (int i = 0; i < 3; ++i) {
+        board->PopulateMainFinish(); // redraws before the sequence is up
+    }
+    Settle();
+    EXPECT_EQ(Pushes(Anims::kShortName), 1u);
+    EXPECT_TRUE(Feud().HasSeenFeudEndAnim("Feud_1")) << "seen as soon as it is pushed";
+    EXPECT_EQ(Last("feud anim "), "feud anim end_of_feud Feud_1");
+    EXPECT_EQ(Last("feud ended "), "feud ended Feud_1 rank 1");
+    Anims* anims = manager->TryGetScreen<Anims>();
+    ASSERT_TRUE(anims);
+    world.StepSeconds(2);
+    anims->OnClickTap();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), board) << "the tap after the prizes closes the sequence";
+    board->RedrawFactionFeudData();
+    Settle();
+    EXPECT_EQ(Pushes(Anims::kShortName), 1u) << "not again once seen";
+}
+
+TEST_F(FeudEndScreens, AnUnrankedFactionsEndOfFeudSequenceClosesAtOnce) {
+    SetBoard(2, 1);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::END_OF_FEUD));
+    info->Add(Anims::infoFeudID, std::string("Feud_1"));
+    SetBoard(2, 0);
+    manager->QueuePush(Anims::kShortName, info);
+    Settle();
+    world.StepSeconds(1);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<Anims>(), nullptr);
+    EXPECT_TRUE(Feud().HasSeenFeudEndAnim("Feud_1"));
+
+    // A brawl sequence without a brawl id marks nothing.
+    auto brawl = std::make_shared<UIScreen::ScreenInfo>();
+    brawl->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::END_OF_BRAWL));
+    manager->QueuePush(Anims::kShortName, brawl);
+    Settle();
+    EXPECT_TRUE(Feud().shownAnimForBrawlEnd.empty());
+}
+
+TEST_F(FeudEndScreens, ThePrizePopupMarksThePlayersTierAndRefillsWithoutDuplicates) {
+    Feud().ShowFeudEndAnim("Feud_1");
+    SetBoard(12, 12);
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    board->OnClickPrizes();
+    Settle();
+    Frames(3);
+    Popup* popup = manager->TryGetScreen<Popup>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->myRank, 12);
+    EXPECT_EQ(popup->myRankPrizeIndex, 4) << "the last tier covers rank 12";
+    EXPECT_EQ(Last("feud prize tiers "), "feud prize tiers 5 mine 4");
+    const auto rows = [&] {
+        int n = 0;
+        for (Engine::Transform* child : popup->TrophyScrollerGrid->transform()->children()) {
+            n += child->gameObject()->activeSelf() ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(rows(), 2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(popup->trophyRoots[std::size_t(i)]->activeSelf());
+        EXPECT_FALSE(popup->MyFactionFlagRoots[std::size_t(i)]->activeSelf()) << "rank 12 is on no podium place";
+    }
+    popup->OnClickPrizes();
+    Frames(3);
+    EXPECT_EQ(rows(), 2) << "a refill rebuilds the rows";
+    popup->OnClickBack();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), board);
+}
+
+TEST_F(FeudEndScreens, WithoutAFeudThePrizePopupClosesAndTheTimerSaysEnded) {
+    Feud().prevFactionFeud.reset();
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    EXPECT_FALSE(board->button_prizes->activeSelf());
+    EXPECT_EQ(board->val_FeudTitle->text(), Loc("!!FF_LEADERBOARD_PREVIOUS"));
+    Frames(2);
+    EXPECT_EQ(board->val_Timer->text(), Loc("!!ENDED"));
+    manager->QueuePush(Popup::kShortName);
+    Settle();
+    Frames(2);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<Popup>(), nullptr);
+}
+
+TEST_F(FeudEndScreens, TheCountdownShowsTheTimeToTheStartThenEnded) {
+    auto upcoming = std::make_shared<FactionFeudData>();
+    upcoming->startTime = now.AddSeconds(30);
+    upcoming->endTime = now.AddSeconds(90);
+    Feud().curFactionFeud = upcoming;
+    Feud().RefreshCurState();
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    Frames(2);
+    EXPECT_EQ(board->val_TimerInfo->text(), Loc("!!STARTS_IN"));
+    EXPECT_EQ(board->val_Timer->text(), PlayerInfoScript::BuildSeasonDaysString(30));
+    now = now.AddSeconds(91);
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(board->val_TimerInfo->text(), "");
+    EXPECT_EQ(board->val_Timer->text(), Loc("!!ENDED"));
+}
+
+} // namespace
