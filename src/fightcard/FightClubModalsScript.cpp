@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/tables/LeagueData.h"
 #include "characters/CharacterItem.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
@@ -342,8 +343,15 @@ void FightClubModalsScript::JoinCallback(bool success) {
     const std::string type =
         feature ? feature->PrefixString(Orv::GameFeatures::FightCardServerController::JOIN_FIGHT_CARD) : std::string();
     const int code = feature ? feature->Server->MessageErrorCode(type) : 0;
+    const std::string league = fightCard && fightCard->League ? fightCard->League->ID() : std::string();
     // This reply decides: its own flag and the code stored under its own type.
     if (success && code >= 0) {
+        const FightCardTierData* tier = fightCard ? fightCard->TierData() : nullptr;
+        // The free play is taken while one was left before this join.
+        const bool free = fightCard && fightCard->UsedFreePlayCount() < fightCard->Data->FreePlays;
+        Engine::Journey::Log("fightcard join " + league +
+                             (free || !tier ? std::string(" ok free")
+                                            : " ok ticket " + tier->TicketID + " " + std::to_string(tier->TicketCost)));
         if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && fightCard) {
             const FightClubController* lineup = Lineup();
             int filled = 0;
@@ -361,6 +369,7 @@ void FightClubModalsScript::JoinCallback(bool success) {
         GoToFightCardMap();
         return;
     }
+    Engine::Journey::Log("fightcard join " + league + " refused " + std::to_string(code));
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
             Loc("!!ERROR_MATCH_START"),
