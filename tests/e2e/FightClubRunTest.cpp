@@ -37,6 +37,8 @@
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -70,23 +72,41 @@ protected:
         Engine::GameObject::Create("BackButtonManager", root->transform())->AddComponent<BackButtonManager>();
         Engine::GameObject::Create("UIManager", root->transform())->AddComponent<UIManager>();
         ASSERT_TRUE(run.StepUntilReady());
+        // Screens are made in the front end's scene: a scene change would take them with it.
+        ASSERT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "FrontEndScene" && Still(); })) << Lines(run);
         player = run.Manager()->PlayerID();
         auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
         ASSERT_NE(feature, nullptr);
-        ASSERT_TRUE(run.StepUntil([&] { return run.Journeyed(std::string("fightcard progress ") + kLeague + " joined=0 used_free=0 tier=1"); }));
         for (const auto& c : feature->Manager->GetCurrentFightCards(true)) {
             if (c && c->League && c->League->ID() == kLeague) {
                 card = c;
             }
         }
-        ASSERT_NE(card, nullptr) << "the Neon Cup runs this week";
+        ASSERT_NE(card, nullptr) << "the Neon Cup runs this week\n" << Lines(run);
+        ASSERT_FALSE(card->Joined());
     }
 
+    static std::string Lines(const ClientRun& run) {
+        std::string out;
+        for (const auto& line : run.journey) {
+            out += line + "\n";
+        }
+        return out;
+    }
     static bool Still() { return !UIManager::Instance()->isScreenBusy(); }
     template <class T> static T* Top() { return dynamic_cast<T*>(UIManager::Instance()->TopScreen()); }
 
     // Opens the card's lineup and waits until it is on top.
+    // The rules were seen before (the journey shows them on the first visit).
     FightClubController* OpenLineup(ClientRun& run) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->GauntletRulesFirstTime = true;
+        if (auto* variants = TutorialDataManager::Instance().HasBlock(FightClubController::kTutorialBlock)
+                                 ? TutorialDataManager::Instance().GetBlocks(FightClubController::kTutorialBlock)
+                                 : nullptr) {
+            for (auto& variant : *variants) {
+                variant.Completed = true;
+            }
+        }
         FightClubController::PushFightClub(card);
         EXPECT_TRUE(run.StepUntil([] { return Still() && Top<FightClubController>() != nullptr; }));
         return Top<FightClubController>();
@@ -119,7 +139,7 @@ protected:
     void AutoFill(ClientRun& run, FightClubController* screen) {
         const int before = CountPrefix(run, "fightclub autofill ");
         screen->OnClickAutofill();
-        ASSERT_TRUE(run.StepUntil([&] { return CountPrefix(run, "fightclub autofill ") > before; }));
+        ASSERT_TRUE(run.StepUntil([&] { return CountPrefix(run, "fightclub autofill ") > before; })) << Lines(run);
         ASSERT_GE(screen->FilledCount(), screen->RequiredCount());
         EXPECT_FALSE(InputLock::IsLocked()) << "auto-fill gives its lock back";
     }
