@@ -1089,6 +1089,16 @@ Engine::Routine FightClubController::AfterJoin() {
     OnClickContinue();
 }
 
+void FightClubController::JoinWhenOnTop() { StartRoutine(JoinOnTop(), "JoinOnTop"); }
+
+Engine::Routine FightClubController::JoinOnTop() {
+    do {
+        co_await Engine::NextFrame{};
+    } while (UIManager::HasInstance() &&
+             (UIManager::Instance()->TopScreen() != this || UIManager::Instance()->isScreenBusy()));
+    OnClickJoin();
+}
+
 bool FightClubController::canEnterMap() const {
     return currentFightCard && currentFightCard->Joined() && currentFightCard->Loadout() &&
            !currentFightCard->CheckAllWrestlersInjured() && currentFightCard->League &&

@@ -214,6 +214,9 @@ public:
     static void LeaveForLoot();
     // The join popup's word that the server took the join.
     void OnJoinCallback();
+    // The join asked again once this screen is on top and the screens are still (after a heal,
+    // whose popup may still be closing).
+    void JoinWhenOnTop();
     bool canEnterMap() const;
     // The heal popup for one character about to be placed in tile.
     void OpenHealthModal(const CharacterPtr& character, FightCardCharacterTileScript* tile);
@@ -271,6 +274,7 @@ private:
     Engine::Routine DoFightCardUpdate();
     Engine::Routine CommitAutoFillScratchpad();
     Engine::Routine AfterJoin();
+    Engine::Routine JoinOnTop();
     Engine::RoutineHandle timerCo_, autoFillCo_, feudTimerCo_;
     bool mIsInputLock = false;
     int loggedTier_ = -1;

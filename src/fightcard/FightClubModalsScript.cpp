@@ -466,12 +466,13 @@ void FightClubModalsScript::OnClickBuyAndHeal() {
 }
 
 void FightClubModalsScript::Heal(bool buyMissingPacks) {
-    Engine::Ref<FightClubModalsScript> self(this);
-    auto done = [self](bool success, const Engine::Json::Object*) {
-        if (self) {
-            self->OnWrestlerHealed(success);
-        }
+    // What the heal goes on to is taken now: this popup is shared and may be closed or opened
+    // again for something else before the reply comes.
+    auto done = [join = doJoin, blade = currentCharBlade, wrestler = currentWrestler](bool success,
+                                                                                   const Engine::Json::Object*) {
+        OnWrestlerHealed(success, join, blade, wrestler);
     };
+    doJoin = false;
     if (hasWrestlerList) {
         // Only the racers below full HP are healed.
         std::vector<CharacterPtr> hurt;
@@ -492,26 +493,26 @@ void FightClubModalsScript::Heal(bool buyMissingPacks) {
             HealingManager::HealWrestlerWithHealthPacks(currentWrestler, done);
         }
     }
+    currentCharBlade.Reset(nullptr);
+    DropReferences();
 }
 
-void FightClubModalsScript::OnWrestlerHealed(bool success) {
+void FightClubModalsScript::OnWrestlerHealed(bool success, bool doJoin, Engine::Ref<FightCardCharacterTileScript> blade,
+                                             const CharacterPtr& wrestler) {
     if (!success) {
         Engine::Debug::LogError("Heal Wrestler Fail");
-        DropReferences();
         return;
     }
-    if (currentCharBlade && currentWrestler) {
-        currentCharBlade->FightCardSetWrestler(currentWrestler, false, true);
+    if (blade && wrestler) {
+        blade->FightCardSetWrestler(wrestler, false, true);
     }
     if (FightClubController* lineup = Lineup()) {
         lineup->PopulateBlades();
         lineup->UpdateBuckets();
         if (doJoin) {
-            // One join per heal: the flag goes with the references.
-            doJoin = false;
-            lineup->OnClickJoin();
+            // One join per heal. The heal popup may still be closing, so the join popup comes
+            // once the lineup is on top again.
+            lineup->JoinWhenOnTop();
         }
     }
-    currentCharBlade.Reset(nullptr);
-    DropReferences();
 }

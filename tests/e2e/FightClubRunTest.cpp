@@ -116,7 +116,7 @@ protected:
         EXPECT_TRUE(run.StepUntil([&] {
             auto* popup = Top<FightClubModalsScript>();
             return Still() && popup && popup->mode == mode;
-        })) << FightClubModalsScript::ModeName(mode);
+        })) << FightClubModalsScript::ModeName(mode) << "\n" << Lines(run);
         return Top<FightClubModalsScript>();
     }
     int Count(const ClientRun& run, const std::string& line) const {
