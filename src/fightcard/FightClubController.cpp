@@ -6,7 +6,10 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "campaign/tables/QuestLoadoutDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
@@ -14,6 +17,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/components/Render.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +38,7 @@
 #include "fightcard/PlayHubStandaloneScreen.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/CurrencyDataManager.h"
@@ -41,6 +46,8 @@
 #include "session/economy/RewardEntry.h"
 #include "teams/CharacterLoadoutItem.h"
 #include "teams/healing/HealingManager.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/HSVColorUtility.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -114,7 +121,17 @@ Engine::GameObject* BuildFightClub() {
     auto* screen = root->AddComponent<FightClubController>();
     screen->backgroundImages.emplace_back(background);
     Engine::Transform* at = root->transform();
-    screen->val_Timer.Reset(BlankText("Timer", at, {150, 660}, {260, 60}, 34));
+    // The card's art faintly behind the tier's name, in colour on the left and greyed on the right.
+    Engine::GameObject* logo = Box("Logo", at, {-180, 575}, {340, 90});
+    screen->logoImage.Reset(Paint(logo, Engine::Color(1, 1, 1, 0.35f)));
+    logo->SetActive(false);
+    Engine::GameObject* greyLogo = Box("DesaturatedLogo", at, {180, 575}, {340, 90});
+    screen->desaturatedLogoImage.Reset(Paint(greyLogo, Engine::Color(1, 1, 1, 0.35f)));
+    greyLogo->SetActive(false);
+    screen->logoImage->raycastTarget = false;
+    screen->desaturatedLogoImage->raycastTarget = false;
+    // The card's time left, clear of the title strip above y 600.
+    screen->val_Timer.Reset(BlankText("Timer", at, {400, 430}, {240, 30}, 24));
     screen->val_TierName.Reset(BlankText("TierName", at, {0, 590}, {700, 50}, 40));
     // The tier's reward on the left, the next tier's on the right.
     Engine::GameObject* current = Box("CurrentReward", at, {-460, 575}, {140, 90});
@@ -146,11 +163,17 @@ Engine::GameObject* BuildFightClub() {
     screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 468}, {200, 40}, 26));
     const float rows[FightClubLineup::kBuckets] = {290, -40, -370};
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
-        screen->bucketNameTexts[b].Reset(BlankText("BucketName", at, {0, rows[b] + 140}, {900, 40}, 30));
+        Engine::GameObject* bucket = Box("Bucket", at, {0, rows[b]}, {1040, 330});
+        screen->bucketContainers[b].Reset(dynamic_cast<Engine::RectTransform*>(bucket->transform()));
+        Engine::Transform* in = bucket->transform();
+        screen->bucketNameTexts[b].Reset(BlankText("BucketName", in, {0, 140}, {500, 40}, 30));
         screen->accentTexts.emplace_back(screen->bucketNameTexts[b]);
-        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", at, {0, rows[b] + 112}, {900, 28}, 22));
-        screen->bladeGrids[b].Reset(Box("BladeGrid", at, {0, rows[b] - 20}, {1040, 290})->transform());
+        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", in, {0, 112}, {900, 28}, 22));
+        screen->bladeGrids[b].Reset(Box("BladeGrid", in, {0, -20}, {1040, 290})->transform());
     }
+    // A compact card has only the middle bucket: the empty ones' rows go.
+    screen->compactHideObjects.emplace_back(screen->bucketContainers[0]->gameObject());
+    screen->compactHideObjects.emplace_back(screen->bucketContainers[2]->gameObject());
     screen->val_Status.Reset(BlankText("Status", at, {-200, -560}, {560, 40}, 26));
     screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {330, -560}, {340, 40}, 26));
     Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -645}, {400, 44});
@@ -181,6 +204,7 @@ Engine::GameObject* BuildFightClub() {
         KeyButton("SimEventButton", at, {0, -602}, {300, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
     for (int k = 0; k < 6; ++k) {
         screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 468}, {40, 40}, 22));
+        screen->oppClassTexts.emplace_back(BlankText("OppClass", at, {-500.0f + 42.0f * float(k), 430}, {40, 30}, 20));
     }
     KeyButton("HelpButton", at, {-470, -602}, {100, 44}, "?", screen, "OnClickHelp");
     KeyButton("RewardsButton", at, {440, -602}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
@@ -190,8 +214,8 @@ Engine::GameObject* BuildFightClub() {
     screen->feudGroup.Reset(feud);
     Engine::Transform* f = feud->transform();
     screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 590}, {700, 50}, 32));
-    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {60, 660}, {180, 60}, 26));
-    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {220, 660}, {140, 60}, 26));
+    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {330, 430}, {120, 30}, 22));
+    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {460, 430}, {120, 30}, 22));
     screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 548}, {460, 40}, 26));
     screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 548}, {300, 40}, 26));
     Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 510}, {1000, 50});
@@ -203,6 +227,13 @@ Engine::GameObject* BuildFightClub() {
     Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 510}, {1000, 50});
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
+    // The feud's art down both sides of the buckets.
+    for (std::size_t k = 0; k < screen->bucketEdgeImages.size(); ++k) {
+        Engine::GameObject* edge = Box("BucketEdge", f, {k == 0 ? -530.0f : 530.0f, -40}, {16, 980});
+        screen->bucketEdgeImages[k].Reset(Paint(edge, Engine::Color(1, 1, 1, 0.5f)));
+        screen->bucketEdgeImages[k]->raycastTarget = false;
+        edge->SetActive(false);
+    }
     screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -745}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
     KeyButton("FeudHelpButton", f, {-470, -645}, {100, 44}, "?", screen, "OnClickHelpFeud");
     feud->SetActive(false);
@@ -261,6 +292,11 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     ffMemberIsPlayer = false;
     ffWrestlerTeams.clear();
     cardTitleString.clear();
+    edgeArt_.clear();
+    ShowLogoArt("");
+    for (const auto& edge : bucketEdgeImages) {
+        UIUtils::SetShown(edge, false);
+    }
     isViewOnly = false;
     navAway = false;
     isAutofill = false;
@@ -302,7 +338,10 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
                 text->SetColor(GetFightCardAccentColor(theme.secondary1));
             }
         }
+        ShowLogoArt(card.Data->BattleHubImageOTA.value_or(""));
         mBucketData.AssignTemplates(card.Slots);
+        ApplyCompactLayout(FightClubLineup::IsCompact(card.Slots));
+        UpdateOppClassCount();
         if (card.Slots.empty()) {
             Engine::Debug::LogError("fight card " + card.Data->ID() + " has no slot templates; its lineup has no slot");
         }
@@ -315,12 +354,15 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         RefreshTicketCount();
         StopRoutine(timerCo_);
         timerCo_ = StartRoutine(DoFightCardUpdate(), "DoFightCardUpdate");
-        // The first visit explains the rules once.
+        // The first visit explains the rules once; the card's tutorial, when it shows them, counts.
+        const bool tutorialShown = StartFightCardTutorial();
         if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData &&
             !PlayerInfoScript::Instance()->SaveData.PlayerData->GauntletRulesFirstTime) {
             PlayerInfoScript::Instance()->SaveData.PlayerData->GauntletRulesFirstTime = true;
             PlayerInfoScript::Instance()->SaveQF();
-            FightClubRulesScript::Show();
+            if (!tutorialShown) {
+                FightClubRulesScript::Show();
+            }
         }
         if (card.CheckAllWrestlersInjured() ||
             (card.League && card.GetNextUnlockedQuestIndex() >= int(card.League->Quests.size()))) {
@@ -401,19 +443,130 @@ void FightClubController::OnFocus() {
 
 void FightClubController::SubscribeCharacters(bool on) {
     QFResourceData* resources = Economy::Resources();
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
     if (characterToken_ != 0) {
         if (resources) {
             resources->onCharacterUpdated.Unsubscribe(characterToken_);
         }
         characterToken_ = 0;
     }
-    if (on && resources) {
-        Engine::Ref<FightClubController> self(this);
+    if (bus) {
+        if (allCharactersToken_ != 0) {
+            bus->onGetAllCharacters.Unsubscribe(allCharactersToken_);
+        }
+        if (evoToken_ != 0) {
+            bus->onEvoWrestler.Unsubscribe(evoToken_);
+        }
+        if (inventoryToken_ != 0) {
+            bus->onProcessInventoryUpdate.Unsubscribe(inventoryToken_);
+        }
+    }
+    allCharactersToken_ = evoToken_ = inventoryToken_ = 0;
+    if (!on) {
+        return;
+    }
+    Engine::Ref<FightClubController> self(this);
+    if (resources) {
         characterToken_ = resources->onCharacterUpdated.Subscribe([self](CharacterItem* changed) {
             if (self) {
                 self->OnWrestlerUpdated(changed);
             }
         });
+    }
+    if (bus) {
+        allCharactersToken_ = bus->onGetAllCharacters.Subscribe([self] {
+            if (self) {
+                self->OnWrestlerGetAll();
+            }
+        });
+        evoToken_ = bus->onEvoWrestler.Subscribe([self](const std::shared_ptr<CharacterItem>& promoted) {
+            if (self) {
+                self->OnWrestlerUpdated(promoted.get());
+            }
+        });
+        inventoryToken_ = bus->onProcessInventoryUpdate.Subscribe([self](bool) {
+            if (self) {
+                self->RefreshTicketCount();
+            }
+        });
+    }
+}
+
+void FightClubController::OnWrestlerGetAll() {
+    const QFResourceData* resources = Economy::Resources();
+    // Another feud member's racers are that member's, not the player's.
+    if (!resources || (IsFeudMode() && !ffMemberIsPlayer)) {
+        return;
+    }
+    for (std::size_t s = 0; s < mWrestlerBladeScripts.size(); ++s) {
+        auto& tile = mWrestlerBladeScripts[s];
+        if (!tile) {
+            continue;
+        }
+        CharacterPtr owned;
+        if (tile->Wrestler) {
+            for (const auto& c : resources->Characters) {
+                if (c && c->ID == tile->Wrestler->ID) {
+                    owned = c;
+                    break;
+                }
+            }
+        }
+        tile->Populate(owned, false, int(s), false, mBucketData.RequirementAt(int(s)));
+    }
+    UpdateBuckets();
+}
+
+std::array<int, 6> FightClubController::OpponentClassCounts(const FightCard& card) {
+    std::array<int, 6> counts{};
+    if (!card.League || !CharacterDataManager::HasInstance()) {
+        return counts;
+    }
+    for (const QuestData* quest : card.League->Quests) {
+        const auto* loadouts = quest ? quest->SetLoadouts() : nullptr;
+        if (!loadouts) {
+            continue;
+        }
+        for (const QuestLoadoutData* entry : *loadouts) {
+            const CharacterData* row = entry ? CharacterDataManager::Instance().GetData(entry->CharacterID(), true) : nullptr;
+            const int k = row ? ClassIndex(row->GetCharacterClass()) : -1;
+            if (k >= 0) {
+                ++counts[std::size_t(k)];
+            }
+        }
+    }
+    return counts;
+}
+
+void FightClubController::UpdateOppClassCount() {
+    if (!currentFightCard || oppClassTexts.size() != 6) {
+        return;
+    }
+    const std::array<int, 6> counts = OpponentClassCounts(*currentFightCard);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        UIUtils::SetText(oppClassTexts[k], std::to_string(counts[k]));
+    }
+}
+
+void FightClubController::ApplyCompactLayout(bool compact) {
+    if (!bucketHomesKnown_) {
+        for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
+            if (bucketContainers[b]) {
+                bucketHomes_[b] = bucketContainers[b]->anchoredPosition();
+            }
+        }
+        bucketHomesKnown_ = true;
+    }
+    isMiniBlitz = compact;
+    for (const auto& go : compactHideObjects) {
+        UIUtils::SetShown(go, !compact);
+    }
+    for (const auto& go : compactShowObjects) {
+        UIUtils::SetShown(go, compact);
+    }
+    // The middle bucket takes the first row's place, and goes back for a full card.
+    if (bucketContainers[1]) {
+        bucketContainers[1]->SetAnchoredPosition(compact ? bucketHomes_[0] : bucketHomes_[1]);
     }
 }
 
@@ -459,6 +612,9 @@ void FightClubController::PopulateBlades() {
     // A server lineup shorter than the buckets is padded, so every slot has its entry.
     mWrestlers = mBucketData.PaddedLineup(mWrestlers);
     const bool open = TilesClickable();
+    // The second and third buckets show only with slots; the compact layout hides the first.
+    UIUtils::SetShown(bucketContainers[1], mBucketData.buckets[1].SlotLength() > 0);
+    UIUtils::SetShown(bucketContainers[2], mBucketData.buckets[2].SlotLength() > 0 && !isMiniBlitz);
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
         const auto& bucket = mBucketData.buckets[b];
         UIUtils::SetText(bucketNameTexts[b], bucket.templateData ? Upper(OrvCore::OrvLocalization::Get(bucket.templateData->Title)) : "");
@@ -933,6 +1089,16 @@ Engine::Routine FightClubController::AfterJoin() {
     OnClickContinue();
 }
 
+void FightClubController::JoinWhenOnTop() { StartRoutine(JoinOnTop(), "JoinOnTop"); }
+
+Engine::Routine FightClubController::JoinOnTop() {
+    do {
+        co_await Engine::NextFrame{};
+    } while (UIManager::HasInstance() &&
+             (UIManager::Instance()->TopScreen() != this || UIManager::Instance()->isScreenBusy()));
+    OnClickJoin();
+}
+
 bool FightClubController::canEnterMap() const {
     return currentFightCard && currentFightCard->Joined() && currentFightCard->Loadout() &&
            !currentFightCard->CheckAllWrestlersInjured() && currentFightCard->League &&
@@ -1044,6 +1210,76 @@ void FightClubController::OnClickViewRewards() {
 void FightClubController::Back() { OnClickLeave(false); }
 
 void FightClubController::OnClickHelp() { FightClubRulesScript::Show(); }
+
+bool FightClubController::SameTextureName(const std::string& a, const std::string& b) {
+    // A picture without a name is no art at all: it never stands for the art asked for.
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    const std::size_t n = std::min(a.size(), b.size());
+    return a.compare(a.size() - n, n, b, b.size() - n, n) == 0;
+}
+
+void FightClubController::ShowLogoArt(const std::string& art) {
+    if (art.empty()) {
+        logoArt_.clear();
+        UIUtils::SetShown(logoImage, false);
+        UIUtils::SetShown(desaturatedLogoImage, false);
+        return;
+    }
+    const auto sprite = logoImage ? logoImage->sprite() : nullptr;
+    if (!logoImage || art == logoArt_ || (sprite && SameTextureName(sprite->name, art))) {
+        return;
+    }
+    logoArt_ = art;
+    auto* resources = OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+    if (resources) {
+        resources->LoadOnDemandLooseTextureToImage(art, logoImage.Get());
+    }
+    UIUtils::SetShown(logoImage, true);
+    if (desaturatedLogoImage) {
+        if (resources) {
+            resources->LoadOnDemandLooseTextureToImage(art, desaturatedLogoImage.Get());
+        }
+        if (Engine::Material* grey = desaturatedLogoImage->GetMaterialCopy()) {
+            grey->SetFloat("_Saturation", 0.25f);
+        }
+        UIUtils::SetShown(desaturatedLogoImage, true);
+    }
+}
+
+void FightClubController::ShowBucketEdgeArt(const std::string& art) {
+    if (art.empty() || art == edgeArt_) {
+        return;
+    }
+    edgeArt_ = art;
+    auto* resources = OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+    for (const auto& edge : bucketEdgeImages) {
+        if (edge && resources) {
+            resources->LoadOnDemandLooseTextureToImage(art, edge.Get());
+        }
+        UIUtils::SetShown(edge, true);
+    }
+}
+
+bool FightClubController::StartFightCardTutorial() {
+    if (!TutorialDataManager::HasInstance() || TutorialController::IsBlockComplete(kTutorialBlock)) {
+        return false;
+    }
+    TutorialDataManager& table = TutorialDataManager::Instance();
+    TutorialBlock* block = table.GetBlockForCurrentPlayerLocation(kTutorialBlock);
+    TutorialState* start = block ? table.GetData(block->StartState, true) : nullptr;
+    if (!start) {
+        return false;
+    }
+    // The rules are the whole tutorial: it is played from its start and done at once.
+    TutorialController::ResetTutorialBlockProgress(kTutorialBlock);
+    TutorialController::sActiveTutorialState = start->ID();
+    TutorialController::sActiveBlock = kTutorialBlock;
+    TutorialController::CompleteSimpleIndicatorBlock(start);
+    FightClubRulesScript::Show();
+    return true;
+}
 
 std::string FightClubController::TicketHelpText(const FightCard& card, long long secondsToRestore) {
     const FightCardTierData* tier = card.TierData();

@@ -65,6 +65,16 @@ public:
 
     // The card's or the feud's colours.
     FightClubTheme theme;
+    // The card's hub art, in colour and desaturated.
+    Engine::Ref<Engine::Image> logoImage, desaturatedLogoImage;
+    // Two texture names are the same when the shorter is the end of the longer.
+    static bool SameTextureName(const std::string& a, const std::string& b);
+    // Loads art into the logo (and its desaturated copy) unless it already shows it; no art
+    // hides them.
+    void ShowLogoArt(const std::string& art);
+    // The feud's background art on the buckets' two edges.
+    std::array<Engine::Ref<Engine::Image>, 2> bucketEdgeImages;
+    void ShowBucketEdgeArt(const std::string& art);
     std::vector<Engine::Ref<Engine::Image>> backgroundImages;
     std::vector<Engine::Ref<Engine::TextLabel>> accentTexts;
     // A colour at the value the lineup's accents (0.9) and backgrounds (0.1) are drawn at.
@@ -108,6 +118,14 @@ public:
     Engine::Ref<Engine::RectTransform> talentMarker, leftLimitMarker, rightLimitMarker;
     // The lineup's racers by class: Black, Purple, Green, Red, Blue, Yellow.
     std::vector<Engine::Ref<Engine::TextLabel>> ownClassTexts;
+    // The card's opponents by class, in the same order; counted only with exactly six texts.
+    std::vector<Engine::Ref<Engine::TextLabel>> oppClassTexts;
+    // The compact layout (only the middle bucket has slots): these hide, these show, and the
+    // middle bucket's objects move up to the first row.
+    bool isMiniBlitz = false;
+    std::vector<Engine::Ref<Engine::GameObject>> compactHideObjects, compactShowObjects;
+    // Each bucket's objects (name, fill bonus, grid), moved as one by the compact layout.
+    std::array<Engine::Ref<Engine::RectTransform>, FightClubLineup::kBuckets> bucketContainers;
 
     // Pushes the lineup screen for the card; nothing without a screen manager.
     static void PushFightClub(const std::shared_ptr<FightCard>& card);
@@ -131,6 +149,15 @@ public:
     int CurrentRewardTier() const { return mCurrentTier; }
     // An owned character changed: the first tile holding its superstar shows the new record.
     void OnWrestlerUpdated(CharacterItem* changed);
+    // Every owned character was reloaded: each tile shows the player's record of its character,
+    // or none once it is no longer owned.
+    void OnWrestlerGetAll();
+    // The opponents of every match of the card's league, counted by class.
+    void UpdateOppClassCount();
+    // The opponents' class counts (Black, Purple, Green, Red, Blue, Yellow) of the league's matches.
+    static std::array<int, 6> OpponentClassCounts(const FightCard& card);
+    // Applies or lifts the compact layout.
+    void ApplyCompactLayout(bool compact);
     // The owned characters and the superstars a held poster can recruit.
     static std::vector<CharacterPtr> GetWrestlerListForEntry();
     std::vector<std::string> GetSelectedWrestlerIdList() const;
@@ -149,6 +176,10 @@ public:
     void OnClickContinue();
     void OnClickViewRewards();
     void OnClickHelp();
+    // The card's tutorial, once: with its block not yet complete, the block is recorded as
+    // played and the rules open; true when it showed them.
+    bool StartFightCardTutorial();
+    static constexpr const char* kTutorialBlock = "FightCard";
     void OnClickTicketHelp();
     // The ticket help's text for the card: free plays, the restoring generic ticket, or a
     // premium ticket; secondsToRestore is the wait for the generic tickets to come back.
@@ -183,6 +214,9 @@ public:
     static void LeaveForLoot();
     // The join popup's word that the server took the join.
     void OnJoinCallback();
+    // The join asked again once this screen is on top and the screens are still (after a heal,
+    // whose popup may still be closing).
+    void JoinWhenOnTop();
     bool canEnterMap() const;
     // The heal popup for one character about to be placed in tile.
     void OpenHealthModal(const CharacterPtr& character, FightCardCharacterTileScript* tile);
@@ -240,11 +274,17 @@ private:
     Engine::Routine DoFightCardUpdate();
     Engine::Routine CommitAutoFillScratchpad();
     Engine::Routine AfterJoin();
+    Engine::Routine JoinOnTop();
     Engine::RoutineHandle timerCo_, autoFillCo_, feudTimerCo_;
     bool mIsInputLock = false;
     int loggedTier_ = -1;
     int loggedTalent_ = -1;
     int rewardTier_ = -1;
-    Engine::SubscriptionToken characterToken_ = 0;
+    Engine::SubscriptionToken characterToken_ = 0, allCharactersToken_ = 0, evoToken_ = 0, inventoryToken_ = 0;
+    // The character and inventory events, taken while the screen is open.
     void SubscribeCharacters(bool on);
+    std::array<Engine::Vector2, FightClubLineup::kBuckets> bucketHomes_{};
+    bool bucketHomesKnown_ = false;
+    // The art last asked for, so that a redraw does not ask again while it loads or after it failed.
+    std::string logoArt_, edgeArt_;
 };

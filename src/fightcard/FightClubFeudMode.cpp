@@ -143,6 +143,7 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         }
     }
     mBucketData.AssignTemplates(templates);
+    ApplyCompactLayout(FightClubLineup::IsCompact(templates));
     if (templates.empty()) {
         Engine::Debug::LogError("feud " + currentFactionFeud->ID() + " has no slot templates; its lineup has no slot");
     }
@@ -211,6 +212,13 @@ void FightClubController::InitFactionFeudButtons() {
     UIUtils::SetShown(val_Timer, false);
     UIUtils::SetShown(autoFillButton, false);
     UIUtils::SetShown(saveButton, false);
+    // The running feud's art: its logo, and its background down the buckets' edges.
+    if (const auto& feud = FactionFeudManager::Instance().curFactionFeud) {
+        if (!feud->battleHubOTAArt.empty()) {
+            ShowLogoArt(feud->battleHubOTAArt);
+        }
+        ShowBucketEdgeArt(feud->backgroundOTAArt);
+    }
     if (ffMemberId != FactionFeudMember::PlayerID()) {
         return; // another member's lineup is only shown
     }

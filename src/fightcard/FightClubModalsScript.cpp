@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/tables/LeagueData.h"
 #include "characters/CharacterItem.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
@@ -342,8 +343,15 @@ void FightClubModalsScript::JoinCallback(bool success) {
     const std::string type =
         feature ? feature->PrefixString(Orv::GameFeatures::FightCardServerController::JOIN_FIGHT_CARD) : std::string();
     const int code = feature ? feature->Server->MessageErrorCode(type) : 0;
+    const std::string league = fightCard && fightCard->League ? fightCard->League->ID() : std::string();
     // This reply decides: its own flag and the code stored under its own type.
     if (success && code >= 0) {
+        const FightCardTierData* tier = fightCard ? fightCard->TierData() : nullptr;
+        // The free play is taken while one was left before this join.
+        const bool free = fightCard && fightCard->UsedFreePlayCount() < fightCard->Data->FreePlays;
+        Engine::Journey::Log("fightcard join " + league +
+                             (free || !tier ? std::string(" ok free")
+                                            : " ok ticket " + tier->TicketID + " " + std::to_string(tier->TicketCost)));
         if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && fightCard) {
             const FightClubController* lineup = Lineup();
             int filled = 0;
@@ -361,6 +369,7 @@ void FightClubModalsScript::JoinCallback(bool success) {
         GoToFightCardMap();
         return;
     }
+    Engine::Journey::Log("fightcard join " + league + " refused " + std::to_string(code));
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
             Loc("!!ERROR_MATCH_START"),
@@ -457,12 +466,13 @@ void FightClubModalsScript::OnClickBuyAndHeal() {
 }
 
 void FightClubModalsScript::Heal(bool buyMissingPacks) {
-    Engine::Ref<FightClubModalsScript> self(this);
-    auto done = [self](bool success, const Engine::Json::Object*) {
-        if (self) {
-            self->OnWrestlerHealed(success);
-        }
+    // What the heal goes on to is taken now: this popup is shared and may be closed or opened
+    // again for something else before the reply comes.
+    auto done = [join = doJoin, blade = currentCharBlade, wrestler = currentWrestler](bool success,
+                                                                                   const Engine::Json::Object*) {
+        OnWrestlerHealed(success, join, blade, wrestler);
     };
+    doJoin = false;
     if (hasWrestlerList) {
         // Only the racers below full HP are healed.
         std::vector<CharacterPtr> hurt;
@@ -483,26 +493,26 @@ void FightClubModalsScript::Heal(bool buyMissingPacks) {
             HealingManager::HealWrestlerWithHealthPacks(currentWrestler, done);
         }
     }
+    currentCharBlade.Reset(nullptr);
+    DropReferences();
 }
 
-void FightClubModalsScript::OnWrestlerHealed(bool success) {
+void FightClubModalsScript::OnWrestlerHealed(bool success, bool doJoin, Engine::Ref<FightCardCharacterTileScript> blade,
+                                             const CharacterPtr& wrestler) {
     if (!success) {
         Engine::Debug::LogError("Heal Wrestler Fail");
-        DropReferences();
         return;
     }
-    if (currentCharBlade && currentWrestler) {
-        currentCharBlade->FightCardSetWrestler(currentWrestler, false, true);
+    if (blade && wrestler) {
+        blade->FightCardSetWrestler(wrestler, false, true);
     }
     if (FightClubController* lineup = Lineup()) {
         lineup->PopulateBlades();
         lineup->UpdateBuckets();
         if (doJoin) {
-            // One join per heal: the flag goes with the references.
-            doJoin = false;
-            lineup->OnClickJoin();
+            // One join per heal. The heal popup may still be closing, so the join popup comes
+            // once the lineup is on top again.
+            lineup->JoinWhenOnTop();
         }
     }
-    currentCharBlade.Reset(nullptr);
-    DropReferences();
 }

@@ -94,7 +94,10 @@ private:
     void BuyTicketsAndJoin(int numBuyTickets);
     // Heals the lineup's hurt racers, or the one character, with owned packs (and hard currency).
     void Heal(bool buyMissingPacks);
-    void OnWrestlerHealed(bool success);
+    // The heal's reply, with what the popup held when it sent it: the join to ask again and the
+    // tile and character to place.
+    static void OnWrestlerHealed(bool success, bool doJoin, Engine::Ref<FightCardCharacterTileScript> blade,
+                                 const CharacterPtr& wrestler);
     void GoToFightCardMap();
     void DropReferences();
 };

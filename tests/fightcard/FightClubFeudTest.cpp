@@ -9,6 +9,8 @@
 
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsClock.h"
+#include "engine/components/Render.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "factions/feud/FactionFeudDataManager.h"
@@ -209,6 +211,35 @@ TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
     EXPECT_EQ(screen->val_NextMultiplier->text(), "x1.5") << "the top row shows its own multiplier twice";
     EXPECT_EQ(screen->val_NextPower->text(), "!!FF_TOP_REWARD_TIER");
     TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
+}
+
+} // namespace
+
+namespace {
+
+// The running feud's art shows as the lineup's logo, greyed beside it, and down the buckets'
+// edges; a feud without art leaves them hidden, and a card opened next does not keep them.
+TEST_F(FightClubFeud, TheFeudsArtShowsOnTheLogoAndTheBucketEdgesOnlyWhileItHasSome) {
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->logoImage->gameObject()->activeSelf()) << "no art, no logo";
+    for (const auto& edge : screen->bucketEdgeImages) {
+        EXPECT_FALSE(edge->gameObject()->activeSelf());
+    }
+    manager->QueuePop();
+    Settle();
+
+    feud->battleHubOTAArt = "UI/Feuds/HubArt";
+    feud->backgroundOTAArt = "UI/Feuds/Edge";
+    screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->logoImage->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->desaturatedLogoImage->gameObject()->activeSelf());
+    ASSERT_NE(screen->desaturatedLogoImage->materialCopy(), nullptr);
+    EXPECT_FLOAT_EQ(screen->desaturatedLogoImage->materialCopy()->GetFloat("_Saturation"), 0.25f);
+    for (const auto& edge : screen->bucketEdgeImages) {
+        EXPECT_TRUE(edge->gameObject()->activeSelf());
+    }
 }
 
 } // namespace

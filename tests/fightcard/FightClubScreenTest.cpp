@@ -4,12 +4,15 @@
 // tickets; the ticket help's three texts; and a joined card's end going home to its results.
 #include "ui/screens/ScreensFixture.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "campaign/CampaignTesting.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -21,15 +24,19 @@
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
+#include "fightcard/FightClubRulesScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "support/TableRows.h"
 
@@ -313,6 +320,190 @@ TEST_F(FightClubScreen, AChangedOwnedCharacterReplacesTheTileOfItsSuperstar) {
     manager->QueuePop();
     Settle();
     player->SaveData.ResourceData.CharacterChanged(racer.get()); // a closed screen hears nothing
+}
+
+TEST_F(FightClubScreen, TheLeaguesOpponentsAreCountedByClassOnlyWithSixTexts) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Color_Red"}, {"ID": "Color_Purple"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "OppA", "a0": "1", "cat": ["Color_Red"]}])");
+    EXPECT_EQ(FightClubController::OpponentClassCounts(*card), (std::array<int, 6>{0, 0, 0, 1, 0, 0}))
+        << "the league's one match races one red opponent";
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->oppClassTexts.size(), 6u);
+    std::vector<std::string> shown;
+    for (const auto& text : screen->oppClassTexts) {
+        shown.push_back(text->text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "0", "0", "1", "0", "0"}));
+
+    // A layout with another number of texts is left alone.
+    for (const auto& text : screen->oppClassTexts) {
+        text->SetText("-");
+    }
+    screen->oppClassTexts.pop_back();
+    screen->UpdateOppClassCount();
+    EXPECT_EQ(screen->oppClassTexts[3]->text(), "-");
+    manager->QueuePop();
+    Settle();
+    CharacterDataManager::Instance().Unload();
+    CharacterCategoryDataManager::Instance().Unload();
+}
+
+TEST_F(FightClubScreen, OnlyTheMiddleBucketMakesTheCompactLayoutAndAFullCardUndoesIt) {
+    // The first and the third template have no slot: only the middle bucket stays, on the top row.
+    TableRows::Reload(FightCardSlotTemplateDataManager::Instance(),
+                      R"([{"SlotID": "S1", "Title": "!!A", "Tier": 1, "Slots": 0, "Req": ""},
+                          {"SlotID": "S2", "Title": "!!B", "Tier": 2, "Slots": 2, "Req": ""},
+                          {"SlotID": "S3", "Title": "!!C", "Tier": 3, "Slots": 0, "Req": ""}])");
+    TableRows::Reload(FightCardDataManager::Instance(),
+                      R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                           "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2",
+                           "SlotID_3": "S3"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const Engine::Vector2 firstRow = screen->bucketContainers[0]->anchoredPosition();
+    EXPECT_EQ(screen->bucketContainers[1]->anchoredPosition().y, firstRow.y) << "the middle bucket moved up";
+    EXPECT_TRUE(screen->isMiniBlitz);
+    EXPECT_FALSE(Shown(screen->bucketContainers[0].Get()));
+    EXPECT_FALSE(Shown(screen->bucketContainers[2].Get()));
+    EXPECT_TRUE(Shown(screen->bucketContainers[1].Get()));
+    EXPECT_EQ(screen->mWrestlerBladeScripts.size(), 2u);
+    manager->QueuePop();
+    Settle();
+
+    // Three buckets with slots: every row back in its place.
+    TableRows::Reload(FightCardSlotTemplateDataManager::Instance(),
+                      R"([{"SlotID": "S1", "Title": "!!A", "Tier": 1, "Slots": 1, "Req": ""},
+                          {"SlotID": "S2", "Title": "!!B", "Tier": 2, "Slots": 2, "Req": ""},
+                          {"SlotID": "S3", "Title": "!!C", "Tier": 3, "Slots": 1, "Req": ""}])");
+    TableRows::Reload(FightCardDataManager::Instance(),
+                      R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                           "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2",
+                           "SlotID_3": "S3"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isMiniBlitz);
+    for (const auto& bucket : screen->bucketContainers) {
+        EXPECT_TRUE(Shown(bucket.Get()));
+    }
+    EXPECT_EQ(screen->bucketContainers[0]->anchoredPosition().y, firstRow.y);
+    EXPECT_LT(screen->bucketContainers[1]->anchoredPosition().y, firstRow.y) << "the middle bucket back below";
+    EXPECT_EQ(screen->mWrestlerBladeScripts.size(), 4u);
+}
+
+TEST_F(FightClubScreen, AFullReloadShowsEachTilesOwnedRecordAndEmptiesTheOnesNoLongerOwned) {
+    auto second = CharacterItem::Create();
+    second->ID = "R2";
+    second->Talent = 100;
+    player->SaveData.ResourceData.Characters.push_back(second);
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->PlaceInLineup(0, racer);
+    screen->PlaceInLineup(2, second);
+    screen->PopulateBlades();
+    screen->UpdateBuckets();
+    ASSERT_EQ(screen->GetCurrentTotalTalent(), 500);
+
+    // The reload brings new records: R1 stronger, R2 gone.
+    auto reloaded = CharacterItem::Create();
+    reloaded->ID = "R1";
+    reloaded->Talent = 650;
+    player->SaveData.ResourceData.Characters = {reloaded};
+    screen->OnWrestlerGetAll();
+    EXPECT_EQ(screen->mWrestlerBladeScripts[0]->Wrestler, reloaded);
+    EXPECT_EQ(screen->mWrestlerBladeScripts[1]->Wrestler, nullptr) << "an empty tile stays empty";
+    EXPECT_EQ(screen->mWrestlerBladeScripts[2]->Wrestler, nullptr) << "no longer owned";
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 650);
+    EXPECT_EQ(screen->FilledCount(), 1);
+}
+
+TEST_F(FightClubScreen, TheCardsTutorialShowsTheRulesOnceAndTheFirstVisitAddsNoSecondShow) {
+    TableRows::Reload(TutorialDataManager::Instance(),
+                      R"([{"State": "FightCard_Rules", "Block": "FightCard", "PopupType": "Stay", "EndState": true}])");
+    player->SaveData.PlayerData->GauntletRulesFirstTime = false;
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(manager->GetScreen<FightClubRulesScript>(), nullptr);
+    EXPECT_EQ(JourneyWith("screen push frontEnd_fight_card_rules").size(), 1u) << "one showing for both reasons";
+    EXPECT_EQ(JourneyWith("tutorial block FightCard complete").size(), 1u);
+    EXPECT_TRUE(TutorialController::IsBlockComplete(FightClubController::kTutorialBlock));
+    EXPECT_TRUE(player->SaveData.PlayerData->GauntletRulesFirstTime);
+    manager->QueuePop();
+    Settle();
+    manager->QueuePop();
+    Settle();
+
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->StartFightCardTutorial()) << "a complete block shows nothing";
+    EXPECT_EQ(JourneyWith("screen push frontEnd_fight_card_rules").size(), 1u);
+    TutorialController::ResetForTests();
+    TutorialDataManager::Instance().Unload();
+}
+
+TEST(FightClubLogo, TextureNamesMatchWhenTheShorterEndsTheLonger) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"UI/FightCards/NeonHub", "NeonHub", true},
+        {"NeonHub", "UI/FightCards/NeonHub", true},
+        {"NeonHub", "NeonHub", true},
+        {"UI/FightCards/NeonHub", "OtherHub", false},
+        {"NeonHubs", "NeonHub", false},
+        {"", "NeonHub", false}, // an unnamed picture is never the art
+        {"NeonHub", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FightClubController::SameTextureName(c.a, c.b), c.same) << c.a << " / " << c.b;
+    }
+}
+
+TEST_F(FightClubScreen, AutoFillPlacesTenSlotsOneEveryTickInOneAndAHalfSeconds) {
+    TableRows::Reload(FightCardSlotTemplateDataManager::Instance(),
+                      R"([{"SlotID": "S1", "Title": "!!A", "Tier": 1, "Slots": 2, "Req": ""},
+                          {"SlotID": "S2", "Title": "!!B", "Tier": 2, "Slots": 3, "Req": ""},
+                          {"SlotID": "S3", "Title": "!!C", "Tier": 3, "Slots": 5, "Req": ""}])");
+    TableRows::Reload(FightCardDataManager::Instance(),
+                      R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                           "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2",
+                           "SlotID_3": "S3"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    for (int k = 2; k <= 10; ++k) {
+        auto c = CharacterItem::Create();
+        c->ID = "R" + std::to_string(k);
+        c->Talent = 10 * k;
+        player->SaveData.ResourceData.Characters.push_back(c);
+    }
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->mWrestlerBladeScripts.size(), 10u);
+    screen->OnClickAutofill();
+    world.StepSeconds(1.0f);
+    EXPECT_LT(screen->FilledCount(), 10) << "one slot a tick";
+    EXPECT_TRUE(InputLock::IsLocked()) << "placing holds the input";
+    world.StepSeconds(0.4f);
+    EXPECT_TRUE(JourneyWith("fightclub autofill").empty()) << "still placing at 1.4 s";
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(JourneyWith("fightclub autofill"), (std::vector<std::string>{"fightclub autofill 10 failed=0"}));
+    EXPECT_EQ(screen->FilledCount(), 10);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FightClubScreen, LeavingACardNotJoinedIsAnsweredAtOnceSoTheResultsContinueCanLeave) {
+    Orv::GameFeatures::FightCardFeature feature;
+    int answers = 0;
+    bool ok = false;
+    feature.Exit(*card, [&](bool success, const Engine::Json::Object*) {
+        ++answers;
+        ok = success;
+    });
+    EXPECT_EQ(answers, 1) << "nothing to send, but the caller hears back";
+    EXPECT_TRUE(ok);
 }
 
 TEST(FightClubTierBar, RunsFromTheRowsLeastTalentToItsMost) {
