@@ -723,8 +723,9 @@ void RacingGameVehicle::ApplyCollisionBounce(const Engine::BoxCollider* otherCol
     diff.y = 0;
     // The same rotation, bit for bit, gives the same yaw: it is worked out once per rotation.
     const Quaternion rotation = transform()->rotation();
-    const std::array<std::uint32_t, 4> bits{std::bit_cast<std::uint32_t>(rotation.x), std::bit_cast<std::uint32_t>(rotation.y),
-                                            std::bit_cast<std::uint32_t>(rotation.z), std::bit_cast<std::uint32_t>(rotation.w)};
+    const std::array<std::uint32_t, 4> bits{
+        std::bit_cast<std::uint32_t>(rotation.x), std::bit_cast<std::uint32_t>(rotation.y),
+        std::bit_cast<std::uint32_t>(rotation.z), std::bit_cast<std::uint32_t>(rotation.w)};
     if (!mBounceYawKnown || bits != mBounceRotationBits) {
         mBounceYawInverse = Quaternion::Euler(0, rotation.eulerAngles().y, 0).Inverse();
         mBounceRotationBits = bits;
@@ -991,8 +992,9 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
     // angle between two rotations does not depend on their order): one arc cosine less per kart.
     const float a = Quaternion::Angle(mTargetRotation, oldRotation);
     const float turn = a * Scene().CarTurnSpeed * dt;
-    transform()->SetRotation(a == 0.0f || turn >= a ? mTargetRotation
-                                                    : Quaternion::SlerpUnclamped(oldRotation, mTargetRotation, turn / a));
+    transform()->SetRotation(a == 0.0f || turn >= a
+                                 ? mTargetRotation
+                                 : Quaternion::SlerpUnclamped(oldRotation, mTargetRotation, turn / a));
     const Vector3 newForward = Level(transform()->rotation() * Vector3::forward());
     CurrentTurnRate = dt > 0 ? Vector3::SignedAngle(oldForward, newForward, Vector3::up()) / dt : 0.0f;
     SteerFrontWheels();
