@@ -590,6 +590,7 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
         nearby = near.data();
         candidates = near.size();
     }
+    const bool frontEnd = InFrontEnd();
     for (std::size_t j = 0; j < candidates; ++j) {
         RacingGameVehicle* k = cars[nearby ? nearby[j] : j];
         if (!k || k == this) {
@@ -606,7 +607,7 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
             continue;
         }
         float h = Engine::Mathf::SmoothStep(0, 1, 1 - g / pass);
-        if (InFrontEnd()) {
+        if (frontEnd) {
             h = VehicleIndex == 1 ? -h : h;
         } else if (k->mAvoidanceSideOffset > o) {
             h = -h;
@@ -720,8 +721,17 @@ void RacingGameVehicle::ApplyCollisionBounce(const Engine::BoxCollider* otherCol
     }
     Vector3 diff = mCollider->bounds().center - otherCollider->bounds().center;
     diff.y = 0;
-    const float yaw = transform()->rotation().eulerAngles().y;
-    const Vector3 local = Quaternion::Euler(0, yaw, 0).Inverse() * diff;
+    // The same rotation, bit for bit, gives the same yaw: it is worked out once per rotation.
+    const Quaternion rotation = transform()->rotation();
+    const std::array<std::uint32_t, 4> bits{
+        std::bit_cast<std::uint32_t>(rotation.x), std::bit_cast<std::uint32_t>(rotation.y),
+        std::bit_cast<std::uint32_t>(rotation.z), std::bit_cast<std::uint32_t>(rotation.w)};
+    if (!mBounceYawKnown || bits != mBounceRotationBits) {
+        mBounceYawInverse = Quaternion::Euler(0, rotation.eulerAngles().y, 0).Inverse();
+        mBounceRotationBits = bits;
+        mBounceYawKnown = true;
+    }
+    const Vector3 local = mBounceYawInverse * diff;
     if (local.x != 0) {
         mCollisionBounce = SignOf(local.x);
     } else {
@@ -978,9 +988,13 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
     const Vector3 oldForward = Level(oldRotation * Vector3::forward());
     mTargetRotation = Quaternion::RotateTowards(mTargetRotation, Quaternion::LookRotation(heading),
                                                 Scene().WheelTurnSpeed * dt);
+    // The turn towards the target, as RotateTowards gives it, from the angle already known (the
+    // angle between two rotations does not depend on their order): one arc cosine less per kart.
     const float a = Quaternion::Angle(mTargetRotation, oldRotation);
-    transform()->SetRotation(
-        Quaternion::RotateTowards(oldRotation, mTargetRotation, a * Scene().CarTurnSpeed * dt));
+    const float turn = a * Scene().CarTurnSpeed * dt;
+    transform()->SetRotation(a == 0.0f || turn >= a
+                                 ? mTargetRotation
+                                 : Quaternion::SlerpUnclamped(oldRotation, mTargetRotation, turn / a));
     const Vector3 newForward = Level(transform()->rotation() * Vector3::forward());
     CurrentTurnRate = dt > 0 ? Vector3::SignedAngle(oldForward, newForward, Vector3::up()) / dt : 0.0f;
     SteerFrontWheels();

@@ -4,6 +4,8 @@
 // pass of every kart, then the main step of every kart); a kart has no per-frame motion of its own.
 // Computer-driven karts make their own decisions inside the main step.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <set>
@@ -236,6 +238,11 @@ protected:
     float mRandomSideOffsetTimer = 0;
     float mRandomSideOffsetRamp = 0;
     float mCollisionBounce = 0;
+    // The kart's rotation the last bump was judged from, and the inverse of its yaw taken from it:
+    // a kart in a crowd is bumped by several others in one pass, with the same rotation.
+    std::array<std::uint32_t, 4> mBounceRotationBits{};
+    Engine::Quaternion mBounceYawInverse;
+    bool mBounceYawKnown = false;
     float mCollisionSoundCooldown = 0;
     float mTurboCharge = 0;
     float mTurboDuration = 0;
