@@ -467,7 +467,8 @@ TEST_F(PostMatchScreens, TheGemTotalTheRankXPAndARacersTileShowTheirToolTips) {
 TEST_F(PostMatchScreens, ALockedBagAsksOnlyWhenShortAndABagWithoutAPriceIsNotForSale) {
     const auto keptOffer = CurrencyPrompts::ShowCashPackOffer;
     std::vector<int> offers;
-    CurrencyPrompts::ShowCashPackOffer = [&](int shortfall, const std::string&, CurrencyPrompts::Callback) {
+    CurrencyPrompts::ShowCashPackOffer = [&](int shortfall, const std::string&, CurrencyPrompts::Callback,
+                                             const CurrencyPrompts::ProposalContext&) {
         offers.push_back(shortfall);
     };
     std::vector<std::string> lines;
