@@ -7,6 +7,7 @@
 #include "core/data/MiscParams.h"
 #include "engine/objects/Scene.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -89,6 +90,30 @@ TEST_F(TutorialControllerTest, SaveListsCompleteBlocksAndSkipsVanishedOnes) {
     table.LoadFromDict(saved);
     EXPECT_TRUE(table.GetDefaultBlock("A")->Completed);
     EXPECT_EQ(table.Serialize(), R"(["A","B"])") << "table order, no trailing comma";
+}
+
+TEST_F(TutorialControllerTest, CompletingABlockLaterInASessionKeepsTheBlocksTheSaveAlreadyListed) {
+    // A returning player's session: the table's marks start clear, the save lists A (and a block
+    // the table no longer has); B is completed now.
+    struct Case {
+        const char* name;
+        Engine::Json::Array saved;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"earlier block kept", {"A"}, R"(["A","B"])"},
+        {"vanished block dropped", {"Gone", "A"}, R"(["A","B"])"},
+        {"nothing saved before", {}, R"(["B"])"},
+        {"already listed once", {"B"}, R"(["B"])"},
+    };
+    for (const Case& c : cases) {
+        TableRows::Reload(TutorialDataManager::Instance(), kTable);
+        auto& table = TutorialDataManager::Instance();
+        Engine::Json::Object dict{{"TutorialsDone", c.saved}};
+        table.ForceCompleteBlock("B");
+        table.SaveToDict(dict);
+        EXPECT_EQ(Engine::Json::Write(dict["TutorialsDone"]), c.expected) << c.name;
+    }
 }
 
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/ColumnSet.h"
 #include "core/RJUtilsRecords.h"
@@ -14,6 +16,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "session/PlayerInfoScript.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "tutorial/modules/TutorialModuleController.h"
@@ -611,10 +614,21 @@ void TutorialDataManager::ResetBlockCompletion() {
 }
 
 void TutorialDataManager::SaveToDict(Engine::Json::Object& dict) {
+    // The table's marks start cleared each session, so a block the save already lists as done
+    // stays listed (as loading would have marked it): completing one block later must not drop
+    // the earlier ones, the first run's among them.
+    std::vector<std::string> saved;
+    if (const Engine::Json::Value* list = dict.if_contains("TutorialsDone"); list && list->is_array()) {
+        for (const Engine::Json::Value& entry : list->as_array()) {
+            saved.push_back(Engine::Json::ToText(entry));
+        }
+    }
     Engine::Json::Array done;
     for (const std::string& id : mBlockOrder) {
         const auto& variants = mBlocks[id];
-        if (!variants.empty() && variants.front().Completed) {
+        const bool keptFromSave = std::find(saved.begin(), saved.end(), id) != saved.end() &&
+                                  TutorialModuleController::IsRepeatDone(id);
+        if (!variants.empty() && (variants.front().Completed || keptFromSave)) {
             done.emplace_back(id);
         }
     }
