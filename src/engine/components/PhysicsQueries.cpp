@@ -1110,9 +1110,12 @@ inline bool Selected(Entry& e, int layerMask, TriggerFilter triggers) {
 
 // Calls visit(index) for every entry that select accepts and that may meet the box (all that do,
 // and some that do not), each once, with its shape ready. A ray passes its line so that boxes are
-// tested against it rather than against its box.
+// tested against it rather than against its box. A caller that knows select turns away every
+// moving entry outside a list passes that list, which is then looked at instead of the moving
+// ones' cells.
 template <class S, class F>
-void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit) {
+void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit,
+                      const std::vector<std::uint32_t>* onlyMoving = nullptr) {
     const std::uint32_t stamp = ++r.stamp;
     auto meets = [&](const Box3& b) {
         return ray ? RayMeets(b, *ray) : Meet(b, query);
@@ -1162,7 +1165,15 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
     const int mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
     const int mx1 = MoverGrid::CellOf(query.hi.x), mz1 = MoverGrid::CellOf(query.hi.z);
     const long long cells = (long long)(mx1 - mx0 + 1) * (long long)(mz1 - mz0 + 1);
-    if (cells > (long long)r.moving.size() || mx1 - mx0 >= MoverGrid::kSide || mz1 - mz0 >= MoverGrid::kSide) {
+    if (onlyMoving) {
+        for (std::size_t k = 0; k < onlyMoving->size(); ++k) {
+            const std::uint32_t i = (*onlyMoving)[k];
+            if (r.entries[i].inMoverCells) {
+                boxed(i, Entry::Place::Moving);
+            }
+        }
+    } else if (cells > (long long)r.moving.size() || mx1 - mx0 >= MoverGrid::kSide ||
+               mz1 - mz0 >= MoverGrid::kSide) {
         for (std::size_t k = 0; k < r.moving.size(); ++k) {
             const std::uint32_t i = r.moving[k];
             if (r.entries[i].inMoverCells) {
@@ -1323,6 +1334,17 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
             }
         }
     }
+    // The moving triggers, found once: nothing changes a collider while the contacts are found. A
+    // collider that is no trigger meets only these among the moving ones, not every kart in its
+    // cells.
+    static std::vector<std::uint32_t> movingTriggers;
+    movingTriggers.clear();
+    for (std::uint32_t i : r.moving) {
+        const Entry& e = r.entries[i];
+        if (e.place == Entry::Place::Moving && e.collider->isTrigger) {
+            movingTriggers.push_back(i);
+        }
+    }
     for (std::size_t k = 0; k < r.bodied.size(); ++k) {
         const std::uint32_t bi = r.bodied[k];
         Entry& b = r.entries[bi];
@@ -1349,7 +1371,7 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
             if (c.collider->isTrigger) {
                 consider(c, b);
             }
-        });
+        }, b.collider->isTrigger ? nullptr : &movingTriggers);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
