@@ -647,13 +647,21 @@ struct Grid {
     }
 };
 
+// A moving one in a bucket, with its kept box's extent over the ground plane beside it: a search
+// turns away most of a bucket without reading the entries. Kept equal to the entry's box whenever
+// that is read.
+struct MoverItem {
+    std::uint32_t index;
+    float lx, lz, hx, hz;
+};
+
 // The moving ones by coarse cells of the ground plane, wrapped onto a fixed table of buckets: a
 // bucket may hold shapes far apart, which their boxes then tell apart.
 struct MoverGrid {
     static constexpr float kCell = 8;
     static constexpr int kSide = 32; // buckets per side
     static constexpr int kMaxCells = 16;
-    std::vector<std::vector<std::uint32_t>> buckets;
+    std::vector<std::vector<MoverItem>> buckets;
     std::vector<std::uint32_t> large;
 
     // Each bucket with room for a few, so that karts driving into buckets they never visited do
@@ -755,7 +763,29 @@ void LeaveMoverCells(Registry& r, std::uint32_t i) {
     }
     for (int z = e.cz0; z <= e.cz1; ++z) {
         for (int x = e.cx0; x <= e.cx1; ++x) {
-            drop(r.movers.buckets[MoverGrid::Bucket(x, z)]);
+            auto& bucket = r.movers.buckets[MoverGrid::Bucket(x, z)];
+            auto it = std::find_if(bucket.begin(), bucket.end(), [i](const MoverItem& m) { return m.index == i; });
+            if (it != bucket.end()) {
+                *it = bucket.back();
+                bucket.pop_back();
+            }
+        }
+    }
+}
+
+// The entry's box as its buckets hold it, after the box was read anew.
+void RefreshMoverBoxes(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    if (!e.inMoverCells || e.moverLarge) {
+        return;
+    }
+    for (int z = e.cz0; z <= e.cz1; ++z) {
+        for (int x = e.cx0; x <= e.cx1; ++x) {
+            for (MoverItem& m : r.movers.buckets[MoverGrid::Bucket(x, z)]) {
+                if (m.index == i) {
+                    m = {i, e.box.lo.x, e.box.lo.z, e.box.hi.x, e.box.hi.z};
+                }
+            }
         }
     }
 }
@@ -779,7 +809,7 @@ void PlaceMover(Registry& r, std::uint32_t i) {
     }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            r.movers.buckets[MoverGrid::Bucket(x, z)].push_back(i);
+            r.movers.buckets[MoverGrid::Bucket(x, z)].push_back({i, e.box.lo.x, e.box.lo.z, e.box.hi.x, e.box.hi.z});
         }
     }
 }
@@ -887,6 +917,7 @@ void Read(Registry& r, std::uint32_t i) {
     t->Watch();
     e.fresh = true;
     e.boundsKept = false;
+    RefreshMoverBoxes(r, i);
 }
 
 // The entry's kind, found once its collider is whole; true for a kind the queries test.
@@ -1185,7 +1216,16 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
             for (int x = mx0; x <= mx1; ++x) {
                 const auto& bucket = r.movers.buckets[MoverGrid::Bucket(x, z)];
                 for (std::size_t k = 0; k < bucket.size(); ++k) {
-                    boxed(bucket[k], Entry::Place::Moving);
+                    const MoverItem& m = bucket[k];
+                    // The part of the box test the ground plane decides, exactly as it is made:
+                    // against the query's box, or for a ray its origin on an axis it does not move along.
+                    if (ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
+                                  (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
+                            : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z &&
+                                query.lo.z <= m.hz)) {
+                        continue;
+                    }
+                    boxed(m.index, Entry::Place::Moving);
                 }
             }
         }
