@@ -647,13 +647,21 @@ struct Grid {
     }
 };
 
+// A moving one in a bucket, with its kept box's extent over the ground plane beside it: a search
+// turns away most of a bucket without reading the entries. Kept equal to the entry's box whenever
+// that is read.
+struct MoverItem {
+    std::uint32_t index;
+    float lx, lz, hx, hz;
+};
+
 // The moving ones by coarse cells of the ground plane, wrapped onto a fixed table of buckets: a
 // bucket may hold shapes far apart, which their boxes then tell apart.
 struct MoverGrid {
     static constexpr float kCell = 8;
     static constexpr int kSide = 32; // buckets per side
     static constexpr int kMaxCells = 16;
-    std::vector<std::vector<std::uint32_t>> buckets;
+    std::vector<std::vector<MoverItem>> buckets;
     std::vector<std::uint32_t> large;
 
     // Each bucket with room for a few, so that karts driving into buckets they never visited do
@@ -755,7 +763,29 @@ void LeaveMoverCells(Registry& r, std::uint32_t i) {
     }
     for (int z = e.cz0; z <= e.cz1; ++z) {
         for (int x = e.cx0; x <= e.cx1; ++x) {
-            drop(r.movers.buckets[MoverGrid::Bucket(x, z)]);
+            auto& bucket = r.movers.buckets[MoverGrid::Bucket(x, z)];
+            auto it = std::find_if(bucket.begin(), bucket.end(), [i](const MoverItem& m) { return m.index == i; });
+            if (it != bucket.end()) {
+                *it = bucket.back();
+                bucket.pop_back();
+            }
+        }
+    }
+}
+
+// The entry's box as its buckets hold it, after the box was read anew.
+void RefreshMoverBoxes(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    if (!e.inMoverCells || e.moverLarge) {
+        return;
+    }
+    for (int z = e.cz0; z <= e.cz1; ++z) {
+        for (int x = e.cx0; x <= e.cx1; ++x) {
+            for (MoverItem& m : r.movers.buckets[MoverGrid::Bucket(x, z)]) {
+                if (m.index == i) {
+                    m = {i, e.box.lo.x, e.box.lo.z, e.box.hi.x, e.box.hi.z};
+                }
+            }
         }
     }
 }
@@ -779,7 +809,7 @@ void PlaceMover(Registry& r, std::uint32_t i) {
     }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            r.movers.buckets[MoverGrid::Bucket(x, z)].push_back(i);
+            r.movers.buckets[MoverGrid::Bucket(x, z)].push_back({i, e.box.lo.x, e.box.lo.z, e.box.hi.x, e.box.hi.z});
         }
     }
 }
@@ -887,6 +917,7 @@ void Read(Registry& r, std::uint32_t i) {
     t->Watch();
     e.fresh = true;
     e.boundsKept = false;
+    RefreshMoverBoxes(r, i);
 }
 
 // The entry's kind, found once its collider is whole; true for a kind the queries test.
@@ -1110,9 +1141,12 @@ inline bool Selected(Entry& e, int layerMask, TriggerFilter triggers) {
 
 // Calls visit(index) for every entry that select accepts and that may meet the box (all that do,
 // and some that do not), each once, with its shape ready. A ray passes its line so that boxes are
-// tested against it rather than against its box.
+// tested against it rather than against its box. A caller that knows select turns away every
+// moving entry outside a list passes that list, which is then looked at instead of the moving
+// ones' cells.
 template <class S, class F>
-void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit) {
+void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit,
+                      const std::vector<std::uint32_t>* onlyMoving = nullptr) {
     const std::uint32_t stamp = ++r.stamp;
     auto meets = [&](const Box3& b) {
         return ray ? RayMeets(b, *ray) : Meet(b, query);
@@ -1162,7 +1196,15 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
     const int mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
     const int mx1 = MoverGrid::CellOf(query.hi.x), mz1 = MoverGrid::CellOf(query.hi.z);
     const long long cells = (long long)(mx1 - mx0 + 1) * (long long)(mz1 - mz0 + 1);
-    if (cells > (long long)r.moving.size() || mx1 - mx0 >= MoverGrid::kSide || mz1 - mz0 >= MoverGrid::kSide) {
+    if (onlyMoving) {
+        for (std::size_t k = 0; k < onlyMoving->size(); ++k) {
+            const std::uint32_t i = (*onlyMoving)[k];
+            if (r.entries[i].inMoverCells) {
+                boxed(i, Entry::Place::Moving);
+            }
+        }
+    } else if (cells > (long long)r.moving.size() || mx1 - mx0 >= MoverGrid::kSide ||
+               mz1 - mz0 >= MoverGrid::kSide) {
         for (std::size_t k = 0; k < r.moving.size(); ++k) {
             const std::uint32_t i = r.moving[k];
             if (r.entries[i].inMoverCells) {
@@ -1174,7 +1216,16 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
             for (int x = mx0; x <= mx1; ++x) {
                 const auto& bucket = r.movers.buckets[MoverGrid::Bucket(x, z)];
                 for (std::size_t k = 0; k < bucket.size(); ++k) {
-                    boxed(bucket[k], Entry::Place::Moving);
+                    const MoverItem& m = bucket[k];
+                    // The part of the box test the ground plane decides, exactly as it is made:
+                    // against the query's box, or for a ray its origin on an axis it does not move along.
+                    if (ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
+                                  (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
+                            : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z &&
+                                query.lo.z <= m.hz)) {
+                        continue;
+                    }
+                    boxed(m.index, Entry::Place::Moving);
                 }
             }
         }
@@ -1323,6 +1374,17 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
             }
         }
     }
+    // The moving triggers, found once: nothing changes a collider while the contacts are found. A
+    // collider that is no trigger meets only these among the moving ones, not every kart in its
+    // cells.
+    static std::vector<std::uint32_t> movingTriggers;
+    movingTriggers.clear();
+    for (std::uint32_t i : r.moving) {
+        const Entry& e = r.entries[i];
+        if (e.place == Entry::Place::Moving && e.collider->isTrigger) {
+            movingTriggers.push_back(i);
+        }
+    }
     for (std::size_t k = 0; k < r.bodied.size(); ++k) {
         const std::uint32_t bi = r.bodied[k];
         Entry& b = r.entries[bi];
@@ -1349,7 +1411,7 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
             if (c.collider->isTrigger) {
                 consider(c, b);
             }
-        });
+        }, b.collider->isTrigger ? nullptr : &movingTriggers);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -116,6 +116,9 @@ class RacingGameSettings : public OrvCore::Singleton<RacingGameSettings> {
 public:
     // The resource path of the scene's settings template.
     static constexpr const char* kTemplatePath = "Racing/RacingGameSettings";
+    // The scene's settings when there are any, else null: no search and no warning, for the karts'
+    // every step.
+    static RacingGameSettings* Existing() { return mInstance.Get(); }
 
 #define QF_RACING_SCENE_SETTING(type, name, fallback) type name = fallback;
     QF_RACING_SCENE_SETTINGS(QF_RACING_SCENE_SETTING)

@@ -38,7 +38,7 @@ const RacingGameSettingsData::Values& Table() {
 
 const RacingGameSettings& Scene() {
     static const RacingGameSettings fallback;
-    RacingGameSettings* s = RacingGameSettings::HasInstance() ? RacingGameSettings::Instance() : nullptr;
+    RacingGameSettings* s = RacingGameSettings::Existing();
     return s ? *s : fallback;
 }
 
