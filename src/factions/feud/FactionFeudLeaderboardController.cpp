@@ -225,12 +225,7 @@ void FactionFeudLeaderboardController::PopulateMainFinish() {
     FactionFeudData* shown = ShownFeud();
     UIUtils::SetShown(button_prizes, shown != nullptr);
     if (Background1ODL) {
-        std::string art;
-        if (feud.curFactionFeud && !feud.curFactionFeud->headerOTAArt.empty()) {
-            art = feud.curFactionFeud->headerOTAArt;
-        } else if (feud.prevFactionFeud && !feud.prevFactionFeud->headerOTAArt.empty()) {
-            art = feud.prevFactionFeud->headerOTAArt;
-        }
+        const std::string art = feud.HeaderArt();
         if (!art.empty()) {
             LoadArt(Background1ODL, art);
         }

@@ -1015,6 +1015,16 @@ void FactionFeudManager::UnsubscribeFeudChat() {
     Call(Hooks().unsubscribeFeudChat);
 }
 
+std::string FactionFeudManager::HeaderArt() const {
+    if (curFactionFeud && !curFactionFeud->headerOTAArt.empty()) {
+        return curFactionFeud->headerOTAArt;
+    }
+    if (prevFactionFeud && !prevFactionFeud->headerOTAArt.empty()) {
+        return prevFactionFeud->headerOTAArt;
+    }
+    return std::string();
+}
+
 FactionFeudManager& FactionFeudManager::Instance() {
     static FactionFeudManager instance;
     return instance;

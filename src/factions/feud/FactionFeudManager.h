@@ -131,6 +131,9 @@ public:
     };
     static Screens& Hooks();
 
+    // The header art of the current feud, else of the previous one; empty when neither names one.
+    std::string HeaderArt() const;
+
     // ---- state and refresh ----------------------------------------------------------------------
     // The frame's work: initialisation, the state, the queued callbacks, the brawl's end and the
     // state changes.

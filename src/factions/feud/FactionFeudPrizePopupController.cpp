@@ -108,12 +108,7 @@ Engine::Routine FactionFeudPrizePopupController::PopulatePopupDataCo() {
 
     FactionFeudManager& feud = Feud();
     if (Background2ODL) {
-        std::string art;
-        if (feud.curFactionFeud && !feud.curFactionFeud->headerOTAArt.empty()) {
-            art = feud.curFactionFeud->headerOTAArt;
-        } else if (feud.prevFactionFeud && !feud.prevFactionFeud->headerOTAArt.empty()) {
-            art = feud.prevFactionFeud->headerOTAArt;
-        }
+        const std::string art = feud.HeaderArt();
         if (!art.empty()) {
             LoadArt(Background2ODL.Get(), art);
             Background2ODL->gameObject()->SetActive(true);
