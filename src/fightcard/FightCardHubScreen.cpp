@@ -52,6 +52,7 @@ using Orv::GameFeatures::FightCardFeature;
     Register<FightCardRewardsScreen>("OnClickNext", &FightCardRewardsScreen::OnClickNext);
     Register<FightCardRewardsScreen>("OnClickPrev", &FightCardRewardsScreen::OnClickPrev);
     Register<FightCardRewardsScreen>("CloseScreen", &FightCardRewardsScreen::CloseScreen);
+    Register<FightCardRewardsScreen>("OnClickInfo", &FightCardRewardsScreen::OnClickInfo);
     return true;
 }();
 
@@ -129,6 +130,7 @@ Engine::GameObject* BuildRewards() {
     browser->switchStartTween.Reset(Fade(view, root->transform(), "SwitchStart", false, 0.15f, false));
     browser->switchFinishTween.Reset(Fade(view, root->transform(), "SwitchFinish", true, 0.15f, false));
     KeyButton("CloseButton", at, {0, -580}, {360, 120}, "!!CLOSE", browser, "CloseScreen");
+    browser->infoButton.Reset(KeyButton("InfoButton", at, {380, -580}, {110, 110}, "?", browser, "OnClickInfo"));
     return root;
 }
 
@@ -433,6 +435,7 @@ Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
         co_await PopupPush(std::move(info));
         co_return;
     }
+    Shown(infoButton ? infoButton->gameObject() : nullptr, false);
     card = nullptr;
     for (const char* key : {FightCardHubScreen::infoFightCard, kCurrentFightCard}) {
         if (!card && info && info->KeyExists(key)) {
@@ -576,6 +579,14 @@ Engine::Routine FightCardRewardsScreen::SwitchTier(int tierIndex) {
     if (switchFinishTween) {
         switchFinishTween->Play();
     }
+}
+
+void FightCardRewardsScreen::OnClickInfo() {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(infoButton ? infoButton->gameObject() : gameObject(), nullptr,
+                                              OrvCore::OrvLocalization::Get("!!FC_REWARDS_HELP"));
+    }
+    Engine::Journey::Log("fightclub rewards help");
 }
 
 void FightCardRewardsScreen::OnClickNext() {

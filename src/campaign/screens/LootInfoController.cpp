@@ -340,9 +340,15 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
             highlightedItemID = info->TryGet<std::string>(infoItemHighlight);
         }
     }
-    std::string title = Mode == LootInfoMode::SIM_NOT_AVAILABLE || Mode == LootInfoMode::LOOT ? "!!LOOT_INFO"
-                                                                                            : "!!SIM_POPUP_TITLE";
-    title = OrvLocalization::Get(title);
+    std::string title;
+    if (Mode == LootInfoMode::SIM_NOT_AVAILABLE || Mode == LootInfoMode::LOOT) {
+        title = OrvLocalization::Get("!!LOOT_INFO");
+    } else if (bSimEvent) {
+        title = OrvLocalization::Get("!!SIM_EVENT_POPUP_TITLE");
+        Engine::ReplaceAll(title, "<Event>", fightCard->League->Name());
+    } else {
+        title = OrvLocalization::Get("!!SIM_POPUP_TITLE");
+    }
     if (Quest) {
         const LeagueData* league = Quest->League();
         const std::string head = league ? (league->IsFightCard ? league->Name() : OrvLocalization::Get(league->BookName))
@@ -541,7 +547,7 @@ void LootInfoController::UpdateSimState() {
             Engine::ReplaceAll(text, "<time>", "");
             UIUtils::SetText(headerText, text);
             countdown_ = StartRoutine(RefreshCountdown());
-        } else if ((Quest || bSimEvent) && tickets < 1) {
+        } else if (Quest && tickets < 1) {
             UIUtils::SetText(headerText, OrvLocalization::Get("!!SIM_GET_TICKETS_DESC"));
             UIUtils::SetShown(getMoreButton, true);
         } else if (sliderMax >= 1) {
@@ -596,6 +602,12 @@ void LootInfoController::OnPressSliderMinus() {
 
 void LootInfoController::OnPressSim() {
     if (bSimEvent) {
+        // One simulation at a time: a tap while one is being paid for or out sends nothing more.
+        if (eventBusy_) {
+            Engine::Debug::LogWarning("loot info: an event simulation is already under way");
+            return;
+        }
+        eventBusy_ = true;
         SimulateEvent();
         return;
     }
@@ -813,7 +825,8 @@ Engine::Routine LootInfoController::RefreshCountdown() {
 
 std::map<std::string, int> LootInfoController::CurrentCosts() const {
     if (bSimEvent && fightCard) {
-        return EventSimCosts(*fightCard, selectedLevel, FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on));
+        return EventSimCosts(*fightCard, selectedLevel,
+                             FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on));
     }
     return SimCosts(Quest, selectedLevel);
 }
@@ -845,10 +858,12 @@ void LootInfoController::ShowEventRewards() {
 void LootInfoController::SimulateEvent() {
     if (!fightCard || selectedLevel < 1) {
         Engine::Debug::LogWarning("loot info: no event run to simulate");
+        eventBusy_ = false;
         return;
     }
     if (selectedLevel > sliderMax) {
         Engine::Debug::LogWarning("loot info: more event runs than allowed; refused");
+        eventBusy_ = false;
         return;
     }
     const int runs = selectedLevel;
@@ -856,7 +871,11 @@ void LootInfoController::SimulateEvent() {
     Engine::Ref<LootInfoController> self(this);
     CoverCosts({costs.begin(), costs.end()}, 0, [self, runs](bool covered) {
         LootInfoController* screen = self.Get();
-        if (!screen || !covered || !screen->fightCard) {
+        if (!screen) {
+            return;
+        }
+        if (!covered || !screen->fightCard) {
+            screen->eventBusy_ = false;
             return;
         }
         const auto now = screen->CurrentCosts();
@@ -879,6 +898,7 @@ void LootInfoController::SimulateEvent() {
             }
             if (!healed) {
                 Engine::Debug::LogError("Heal Wrestler Fail");
+                self->eventBusy_ = false;
                 return;
             }
             self->eventHealed_ = true;
@@ -892,6 +912,7 @@ void LootInfoController::SendEventSimulation(int runs) {
                                                                        : nullptr;
     if (!feature || !feature->Server || !fightCard || !fightCard->League) {
         Engine::Debug::LogWarning("loot info: no fight card server to simulate on");
+        eventBusy_ = false;
         return;
     }
     eventHealed_ = false;
@@ -924,6 +945,7 @@ void LootInfoController::SendEventSimulation(int runs) {
 }
 
 void LootInfoController::OnEventSimulated(bool success, int runs) {
+    eventBusy_ = false;
     auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
                                                                        : nullptr;
     const int code = feature && feature->Server
@@ -942,6 +964,10 @@ void LootInfoController::OnEventSimulated(bool success, int runs) {
             UpdateSimState();
         }
         return;
+    }
+    if (Mode == LootInfoMode::SIM_AVAILABLE) {
+        // Runs that earned nothing raise no rewards: the panel comes back instead of staying hidden.
+        UpdateSimState();
     }
     if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && fightCard && fightCard->Data) {
         const FightClubController* lineup = Engine::FindObjectOfType<FightClubController>();

@@ -145,6 +145,8 @@ private:
     Engine::SubscriptionToken simListener_ = 0;
     // The event's lineup was healed for the simulation under way.
     bool eventHealed_ = false;
+    // An event simulation is being paid for, healed for or answered.
+    bool eventBusy_ = false;
     Engine::RoutineHandle presentation_;
     Engine::RoutineHandle countdown_;
 };
