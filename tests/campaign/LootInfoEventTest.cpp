@@ -85,7 +85,7 @@ TEST(LootInfoEvent, TheEventOffersOneRunUpToTheCardsCapAndItsPriceFollowsTheRuns
     const auto& cards = world.manager.GetCurrentFightCards(false);
     ASSERT_EQ(cards.size(), 1u);
     auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
-    auto* price = Engine::GameObject::Create("price")->AddComponent<Engine::TextLabel>();
+    Engine::TextLabel* price = Engine::GameObject::Create("price")->AddComponent<Engine::Text>();
     screen->priceText.Reset(price);
     screen->bSimEvent = true;
     screen->fightCard = cards.front();
