@@ -18,6 +18,7 @@
 #include "engine/util/Log.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupFrameController.h"
@@ -131,6 +132,8 @@ Engine::GameObject* BuildRewards() {
     browser->switchFinishTween.Reset(Fade(view, root->transform(), "SwitchFinish", true, 0.15f, false));
     KeyButton("CloseButton", at, {0, -580}, {360, 120}, "!!CLOSE", browser, "CloseScreen");
     browser->infoButton.Reset(KeyButton("InfoButton", at, {380, -580}, {110, 110}, "?", browser, "OnClickInfo"));
+    browser->logoImage.Reset(Box("Logo", at, {-330, -580}, {200, 100})->AddComponent<Engine::Image>());
+    browser->logoImage->raycastTarget = false;
     return root;
 }
 
@@ -436,6 +439,7 @@ Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
         co_return;
     }
     Shown(infoButton ? infoButton->gameObject() : nullptr, false);
+    Shown(logoImage ? logoImage->gameObject() : nullptr, false);
     card = nullptr;
     for (const char* key : {FightCardHubScreen::infoFightCard, kCurrentFightCard}) {
         if (!card && info && info->KeyExists(key)) {

@@ -18,6 +18,7 @@
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+class Image;
 class Button;
 class GameObject;
 class ScrollRect;
@@ -104,6 +105,8 @@ public:
     Engine::Ref<Engine::ScrollRect> nodeScroll;
     Engine::Ref<Engine::GameObject> tierBG, currentTierBG;
     Engine::Ref<Engine::Button> nextButton, prevButton, infoButton;
+    // The card's event logo (the lineup's rewards only).
+    Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<UITweenController> switchStartTween, switchFinishTween;
 
     static void RaiseFightCardRewards(const std::shared_ptr<FightCard>& fightCard);

@@ -7,10 +7,12 @@
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -109,6 +111,12 @@ Engine::Routine FightCardRewardsScreen::PopupPush(InfoPtr info) {
         progressCo_ = StartRoutine(ProgressAnimation(), "ProgressAnimation");
     }
     UIUtils::SetShown(infoButton, true);
+    // The event's logo, loaded on demand; none without the card's art.
+    const std::string logo = card && card->Data ? card->Data->BattleHubImageOTA.value_or("") : std::string();
+    UIUtils::SetShown(logoImage, !logo.empty());
+    if (!logo.empty() && logoImage && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(logo, logoImage.Get());
+    }
     const bool paging = card && !card->Joined() && rows >= 2;
     UIUtils::SetShown(nextButton, paging);
     UIUtils::SetShown(prevButton, paging);
