@@ -69,12 +69,14 @@ Engine::Routine WaitAndShowRoutine(std::shared_ptr<FightCard> card, bool isQuit)
         PlayerInfoScript::Instance()->SaveData.PVEProgressionData.RemoveUnlockFeature("clear_daily_league",
                                                                                     card->League->ID());
     }
-    while (MenusChanging() || (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy())) {
+    while (MenusChanging() || (UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() ||
+                                                            UIManager::Instance()->HasUnprocesssedScreens()))) {
         co_await Engine::NextFrame{};
     }
     // A frame more, so the screen changes queued with this request come first.
     co_await Engine::NextFrame{};
-    while (MenusChanging() || (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy())) {
+    while (MenusChanging() || (UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() ||
+                                                            UIManager::Instance()->HasUnprocesssedScreens()))) {
         co_await Engine::NextFrame{};
     }
     if (card && card->Joined()) {
@@ -310,6 +312,13 @@ void FightClubResultsScript::ExitCard(bool thenLeave) {
             self->Exit();
         }
     });
+}
+
+void FightClubResultsScript::Back() {
+    if (!UIManager::HasInstance() ||
+        (!UIManager::Instance()->isScreenBusy() && !UIManager::Instance()->HasUnprocesssedScreens())) {
+        Exit();
+    }
 }
 
 void FightClubResultsScript::OnClickContinue() {

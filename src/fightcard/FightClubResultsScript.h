@@ -51,7 +51,8 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
-    void Back() override { Exit(); }
+    // The back key leaves only while the screens are still.
+    void Back() override;
     void OnClickContinue();
     void Exit();
 
