@@ -10,6 +10,7 @@
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -528,4 +529,19 @@ void FightCard::ApplyQuitState(bool isQuit) {
     FlushOpponentHealth();
     SetLoadout(nullptr);
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
+}
+
+void FightCard::SendFightCardEndAnalytics(bool isQuit) const {
+    auto* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics || !Data) {
+        return;
+    }
+    int filled = 0;
+    for (const auto& character : Characters()) {
+        filled += character ? 1 : 0;
+    }
+    const FightCardTierData* tier = TierData();
+    analytics->TrackFightCard(isQuit ? QFAnalyticsManager::FightCardProgress::forfiet : QFAnalyticsManager::FightCardProgress::end,
+                              TransactionID().value_or(""), Data->ID(), Tier(), filled, TotalTalent(), std::nullopt,
+                              tier ? std::optional<int>(tier->TicketCost) : std::nullopt);
 }

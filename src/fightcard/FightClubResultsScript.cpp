@@ -80,6 +80,7 @@ Engine::Routine WaitAndShowRoutine(std::shared_ptr<FightCard> card, bool isQuit)
         co_await Engine::NextFrame{};
     }
     if (card && card->Joined()) {
+        card->SendFightCardEndAnalytics(isQuit);
         FightClubResultsScript::Show(card, isQuit);
     }
 }
