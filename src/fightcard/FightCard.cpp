@@ -527,7 +527,11 @@ std::shared_ptr<GameStateData> FightCard::BuildGameStateData(QuestData* quest) c
 void FightCard::ApplyQuitState(bool isQuit) {
     (void)isQuit;
     FlushOpponentHealth();
-    SetLoadout(nullptr);
+    // The server has let the lineup go; the card reads as joined only until the progress says
+    // otherwise, so the joined guard of SetLoadout does not apply here.
+    if (manager && League) {
+        manager->SetLeagueLoadout(League->ID(), nullptr);
+    }
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
 }
 

@@ -308,6 +308,7 @@ void FightClubResultsScript::ExitCard(bool thenLeave) {
         if (!success) {
             return;
         }
+        exited->ApplyQuitState(self ? self->isQuit : true);
         exited->FlushOpponentHealth();
         if (self && thenLeave) {
             self->Exit();

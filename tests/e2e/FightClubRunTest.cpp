@@ -213,6 +213,7 @@ TEST_F(FightClubRun, AnUnjoinedCardIsAutoFilledJoinedFreeQuitAndJoinedAgainWithO
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->joinButton->gameObject()->activeSelf());
     EXPECT_FALSE(screen->freeJoinButton->gameObject()->activeSelf());
+    EXPECT_EQ(card->Loadout(), nullptr) << "the quit run's lineup was let go";
     if (screen->FilledCount() < screen->RequiredCount()) {
         AutoFill(run, screen);
     }
