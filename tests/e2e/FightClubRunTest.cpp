@@ -375,6 +375,8 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
     EXPECT_EQ(LootInfoController::EventSimCosts(*popup->fightCard, 3, true),
               (Costs{{"SimTicket", 6}, {"FightCardGenericTicket", 2}}));
     Picture("sim-event");
+    popup->OnPressInfo();
+    EXPECT_TRUE(run.Journeyed("loot info help event")) << "the whole event's help tip";
 
     popup->OnPressSim();
     popup->OnPressSim(); // a second tap while the first simulation is out

@@ -8,6 +8,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -47,6 +48,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -64,6 +66,7 @@ using OrvCore::OrvLocalization;
     Register<L>("OnPressSimAgain", &L::OnPressSimAgain);
     Register<L>("OnPressUnlock", &L::OnPressUnlock);
     Register<L>("CloseScreen", &L::CloseScreen);
+    Register<L>("OnPressInfo", &L::OnPressInfo);
     return true;
 }();
 
@@ -132,6 +135,7 @@ Engine::GameObject* BuildScreen() {
     Engine::Transform* s = sim->transform();
     screen->headerText.Reset(BlankText("SimHeader", s, {0, 170}, {880, 70}, 30));
     screen->ticketsText.Reset(BlankText("Tickets", s, {330, 110}, {200, 50}, 30));
+    screen->infoButton.Reset(KeyButton("SimInfo", s, {-390, 110}, {80, 60}, "?", screen, "OnPressInfo"));
     Engine::GameObject* sliderGroup = Box("SliderGroup", s, {0, 40}, {900, 140});
     screen->sliderGroup.Reset(sliderGroup);
     Engine::Transform* g = sliderGroup->transform();
@@ -774,6 +778,16 @@ void LootInfoController::OnPressGetMore() {
             self->UpdateSimState();
         }
     });
+}
+
+void LootInfoController::OnPressInfo() {
+    const char* tip = bSimEvent ? "!!SIM_EVENT_HELP_TIP" : "!!SIM_HELP_TIP";
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(infoButton ? infoButton->gameObject() : gameObject(), nullptr,
+                                              OrvLocalization::Get(tip));
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    Engine::Journey::Log(std::string("loot info help ") + (bSimEvent ? "event" : "quest"));
 }
 
 void LootInfoController::OnPressSimAgain() {
