@@ -4,8 +4,8 @@
 // join), the quit popup leaves it, and the second join takes exactly one ticket; a hurt racer is
 // healed before the join, which then goes out once; a joined card whose time runs out goes home
 // and shows its results; a card whose every match was won in an earlier run simulates its whole
-// event from the lineup: the server charges a sim ticket a match once, pays each match's reward
-// once, and refuses without tickets; the feud lineup saves once a tap, a save the server refuses
+// event from the lineup: a hurt racer is healed with packs first, the server charges a sim ticket
+// a match once, pays each match's reward once, and refuses without tickets; the feud lineup saves once a tap, a save the server refuses
 // leaves the stored roster as it was.
 #include <gtest/gtest.h>
 
@@ -359,6 +359,27 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
     ASSERT_NE(screen, nullptr);
     AutoFill(run, screen);
     ASSERT_TRUE(screen->simEventButton->gameObject()->activeSelf()) << "every star of the league is earned";
+    // The first placed racer is down to 1 HP, here and on the server: the packs heal it first.
+    std::shared_ptr<CharacterItem> hurt;
+    for (const auto& tile : screen->mWrestlerBladeScripts) {
+        if (tile && tile->Wrestler && !hurt) {
+            hurt = tile->Wrestler;
+        }
+    }
+    ASSERT_NE(hurt, nullptr);
+    {
+        const auto now = std::uint32_t(clock->NowUnixSeconds());
+        Engine::Json::Object holdings = Holdings();
+        Engine::Json::Object* record = Devserver::CharacterRecord(holdings, hurt->ID);
+        ASSERT_NE(record, nullptr) << hurt->ID;
+        (*record)["CurrentHP"] = 1;
+        (*record)["HPUpdatedTime"] = std::int64_t(now);
+        Devserver::SaveHoldings(gameServer->Store(), player, holdings);
+        hurt->SetCurrentHPBase(1);
+        hurt->HPUpdatedTime = now;
+    }
+    const long long packs = E2e::StoredCurrency(*gameServer, player, "HealthPack");
+    ASSERT_GE(packs, 1);
     screen->OnSimEventClicked();
     ASSERT_TRUE(run.StepUntil([] { return Still() && Top<LootInfoController>() != nullptr; })) << Lines(run);
     LootInfoController* popup = Top<LootInfoController>();
@@ -370,9 +391,12 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
     EXPECT_EQ(popup->oneTimeNode->transform()->childCount(), 2) << "one guaranteed reward a match";
     EXPECT_TRUE(popup->simButton->gameObject()->activeInHierarchy());
     using Costs = std::map<std::string, int>;
-    EXPECT_EQ(LootInfoController::EventSimCosts(*popup->fightCard, 1, true), (Costs{{"SimTicket", 2}}))
-        << "a ticket a match; the free play pays the entry";
-    EXPECT_EQ(LootInfoController::EventSimCosts(*popup->fightCard, 3, true),
+    const Costs one = LootInfoController::EventSimCosts(*popup->fightCard, 1, true);
+    ASSERT_TRUE(one.contains("HealthPack")) << "the hurt racer's packs";
+    const int heal = one.at("HealthPack");
+    EXPECT_GE(heal, 1);
+    EXPECT_EQ(one, (Costs{{"SimTicket", 2}, {"HealthPack", heal}})) << "a ticket a match; the free play pays the entry";
+    EXPECT_EQ(LootInfoController::EventSimCosts(*popup->fightCard, 3, false),
               (Costs{{"SimTicket", 6}, {"FightCardGenericTicket", 2}}));
     Picture("sim-event");
     popup->OnPressInfo();
@@ -389,6 +413,14 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
     EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "SoftCurrency"), soft + 450) << "each match paid once";
     EXPECT_EQ(Tickets(), tickets) << "the free play paid the entry";
     EXPECT_FALSE(card->Joined()) << "a simulation joins nothing";
+    EXPECT_EQ(CountPrefix(run, "request qf_superstars/superstar/heal"), 1) << "healed once";
+    const auto healAt = std::find_if(run.journey.begin(), run.journey.end(), [](const std::string& l) {
+        return l.starts_with("request qf_superstars/superstar/heal");
+    });
+    const auto simAt = std::find(run.journey.begin(), run.journey.end(), "request fightcard/simulate_fight_card/");
+    EXPECT_LT(healAt, simAt) << "the lineup is healed before the simulation";
+    EXPECT_EQ(hurt->CalculateCurrentHP(), hurt->GetStat(0)) << "healed to full";
+    EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "HealthPack"), packs - heal);
     Picture("sim-event-rewards");
 
     // The server holds no sim ticket meanwhile: it refuses, charges nothing and the panel returns.
