@@ -442,6 +442,29 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
+TEST_F(FightClubRun, TheRunsWonMatchesStillCountOnceTheProgressIsFetchedAgain) {
+    ClientRun run(home, gameServer->Url());
+    SetUpRun(run);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 0);
+    // The server's record of this run: both matches won.
+    {
+        Engine::Json::Object holdings = Holdings();
+        Engine::Json::Object record;
+        record["unique_id"] = card->UniqueId;
+        record["used_free_plays"] = 1;
+        record["quests"] = Engine::Json::Parse(R"({"Q_FC_Neon_1": {"star": 3}, "Q_FC_Neon_2": {"star": 1}})");
+        Engine::Json::Object leagues;
+        leagues[kLeague] = std::move(record);
+        holdings["fightcard"] = std::move(leagues);
+        Devserver::SaveHoldings(gameServer->Store(), player, holdings);
+    }
+    bool refreshed = false;
+    QFPVEProgressionData::RefreshPVEProgress([&refreshed](bool ok, const Engine::Json::Object*) { refreshed = ok; });
+    ASSERT_TRUE(run.StepUntil([&] { return refreshed && Still(); })) << Lines(run);
+    EXPECT_EQ(card->GetNextUnlockedQuestIndex(), 2) << "the won matches are known from the server's record";
+}
+
 // The same player on the Monday of the sample feud's window (the Neon Cup's week too).
 class FightClubFeudRun : public FightClubRun {
 protected:
