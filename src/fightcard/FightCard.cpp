@@ -10,6 +10,7 @@
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -526,6 +527,25 @@ std::shared_ptr<GameStateData> FightCard::BuildGameStateData(QuestData* quest) c
 void FightCard::ApplyQuitState(bool isQuit) {
     (void)isQuit;
     FlushOpponentHealth();
-    SetLoadout(nullptr);
+    // The server has let the lineup go; the card reads as joined only until the progress says
+    // otherwise, so the joined guard of SetLoadout does not apply here.
+    if (manager && League) {
+        manager->SetLeagueLoadout(League->ID(), nullptr);
+    }
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
+}
+
+void FightCard::SendFightCardEndAnalytics(bool isQuit) const {
+    auto* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics || !Data) {
+        return;
+    }
+    int filled = 0;
+    for (const auto& character : Characters()) {
+        filled += character ? 1 : 0;
+    }
+    const FightCardTierData* tier = TierData();
+    analytics->TrackFightCard(isQuit ? QFAnalyticsManager::FightCardProgress::forfiet : QFAnalyticsManager::FightCardProgress::end,
+                              TransactionID().value_or(""), Data->ID(), Tier(), filled, TotalTalent(), std::nullopt,
+                              tier ? std::optional<int>(tier->TicketCost) : std::nullopt);
 }

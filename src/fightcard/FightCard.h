@@ -102,6 +102,8 @@ public:
     std::vector<std::pair<CharacterPtr, float>> StandingOpponents(const std::string& questID) const;
 
     void ApplyQuitState(bool isQuit);
+    // The run's end for analytics: a forfeit when quitting, else its end.
+    void SendFightCardEndAnalytics(bool isQuit) const;
 
 private:
     void BuildFrom(FightCardManager* manager, FightCardData* data);

@@ -18,6 +18,7 @@
 #include "engine/util/Log.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupFrameController.h"
@@ -52,6 +53,7 @@ using Orv::GameFeatures::FightCardFeature;
     Register<FightCardRewardsScreen>("OnClickNext", &FightCardRewardsScreen::OnClickNext);
     Register<FightCardRewardsScreen>("OnClickPrev", &FightCardRewardsScreen::OnClickPrev);
     Register<FightCardRewardsScreen>("CloseScreen", &FightCardRewardsScreen::CloseScreen);
+    Register<FightCardRewardsScreen>("OnClickInfo", &FightCardRewardsScreen::OnClickInfo);
     return true;
 }();
 
@@ -129,6 +131,9 @@ Engine::GameObject* BuildRewards() {
     browser->switchStartTween.Reset(Fade(view, root->transform(), "SwitchStart", false, 0.15f, false));
     browser->switchFinishTween.Reset(Fade(view, root->transform(), "SwitchFinish", true, 0.15f, false));
     KeyButton("CloseButton", at, {0, -580}, {360, 120}, "!!CLOSE", browser, "CloseScreen");
+    browser->infoButton.Reset(KeyButton("InfoButton", at, {380, -580}, {110, 110}, "?", browser, "OnClickInfo"));
+    browser->logoImage.Reset(Box("Logo", at, {-330, -580}, {200, 100})->AddComponent<Engine::Image>());
+    browser->logoImage->raycastTarget = false;
     return root;
 }
 
@@ -433,6 +438,8 @@ Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
         co_await PopupPush(std::move(info));
         co_return;
     }
+    Shown(infoButton ? infoButton->gameObject() : nullptr, false);
+    Shown(logoImage ? logoImage->gameObject() : nullptr, false);
     card = nullptr;
     for (const char* key : {FightCardHubScreen::infoFightCard, kCurrentFightCard}) {
         if (!card && info && info->KeyExists(key)) {
@@ -576,6 +583,14 @@ Engine::Routine FightCardRewardsScreen::SwitchTier(int tierIndex) {
     if (switchFinishTween) {
         switchFinishTween->Play();
     }
+}
+
+void FightCardRewardsScreen::OnClickInfo() {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(infoButton ? infoButton->gameObject() : gameObject(), nullptr,
+                                              OrvCore::OrvLocalization::Get("!!FC_REWARDS_HELP"));
+    }
+    Engine::Journey::Log("fightclub rewards help");
 }
 
 void FightCardRewardsScreen::OnClickNext() {

@@ -4,6 +4,7 @@
 // on the client: the server takes the free play or the ticket.
 #pragma once
 #include "fightcard/FightClubRewardsTile.h"
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+class Image;
 class Button;
 class GameObject;
 class ScrollRect;
@@ -102,7 +104,9 @@ public:
     Engine::Ref<Engine::Transform> nodeGrid;
     Engine::Ref<Engine::ScrollRect> nodeScroll;
     Engine::Ref<Engine::GameObject> tierBG, currentTierBG;
-    Engine::Ref<Engine::Button> nextButton, prevButton;
+    Engine::Ref<Engine::Button> nextButton, prevButton, infoButton;
+    // The card's event logo (the lineup's rewards only).
+    Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<UITweenController> switchStartTween, switchFinishTween;
 
     static void RaiseFightCardRewards(const std::shared_ptr<FightCard>& fightCard);
@@ -131,7 +135,14 @@ public:
     static FocusScroll FocusScrollFor(int index, int tileCount);
     // The fill a tile of the progress animation runs to: the next match's quarter at the top
     // unless every match was won.
-    static float AnimationFill(int i, int unlockedIndex, int animatedCount);
+    static float AnimationFill(int i, int unlockedIndex, int animatedCount, float nextFill = 0.25f);
+    // The progress animation of a match column (the results popup runs it too, with its own
+    // partial fill): the animated tiles from the bottom up, the list following once they pass
+    // the viewport. Extra routines run on owner.
+    static Engine::Routine AnimateProgress(Engine::Ref<Engine::Behaviour> owner,
+                                           std::vector<Engine::Ref<FightClubRewardsTileScript>> active,
+                                           std::size_t tileCount, Engine::Ref<Engine::ScrollRect> scroll,
+                                           int unlockedIndex, float nextFill);
     // The tier row after paging by step, wrapping round.
     static int PagedRow(int row, int step, int rows);
     // Seconds the auto-scroll takes from one end of the column to the other.
@@ -142,6 +153,8 @@ public:
     void Populate(int tierIndex, bool autoScroll = true);
     void OnClickNext();
     void OnClickPrev();
+    // The lineup's rewards: the help tip.
+    void OnClickInfo();
     // A browser closed mid-scroll gives its input lock back.
     void OnDestroy() override;
 

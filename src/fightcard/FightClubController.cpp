@@ -372,6 +372,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     PopulateBlades();
     UpdateBuckets();
     changesMade = false;
+    feudSaveSent = false;
     if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && (currentFightCard || currentFactionFeud)) {
         analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_fight_card", "", "");
     }
@@ -840,12 +841,7 @@ void FightClubController::OnSimEventClicked() {
         GetWrestlerIdsFromBlades(ids, wrestlers);
     }
     LootInfoController::RegisterTemplate();
-    auto info = std::make_shared<ScreenInfo>();
-    info->Add(LootInfoController::infoFightCard, copy);
-    info->Add("wrestlerIds", ids);
-    info->Add(LootInfoController::infoMode, LootInfoMode::SIM_AVAILABLE);
-    info->Add(LootInfoController::infoDiff, FightCard::difficulty);
-    UIManager::Instance()->QueuePush(LootInfoController::kShortName, info);
+    LootInfoController::CreateLootInfoPopup(std::move(copy), std::move(ids), LootInfoMode::SIM_AVAILABLE);
 }
 
 int FightClubController::GetCurrentTotalTalent() const {

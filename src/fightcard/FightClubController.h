@@ -56,6 +56,8 @@ public:
     int mCurrentTier = 1;
     int lastKnownTalent = 0;
     bool changesMade = false;
+    // The feud lineup's save went out on this visit.
+    bool feudSaveSent = false;
     bool isAutofill = false;
     bool isFreePlayAvailable = false;
     bool isLeaveAlreadyConfirmed = false;

@@ -313,9 +313,11 @@ void FightClubController::UpdateFeudMultipliers(int power) {
 
 void FightClubController::OnClickSave() {
     FactionFeudManager& feud = FactionFeudManager::Instance();
-    if (!IsFeudMode() || !TilesClickable() || FilledCount() < currentFactionFeud->MinSuperstarsRequired) {
+    // One save a visit: the screen leaves with it, and a tap meanwhile sends nothing more.
+    if (!IsFeudMode() || feudSaveSent || !TilesClickable() || FilledCount() < currentFactionFeud->MinSuperstarsRequired) {
         return;
     }
+    feudSaveSent = true;
     if (!feud.curPlayerRoster) {
         feud.CreateEmptyRoster();
     }

@@ -1,22 +1,35 @@
 #include "fightcard/FightClubResultsScript.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "engine/ui/Graphic.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
+#include "fightcard/FightClubRewardsTile.h"
+#include "menus/MainMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
@@ -38,23 +51,36 @@ Engine::RoutineHandle& WaitHandle() {
     return handle;
 }
 
+bool MenusChanging() {
+    return BottomMenuController::HasInstance() && BottomMenuController::Instance()->IsMenuChanging();
+}
+
 Engine::Routine WaitAndShowRoutine(std::shared_ptr<FightCard> card, bool isQuit) {
-    if (UIManager::HasInstance()) {
+    // The card's end wins over the screens a restart was bringing back, and over a jump to the map.
+    if (UIManager::HasInstance() && UIManager::Instance()->MenuRecoveryInProgress()) {
+        Engine::Debug::Log("Do not continue to recover previous UI screens. FC has ended and results screen will now "
+                           "display instead.");
         UIManager::Instance()->StopRecoverPreviousScreens();
+    }
+    if (MainMenuController::HasInstance()) {
+        MainMenuController::Instance()->QuestMapDirectJumpInProcess = false;
     }
     if (card && card->League && PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveData.PVEProgressionData.RemoveUnlockFeature("clear_daily_league",
                                                                                     card->League->ID());
     }
-    while (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy()) {
+    while (MenusChanging() || (UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() ||
+                                                            UIManager::Instance()->HasUnprocesssedScreens()))) {
         co_await Engine::NextFrame{};
     }
     // A frame more, so the screen changes queued with this request come first.
     co_await Engine::NextFrame{};
-    while (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy()) {
+    while (MenusChanging() || (UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() ||
+                                                            UIManager::Instance()->HasUnprocesssedScreens()))) {
         co_await Engine::NextFrame{};
     }
     if (card && card->Joined()) {
+        card->SendFightCardEndAnalytics(isQuit);
         FightClubResultsScript::Show(card, isQuit);
     }
 }
@@ -70,12 +96,27 @@ Engine::GameObject* BuildResults() {
     popup->frameRoot.Reset(frame);
     popup->contentRoot.Reset(content);
     Engine::Transform* at = content->transform();
-    popup->val_Headline.Reset(BlankText("Headline", at, {0, 340}, {800, 80}, 46));
-    popup->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, 200}, {800, 60}, 34));
-    popup->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 110}, {800, 60}, 34));
-    popup->val_TalentIncrease.Reset(BlankText("TalentIncrease", at, {0, 30}, {800, 60}, 28));
-    popup->val_HPLeft.Reset(BlankText("HPLeft", at, {0, -60}, {800, 60}, 34));
-    KeyButton("ContinueButton", at, {0, -330}, {420, 140}, "!!FC_CONTINUE", popup, "OnClickContinue");
+    popup->val_Headline.Reset(BlankText("Headline", at, {0, 370}, {560, 80}, 46));
+    popup->logoImage.Reset(Box("Logo", at, {330, 370}, {180, 90})->AddComponent<Engine::Image>());
+    popup->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, 290}, {800, 56}, 34));
+    popup->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 225}, {800, 56}, 34));
+    popup->val_TalentIncrease.Reset(BlankText("TalentIncrease", at, {0, 165}, {800, 50}, 28));
+    popup->val_HPLeft.Reset(BlankText("HPLeft", at, {0, 105}, {800, 56}, 34));
+    Engine::GameObject* row = Box("Portraits", at, {0, 20}, {800, 100});
+    for (int i = 0; i < 5; ++i) {
+        Engine::GameObject* slot = Box("Portrait", row->transform(), {-320.0f + 160.0f * float(i), 0}, {96, 96});
+        popup->portraits.emplace_back(
+            Box("Image", slot->transform(), {0, 0}, {96, 96})->AddComponent<Engine::Image>());
+    }
+    // The match column sits below the figures.
+    Engine::GameObject* view = Box("PrizeList", at, {0, -170}, {860, 260});
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    Engine::GameObject* grid = Box("Tiles", view->transform(), {0, 0}, {860, 260});
+    scroll->SetContent(grid->GetComponent<Engine::RectTransform>());
+    popup->nodeScroll.Reset(scroll);
+    popup->nodeGrid.Reset(grid->transform());
+    KeyButton("ContinueButton", at, {0, -390}, {420, 110}, "!!FC_CONTINUE", popup, "OnClickContinue");
     return root;
 }
 
@@ -161,12 +202,94 @@ Engine::Routine FightClubResultsScript::PushRoutine(InfoPtr info) {
         if (isQuit && (card->GetTimeRemaining() == 0 || card->Joined())) {
             ExitCard(false);
         }
+        PopulateTiles();
+        ShowArt();
         const std::string league = card->League ? card->League->Name() : std::string();
         SetTitle((league.empty() ? OrvCore::OrvLocalization::Get("!!NAV_TITLE_FIGHT_CLUB") : league) + ": " +
                      OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(card->Tier()),
                  false, 0.0f, false);
     }
+    if (nodeScroll) {
+        nodeScroll->SetVerticalNormalizedPosition(0.0f);
+    }
+    if (!mActiveTiles.empty()) {
+        StopRoutine(progressCo_);
+        progressCo_ = StartRoutine(FightCardRewardsScreen::AnimateProgress(Engine::Ref<Engine::Behaviour>(this), mActiveTiles,
+                                                                           mTiles.size(), nodeScroll,
+                                                                           mRewardCurrentUnlockedIndex, kNextMatchFill),
+                                   "ProgressAnimation");
+    }
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+// The card's tier row as a column, the last match at the top: a won match collected, the next
+// one of a joined card marked, the rest locked (the tier shown is the card's own).
+void FightClubResultsScript::PopulateTiles() {
+    using Tile = FightClubRewardsTileScript;
+    const FightCardTierData* row = card ? card->TierData() : nullptr;
+    if (!row || !nodeGrid) {
+        return;
+    }
+    constexpr float kTileHeight = 138.0f;
+    const int n = int(row->Items.size());
+    const auto& quests = card->League ? card->League->Quests : std::vector<QuestData*>();
+    const float height = kTileHeight * float(n);
+    if (auto* rect = nodeGrid->gameObject()->GetComponent<Engine::RectTransform>()) {
+        rect->SetSizeDelta({860.0f, std::max(height, 260.0f)});
+    }
+    const Engine::Color accent =
+        card->Data && card->Data->SecondaryColor_1.a > 0 ? card->Data->SecondaryColor_1 : Engine::Color(1, 1, 1);
+    for (int k = 0; k < n; ++k) {
+        if (std::size_t(k) >= mTiles.size()) {
+            mTiles.emplace_back(Tile::Create(nodeGrid.Get(), {0, height / 2.0f - kTileHeight / 2.0f - kTileHeight * float(k)}));
+        }
+        Tile* tile = mTiles[std::size_t(k)].Get();
+        if (!tile) {
+            continue;
+        }
+        tile->gameObject()->SetActive(true);
+        const int aIndex = n - 1 - k;
+        const auto& items = row->Items[std::size_t(aIndex)];
+        const std::string name = std::size_t(aIndex) < quests.size() && quests[std::size_t(aIndex)]
+                                     ? quests[std::size_t(aIndex)]->LevelName()
+                                     : std::string();
+        tile->Populate(aIndex, items.empty() ? nullptr : &items.front(), accent, card->Joined(), name);
+        if (tile->state() == Tile::State::Unset) {
+            // No tier comparison here: the row is the card's own tier.
+            const Tile::State state = Tile::InitialState(mRewardCurrentUnlockedIndex, row->Tier, row->Tier, aIndex, card->Joined());
+            tile->SetState(state);
+            if (state == Tile::State::NextMatch || state == Tile::State::Collected) {
+                mActiveTiles.emplace_back(tile);
+            }
+            tile->SetVisualState(state);
+        }
+    }
+}
+
+void FightClubResultsScript::ShowArt() {
+    auto* resources = OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+    const std::string logo = card && card->Data ? card->Data->BattleHubImageOTA.value_or("") : std::string();
+    UIUtils::SetShown(logoImage, !logo.empty());
+    if (!logo.empty() && logoImage && resources) {
+        resources->LoadOnDemandLooseTextureToImage(logo, logoImage.Get());
+    }
+    std::vector<std::string> names;
+    for (const auto& c : card ? card->Characters() : std::vector<std::shared_ptr<CharacterItem>>{}) {
+        if (c) {
+            names.push_back(c->Form ? c->Form->PortraitTextureBig() : std::string());
+        }
+    }
+    for (std::size_t i = 0; i < portraits.size(); ++i) {
+        Engine::Image* image = portraits[i].Get();
+        if (!image) {
+            continue;
+        }
+        const bool shown = i < names.size();
+        image->transform()->parent()->gameObject()->SetActive(shown);
+        if (shown && !names[i].empty() && resources) {
+            resources->LoadOnDemandLooseTextureToImage(names[i], image);
+        }
+    }
 }
 
 void FightClubResultsScript::ExitCard(bool thenLeave) {
@@ -185,11 +308,19 @@ void FightClubResultsScript::ExitCard(bool thenLeave) {
         if (!success) {
             return;
         }
+        exited->ApplyQuitState(self ? self->isQuit : true);
         exited->FlushOpponentHealth();
         if (self && thenLeave) {
             self->Exit();
         }
     });
+}
+
+void FightClubResultsScript::Back() {
+    if (!UIManager::HasInstance() ||
+        (!UIManager::Instance()->isScreenBusy() && !UIManager::Instance()->HasUnprocesssedScreens())) {
+        Exit();
+    }
 }
 
 void FightClubResultsScript::OnClickContinue() {

@@ -11,10 +11,15 @@
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+class GameObject;
+class Image;
+class ScrollRect;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CharacterItem;
 class FightCard;
+class FightClubRewardsTileScript;
 
 class FightClubResultsScript : public PopupContentScreen {
 public:
@@ -25,6 +30,15 @@ public:
     bool isQuit = false;
     int mRewardCurrentUnlockedIndex = -1;
     Engine::Ref<Engine::TextLabel> val_Headline, val_MatchesWon, val_TotalTalent, val_TalentIncrease, val_HPLeft;
+    // The card's logo, and one portrait a lineup racer (each in a parent hidden past the lineup).
+    Engine::Ref<Engine::Image> logoImage;
+    std::vector<Engine::Ref<Engine::Image>> portraits;
+    // The card's match column, as the rewards popup shows it, and its tiles that animate.
+    Engine::Ref<Engine::Transform> nodeGrid;
+    Engine::Ref<Engine::ScrollRect> nodeScroll;
+    std::vector<Engine::Ref<FightClubRewardsTileScript>> mTiles, mActiveTiles;
+    // The next match's share the progress animation fills.
+    static constexpr float kNextMatchFill = 0.22f;
 
     static void RegisterTemplate();
     // Waits until the screens are still, then shows the results of a joined card; the last
@@ -37,11 +51,15 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
-    void Back() override { Exit(); }
+    // The back key leaves only while the screens are still.
+    void Back() override;
     void OnClickContinue();
     void Exit();
 
 private:
+    void PopulateTiles();
+    void ShowArt();
     void ExitCard(bool thenLeave);
+    Engine::RoutineHandle progressCo_;
     bool exiting_ = false;
 };

@@ -7,10 +7,12 @@
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -58,8 +60,8 @@ FightCardRewardsScreen::FocusScroll FightCardRewardsScreen::FocusScrollFor(int i
     return out;
 }
 
-float FightCardRewardsScreen::AnimationFill(int i, int unlockedIndex, int animatedCount) {
-    return i > 0 || unlockedIndex == animatedCount ? 1.0f : 0.25f;
+float FightCardRewardsScreen::AnimationFill(int i, int unlockedIndex, int animatedCount, float nextFill) {
+    return i > 0 || unlockedIndex == animatedCount ? 1.0f : nextFill;
 }
 
 int FightCardRewardsScreen::PagedRow(int row, int step, int rows) {
@@ -70,6 +72,7 @@ int FightCardRewardsScreen::PagedRow(int row, int step, int rows) {
 }
 
 Engine::Routine FightCardRewardsScreen::PopupPush(InfoPtr info) {
+    SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_FIGHT_CLUB"), false, titleWidth, false);
     card = info->TryGet<std::shared_ptr<FightCard>>(kCurrentFightCard);
     mActiveTiles.clear();
     bRewardPreview = false;
@@ -106,6 +109,13 @@ Engine::Routine FightCardRewardsScreen::PopupPush(InfoPtr info) {
     if (!mActiveTiles.empty() && !bRewardPreview) {
         StopRoutine(progressCo_);
         progressCo_ = StartRoutine(ProgressAnimation(), "ProgressAnimation");
+    }
+    UIUtils::SetShown(infoButton, true);
+    // The event's logo, loaded on demand; none without the card's art.
+    const std::string logo = card && card->Data ? card->Data->BattleHubImageOTA.value_or("") : std::string();
+    UIUtils::SetShown(logoImage, !logo.empty());
+    if (!logo.empty() && logoImage && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(logo, logoImage.Get());
     }
     const bool paging = card && !card->Joined() && rows >= 2;
     UIUtils::SetShown(nextButton, paging);
@@ -181,42 +191,49 @@ void FightCardRewardsScreen::Page(int step) {
 }
 
 Engine::Routine FightCardRewardsScreen::ProgressAnimation() {
+    co_await AnimateProgress(Engine::Ref<Engine::Behaviour>(this), mActiveTiles, mTiles.size(), nodeScroll,
+                             mRewardCurrentUnlockedIndex, 0.25f);
+}
+
+Engine::Routine FightCardRewardsScreen::AnimateProgress(Engine::Ref<Engine::Behaviour> owner,
+                                                        std::vector<Engine::Ref<Tile>> active, std::size_t tileCount,
+                                                        Engine::Ref<Engine::ScrollRect> scroll, int unlockedIndex,
+                                                        float nextFill) {
     co_await Engine::NextFrame{};
     co_await Engine::NextFrame{};
-    if (nodeScroll) {
-        nodeScroll->SetVerticalNormalizedPosition(0.0f);
+    if (scroll) {
+        scroll->SetVerticalNormalizedPosition(0.0f);
     }
-    const int count = int(mActiveTiles.size());
+    const int count = int(active.size());
     float viewport = 610.0f;
-    if (auto* rect = nodeScroll ? nodeScroll->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
+    if (auto* rect = scroll ? scroll->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
         viewport = rect->rect().height;
     }
     const int visible = int(std::floor(viewport / kTileHeight));
     const int skip = count - visible;
-    const float endPos = mTiles.empty() ? 1.0f : float(count) / float(mTiles.size());
+    const float endPos = tileCount == 0 ? 1.0f : float(count) / float(tileCount);
     // The animated tiles start from their next-match look, empty.
     for (int i = count - 1; i >= 0; --i) {
-        if (Tile* tile = mActiveTiles[std::size_t(i)].Get()) {
-            tile->SetVisualState(i > 0 || mRewardCurrentUnlockedIndex == count ? Tile::State::NextMatch : Tile::State::Locked);
+        if (Tile* tile = active[std::size_t(i)].Get()) {
+            tile->SetVisualState(i > 0 || unlockedIndex == count ? Tile::State::NextMatch : Tile::State::Locked);
             tile->SetProgressFill(0.0f);
         }
     }
     for (int i = count - 1; i >= 0; --i) {
-        Tile* tile = mActiveTiles[std::size_t(i)].Get();
+        Tile* tile = active[std::size_t(i)].Get();
         if (!tile) {
             continue;
         }
-        const float fill = AnimationFill(i, mRewardCurrentUnlockedIndex, count);
+        const float fill = AnimationFill(i, unlockedIndex, count, nextFill);
         if (fill >= 1.0f) {
             tile->PlayComplete();
         } else {
             tile->PlayReveal();
         }
         tile->StartRoutine(tile->FillSequence(tile->tweenDuration, fill), "FillSequence");
-        if (i == count - visible && skip > 0 && nodeScroll) {
-            const float duration = mActiveTiles.front()->tweenDuration * float(skip);
-            Engine::Ref<Engine::ScrollRect> scroll = nodeScroll;
-            StartRoutine(
+        if (i == count - visible && skip > 0 && scroll && owner && active.front()) {
+            const float duration = active.front()->tweenDuration * float(skip);
+            owner->StartRoutine(
                 [](Engine::Ref<Engine::ScrollRect> list, float total, float end) -> Engine::Routine {
                     float elapsed = 0.0f;
                     while (total >= elapsed) {

@@ -1,19 +1,26 @@
 // What simulating a whole fight-card event costs: a sim ticket for every quest of the event a run,
 // the tier's entry fee only for the runs past the free plays left, and no health packs for a
-// lineup that needs none. The price shown and the charge read the same numbers.
+// lineup that needs none. The price shown and the charge read the same numbers. The popup over
+// a whole event offers one run up to the card parameters' cap, and its price follows the runs.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CampaignTesting.h"
 #include "campaign/screens/LootInfoController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -68,6 +75,50 @@ TEST(LootInfoEvent, ARunCostsATicketAQuestAndTheEntryFeePastTheFreePlays) {
         // A lineup with nobody to heal adds no health packs, health on or off.
         EXPECT_EQ(LootInfoController::EventSimCosts(card, c.runs, true), c.costs) << c.runs << " runs, health on";
     }
+}
+
+TEST(LootInfoEvent, TheEventOffersOneRunUpToTheCardsCapAndItsPriceFollowsTheRuns) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    const auto& cards = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
+    Engine::TextLabel* price = Engine::GameObject::Create("price")->AddComponent<Engine::Text>();
+    screen->priceText.Reset(price);
+    screen->bSimEvent = true;
+    screen->fightCard = cards.front();
+    screen->Mode = LootInfoMode::SIM_AVAILABLE;
+    screen->UpdateSimState();
+    EXPECT_EQ(screen->sliderMin, 1);
+    EXPECT_EQ(screen->sliderMax, 4) << "the cap, whatever the tickets held";
+    EXPECT_EQ(screen->selectedLevel, 1);
+    const std::string oneRun = price->text();
+    EXPECT_NE(oneRun.find('2'), std::string::npos) << "two matches: two tickets; " << oneRun;
+
+    struct Step {
+        const char* press;
+        int runs;
+    };
+    const Step steps[] = {{"+", 2}, {"+", 3}, {"+", 4}, {"+", 4}, {"-", 3}, {"-", 2}, {"-", 1}, {"-", 1}};
+    std::vector<std::string> prices;
+    for (const Step& step : steps) {
+        if (std::string(step.press) == "+") {
+            screen->OnPressSliderPlus();
+        } else {
+            screen->OnPressSliderMinus();
+        }
+        EXPECT_EQ(screen->selectedLevel, step.runs) << step.press;
+        prices.push_back(price->text());
+    }
+    // Four runs: eight tickets and three entries past the free play.
+    EXPECT_NE(prices[2].find('8'), std::string::npos) << prices[2];
+    EXPECT_NE(prices[2].find("15"), std::string::npos) << prices[2];
+    EXPECT_EQ(prices.back(), oneRun) << "back at one run, the first price";
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    Engine::Object::DestroyImmediate(price->gameObject());
+    FightCardParamsDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -253,3 +253,131 @@ TEST_F(FightCardRoutes, ARaceKeepsTheOpponentsHealthTakesTheRacersHPAndPaysEachW
                  std::invalid_argument)
         << "no joined run";
 }
+
+namespace {
+
+class FightCardSimulation : public FightCardRoutes {
+protected:
+    void SetCurrency(const char* id, long long n) {
+        JObject h = Holdings();
+        h["currency"].as_object()[id] = n;
+        Devserver::SaveHoldings(server->Store(), "p1", h);
+    }
+    long long Currency(const char* id) { return Devserver::IntOf(Holdings()["currency"].as_object().if_contains(id)); }
+    // Each match of the Neon Cup won in an earlier run.
+    void WinEveryMatchOnce() {
+        ASSERT_EQ(Codes(Join("win")), "fightcard/join_fight_card 0;");
+        JObject h = Holdings();
+        JObject balances;
+        for (const char* quest : {"Q_FC_Neon_1", "Q_FC_Neon_2"}) {
+            Devserver::FightCardRaceEnd(options, h, "FC_NeonCup", quest, true, 3, "Character_1",
+                                        Engine::Json::Parse("[0, 0]"), balances);
+        }
+        Devserver::SaveHoldings(server->Store(), "p1", h);
+        ASSERT_EQ(Codes(Post("/fightcard/exit_fight_card/", {{"fight_card_id", "FC_Neon"}, {"unique_nonce", "left"}})),
+                  "fightcard/exit_fight_card 0;");
+    }
+    Engine::Json::Array Simulate(const std::string& nonce, int runs, const std::string& loadout = R"(["Character_1"])") {
+        return Post("/fightcard/simulate_fight_card/", {{"fight_card_id", "FC_Neon"},
+                                                        {"loadout", loadout},
+                                                        {"match_count", std::to_string(runs)},
+                                                        {"opponent_talent_by_quest", R"({"Q_FC_Neon_1": 10})"},
+                                                        {"unique_nonce", nonce}});
+    }
+};
+
+} // namespace
+
+TEST_F(FightCardSimulation, ARunCostsATicketAMatchAndTheEntryPastTheFreePlaysAndPaysEachMatchOnce) {
+    // Before any run won the league's matches there is nothing to simulate.
+    SetCurrency("SimTicket", 10);
+    EXPECT_EQ(Codes(Simulate("early", 1)), "fightcard/simulate_fight_card -2112;");
+    EXPECT_EQ(Currency("SimTicket"), 10);
+
+    // A new window's free play is still there after the run that won everything ended.
+    WinEveryMatchOnce();
+    ASSERT_TRUE(options.clock->Set(*Devserver::ParseUtcTime("2027-01-04T08:00:00Z")));
+    const long long soft = Currency("SoftCurrency");
+    SetCurrency("FightCardGenericTicket", 3);
+
+    const auto first = Simulate("s1", 1);
+    ASSERT_EQ(Codes(first), "9000 0;fightcard/simulate_fight_card 0;");
+    EXPECT_EQ(Currency("SimTicket"), 8) << "a ticket for each of the two matches";
+    EXPECT_EQ(Currency("FightCardGenericTicket"), 3) << "the free play pays the entry";
+    EXPECT_EQ(Currency("SoftCurrency"), soft + 150 + 300) << "the tier's reward of each match";
+    const auto& message = first[1].as_array();
+    ASSERT_EQ(message.size(), 5u) << "the id and one result group a match";
+    EXPECT_EQ(message.at(3).as_array().at(0).as_array().at(0).as_object().at("base").as_array().at(0).as_object().at(
+                  "amount"),
+              150);
+    EXPECT_EQ(first[0].as_array().at(2).as_object().at("Currency").as_object().at("SimTicket"), 8);
+    EXPECT_EQ(Simulate("s1", 1), first) << "a retry is answered again";
+    EXPECT_EQ(Currency("SimTicket"), 8) << "and charged once";
+    EXPECT_EQ(Currency("SoftCurrency"), soft + 450) << "and paid once";
+    {
+        JObject h = Holdings();
+        const JObject* record = Record(h);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->at("used_free_plays"), 1);
+        EXPECT_FALSE(record->contains("loadout")) << "a simulation joins nothing";
+        EXPECT_FALSE(InCard());
+    }
+
+    const auto two = Simulate("s2", 2);
+    ASSERT_EQ(Codes(two), "9000 0;fightcard/simulate_fight_card 0;");
+    EXPECT_EQ(Currency("SimTicket"), 4);
+    EXPECT_EQ(Currency("FightCardGenericTicket"), 1) << "no free play left: the tier's ticket a run";
+    EXPECT_EQ(Currency("SoftCurrency"), soft + 3 * 450);
+}
+
+TEST_F(FightCardSimulation, ARefusedSimulationChargesPaysAndStoresNothing) {
+    WinEveryMatchOnce();
+    struct Case {
+        const char* what;
+        long long simTickets;
+        long long tickets;
+        int runs;
+        std::string loadout;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"a sim ticket short", 1, 3, 1, R"(["Character_1"])", "fightcard/simulate_fight_card -2090;"},
+        {"an entry ticket short", 10, 0, 1, R"(["Character_1"])", "fightcard/simulate_fight_card -2090;"},
+        {"no run", 10, 3, 0, R"(["Character_1"])", "fightcard/simulate_fight_card -34;"},
+        {"more runs than the cap", 100, 30, 21, R"(["Character_1"])", "fightcard/simulate_fight_card -34;"},
+        {"a character not owned", 10, 3, 1, R"(["Character_4"])", "fightcard/simulate_fight_card -2902;"},
+        {"an empty lineup", 10, 3, 1, R"([])", "fightcard/simulate_fight_card -34;"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SetCurrency("SimTicket", c.simTickets);
+        SetCurrency("FightCardGenericTicket", c.tickets);
+        const long long soft = Currency("SoftCurrency");
+        EXPECT_EQ(Codes(Simulate("r" + std::to_string(++n), c.runs, c.loadout)), c.codes) << c.what;
+        EXPECT_EQ(Currency("SimTicket"), c.simTickets) << c.what;
+        EXPECT_EQ(Currency("FightCardGenericTicket"), c.tickets) << c.what;
+        EXPECT_EQ(Currency("SoftCurrency"), soft) << c.what;
+    }
+    // A joined run races its own lineup.
+    SetCurrency("SimTicket", 10);
+    SetCurrency("FightCardGenericTicket", 3);
+    ASSERT_EQ(Codes(Join("again")), "9000 0;fightcard/join_fight_card 0;");
+    EXPECT_EQ(Codes(Simulate("joined", 1)), "fightcard/simulate_fight_card -2030;");
+    EXPECT_EQ(Currency("SimTicket"), 10);
+}
+
+TEST_F(FightCardSimulation, TheProgressGivesEachMatchsStarsAndTheLeaguesWinsOverEveryRun) {
+    WinEveryMatchOnce();
+    ASSERT_EQ(Codes(Join("again")), "9000 0;fightcard/join_fight_card 0;");
+    const auto progress = Post("/pve/progress/", {{"unique_nonce", "p1"}});
+    const auto& tree = progress[0].as_array().at(2).as_object();
+    auto league = [](const Engine::Json::Object& root) {
+        return root.at("books").as_object().at("Default").as_object().at("difficulties").as_object().at("normal")
+            .as_object().at("leagues").as_object().at("FC_NeonCup").as_object();
+    };
+    const auto lifetime = league(tree.at("lte_persistent_data").as_object());
+    EXPECT_EQ(lifetime.at("quests").as_object().at("Q_FC_Neon_2").as_object().at("stars"), 3);
+    // This run's record keeps its quests of the same window, read as "stars".
+    const auto run = league(tree);
+    EXPECT_EQ(run.at("quests").as_object().at("Q_FC_Neon_1").as_object().at("stars"), 3);
+}

@@ -1,6 +1,6 @@
 // A returning player with the Fight Card on in a data copy, against a devserver whose clock is
 // inside the Neon Cup's week (scripts/journeys/fight-club.txt): the card is joined with its free
-// play, its lineup opens joined, the quit popup leaves the card (the exit request is sent and the
+// play, its lineup opens joined (its rewards popup shows its help tip), the quit popup leaves the card (the exit request is sent and the
 // league is no longer joined, the free play still counted), the results show no match won; the
 // lineup of the card left opens unjoined, and the second join, from the card's pre-join hub,
 // takes exactly one ticket.
@@ -65,6 +65,7 @@ TEST(FightClubJourney, TheJoinedCardIsQuitFromItsLineupAndJoinedAgainWithATicket
     EXPECT_LT(left, reopened);
     EXPECT_LT(reopened, ticketJoin);
     EXPECT_EQ(E2e::CountOf(lines, "screen push frontEnd_fight_card_rules"), 1u) << "the rules on the first visit only";
+    EXPECT_EQ(E2e::CountOf(lines, "fightclub rewards help"), 1u) << "the rewards' help tip";
     EXPECT_EQ(E2e::CountOf(lines, "request fightcard/exit_fight_card/"), 1u) << "continue sends no second exit";
     EXPECT_EQ(E2e::CountOf(lines, "request fightcard/join_fight_card/"), 2u) << "one join per tap";
     EXPECT_EQ(Tickets(server, player), tickets - 1) << "the second join takes exactly one ticket";

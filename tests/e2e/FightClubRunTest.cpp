@@ -3,12 +3,16 @@
 // its lineup empty, auto-fill fills it, the join popup joins with the free play (two taps, one
 // join), the quit popup leaves it, and the second join takes exactly one ticket; a hurt racer is
 // healed before the join, which then goes out once; a joined card whose time runs out goes home
-// and shows its results.
+// and shows its results; a card whose every match was won in an earlier run simulates its whole
+// event from the lineup: a hurt racer is healed with packs first, the server charges a sim ticket
+// a match once, pays each match's reward once, and refuses without tickets; the feud lineup saves once a tap, a save the server refuses
+// leaves the stored roster as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,12 +21,14 @@
 #include "JourneyRun.h"
 #include "SessionClient.h"
 #include "StoredHoldings.h"
+#include "campaign/screens/LootInfoController.h"
 #include "campaign/tables/LeagueData.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsClock.h"
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
@@ -37,6 +43,7 @@
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
@@ -206,6 +213,7 @@ TEST_F(FightClubRun, AnUnjoinedCardIsAutoFilledJoinedFreeQuitAndJoinedAgainWithO
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->joinButton->gameObject()->activeSelf());
     EXPECT_FALSE(screen->freeJoinButton->gameObject()->activeSelf());
+    EXPECT_EQ(card->Loadout(), nullptr) << "the quit run's lineup was let go";
     if (screen->FilledCount() < screen->RequiredCount()) {
         AutoFill(run, screen);
     }
@@ -325,6 +333,225 @@ TEST_F(FightClubRun, AJoinedCardWhoseTimeRunsOutGoesHomeAndShowsItsResults) {
     EXPECT_EQ(UIManager::Instance()->GetScreen<FightClubController>(), nullptr) << "the lineup is left";
     EXPECT_EQ(CountPrefix(run, std::string("fightclub results ") + kLeague + " ended matches 0 hp "), 1);
     Picture("results-ended");
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedWithoutTickets) {
+    ClientRun run(home, gameServer->Url());
+    SetUpRun(run);
+    ASSERT_NE(card, nullptr);
+    // Both matches of the Neon Cup were won in an earlier run; four sim tickets, here and there.
+    {
+        Engine::Json::Object holdings = Holdings();
+        holdings["fightcard_lifetime"] =
+            Engine::Json::Parse(R"({"FC_NeonCup": {"Q_FC_Neon_1": 3, "Q_FC_Neon_2": 3}})").as_object();
+        holdings["currency"].as_object()["SimTicket"] = 4;
+        Devserver::SaveHoldings(gameServer->Store(), player, holdings);
+        PlayerInfoScript::Instance()->SaveData.ResourceData.SetCurrencyToInventoryLocal("SimTicket", 4, nullptr);
+    }
+    bool refreshed = false;
+    QFPVEProgressionData::RefreshPVEProgress([&refreshed](bool ok, const Engine::Json::Object*) { refreshed = ok; });
+    ASSERT_TRUE(run.StepUntil([&] { return refreshed && Still(); })) << Lines(run);
+    const long long soft = E2e::StoredCurrency(*gameServer, player, "SoftCurrency");
+    const long long tickets = Tickets();
+
+    FightClubController* screen = OpenLineup(run);
+    ASSERT_NE(screen, nullptr);
+    AutoFill(run, screen);
+    ASSERT_TRUE(screen->simEventButton->gameObject()->activeSelf()) << "every star of the league is earned";
+    // The first placed racer is down to 1 HP, here and on the server: the packs heal it first.
+    std::shared_ptr<CharacterItem> hurt;
+    for (const auto& tile : screen->mWrestlerBladeScripts) {
+        if (tile && tile->Wrestler && !hurt) {
+            hurt = tile->Wrestler;
+        }
+    }
+    ASSERT_NE(hurt, nullptr);
+    {
+        const auto now = std::uint32_t(clock->NowUnixSeconds());
+        Engine::Json::Object holdings = Holdings();
+        Engine::Json::Object* record = Devserver::CharacterRecord(holdings, hurt->ID);
+        ASSERT_NE(record, nullptr) << hurt->ID;
+        (*record)["CurrentHP"] = 1;
+        (*record)["HPUpdatedTime"] = std::int64_t(now);
+        Devserver::SaveHoldings(gameServer->Store(), player, holdings);
+        hurt->SetCurrentHPBase(1);
+        hurt->HPUpdatedTime = now;
+    }
+    const long long packs = E2e::StoredCurrency(*gameServer, player, "HealthPack");
+    ASSERT_GE(packs, 1);
+    screen->OnSimEventClicked();
+    ASSERT_TRUE(run.StepUntil([] { return Still() && Top<LootInfoController>() != nullptr; })) << Lines(run);
+    LootInfoController* popup = Top<LootInfoController>();
+    EXPECT_TRUE(run.Journeyed(std::string("loot info ") + kLeague + " mode SIM_AVAILABLE")) << Lines(run);
+    EXPECT_FALSE(run.Journeyed("loot info refused fightcard"));
+    ASSERT_TRUE(popup->bSimEvent);
+    EXPECT_EQ(popup->sliderMax, 20) << "the card parameters' cap";
+    EXPECT_EQ(popup->selectedLevel, 1);
+    EXPECT_EQ(popup->oneTimeNode->transform()->childCount(), 2) << "one guaranteed reward a match";
+    EXPECT_TRUE(popup->simButton->gameObject()->activeInHierarchy());
+    using Costs = std::map<std::string, int>;
+    const Costs one = LootInfoController::EventSimCosts(*popup->fightCard, 1, true);
+    ASSERT_TRUE(one.contains("HealthPack")) << "the hurt racer's packs";
+    const int heal = one.at("HealthPack");
+    EXPECT_GE(heal, 1);
+    EXPECT_EQ(one, (Costs{{"SimTicket", 2}, {"HealthPack", heal}})) << "a ticket a match; the free play pays the entry";
+    EXPECT_EQ(LootInfoController::EventSimCosts(*popup->fightCard, 3, false),
+              (Costs{{"SimTicket", 6}, {"FightCardGenericTicket", 2}}));
+    Picture("sim-event");
+    popup->OnPressInfo();
+    EXPECT_TRUE(run.Journeyed("loot info help event")) << "the whole event's help tip";
+
+    popup->OnPressSim();
+    popup->OnPressSim(); // a second tap while the first simulation is out
+    ASSERT_TRUE(run.StepUntil([&] { return run.Journeyed(std::string("sim run ") + kLeague + " runs 1 ok"); }))
+        << Lines(run);
+    ASSERT_TRUE(run.StepUntil([&] { return Still() && run.Journeyed("sim reward SoftCurrency 450"); })) << Lines(run);
+    EXPECT_EQ(Count(run, "request fightcard/simulate_fight_card/"), 1) << "one simulation for two taps";
+    EXPECT_EQ(popup->Mode, LootInfoMode::SIM_RESULT);
+    EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "SimTicket"), 2) << "a ticket for each of the two matches";
+    EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "SoftCurrency"), soft + 450) << "each match paid once";
+    EXPECT_EQ(Tickets(), tickets) << "the free play paid the entry";
+    EXPECT_FALSE(card->Joined()) << "a simulation joins nothing";
+    EXPECT_EQ(CountPrefix(run, "request qf_superstars/superstar/heal"), 1) << "healed once";
+    const auto healAt = std::find_if(run.journey.begin(), run.journey.end(), [](const std::string& l) {
+        return l.starts_with("request qf_superstars/superstar/heal");
+    });
+    const auto simAt = std::find(run.journey.begin(), run.journey.end(), "request fightcard/simulate_fight_card/");
+    EXPECT_LT(healAt, simAt) << "the lineup is healed before the simulation";
+    EXPECT_EQ(hurt->CalculateCurrentHP(), hurt->GetStat(0)) << "healed to full";
+    EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "HealthPack"), packs - heal);
+    Picture("sim-event-rewards");
+
+    // The server holds no sim ticket meanwhile: it refuses, charges nothing and the panel returns.
+    {
+        Engine::Json::Object spent = Holdings();
+        spent["currency"].as_object()["SimTicket"] = 0;
+        Devserver::SaveHoldings(gameServer->Store(), player, spent);
+    }
+    popup->OnPressSimAgain();
+    ASSERT_EQ(popup->Mode, LootInfoMode::SIM_AVAILABLE);
+    popup->OnPressSim();
+    ASSERT_TRUE(run.StepUntil([&] {
+        return Still() && CountPrefix(run, std::string("sim run ") + kLeague + " runs 1 failed -2090") == 1;
+    })) << Lines(run);
+    EXPECT_EQ(popup->Mode, LootInfoMode::SIM_AVAILABLE);
+    EXPECT_TRUE(popup->simGroup->activeSelf()) << "the panel is back";
+    EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "SoftCurrency"), soft + 450) << "nothing paid";
+    EXPECT_EQ(Tickets(), tickets);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FightClubRun, TheRunsWonMatchesStillCountOnceTheProgressIsFetchedAgain) {
+    ClientRun run(home, gameServer->Url());
+    SetUpRun(run);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 0);
+    // The server's record of this run: both matches won.
+    {
+        Engine::Json::Object holdings = Holdings();
+        Engine::Json::Object record;
+        record["unique_id"] = card->UniqueId;
+        record["used_free_plays"] = 1;
+        record["quests"] = Engine::Json::Parse(R"({"Q_FC_Neon_1": {"star": 3}, "Q_FC_Neon_2": {"star": 1}})");
+        Engine::Json::Object leagues;
+        leagues[kLeague] = std::move(record);
+        holdings["fightcard"] = std::move(leagues);
+        Devserver::SaveHoldings(gameServer->Store(), player, holdings);
+    }
+    bool refreshed = false;
+    QFPVEProgressionData::RefreshPVEProgress([&refreshed](bool ok, const Engine::Json::Object*) { refreshed = ok; });
+    ASSERT_TRUE(run.StepUntil([&] { return refreshed && Still(); })) << Lines(run);
+    EXPECT_EQ(card->GetNextUnlockedQuestIndex(), 2) << "the won matches are known from the server's record";
+}
+
+// The same player on the Monday of the sample feud's window (the Neon Cup's week too).
+class FightClubFeudRun : public FightClubRun {
+protected:
+    FightClubFeudRun() { clock->Set(sys_days(2026y / December / 28) + 10h); }
+
+    // The feud's state, read once the session is up: the feud and an empty roster of its own.
+    std::shared_ptr<FactionFeudData> LoadFeud(ClientRun& run) {
+        // The feud's manager lives in the front end's scene.
+        Engine::GameObject::Create("FactionFeudManager")->AddComponent<FactionFeudManagerHost>();
+        FactionFeudManager& feud = FactionFeudManager::Instance();
+        feud.UnifiedUpdate(FactionFeudManager::Flag::None);
+        EXPECT_TRUE(feud.UnifiedUpdateInFlight()) << "the state request went out";
+        EXPECT_TRUE(run.StepUntil([&] { return feud.curFactionFeud != nullptr && Still(); })) << Lines(run);
+        if (!feud.curPlayerRoster) {
+            feud.CreateEmptyRoster();
+        }
+        return feud.curFactionFeud;
+    }
+    FightClubController* OpenFeudLineup(ClientRun& run) {
+        FactionFeudManager& feud = FactionFeudManager::Instance();
+        FightClubController::PushFeudLineup(feud.curFactionFeud, *feud.curPlayerRoster, 0);
+        EXPECT_TRUE(run.StepUntil([] {
+            auto* top = Top<FightClubController>();
+            return Still() && top && top->IsFeudMode();
+        })) << Lines(run);
+        return Top<FightClubController>();
+    }
+    std::optional<std::string> StoredRoster(const std::string& feudId) {
+        return gameServer->Store().Get("feud_roster/" + feudId + "/" + player);
+    }
+};
+
+TEST_F(FightClubFeudRun, TheFeudLineupSavesOnceATapAndARefusedSaveLeavesTheStoredRoster) {
+    ClientRun run(home, gameServer->Url());
+    SetUpRun(run);
+    const auto feud = LoadFeud(run);
+    ASSERT_NE(feud, nullptr);
+    const std::string kSave = "request qf_faction_feud/faction_feud/save_individual_faction_feud_roster/";
+
+    FightClubController* screen = OpenFeudLineup(run);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->TilesClickable()) << "the player's own lineup before matchmaking\n" << Lines(run);
+    screen->OnClickAutofill();
+    ASSERT_TRUE(run.StepUntil([&] { return CountPrefix(run, "fightclub autofill ") > 0 && Still(); })) << Lines(run);
+    const int filled = screen->FilledCount();
+    ASSERT_GE(filled, 1);
+    screen->OnClickSave();
+    screen->OnClickSave(); // a second tap while the screen leaves
+    const std::string ok = "fightclub feud save ok slots ";
+    ASSERT_TRUE(run.StepUntil([&] { return CountPrefix(run, ok) == 1 && Still(); })) << Lines(run);
+    EXPECT_EQ(Count(run, kSave), 1) << "one save for two taps";
+    const auto stored = StoredRoster(feud->ID());
+    ASSERT_TRUE(stored.has_value());
+    const Engine::Json::Value roster = Engine::Json::Parse(*stored);
+    int named = 0;
+    for (const auto& lineup : roster.as_object().at("lineups").as_array()) {
+        for (const auto& id : lineup.as_object().at("wrestler_ids").as_array()) {
+            named += id.is_string() && !id.as_string().empty() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(named, filled) << *stored;
+
+    // A racer of the lineup is held by a card on the server meanwhile: the save is refused.
+    {
+        Engine::Json::Object holdings = Holdings();
+        const auto& first = roster.as_object().at("lineups").as_array().at(0).as_object().at("wrestler_ids").as_array();
+        std::string racer;
+        for (const auto& id : first) {
+            if (id.is_string() && !id.as_string().empty() && racer.empty()) {
+                racer = std::string(id.as_string());
+            }
+        }
+        ASSERT_FALSE(racer.empty()) << *stored;
+        Engine::Json::Object* record = Devserver::CharacterRecord(holdings, racer);
+        ASSERT_NE(record, nullptr);
+        (*record)["InFightCard"] = true;
+        Devserver::SaveHoldings(gameServer->Store(), player, holdings);
+    }
+    screen = OpenFeudLineup(run);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->FilledCount(), filled) << "the saved lineup comes back";
+    screen->OnClickSave();
+    ASSERT_TRUE(run.StepUntil([&] { return CountPrefix(run, "fightclub feud save refused ") == 1 && Still(); }))
+        << Lines(run);
+    EXPECT_EQ(CountPrefix(run, "fightclub feud save refused -34 slots "), 1) << Lines(run);
+    EXPECT_EQ(Count(run, kSave), 2);
+    EXPECT_EQ(StoredRoster(feud->ID()), stored) << "the stored roster stays as it was";
     EXPECT_FALSE(InputLock::IsLocked());
 }
 

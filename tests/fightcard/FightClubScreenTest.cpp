@@ -31,6 +31,7 @@
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
+#include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
@@ -563,6 +564,27 @@ TEST_F(FightClubScreen, AnUnjoinedCardsEndOnlyStopsItsTimer) {
     screen->OnClickJoin();
     Settle();
     EXPECT_EQ(manager->GetScreen<FightClubModalsScript>(), nullptr) << "an ended card takes no join";
+}
+
+TEST_F(FightClubScreen, TheResultsShowTheCardsMatchColumnAndFillTheNextMatchToItsShare) {
+    using Tile = FightClubRewardsTileScript;
+    Join();
+    FightClubResultsScript::Show(card, false);
+    world.StepUntil([this] { return manager->GetScreen<FightClubResultsScript>() != nullptr; }, 400);
+    Settle();
+    auto* results = manager->GetScreen<FightClubResultsScript>();
+    ASSERT_NE(results, nullptr);
+    // Tier 1 pays two matches: the last at the top, the first (the next to race) at the bottom.
+    ASSERT_EQ(results->mTiles.size(), 2u);
+    EXPECT_EQ(results->mTiles[0]->index, 1);
+    EXPECT_EQ(results->mTiles[0]->state(), Tile::State::Locked);
+    EXPECT_EQ(results->mTiles[1]->index, 0);
+    EXPECT_EQ(results->mTiles[1]->state(), Tile::State::NextMatch);
+    ASSERT_EQ(results->mActiveTiles.size(), 1u);
+    world.Step(120);
+    EXPECT_FLOAT_EQ(results->mTiles[1]->progressFill(), FightClubResultsScript::kNextMatchFill);
+    EXPECT_EQ(results->mTiles[1]->revealPlays, 1);
+    EXPECT_FLOAT_EQ(results->mTiles[0]->progressFill(), 0.0f);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ using Form = std::map<std::string, std::string>;
 using OrvCore::QuillfenErrorCode;
 
 constexpr std::int64_t kWeek = 7 * 24 * 3600;
+// The holdings member of each fight-card league's best stars per quest, kept across runs.
+constexpr const char* kLifetime = "fightcard_lifetime";
 constexpr const char* kWeekdays[7] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
 
 std::string Lower(std::string_view text) {
@@ -247,6 +249,82 @@ std::optional<JObject> TierRow(const ServerOptions& options, const JObject& card
     return *best;
 }
 
+// A lineup as a request names it: the characters' own ids ("" for an empty slot) and their talent.
+struct Lineup {
+    JArray ids;
+    long long talent = 0;
+};
+
+// Reads a lineup of owned, distinct characters, at least the card's least number and no more
+// than the slots; a refusal code otherwise.
+std::optional<QuillfenErrorCode> ReadLineup(const ServerOptions& options, JObject& holdings, const JObject& card,
+                                            const std::string& text, Lineup& out) {
+    const auto parsed = Engine::Json::TryParse(text);
+    if (!parsed || !parsed->is_array()) {
+        return QuillfenErrorCode::INVALIDINPUT;
+    }
+    std::set<std::string> seen;
+    for (const auto& id : parsed->as_array()) {
+        if (!id.is_string()) {
+            return QuillfenErrorCode::INVALIDINPUT;
+        }
+        const std::string named(id.as_string());
+        if (named.empty()) {
+            out.ids.emplace_back("");
+            continue;
+        }
+        const JObject* record = OwnedByIdOrGroup(options, holdings, named);
+        if (!record) {
+            return QuillfenErrorCode::NOTOWNED;
+        }
+        const std::string characterId = TextOf(*record, "ID");
+        if (!seen.insert(characterId).second) {
+            return QuillfenErrorCode::INVALIDINPUT;
+        }
+        out.talent += IntOf(record->if_contains("Talent"));
+        out.ids.emplace_back(characterId);
+    }
+    const long long least = std::max<long long>(1, Cell(card, "MinSuperstarsRequired", 0));
+    if (static_cast<long long>(seen.size()) < least || static_cast<int>(out.ids.size()) > LoadoutSlotMax(options)) {
+        return QuillfenErrorCode::INVALIDINPUT;
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> AskedTier(const Form& form) {
+    if (const auto it = form.find("reward_tier"); it != form.end()) {
+        const Engine::Json::Value v = Engine::Json::String(it->second);
+        return IntOf(&v);
+    }
+    return std::nullopt;
+}
+
+// The tier's reward for the card's match at that index (0 the first): "id:amount" parts, comma
+// separated; unreadable parts are skipped.
+std::vector<std::pair<std::string, long long>> MatchReward(const JObject& tier, std::size_t index) {
+    const std::string table = "RewardTable_" + std::to_string(index + 1);
+    const std::string rewards = TextOf(tier, table.c_str());
+    std::vector<std::pair<std::string, long long>> out;
+    std::size_t from = 0;
+    while (from < rewards.size()) {
+        const std::size_t comma = std::min(rewards.find(',', from), rewards.size());
+        const std::string part = rewards.substr(from, comma - from);
+        from = comma + 1;
+        const std::size_t colon = part.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        try {
+            const long long amount = std::stoll(part.substr(colon + 1));
+            if (amount > 0) {
+                out.emplace_back(part.substr(0, colon), amount);
+            }
+        } catch (...) {
+        }
+    }
+    return out;
+}
+
 std::string Join(const ServerOptions& options, JObject& holdings, const Form& form, bool& changed) {
     const std::string type = "fightcard/join_fight_card";
     const auto run = OpenRun(options, FormText(form, "fight_card_id"));
@@ -261,43 +339,13 @@ std::string Join(const ServerOptions& options, JObject& holdings, const Form& fo
     if (previous.contains("loadout")) {
         return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
     }
-    const auto parsed = Engine::Json::TryParse(FormText(form, "loadout"));
-    if (!parsed || !parsed->is_array()) {
-        return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
+    Lineup entering;
+    if (const auto refused = ReadLineup(options, holdings, run->card, FormText(form, "loadout"), entering)) {
+        return Refuse(type, *refused);
     }
-    JArray lineup;
-    std::set<std::string> seen;
-    long long talent = 0;
-    for (const auto& id : parsed->as_array()) {
-        if (!id.is_string()) {
-            return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
-        }
-        const std::string named(id.as_string());
-        if (named.empty()) {
-            lineup.emplace_back("");
-            continue;
-        }
-        const JObject* record = OwnedByIdOrGroup(options, holdings, named);
-        if (!record) {
-            return Refuse(type, QuillfenErrorCode::NOTOWNED);
-        }
-        const std::string characterId = TextOf(*record, "ID");
-        if (!seen.insert(characterId).second) {
-            return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
-        }
-        talent += IntOf(record->if_contains("Talent"));
-        lineup.emplace_back(characterId);
-    }
-    const long long least = std::max<long long>(1, Cell(run->card, "MinSuperstarsRequired", 0));
-    if (static_cast<long long>(seen.size()) < least || static_cast<int>(lineup.size()) > LoadoutSlotMax(options)) {
-        return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
-    }
-    std::optional<long long> asked;
-    if (const auto it = form.find("reward_tier"); it != form.end()) {
-        const Engine::Json::Value v = Engine::Json::String(it->second);
-        asked = IntOf(&v);
-    }
-    const auto tier = TierRow(options, run->card, talent, asked);
+    JArray& lineup = entering.ids;
+    const long long talent = entering.talent;
+    const auto tier = TierRow(options, run->card, talent, AskedTier(form));
     // A new run starts its free plays again.
     long long used = TextOf(previous, "unique_id") == run->key ? IntOf(previous.if_contains("used_free_plays")) : 0;
     std::optional<JObject> balance;
@@ -543,6 +591,10 @@ JObject FightCardRaceEnd(const ServerOptions& options, JObject& holdings, const 
         return *record;
     }
     entry["star"] = std::max<long long>(IntOf(entry.if_contains("star")), std::max(1, stars));
+    // The league's wins over every run: a card's whole event can be simulated once each of its
+    // matches was won at least once.
+    JObject& lifetime = Member(Member(holdings, kLifetime), leagueId);
+    lifetime[questId] = std::max<long long>(IntOf(lifetime.if_contains(questId)), std::max(1, stars));
     entry["winner_ids"] = JArray{Engine::Json::Value(racer)};
     if (at + 1 != quests.end()) {
         JObject& next = Member(questsDone, TextOf(*(at + 1), "QuestID"));
@@ -559,31 +611,31 @@ JObject FightCardRaceEnd(const ServerOptions& options, JObject& holdings, const 
     const auto tier = card ? TierRow(options, *card, IntOf(record->if_contains("total_talent")),
                                      IntOf(record->if_contains("reward_tier")))
                            : std::nullopt;
-    const std::string table = "RewardTable_" + std::to_string((at - quests.begin()) + 1);
-    const std::string rewards = tier ? TextOf(*tier, table.c_str()) : std::string();
     JObject& currency = Member(holdings, "currency");
-    std::size_t from = 0;
-    while (from < rewards.size()) {
-        const std::size_t comma = std::min(rewards.find(',', from), rewards.size());
-        const std::string part = rewards.substr(from, comma - from);
-        from = comma + 1;
-        const std::size_t colon = part.find(':');
-        if (colon == std::string::npos) {
-            continue;
-        }
-        const std::string id = part.substr(0, colon);
-        long long amount = 0;
-        try {
-            amount = std::stoll(part.substr(colon + 1));
-        } catch (...) {
-            continue;
-        }
+    for (const auto& [id, amount] : tier ? MatchReward(*tier, std::size_t(at - quests.begin()))
+                                         : std::vector<std::pair<std::string, long long>>{}) {
         const long long total = IntOf(currency.if_contains(id)) + amount;
         currency[id] = total;
         balances[id] = total;
     }
     paid[questId] = true;
     return *record;
+}
+
+// The client reads a quest's stars as "stars"; the record keeps them as "star".
+JObject WireQuests(const Engine::Json::Value* quests) {
+    JObject out;
+    if (!quests || !quests->is_object()) {
+        return out;
+    }
+    for (const auto& [quest, value] : quests->as_object()) {
+        JObject entry = value.is_object() ? value.as_object() : JObject();
+        if (const auto* star = entry.if_contains("star")) {
+            entry["stars"] = *star;
+        }
+        out[quest] = std::move(entry);
+    }
+    return out;
 }
 
 void AddFightCardProgress(const ServerOptions& options, JObject& holdings, JObject& tree, bool& changed) {
@@ -595,23 +647,151 @@ void AddFightCardProgress(const ServerOptions& options, JObject& holdings, JObje
         JObject entry = record.as_object();
         entry.erase("run_end");
         entry.erase("paid");
+        if (entry.contains("quests")) {
+            entry["quests"] = WireQuests(entry.if_contains("quests"));
+        }
         JObject& leagues = Member(Member(Member(Member(Member(tree, "books"), "Default"), "difficulties"), "normal"),
                                   "leagues");
         leagues[league] = std::move(entry);
     }
+    const auto* lifetime = holdings.if_contains(kLifetime);
+    if (!lifetime || !lifetime->is_object()) {
+        return;
+    }
+    for (const auto& [league, quests] : lifetime->as_object()) {
+        if (!quests.is_object()) {
+            continue;
+        }
+        JObject wire;
+        for (const auto& [quest, stars] : quests.as_object()) {
+            wire[quest] = JObject{{"stars", IntOf(&stars)}};
+        }
+        JObject& leagues = Member(Member(Member(Member(Member(Member(tree, "lte_persistent_data"), "books"), "Default"),
+                                                "difficulties"),
+                                         "normal"),
+                                  "leagues");
+        Member(leagues, league)["quests"] = std::move(wire);
+    }
 }
+
+namespace {
+
+long long Param(const ServerOptions& options, const char* id, long long fallback) {
+    for (const auto& row : Rows(options, "db_FightCardParams.json")) {
+        if (row.is_object() && TextOf(row.as_object(), "id") == id) {
+            return Cell(row.as_object(), "v", fallback);
+        }
+    }
+    return fallback;
+}
+
+// Simulates runs of a card's whole event with a lineup, outside any joined run: each run plays
+// every match of the league and pays the tier's reward of each. A run costs one "SimTicket" a
+// match and the card's entry: a free play of the window while one is left, else the tier's
+// ticket. Only a league whose every match was won in some run may be simulated. Everything is
+// checked before anything moves; the request's nonce answers a retry with the first reply.
+std::string Simulate(const ServerOptions& options, JObject& holdings, const Form& form, bool& changed) {
+    const std::string type = "fightcard/simulate_fight_card";
+    const auto run = OpenRun(options, FormText(form, "fight_card_id"));
+    if (!run) {
+        return Refuse(type, QuillfenErrorCode::INVALIDTOURNAMENT);
+    }
+    const Engine::Json::Value countText = Engine::Json::String(FormText(form, "match_count"));
+    const long long runs = IntOf(&countText);
+    if (runs < 1 || runs > Param(options, "MaxSimFightCardCap", 20)) {
+        return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
+    }
+    CloseEndedRuns(holdings, options.clock->NowUnixSeconds(), changed);
+    JObject& leagues = Leagues(holdings);
+    JObject previous = leagues.contains(run->league) && leagues[run->league].is_object()
+                           ? leagues[run->league].as_object()
+                           : JObject();
+    if (previous.contains("loadout")) {
+        // A joined run races its own lineup.
+        return Refuse(type, QuillfenErrorCode::INVALIDBATTLESTATE);
+    }
+    Lineup entering;
+    if (const auto refused = ReadLineup(options, holdings, run->card, FormText(form, "loadout"), entering)) {
+        return Refuse(type, *refused);
+    }
+    const auto quests = LeagueQuests(options, run->league);
+    const auto* wins = holdings.if_contains(kLifetime);
+    const auto* won = wins && wins->is_object() ? wins->as_object().if_contains(run->league) : nullptr;
+    if (quests.empty() || !won || !won->is_object() ||
+        !std::all_of(quests.begin(), quests.end(), [&](const JObject& quest) {
+            return IntOf(won->as_object().if_contains(TextOf(quest, "QuestID"))) > 0;
+        })) {
+        return Refuse(type, QuillfenErrorCode::PVEPROGRESSQUESTLOCKED);
+    }
+    const auto tier = TierRow(options, run->card, entering.talent, AskedTier(form));
+    const long long used = TextOf(previous, "unique_id") == run->key ? IntOf(previous.if_contains("used_free_plays")) : 0;
+    const long long free = std::clamp(Cell(run->card, "FreePlays", 0) - used, 0LL, runs);
+    std::map<std::string, long long> costs;
+    costs["SimTicket"] = runs * static_cast<long long>(quests.size());
+    if (tier && !TextOf(*tier, "TicketID").empty() && Cell(*tier, "TicketCost", 0) > 0 && runs > free) {
+        costs[TextOf(*tier, "TicketID")] += (runs - free) * Cell(*tier, "TicketCost", 0);
+    }
+    JObject& currency = Member(holdings, "currency");
+    for (const auto& [id, cost] : costs) {
+        if (IntOf(currency.if_contains(id)) < cost) {
+            return Refuse(type, QuillfenErrorCode::INSUFFICIENTFUNDS);
+        }
+    }
+    JObject balances;
+    for (const auto& [id, cost] : costs) {
+        currency[id] = IntOf(currency.if_contains(id)) - cost;
+        balances[id] = currency[id];
+    }
+    JArray payload;
+    payload.emplace_back("sim:" + run->key + ":" + std::to_string(used + runs));
+    for (long long r = 0; r < runs; ++r) {
+        for (std::size_t q = 0; q < quests.size(); ++q) {
+            JArray base;
+            for (const auto& [id, amount] : tier ? MatchReward(*tier, q) : std::vector<std::pair<std::string, long long>>{}) {
+                currency[id] = IntOf(currency.if_contains(id)) + amount;
+                balances[id] = currency[id];
+                JObject reward;
+                reward["item_id"] = id;
+                reward["amount"] = amount;
+                reward["drop_level"] = 0;
+                reward["balance"] = currency[id];
+                reward["poster_usage"] = 2;
+                reward["converted_to"] = "";
+                reward["converted_to_amount"] = 0;
+                base.emplace_back(std::move(reward));
+            }
+            JArray records;
+            records.emplace_back(JObject{{"base", std::move(base)}});
+            JArray group;
+            group.emplace_back(std::move(records));
+            group.emplace_back(nullptr);
+            group.emplace_back(0);
+            payload.emplace_back(std::move(group));
+        }
+    }
+    if (free > 0) {
+        JObject record = previous;
+        record["unique_id"] = run->key;
+        record["used_free_plays"] = used + free;
+        if (TextOf(previous, "unique_id") != run->key) {
+            record.erase("quests");
+            record.erase("paid");
+        }
+        leagues[run->league] = std::move(record);
+    }
+    changed = true;
+    return Reply(type, 0, std::move(payload), std::move(balances));
+}
+
+} // namespace
 
 void AddFightCardRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
     AddPost(http, "join_fight_card", options, store, replay,
             [&options](JObject& h, const Form& form, bool& changed) { return Join(options, h, form, changed); });
     AddPost(http, "exit_fight_card", options, store, replay,
             [&options](JObject& h, const Form& form, bool& changed) { return Exit(options, h, form, changed); });
-    // A simulation is answered with its id and no results: it charges and pays nothing here.
-    AddPost(http, "simulate_fight_card", options, store, replay, [](JObject&, const Form& form, bool&) {
-        JArray payload;
-        payload.emplace_back("sim:" + FormText(form, "fight_card_id"));
-        return Reply("fightcard/simulate_fight_card", 0, std::move(payload));
-    });
+    AddPost(http, "simulate_fight_card", options, store, replay,
+            [&options](JObject& h, const Form& form, bool& changed) { return Simulate(options, h, form, changed); });
     AddPost(http, "get_loadouts", options, store, replay, [](JObject& h, const Form&, bool&) {
         JArray payload;
         payload.emplace_back(StoredLineups(h));

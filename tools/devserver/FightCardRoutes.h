@@ -3,7 +3,10 @@
 // play while the card has one, else the tier's ticket once; the league record keeps the lineup,
 // the run's key, the tier, the talent and the free plays used, and marks the lineup's characters.
 // When the run's end passes the record is emptied and the characters are released. The records
-// reach the client inside the campaign progress, under their leagues.
+// reach the client inside the campaign progress, under their leagues, and so do each league's
+// best stars per match over every run (the lifetime part). A league whose every match was won
+// once may have its whole event simulated outside a run: a sim ticket a match and the run's entry
+// (a free play while one is left) a run, the tier's match rewards paid, all checked first.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -47,6 +48,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -64,6 +66,7 @@ using OrvCore::OrvLocalization;
     Register<L>("OnPressSimAgain", &L::OnPressSimAgain);
     Register<L>("OnPressUnlock", &L::OnPressUnlock);
     Register<L>("CloseScreen", &L::CloseScreen);
+    Register<L>("OnPressInfo", &L::OnPressInfo);
     return true;
 }();
 
@@ -132,6 +135,7 @@ Engine::GameObject* BuildScreen() {
     Engine::Transform* s = sim->transform();
     screen->headerText.Reset(BlankText("SimHeader", s, {0, 170}, {880, 70}, 30));
     screen->ticketsText.Reset(BlankText("Tickets", s, {330, 110}, {200, 50}, 30));
+    screen->infoButton.Reset(KeyButton("SimInfo", s, {-390, 110}, {80, 60}, "?", screen, "OnPressInfo"));
     Engine::GameObject* sliderGroup = Box("SliderGroup", s, {0, 40}, {900, 140});
     screen->sliderGroup.Reset(sliderGroup);
     Engine::Transform* g = sliderGroup->transform();
@@ -340,9 +344,15 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
             highlightedItemID = info->TryGet<std::string>(infoItemHighlight);
         }
     }
-    std::string title = Mode == LootInfoMode::SIM_NOT_AVAILABLE || Mode == LootInfoMode::LOOT ? "!!LOOT_INFO"
-                                                                                            : "!!SIM_POPUP_TITLE";
-    title = OrvLocalization::Get(title);
+    std::string title;
+    if (Mode == LootInfoMode::SIM_NOT_AVAILABLE || Mode == LootInfoMode::LOOT) {
+        title = OrvLocalization::Get("!!LOOT_INFO");
+    } else if (bSimEvent) {
+        title = OrvLocalization::Get("!!SIM_EVENT_POPUP_TITLE");
+        Engine::ReplaceAll(title, "<Event>", fightCard->League->Name());
+    } else {
+        title = OrvLocalization::Get("!!SIM_POPUP_TITLE");
+    }
     if (Quest) {
         const LeagueData* league = Quest->League();
         const std::string head = league ? (league->IsFightCard ? league->Name() : OrvLocalization::Get(league->BookName))
@@ -541,7 +551,7 @@ void LootInfoController::UpdateSimState() {
             Engine::ReplaceAll(text, "<time>", "");
             UIUtils::SetText(headerText, text);
             countdown_ = StartRoutine(RefreshCountdown());
-        } else if ((Quest || bSimEvent) && tickets < 1) {
+        } else if (Quest && tickets < 1) {
             UIUtils::SetText(headerText, OrvLocalization::Get("!!SIM_GET_TICKETS_DESC"));
             UIUtils::SetShown(getMoreButton, true);
         } else if (sliderMax >= 1) {
@@ -596,6 +606,12 @@ void LootInfoController::OnPressSliderMinus() {
 
 void LootInfoController::OnPressSim() {
     if (bSimEvent) {
+        // One simulation at a time: a tap while one is being paid for or out sends nothing more.
+        if (eventBusy_) {
+            Engine::Debug::LogWarning("loot info: an event simulation is already under way");
+            return;
+        }
+        eventBusy_ = true;
         SimulateEvent();
         return;
     }
@@ -764,6 +780,16 @@ void LootInfoController::OnPressGetMore() {
     });
 }
 
+void LootInfoController::OnPressInfo() {
+    const char* tip = bSimEvent ? "!!SIM_EVENT_HELP_TIP" : "!!SIM_HELP_TIP";
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(infoButton ? infoButton->gameObject() : gameObject(), nullptr,
+                                              OrvLocalization::Get(tip));
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    Engine::Journey::Log(std::string("loot info help ") + (bSimEvent ? "event" : "quest"));
+}
+
 void LootInfoController::OnPressSimAgain() {
     Mode = LootInfoMode::SIM_AVAILABLE;
     UpdateSimState();
@@ -813,7 +839,8 @@ Engine::Routine LootInfoController::RefreshCountdown() {
 
 std::map<std::string, int> LootInfoController::CurrentCosts() const {
     if (bSimEvent && fightCard) {
-        return EventSimCosts(*fightCard, selectedLevel, FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on));
+        return EventSimCosts(*fightCard, selectedLevel,
+                             FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on));
     }
     return SimCosts(Quest, selectedLevel);
 }
@@ -845,10 +872,12 @@ void LootInfoController::ShowEventRewards() {
 void LootInfoController::SimulateEvent() {
     if (!fightCard || selectedLevel < 1) {
         Engine::Debug::LogWarning("loot info: no event run to simulate");
+        eventBusy_ = false;
         return;
     }
     if (selectedLevel > sliderMax) {
         Engine::Debug::LogWarning("loot info: more event runs than allowed; refused");
+        eventBusy_ = false;
         return;
     }
     const int runs = selectedLevel;
@@ -856,7 +885,11 @@ void LootInfoController::SimulateEvent() {
     Engine::Ref<LootInfoController> self(this);
     CoverCosts({costs.begin(), costs.end()}, 0, [self, runs](bool covered) {
         LootInfoController* screen = self.Get();
-        if (!screen || !covered || !screen->fightCard) {
+        if (!screen) {
+            return;
+        }
+        if (!covered || !screen->fightCard) {
+            screen->eventBusy_ = false;
             return;
         }
         const auto now = screen->CurrentCosts();
@@ -879,6 +912,7 @@ void LootInfoController::SimulateEvent() {
             }
             if (!healed) {
                 Engine::Debug::LogError("Heal Wrestler Fail");
+                self->eventBusy_ = false;
                 return;
             }
             self->eventHealed_ = true;
@@ -892,6 +926,7 @@ void LootInfoController::SendEventSimulation(int runs) {
                                                                        : nullptr;
     if (!feature || !feature->Server || !fightCard || !fightCard->League) {
         Engine::Debug::LogWarning("loot info: no fight card server to simulate on");
+        eventBusy_ = false;
         return;
     }
     eventHealed_ = false;
@@ -924,6 +959,7 @@ void LootInfoController::SendEventSimulation(int runs) {
 }
 
 void LootInfoController::OnEventSimulated(bool success, int runs) {
+    eventBusy_ = false;
     auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
                                                                        : nullptr;
     const int code = feature && feature->Server
@@ -942,6 +978,10 @@ void LootInfoController::OnEventSimulated(bool success, int runs) {
             UpdateSimState();
         }
         return;
+    }
+    if (Mode == LootInfoMode::SIM_AVAILABLE) {
+        // Runs that earned nothing raise no rewards: the panel comes back instead of staying hidden.
+        UpdateSimState();
     }
     if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && fightCard && fightCard->Data) {
         const FightClubController* lineup = Engine::FindObjectOfType<FightClubController>();

@@ -96,7 +96,7 @@ public:
     // --- view parts -------------------------------------------------------------------------------------
     Engine::Ref<Engine::GameObject> oneTimeNode, oneTimeCheck, lootGrid, simGroup, notAvailableGroup, rewardsGroup,
         sliderGroup, prizeGrid;
-    Engine::Ref<Engine::Button> unlockButton, getMoreButton, simAgainButton, finishedButton, simButton;
+    Engine::Ref<Engine::Button> unlockButton, getMoreButton, simAgainButton, finishedButton, simButton, infoButton;
     Engine::Ref<Engine::TextLabel> ticketsText, headerText, sliderMinText, sliderMaxText, sliderValueText,
         priceText, unlockPriceText, rewardsTitle;
     Engine::Ref<Engine::Slider> slider;
@@ -113,6 +113,8 @@ public:
     void OnPressGetMore();
     void OnPressSimAgain();
     void OnPressUnlock();
+    // The help tip of the quest's or the whole event's simulation.
+    void OnPressInfo();
 
     // The completions a simulation's reply reaches through the bus's simulation event.
     void SimMatch_CompleteCallback(const Rewards& rewards);
@@ -145,6 +147,8 @@ private:
     Engine::SubscriptionToken simListener_ = 0;
     // The event's lineup was healed for the simulation under way.
     bool eventHealed_ = false;
+    // An event simulation is being paid for, healed for or answered.
+    bool eventBusy_ = false;
     Engine::RoutineHandle presentation_;
     Engine::RoutineHandle countdown_;
 };
