@@ -73,6 +73,13 @@ struct KartsByDistance {
     bool ordered = false; // false: a distance is no finite number, every kart is looked at
     std::vector<std::uint32_t> near; // room for one kart's candidates
     std::vector<std::uint64_t> marks; // the candidates by index, one bit each
+    // What the lane choice reads of the other karts, side by side by index: copied from the karts
+    // when the pass begins and rewritten by each kart as soon as its pass has set its offsets, so
+    // that every read gives the kart's own value at that moment.
+    struct Lane {
+        float distance, avoidance, total;
+    };
+    std::vector<Lane> lanes;
 };
 KartsByDistance gByDistance;
 constexpr std::size_t kKartsVisitedOneByOne = 8;
@@ -489,11 +496,13 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
         index.race = race_;
         index.cars = cars.size();
         index.order.clear();
+        index.lanes.resize(cars.size());
         index.ordered = true;
         for (std::size_t i = 0; i < cars.size(); ++i) {
-            if (cars[i]) {
-                index.ordered = index.ordered && std::isfinite(cars[i]->travelledDistance_);
-                index.order.emplace_back(cars[i]->travelledDistance_, std::uint32_t(i));
+            if (const RacingGameVehicle* k = cars[i]) {
+                index.ordered = index.ordered && std::isfinite(k->travelledDistance_);
+                index.order.emplace_back(k->travelledDistance_, std::uint32_t(i));
+                index.lanes[i] = {k->travelledDistance_, k->mAvoidanceSideOffset, k->TotalSideOffset};
             }
         }
         if (index.ordered) {
@@ -591,36 +600,52 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
         candidates = near.size();
     }
     const bool frontEnd = InFrontEnd();
-    for (std::size_t j = 0; j < candidates; ++j) {
-        RacingGameVehicle* k = cars[nearby ? nearby[j] : j];
-        if (!k || k == this) {
-            continue;
-        }
+    // One nearby kart weighed, from its distance and offsets.
+    auto weigh = [&](float distance, float avoidance, float total) {
         float g = 0;
         if (!stopped) {
-            g = std::fabs(k->travelledDistance_ - travelledDistance_);
+            g = std::fabs(distance - travelledDistance_);
             if (f < 1) {
                 g = std::min(g, f * pass);
             }
         }
         if (!(g < pass)) {
-            continue;
+            return;
         }
         float h = Engine::Mathf::SmoothStep(0, 1, 1 - g / pass);
         if (frontEnd) {
             h = VehicleIndex == 1 ? -h : h;
-        } else if (k->mAvoidanceSideOffset > o) {
+        } else if (avoidance > o) {
             h = -h;
-        } else if (k->mAvoidanceSideOffset == o) {
-            if (k->TotalSideOffset > TotalSideOffset) {
+        } else if (avoidance == o) {
+            if (total > TotalSideOffset) {
                 h = -h;
-            } else if (k->TotalSideOffset == TotalSideOffset) {
+            } else if (total == TotalSideOffset) {
                 h = race_->Streams().Kart(VehicleIndex).NextFloat() < 0.5f ? -h : h;
             }
         }
         if (std::fabs(h) > std::fabs(mAvoidanceSideOffset)) {
             mAvoidanceSideOffset = h;
             a = std::fabs(h);
+        }
+    };
+    if (nearby) {
+        // The order's candidates are never null; their values come from the side-by-side copy.
+        for (std::size_t j = 0; j < candidates; ++j) {
+            const std::uint32_t i = nearby[j];
+            if (cars[i] == this) {
+                continue;
+            }
+            const KartsByDistance::Lane& lane = index.lanes[i];
+            weigh(lane.distance, lane.avoidance, lane.total);
+        }
+    } else {
+        for (std::size_t j = 0; j < candidates; ++j) {
+            const RacingGameVehicle* k = cars[j];
+            if (!k || k == this) {
+                continue;
+            }
+            weigh(k->travelledDistance_, k->mAvoidanceSideOffset, k->TotalSideOffset);
         }
     }
 
@@ -676,6 +701,16 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     TotalSideOffset = Engine::Mathf::MoveTowards(TotalSideOffset, d, v * dt);
     TotalSideOffset += mCollisionBounce * scene.CollisionBounceStrength * dt;
     TotalSideOffset = Engine::Mathf::Clamp(TotalSideOffset, -M, M);
+    // The side-by-side copy follows this kart's new offsets for the karts after it in the pass.
+    if (KartsByDistance& lanes = gByDistance; useOrder && lanes.race == race_ && lanes.cars == cars.size()) {
+        std::size_t at = std::size_t(VehicleIndex);
+        if (at >= cars.size() || cars[at] != this) {
+            at = std::size_t(std::find(cars.begin(), cars.end(), this) - cars.begin());
+        }
+        if (at < cars.size()) {
+            lanes.lanes[at] = {travelledDistance_, mAvoidanceSideOffset, TotalSideOffset};
+        }
+    }
     if (!IsUserControlled) {
         ComputeCatchUp();
     }
