@@ -15,6 +15,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Noise.h"
 #include "modes/racing/MyExtensions.h"
+#include "modes/racing/RacingGameUtils.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
@@ -546,8 +547,9 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
             if (!other || other == this || !other->mCollider) {
                 continue;
             }
-            ApplyCollisionBounce(other->mCollider.Get());
-            other->ApplyCollisionBounce(mCollider.Get());
+            const Vector3 mine = BodyCentre(), theirs = other->BodyCentre();
+            BounceAway(mine - theirs);
+            other->BounceAway(theirs - mine);
             if (mCollisionSoundCooldown <= 0) {
                 mCollisionSoundCooldown = 0.3f;
                 other->mCollisionSoundCooldown = 0.3f;
@@ -754,15 +756,30 @@ void RacingGameVehicle::ApplyCollisionBounce(const Engine::BoxCollider* otherCol
     if (!mCollider || !otherCollider) {
         return;
     }
-    Vector3 diff = mCollider->bounds().center - otherCollider->bounds().center;
+    BounceAway(mCollider->bounds().center - otherCollider->bounds().center);
+}
+
+Vector3 RacingGameVehicle::BodyCentre() {
+    if (!race_ || !race_->InSidePass()) {
+        return mCollider->bounds().center;
+    }
+    if (mBodyCentrePass != race_->SidePass()) {
+        mBodyCentre = mCollider->bounds().center;
+        mBodyCentrePass = race_->SidePass();
+    }
+    return mBodyCentre;
+}
+
+void RacingGameVehicle::BounceAway(Vector3 diff) {
     diff.y = 0;
-    // The same rotation, bit for bit, gives the same yaw: it is worked out once per rotation.
+    // The same rotation, bit for bit, gives the same yaw: it is worked out once per rotation, and
+    // only the yaw of its Euler angles.
     const Quaternion rotation = transform()->rotation();
     const std::array<std::uint32_t, 4> bits{
         std::bit_cast<std::uint32_t>(rotation.x), std::bit_cast<std::uint32_t>(rotation.y),
         std::bit_cast<std::uint32_t>(rotation.z), std::bit_cast<std::uint32_t>(rotation.w)};
     if (!mBounceYawKnown || bits != mBounceRotationBits) {
-        mBounceYawInverse = Quaternion::Euler(0, rotation.eulerAngles().y, 0).Inverse();
+        mBounceYawInverse = Quaternion::Euler(0, RacingGameUtils::YawDegrees(rotation), 0).Inverse();
         mBounceRotationBits = bits;
         mBounceYawKnown = true;
     }

@@ -213,6 +213,11 @@ protected:
     void ComputeCatchUp();
     void CheckForNextSteeringTarget();
     bool GroundRay(Engine::Vector3 origin, Engine::Vector3 dir, float length, Engine::RayHit& hit) const;
+    // The middle of the body box's bounds; read once per side pass while it runs (no kart moves
+    // then), for the bumps of a crowd.
+    Engine::Vector3 BodyCentre();
+    // The bump itself, from the gap between the two karts' body boxes.
+    void BounceAway(Engine::Vector3 diff);
 
     RacingGame* race_ = nullptr;
     RacingGameVehicleReferences* mRefs = nullptr;
@@ -243,6 +248,8 @@ protected:
     std::array<std::uint32_t, 4> mBounceRotationBits{};
     Engine::Quaternion mBounceYawInverse;
     bool mBounceYawKnown = false;
+    std::uint32_t mBodyCentrePass = 0;
+    Engine::Vector3 mBodyCentre;
     float mCollisionSoundCooldown = 0;
     float mTurboCharge = 0;
     float mTurboDuration = 0;
