@@ -363,7 +363,6 @@ void RacingGameVehicle::ResetForRaceRestart() {
     mCompletedJumps.clear();
     mInCurve.reset();
     mNextCurve.reset();
-    mCurrentTrackCurve.reset();
     mIsInCorneringQTE = false;
     mIsInJumpQTE = false;
     mFakeAIQTETime = 0;
@@ -652,9 +651,8 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     }
 
     if (track) {
-        mCurrentTrackCurve = track->GetCurrentOrNextCurve(ActualDistanceOnTrack);
-        if (mCurrentTrackCurve) {
-            CurrentCurveDirection = mCurrentTrackCurve->curveDir * track->travelDirection();
+        if (const RacingGameTrack::CurveInfo* curve = track->FindCurrentOrNextCurve(ActualDistanceOnTrack)) {
+            CurrentCurveDirection = curve->curveDir * track->travelDirection();
         }
     }
     if (StoppedAtFinishLine()) {

@@ -233,7 +233,6 @@ protected:
     std::optional<TrackCurve> mInCurve;
     std::optional<TrackCurve> mNextCurve;
     std::vector<TrackCurve> mCompletedCurves;
-    std::optional<RacingGameTrack::CurveInfo> mCurrentTrackCurve;
     float mSpeedChangeToApplyForThisCorner = 0;
     float mSpeedChangeAppliedForThisCorner = 0;
     QTEResult mNextCurveQTEResult = QTEResult::None;
