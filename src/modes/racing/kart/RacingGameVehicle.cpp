@@ -493,19 +493,50 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     if (const auto first = std::find_if(cars.begin(), cars.end(), [](const RacingGameVehicle* k) { return k; });
         useOrder && first != cars.end() && *first == this) {
         KartsByDistance& index = gByDistance;
+        // The last pass's order of the same karts is nearly this one (karts pass each other a few
+        // at a time): it is brought up to date in place. (distance, index) pairs are all distinct,
+        // so any sort gives the one order.
+        bool reuse = index.race == race_ && index.cars == cars.size() && index.ordered;
         index.race = race_;
         index.cars = cars.size();
-        index.order.clear();
         index.lanes.resize(cars.size());
         index.ordered = true;
+        std::size_t live = 0;
         for (std::size_t i = 0; i < cars.size(); ++i) {
             if (const RacingGameVehicle* k = cars[i]) {
                 index.ordered = index.ordered && std::isfinite(k->travelledDistance_);
-                index.order.emplace_back(k->travelledDistance_, std::uint32_t(i));
                 index.lanes[i] = {k->travelledDistance_, k->mAvoidanceSideOffset, k->TotalSideOffset};
+                ++live;
             }
         }
-        if (index.ordered) {
+        reuse = reuse && index.order.size() == live;
+        for (std::size_t e = 0; reuse && e < index.order.size(); ++e) {
+            if (const RacingGameVehicle* k = cars[index.order[e].second]) {
+                index.order[e].first = k->travelledDistance_;
+            } else {
+                reuse = false;
+            }
+        }
+        if (!reuse) {
+            index.order.clear();
+            for (std::size_t i = 0; i < cars.size(); ++i) {
+                if (const RacingGameVehicle* k = cars[i]) {
+                    index.order.emplace_back(k->travelledDistance_, std::uint32_t(i));
+                }
+            }
+        }
+        if (index.ordered && reuse) {
+            // Insertion: a few steps per kart that moved past another.
+            auto& order = index.order;
+            for (std::size_t e = 1; e < order.size(); ++e) {
+                const std::pair<float, std::uint32_t> item = order[e];
+                std::size_t at = e;
+                for (; at > 0 && item < order[at - 1]; --at) {
+                    order[at] = order[at - 1];
+                }
+                order[at] = item;
+            }
+        } else if (index.ordered) {
             std::sort(index.order.begin(), index.order.end());
         }
     }
