@@ -91,7 +91,10 @@ public:
     static void SetupVisuals(Engine::Transform* kart, RacingGameVehicleReferences* vehicleParent,
                              RacingGameWheelsReferences* wheels, RacingGameExhaustReferences* exhaust,
                              RacingGameEngineReferences* engine);
-    void SetRace(RacingGame* race) { race_ = race; }
+    void SetRace(RacingGame* race) {
+        race_ = race;
+        mBodyCentrePass = 0; // no pass of the new race has that number
+    }
 
     // ---- presentation passes ----
     void PlayStartingLineAnimation();
