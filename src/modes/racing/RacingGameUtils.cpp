@@ -6,6 +6,19 @@
 
 namespace ZUProto {
 
+float RacingGameUtils::YawDegrees(Engine::Quaternion q) {
+    // Quaternion::eulerAngles' y, step for step: the pitch's sine picks the formula.
+    const float sinX = Engine::Mathf::Clamp(2.0f * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
+    const float radians = std::fabs(sinX) > 0.9999f
+                              ? std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z))
+                              : std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+    float d = std::fmod(radians * Engine::Mathf::Rad2Deg, 360.0f);
+    if (d < 0.0f) {
+        d += 360.0f;
+    }
+    return d >= 360.0f ? 0.0f : d;
+}
+
 float RacingGameUtils::NormalizeDegrees(float degrees) {
     if (!std::isfinite(degrees)) {
         return degrees; // no number of turns brings it into range

@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/util/Math.h"
+
 namespace ZUProto {
 
 class RacingGameUtils {
@@ -18,6 +20,9 @@ public:
     static float CalcAverage(const std::vector<float>* values, int count);
     // -1 below 0, +1 above 0, and 0 for 0 (unlike Mathf::Sign).
     static float Sign(float value) { return value < 0 ? -1.0f : (value > 0 ? 1.0f : 0.0f); }
+    // The yaw of a rotation in degrees, [0, 360): the y of its Euler angles, bit for bit (the same
+    // steps), without the pitch and roll, for a kart's bumps in a crowd.
+    static float YawDegrees(Engine::Quaternion q);
 };
 
 } // namespace ZUProto

@@ -153,18 +153,18 @@ TEST(LoopRace, FourKartsRaceTwoLapsToTheEnd) {
 }
 
 // A full field: the lane choice of a kart among many weighs only the karts near it along the track.
-// Every kart's side offset, frame by frame, and the finish are as they were when each kart looked at
-// every other one (recorded then).
-TEST(LoopRace, AFullFieldKeepsItsRecordedLanesAndFinish) {
+// Every kart's side offset, frame by frame (hashed), and the finish are as they were when each kart
+// looked at every other one (recorded then). The fingerprint of the outcome comes back.
+std::string FullFieldRun(int karts, std::uint64_t& lanes) {
     RaceSetup setup = Loop(7);
     setup.racers.clear();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < karts; ++i) {
         setup.racers.push_back(RaceTesting::FixtureRacer(36 + float(i % 5), 18 + float(i % 4)));
     }
     setup.presentation = setup.kartModels = false;
     RaceHarness harness(setup);
     harness.race().StartRace();
-    std::uint64_t lanes = 1469598103934665603ull;
+    lanes = 1469598103934665603ull;
     RaceTesting::RaceOutcome outcome;
     for (; outcome.frames < 60 * 120; ++outcome.frames) {
         if (harness.race().GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver &&
@@ -172,21 +172,42 @@ TEST(LoopRace, AFullFieldKeepsItsRecordedLanesAndFinish) {
             break;
         }
         harness.Step(setup.dt);
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < karts; ++i) {
             std::uint32_t bits;
             const float offset = harness.kart(i).TotalSideOffset;
             std::memcpy(&bits, &offset, sizeof bits);
             lanes = (lanes ^ bits) * 1099511628211ull;
         }
     }
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < karts; ++i) {
         outcome.finishTimes.push_back(harness.race().GetRaceCompleteTime(i));
     }
     outcome.winner = harness.race().winner() ? harness.race().winner()->VehicleIndex : -1;
     outcome.coins = harness.race().CoinsPickedUp();
+    return Fingerprint(outcome);
+}
+
+TEST(LoopRace, AFullFieldKeepsItsRecordedLanesAndFinish) {
+    std::uint64_t lanes = 0;
+    const std::string outcome = FullFieldRun(12, lanes);
     EXPECT_EQ(lanes, 5424932557261656686ull);
-    EXPECT_EQ(Fingerprint(outcome), "33.9333344 32.0666695 30.7833347 30.4666691 31.6000023 32.3500023 32.2666702 "
-                                    "30.7833347 31.8500023 30.0333347 32.1833344 31.5500011 winner 9 coins 8");
+    EXPECT_EQ(outcome, "33.9333344 32.0666695 30.7833347 30.4666691 31.6000023 32.3500023 32.2666702 "
+                       "30.7833347 31.8500023 30.0333347 32.1833344 31.5500011 winner 9 coins 8");
+}
+
+// Forty karts bunch up: each weighs several others and many touch, so the lane choice and the bumps
+// of a crowded pass keep their recorded results (recorded before the pass kept its karts' data side
+// by side).
+TEST(LoopRace, AFortyKartFieldKeepsItsRecordedLanesAndFinish) {
+    std::uint64_t lanes = 0;
+    const std::string outcome = FullFieldRun(40, lanes);
+    EXPECT_EQ(lanes, 8548925000135255702ull);
+    EXPECT_EQ(outcome, "33.6000023 31.1000023 31.0833359 29.6333351 29.9333344 32.1333351 31.4666691 "
+                       "31.7500019 31.7166691 30.0333347 32.1333351 31.9000015 31.8000011 30.7166691 "
+                       "30.1500015 32.6666679 32.3000031 32.2166672 31.6333351 30.5833359 35.7666702 "
+                       "35.1166687 32.5500031 31.8333359 33.1666679 34.7500038 36.1166687 35.2000008 "
+                       "39.2833366 38.5166702 40.6166687 39.6666679 38.0666695 37.0166702 34.6000023 "
+                       "38.3666687 36.8500023 35.9833336 33.6333351 33.7000008 winner 3 coins 8");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the race's random streams, the scene settings fixture and the track rows.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -392,6 +394,36 @@ TEST(RacingGameUtils, AnglesSumsAndSigns) {
     EXPECT_EQ(RacingGameUtils::Sign(0), 0.0f);
     EXPECT_EQ(RacingGameUtils::Sign(-0.1f), -1.0f);
     EXPECT_EQ(RacingGameUtils::Sign(7), 1.0f);
+}
+
+// The bumps' yaw is the y of the rotation's Euler angles, bit for bit: kart-like turns, turns
+// with pitch and roll, the steep pitches that take the other formula, and a spread of rotations.
+TEST(RacingGameUtils, YawIsTheEulerAnglesYBitForBit) {
+    std::vector<Engine::Quaternion> rotations = {
+        Engine::Quaternion::identity(),
+        Engine::Quaternion::Euler(0, 90, 0),
+        Engine::Quaternion::Euler(0, 180, 0),
+        Engine::Quaternion::Euler(0, -0.001f, 0),
+        Engine::Quaternion::Euler(12, 200, -7),
+        Engine::Quaternion::Euler(90, 45, 0),
+        Engine::Quaternion::Euler(-89.9f, 300, 10),
+        Engine::Quaternion::LookRotation({0.3f, 0.05f, -1}),
+        Engine::Quaternion{0, 0, 0, -1},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        rotations.push_back(Engine::Quaternion::Euler(next() * 20 - 10, next() * 720 - 360, next() * 20 - 10));
+        rotations.push_back(Engine::Quaternion::Euler(next() * 360, next() * 360, next() * 360));
+    }
+    for (const Engine::Quaternion& q : rotations) {
+        const float yaw = RacingGameUtils::YawDegrees(q), euler = q.eulerAngles().y;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(yaw), std::bit_cast<std::uint32_t>(euler))
+            << q.x << " " << q.y << " " << q.z << " " << q.w;
+    }
 }
 
 TEST(RaceRandomStreams, RulesNeverShareAStreamWithPresentation) {

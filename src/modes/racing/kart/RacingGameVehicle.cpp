@@ -15,6 +15,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Noise.h"
 #include "modes/racing/MyExtensions.h"
+#include "modes/racing/RacingGameUtils.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
@@ -73,6 +74,13 @@ struct KartsByDistance {
     bool ordered = false; // false: a distance is no finite number, every kart is looked at
     std::vector<std::uint32_t> near; // room for one kart's candidates
     std::vector<std::uint64_t> marks; // the candidates by index, one bit each
+    // What the lane choice reads of the other karts, side by side by index: copied from the karts
+    // when the pass begins and rewritten by each kart as soon as its pass has set its offsets, so
+    // that every read gives the kart's own value at that moment.
+    struct Lane {
+        float distance, avoidance, total;
+    };
+    std::vector<Lane> lanes;
 };
 KartsByDistance gByDistance;
 constexpr std::size_t kKartsVisitedOneByOne = 8;
@@ -355,7 +363,6 @@ void RacingGameVehicle::ResetForRaceRestart() {
     mCompletedJumps.clear();
     mInCurve.reset();
     mNextCurve.reset();
-    mCurrentTrackCurve.reset();
     mIsInCorneringQTE = false;
     mIsInJumpQTE = false;
     mFakeAIQTETime = 0;
@@ -486,17 +493,50 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     if (const auto first = std::find_if(cars.begin(), cars.end(), [](const RacingGameVehicle* k) { return k; });
         useOrder && first != cars.end() && *first == this) {
         KartsByDistance& index = gByDistance;
+        // The last pass's order of the same karts is nearly this one (karts pass each other a few
+        // at a time): it is brought up to date in place. (distance, index) pairs are all distinct,
+        // so any sort gives the one order.
+        bool reuse = index.race == race_ && index.cars == cars.size() && index.ordered;
         index.race = race_;
         index.cars = cars.size();
-        index.order.clear();
+        index.lanes.resize(cars.size());
         index.ordered = true;
+        std::size_t live = 0;
         for (std::size_t i = 0; i < cars.size(); ++i) {
-            if (cars[i]) {
-                index.ordered = index.ordered && std::isfinite(cars[i]->travelledDistance_);
-                index.order.emplace_back(cars[i]->travelledDistance_, std::uint32_t(i));
+            if (const RacingGameVehicle* k = cars[i]) {
+                index.ordered = index.ordered && std::isfinite(k->travelledDistance_);
+                index.lanes[i] = {k->travelledDistance_, k->mAvoidanceSideOffset, k->TotalSideOffset};
+                ++live;
             }
         }
-        if (index.ordered) {
+        reuse = reuse && index.order.size() == live;
+        for (std::size_t e = 0; reuse && e < index.order.size(); ++e) {
+            if (const RacingGameVehicle* k = cars[index.order[e].second]) {
+                index.order[e].first = k->travelledDistance_;
+            } else {
+                reuse = false;
+            }
+        }
+        if (!reuse) {
+            index.order.clear();
+            for (std::size_t i = 0; i < cars.size(); ++i) {
+                if (const RacingGameVehicle* k = cars[i]) {
+                    index.order.emplace_back(k->travelledDistance_, std::uint32_t(i));
+                }
+            }
+        }
+        if (index.ordered && reuse) {
+            // Insertion: a few steps per kart that moved past another.
+            auto& order = index.order;
+            for (std::size_t e = 1; e < order.size(); ++e) {
+                const std::pair<float, std::uint32_t> item = order[e];
+                std::size_t at = e;
+                for (; at > 0 && item < order[at - 1]; --at) {
+                    order[at] = order[at - 1];
+                }
+                order[at] = item;
+            }
+        } else if (index.ordered) {
             std::sort(index.order.begin(), index.order.end());
         }
     }
@@ -537,8 +577,9 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
             if (!other || other == this || !other->mCollider) {
                 continue;
             }
-            ApplyCollisionBounce(other->mCollider.Get());
-            other->ApplyCollisionBounce(mCollider.Get());
+            const Vector3 mine = BodyCentre(), theirs = other->BodyCentre();
+            BounceAway(mine - theirs);
+            other->BounceAway(theirs - mine);
             if (mCollisionSoundCooldown <= 0) {
                 mCollisionSoundCooldown = 0.3f;
                 other->mCollisionSoundCooldown = 0.3f;
@@ -591,30 +632,27 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
         candidates = near.size();
     }
     const bool frontEnd = InFrontEnd();
-    for (std::size_t j = 0; j < candidates; ++j) {
-        RacingGameVehicle* k = cars[nearby ? nearby[j] : j];
-        if (!k || k == this) {
-            continue;
-        }
+    // One nearby kart weighed, from its distance and offsets.
+    auto weigh = [&](float distance, float avoidance, float total) {
         float g = 0;
         if (!stopped) {
-            g = std::fabs(k->travelledDistance_ - travelledDistance_);
+            g = std::fabs(distance - travelledDistance_);
             if (f < 1) {
                 g = std::min(g, f * pass);
             }
         }
         if (!(g < pass)) {
-            continue;
+            return;
         }
         float h = Engine::Mathf::SmoothStep(0, 1, 1 - g / pass);
         if (frontEnd) {
             h = VehicleIndex == 1 ? -h : h;
-        } else if (k->mAvoidanceSideOffset > o) {
+        } else if (avoidance > o) {
             h = -h;
-        } else if (k->mAvoidanceSideOffset == o) {
-            if (k->TotalSideOffset > TotalSideOffset) {
+        } else if (avoidance == o) {
+            if (total > TotalSideOffset) {
                 h = -h;
-            } else if (k->TotalSideOffset == TotalSideOffset) {
+            } else if (total == TotalSideOffset) {
                 h = race_->Streams().Kart(VehicleIndex).NextFloat() < 0.5f ? -h : h;
             }
         }
@@ -622,12 +660,30 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
             mAvoidanceSideOffset = h;
             a = std::fabs(h);
         }
+    };
+    if (nearby) {
+        // The order's candidates are never null; their values come from the side-by-side copy.
+        for (std::size_t j = 0; j < candidates; ++j) {
+            const std::uint32_t i = nearby[j];
+            if (cars[i] == this) {
+                continue;
+            }
+            const KartsByDistance::Lane& lane = index.lanes[i];
+            weigh(lane.distance, lane.avoidance, lane.total);
+        }
+    } else {
+        for (std::size_t j = 0; j < candidates; ++j) {
+            const RacingGameVehicle* k = cars[j];
+            if (!k || k == this) {
+                continue;
+            }
+            weigh(k->travelledDistance_, k->mAvoidanceSideOffset, k->TotalSideOffset);
+        }
     }
 
     if (track) {
-        mCurrentTrackCurve = track->GetCurrentOrNextCurve(ActualDistanceOnTrack);
-        if (mCurrentTrackCurve) {
-            CurrentCurveDirection = mCurrentTrackCurve->curveDir * track->travelDirection();
+        if (const RacingGameTrack::CurveInfo* curve = track->FindCurrentOrNextCurve(ActualDistanceOnTrack)) {
+            CurrentCurveDirection = curve->curveDir * track->travelDirection();
         }
     }
     if (StoppedAtFinishLine()) {
@@ -676,6 +732,16 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     TotalSideOffset = Engine::Mathf::MoveTowards(TotalSideOffset, d, v * dt);
     TotalSideOffset += mCollisionBounce * scene.CollisionBounceStrength * dt;
     TotalSideOffset = Engine::Mathf::Clamp(TotalSideOffset, -M, M);
+    // The side-by-side copy follows this kart's new offsets for the karts after it in the pass.
+    if (KartsByDistance& lanes = gByDistance; useOrder && lanes.race == race_ && lanes.cars == cars.size()) {
+        std::size_t at = std::size_t(VehicleIndex);
+        if (at >= cars.size() || cars[at] != this) {
+            at = std::size_t(std::find(cars.begin(), cars.end(), this) - cars.begin());
+        }
+        if (at < cars.size()) {
+            lanes.lanes[at] = {travelledDistance_, mAvoidanceSideOffset, TotalSideOffset};
+        }
+    }
     if (!IsUserControlled) {
         ComputeCatchUp();
     }
@@ -719,15 +785,30 @@ void RacingGameVehicle::ApplyCollisionBounce(const Engine::BoxCollider* otherCol
     if (!mCollider || !otherCollider) {
         return;
     }
-    Vector3 diff = mCollider->bounds().center - otherCollider->bounds().center;
+    BounceAway(mCollider->bounds().center - otherCollider->bounds().center);
+}
+
+Vector3 RacingGameVehicle::BodyCentre() {
+    if (!race_ || !race_->InSidePass()) {
+        return mCollider->bounds().center;
+    }
+    if (mBodyCentrePass != race_->SidePass()) {
+        mBodyCentre = mCollider->bounds().center;
+        mBodyCentrePass = race_->SidePass();
+    }
+    return mBodyCentre;
+}
+
+void RacingGameVehicle::BounceAway(Vector3 diff) {
     diff.y = 0;
-    // The same rotation, bit for bit, gives the same yaw: it is worked out once per rotation.
+    // The same rotation, bit for bit, gives the same yaw: it is worked out once per rotation, and
+    // only the yaw of its Euler angles.
     const Quaternion rotation = transform()->rotation();
     const std::array<std::uint32_t, 4> bits{
         std::bit_cast<std::uint32_t>(rotation.x), std::bit_cast<std::uint32_t>(rotation.y),
         std::bit_cast<std::uint32_t>(rotation.z), std::bit_cast<std::uint32_t>(rotation.w)};
     if (!mBounceYawKnown || bits != mBounceRotationBits) {
-        mBounceYawInverse = Quaternion::Euler(0, rotation.eulerAngles().y, 0).Inverse();
+        mBounceYawInverse = Quaternion::Euler(0, RacingGameUtils::YawDegrees(rotation), 0).Inverse();
         mBounceRotationBits = bits;
         mBounceYawKnown = true;
     }

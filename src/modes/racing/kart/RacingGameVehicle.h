@@ -91,7 +91,10 @@ public:
     static void SetupVisuals(Engine::Transform* kart, RacingGameVehicleReferences* vehicleParent,
                              RacingGameWheelsReferences* wheels, RacingGameExhaustReferences* exhaust,
                              RacingGameEngineReferences* engine);
-    void SetRace(RacingGame* race) { race_ = race; }
+    void SetRace(RacingGame* race) {
+        race_ = race;
+        mBodyCentrePass = 0; // no pass of the new race has that number
+    }
 
     // ---- presentation passes ----
     void PlayStartingLineAnimation();
@@ -213,6 +216,11 @@ protected:
     void ComputeCatchUp();
     void CheckForNextSteeringTarget();
     bool GroundRay(Engine::Vector3 origin, Engine::Vector3 dir, float length, Engine::RayHit& hit) const;
+    // The middle of the body box's bounds; read once per side pass while it runs (no kart moves
+    // then), for the bumps of a crowd.
+    Engine::Vector3 BodyCentre();
+    // The bump itself, from the gap between the two karts' body boxes.
+    void BounceAway(Engine::Vector3 diff);
 
     RacingGame* race_ = nullptr;
     RacingGameVehicleReferences* mRefs = nullptr;
@@ -228,7 +236,6 @@ protected:
     std::optional<TrackCurve> mInCurve;
     std::optional<TrackCurve> mNextCurve;
     std::vector<TrackCurve> mCompletedCurves;
-    std::optional<RacingGameTrack::CurveInfo> mCurrentTrackCurve;
     float mSpeedChangeToApplyForThisCorner = 0;
     float mSpeedChangeAppliedForThisCorner = 0;
     QTEResult mNextCurveQTEResult = QTEResult::None;
@@ -243,6 +250,8 @@ protected:
     std::array<std::uint32_t, 4> mBounceRotationBits{};
     Engine::Quaternion mBounceYawInverse;
     bool mBounceYawKnown = false;
+    std::uint32_t mBodyCentrePass = 0;
+    Engine::Vector3 mBodyCentre;
     float mCollisionSoundCooldown = 0;
     float mTurboCharge = 0;
     float mTurboDuration = 0;

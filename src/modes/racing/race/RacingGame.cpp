@@ -146,11 +146,14 @@ void RacingGame::Step(float dt, double now) {
     }
     PhaseStep();
     if (dt > 0 && !cars_.empty()) {
+        ++sidePass_;
+        inSidePass_ = true;
         for (RacingGameVehicle* car : cars_) {
             if (car) {
                 car->FixedUpdateSideOffset();
             }
         }
+        inSidePass_ = false;
         for (RacingGameVehicle* car : cars_) {
             if (car) {
                 car->RacingGameFixedUpdate();

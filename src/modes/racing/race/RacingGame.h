@@ -11,6 +11,7 @@
 // The race clock is kept in double precision from the frame time and converted to float per
 // value, so that race times do not depend on how much engine time passed before the race.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -149,6 +150,10 @@ public:
     RaceRandomStreams& Streams() { return *streams_; }
     // The current frame's time step (0 while paused).
     float DeltaTime() const { return dt_; }
+    // The side-offset pass under way, if any: its number (one more each frame) and whether it is
+    // running now (while it runs, no kart moves).
+    std::uint32_t SidePass() const { return sidePass_; }
+    bool InSidePass() const { return inSidePass_; }
     double Now() const { return now_; }
     QTEController& QTE() { return *qte_; }
     // Pickups that count their cooldowns in the race frame.
@@ -174,6 +179,8 @@ private:
     std::vector<Engine::Ref<TrackCollisionTrigger>> pickups_;
     std::vector<Engine::Ref<CoinPickupExecutor>> coins_;
     float dt_ = 0;
+    std::uint32_t sidePass_ = 0;
+    bool inSidePass_ = false;
     double now_ = 0;
     int coinsPickedUp_ = 0;
     int lastLoggedLap_ = 0;

@@ -534,6 +534,13 @@ void RacingGameTrack::GetStartAndEndPoints(Vector3& startPoint, Engine::Quaterni
 }
 
 std::optional<RacingGameTrack::CurveInfo> RacingGameTrack::GetCurrentOrNextCurve(float d) const {
+    if (const CurveInfo* curve = FindCurrentOrNextCurve(d)) {
+        return *curve;
+    }
+    return std::nullopt;
+}
+
+const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurrentOrNextCurve(float d) const {
     const int passes = Loops() ? 2 : 1;
     for (int k = 0; k < passes; ++k) {
         // The second pass looks one lap further on in the direction of travel.
@@ -543,14 +550,14 @@ std::optional<RacingGameTrack::CurveInfo> RacingGameTrack::GetCurrentOrNextCurve
             const bool inside = start <= d && d < end;
             const bool ahead = travelDirection_ == 1 ? start > d : start < d;
             if (inside || ahead) {
-                return curve;
+                return &curve;
             }
             if (k == 1) {
                 break;
             }
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 bool RacingGameTrack::Raycast(Vector3 pos, Vector3 dir, Engine::RayHit& hit) const {

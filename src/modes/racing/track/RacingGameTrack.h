@@ -155,6 +155,8 @@ public:
     void GetStartAndEndPoints(Engine::Vector3& startPoint, Engine::Quaternion& startRotation,
                               Engine::Vector3& endPoint, Engine::Quaternion& endRotation) const;
     std::optional<CurveInfo> GetCurrentOrNextCurve(float d) const;
+    // The same curve in the track's list, without a copy; null for none.
+    const CurveInfo* FindCurrentOrNextCurve(float d) const;
     // Against the track's collision layers, ignoring triggers; a track without colliders is flat
     // ground at height 0.
     bool Raycast(Engine::Vector3 pos, Engine::Vector3 dir, Engine::RayHit& hit) const;
