@@ -614,13 +614,22 @@ struct Entry {
     std::uint32_t bodyEpoch = 0;     // the body set body was found in
 };
 
+// An entry in a cell, with its kept box's extent over the ground plane beside it: a search turns
+// away most of a cell without reading the entries. Kept equal to the entry's box whenever that is
+// read (a still one's, until the grid is built again: see Registry::stillExtentsKept).
+struct CellItem {
+    std::uint32_t index;
+    float lx, lz, hx, hz;
+};
+using MoverItem = CellItem;
+
 // A uniform grid over the ground plane (x and z) of the still boxes and spheres: each cell lists
 // those whose box reaches into it.
 struct Grid {
     float x0 = 0, z0 = 0, cell = 1, perCell = 1; // perCell: 1 / cell
     int nx = 0, nz = 0;
     std::vector<std::uint32_t> start; // per cell, into items; one more at the end
-    std::vector<std::uint32_t> items;
+    std::vector<CellItem> items;
     std::vector<std::uint32_t> large; // too large for cells
     std::vector<std::uint32_t> still, fill; // room for building
     static constexpr int kMaxCellsPerItem = 64;
@@ -645,14 +654,6 @@ struct Grid {
         bz = at(b.hi.z, z0, nz);
         return true;
     }
-};
-
-// A moving one in a bucket, with its kept box's extent over the ground plane beside it: a search
-// turns away most of a bucket without reading the entries. Kept equal to the entry's box whenever
-// that is read.
-struct MoverItem {
-    std::uint32_t index;
-    float lx, lz, hx, hz;
 };
 
 // The moving ones by coarse cells of the ground plane, wrapped onto a fixed table of buckets: a
@@ -700,6 +701,9 @@ struct Registry {
     std::unordered_map<const Transform*, std::vector<std::uint64_t>> byTransform;
     bool reindex = false; // an entry was removed: the lists' indices moved
     bool gridStale = false;
+    // The still grid's items carry their entries' boxes as they are: false once a still one's box
+    // was read anew (the trigger pass readies the bodies in place), until the grid is built again.
+    bool stillExtentsKept = true;
     std::uint32_t stamp = 0;
     std::uint32_t hierarchyEpoch = 0;
     std::uint32_t dataCheckAt = 0; // where the next frame's look at the still ones' data begins
@@ -917,6 +921,10 @@ void Read(Registry& r, std::uint32_t i) {
     t->Watch();
     e.fresh = true;
     e.boundsKept = false;
+    if (e.place == Entry::Place::Still) {
+        r.stillExtentsKept = false;
+        r.gridStale = true;
+    }
     RefreshMoverBoxes(r, i);
 }
 
@@ -941,6 +949,7 @@ inline void Ready(Registry& r, std::uint32_t i) {
 
 void BuildGrid(Registry& r) {
     r.gridStale = false;
+    r.stillExtentsKept = true;
     Grid& g = r.grid;
     g.items.clear();
     g.large.clear();
@@ -1007,7 +1016,9 @@ void BuildGrid(Registry& r) {
         }
         for (int z = az; z <= bz; ++z) {
             for (int x = ax; x <= bx; ++x) {
-                g.items[g.fill[std::size_t(z) * std::size_t(g.nx) + std::size_t(x)]++] = i;
+                const Box3& b = r.entries[i].box;
+                g.items[g.fill[std::size_t(z) * std::size_t(g.nx) + std::size_t(x)]++] = {i, b.lo.x, b.lo.z, b.hi.x,
+                                                                                         b.hi.z};
             }
         }
     }
@@ -1177,14 +1188,26 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
         }
         visit(i);
     };
+    // The part of the box test the ground plane decides, exactly as it is made: against the
+    // query's box, or for a ray its origin on an axis it does not move along.
+    auto outside = [&](const CellItem& m) {
+        return ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
+                         (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
+                   : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z && query.lo.z <= m.hz);
+    };
     const Grid& g = r.grid;
     int ax, az, bx, bz;
     if (g.CellRange(query, ax, az, bx, bz)) {
+        const bool kept = r.stillExtentsKept;
         for (int z = az; z <= bz; ++z) {
             for (int x = ax; x <= bx; ++x) {
                 const std::size_t c = std::size_t(z) * std::size_t(g.nx) + std::size_t(x);
                 for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
-                    boxed(g.items[k], Entry::Place::Still);
+                    const CellItem& m = g.items[k];
+                    if (kept && outside(m)) {
+                        continue;
+                    }
+                    boxed(m.index, Entry::Place::Still);
                 }
             }
         }
@@ -1217,12 +1240,7 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
                 const auto& bucket = r.movers.buckets[MoverGrid::Bucket(x, z)];
                 for (std::size_t k = 0; k < bucket.size(); ++k) {
                     const MoverItem& m = bucket[k];
-                    // The part of the box test the ground plane decides, exactly as it is made:
-                    // against the query's box, or for a ray its origin on an axis it does not move along.
-                    if (ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
-                                  (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
-                            : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z &&
-                                query.lo.z <= m.hz)) {
+                    if (outside(m)) {
                         continue;
                     }
                     boxed(m.index, Entry::Place::Moving);
