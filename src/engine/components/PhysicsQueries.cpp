@@ -251,6 +251,13 @@ float DistanceTo(const Shape& s, Vector3 p) {
 // ---- overlap tests -------------------------------------------------------------------------------
 
 bool BoxBox(const Shape& a, const Shape& b) {
+    // A box asked about itself (a kart's own box, most of the side pass's answers): the tests below
+    // measure every axis from a centre distance of zero (or NaN, for centres at infinity), which no
+    // test separates, so they would find it too.
+    if (a.center == b.center && a.half == b.half && a.axes[0] == b.axes[0] && a.axes[1] == b.axes[1] &&
+        a.axes[2] == b.axes[2]) {
+        return true;
+    }
     // Boxes whose enclosing spheres do not meet cannot overlap: most pairs end here.
     const float reach = a.half.magnitude() + b.half.magnitude();
     if ((b.center - a.center).sqrMagnitude() > reach * reach) {
