@@ -109,6 +109,7 @@ struct Shape {
     Vector3 center;   // box and sphere centre, a point of the plane
     Vector3 axes[3];  // box axes, unit length
     Vector3 half;     // box half extents along its axes
+    float halfLength = 0; // box: half.magnitude(), worked out once with the shape
     float radius = 0; // sphere
     Vector3 normal;   // plane
     const TriangleListCollider* mesh = nullptr;
@@ -120,6 +121,7 @@ Shape BoxShape(Vector3 center, Vector3 half, Quaternion rotation) {
     s.kind = Kind::Box;
     s.center = center;
     s.half = half;
+    s.halfLength = half.magnitude();
     const bool turned = !IsIdentity(rotation);
     s.axes[0] = turned ? rotation * Vector3::right() : Vector3::right();
     s.axes[1] = turned ? rotation * Vector3::up() : Vector3::up();
@@ -259,7 +261,7 @@ bool BoxBox(const Shape& a, const Shape& b) {
         return true;
     }
     // Boxes whose enclosing spheres do not meet cannot overlap: most pairs end here.
-    const float reach = a.half.magnitude() + b.half.magnitude();
+    const float reach = a.halfLength + b.halfLength;
     if ((b.center - a.center).sqrMagnitude() > reach * reach) {
         return false;
     }
