@@ -106,12 +106,12 @@ Vector3 Abs(Vector3 v) {
 
 struct Shape {
     Kind kind = Kind::None;
-    Vector3 center;   // box and sphere centre, a point of the plane
-    Vector3 axes[3];  // box axes, unit length
-    Vector3 half;     // box half extents along its axes
+    Vector3 center;       // box and sphere centre, a point of the plane
+    Vector3 axes[3];      // box axes, unit length
+    Vector3 half;         // box half extents along its axes
     float halfLength = 0; // box: half.magnitude(), worked out once with the shape
-    float radius = 0; // sphere
-    Vector3 normal;   // plane
+    float radius = 0;     // sphere
+    Vector3 normal;       // plane
     const TriangleListCollider* mesh = nullptr;
     Pose pose; // the triangle list's
 };
