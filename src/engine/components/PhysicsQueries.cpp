@@ -1,10 +1,10 @@
 #include "engine/components/PhysicsQueries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/objects/GameObject.h"
@@ -698,6 +698,91 @@ struct MoverGrid {
     }
 };
 
+// The creation orders of the entries read from each watched transform, by transform: open
+// addressing over a power-of-two table, so that the look-up made for every moved kart is a
+// multiply and a shift rather than a division.
+class WatchTable {
+public:
+    std::vector<std::uint64_t>* Find(const Transform* t) {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        for (std::size_t i = Home(t);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].key == t) {
+                return &slots_[i].orders;
+            }
+            if (!slots_[i].key) {
+                return nullptr;
+            }
+        }
+    }
+    std::vector<std::uint64_t>& At(const Transform* t) {
+        if ((count_ + 1) * 2 > slots_.size()) {
+            Grow();
+        }
+        std::size_t i = Home(t);
+        while (slots_[i].key && slots_[i].key != t) {
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        if (!slots_[i].key) {
+            slots_[i].key = t;
+            ++count_;
+        }
+        return slots_[i].orders;
+    }
+    void Erase(const Transform* t) {
+        if (slots_.empty()) {
+            return;
+        }
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Home(t);
+        while (slots_[i].key != t) {
+            if (!slots_[i].key) {
+                return;
+            }
+            i = (i + 1) & mask;
+        }
+        slots_[i] = Slot{};
+        --count_;
+        // The ones after it in its run move back where their own probe would pass the hole.
+        for (std::size_t j = (i + 1) & mask; slots_[j].key; j = (j + 1) & mask) {
+            const std::size_t k = Home(slots_[j].key);
+            const bool between = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (!between) {
+                slots_[i] = std::move(slots_[j]);
+                slots_[j] = Slot{};
+                i = j;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        const Transform* key = nullptr;
+        std::vector<std::uint64_t> orders;
+    };
+    std::size_t Home(const Transform* t) const {
+        return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(t)) * 0x9E3779B97F4A7C15ull) >>
+                           shift_);
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        const std::size_t size = old.empty() ? 64 : old.size() * 2;
+        slots_.resize(size);
+        shift_ = 64 - std::countr_zero(size);
+        count_ = 0;
+        for (Slot& s : old) {
+            if (s.key) {
+                At(s.key) = std::move(s.orders);
+            }
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    int shift_ = 64;
+};
+
 struct Registry {
     std::vector<Entry> entries; // in creation order
     // The entries' creation orders, side by side: an entry is looked up by its order (a watched
@@ -707,7 +792,7 @@ struct Registry {
     Grid grid;
     MoverGrid movers;
     // The creation orders of the entries read from each watched transform.
-    std::unordered_map<const Transform*, std::vector<std::uint64_t>> byTransform;
+    WatchTable byTransform;
     bool reindex = false; // an entry was removed: the lists' indices moved
     bool gridStale = false;
     // The still grid's items carry their entries' boxes as they are: false once a still one's box
@@ -831,11 +916,11 @@ void Reindex(Registry& r);
 
 void OnWorldPoseChanged(const Transform* t) {
     Registry& r = Reg();
-    auto it = r.byTransform.find(t);
-    if (it == r.byTransform.end()) {
+    const std::vector<std::uint64_t>* orders = r.byTransform.Find(t);
+    if (!orders) {
         return;
     }
-    for (std::uint64_t order : it->second) {
+    for (std::uint64_t order : *orders) {
         const std::uint32_t i = IndexOf(r, order);
         if (i < r.entries.size() && r.entries[i].transform == t) {
             r.entries[i].fresh = false;
@@ -874,14 +959,13 @@ void Unwatch(Registry& r, const Entry& e) {
     if (!e.transform) {
         return;
     }
-    auto it = r.byTransform.find(e.transform);
-    if (it == r.byTransform.end()) {
+    std::vector<std::uint64_t>* orders = r.byTransform.Find(e.transform);
+    if (!orders) {
         return;
     }
-    auto& orders = it->second;
-    orders.erase(std::remove(orders.begin(), orders.end(), e.order), orders.end());
-    if (orders.empty()) {
-        r.byTransform.erase(it);
+    orders->erase(std::remove(orders->begin(), orders->end(), e.order), orders->end());
+    if (orders->empty()) {
+        r.byTransform.Erase(e.transform);
     }
 }
 
@@ -924,7 +1008,7 @@ void Read(Registry& r, std::uint32_t i) {
     }
     if (t != e.transform) {
         Unwatch(r, e);
-        r.byTransform[t].push_back(e.order);
+        r.byTransform.At(t).push_back(e.order);
         e.transform = t;
     }
     t->Watch();
