@@ -1,10 +1,10 @@
 #include "engine/components/PhysicsQueries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/objects/GameObject.h"
@@ -106,11 +106,12 @@ Vector3 Abs(Vector3 v) {
 
 struct Shape {
     Kind kind = Kind::None;
-    Vector3 center;   // box and sphere centre, a point of the plane
-    Vector3 axes[3];  // box axes, unit length
-    Vector3 half;     // box half extents along its axes
-    float radius = 0; // sphere
-    Vector3 normal;   // plane
+    Vector3 center;       // box and sphere centre, a point of the plane
+    Vector3 axes[3];      // box axes, unit length
+    Vector3 half;         // box half extents along its axes
+    float halfLength = 0; // box: half.magnitude(), worked out once with the shape
+    float radius = 0;     // sphere
+    Vector3 normal;       // plane
     const TriangleListCollider* mesh = nullptr;
     Pose pose; // the triangle list's
 };
@@ -120,6 +121,7 @@ Shape BoxShape(Vector3 center, Vector3 half, Quaternion rotation) {
     s.kind = Kind::Box;
     s.center = center;
     s.half = half;
+    s.halfLength = half.magnitude();
     const bool turned = !IsIdentity(rotation);
     s.axes[0] = turned ? rotation * Vector3::right() : Vector3::right();
     s.axes[1] = turned ? rotation * Vector3::up() : Vector3::up();
@@ -251,8 +253,15 @@ float DistanceTo(const Shape& s, Vector3 p) {
 // ---- overlap tests -------------------------------------------------------------------------------
 
 bool BoxBox(const Shape& a, const Shape& b) {
+    // A box asked about itself (a kart's own box, most of the side pass's answers): the tests below
+    // measure every axis from a centre distance of zero (or NaN, for centres at infinity), which no
+    // test separates, so they would find it too.
+    if (a.center == b.center && a.half == b.half && a.axes[0] == b.axes[0] && a.axes[1] == b.axes[1] &&
+        a.axes[2] == b.axes[2]) {
+        return true;
+    }
     // Boxes whose enclosing spheres do not meet cannot overlap: most pairs end here.
-    const float reach = a.half.magnitude() + b.half.magnitude();
+    const float reach = a.halfLength + b.halfLength;
     if ((b.center - a.center).sqrMagnitude() > reach * reach) {
         return false;
     }
@@ -614,13 +623,22 @@ struct Entry {
     std::uint32_t bodyEpoch = 0;     // the body set body was found in
 };
 
+// An entry in a cell, with its kept box's extent over the ground plane beside it: a search turns
+// away most of a cell without reading the entries. Kept equal to the entry's box whenever that is
+// read (a still one's, until the grid is built again: see Registry::stillExtentsKept).
+struct CellItem {
+    std::uint32_t index;
+    float lx, lz, hx, hz;
+};
+using MoverItem = CellItem;
+
 // A uniform grid over the ground plane (x and z) of the still boxes and spheres: each cell lists
 // those whose box reaches into it.
 struct Grid {
     float x0 = 0, z0 = 0, cell = 1, perCell = 1; // perCell: 1 / cell
     int nx = 0, nz = 0;
     std::vector<std::uint32_t> start; // per cell, into items; one more at the end
-    std::vector<std::uint32_t> items;
+    std::vector<CellItem> items;
     std::vector<std::uint32_t> large; // too large for cells
     std::vector<std::uint32_t> still, fill; // room for building
     static constexpr int kMaxCellsPerItem = 64;
@@ -645,14 +663,6 @@ struct Grid {
         bz = at(b.hi.z, z0, nz);
         return true;
     }
-};
-
-// A moving one in a bucket, with its kept box's extent over the ground plane beside it: a search
-// turns away most of a bucket without reading the entries. Kept equal to the entry's box whenever
-// that is read.
-struct MoverItem {
-    std::uint32_t index;
-    float lx, lz, hx, hz;
 };
 
 // The moving ones by coarse cells of the ground plane, wrapped onto a fixed table of buckets: a
@@ -688,6 +698,91 @@ struct MoverGrid {
     }
 };
 
+// The creation orders of the entries read from each watched transform, by transform: open
+// addressing over a power-of-two table, so that the look-up made for every moved kart is a
+// multiply and a shift rather than a division.
+class WatchTable {
+public:
+    std::vector<std::uint64_t>* Find(const Transform* t) {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        for (std::size_t i = Home(t);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].key == t) {
+                return &slots_[i].orders;
+            }
+            if (!slots_[i].key) {
+                return nullptr;
+            }
+        }
+    }
+    std::vector<std::uint64_t>& At(const Transform* t) {
+        if ((count_ + 1) * 2 > slots_.size()) {
+            Grow();
+        }
+        std::size_t i = Home(t);
+        while (slots_[i].key && slots_[i].key != t) {
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        if (!slots_[i].key) {
+            slots_[i].key = t;
+            ++count_;
+        }
+        return slots_[i].orders;
+    }
+    void Erase(const Transform* t) {
+        if (slots_.empty()) {
+            return;
+        }
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Home(t);
+        while (slots_[i].key != t) {
+            if (!slots_[i].key) {
+                return;
+            }
+            i = (i + 1) & mask;
+        }
+        slots_[i] = Slot{};
+        --count_;
+        // The ones after it in its run move back where their own probe would pass the hole.
+        for (std::size_t j = (i + 1) & mask; slots_[j].key; j = (j + 1) & mask) {
+            const std::size_t k = Home(slots_[j].key);
+            const bool between = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (!between) {
+                slots_[i] = std::move(slots_[j]);
+                slots_[j] = Slot{};
+                i = j;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        const Transform* key = nullptr;
+        std::vector<std::uint64_t> orders;
+    };
+    std::size_t Home(const Transform* t) const {
+        return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(t)) * 0x9E3779B97F4A7C15ull) >>
+                           shift_);
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        const std::size_t size = old.empty() ? 64 : old.size() * 2;
+        slots_.resize(size);
+        shift_ = 64 - std::countr_zero(size);
+        count_ = 0;
+        for (Slot& s : old) {
+            if (s.key) {
+                At(s.key) = std::move(s.orders);
+            }
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    int shift_ = 64;
+};
+
 struct Registry {
     std::vector<Entry> entries; // in creation order
     // The entries' creation orders, side by side: an entry is looked up by its order (a watched
@@ -697,9 +792,12 @@ struct Registry {
     Grid grid;
     MoverGrid movers;
     // The creation orders of the entries read from each watched transform.
-    std::unordered_map<const Transform*, std::vector<std::uint64_t>> byTransform;
+    WatchTable byTransform;
     bool reindex = false; // an entry was removed: the lists' indices moved
     bool gridStale = false;
+    // The still grid's items carry their entries' boxes as they are: false once a still one's box
+    // was read anew (the trigger pass readies the bodies in place), until the grid is built again.
+    bool stillExtentsKept = true;
     std::uint32_t stamp = 0;
     std::uint32_t hierarchyEpoch = 0;
     std::uint32_t dataCheckAt = 0; // where the next frame's look at the still ones' data begins
@@ -818,11 +916,11 @@ void Reindex(Registry& r);
 
 void OnWorldPoseChanged(const Transform* t) {
     Registry& r = Reg();
-    auto it = r.byTransform.find(t);
-    if (it == r.byTransform.end()) {
+    const std::vector<std::uint64_t>* orders = r.byTransform.Find(t);
+    if (!orders) {
         return;
     }
-    for (std::uint64_t order : it->second) {
+    for (std::uint64_t order : *orders) {
         const std::uint32_t i = IndexOf(r, order);
         if (i < r.entries.size() && r.entries[i].transform == t) {
             r.entries[i].fresh = false;
@@ -861,14 +959,13 @@ void Unwatch(Registry& r, const Entry& e) {
     if (!e.transform) {
         return;
     }
-    auto it = r.byTransform.find(e.transform);
-    if (it == r.byTransform.end()) {
+    std::vector<std::uint64_t>* orders = r.byTransform.Find(e.transform);
+    if (!orders) {
         return;
     }
-    auto& orders = it->second;
-    orders.erase(std::remove(orders.begin(), orders.end(), e.order), orders.end());
-    if (orders.empty()) {
-        r.byTransform.erase(it);
+    orders->erase(std::remove(orders->begin(), orders->end(), e.order), orders->end());
+    if (orders->empty()) {
+        r.byTransform.Erase(e.transform);
     }
 }
 
@@ -911,12 +1008,16 @@ void Read(Registry& r, std::uint32_t i) {
     }
     if (t != e.transform) {
         Unwatch(r, e);
-        r.byTransform[t].push_back(e.order);
+        r.byTransform.At(t).push_back(e.order);
         e.transform = t;
     }
     t->Watch();
     e.fresh = true;
     e.boundsKept = false;
+    if (e.place == Entry::Place::Still) {
+        r.stillExtentsKept = false;
+        r.gridStale = true;
+    }
     RefreshMoverBoxes(r, i);
 }
 
@@ -941,6 +1042,7 @@ inline void Ready(Registry& r, std::uint32_t i) {
 
 void BuildGrid(Registry& r) {
     r.gridStale = false;
+    r.stillExtentsKept = true;
     Grid& g = r.grid;
     g.items.clear();
     g.large.clear();
@@ -1007,7 +1109,9 @@ void BuildGrid(Registry& r) {
         }
         for (int z = az; z <= bz; ++z) {
             for (int x = ax; x <= bx; ++x) {
-                g.items[g.fill[std::size_t(z) * std::size_t(g.nx) + std::size_t(x)]++] = i;
+                const Box3& b = r.entries[i].box;
+                g.items[g.fill[std::size_t(z) * std::size_t(g.nx) + std::size_t(x)]++] = {i, b.lo.x, b.lo.z, b.hi.x,
+                                                                                         b.hi.z};
             }
         }
     }
@@ -1177,14 +1281,26 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
         }
         visit(i);
     };
+    // The part of the box test the ground plane decides, exactly as it is made: against the
+    // query's box, or for a ray its origin on an axis it does not move along.
+    auto outside = [&](const CellItem& m) {
+        return ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
+                         (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
+                   : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z && query.lo.z <= m.hz);
+    };
     const Grid& g = r.grid;
     int ax, az, bx, bz;
     if (g.CellRange(query, ax, az, bx, bz)) {
+        const bool kept = r.stillExtentsKept;
         for (int z = az; z <= bz; ++z) {
             for (int x = ax; x <= bx; ++x) {
                 const std::size_t c = std::size_t(z) * std::size_t(g.nx) + std::size_t(x);
                 for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
-                    boxed(g.items[k], Entry::Place::Still);
+                    const CellItem& m = g.items[k];
+                    if (kept && outside(m)) {
+                        continue;
+                    }
+                    boxed(m.index, Entry::Place::Still);
                 }
             }
         }
@@ -1217,12 +1333,7 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
                 const auto& bucket = r.movers.buckets[MoverGrid::Bucket(x, z)];
                 for (std::size_t k = 0; k < bucket.size(); ++k) {
                     const MoverItem& m = bucket[k];
-                    // The part of the box test the ground plane decides, exactly as it is made:
-                    // against the query's box, or for a ray its origin on an axis it does not move along.
-                    if (ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
-                                  (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
-                            : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z &&
-                                query.lo.z <= m.hz)) {
+                    if (outside(m)) {
                         continue;
                     }
                     boxed(m.index, Entry::Place::Moving);

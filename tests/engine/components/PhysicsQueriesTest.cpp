@@ -209,6 +209,40 @@ TEST_F(PhysicsQueries, OrientedShapesOverlapByTheirTrueOutline) {
     }
 }
 
+TEST_F(PhysicsQueries, ABoxAskedAboutByItsOwnPoseFindsItself) {
+    // As a kart asks about its own box: the query is the collider's own world box, bit for bit.
+    struct Case {
+        Vector3 position, size;
+        float yaw;
+        bool farOut;
+    } cases[] = {
+        {{3, 0.5f, -2}, {1.5f, 1, 2.5f}, 30, false},
+        {{-20, 0, 0}, {2, 0, 2}, 0, false},        // flat: no height at all
+        {{1e30f, 0, -1e30f}, {1, 1, 1}, 90, true}, // far out, where rounding is coarse
+    };
+    std::array<Collider*, 8> buffer{};
+    int layer = 0;
+    for (const Case& c : cases) {
+        const int mask = 1 << layer;
+        BoxCollider* box = Box("Self" + std::to_string(layer), c.position, c.size, c.yaw, layer);
+        ++layer;
+        Transform* t = box->transform();
+        const Quaternion turn = t->rotation();
+        const Vector3 half = Vector3::Scale(box->size, t->lossyScale()) * 0.5f;
+        ASSERT_EQ(Physics::OverlapBox(t->position() + turn * box->center, half, turn, mask, TriggerFilter::Ignore,
+                                      buffer),
+                  1)
+            << c.position.x;
+        EXPECT_EQ(buffer[0], box);
+        // Moved clear of itself by more than its reach it is not found, except where the move is
+        // lost to rounding.
+        const Vector3 away = Vector3{c.size.x + 0.5f, 0, c.size.z + 0.5f} * 2;
+        EXPECT_EQ(Physics::OverlapBox(t->position() + away, half, turn, mask, TriggerFilter::Ignore, buffer),
+                  c.farOut ? 1 : 0)
+            << c.position.x;
+    }
+}
+
 // Records the trigger contacts that reach it.
 struct ContactLog : Behaviour {
     static inline std::vector<std::string>* log = nullptr;
