@@ -126,6 +126,11 @@ std::string Refuse(const std::string& type, QuillfenErrorCode code) { return Rep
 
 JObject& Leagues(JObject& holdings) { return Member(holdings, "fightcard"); }
 
+// A copy of the league's stored run; empty when it has none.
+JObject LeagueRecord(JObject& leagues, const std::string& league) {
+    return leagues.contains(league) && leagues[league].is_object() ? leagues[league].as_object() : JObject();
+}
+
 // The card's open run: its league and the window's end; none while the card is closed.
 struct Run {
     JObject card;
@@ -333,9 +338,7 @@ std::string Join(const ServerOptions& options, JObject& holdings, const Form& fo
     }
     CloseEndedRuns(holdings, options.clock->NowUnixSeconds(), changed);
     JObject& leagues = Leagues(holdings);
-    JObject previous = leagues.contains(run->league) && leagues[run->league].is_object()
-                           ? leagues[run->league].as_object()
-                           : JObject();
+    JObject previous = LeagueRecord(leagues, run->league);
     if (previous.contains("loadout")) {
         return Refuse(type, QuillfenErrorCode::INVALIDINPUT);
     }
@@ -703,9 +706,7 @@ std::string Simulate(const ServerOptions& options, JObject& holdings, const Form
     }
     CloseEndedRuns(holdings, options.clock->NowUnixSeconds(), changed);
     JObject& leagues = Leagues(holdings);
-    JObject previous = leagues.contains(run->league) && leagues[run->league].is_object()
-                           ? leagues[run->league].as_object()
-                           : JObject();
+    JObject previous = LeagueRecord(leagues, run->league);
     if (previous.contains("loadout")) {
         // A joined run races its own lineup.
         return Refuse(type, QuillfenErrorCode::INVALIDBATTLESTATE);
