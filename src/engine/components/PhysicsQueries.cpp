@@ -668,8 +668,8 @@ struct Grid {
 // The moving ones by coarse cells of the ground plane, wrapped onto a fixed table of buckets: a
 // bucket may hold shapes far apart, which their boxes then tell apart.
 struct MoverGrid {
-    static constexpr float kCell = 8;
-    static constexpr int kSide = 32; // buckets per side
+    static constexpr float kCell = 4;
+    static constexpr int kSide = 64; // buckets per side
     static constexpr int kMaxCells = 16;
     std::vector<std::vector<MoverItem>> buckets;
     std::vector<std::uint32_t> large;
