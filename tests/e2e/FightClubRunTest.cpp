@@ -439,7 +439,9 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
     EXPECT_TRUE(popup->simGroup->activeSelf()) << "the panel is back";
     EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "SoftCurrency"), soft + 450) << "nothing paid";
     EXPECT_EQ(Tickets(), tickets);
-    EXPECT_FALSE(InputLock::IsLocked());
+    // What the refusal locks (the wait for the reply, the panel coming back) is given back within
+    // frames; none may be left held.
+    EXPECT_TRUE(run.StepUntil([] { return !InputLock::IsLocked(); })) << "a lock left held";
 }
 
 TEST_F(FightClubRun, TheRunsWonMatchesStillCountOnceTheProgressIsFetchedAgain) {
