@@ -5,6 +5,7 @@
 #pragma once
 #include "fightcard/FightClubRewardsTile.h"
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,15 @@ public:
                                            std::vector<Engine::Ref<FightClubRewardsTileScript>> active,
                                            std::size_t tileCount, Engine::Ref<Engine::ScrollRect> scroll,
                                            int unlockedIndex, float nextFill);
+    // Fills a match column from a tier row, the last match at the top (the rewards popup and the
+    // results popup share it): tiles reused or created under grid, each shown with its match's
+    // first reward, the card's accent and the quest's name; a tile still unset takes
+    // firstState(match) and, when it animates, joins active. Tiles past the row are hidden.
+    static void FillMatchColumn(Engine::Transform* grid, float minHeight, const FightCard& card,
+                                const FightCardTierData& row,
+                                const std::function<FightClubRewardsTileScript::State(int)>& firstState,
+                                std::vector<Engine::Ref<FightClubRewardsTileScript>>& tiles,
+                                std::vector<Engine::Ref<FightClubRewardsTileScript>>& active);
     // The tier row after paging by step, wrapping round.
     static int PagedRow(int row, int step, int rows);
     // Seconds the auto-scroll takes from one end of the column to the other.

@@ -230,40 +230,11 @@ void FightClubResultsScript::PopulateTiles() {
     if (!row || !nodeGrid) {
         return;
     }
-    constexpr float kTileHeight = 138.0f;
-    const int n = int(row->Items.size());
-    const auto& quests = card->League ? card->League->Quests : std::vector<QuestData*>();
-    const float height = kTileHeight * float(n);
-    if (auto* rect = nodeGrid->gameObject()->GetComponent<Engine::RectTransform>()) {
-        rect->SetSizeDelta({860.0f, std::max(height, 260.0f)});
-    }
-    const Engine::Color accent =
-        card->Data && card->Data->SecondaryColor_1.a > 0 ? card->Data->SecondaryColor_1 : Engine::Color(1, 1, 1);
-    for (int k = 0; k < n; ++k) {
-        if (std::size_t(k) >= mTiles.size()) {
-            mTiles.emplace_back(Tile::Create(nodeGrid.Get(), {0, height / 2.0f - kTileHeight / 2.0f - kTileHeight * float(k)}));
-        }
-        Tile* tile = mTiles[std::size_t(k)].Get();
-        if (!tile) {
-            continue;
-        }
-        tile->gameObject()->SetActive(true);
-        const int aIndex = n - 1 - k;
-        const auto& items = row->Items[std::size_t(aIndex)];
-        const std::string name = std::size_t(aIndex) < quests.size() && quests[std::size_t(aIndex)]
-                                     ? quests[std::size_t(aIndex)]->LevelName()
-                                     : std::string();
-        tile->Populate(aIndex, items.empty() ? nullptr : &items.front(), accent, card->Joined(), name);
-        if (tile->state() == Tile::State::Unset) {
-            // No tier comparison here: the row is the card's own tier.
-            const Tile::State state = Tile::InitialState(mRewardCurrentUnlockedIndex, row->Tier, row->Tier, aIndex, card->Joined());
-            tile->SetState(state);
-            if (state == Tile::State::NextMatch || state == Tile::State::Collected) {
-                mActiveTiles.emplace_back(tile);
-            }
-            tile->SetVisualState(state);
-        }
-    }
+    // No tier comparison here: the row is the card's own tier.
+    FightCardRewardsScreen::FillMatchColumn(
+        nodeGrid.Get(), 260.0f, *card, *row,
+        [&](int aIndex) { return Tile::InitialState(mRewardCurrentUnlockedIndex, row->Tier, row->Tier, aIndex, card->Joined()); },
+        mTiles, mActiveTiles);
 }
 
 void FightClubResultsScript::ShowArt() {

@@ -19,7 +19,6 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardTables.h"
-#include "fightcard/FightClubController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -136,19 +135,31 @@ void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
     const FightCardTierData& row = *card->Tiers[std::size_t(rowIndex)];
     UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier) + "  " +
                                        std::to_string(row.MinTalent) + "-" + std::to_string(row.MaxTalent));
-    const int n = int(row.Items.size());
-    const auto& quests = card->League ? card->League->Quests : std::vector<QuestData*>();
-    const float height = std::max(610.0f, kTileHeight * float(n));
-    if (auto* rect = nodeGrid ? nodeGrid->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
-        rect->SetSizeDelta({860.0f, height});
-    }
     const int rowTier = card->Tiers[std::size_t(mCurrentRewardsDataIndex)] ? card->Tiers[std::size_t(mCurrentRewardsDataIndex)]->Tier
                                                                           : row.Tier;
+    FillMatchColumn(nodeGrid.Get(), 610.0f, *card, row,
+                    [&](int aIndex) {
+                        return Tile::InitialState(mRewardCurrentUnlockedIndex, mCurrentTier, rowTier, aIndex, card->Joined());
+                    },
+                    mTiles, mActiveTiles);
+}
+
+void FightCardRewardsScreen::FillMatchColumn(Engine::Transform* grid, float minHeight, const FightCard& card,
+                                             const FightCardTierData& row, const std::function<Tile::State(int)>& firstState,
+                                             std::vector<Engine::Ref<Tile>>& tiles, std::vector<Engine::Ref<Tile>>& active) {
+    const int n = int(row.Items.size());
+    const auto& quests = card.League ? card.League->Quests : std::vector<QuestData*>();
+    const float height = std::max(minHeight, kTileHeight * float(n));
+    if (auto* rect = grid ? grid->gameObject()->GetComponent<Engine::RectTransform>() : nullptr) {
+        rect->SetSizeDelta({860.0f, height});
+    }
+    const Engine::Color accent =
+        card.Data && card.Data->SecondaryColor_1.a > 0 ? card.Data->SecondaryColor_1 : Engine::Color(1, 1, 1);
     for (int k = 0; k < n; ++k) {
-        if (std::size_t(k) >= mTiles.size()) {
-            mTiles.emplace_back(Tile::Create(nodeGrid.Get(), {0, height / 2.0f - kTileHeight / 2.0f - kTileHeight * float(k)}));
+        if (std::size_t(k) >= tiles.size()) {
+            tiles.emplace_back(Tile::Create(grid, {0, height / 2.0f - kTileHeight / 2.0f - kTileHeight * float(k)}));
         }
-        Tile* tile = mTiles[std::size_t(k)].Get();
+        Tile* tile = tiles[std::size_t(k)].Get();
         if (!tile) {
             continue;
         }
@@ -158,21 +169,18 @@ void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
         const std::string name = std::size_t(aIndex) < quests.size() && quests[std::size_t(aIndex)]
                                      ? quests[std::size_t(aIndex)]->LevelName()
                                      : std::string();
-        const Engine::Color accent = card->Data && card->Data->SecondaryColor_1.a > 0 ? FightClubController::GetFightCardAccentColor(card->Data->SecondaryColor_1)
-                                                : Engine::Color(1, 1, 1);
-        tile->Populate(aIndex, items.empty() ? nullptr : &items.front(), accent, card->Joined(), name);
+        tile->Populate(aIndex, items.empty() ? nullptr : &items.front(), accent, card.Joined(), name);
         if (tile->state() == Tile::State::Unset) {
-            const Tile::State state =
-                Tile::InitialState(mRewardCurrentUnlockedIndex, mCurrentTier, rowTier, aIndex, card->Joined());
+            const Tile::State state = firstState(aIndex);
             tile->SetState(state);
             if (state == Tile::State::NextMatch || state == Tile::State::Collected) {
-                mActiveTiles.emplace_back(tile);
+                active.emplace_back(tile);
             }
             tile->SetVisualState(state);
         }
     }
-    for (std::size_t k = std::size_t(std::max(n, 0)); k < mTiles.size(); ++k) {
-        UIUtils::SetShown(mTiles[k], false);
+    for (std::size_t k = std::size_t(std::max(n, 0)); k < tiles.size(); ++k) {
+        UIUtils::SetShown(tiles[k], false);
     }
 }
 

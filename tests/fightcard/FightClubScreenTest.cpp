@@ -25,6 +25,7 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
@@ -585,6 +586,36 @@ TEST_F(FightClubScreen, TheResultsShowTheCardsMatchColumnAndFillTheNextMatchToIt
     EXPECT_FLOAT_EQ(results->mTiles[1]->progressFill(), FightClubResultsScript::kNextMatchFill);
     EXPECT_EQ(results->mTiles[1]->revealPlays, 1);
     EXPECT_FLOAT_EQ(results->mTiles[0]->progressFill(), 0.0f);
+}
+
+TEST_F(FightClubScreen, TheRewardsAndTheResultsFillOneMatchColumnInTheCardsAccent) {
+    using Tile = FightClubRewardsTileScript;
+    const Engine::Color accent(0.2f, 0.4f, 0.6f, 1.0f);
+    card->Data->SecondaryColor_1 = accent;
+    Join();
+    FightCardRewardsScreen::Show(card);
+    world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+    Settle();
+    auto* rewards = manager->GetScreen<FightCardRewardsScreen>();
+    ASSERT_NE(rewards, nullptr);
+    FightClubResultsScript::Show(card, false);
+    world.StepUntil([this] { return manager->GetScreen<FightClubResultsScript>() != nullptr; }, 400);
+    Settle();
+    auto* results = manager->GetScreen<FightClubResultsScript>();
+    ASSERT_NE(results, nullptr);
+    for (const auto* tiles : {&rewards->mTiles, &results->mTiles}) {
+        ASSERT_EQ(tiles->size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Tile* tile = (*tiles)[k].Get();
+            EXPECT_EQ(tile->index, int(1 - k)) << "the last match at the top";
+            ASSERT_NE(tile->tintImage.Get(), nullptr);
+            const Engine::Color tint = tile->tintImage->color();
+            EXPECT_FLOAT_EQ(tint.r, accent.r);
+            EXPECT_FLOAT_EQ(tint.g, accent.g);
+            EXPECT_FLOAT_EQ(tint.b, accent.b);
+        }
+        EXPECT_EQ((*tiles)[1]->state(), Tile::State::NextMatch);
+    }
 }
 
 } // namespace
