@@ -226,11 +226,11 @@ TEST_F(KartFixture, PowerslideAgainstTheCornerHoldsTheYaw) {
     kart->SetBaseSpeed(10);
     kart->CurrentTurnState = RacingGameVehicle::TurnState::Powerslide;
     kart->CurrentCurveDirection = 1;
-    kart->CurrentTurnRate = 60;
+    kart->SetCurrentTurnRate(60);
     Frames(30);
     const Engine::Quaternion held = anim->DriftRotation();
     EXPECT_GT(Engine::Quaternion::Angle(held, {}), 1.0f);
-    kart->CurrentTurnRate = -60;
+    kart->SetCurrentTurnRate(-60);
     Frames(30);
     EXPECT_NEAR(Engine::Quaternion::Angle(anim->DriftRotation(), held), 0, 1e-3f);
     EXPECT_NEAR(Engine::Quaternion::Angle(refs->RotateParent->localRotation(), held), 0, 1e-2f);

@@ -549,8 +549,8 @@ void RacingGameVehicleAnimation::Yaw(float dt) {
     Engine::Vector2 rate = scene.DriftRotationLerpSpeed;
     switch (v.CurrentTurnState) {
     case RacingGameVehicle::TurnState::Powerslide: {
-        y = scene.PowerslideRotation * v.CurrentTurnRate;
-        const int sign = v.CurrentTurnRate >= 0 ? 1 : -1;
+        y = scene.PowerslideRotation * v.CurrentTurnRate();
+        const int sign = v.CurrentTurnRate() >= 0 ? 1 : -1;
         rate = sign != v.CurrentCurveDirection ? Engine::Vector2{0, 0} : scene.PowerslideRotationLerpSpeed;
         break;
     }
@@ -613,7 +613,7 @@ void RacingGameVehicleAnimation::Roll(float dt) {
     const RacingGameSettings& scene = Scene();
     Engine::Transform* tilt = mRefs->TiltParent.Get();
     const Quaternion target =
-        Quaternion::AngleAxis(mVehicle->CurrentTurnRate * scene.CarTiltIntensity, Vector3::forward());
+        Quaternion::AngleAxis(mVehicle->CurrentTurnRate() * scene.CarTiltIntensity, Vector3::forward());
     tilt->SetLocalRotation(Quaternion::RotateTowards(tilt->localRotation(), target, scene.CarTiltSpeed * dt));
 }
 

@@ -371,7 +371,7 @@ void RacingGameVehicle::ResetForRaceRestart() {
     mTurboDuration = 0;
     CurrentTurnState = TurnState::None;
     CurrentCurveDirection = 0;
-    CurrentTurnRate = 0;
+    SetCurrentTurnRate(0);
     mNextCurveQTEResult = QTEResult::None;
     mStartQTEResult = QTEResult::None;
     mRubberbandSpeed = 0;
@@ -1066,7 +1066,6 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
         return;
     }
     const Quaternion oldRotation = transform()->rotation();
-    const Vector3 oldForward = Level(oldRotation * Vector3::forward());
     mTargetRotation = Quaternion::RotateTowards(mTargetRotation, Quaternion::LookRotation(heading),
                                                 Scene().WheelTurnSpeed * dt);
     // The turn towards the target, as RotateTowards gives it, from the angle already known (the
@@ -1076,9 +1075,23 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
     transform()->SetRotation(a == 0.0f || turn >= a
                                  ? mTargetRotation
                                  : Quaternion::SlerpUnclamped(oldRotation, mTargetRotation, turn / a));
-    const Vector3 newForward = Level(transform()->rotation() * Vector3::forward());
-    CurrentTurnRate = dt > 0 ? Vector3::SignedAngle(oldForward, newForward, Vector3::up()) / dt : 0.0f;
+    // Only the looks read the turn rate: its arc cosine waits until they ask.
+    mTurnFrom = oldRotation;
+    mTurnTo = transform()->rotation();
+    mTurnDt = dt;
+    mTurnRatePending = true;
     SteerFrontWheels();
+}
+
+float RacingGameVehicle::CurrentTurnRate() const {
+    if (mTurnRatePending) {
+        const Vector3 oldForward = Level(mTurnFrom * Vector3::forward());
+        const Vector3 newForward = Level(mTurnTo * Vector3::forward());
+        mTurnRate =
+            mTurnDt > 0 ? Vector3::SignedAngle(oldForward, newForward, Vector3::up()) / mTurnDt : 0.0f;
+        mTurnRatePending = false;
+    }
+    return mTurnRate;
 }
 
 void RacingGameVehicle::SteerFrontWheels() {

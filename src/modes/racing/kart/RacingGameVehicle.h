@@ -55,7 +55,6 @@ public:
     float ActualDistanceOnTrack = 0;
     int BoostPoints = 0;
     float TotalSideOffset = 0;
-    float CurrentTurnRate = 0;
     TurnState CurrentTurnState = TurnState::None;
     int CurrentCurveDirection = 0;
     Engine::Vector3 TrackVerticalNormal = Engine::Vector3::up();
@@ -69,6 +68,14 @@ public:
     int ComboStreak = 0;
     // The player's steering, -1 .. 1 (the HUD's steering control sets it).
     float SteeringPosition = 0;
+
+    // The kart's turn about the vertical over its last step, degrees per second (for its looks).
+    // Worked out when first asked after the step, from the two rotations the step kept.
+    float CurrentTurnRate() const;
+    void SetCurrentTurnRate(float rate) {
+        mTurnRate = rate;
+        mTurnRatePending = false;
+    }
 
     float TravelledDistance() const { return travelledDistance_; }
     // Also sets ActualDistanceOnTrack.
@@ -291,6 +298,12 @@ protected:
     float mOilSlowdownTotalAmount = 0;
     float mOilSlowdownAmountLeft = 0;
     std::optional<Engine::Vector3> mCurrentRampNormal;
+    // CurrentTurnRate: its value, or the rotations before and after the last turn and that step's
+    // time while it is still to be worked out.
+    mutable float mTurnRate = 0;
+    mutable bool mTurnRatePending = false;
+    Engine::Quaternion mTurnFrom, mTurnTo;
+    float mTurnDt = 0;
     int lastLap_ = 0;
 };
 
