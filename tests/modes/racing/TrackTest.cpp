@@ -1,6 +1,9 @@
 // The race track and its trigger markers, on small track templates made for each rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -329,6 +332,109 @@ TEST_F(Track, CurrentAndNextCurvesWrapOnALoop) {
     ASSERT_TRUE(wrapped);
     EXPECT_EQ(wrapped->name, "Curve0");
     EXPECT_EQ(track->GetCurrentOrNextCurve(detected[1].startDistance + 1)->name, "Curve1");
+}
+
+// A kart keeps its last look-ahead answers (the handler's current and next curve and next turbo
+// gate, the track's current or next curve) for the distances just beyond. Walking a loop both ways,
+// through every curve end and gate exactly and a float step either side of it, round the seam,
+// with jumps back, after another load and with a gate gone: each kept answer is the search's own.
+TEST_F(Track, KeptLookAheadAnswersAreTheSearchesOwn) {
+    using Handler = ZUProto::RacingGameTrackEventHandler;
+    auto marks = [](const std::string& id) {
+        return std::vector<Marker>{Start({0, 0, 5}, id),
+                                   Finish({0, 0, 2}, id),
+                                   Gate("G1", {0, 0, 30}),
+                                   Gate("G2", {100, 0, 100}),
+                                   {"S1", "ZUProto.CurveStartTrigger", {0, 0, 40}},
+                                   {"E1", "ZUProto.CurveEndTrigger", {0, 0, 60}},
+                                   {"S2", "ZUProto.CurveStartTrigger", {0, 0, 120}},
+                                   {"S3", "ZUProto.CurveStartTrigger", {0, 0, 150}},
+                                   {"E3", "ZUProto.CurveEndTrigger", {100, 0, 150}}};
+    };
+    Handler::LookAheadMemo carried; // kept on one load, asked on the next
+    for (const bool backward : {false, true}) {
+        std::vector<std::string> group;
+        if (backward) {
+            std::vector<std::string> inside;
+            for (const Marker& m : marks("back")) {
+                inside.push_back(MarkerJson(m));
+            }
+            group.push_back(
+                R"({"name":"Back","components":[{"type":"ZUProto.TrackTriggersParent","fields":{"RaceDirection":1}}],"children":[)" +
+                Join(inside) + "]}");
+        }
+        auto* refs = BuildTrack(TrackJson(kSquare, true, backward ? std::vector<Marker>{} : marks(""), group));
+        QuestTrackColumns quest;
+        quest.sid = backward ? "back" : "";
+        track->Init(refs, &quest);
+        ASSERT_EQ(track->travelDirection(), backward ? -1 : 1);
+        ASSERT_GE(handler->Curves().size(), 2u);
+        const float length = track->splineLength();
+        // The distances met, in the order of travel.
+        std::vector<float> edges{0, length};
+        for (const auto& c : handler->Curves()) {
+            edges.insert(edges.end(), {c.Start, c.End});
+        }
+        for (const auto& c : track->CurveList()) {
+            edges.insert(edges.end(), {c.startDistance, c.endDistance()});
+        }
+        for (const auto& t : handler->RegisteredTriggers()) {
+            edges.push_back(t->CalculatedTrackDistance());
+        }
+        std::vector<float> walk;
+        for (float d = 0; d < length; d += 0.7f) {
+            walk.push_back(d);
+        }
+        for (float e : edges) {
+            walk.insert(walk.end(), {std::nextafter(e, -1e9f), e, std::nextafter(e, 1e9f)});
+        }
+        std::sort(walk.begin(), walk.end());
+        if (backward) {
+            std::reverse(walk.begin(), walk.end());
+        }
+        std::vector<float> laps = walk;
+        laps.insert(laps.end(), walk.begin(), walk.end());
+        for (std::size_t i = 50; i < laps.size(); i += 97) {
+            laps.insert(laps.begin() + std::ptrdiff_t(i), laps[i - 40]); // a jump back
+        }
+        auto check = [&](const std::vector<float>& distances, const std::string& when) {
+            Handler::LookAheadMemo curves, gates;
+            RacingGameTrack::CurveMemo roads;
+            for (float d : distances) {
+                std::optional<Handler::TrackCurve> current, next, keptCurrent, keptNext;
+                handler->GetCurrentAndNextCurve(d, current, next);
+                handler->GetCurrentAndNextCurve(d, keptCurrent, keptNext, curves);
+                EXPECT_TRUE(current == keptCurrent && next == keptNext) << when << " curves at " << d;
+                EXPECT_EQ(handler->GetNextTurboChargeTrigger(d, gates), handler->GetNextTurboChargeTrigger(d))
+                    << when << " gate at " << d;
+                EXPECT_EQ(track->FindCurrentOrNextCurve(d, roads), track->FindCurrentOrNextCurve(d))
+                    << when << " road curve at " << d;
+            }
+        };
+        check(laps, backward ? "backward" : "forward");
+
+        // Kept answers of one load are not those of the next; a gate gone is not the next one.
+        {
+            std::optional<Handler::TrackCurve> current, next, keptCurrent, keptNext;
+            handler->GetCurrentAndNextCurve(50, keptCurrent, keptNext, carried);
+            handler->GetCurrentAndNextCurve(50, current, next);
+            EXPECT_TRUE(current == keptCurrent && next == keptNext) << "after another load";
+        }
+        ZUProto::TrackTriggerExecutorBase* gate = nullptr;
+        for (const auto& t : handler->RegisteredTriggers()) {
+            if (!gate && t->gameObject()->name[0] == 'G') {
+                gate = t.Get();
+            }
+        }
+        ASSERT_NE(gate, nullptr);
+        Handler::LookAheadMemo gates;
+        const float before = gate->CalculatedTrackDistance() + (backward ? 1.0f : -1.0f);
+        ASSERT_EQ(handler->GetNextTurboChargeTrigger(before, gates), gate);
+        Engine::Object::DestroyImmediate(gate->gameObject());
+        EXPECT_EQ(handler->GetNextTurboChargeTrigger(before, gates), handler->GetNextTurboChargeTrigger(before));
+        EXPECT_NE(handler->GetNextTurboChargeTrigger(before, gates), gate);
+        Engine::Object::DestroyImmediate(refs->gameObject());
+    }
 }
 
 TEST_F(Track, LapsOnATrackThatDoesNotLoopAreLeftOut) {

@@ -682,7 +682,8 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     }
 
     if (track) {
-        if (const RacingGameTrack::CurveInfo* curve = track->FindCurrentOrNextCurve(ActualDistanceOnTrack)) {
+        if (const RacingGameTrack::CurveInfo* curve =
+                track->FindCurrentOrNextCurve(ActualDistanceOnTrack, mSideCurveMemo)) {
             CurrentCurveDirection = curve->curveDir * track->travelDirection();
         }
     }
@@ -1211,7 +1212,7 @@ void RacingGameVehicle::CurveCheck() {
         return;
     }
     std::optional<TrackCurve> current, next;
-    handler->GetCurrentAndNextCurve(ActualDistanceOnTrack, current, next);
+    handler->GetCurrentAndNextCurve(ActualDistanceOnTrack, current, next, mCurveMemo);
     if (next && GetDistanceToTrackObject(next->Start) >= DistanceToFinishLine()) {
         next.reset();
     }
@@ -1672,7 +1673,7 @@ void RacingGameVehicle::AIStep() {
         if (TimeUntilEndOfRace() <= mStatBlock.TurboDuration) {
             expected += 10;
         } else if (Handler()) {
-            if (auto* gate = Handler()->GetNextTurboChargeTrigger(ActualDistanceOnTrack)) {
+            if (auto* gate = Handler()->GetNextTurboChargeTrigger(ActualDistanceOnTrack, mTurboGateMemo)) {
                 const float d = GetDistanceToTrackObject(gate->CalculatedTrackDistance());
                 const float reach = mBaseSpeed + mStatBlock.TurboSpeedBoost;
                 if (d > 0 && d < DistanceToFinishLine() && reach > 0 &&

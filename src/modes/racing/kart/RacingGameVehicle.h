@@ -300,6 +300,11 @@ protected:
     float mOilSlowdownTotalAmount = 0;
     float mOilSlowdownAmountLeft = 0;
     std::optional<Engine::Vector3> mCurrentRampNormal;
+    // The last current and next curve, and the last next turbo gate, with the stretch of distances
+    // where they stay the answer.
+    RacingGameTrackEventHandler::LookAheadMemo mCurveMemo, mTurboGateMemo;
+    // The same for the track's own curve list (the side pass's direction of the road).
+    RacingGameTrack::CurveMemo mSideCurveMemo;
     // CurrentTurnRate: its value, or the rotations before and after the last turn and that step's
     // time while it is still to be worked out.
     mutable float mTurnRate = 0;

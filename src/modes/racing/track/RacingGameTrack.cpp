@@ -1,6 +1,7 @@
 #include "modes/racing/track/RacingGameTrack.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -25,6 +26,16 @@ using Engine::Vector3;
 
 namespace {
 int gTrackCollisionMask = 0;
+
+// Curve lists made or emptied, of any track: a kart's kept curve points into one of them.
+std::uint64_t gCurveListsMade = 0;
+} // namespace
+
+std::uint64_t RacingGameTrack::NewCurveListId() {
+    return ++gCurveListsMade;
+}
+
+namespace {
 
 constexpr const char* kSplineNotReady = "Spline accessed before it's initialized";
 
@@ -222,6 +233,7 @@ const OrvSpline* RacingGameTrack::InitSpline(const std::string& altSplineID) {
 }
 
 void RacingGameTrack::BuildCurveList() {
+    curveListId_ = NewCurveListId();
     curveList.clear();
     if (splineVertices.empty()) {
         return;
@@ -428,6 +440,7 @@ void RacingGameTrack::DestroyTrackObject() {
     trackObject_.Reset();
     spline.Reset();
     splineVertices.clear();
+    curveListId_ = NewCurveListId();
     curveList.clear();
     splineLength_ = trackLength_ = 0;
     totalCoinPickups_ = 0;
@@ -541,6 +554,10 @@ std::optional<RacingGameTrack::CurveInfo> RacingGameTrack::GetCurrentOrNextCurve
 }
 
 const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurrentOrNextCurve(float d) const {
+    return FindCurve(d, nullptr);
+}
+
+const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurve(float d, float* holdsUntil) const {
     const int passes = Loops() ? 2 : 1;
     for (int k = 0; k < passes; ++k) {
         // The second pass looks one lap further on in the direction of travel.
@@ -550,6 +567,9 @@ const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurrentOrNextCurve(float 
             const bool inside = start <= d && d < end;
             const bool ahead = travelDirection_ == 1 ? start > d : start < d;
             if (inside || ahead) {
+                if (holdsUntil) {
+                    *holdsUntil = travelDirection_ == 1 ? end : start;
+                }
                 return &curve;
             }
             if (k == 1) {
@@ -558,6 +578,26 @@ const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurrentOrNextCurve(float 
         }
     }
     return nullptr;
+}
+
+// The curves before the one found were turned away for lying wholly behind d, so they are turned
+// away further on too; the one found stays ahead or under the kart until its end going forward,
+// ahead until its start going backward. The loop's second pass likewise.
+const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurrentOrNextCurve(float d, CurveMemo& memo) const {
+    const bool loops = Loops();
+    const bool same = memo.owner == this && memo.made == curveListId_ && memo.loops == loops &&
+                      memo.travelDirection == travelDirection_ &&
+                      std::bit_cast<std::uint32_t>(memo.splineLength) == std::bit_cast<std::uint32_t>(splineLength_);
+    if (same && (travelDirection_ == 1 ? memo.from <= d && d < memo.to : memo.to < d && d <= memo.from)) {
+        return memo.curve;
+    }
+    memo.owner = nullptr;
+    float holdsUntil = 0;
+    const CurveInfo* found = FindCurve(d, &holdsUntil);
+    if (found && !std::isnan(d)) {
+        memo = {this, curveListId_, loops, splineLength_, travelDirection_, d, holdsUntil, found};
+    }
+    return found;
 }
 
 bool RacingGameTrack::Raycast(Vector3 pos, Vector3 dir, Engine::RayHit& hit) const {

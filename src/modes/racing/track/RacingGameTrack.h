@@ -4,6 +4,7 @@
 // every question about the road while the race runs. Distances given to the queries are spline
 // distances (GetActualDistanceOnTrack turns a kart's race distance into one).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -157,6 +158,19 @@ public:
     std::optional<CurveInfo> GetCurrentOrNextCurve(float d) const;
     // The same curve in the track's list, without a copy; null for none.
     const CurveInfo* FindCurrentOrNextCurve(float d) const;
+    // What a kart keeps of its last FindCurrentOrNextCurve, to be answered again without the search
+    // while its distance stays where the answer cannot change.
+    struct CurveMemo {
+        const RacingGameTrack* owner = nullptr;
+        std::uint64_t made = 0; // the curve list it was kept for
+        bool loops = false;
+        float splineLength = 0;
+        int travelDirection = 0;
+        // The stretch: [from, to) on a forward race, (to, from] on a backward one.
+        float from = 0, to = 0;
+        const CurveInfo* curve = nullptr;
+    };
+    const CurveInfo* FindCurrentOrNextCurve(float d, CurveMemo& memo) const;
     // Against the track's collision layers, ignoring triggers; a track without colliders is flat
     // ground at height 0.
     bool Raycast(Engine::Vector3 pos, Engine::Vector3 dir, Engine::RayHit& hit) const;
@@ -170,6 +184,8 @@ protected:
 
 private:
     void BuildCurveList();
+    // FindCurrentOrNextCurve; with holdsUntil, also where the answer stops holding (see the memo).
+    const CurveInfo* FindCurve(float d, float* holdsUntil) const;
     // False, with the error logged, while there are no samples.
     bool CheckSpline() const;
     void LogDataError(const std::string& what) const;
@@ -184,6 +200,9 @@ private:
     float turboBoostPerTrigger_ = 0;
     float questStatThreshold_ = 0;
     int totalCoinPickups_ = 0;
+    // Names the curve list as it is now, among every list of every track (see CurveMemo).
+    static std::uint64_t NewCurveListId();
+    std::uint64_t curveListId_ = NewCurveListId();
 };
 
 } // namespace ZUProto

@@ -1,7 +1,9 @@
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
@@ -21,11 +23,23 @@ template <class E> TrackTriggerExecutorBase* ExecutorOn(TrackTriggerBase& marker
     return go->AddComponent<E>();
 }
 
+// Handlers made and track loads, of any handler: a kart's kept look-ahead answers belong to one.
+std::uint64_t gTrackLoads = 0;
+
+bool IsTurboCharge(const TrackTriggerExecutorBase& e) {
+    return e.gameObject() && e.gameObject()->ComponentAs<TurboRechargeTriggerExecutor>(&e) != nullptr;
+}
+
 } // namespace
+
+std::uint64_t RacingGameTrackEventHandler::NewLoadId() {
+    return ++gTrackLoads;
+}
 
 RacingGameTrackEventHandler::TrackLoadResult
 RacingGameTrackEventHandler::OnTrackLoaded(RacingGameTrack* track, const std::string& startEndID,
                                            const OrvSpline* activeAltSpline) {
+    loadId_ = NewLoadId();
     TrackLoadResult result;
     totalTurboBoosts_ = 0;
     mRegisteredTriggers.clear();
@@ -249,8 +263,8 @@ float RacingGameTrackEventHandler::SplineLength() const {
 // The second pass looks one lap further on in the direction of travel, so that near the end of a
 // lap the first entry of the next lap is ahead.
 TrackTriggerExecutorBase*
-RacingGameTrackEventHandler::NextTrigger(float trackDistance,
-                                         bool (*isKind)(const TrackTriggerExecutorBase&)) const {
+RacingGameTrackEventHandler::NextTrigger(float trackDistance, bool (*isKind)(const TrackTriggerExecutorBase&),
+                                         float* accepted) const {
     const int passes = Loops() ? 2 : 1;
     for (int k = 0; k < passes; ++k) {
         const float shift = float(k) * SplineLength() * float(travelDirection_);
@@ -261,6 +275,9 @@ RacingGameTrackEventHandler::NextTrigger(float trackDistance,
             }
             const float t = e->CalculatedTrackDistance() + shift;
             if (travelDirection_ == 1 ? trackDistance < t : trackDistance > t) {
+                if (accepted) {
+                    *accepted = t;
+                }
                 return e;
             }
             if (k == 1) {
@@ -279,6 +296,47 @@ TrackTriggerExecutorBase* RacingGameTrackEventHandler::GetNextTurboChargeTrigger
     return GetNextTriggerOfType<TurboRechargeTriggerExecutor>(trackDistance);
 }
 
+bool RacingGameTrackEventHandler::MemoHolds(const LookAheadMemo& memo, float trackDistance) const {
+    if (memo.owner != this || memo.loads != loadId_ || memo.travelDirection != travelDirection_ ||
+        memo.loops != Loops() ||
+        std::bit_cast<std::uint32_t>(memo.splineLength) != std::bit_cast<std::uint32_t>(SplineLength())) {
+        return false;
+    }
+    return travelDirection_ == 1 ? memo.from <= trackDistance && trackDistance < memo.to
+                                 : memo.to < trackDistance && trackDistance <= memo.from;
+}
+
+void RacingGameTrackEventHandler::KeepMemo(LookAheadMemo& memo, float from, float to) const {
+    memo.owner = this;
+    memo.loads = loadId_;
+    memo.loops = Loops();
+    memo.splineLength = SplineLength();
+    memo.travelDirection = travelDirection_;
+    memo.from = from;
+    memo.to = to;
+}
+
+// The gates before the one found were turned away for lying at or behind trackDistance, so they
+// are turned away further on too, and the one found stays ahead up to its own distance: the
+// answer holds from trackDistance up to there while that gate lives. The loop's second pass
+// likewise (no gate of the first pass was ahead; the first gate a lap on still is).
+TrackTriggerExecutorBase* RacingGameTrackEventHandler::GetNextTurboChargeTrigger(float trackDistance,
+                                                                                LookAheadMemo& memo) const {
+    if (MemoHolds(memo, trackDistance) && !memo.triggerLife.expired()) {
+        return memo.trigger;
+    }
+    float accepted = 0;
+    TrackTriggerExecutorBase* found = NextTrigger(trackDistance, &IsTurboCharge, &accepted);
+    if (found && !std::isnan(trackDistance)) {
+        memo.trigger = found;
+        memo.triggerLife = found->Life();
+        KeepMemo(memo, trackDistance, accepted);
+    } else {
+        memo.owner = nullptr;
+    }
+    return found ? found->gameObject()->ComponentAs<TurboRechargeTriggerExecutor>(found) : nullptr;
+}
+
 float RacingGameTrackEventHandler::GetDistanceToNextCameraTrigger(float trackDistance) const {
     const auto* camera = GetNextTriggerOfType<CameraTriggerExecutor>(trackDistance);
     return camera ? (camera->CalculatedTrackDistance() - trackDistance) * float(travelDirection_) : -1.0f;
@@ -287,6 +345,55 @@ float RacingGameTrackEventHandler::GetDistanceToNextCameraTrigger(float trackDis
 void RacingGameTrackEventHandler::GetCurrentAndNextCurve(float trackDistance,
                                                          std::optional<TrackCurve>& current,
                                                          std::optional<TrackCurve>& next) const {
+    FindCurves(trackDistance, current, next, nullptr, nullptr);
+}
+
+// Every test the search makes compares trackDistance with a curve's start or end (shifted a lap on
+// the second pass), so the answer is the same all the way to the nearest of those on either side.
+void RacingGameTrackEventHandler::GetCurrentAndNextCurve(float trackDistance,
+                                                         std::optional<TrackCurve>& current,
+                                                         std::optional<TrackCurve>& next,
+                                                         LookAheadMemo& memo) const {
+    if (MemoHolds(memo, trackDistance)) {
+        current = memo.current;
+        next = memo.next;
+        return;
+    }
+    float below = -std::numeric_limits<float>::infinity(), above = std::numeric_limits<float>::infinity();
+    FindCurves(trackDistance, current, next, &below, &above);
+    if (std::isnan(trackDistance)) {
+        memo.owner = nullptr;
+        return;
+    }
+    memo.current = current;
+    memo.next = next;
+    if (travelDirection_ == 1) {
+        KeepMemo(memo, below, above);
+    } else {
+        KeepMemo(memo, above, below);
+    }
+}
+
+void RacingGameTrackEventHandler::FindCurves(float trackDistance, std::optional<TrackCurve>& current,
+                                             std::optional<TrackCurve>& next, float* below,
+                                             float* above) const {
+    // Where the tests' outcomes change: at an end itself going forward (d < end, d >= end), just
+    // past it going backward (end < d, end >= d).
+    const bool forward = travelDirection_ == 1;
+    auto bound = [&](float b) {
+        if (!below) {
+            return;
+        }
+        if (forward ? b <= trackDistance : b < trackDistance) {
+            if (b > *below) {
+                *below = b;
+            }
+        } else if (forward ? b > trackDistance : b >= trackDistance) {
+            if (b < *above) {
+                *above = b;
+            }
+        }
+    };
     current.reset();
     next.reset();
     const int passes = Loops() ? 2 : 1;
@@ -294,6 +401,8 @@ void RacingGameTrackEventHandler::GetCurrentAndNextCurve(float trackDistance,
         const float shift = float(k) * SplineLength() * float(travelDirection_);
         for (const TrackCurve& curve : mCurves) {
             const float s = curve.Start + shift, e = curve.End + shift;
+            bound(s);
+            bound(e);
             if (travelDirection_ == 1) {
                 if (!next && s > trackDistance) {
                     next = curve;

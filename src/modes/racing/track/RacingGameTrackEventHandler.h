@@ -3,6 +3,8 @@
 // trigger a kart passes and answers the karts' look-ahead questions (the next jump, turbo gate,
 // camera cut, curve and steering target).
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +57,27 @@ public:
     // last < T <= d on a forward race, last > T >= d on a backward one.
     void OnVehicleDistanceUpdated(RacingGameVehicle* car, float distance, float lastDistance);
 
+    // What a kart keeps of its last look-ahead question, to be answered again without the search
+    // while its distance stays in the stretch where none of the answer's comparisons turns out
+    // otherwise (karts move a little each step). A track load forgets it.
+    struct LookAheadMemo {
+        const RacingGameTrackEventHandler* owner = nullptr;
+        std::uint64_t loads = 0; // the load it was kept for
+        bool loops = false;
+        float splineLength = 0;
+        int travelDirection = 0;
+        // The stretch: [from, to) on a forward race, (to, from] on a backward one.
+        float from = 0, to = 0;
+        // The trigger found, and its life (a plain handle: a copy of the kart keeps this one).
+        TrackTriggerExecutorBase* trigger = nullptr;
+        std::weak_ptr<Engine::LifeState> triggerLife;
+        std::optional<TrackCurve> current, next;
+    };
+
     TrackTriggerExecutorBase* GetNextJumpLaunchTrigger(float trackDistance) const;
     TrackTriggerExecutorBase* GetNextTurboChargeTrigger(float trackDistance) const;
+    // The same answer, kept in memo for the distances just beyond.
+    TrackTriggerExecutorBase* GetNextTurboChargeTrigger(float trackDistance, LookAheadMemo& memo) const;
     // (next camera trigger's distance - trackDistance) x travel direction; -1 without one.
     float GetDistanceToNextCameraTrigger(float trackDistance) const;
     // The next executor of kind T ahead of trackDistance; on a loop track the first one again past
@@ -71,6 +92,9 @@ public:
     }
     void GetCurrentAndNextCurve(float trackDistance, std::optional<TrackCurve>& current,
                                 std::optional<TrackCurve>& next) const;
+    // The same answer, kept in memo for the stretch of distances where it stays the same.
+    void GetCurrentAndNextCurve(float trackDistance, std::optional<TrackCurve>& current,
+                                std::optional<TrackCurve>& next, LookAheadMemo& memo) const;
     ISteeringTarget* GetNextSteeringTarget(float trackDistance) const;
 
     int TravelDirection() const { return travelDirection_; }
@@ -89,8 +113,18 @@ protected:
     std::vector<SteeringTargetEntry> mSteeringTargets;
 
 private:
-    TrackTriggerExecutorBase* NextTrigger(float trackDistance,
-                                          bool (*isKind)(const TrackTriggerExecutorBase&)) const;
+    // The first of the kind ahead; accepted, when given, the distance it was accepted against
+    // (its own, shifted a lap on the loop's second pass).
+    TrackTriggerExecutorBase* NextTrigger(float trackDistance, bool (*isKind)(const TrackTriggerExecutorBase&),
+                                          float* accepted = nullptr) const;
+    // Whether memo was kept by this handler for the track as it is now, and trackDistance lies in its
+    // stretch.
+    bool MemoHolds(const LookAheadMemo& memo, float trackDistance) const;
+    // The curve search; with below and above, also the nearest distances on either side at which
+    // one of its tests turns out otherwise (the answer holds in between).
+    void FindCurves(float trackDistance, std::optional<TrackCurve>& current, std::optional<TrackCurve>& next,
+                    float* below, float* above) const;
+    void KeepMemo(LookAheadMemo& memo, float from, float to) const;
     bool Loops() const;
     float SplineLength() const;
     void PairCurves(const std::string& trackName);
@@ -99,6 +133,10 @@ private:
     Engine::Ref<RacingGameTrack> track_;
     int totalTurboBoosts_ = 0;
     int travelDirection_ = 1;
+    // Names the registered triggers and curves as they are now, among every load of every handler
+    // (see LookAheadMemo).
+    static std::uint64_t NewLoadId();
+    std::uint64_t loadId_ = NewLoadId();
 };
 
 } // namespace ZUProto
