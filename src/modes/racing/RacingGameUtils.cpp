@@ -1,30 +1,10 @@
 #include "modes/racing/RacingGameUtils.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace ZUProto {
-
-Engine::Quaternion TurnLimit::RotateTowards(Engine::Quaternion from, Engine::Quaternion to, float maxDegreesDelta) {
-    if (std::bit_cast<std::uint32_t>(maxDegreesDelta) != std::bit_cast<std::uint32_t>(step_)) {
-        step_ = maxDegreesDelta;
-        plainlyWithin_ = 2;
-        if (maxDegreesDelta > 0 && maxDegreesDelta <= 180) {
-            // Rounded up, to err on the side of the full answer.
-            const double half = double(maxDegreesDelta) * 0.99 * 0.5 * (3.14159265358979323846 / 180.0);
-            plainlyWithin_ = std::nextafter(float(std::cos(half)), 2.0f);
-        }
-    }
-    // Quaternion::Angle's own measure of closeness.
-    const float d = std::fmin(std::fabs(Engine::Quaternion::Dot(from, to)), 1.0f);
-    if (d >= plainlyWithin_) {
-        return to;
-    }
-    return Engine::Quaternion::RotateTowards(from, to, maxDegreesDelta);
-}
 
 float RacingGameUtils::YawDegrees(Engine::Quaternion q) {
     // Quaternion::eulerAngles' y, step for step: the pitch's sine picks the formula.

@@ -25,18 +25,4 @@ public:
     static float YawDegrees(Engine::Quaternion q);
 };
 
-// Quaternion::RotateTowards, bit for bit, without its arc cosine when the two rotations are plainly
-// closer than the step: their dot product's size is at least the cosine of 99 % of half the step,
-// so the angle the arc cosine would give (within a few units in the last place) is below the step
-// and the answer is the target itself. A kart's target turns by far less than its step on most
-// frames. The cosine is worked out again only when the step changes.
-class TurnLimit {
-public:
-    Engine::Quaternion RotateTowards(Engine::Quaternion from, Engine::Quaternion to, float maxDegreesDelta);
-
-private:
-    float step_ = 0;
-    float plainlyWithin_ = 2; // no dot product's size reaches it
-};
-
 } // namespace ZUProto

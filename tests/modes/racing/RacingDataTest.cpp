@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -426,39 +424,6 @@ TEST(RacingGameUtils, YawIsTheEulerAnglesYBitForBit) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(yaw), std::bit_cast<std::uint32_t>(euler))
             << q.x << " " << q.y << " " << q.z << " " << q.w;
     }
-}
-
-// The kart's turn towards its heading leaves out the arc cosine only where RotateTowards would give
-// the target itself: bit for bit the same answer for pairs just inside and just outside the step,
-// for kart-sized and odd steps, and when the step changes between calls.
-TEST(RacingGameUtils, TurnLimitIsRotateTowardsBitForBit) {
-    std::uint32_t seed = 987;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return float(seed >> 8) / float(1u << 24);
-    };
-    const float steps[] = {3.0f, 3.0f, 0.5f, 179.0f, 180.0f, 200.0f, 0.0f, -1.0f, 1e-30f,
-                           std::numeric_limits<float>::quiet_NaN(), 3.0f};
-    ZUProto::TurnLimit limit;
-    int plain = 0;
-    for (const float step : steps) {
-        for (int i = 0; i < 3000; ++i) {
-            const Engine::Quaternion from = Engine::Quaternion::Euler(next() * 10 - 5, next() * 360, next() * 10 - 5);
-            // Turned by about the step (around half of it on either side), or by anything.
-            const float by = i % 4 == 3 ? next() * 360 : (std::isfinite(step) ? step : 3.0f) * (0.5f + next());
-            const Engine::Quaternion to =
-                Engine::Quaternion::AngleAxis(by, {next() - 0.5f, 1, next() - 0.5f}) * from;
-            const Engine::Quaternion a = limit.RotateTowards(from, to, step);
-            const Engine::Quaternion b = Engine::Quaternion::RotateTowards(from, to, step);
-            ASSERT_TRUE(std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-                        std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-                        std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) &&
-                        std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w))
-                << "step " << step << " by " << by;
-            plain += std::bit_cast<std::uint32_t>(b.x) == std::bit_cast<std::uint32_t>(to.x) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(plain, 1000) << "the pairs reach both answers";
 }
 
 TEST(RaceRandomStreams, RulesNeverShareAStreamWithPresentation) {

@@ -1067,8 +1067,8 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
         return;
     }
     const Quaternion oldRotation = transform()->rotation();
-    mTargetRotation =
-        mTurnLimit.RotateTowards(mTargetRotation, Quaternion::LookRotation(heading), Scene().WheelTurnSpeed * dt);
+    mTargetRotation = Quaternion::RotateTowards(mTargetRotation, Quaternion::LookRotation(heading),
+                                                Scene().WheelTurnSpeed * dt);
     // The turn towards the target, as RotateTowards gives it, from the angle already known (the
     // angle between two rotations does not depend on their order): one arc cosine less per kart.
     const float a = Quaternion::Angle(mTargetRotation, oldRotation);

@@ -16,7 +16,6 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
-#include "modes/racing/RacingGameUtils.h"
 #include "modes/racing/kart/CarStats.h"
 #include "modes/racing/kart/KartPresentation.h"
 #include "modes/racing/race/RacingGame.h"
@@ -270,7 +269,6 @@ protected:
     float mRubberbandSpeed = 0;
     float mStartLineBurnoutTime = 0;
     Engine::Quaternion mTargetRotation;
-    TurnLimit mTurnLimit; // the target's turn towards the heading
     CarStats mStatBlock;
     bool mFirstFrame = true;
     float mSmoothedVerticalSpeed = 0;
