@@ -80,7 +80,8 @@ private:
     friend class GameObject;
     enum : std::uint8_t { kPositionKept = 1, kRotationKept = 2, kScaleKept = 4 };
     // Forgets the world values of this transform and every one below it that keeps any. A
-    // transform keeps none while its parent keeps none (held_ below), so the walk stops there.
+    // transform keeps none while its parent keeps none (held_ below), so the walk stops there,
+    // and it looks at the children only while one of them may keep some (childHeld_).
     void Invalidate() {
         if (held_) {
             InvalidateTree();
@@ -89,8 +90,12 @@ private:
     void InvalidateTree();
     // Marks this transform and its ancestors as keeping world values.
     void Hold() const {
-        for (const Transform* t = this; t && !t->held_; t = t->parent_) {
+        for (const Transform* t = this; !t->held_; t = t->parent_) {
             t->held_ = true;
+            if (!t->parent_) {
+                break;
+            }
+            t->parent_->childHeld_ = true;
         }
     }
     Vector3 localPosition_{};
@@ -106,6 +111,8 @@ private:
     // This transform or one below it keeps a world value, or is watched.
     mutable bool held_ = false;
     mutable bool watched_ = false;
+    // Some child may be held (false: none is, so forgetting need not look at the children).
+    mutable bool childHeld_ = false;
     // localEuler_ answers for localRotation_.
     mutable bool eulerKnown_ = true;
     static inline void (*watchHook_)(const Transform*) = nullptr;
