@@ -64,6 +64,10 @@ public:
     // after reading the pose anew.
     void Watch() const;
     static void SetWatchHook(void (*hook)(const Transform*)) { watchHook_ = hook; }
+    // A number the watcher keeps here to find its own data for this transform without a look-up
+    // (0 until it sets one). The transform only stores it; copies start without one.
+    std::uint32_t watchTag() const { return watchTag_; }
+    void SetWatchTag(std::uint32_t tag) const { watchTag_ = tag; }
     // Counts changes of parent anywhere: caches of what lies above a transform compare it.
     static std::uint32_t HierarchyEpoch() { return hierarchyEpoch_; }
 
@@ -115,6 +119,7 @@ private:
     mutable bool childHeld_ = false;
     // localEuler_ answers for localRotation_.
     mutable bool eulerKnown_ = true;
+    mutable std::uint32_t watchTag_ = 0;
     static inline void (*watchHook_)(const Transform*) = nullptr;
     static inline std::uint32_t hierarchyEpoch_ = 0;
 };
