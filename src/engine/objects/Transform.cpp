@@ -1,7 +1,6 @@
 #include "engine/objects/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Runtime.h"
@@ -60,13 +59,8 @@ void Transform::SetLocalPosition(Vector3 v) {
     }
 }
 void Transform::SetLocalRotation(Quaternion q) {
-    eulerKnown_ = false;
-    // The same bits again (a kart driving straight on): every world value, and every shape a
-    // watcher read from them, would come out as it is, so nothing is forgotten or told.
-    if (std::memcmp(&q, &localRotation_, sizeof q) == 0) {
-        return;
-    }
     localRotation_ = q;
+    eulerKnown_ = false;
     Invalidate();
 }
 void Transform::SetLocalScale(Vector3 v) {
