@@ -698,25 +698,48 @@ struct MoverGrid {
     }
 };
 
-// The creation orders of the entries read from each watched transform, by transform: open
-// addressing over a power-of-two table, so that the look-up made for every moved kart is a
-// multiply and a shift rather than a division.
+// The entries read from each watched transform: one list per transform, found from the
+// transform's watch tag (the list's number) when its pose changes, so that the hook for every
+// moved kart makes no look-up; by transform (open addressing over a power-of-two table: a
+// multiply and a shift) when an entry stops watching, since its transform may be gone by then.
+// Each list names its entries by creation order, with the index each was last found at.
+struct Watcher {
+    std::uint64_t order;
+    std::uint32_t at; // where it sat in the entries when last looked up (a hint: removals move it)
+};
+struct WatchList {
+    const Transform* key = nullptr; // none: free
+    std::vector<Watcher> watchers;
+};
 class WatchTable {
 public:
-    std::vector<std::uint64_t>* Find(const Transform* t) {
+    // The list of a transform that is alive, from its tag.
+    WatchList* Tagged(const Transform* t) {
+        const std::uint32_t tag = t->watchTag();
+        if (tag == 0 || tag > lists_.size()) {
+            return nullptr;
+        }
+        WatchList& list = lists_[tag - 1];
+        return list.key == t ? &list : nullptr;
+    }
+    WatchList* Find(const Transform* t) {
         if (slots_.empty()) {
             return nullptr;
         }
         for (std::size_t i = Home(t);; i = (i + 1) & (slots_.size() - 1)) {
             if (slots_[i].key == t) {
-                return &slots_[i].orders;
+                return &lists_[slots_[i].list];
             }
             if (!slots_[i].key) {
                 return nullptr;
             }
         }
     }
-    std::vector<std::uint64_t>& At(const Transform* t) {
+    // The list of a transform that is alive, made (and the transform tagged) if it has none.
+    WatchList& At(const Transform* t) {
+        if (WatchList* known = Tagged(t)) {
+            return *known;
+        }
         if ((count_ + 1) * 2 > slots_.size()) {
             Grow();
         }
@@ -726,10 +749,13 @@ public:
         }
         if (!slots_[i].key) {
             slots_[i].key = t;
+            slots_[i].list = NewList(t);
             ++count_;
         }
-        return slots_[i].orders;
+        t->SetWatchTag(slots_[i].list + 1);
+        return lists_[slots_[i].list];
     }
+    // Never touches the transform; a tag left on it names a list that is free or another's.
     void Erase(const Transform* t) {
         if (slots_.empty()) {
             return;
@@ -742,6 +768,10 @@ public:
             }
             i = (i + 1) & mask;
         }
+        WatchList& list = lists_[slots_[i].list];
+        list.key = nullptr;
+        list.watchers.clear();
+        free_.push_back(slots_[i].list);
         slots_[i] = Slot{};
         --count_;
         // The ones after it in its run move back where their own probe would pass the hole.
@@ -749,7 +779,7 @@ public:
             const std::size_t k = Home(slots_[j].key);
             const bool between = i <= j ? (i < k && k <= j) : (i < k || k <= j);
             if (!between) {
-                slots_[i] = std::move(slots_[j]);
+                slots_[i] = slots_[j];
                 slots_[j] = Slot{};
                 i = j;
             }
@@ -759,11 +789,23 @@ public:
 private:
     struct Slot {
         const Transform* key = nullptr;
-        std::vector<std::uint64_t> orders;
+        std::uint32_t list = 0;
     };
     std::size_t Home(const Transform* t) const {
         return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(t)) * 0x9E3779B97F4A7C15ull) >>
                            shift_);
+    }
+    std::uint32_t NewList(const Transform* t) {
+        std::uint32_t n;
+        if (!free_.empty()) {
+            n = free_.back();
+            free_.pop_back();
+        } else {
+            n = std::uint32_t(lists_.size());
+            lists_.emplace_back();
+        }
+        lists_[n].key = t;
+        return n;
     }
     void Grow() {
         std::vector<Slot> old;
@@ -771,14 +813,19 @@ private:
         const std::size_t size = old.empty() ? 64 : old.size() * 2;
         slots_.resize(size);
         shift_ = 64 - std::countr_zero(size);
-        count_ = 0;
-        for (Slot& s : old) {
+        for (const Slot& s : old) {
             if (s.key) {
-                At(s.key) = std::move(s.orders);
+                std::size_t i = Home(s.key);
+                while (slots_[i].key) {
+                    i = (i + 1) & (size - 1);
+                }
+                slots_[i] = s;
             }
         }
     }
     std::vector<Slot> slots_;
+    std::vector<WatchList> lists_;
+    std::vector<std::uint32_t> free_;
     std::size_t count_ = 0;
     int shift_ = 64;
 };
@@ -791,7 +838,7 @@ struct Registry {
     std::vector<std::uint32_t> moving, unbounded, pending;
     Grid grid;
     MoverGrid movers;
-    // The creation orders of the entries read from each watched transform.
+    // The entries read from each watched transform.
     WatchTable byTransform;
     bool reindex = false; // an entry was removed: the lists' indices moved
     bool gridStale = false;
@@ -916,12 +963,15 @@ void Reindex(Registry& r);
 
 void OnWorldPoseChanged(const Transform* t) {
     Registry& r = Reg();
-    const std::vector<std::uint64_t>* orders = r.byTransform.Find(t);
-    if (!orders) {
+    WatchList* list = r.byTransform.Tagged(t);
+    if (!list) {
         return;
     }
-    for (std::uint64_t order : *orders) {
-        const std::uint32_t i = IndexOf(r, order);
+    for (Watcher& w : list->watchers) {
+        std::uint32_t i = w.at;
+        if (!(i < r.orders.size() && r.orders[i] == w.order)) {
+            i = w.at = IndexOf(r, w.order);
+        }
         if (i < r.entries.size() && r.entries[i].transform == t) {
             r.entries[i].fresh = false;
             SetMoving(r, i);
@@ -959,12 +1009,15 @@ void Unwatch(Registry& r, const Entry& e) {
     if (!e.transform) {
         return;
     }
-    std::vector<std::uint64_t>* orders = r.byTransform.Find(e.transform);
-    if (!orders) {
+    WatchList* list = r.byTransform.Find(e.transform);
+    if (!list) {
         return;
     }
-    orders->erase(std::remove(orders->begin(), orders->end(), e.order), orders->end());
-    if (orders->empty()) {
+    auto& watchers = list->watchers;
+    watchers.erase(std::remove_if(watchers.begin(), watchers.end(),
+                                  [&e](const Watcher& w) { return w.order == e.order; }),
+                   watchers.end());
+    if (watchers.empty()) {
         r.byTransform.Erase(e.transform);
     }
 }
@@ -1008,7 +1061,7 @@ void Read(Registry& r, std::uint32_t i) {
     }
     if (t != e.transform) {
         Unwatch(r, e);
-        r.byTransform.At(t).push_back(e.order);
+        r.byTransform.At(t).watchers.push_back({e.order, i});
         e.transform = t;
     }
     t->Watch();

@@ -42,7 +42,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept beside the object: asked for on nearly every per-frame path.
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
 
@@ -75,6 +76,7 @@ private:
     friend class Runtime;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // the object's transform, kept in step by GameObject
     unsigned hooks_ = 0;
     bool awoken_ = false;
     // Destroy asked for this component itself (or its destroy under way).

@@ -27,6 +27,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> component, Component* raw, unsigned hooks,
                         std::unique_ptr<Component> (*cloner)(const Component&)) {
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     raw->hooks_ = hooks;
     components_.push_back(std::move(component));
     cloners_.push_back(cloner);
@@ -69,6 +70,9 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
     } else {
         components_[0] = std::move(replacement);
         cloners_[0] = cloner;
+    }
+    for (const auto& c : components_) {
+        c->transform_ = fresh;
     }
     ForgetLookups();
     if (fresh->parent_) {
@@ -238,9 +242,6 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 Component::Component(const Component& other) : Object(other) {}
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
 const std::string& Component::tag() const {
     return gameObject_->tag;
 }

@@ -37,8 +37,12 @@ void Transform::InvalidateTree() {
             watchHook_(this);
         }
     }
-    for (Transform* child : children_) {
-        child->Invalidate();
+    if (childHeld_) {
+        // Cleared first: a child held again while the walk runs sets it anew.
+        childHeld_ = false;
+        for (Transform* child : children_) {
+            child->Invalidate();
+        }
     }
 }
 

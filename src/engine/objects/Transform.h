@@ -64,6 +64,10 @@ public:
     // after reading the pose anew.
     void Watch() const;
     static void SetWatchHook(void (*hook)(const Transform*)) { watchHook_ = hook; }
+    // A number the watcher keeps here to find its own data for this transform without a look-up
+    // (0 until it sets one). The transform only stores it; copies start without one.
+    std::uint32_t watchTag() const { return watchTag_; }
+    void SetWatchTag(std::uint32_t tag) const { watchTag_ = tag; }
     // Counts changes of parent anywhere: caches of what lies above a transform compare it.
     static std::uint32_t HierarchyEpoch() { return hierarchyEpoch_; }
 
@@ -80,7 +84,8 @@ private:
     friend class GameObject;
     enum : std::uint8_t { kPositionKept = 1, kRotationKept = 2, kScaleKept = 4 };
     // Forgets the world values of this transform and every one below it that keeps any. A
-    // transform keeps none while its parent keeps none (held_ below), so the walk stops there.
+    // transform keeps none while its parent keeps none (held_ below), so the walk stops there,
+    // and it looks at the children only while one of them may keep some (childHeld_).
     void Invalidate() {
         if (held_) {
             InvalidateTree();
@@ -89,8 +94,12 @@ private:
     void InvalidateTree();
     // Marks this transform and its ancestors as keeping world values.
     void Hold() const {
-        for (const Transform* t = this; t && !t->held_; t = t->parent_) {
+        for (const Transform* t = this; !t->held_; t = t->parent_) {
             t->held_ = true;
+            if (!t->parent_) {
+                break;
+            }
+            t->parent_->childHeld_ = true;
         }
     }
     Vector3 localPosition_{};
@@ -106,8 +115,11 @@ private:
     // This transform or one below it keeps a world value, or is watched.
     mutable bool held_ = false;
     mutable bool watched_ = false;
+    // Some child may be held (false: none is, so forgetting need not look at the children).
+    mutable bool childHeld_ = false;
     // localEuler_ answers for localRotation_.
     mutable bool eulerKnown_ = true;
+    mutable std::uint32_t watchTag_ = 0;
     static inline void (*watchHook_)(const Transform*) = nullptr;
     static inline std::uint32_t hierarchyEpoch_ = 0;
 };

@@ -92,6 +92,53 @@ TEST(TransformCache, KeptPosesAnswerAsAWalkUpTheHierarchyThroughEveryChange) {
     }
 }
 
+TEST(TransformCache, PosesReadHereAndThereFollowChangesAbove) {
+    // Only a few transforms read between changes: most of each tree keeps nothing, and a change
+    // must still reach every one that keeps something, however deep below unread ones it sits.
+    Testing::World world;
+    RandomStream rng(11);
+    auto range = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
+    std::vector<Transform*> all;
+    for (int i = 0; i < 60; ++i) {
+        Transform* parent = i < 3 ? nullptr : all[std::size_t(rng.Range(0, int(all.size())))];
+        GameObject* go = GameObject::Create("T" + std::to_string(i), parent);
+        go->transform()->SetLocalPosition({range(-5, 5), range(-5, 5), range(-5, 5)});
+        go->transform()->SetLocalRotation(Quaternion::Euler(range(0, 360), range(0, 360), range(0, 360)));
+        all.push_back(go->transform());
+    }
+    for (int step = 0; step < 300; ++step) {
+        std::vector<Transform*> read;
+        for (int k = 0; k < 4; ++k) {
+            read.push_back(all[std::size_t(rng.Range(0, int(all.size())))]);
+        }
+        ExpectWalked(read, "step " + std::to_string(step) + ", read");
+        Transform* t = all[std::size_t(rng.Range(0, int(all.size())))];
+        switch (step % 5) {
+        case 0:
+            t->SetLocalPosition({range(-5, 5), range(-5, 5), range(-5, 5)});
+            break;
+        case 1:
+            t->SetRotation(Quaternion::Euler(0, range(0, 360), 0));
+            break;
+        case 2:
+            // The rotation it has, then one more write of it: nothing to forget either time.
+            t->SetLocalRotation(t->localRotation());
+            t->SetRotation(t->rotation());
+            break;
+        case 3: {
+            Transform* other = all[std::size_t(rng.Range(0, int(all.size())))];
+            t->SetParent(other == t ? nullptr : other, step % 10 == 3);
+            break;
+        }
+        default:
+            t->SetLocalScale({range(0.5f, 2), 1, range(0.5f, 2)});
+            break;
+        }
+        ExpectWalked(read, "step " + std::to_string(step) + ", after the change");
+    }
+    ExpectWalked(all, "at the end");
+}
+
 TEST(TransformCache, CopiesAndReplacedTransformsStartFromWhatTheyAre) {
     Testing::World world;
     GameObject* root = GameObject::Create("Root");
@@ -129,6 +176,11 @@ TEST(TransformCache, EulerAnglesAreWorkedOutWhenAsked) {
     EXPECT_NEAR(a->localEulerAngles().x, 20, 1e-3f);
     EXPECT_NEAR(a->localEulerAngles().y, 40, 1e-3f);
     EXPECT_NEAR(a->localEulerAngles().z, 60, 1e-3f);
+    // Angles set as angles, then the rotation they made set again: the angles of that rotation.
+    a->SetLocalEulerAngles({10, 200, 30});
+    a->SetLocalRotation(a->localRotation());
+    b->SetLocalRotation(Quaternion::Euler(10, 200, 30));
+    EXPECT_TRUE(Same(a->localEulerAngles(), b->localEulerAngles()));
     // A copy made before the angles were asked for answers the same angles.
     b->SetLocalRotation(Quaternion::Euler(5, 15, 25));
     GameObject* copy = Instantiate(b->gameObject());
