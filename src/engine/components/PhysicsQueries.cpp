@@ -644,7 +644,7 @@ struct Grid {
     static constexpr int kMaxCellsPerItem = 64;
     static constexpr int kMaxSide = 128;
 
-    bool CellRange(const Box3& b, int& ax, int& az, int& bx, int& bz) const {
+    [[gnu::always_inline]] bool CellRange(const Box3& b, int& ax, int& az, int& bx, int& bz) const {
         if (nx == 0 || !(b.hi.x >= x0) || !(b.hi.z >= z0) || !(b.lo.x <= x0 + float(nx) * cell) ||
             !(b.lo.z <= z0 + float(nz) * cell)) {
             return false;
@@ -1308,25 +1308,28 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
     for (std::size_t k = 0; k < g.large.size(); ++k) {
         boxed(g.large[k], Entry::Place::Still);
     }
-    // The moving ones: by their cells, or one by one when there are fewer of them than cells.
-    const int mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
-    const int mx1 = MoverGrid::CellOf(query.hi.x), mz1 = MoverGrid::CellOf(query.hi.z);
-    const long long cells = (long long)(mx1 - mx0 + 1) * (long long)(mz1 - mz0 + 1);
+    // The moving ones: by their cells, or one by one when there are fewer of them than cells (or
+    // the caller's list; its cells are then not worked out).
+    auto oneByOne = [&](const std::vector<std::uint32_t>& list) {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const std::uint32_t i = list[k];
+            if (r.entries[i].inMoverCells) {
+                boxed(i, Entry::Place::Moving);
+            }
+        }
+    };
+    int mx0 = 0, mz0 = 0, mx1 = 0, mz1 = 0;
+    if (!onlyMoving && !r.moving.empty()) {
+        mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
+        mx1 = MoverGrid::CellOf(query.hi.x), mz1 = MoverGrid::CellOf(query.hi.z);
+    }
     if (onlyMoving) {
-        for (std::size_t k = 0; k < onlyMoving->size(); ++k) {
-            const std::uint32_t i = (*onlyMoving)[k];
-            if (r.entries[i].inMoverCells) {
-                boxed(i, Entry::Place::Moving);
-            }
-        }
-    } else if (cells > (long long)r.moving.size() || mx1 - mx0 >= MoverGrid::kSide ||
-               mz1 - mz0 >= MoverGrid::kSide) {
-        for (std::size_t k = 0; k < r.moving.size(); ++k) {
-            const std::uint32_t i = r.moving[k];
-            if (r.entries[i].inMoverCells) {
-                boxed(i, Entry::Place::Moving);
-            }
-        }
+        oneByOne(*onlyMoving);
+    } else if (r.moving.empty()) {
+        // None: nothing in the cells either.
+    } else if ((long long)(mx1 - mx0 + 1) * (long long)(mz1 - mz0 + 1) > (long long)r.moving.size() ||
+               mx1 - mx0 >= MoverGrid::kSide || mz1 - mz0 >= MoverGrid::kSide) {
+        oneByOne(r.moving);
     } else {
         for (int z = mz0; z <= mz1; ++z) {
             for (int x = mx0; x <= mx1; ++x) {
