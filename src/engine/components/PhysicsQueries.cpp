@@ -929,6 +929,28 @@ void OnWorldPoseChanged(const Transform* t) {
     }
 }
 
+// Whether n bytes differ: short runs (a ramp's few vertices) word by word here, long ones by memcmp;
+// either answers exactly as memcmp(a, b, n) != 0 does.
+bool BytesDiffer(const void* a, const void* b, std::size_t n) {
+    if (n > 256) {
+        return std::memcmp(a, b, n) != 0;
+    }
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    std::uint64_t diff = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        diff |= x ^ y;
+    }
+    for (; i < n; ++i) {
+        diff |= std::uint64_t(p[i] ^ q[i]);
+    }
+    return diff != 0;
+}
+
 bool DataChanged(const Entry& e) {
     switch (e.kind) {
     case Kind::Box: {
@@ -946,9 +968,9 @@ bool DataChanged(const Entry& e) {
         // change that matters, and it is several times as quick as comparing floats one by one.
         return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
                (!e.vertices.empty() &&
-                std::memcmp(mesh->vertices.data(), e.vertices.data(), e.vertices.size() * sizeof(Vector3)) != 0) ||
+                BytesDiffer(mesh->vertices.data(), e.vertices.data(), e.vertices.size() * sizeof(Vector3))) ||
                (!e.triangles.empty() &&
-                std::memcmp(mesh->triangles.data(), e.triangles.data(), e.triangles.size() * sizeof(int)) != 0);
+                BytesDiffer(mesh->triangles.data(), e.triangles.data(), e.triangles.size() * sizeof(int)));
     }
     default:
         return false;
