@@ -229,10 +229,25 @@ Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
+// Whether the point and the three axes hold no infinity and no NaN (0 times any of them is 0).
+bool Finite(Vector3 c, const Vector3 (&axes)[3]) {
+    float zero = 0.0f * c.x + 0.0f * c.y + 0.0f * c.z;
+    for (const Vector3& a : axes) {
+        zero += 0.0f * a.x + 0.0f * a.y + 0.0f * a.z;
+    }
+    return zero == 0.0f;
+}
+
 // The distance from p to the shape's nearest point; 0 inside.
 float DistanceTo(const Shape& s, Vector3 p) {
     switch (s.kind) {
     case Kind::Box:
+        // From the box's own centre (a kart's box asked about by its own pose, most of the side
+        // pass's answers): every step below adds or scales a zero, so with finite centre and axes
+        // the answer is 0, as here.
+        if (p == s.center && Finite(s.center, s.axes)) {
+            return 0.0f;
+        }
         return (ClosestOnBox(s, p) - p).magnitude();
     case Kind::Sphere:
         return std::fmax(0.0f, (p - s.center).magnitude() - s.radius);
