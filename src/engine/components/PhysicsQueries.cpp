@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/objects/GameObject.h"
@@ -1284,13 +1286,19 @@ inline bool Selected(Entry& e, int layerMask, TriggerFilter triggers) {
 // and some that do not), each once, with its shape ready. A ray passes its line so that boxes are
 // tested against it rather than against its box. A caller that knows select turns away every
 // moving entry outside a list passes that list, which is then looked at instead of the moving
-// ones' cells.
-template <class S, class F>
-void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit,
+// ones' cells. Whether a ray is passed is known when the search is compiled (a null pointer's own
+// type for none), so the tests made for every entry do not ask it again.
+template <class R, class S, class F>
+void ForEachCandidate(Registry& r, const Box3& query, R ray, S&& select, F&& visit,
                       const std::vector<std::uint32_t>* onlyMoving = nullptr) {
+    constexpr bool kRay = !std::is_same_v<R, std::nullptr_t>;
     const std::uint32_t stamp = ++r.stamp;
     auto meets = [&](const Box3& b) {
-        return ray ? RayMeets(b, *ray) : Meet(b, query);
+        if constexpr (kRay) {
+            return RayMeets(b, *ray);
+        } else {
+            return Meet(b, query);
+        }
     };
     // A still or moving box or sphere whose box was read: its data checked before its box counts.
     auto boxed = [&](std::uint32_t i, Entry::Place place) {
@@ -1321,9 +1329,12 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
     // The part of the box test the ground plane decides, exactly as it is made: against the
     // query's box, or for a ray its origin on an axis it does not move along.
     auto outside = [&](const CellItem& m) {
-        return ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
-                         (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
-                   : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z && query.lo.z <= m.hz);
+        if constexpr (kRay) {
+            return (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
+                   (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz));
+        } else {
+            return !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z && query.lo.z <= m.hz);
+        }
     };
     const Grid& g = r.grid;
     int ax, az, bx, bz;
@@ -1357,8 +1368,10 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
     };
     int mx0 = 0, mz0 = 0, mx1 = 0, mz1 = 0;
     if (!onlyMoving && !r.moving.empty()) {
+        // A ray straight down (the ground probes) has one x and one z.
         mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
-        mx1 = MoverGrid::CellOf(query.hi.x), mz1 = MoverGrid::CellOf(query.hi.z);
+        mx1 = query.hi.x == query.lo.x ? mx0 : MoverGrid::CellOf(query.hi.x);
+        mz1 = query.hi.z == query.lo.z ? mz0 : MoverGrid::CellOf(query.hi.z);
     }
     if (onlyMoving) {
         oneByOne(*onlyMoving);
@@ -1710,7 +1723,8 @@ bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
     bool found = false;
     std::uint64_t foundOrder = 0;
     auto select = [&](Entry& e) { return Selected(e, layerMask, triggers); };
-    ForEachCandidate(r, around, &line, select, [&](std::uint32_t i) {
+    const RayLine* linePtr = &line;
+    ForEachCandidate(r, around, linePtr, select, [&](std::uint32_t i) {
         Entry& e = r.entries[i];
         float t = 0;
         Vector3 normal;
