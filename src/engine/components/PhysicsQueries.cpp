@@ -968,7 +968,10 @@ bool BytesDiffer(const void* a, const void* b, std::size_t n) {
     return diff != 0;
 }
 
-bool DataChanged(const Entry& e) {
+bool MeshDataChanged(const Entry& e);
+
+// Inline for the many boxes, spheres and planes; a triangle list's look is a call of its own.
+inline bool DataChanged(const Entry& e) {
     switch (e.kind) {
     case Kind::Box: {
         const auto* box = static_cast<const BoxCollider*>(e.collider);
@@ -978,20 +981,23 @@ bool DataChanged(const Entry& e) {
         const auto* sphere = static_cast<const SphereCollider*>(e.collider);
         return !(sphere->center == e.center) || sphere->radius != e.radius;
     }
-    case Kind::Triangles: {
-        // Compared whole: cheaper than the triangles' own test, which the box then spares.
-        const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
-        // Byte for byte: the same bytes read again give the same shape, so this never misses a
-        // change that matters, and it is several times as quick as comparing floats one by one.
-        return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
-               (!e.vertices.empty() &&
-                BytesDiffer(mesh->vertices.data(), e.vertices.data(), e.vertices.size() * sizeof(Vector3))) ||
-               (!e.triangles.empty() &&
-                BytesDiffer(mesh->triangles.data(), e.triangles.data(), e.triangles.size() * sizeof(int)));
-    }
+    case Kind::Triangles:
+        return MeshDataChanged(e);
     default:
         return false;
     }
+}
+
+[[gnu::noinline]] bool MeshDataChanged(const Entry& e) {
+    // Compared whole: cheaper than the triangles' own test, which the box then spares.
+    const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
+    // Byte for byte: the same bytes read again give the same shape, so this never misses a
+    // change that matters, and it is several times as quick as comparing floats one by one.
+    return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
+           (!e.vertices.empty() &&
+            BytesDiffer(mesh->vertices.data(), e.vertices.data(), e.vertices.size() * sizeof(Vector3))) ||
+           (!e.triangles.empty() &&
+            BytesDiffer(mesh->triangles.data(), e.triangles.data(), e.triangles.size() * sizeof(int)));
 }
 
 void Unwatch(Registry& r, const Entry& e) {
