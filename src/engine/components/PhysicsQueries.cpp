@@ -946,24 +946,23 @@ void OnWorldPoseChanged(const Transform* t) {
     }
 }
 
-// Whether n bytes differ: short runs (a ramp's few vertices) word by word here, long ones by memcmp;
-// either answers exactly as memcmp(a, b, n) != 0 does.
+// Whether n bytes differ: short runs (a ramp's few vertices) word by word here, the last word
+// overlapping the one before it, long ones by memcmp; either answers exactly as
+// memcmp(a, b, n) != 0 does.
 bool BytesDiffer(const void* a, const void* b, std::size_t n) {
-    if (n > 256) {
-        return std::memcmp(a, b, n) != 0;
-    }
     const auto* p = static_cast<const unsigned char*>(a);
     const auto* q = static_cast<const unsigned char*>(b);
-    std::uint64_t diff = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, p + i, 8);
-        std::memcpy(&y, q + i, 8);
-        diff |= x ^ y;
+    if (n > 256 || n < 8) {
+        return n != 0 && std::memcmp(p, q, n) != 0;
     }
-    for (; i < n; ++i) {
-        diff |= std::uint64_t(p[i] ^ q[i]);
+    auto word = [](const unsigned char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    std::uint64_t diff = word(p + n - 8) ^ word(q + n - 8);
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        diff |= word(p + i) ^ word(q + i);
     }
     return diff != 0;
 }
