@@ -676,8 +676,9 @@ struct Grid {
         };
         ax = at(b.lo.x, x0, nx);
         az = at(b.lo.z, z0, nz);
-        bx = at(b.hi.x, x0, nx);
-        bz = at(b.hi.z, z0, nz);
+        // One x (or z) gives one cell: a ray straight down.
+        bx = b.hi.x == b.lo.x ? ax : at(b.hi.x, x0, nx);
+        bz = b.hi.z == b.lo.z ? az : at(b.hi.z, z0, nz);
         return true;
     }
 };
