@@ -1313,9 +1313,14 @@ void ForEachCandidate(Registry& r, const Box3& query, R ray, S&& select, F&& vis
             return;
         }
         e.stamp = stamp;
-        // Its kept box first, then whether it is asked for, then whether the data it came from
-        // still holds (one that is not asked for gives no answer, whatever its data).
-        if (!meets(e.box) || !select(e)) {
+        // Its kept box and whether it is asked for, then whether the data it came from still holds
+        // (one that is not asked for gives no answer, whatever its data). A ray asks for the track
+        // alone, and most it meets are the karts it starts in: their layer is looked at first.
+        if constexpr (kRay) {
+            if (!select(e) || !meets(e.box)) {
+                return;
+            }
+        } else if (!meets(e.box) || !select(e)) {
             return;
         }
         if (DataChanged(e)) {
