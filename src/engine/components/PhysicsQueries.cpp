@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/objects/GameObject.h"
@@ -229,10 +231,25 @@ Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
+// Whether the point and the three axes hold no infinity and no NaN (0 times any of them is 0).
+bool Finite(Vector3 c, const Vector3 (&axes)[3]) {
+    float zero = 0.0f * c.x + 0.0f * c.y + 0.0f * c.z;
+    for (const Vector3& a : axes) {
+        zero += 0.0f * a.x + 0.0f * a.y + 0.0f * a.z;
+    }
+    return zero == 0.0f;
+}
+
 // The distance from p to the shape's nearest point; 0 inside.
 float DistanceTo(const Shape& s, Vector3 p) {
     switch (s.kind) {
     case Kind::Box:
+        // From the box's own centre (a kart's box asked about by its own pose, most of the side
+        // pass's answers): every step below adds or scales a zero, so with finite centre and axes
+        // the answer is 0, as here.
+        if (p == s.center && Finite(s.center, s.axes)) {
+            return 0.0f;
+        }
         return (ClosestOnBox(s, p) - p).magnitude();
     case Kind::Sphere:
         return std::fmax(0.0f, (p - s.center).magnitude() - s.radius);
@@ -644,7 +661,7 @@ struct Grid {
     static constexpr int kMaxCellsPerItem = 64;
     static constexpr int kMaxSide = 128;
 
-    bool CellRange(const Box3& b, int& ax, int& az, int& bx, int& bz) const {
+    [[gnu::always_inline]] bool CellRange(const Box3& b, int& ax, int& az, int& bx, int& bz) const {
         if (nx == 0 || !(b.hi.x >= x0) || !(b.hi.z >= z0) || !(b.lo.x <= x0 + float(nx) * cell) ||
             !(b.lo.z <= z0 + float(nz) * cell)) {
             return false;
@@ -659,8 +676,9 @@ struct Grid {
         };
         ax = at(b.lo.x, x0, nx);
         az = at(b.lo.z, z0, nz);
-        bx = at(b.hi.x, x0, nx);
-        bz = at(b.hi.z, z0, nz);
+        // One x (or z) gives one cell: a ray straight down.
+        bx = b.hi.x == b.lo.x ? ax : at(b.hi.x, x0, nx);
+        bz = b.hi.z == b.lo.z ? az : at(b.hi.z, z0, nz);
         return true;
     }
 };
@@ -979,7 +997,31 @@ void OnWorldPoseChanged(const Transform* t) {
     }
 }
 
-bool DataChanged(const Entry& e) {
+// Whether n bytes differ: short runs (a ramp's few vertices) word by word here, the last word
+// overlapping the one before it, long ones by memcmp; either answers exactly as
+// memcmp(a, b, n) != 0 does.
+bool BytesDiffer(const void* a, const void* b, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    if (n > 256 || n < 8) {
+        return n != 0 && std::memcmp(p, q, n) != 0;
+    }
+    auto word = [](const unsigned char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    std::uint64_t diff = word(p + n - 8) ^ word(q + n - 8);
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        diff |= word(p + i) ^ word(q + i);
+    }
+    return diff != 0;
+}
+
+bool MeshDataChanged(const Entry& e);
+
+// Inline for the many boxes, spheres and planes; a triangle list's look is a call of its own.
+inline bool DataChanged(const Entry& e) {
     switch (e.kind) {
     case Kind::Box: {
         const auto* box = static_cast<const BoxCollider*>(e.collider);
@@ -989,20 +1031,23 @@ bool DataChanged(const Entry& e) {
         const auto* sphere = static_cast<const SphereCollider*>(e.collider);
         return !(sphere->center == e.center) || sphere->radius != e.radius;
     }
-    case Kind::Triangles: {
-        // Compared whole: cheaper than the triangles' own test, which the box then spares.
-        const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
-        // Byte for byte: the same bytes read again give the same shape, so this never misses a
-        // change that matters, and it is several times as quick as comparing floats one by one.
-        return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
-               (!e.vertices.empty() &&
-                std::memcmp(mesh->vertices.data(), e.vertices.data(), e.vertices.size() * sizeof(Vector3)) != 0) ||
-               (!e.triangles.empty() &&
-                std::memcmp(mesh->triangles.data(), e.triangles.data(), e.triangles.size() * sizeof(int)) != 0);
-    }
+    case Kind::Triangles:
+        return MeshDataChanged(e);
     default:
         return false;
     }
+}
+
+[[gnu::noinline]] bool MeshDataChanged(const Entry& e) {
+    // Compared whole: cheaper than the triangles' own test, which the box then spares.
+    const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
+    // Byte for byte: the same bytes read again give the same shape, so this never misses a
+    // change that matters, and it is several times as quick as comparing floats one by one.
+    return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
+           (!e.vertices.empty() &&
+            BytesDiffer(mesh->vertices.data(), e.vertices.data(), e.vertices.size() * sizeof(Vector3))) ||
+           (!e.triangles.empty() &&
+            BytesDiffer(mesh->triangles.data(), e.triangles.data(), e.triangles.size() * sizeof(int)));
 }
 
 void Unwatch(Registry& r, const Entry& e) {
@@ -1300,13 +1345,19 @@ inline bool Selected(Entry& e, int layerMask, TriggerFilter triggers) {
 // and some that do not), each once, with its shape ready. A ray passes its line so that boxes are
 // tested against it rather than against its box. A caller that knows select turns away every
 // moving entry outside a list passes that list, which is then looked at instead of the moving
-// ones' cells.
-template <class S, class F>
-void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit,
+// ones' cells. Whether a ray is passed is known when the search is compiled (a null pointer's own
+// type for none), so the tests made for every entry do not ask it again.
+template <class R, class S, class F>
+void ForEachCandidate(Registry& r, const Box3& query, R ray, S&& select, F&& visit,
                       const std::vector<std::uint32_t>* onlyMoving = nullptr) {
+    constexpr bool kRay = !std::is_same_v<R, std::nullptr_t>;
     const std::uint32_t stamp = ++r.stamp;
     auto meets = [&](const Box3& b) {
-        return ray ? RayMeets(b, *ray) : Meet(b, query);
+        if constexpr (kRay) {
+            return RayMeets(b, *ray);
+        } else {
+            return Meet(b, query);
+        }
     };
     // A still or moving box or sphere whose box was read: its data checked before its box counts.
     auto boxed = [&](std::uint32_t i, Entry::Place place) {
@@ -1315,9 +1366,14 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
             return;
         }
         e.stamp = stamp;
-        // Its kept box first, then whether it is asked for, then whether the data it came from
-        // still holds (one that is not asked for gives no answer, whatever its data).
-        if (!meets(e.box) || !select(e)) {
+        // Its kept box and whether it is asked for, then whether the data it came from still holds
+        // (one that is not asked for gives no answer, whatever its data). A ray asks for the track
+        // alone, and most it meets are the karts it starts in: their layer is looked at first.
+        if constexpr (kRay) {
+            if (!select(e) || !meets(e.box)) {
+                return;
+            }
+        } else if (!meets(e.box) || !select(e)) {
             return;
         }
         if (DataChanged(e)) {
@@ -1337,9 +1393,12 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
     // The part of the box test the ground plane decides, exactly as it is made: against the
     // query's box, or for a ray its origin on an axis it does not move along.
     auto outside = [&](const CellItem& m) {
-        return ray ? (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
-                         (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz))
-                   : !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z && query.lo.z <= m.hz);
+        if constexpr (kRay) {
+            return (ray->flat[0] && (ray->origin.x < m.lx || ray->origin.x > m.hx)) ||
+                   (ray->flat[2] && (ray->origin.z < m.lz || ray->origin.z > m.hz));
+        } else {
+            return !(m.lx <= query.hi.x && query.lo.x <= m.hx && m.lz <= query.hi.z && query.lo.z <= m.hz);
+        }
     };
     const Grid& g = r.grid;
     int ax, az, bx, bz;
@@ -1361,25 +1420,30 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
     for (std::size_t k = 0; k < g.large.size(); ++k) {
         boxed(g.large[k], Entry::Place::Still);
     }
-    // The moving ones: by their cells, or one by one when there are fewer of them than cells.
-    const int mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
-    const int mx1 = MoverGrid::CellOf(query.hi.x), mz1 = MoverGrid::CellOf(query.hi.z);
-    const long long cells = (long long)(mx1 - mx0 + 1) * (long long)(mz1 - mz0 + 1);
+    // The moving ones: by their cells, or one by one when there are fewer of them than cells (or
+    // the caller's list; its cells are then not worked out).
+    auto oneByOne = [&](const std::vector<std::uint32_t>& list) {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const std::uint32_t i = list[k];
+            if (r.entries[i].inMoverCells) {
+                boxed(i, Entry::Place::Moving);
+            }
+        }
+    };
+    int mx0 = 0, mz0 = 0, mx1 = 0, mz1 = 0;
+    if (!onlyMoving && !r.moving.empty()) {
+        // A ray straight down (the ground probes) has one x and one z.
+        mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
+        mx1 = query.hi.x == query.lo.x ? mx0 : MoverGrid::CellOf(query.hi.x);
+        mz1 = query.hi.z == query.lo.z ? mz0 : MoverGrid::CellOf(query.hi.z);
+    }
     if (onlyMoving) {
-        for (std::size_t k = 0; k < onlyMoving->size(); ++k) {
-            const std::uint32_t i = (*onlyMoving)[k];
-            if (r.entries[i].inMoverCells) {
-                boxed(i, Entry::Place::Moving);
-            }
-        }
-    } else if (cells > (long long)r.moving.size() || mx1 - mx0 >= MoverGrid::kSide ||
-               mz1 - mz0 >= MoverGrid::kSide) {
-        for (std::size_t k = 0; k < r.moving.size(); ++k) {
-            const std::uint32_t i = r.moving[k];
-            if (r.entries[i].inMoverCells) {
-                boxed(i, Entry::Place::Moving);
-            }
-        }
+        oneByOne(*onlyMoving);
+    } else if (r.moving.empty()) {
+        // None: nothing in the cells either.
+    } else if ((long long)(mx1 - mx0 + 1) * (long long)(mz1 - mz0 + 1) > (long long)r.moving.size() ||
+               mx1 - mx0 >= MoverGrid::kSide || mz1 - mz0 >= MoverGrid::kSide) {
+        oneByOne(r.moving);
     } else {
         for (int z = mz0; z <= mz1; ++z) {
             for (int x = mx0; x <= mx1; ++x) {
@@ -1723,7 +1787,8 @@ bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
     bool found = false;
     std::uint64_t foundOrder = 0;
     auto select = [&](Entry& e) { return Selected(e, layerMask, triggers); };
-    ForEachCandidate(r, around, &line, select, [&](std::uint32_t i) {
+    const RayLine* linePtr = &line;
+    ForEachCandidate(r, around, linePtr, select, [&](std::uint32_t i) {
         Entry& e = r.entries[i];
         float t = 0;
         Vector3 normal;

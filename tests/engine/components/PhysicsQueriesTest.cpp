@@ -243,6 +243,24 @@ TEST_F(PhysicsQueries, ABoxAskedAboutByItsOwnPoseFindsItself) {
     }
 }
 
+TEST_F(PhysicsQueries, ATriangleListReshapedAtItsLastByteIsSeenAtOnce) {
+    // One flat triangle whose apex points along +z, and a probe straight down just past the apex,
+    // outside the box kept around the triangle. The apex's z is the last value of the vertex list;
+    // pushed out past the probe, the queries must see the new shape (not skip it by the old box).
+    auto* mesh = Make<TriangleListCollider>("Tip", {0, 0, 0});
+    mesh->vertices = {{-2, 0, -2}, {2, 0, -2}, {0, 0, 2}};
+    mesh->triangles = {0, 1, 2};
+    RayHit hit;
+    auto probe = [&] { return Physics::CastRay({0, 5, 3}, {0, -1, 0}, 10, kAll, TriggerFilter::Ignore, hit); };
+    EXPECT_FALSE(probe());
+    mesh->vertices[2].z = 4;
+    ASSERT_TRUE(probe());
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_EQ(hit.distance, 5);
+    mesh->vertices[2].z = 2;
+    EXPECT_FALSE(probe());
+}
+
 // Records the trigger contacts that reach it.
 struct ContactLog : Behaviour {
     static inline std::vector<std::string>* log = nullptr;
