@@ -41,22 +41,30 @@ void ExpectWalked(const std::vector<Transform*>& all, const std::string& when) {
     }
 }
 
+// count transforms in trees under the first roots, each placed and turned at random under an
+// earlier one; every third also scaled when scaled is set.
+std::vector<Transform*> RandomTrees(RandomStream& rng, int count, int roots, bool scaled) {
+    auto range = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
+    std::vector<Transform*> all;
+    for (int i = 0; i < count; ++i) {
+        Transform* parent = i < roots ? nullptr : all[std::size_t(rng.Range(0, int(all.size())))];
+        GameObject* go = GameObject::Create("T" + std::to_string(i), parent);
+        go->transform()->SetLocalPosition({range(-5, 5), range(-5, 5), range(-5, 5)});
+        go->transform()->SetLocalRotation(Quaternion::Euler(range(0, 360), range(0, 360), range(0, 360)));
+        if (scaled && i % 3 == 0) {
+            go->transform()->SetLocalScale({range(0.5f, 2), range(0.5f, 2), range(0.5f, 2)});
+        }
+        all.push_back(go->transform());
+    }
+    return all;
+}
+
 TEST(TransformCache, KeptPosesAnswerAsAWalkUpTheHierarchyThroughEveryChange) {
     Testing::World world;
     RandomStream rng(5);
     auto range = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
     // A few trees, four levels deep.
-    std::vector<Transform*> all;
-    for (int i = 0; i < 40; ++i) {
-        Transform* parent = i < 4 ? nullptr : all[std::size_t(rng.Range(0, int(all.size())))];
-        GameObject* go = GameObject::Create("T" + std::to_string(i), parent);
-        go->transform()->SetLocalPosition({range(-5, 5), range(-5, 5), range(-5, 5)});
-        go->transform()->SetLocalRotation(Quaternion::Euler(range(0, 360), range(0, 360), range(0, 360)));
-        if (i % 3 == 0) {
-            go->transform()->SetLocalScale({range(0.5f, 2), range(0.5f, 2), range(0.5f, 2)});
-        }
-        all.push_back(go->transform());
-    }
+    const std::vector<Transform*> all = RandomTrees(rng, 40, 4, true);
     ExpectWalked(all, "built");
     for (int step = 0; step < 200; ++step) {
         // Everything read, so that every transform keeps its poses, then one change somewhere.
@@ -98,14 +106,7 @@ TEST(TransformCache, PosesReadHereAndThereFollowChangesAbove) {
     Testing::World world;
     RandomStream rng(11);
     auto range = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
-    std::vector<Transform*> all;
-    for (int i = 0; i < 60; ++i) {
-        Transform* parent = i < 3 ? nullptr : all[std::size_t(rng.Range(0, int(all.size())))];
-        GameObject* go = GameObject::Create("T" + std::to_string(i), parent);
-        go->transform()->SetLocalPosition({range(-5, 5), range(-5, 5), range(-5, 5)});
-        go->transform()->SetLocalRotation(Quaternion::Euler(range(0, 360), range(0, 360), range(0, 360)));
-        all.push_back(go->transform());
-    }
+    const std::vector<Transform*> all = RandomTrees(rng, 60, 3, false);
     for (int step = 0; step < 300; ++step) {
         std::vector<Transform*> read;
         for (int k = 0; k < 4; ++k) {
