@@ -26,10 +26,6 @@ template <class E> TrackTriggerExecutorBase* ExecutorOn(TrackTriggerBase& marker
 // Handlers made and track loads, of any handler: a kart's kept look-ahead answers belong to one.
 std::uint64_t gTrackLoads = 0;
 
-bool IsTurboCharge(const TrackTriggerExecutorBase& e) {
-    return e.gameObject() && e.gameObject()->ComponentAs<TurboRechargeTriggerExecutor>(&e) != nullptr;
-}
-
 } // namespace
 
 std::uint64_t RacingGameTrackEventHandler::NewLoadId() {
@@ -326,7 +322,7 @@ TrackTriggerExecutorBase* RacingGameTrackEventHandler::GetNextTurboChargeTrigger
         return memo.trigger;
     }
     float accepted = 0;
-    TrackTriggerExecutorBase* found = NextTrigger(trackDistance, &IsTurboCharge, &accepted);
+    TrackTriggerExecutorBase* found = NextTrigger(trackDistance, &IsOfKind<TurboRechargeTriggerExecutor>, &accepted);
     if (found && !std::isnan(trackDistance)) {
         memo.trigger = found;
         memo.triggerLife = found->Life();

@@ -85,10 +85,12 @@ public:
     template <class T> T* GetNextTriggerOfType(float trackDistance) const {
         // The kind of each trigger comes from its object's memory of its components' types,
         // which runs no cast once it has answered.
-        TrackTriggerExecutorBase* found = NextTrigger(trackDistance, [](const TrackTriggerExecutorBase& e) {
-            return e.gameObject() && e.gameObject()->ComponentAs<T>(&e) != nullptr;
-        });
+        TrackTriggerExecutorBase* found = NextTrigger(trackDistance, &IsOfKind<T>);
         return found ? found->gameObject()->ComponentAs<T>(found) : nullptr;
+    }
+    // Whether the executor is of kind T.
+    template <class T> static bool IsOfKind(const TrackTriggerExecutorBase& e) {
+        return e.gameObject() && e.gameObject()->ComponentAs<T>(&e) != nullptr;
     }
     void GetCurrentAndNextCurve(float trackDistance, std::optional<TrackCurve>& current,
                                 std::optional<TrackCurve>& next) const;
