@@ -346,11 +346,6 @@ int Arity(std::string_view op) {
 }
 
 Value Apply(std::string_view op, const std::vector<Value>& args, const ListDefs& lists, Engine::RandomStream& random) {
-    for (const Value& arg : args) {
-        if (std::holds_alternative<std::monostate>(arg)) {
-            throw Error("\"" + std::string(op) + "\" was given no value");
-        }
-    }
     if (args.size() == 1) {
         return Unary(op, args[0], lists, random);
     }
