@@ -193,7 +193,7 @@ std::optional<std::string> ChatRecord(const ServerOptions& options, Store& store
     record["Message"] = Masked(options, line);
     // The sender's own faction, in its room always and elsewhere when the line names one.
     const bool factionRoom = room.rfind(kFactionRoomPrefix, 0) == 0;
-    const bool feudRoom = room.rfind("ChatFFeud_", 0) == 0;
+    const bool feudRoom = room.rfind("ChatFFeud_", 0) == 0 || room.ends_with("_$FactionFeud");
     if (factionRoom || feudRoom || sent.contains("AllianceId") || sent.contains("TargetAlliance")) {
         const std::string faction = FactionOf(store, player);
         const auto kept = faction.empty() ? std::nullopt : FactionRecord(store, faction);
