@@ -11,6 +11,7 @@
 
 #include "DevserverTestUtil.h"
 #include "devserver/ChatRoutes.h"
+#include "devserver/Clock.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/JsonValues.h"
 #include "engine/util/Json.h"
@@ -197,8 +198,8 @@ TEST_F(ChatRoutes, ALinesSenderTimeAndFactionAreTheServersAndExtraFieldsAreDropp
             std::chrono::duration_cast<std::chrono::milliseconds>(before.time_since_epoch()).count() - 1000;
         EXPECT_GE(ms, from);
         EXPECT_LT(ms, from + 120000);
-        EXPECT_EQ(record.at("TimeOfSubmission").as_string().substr(0, 2), "20");
-        EXPECT_NE(record.at("TimeOfSubmission").as_string(), "2100-01-01T00:00:00Z");
+        EXPECT_EQ(record.at("TimeOfSubmission").as_string(),
+                  Devserver::FormatUtcTime(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))));
     }
 }
 

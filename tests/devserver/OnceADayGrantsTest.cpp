@@ -13,6 +13,7 @@
 #include "DevserverTestUtil.h"
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
+#include "devserver/JsonValues.h"
 #include "engine/util/Json.h"
 
 namespace {
@@ -30,6 +31,8 @@ protected:
         options.clock = std::make_shared<Devserver::Clock>(kDec29 + 10h);
         Serve();
     }
+
+public:
 
     int nonce = 0;
     std::string Nonce() { return "n" + std::to_string(++nonce); }

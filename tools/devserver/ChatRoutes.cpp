@@ -207,9 +207,9 @@ std::optional<std::string> ChatRecord(const ServerOptions& options, Store& store
     if (const auto* portrait = sent.if_contains("portrait"); portrait && (portrait->is_string() || portrait->is_null())) {
         record["portrait"] = *portrait;
     }
-    const std::int64_t nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(options.clock->Now().time_since_epoch()).count();
-    record["TimeOfSubmission"] = FormatUtcTime(options.clock->Now());
+    const auto now = std::chrono::time_point_cast<std::chrono::milliseconds>(options.clock->Now());
+    const std::int64_t nowMs = now.time_since_epoch().count();
+    record["TimeOfSubmission"] = FormatUtcTime(now);
     record["TimestampSubmissionMS"] = nowMs;
     if (type) {
         record["Type"] = typeName;
