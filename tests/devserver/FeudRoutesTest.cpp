@@ -232,7 +232,7 @@ TEST_F(FeudRoutes, AWaitingTeamIsTheFactionsOwnTeamUntilTheRivalJoinsAndPairsIt)
 
     ASSERT_EQ(Code(As("p3", ff + "join_team/", {{"currency_id", "FactionToken"}})), 0);
     const Object matched = State("p1");
-    EXPECT_EQ(matched.at("current_team").as_object().at("team_id"), team);
+    EXPECT_EQ(matched.at("current_team").as_object().at("team_id").as_string(), team);
     EXPECT_TRUE(matched.at("current_team").as_object().at("is_active").as_bool());
     EXPECT_EQ(matched.at("opponent_team").as_object().at("syndicate_name"), "Beta Karts");
 
