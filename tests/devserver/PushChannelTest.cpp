@@ -157,6 +157,20 @@ TEST(PushChannel, TheAcceptsUpdateArrivesOnceWhereverItIsPublishedOnTheSubscript
     }
 }
 
+TEST(PushChannel, ASubscriptionSinceAnOldTokenReplaysNoOtherChannelsHistory) {
+    Devserver::PushHub hub;
+    hub.Publish("user_P2", "before the connect");
+    Member b(hub);
+    b.service.SubscribeSince("faction-1", 1);
+    b.service.Subscribe("user_P2");
+    hub.Publish("faction-1", "update");
+    b.Poll();
+    b.Poll();
+    hub.Publish("user_P2", "own");
+    b.Poll();
+    EXPECT_EQ(b.got, (std::vector<std::string>{"faction-1 update", "user_P2 own"}));
+}
+
 TEST(PushChannel, AChannelJoinedWhileAPollWithoutItIsOutMissesNothingPublishedMeanwhile) {
     Devserver::PushHub hub;
     Member b(hub);

@@ -295,18 +295,27 @@ void LongPollService::RewindTo(std::int64_t token) {
 }
 
 void LongPollService::Subscribe(const std::string& channel) {
-    if (channels_.insert(channel).second && inFlight_) {
+    if (!channels_.insert(channel).second) {
+        return;
+    }
+    // A channel's messages count from its subscription: those after the poll's cursor (or,
+    // before the first connect, after the connect).
+    if (inFlight_ && polledFrom_ > 0) {
         // The poll out now does not carry the channel, and its answer moves the cursor on past
         // whatever the channel gets meanwhile: the next poll reads again from where it read.
+        delivered_.emplace(channel, polledFrom_);
         RewindTo(polledFrom_);
+    } else if (Token() > 0) {
+        delivered_.emplace(channel, Token());
     }
 }
 
 void LongPollService::SubscribeSince(const std::string& channel, std::int64_t since) {
-    channels_.insert(channel);
     if (since <= 0) {
+        Subscribe(channel);
         return;
     }
+    channels_.insert(channel);
     auto& last = delivered_[channel];
     last = std::max(last, since);
     // Messages from `since` on may lie behind the cursor (or before the first connect): the next
@@ -335,7 +344,10 @@ LongPollService::PollStart LongPollService::StartPoll() {
     for (const auto& c : channels_) {
         poll.channels += (poll.channels.empty() ? "" : ",") + c;
     }
-    const std::int64_t from = rewindTo_ > 0 && (Token() == 0 || rewindTo_ < Token()) ? rewindTo_ : Token();
+    // The first poll connects (so every channel has a cursor); later ones read from a rewind
+    // that lies behind the cursor.
+    const std::int64_t at = Token();
+    const std::int64_t from = at > 0 && rewindTo_ > 0 && rewindTo_ < at ? rewindTo_ : at;
     poll.token = std::to_string(from);
     poll.rewind = rewinds_;
     polledFrom_ = from;
@@ -382,7 +394,8 @@ void LongPollService::TakeAnswer(const PollStart& poll, const std::string& body)
     if (!value || !value->is_object()) {
         return;
     }
-    if (poll.rewind == rewinds_) {
+    const bool connecting = poll.token == "0";
+    if (!connecting && poll.rewind == rewinds_) {
         // The poll read from every rewind asked for.
         rewindTo_ = 0;
     }
@@ -394,6 +407,16 @@ void LongPollService::TakeAnswer(const PollStart& poll, const std::string& body)
     const auto& o = value->as_object();
     if (auto tt = o.find("tt"); tt != o.end() && tt->value().is_string()) {
         token_ = std::string(tt->value().as_string());
+    }
+    if (connecting) {
+        // The channels the connect carried start from it.
+        for (std::size_t at = 0; at <= poll.channels.size();) {
+            const std::size_t comma = std::min(poll.channels.find(',', at), poll.channels.size());
+            if (comma > at) {
+                delivered_.emplace(poll.channels.substr(at, comma - at), Token());
+            }
+            at = comma + 1;
+        }
     }
     // Copied: a connect handler may subscribe or unsubscribe.
     const std::set<std::string> channels = channels_;
