@@ -19,6 +19,7 @@
 #include "roster/parts/PartsPopupController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
+#include "tutorial/narrative/NarrativeEngine.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/InputLock.h"
@@ -271,8 +272,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.settled = TutorialPopupSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "narrative line ", &rest)) {
-        // Each line of a story, once its speaker and text have come in.
-        picture.what = "narrative-line";
+        // Each line of a story, once its speaker and text have come in; a line that waits for an
+        // answer is pictured with its answers.
+        const auto* shown = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<NarrativeFullScreenController>()
+                                                     : nullptr;
+        const bool answers = shown && shown->GetEngine() && shown->GetEngine()->WaitingForChoice();
+        picture.what = answers ? "narrative-choices" : "narrative-line";
         picture.settled = [] {
             const auto* screen = UIManager::HasInstance()
                                      ? UIManager::Instance()->TryGetScreen<NarrativeFullScreenController>()

@@ -132,7 +132,7 @@ void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service)
         Engine::Debug::LogWarning("ERROR CALLBACK LOG: " + error);
     });
     for (const auto& [name, channel] : channels_) {
-        service_->Subscribe(name);
+        SubscribeOnService(name, channel.threshold);
     }
     lostConnectionCount_ = 0;
     nextTimeCheckAt_ = Now() + kWatchdogSeconds;
@@ -155,6 +155,16 @@ void PubNubManager::Subscribe(const std::string& channel, MessageHandler message
     channels_[channel] = Channel{std::move(messageHandler), std::move(connectHandler), threshold,
                                  std::move(unsubscribeHandler)};
     if (service_) {
+        SubscribeOnService(channel, threshold);
+    }
+}
+
+void PubNubManager::SubscribeOnService(const std::string& channel, std::int64_t threshold) {
+    // A threshold is the token the caller read the channel's state at: everything published
+    // after it is delivered, also what came before the subscription reached the service.
+    if (threshold > 0) {
+        service_->SubscribeSince(channel, threshold);
+    } else {
         service_->Subscribe(channel);
     }
 }

@@ -109,6 +109,7 @@ private:
         std::int64_t threshold = 0;
         UnsubscribeHandler onUnsubscribe;
     };
+    void SubscribeOnService(const std::string& channel, std::int64_t threshold);
     void OnMessage(const Engine::PubSub::Message& message);
     void OnConnect(const std::string& channel);
     void StartNextHistory();

@@ -25,6 +25,9 @@ protected:
         options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
         clock = options.clock;
         server.emplace(options);
+        for (const char* player : {"p1", "p2"}) {
+            server->Store().Put(std::string("token:") + player, std::string("t-") + player);
+        }
     }
     // The route's answer: granted or not.
     bool Reward(const std::string& player) {
@@ -77,6 +80,38 @@ TEST_F(AdvertRoutes, RefusesWhatIsNoPlayer) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
     }
+}
+
+// The reward is for the account that watched: an id without an account, or a banned account,
+// is refused with its reason and keeps nothing, so an account made later under that id starts
+// as any new one; another player's reward is that player's alone.
+TEST_F(AdvertRoutes, AnUnknownOrBannedPlayerIsRefusedAndNothingIsKept) {
+    server->Store().Put("account:qa-banned-device", "pb");
+    server->Store().Put("token:pb", "t-pb");
+    const struct {
+        const char* player;
+        int status;
+        const char* reason;
+    } refused[] = {{"P2", 404, "unknown player"}, {"pb", 403, "banned player"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.player);
+        for (const char* path : {"/dev/advert_reward", "/dev/advert_reward/reset"}) {
+            auto res = DevserverTest::Client(server->Port())
+                           .Post(path, std::string("user=") + c.player + "&placement=Store",
+                                 "application/x-www-form-urlencoded");
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, c.status) << path;
+            const auto body = Engine::Json::Parse(res->body);
+            EXPECT_FALSE(body.at("granted").as_bool());
+            EXPECT_EQ(body.at("reason"), c.reason);
+        }
+        EXPECT_FALSE(server->Store().Get(std::string("holdings:") + c.player)) << "no holdings kept";
+        EXPECT_TRUE(Pushes(c.player).empty());
+    }
+    // The account made later as P2 gets its first video.
+    server->Store().Put("token:P2", "t-P2");
+    EXPECT_TRUE(Reward("P2"));
+    EXPECT_TRUE(Pushes("p1").empty()) << "another player's reward reaches that player only";
 }
 
 TEST_F(AdvertRoutes, TheResetHookEndsTheCooldownAndTellsThePlayersChannel) {

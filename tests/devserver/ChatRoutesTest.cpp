@@ -3,12 +3,15 @@
 // a restart; the room join and the kept reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DevserverTestUtil.h"
 #include "devserver/ChatRoutes.h"
+#include "devserver/Clock.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/JsonValues.h"
 #include "engine/util/Json.h"
@@ -134,6 +137,70 @@ TEST_F(ChatRoutes, APublishedLineIsStampedAndMaskedAndBadOnesAreRefused) {
                               .c_str());
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 403);
+}
+
+// What the sender writes does not decide who sent a line, when, or for which faction, and a
+// line keeps only the fields of its type: the server's values win and extras are dropped.
+TEST_F(ChatRoutes, ALinesSenderTimeAndFactionAreTheServersAndExtraFieldsAreDropped) {
+    Start();
+    Device a(server->Port(), secret);
+    const Player pa = Login(a, "Alder");
+    const std::string forged =
+        R"("UDID":"someone-else","UserName":"Mallory","TimeOfSubmission":"2100-01-01T00:00:00Z",)"
+        R"("TimestampSubmissionMS":4102444800000,"AllianceId":"other-faction","TargetAlliance":"Rivals",)"
+        R"("TeamID":"team-9","timetoken":5,"isUser":true,"rewards":["HardCurrency:500"],)"
+        R"("CustomData":{"by":"Admin"},"Polarity":"Loud")";
+    const struct {
+        const char* what;
+        std::string body;
+        const char* keys; // the record's keys, sorted
+    } cases[] = {
+        {"a chat line", R"({"Message":"m1","Type":"Chat",)" + forged + "}",
+         "AllianceId Message TargetAlliance TimeOfSubmission TimestampSubmissionMS Type UDID UserName"},
+        {"a milestone", R"({"Message":"m2","Type":"MileStone_PVE","Score":"12","RosterSize":[1],"EventName":"E",)" +
+                            forged + "}",
+         "AllianceId EventName Message Score TargetAlliance TimeOfSubmission TimestampSubmissionMS Type UDID "
+         "UserName"},
+        {"a trainer build", R"({"Message":"m3","Type":"TrainerBuilds_v2","SSID":"Character_1","Score":4,)" +
+                                forged + "}",
+         "AllianceId Message SSID TargetAlliance TimeOfSubmission TimestampSubmissionMS Type UDID UserName"},
+        {"no type, no faction named", R"({"Message":"m4","portrait":"P_1","gold":9})",
+         "Message TimeOfSubmission TimestampSubmissionMS UDID UserName portrait"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = std::chrono::system_clock::now();
+        auto reply = Publish(pa, "ChatGlobal_en1", c.body);
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200);
+        const auto page = History(pa, "ChatGlobal_en1", "&count=100");
+        ASSERT_FALSE(page.at(0).as_array().empty());
+        const auto& record = page.at(0).as_array().back().as_object().at("message").as_object();
+        std::vector<std::string> keys;
+        for (const auto& field : record) {
+            keys.emplace_back(field.key());
+        }
+        std::sort(keys.begin(), keys.end());
+        std::string joined;
+        for (const auto& k : keys) {
+            joined += (joined.empty() ? "" : " ") + k;
+        }
+        EXPECT_EQ(joined, c.keys);
+        EXPECT_EQ(record.at("UDID").as_string(), pa.id);
+        EXPECT_EQ(record.at("UserName").as_string(), "Alder");
+        if (record.contains("AllianceId")) {
+            EXPECT_EQ(record.at("AllianceId").as_string(), "") << "the sender has no faction";
+            EXPECT_EQ(record.at("TargetAlliance").as_string(), "");
+        }
+        // Stamped by the server's clock (the machine's here), in both forms.
+        const long long ms = record.at("TimestampSubmissionMS").as_int64();
+        const long long from =
+            std::chrono::duration_cast<std::chrono::milliseconds>(before.time_since_epoch()).count() - 1000;
+        EXPECT_GE(ms, from);
+        EXPECT_LT(ms, from + 120000);
+        EXPECT_EQ(record.at("TimeOfSubmission").as_string(),
+                  Devserver::FormatUtcTime(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))));
+    }
 }
 
 TEST_F(ChatRoutes, HistoryPagesFollowTheServiceConventionsAndOutliveARestart) {

@@ -103,6 +103,41 @@ TEST_F(EconomyRoutes, ConversionAmountIsTheOverrideOrTheRowsShareOfTheRoomBelowT
     EXPECT_EQ(balance("SoftCurrency"), 1750);
 }
 
+// An override of the amount is held to the currency's capacity like the refill (5 repair kits
+// of 10 held at first, 4 gems a kit, 50 gems); a negative one is refused, never read as none.
+TEST_F(EconomyRoutes, AConversionOverrideStopsAtTheCapacityAndANegativeOneIsRefused) {
+    const struct {
+        const char* override;
+        long long code, packs, gems;
+    } cases[] = {
+        {"-3", -34, 5, 50},
+        {"-99999999999", -34, 5, 50},
+        {"99999999999999999999", -34, 5, 50}, // no whole number
+        {"0", 0, 10, 30},                     // no override: the refill of the room
+        {"2", 0, 7, 42},
+        {"5", 0, 10, 30},
+        {"6", 0, 10, 30},
+        {"999999999999", 0, 10, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.override);
+        Serve();
+        const auto reply = Post("/qf_userdata/convert_user_currency/",
+                                {{"package_id", "Conversion_HC_to_HP_1"}, {"override_to_amount", c.override}});
+        ASSERT_FALSE(reply.empty());
+        EXPECT_EQ(reply.back().as_array().at(0), 3012);
+        EXPECT_EQ(reply.back().as_array().at(1), c.code);
+        const auto balances = Balances();
+        EXPECT_EQ(balances.at("HealthPack"), c.packs);
+        EXPECT_EQ(balances.at("HardCurrency"), c.gems);
+    }
+    // Full: an override finds no room and nothing is sold.
+    const auto full = Post("/qf_userdata/convert_user_currency/",
+                           {{"package_id", "Conversion_HC_to_HP_1"}, {"override_to_amount", "1"}});
+    EXPECT_EQ(full.back().as_array().at(1), -2100);
+    EXPECT_EQ(Balances().at("HardCurrency"), 30);
+}
+
 TEST_F(EconomyRoutes, RecruitSpendsAPosterAndAnOwnedGroupIsRefused) {
     const auto types = [](const Engine::Json::Array& reply) {
         std::string out;

@@ -211,6 +211,49 @@ TEST_F(FeudRoutes, FullTeamsOfTwoFactionsAreMatchedAndNoLongerLeave) {
     EXPECT_EQ(Tokens("p1"), 2) << "no ticket back after matching";
 }
 
+// The member who joined first waits in the matchmaker: the state gives the waiting team as the
+// faction's own team (searching, no rival), so the match pushed later names a team the client
+// knows; the join itself is pushed as a team change. The rival's join pairs them.
+TEST_F(FeudRoutes, AWaitingTeamIsTheFactionsOwnTeamUntilTheRivalJoinsAndPairsIt) {
+    auto& push = server->Server().GetPush();
+    const std::int64_t before = push.Now();
+    SaveLineup("p1");
+    SaveLineup("p3");
+    ASSERT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", "FactionToken"}})), 0);
+    const Object waiting = State("p1");
+    const Object& own = waiting.at("current_team").as_object();
+    ASSERT_FALSE(own.empty()) << "the full team in the matchmaker is the faction's team";
+    const std::string team(own.at("team_id").as_string());
+    EXPECT_EQ(own.at("opponent_id"), "");
+    EXPECT_GT(own.at("matchmaker_ts").as_int64(), 0);
+    EXPECT_TRUE(waiting.at("opponent_team").as_object().empty());
+    EXPECT_TRUE(waiting.at("pending_team").as_object().at("team_data").as_object().contains("p1"));
+    EXPECT_TRUE(State("p3").at("current_team").as_object().empty()) << "Beta has no team yet";
+
+    ASSERT_EQ(Code(As("p3", ff + "join_team/", {{"currency_id", "FactionToken"}})), 0);
+    const Object matched = State("p1");
+    EXPECT_EQ(matched.at("current_team").as_object().at("team_id").as_string(), team);
+    EXPECT_TRUE(matched.at("current_team").as_object().at("is_active").as_bool());
+    EXPECT_EQ(matched.at("opponent_team").as_object().at("syndicate_name"), "Beta Karts");
+
+    // What p1 was told, in order: its team changed, it is in the matchmaker, and the match, which
+    // names p1's own team as its last item.
+    std::vector<long long> types;
+    std::string matchedTeam;
+    for (const auto& e : push.Read({"user_p1"}, before, 0ms).first) {
+        const Array message = Engine::Json::Parse(e.text).as_array();
+        types.push_back(message.at(0).as_int64());
+        if (types.back() == OrvCore::Number(OrvCore::KQMPMessageType::FEUD_MATCH_FOUND)) {
+            matchedTeam = std::string(message.at(5).as_string());
+        }
+    }
+    const std::vector<long long> expected = {OrvCore::Number(OrvCore::KQMPMessageType::UPDATE_TEAM),
+                                             OrvCore::Number(OrvCore::KQMPMessageType::TEAM_JOINED_MATCHMAKER),
+                                             OrvCore::Number(OrvCore::KQMPMessageType::FEUD_MATCH_FOUND)};
+    EXPECT_EQ(types, expected);
+    EXPECT_EQ(matchedTeam, team);
+}
+
 TEST_F(FeudRoutes, LeavingBeforeMatchingGivesTheTicketBackOnce) {
     SaveLineup("p1");
     ASSERT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", "FactionToken"}})), 0);

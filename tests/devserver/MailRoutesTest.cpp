@@ -200,6 +200,26 @@ TEST_F(MailRoutes, AnotherRouteDeliversIntoAMailboxAndTheClaimGrantsIt) {
     EXPECT_EQ(claimed.back().at(2).at("rewards"), Engine::Json::Parse(R"(["HardCurrency", 7])"));
 }
 
+// The test hook delivers to a player an account was made for: mail for any other id is refused
+// and nothing is kept that an account made later under that id would find.
+TEST_F(MailRoutes, TheMailHookDeliversToAKnownPlayerOnly) {
+    auto deliver = [this](const std::string& player) {
+        return DevserverTest::Client(server->Port())
+            .Post(("/dev/mail/" + player).c_str(), "subject=Hello&body=Hi", "application/x-www-form-urlencoded");
+    };
+    auto res = deliver("P2");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    EXPECT_EQ(res->body, "no such player");
+    EXPECT_FALSE(server->Store().Get("mail/P2"));
+
+    LogIn("P2", "N2");
+    res = deliver("P2");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(server->Store().Get("mail/P2"));
+}
+
 TEST_F(MailRoutes, NotificationsAreAnsweredNewerThanTheSentTimesAndAcknowledgedOnes) {
     Devserver::AddNotification(server->Store(), options, "p1",
                                Engine::Json::Parse(R"({"notify_id": "LeagueChange", "id": "n1", "ts": 100})").as_object());

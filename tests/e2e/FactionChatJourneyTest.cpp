@@ -117,12 +117,25 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
 
     // B helps while A waits on the faction home in real time.
     const long long tokensBefore = Tokens(server, b.options, playerB);
+    // B helps once A is on the faction home: A's run says so, however slow the machine.
+    std::promise<bool> onHome;
     auto waiting = std::async(std::launch::async, [&] {
-        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + a.home + "' --seed 7 --seconds 200 --script '" +
-                                    E2e::JourneyRun::Script("faction-help-wait.txt").string() + "'",
-                                true);
+        const std::string args = "--server " + server.Url() + " --home '" + a.home + "' --seed 7 --seconds 200 --script '" +
+                                 E2e::JourneyRun::Script("faction-help-wait.txt").string() + "'";
+        bool told = false;
+        E2e::RunResult r = E2e::RunBounded(std::string(QUILLFEN_BINARY_DIR) + "/quillfen " + args + " 2>&1",
+                                           E2e::RunBoundSeconds(args), [&](const std::string& line) {
+                                               if (!told && line.starts_with("faction home Alpha Racers members 2")) {
+                                                   told = true;
+                                                   onHome.set_value(true);
+                                               }
+                                           });
+        if (!told) {
+            onHome.set_value(false);
+        }
+        return r;
     });
-    std::this_thread::sleep_for(std::chrono::seconds(25));
+    ASSERT_TRUE(onHome.get_future().get()) << waiting.get().out;
     const E2e::RunResult give =
         b.Play(server.Url(), Filled(b, "faction-help-give.txt", {{"{other}", playerA}}),
                "--developer --screenshots '" + b.pictures.string() + "'");

@@ -119,26 +119,16 @@ public:
         run_ = std::async(std::launch::async, [this, url, home, script] {
             const std::string cmd = std::string(QUILLFEN_BINARY_DIR) + "/quillfen --server " + url + " --home '" + home +
                                     "' --seed 7 --seconds 600 --developer --script '" + script.string() + "' 2>&1";
-            E2e::RunResult r{-1, {}};
-            FILE* p = ::popen(cmd.c_str(), "r");
-            if (!p) {
-                seen_.set_value(false);
-                return r;
-            }
             bool told = false;
-            std::array<char, 512> buf{};
-            while (std::fgets(buf.data(), int(buf.size()), p)) {
-                r.out += buf.data();
-                if (!told && std::string_view(buf.data()).starts_with(line_)) {
+            E2e::RunResult r = E2e::RunBounded(cmd, E2e::RunBoundSeconds(cmd), [&](const std::string& line) {
+                if (!told && line.starts_with(line_)) {
                     told = true;
                     seen_.set_value(true);
                 }
-            }
+            });
             if (!told) {
                 seen_.set_value(false);
             }
-            const int raw = ::pclose(p);
-            r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
             return r;
         });
     }

@@ -3,6 +3,7 @@
 // account opened on another device (where a retry's wait held a fast run to the wall clock), ends
 // at its bound instead of running for ever or at the wall clock's pace.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <array>
 #include <cstdio>
@@ -137,6 +138,50 @@ until "race phase Racing" 60
             EXPECT_NE(err.find("the run ended before the script did"), std::string::npos) << err;
         }
     }
+}
+
+// The harness's own bound: a run that hangs, or whose child stays behind holding the output
+// open, is stopped with its process group and reported as a failure that shows its last lines;
+// a run ended by a signal is a failure with its last lines too, not a bare status.
+TEST(HarnessBound, AHungRunIsStoppedAndReportedWithItsLastLines) {
+    const struct Case {
+        const char* what;
+        const char* command;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"a run that hangs", "printf 'step one\\nstep two\\nlast step\\n'; exec sleep 600", E2e::kRunStopped,
+         "did not end within its bound"},
+        {"a child left holding the output", "printf 'step one\\nlast step\\n'; (sleep 600 &)", E2e::kRunStopped,
+         "did not end within its bound"},
+        {"a run ended by a signal", "printf 'step one\\nlast step\\n'; kill -TERM $$", -1, "ended by signal 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::testing::TestPartResultArray failures;
+        E2e::RunResult r{0, {}};
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            r = E2e::RunBounded(c.command, 3.0);
+        }
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.rfind("last step\n"), r.out.size() - 10) << r.out;
+        ASSERT_EQ(failures.size(), 1);
+        const std::string message = failures.GetTestPartResult(0).message();
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        EXPECT_NE(message.find("its last lines:\nstep one\n"), std::string::npos) << message;
+        EXPECT_NE(message.find("last step"), std::string::npos) << message;
+    }
+    // A run within its bound is no failure, whatever its status.
+    ::testing::TestPartResultArray none;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &none);
+        EXPECT_EQ(E2e::RunBounded("echo done; exit 3", 60.0).status, 3);
+    }
+    EXPECT_EQ(none.size(), 0);
+    EXPECT_DOUBLE_EQ(E2e::RunBoundSeconds("--fast --seconds 300 --script x"), 510.0);
 }
 
 } // namespace

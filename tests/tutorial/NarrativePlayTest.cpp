@@ -1,6 +1,7 @@
 // Narratives played in process: a quest's story before its node through the controller's hook,
 // with the seen record written and read back; tutorial narratives that end cleanly whatever is
-// wrong with their data; and the full-screen screen's steps, speakers and reports.
+// wrong with their data; the full-screen screen's steps, speakers and reports; and the sample story
+// of every construct, with a thread's answer beside the flow's and a default choice taken unseen.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,9 +14,11 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Json.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
+#include "tutorial/narrative/NarrativeEngine.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "tutorial/narrative/NarrativeUIController.h"
@@ -269,8 +272,16 @@ TEST_F(NarrativePlay, ATutorialNarrativeThatCannotPlayStillEndsItsStep) {
         {"no narrative row", "Story_NoRow", StoryOf({}, {"Rook: \"Hi\""}), false, "DATA ERROR: db_Narrative.json [Story_NoRow]"},
         {"no script row", "Story_NoScript", std::nullopt, true, "DATA ERROR: db_NarrativeScripts.json [Story_NoScript]"},
         {"a null story", "Story_Null", "null", true, "not a compiled story"},
-        {"an unknown construct", "Story_Glue", R"({"inkVersion":21,"root":[["<>",null],"done",null]})", true,
-         "unsupported construct \"<>\""},
+        {"an unknown command", "Story_Unknown", R"({"inkVersion":21,"root":[["frobnicate",null],"done",null]})", true,
+         "unsupported construct \"frobnicate\""},
+        {"a tunnel return outside a tunnel", "Story_Return",
+         R"({"inkVersion":21,"root":[["^Rook: \"Hi\"","\n","->->",null],"done",null]})", true, "outside a tunnel"},
+        {"a thread that never ends", "Story_Thread",
+         R"({"inkVersion":21,"root":[["^Rook: \"Hi\"","\n","thread",{"->":"r"},null],"done",{"r":[{"->":"r"},null]}]})",
+         true, "runs without end"},
+        {"two default choices", "Story_Defaults",
+         R"({"inkVersion":21,"root":[["^Rook: \"Hi\"","\n",{"*":"0.c","flg":8},{"*":"0.c","flg":8},{"c":["end",null]}],"done",null]})",
+         true, "two default choices"},
         {"a fault while it runs", "Story_Fault",
          R"({"inkVersion":21,"root":[["^Rook: \"Hi\"","\n","ev",{"VAR?":"ghost"},"out","/ev","\n",null],"done",null]})",
          true, "\"ghost\" is not declared"},
@@ -415,4 +426,62 @@ TEST_F(NarrativePlay, AnswersComeEvenAfterAnEmptyLineAndOnlyThreeAreShown) {
         ReadToTheEnd();
         EXPECT_FALSE(controller->IsNarrativeActive());
     }
+}
+
+TEST_F(NarrativePlay, TheSampleStoryOffersTheThreadsAnswerBesideTheFlowsAndTakesItsDefaultByItself) {
+    controller->StartNarrativeForTutorial("Narrative_3");
+    Settle();
+    auto settled = [this] {
+        world.StepUntil([this] { return !Screen() || Screen()->Settled(); }, 120);
+        return Screen();
+    };
+    ASSERT_NE(settled(), nullptr);
+    Screen()->OnClick_Continue();
+    ASSERT_NE(settled(), nullptr);
+    Screen()->OnClick_Continue();
+    NarrativeFullScreenController* screen = settled();
+    ASSERT_NE(screen, nullptr);
+    NarrativeEngine* engine = screen->GetEngine();
+    ASSERT_TRUE(engine && engine->WaitingForChoice());
+    EXPECT_EQ(engine->LocalizedChoices(), (std::vector<std::string>{"Stay out", "Box now"}));
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < screen->ButtonArts.size(); ++i) {
+        if (screen->ButtonArts[i]->activeSelf()) {
+            shown.push_back(screen->ButtonLabels[i]->text());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Stay out", "Box now"}));
+
+    screen->OnClick_OptionB();
+    ASSERT_NE(settled(), nullptr);
+    EXPECT_FALSE(engine->WaitingForChoice()) << "the garage's default choice is never offered";
+    EXPECT_FALSE(engine->HasFinished()) << "and is taken by itself";
+    EXPECT_EQ(engine->SelectedChoices().count("0.31"), 1u) << "the flow's answer, where it stands";
+    ReadToTheEnd();
+    EXPECT_FALSE(controller->IsNarrativeActive());
+    EXPECT_EQ(JourneyWith("narrative "),
+              (std::vector<std::string>{"narrative play Narrative_3", "narrative line Oren: Tyres: slick.",
+                                        "narrative line Oren: Pit stop 1: wet tyres.",
+                                        "narrative line Oren: Back on track, lap 1.", "narrative choice Box now",
+                                        "narrative line Oren: Garage, first visit.",
+                                        "narrative line Oren: Done after 1 lap.", "narrative end Narrative_3"}));
+}
+
+TEST_F(NarrativePlay, AThreadsAnswerIsRecordedWhereItStandsInTheThread) {
+    controller->StartNarrativeForTutorial("Narrative_3");
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        world.StepUntil([this] { return !Screen() || Screen()->Settled(); }, 120);
+        ASSERT_NE(Screen(), nullptr);
+        Screen()->OnClick_Continue();
+    }
+    world.StepUntil([this] { return !Screen() || Screen()->Settled(); }, 120);
+    ASSERT_NE(Screen(), nullptr);
+    NarrativeEngine* engine = Screen()->GetEngine();
+    Screen()->OnClick_OptionA();
+    world.StepUntil([this] { return !Screen() || Screen()->Settled(); }, 120);
+    EXPECT_EQ(engine->SelectedChoices().count("radio.5"), 1u);
+    ReadToTheEnd();
+    EXPECT_EQ(JourneyWith("narrative choice"), (std::vector<std::string>{"narrative choice Stay out"}));
+    EXPECT_EQ(JourneyWith("narrative line").back(), "narrative line Oren: Done after 1 lap.");
 }

@@ -383,18 +383,7 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         const std::string tt = req.get_param_value("tt");
         std::from_chars(tt.data(), tt.data() + tt.size(), after);
         auto [entries, next] = push.Read(channels, after, std::chrono::milliseconds(2000));
-        Engine::Json::Array messages;
-        for (const auto& e : entries) {
-            Engine::Json::Object m;
-            m["channel"] = e.channel;
-            m["tt"] = std::to_string(e.timetoken);
-            m["text"] = e.text;
-            messages.emplace_back(std::move(m));
-        }
-        Engine::Json::Object body;
-        body["tt"] = std::to_string(next);
-        body["messages"] = std::move(messages);
-        Reply(res, body);
+        res.set_content(PushAnswer(entries, next), "application/json");
     });
 
     // The server side's publish, for tests and scripts on this machine.

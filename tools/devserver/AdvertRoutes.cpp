@@ -10,6 +10,7 @@
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
+#include "devserver/Players.h"
 #include "devserver/PushHub.h"
 #include "devserver/Server.h"
 #include "engine/util/Json.h"
@@ -69,7 +70,10 @@ void Answer(httplib::Response& res, bool granted, const std::string& why) {
 }
 
 // The player a loopback caller names with user=<id>; empty, with the refusal answered, otherwise.
-std::string PlayerOf(const httplib::Request& req, httplib::Response& res) {
+// The reward is for the account that watched: an id no account was made for, or a banned
+// account, is refused and nothing is kept for it.
+std::string PlayerOf(const ServerOptions& options, Store& store, const httplib::Request& req,
+                     httplib::Response& res) {
     if (!FromLoopback(req)) {
         res.status = 403;
         res.set_content("the advert routes answer loopback callers only\n", "text/plain");
@@ -83,6 +87,16 @@ std::string PlayerOf(const httplib::Request& req, httplib::Response& res) {
         res.set_content("give user=<player id>\n", "text/plain");
         return {};
     }
+    if (!PlayerExists(store, player)) {
+        res.status = 404;
+        Answer(res, false, "unknown player");
+        return {};
+    }
+    if (PlayerBanned(options, store, player)) {
+        res.status = 403;
+        Answer(res, false, "banned player");
+        return {};
+    }
     return player;
 }
 
@@ -90,7 +104,7 @@ std::string PlayerOf(const httplib::Request& req, httplib::Response& res) {
 
 void AddAdvertRoutes(httplib::Server& http, const ServerOptions& options, Store& store, PushHub& push) {
     http.Post("/dev/advert_reward", [&options, &store, &push](const httplib::Request& req, httplib::Response& res) {
-        const std::string player = PlayerOf(req, res);
+        const std::string player = PlayerOf(options, store, req, res);
         if (player.empty()) {
             return;
         }
@@ -143,7 +157,7 @@ void AddAdvertRoutes(httplib::Server& http, const ServerOptions& options, Store&
     // Test hook: the player's last rewarded video moves to time=<unix seconds> (0, none, by
     // default), so the cooldown starts from there, and the player's channel hears it (3087).
     http.Post("/dev/advert_reward/reset", [&options, &store, &push](const httplib::Request& req, httplib::Response& res) {
-        const std::string player = PlayerOf(req, res);
+        const std::string player = PlayerOf(options, store, req, res);
         if (player.empty()) {
             return;
         }

@@ -1,6 +1,7 @@
 #include "devserver/ChatRoutes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <charconv>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/Clock.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/HelpRoutes.h"
 #include "devserver/FormBody.h"
@@ -156,30 +158,97 @@ std::int64_t Append(Store& store, PushHub& push, const std::string& channel, con
     return tt;
 }
 
-// The checked and stamped record, or the refusal's reason in *error.
+bool IsMilestoneType(const std::string& type) {
+    return type == "MileStone_RosterSize" || type == "MileStone_PVE" || type == "MileStone_FC";
+}
+
+// The record as the server keeps it, or the refusal's reason in *error. The server writes who
+// sent it, when, and for which faction; of what the sender wrote it keeps only the fields a
+// line of its type has, each of its own kind, so a line cannot carry a date, a sender, another
+// faction or fields (rewards, custom data) that the server did not decide.
 std::optional<std::string> ChatRecord(const ServerOptions& options, Store& store, const std::string& player,
-                                      const std::string& text, std::string* error) {
+                                      const std::string& room, const std::string& text, std::string* error) {
     auto parsed = Engine::Json::TryParse(text);
     if (!parsed || !parsed->is_object()) {
         *error = "not a chat record";
         return std::nullopt;
     }
-    auto& record = parsed->as_object();
-    const auto* type = record.if_contains("Type");
+    const auto& sent = parsed->as_object();
+    const auto* type = sent.if_contains("Type");
     if (type && (!type->is_string() || !IsPlayerType(std::string(type->as_string())))) {
         *error = "a player cannot send this type";
         return std::nullopt;
     }
-    const auto* message = record.if_contains("Message");
+    const auto* message = sent.if_contains("Message");
     const std::string line = message && message->is_string() ? std::string(message->as_string()) : "";
     if (CodePoints(line) > kMaxChatLineLength) {
         *error = "line too long";
         return std::nullopt;
     }
+    const std::string typeName = type ? std::string(type->as_string()) : "Chat";
+
+    Engine::Json::Object record;
     record["UDID"] = player;
     record["UserName"] = store.Get("display_name_of_player/" + player).value_or("");
     record["Message"] = Masked(options, line);
-    return Engine::Json::Write(*parsed);
+    // The sender's own faction, in its room always and elsewhere when the line names one.
+    const bool factionRoom = room.rfind(kFactionRoomPrefix, 0) == 0;
+    const bool feudRoom = room.rfind("ChatFFeud_", 0) == 0 || room.ends_with("_$FactionFeud");
+    if (factionRoom || feudRoom || sent.contains("AllianceId") || sent.contains("TargetAlliance")) {
+        const std::string faction = FactionOf(store, player);
+        const auto kept = faction.empty() ? std::nullopt : FactionRecord(store, faction);
+        record["TargetAlliance"] = kept ? TextOf(*kept, "syndicate_name") : std::string();
+        record["AllianceId"] = faction;
+    }
+    // A feud line names its team; no other room has teams.
+    if (const auto* team = sent.if_contains("TeamID"); feudRoom && team && team->is_string()) {
+        record["TeamID"] = *team;
+    }
+    if (const auto* portrait = sent.if_contains("portrait"); portrait && (portrait->is_string() || portrait->is_null())) {
+        record["portrait"] = *portrait;
+    }
+    const auto now = std::chrono::time_point_cast<std::chrono::milliseconds>(options.clock->Now());
+    const std::int64_t nowMs = now.time_since_epoch().count();
+    record["TimeOfSubmission"] = FormatUtcTime(now);
+    record["TimestampSubmissionMS"] = nowMs;
+    if (type) {
+        record["Type"] = typeName;
+    }
+    if (const auto* polarity = sent.if_contains("Polarity"); polarity && polarity->is_string()) {
+        const std::string name(polarity->as_string());
+        if (name == "Neutral" || name == "Positive" || name == "Negative") {
+            record["Polarity"] = name;
+        }
+    }
+    // The fields of the two line variants, each as text or as a whole number.
+    auto keepText = [&](const char* key) {
+        if (const auto* v = sent.if_contains(key); v && v->is_string()) {
+            record[key] = *v;
+        }
+    };
+    auto keepNumber = [&](const char* key) {
+        const auto* v = sent.if_contains(key);
+        if (v && v->is_int64()) {
+            record[key] = *v;
+        } else if (v && v->is_string()) {
+            const std::string digits(v->as_string());
+            long long n = 0;
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+            if (ec == std::errc() && end == digits.data() + digits.size()) {
+                record[key] = n;
+            }
+        }
+    };
+    if (IsMilestoneType(typeName)) {
+        for (const char* key : {"SSID", "SSID_list", "SSID_list_Player", "TextureName", "EventName", "LevelName"}) {
+            keepText(key);
+        }
+        keepNumber("Score");
+        keepNumber("RosterSize");
+    } else if (typeName == "TrainerBuilds_v2") {
+        keepText("SSID");
+    }
+    return Engine::Json::Write(Engine::Json::Value(std::move(record)));
 }
 
 std::string HistoryText(Store& store, const Engine::PubSub::HistoryQuery& query) {
@@ -323,7 +392,7 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                       return Answer(res, 403, "only the faction's members talk in its room");
                   }
                   std::string error;
-                  const auto record = ChatRecord(options, store, player, text, &error);
+                  const auto record = ChatRecord(options, store, player, channel, text, &error);
                   if (!record) {
                       return Answer(res, 400, error);
                   }
@@ -389,24 +458,26 @@ void AddChatRoutes(httplib::Server& http, const ServerOptions& options, Store& s
                                               OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATENOTFOUND));
                       }
                       std::string error;
-                      const auto record = ChatRecord(options, store, player, FormText(form, "message"), &error);
+                      const std::string room = FactionRoom(faction);
+                      const auto record = ChatRecord(options, store, player, room, FormText(form, "message"), &error);
                       if (!record) {
                           return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION,
                                               OrvCore::Number(OrvCore::QuillfenErrorCode::INVALIDINPUT));
                       }
-                      Append(store, push, FactionRoom(faction), *record);
+                      Append(store, push, room, *record);
                       return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_FACTION, 0);
                   });
     AddSignedPost(http, "/sb_chat/message/global/", OrvCore::KQMPMessageType::CHAT_MESSAGE_GLOBAL, options, store,
                   replay,
                   [&options, &store, &push](const std::string& player, const std::map<std::string, std::string>& form) {
                       std::string error;
-                      const auto record = ChatRecord(options, store, player, FormText(form, "message"), &error);
+                      const std::string room = GlobalRoom(FormText(form, "locale"));
+                      const auto record = ChatRecord(options, store, player, room, FormText(form, "message"), &error);
                       if (!record) {
                           return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_GLOBAL,
                                               OrvCore::Number(OrvCore::QuillfenErrorCode::INVALIDINPUT));
                       }
-                      Append(store, push, GlobalRoom(FormText(form, "locale")), *record);
+                      Append(store, push, room, *record);
                       return MessageReply(OrvCore::KQMPMessageType::CHAT_MESSAGE_GLOBAL, 0);
                   });
 

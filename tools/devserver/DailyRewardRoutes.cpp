@@ -112,7 +112,9 @@ void AddDailyRewardRoutes(httplib::Server& http, const ServerOptions& options, S
                 }
             }
             const long long today = RulesEvents::ServerDay(options);
-            const bool granted = record.contains("day") && IntOf(record.if_contains("server_day")) == today;
+            // The claim is kept by the server day it paid: a day at or before the last one paid
+            // is never paid again, whichever way the clock has moved since.
+            const bool granted = record.contains("day") && today <= IntOf(record.if_contains("server_day"));
             JArray list;
             // On the machine's own clock the day would turn at whatever moment a run crosses
             // midnight: the calendar runs on a settable clock only.

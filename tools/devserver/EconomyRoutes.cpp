@@ -586,8 +586,9 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
         });
 
     // A conversion by store package, priced exactly as the client's store row prices it: the
-    // amount is the form's override when above 0, else the row's own (a percent package fills its
-    // share of the room below the capacity held here), and the cost is what that amount costs.
+    // amount is the form's override when above 0 (at most the room below the currency's capacity
+    // when one is held here; a negative override is refused), else the row's own (a percent
+    // package fills its share of that room), and the cost is what that amount costs.
     // The new balances go out in the inventory update, then the conversion's own reply.
     AddEconomyPost(
         http, "/qf_userdata/convert_user_currency/", T::CONVERT_CURRENCY, options, store, replay,
@@ -602,12 +603,23 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             if (!requested) {
                 return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INVALIDINPUT);
             }
+            // The client sends an override only above 0: a negative one is a fault of whoever
+            // computed it, not a request for the row's own amount.
+            if (*requested < 0) {
+                std::fprintf(stderr, "devserver: DATA ERROR -- conversion %s with the override %lld refused\n",
+                             package->second.c_str(), *requested);
+                return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INVALIDINPUT);
+            }
             JObject& currency = Member(h, "currency");
             const long long balanceTo = IntOf(currency.if_contains(c->to));
+            const auto* capValue = currency.if_contains(c->to + "_CurrentMax");
+            const long long cap = capValue ? IntOf(capValue) : -1;
             long long amount = *requested;
-            if (amount <= 0) {
-                const auto* cap = currency.if_contains(c->to + "_CurrentMax");
-                amount = c->percent < 1 ? c->countTo : Price::PercentBenefit(c->percent, cap ? IntOf(cap) : -1, balanceTo);
+            if (amount == 0) {
+                amount = c->percent < 1 ? c->countTo : Price::PercentBenefit(c->percent, cap, balanceTo);
+            } else if (cap >= 0) {
+                // A currency with a cap takes no more than the room below it, as a refill does.
+                amount = std::min(amount, std::max<long long>(0, cap - balanceTo));
             }
             amount = std::min<long long>(amount, INT_MAX);
             // A percent package with no room left is worth nothing: nothing to sell.

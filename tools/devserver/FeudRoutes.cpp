@@ -847,6 +847,8 @@ std::string JoinTeam(Ctx& c, const Occurrence& o, const std::string& player, JOb
         (*team)["matchmaker_ts"] = now;
     }
     SaveTeam(c, o.id, *team);
+    // The members hear that their team changed; one without a team record reads the state again.
+    Notify(c, *team, Push(T::UPDATE_TEAM, {JValue(TextOf(*team, "team_id"))}));
     if (full) {
         Notify(c, *team, Push(T::TEAM_JOINED_MATCHMAKER, {JValue(faction), JValue(TextOf(*team, "team_id"))}));
         Matchmake(c, o);
@@ -882,6 +884,7 @@ std::string LeaveTeam(Ctx& c, const Occurrence& o, const std::string& player, JO
     (*team)["currency_map"].as_object().erase(player);
     (*team)["matchmaker_ts"] = 0;
     SaveTeam(c, o.id, *team);
+    Notify(c, *team, Push(T::UPDATE_TEAM, {JValue(TextOf(*team, "team_id"))}));
     // The ticket goes back once: the map entry that held it is gone.
     JObject balance;
     if (!token.empty()) {
@@ -1002,6 +1005,9 @@ std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
     const auto previous = previousId && o ? TeamById(c, o->id, *previousId) : std::nullopt;
     const auto previousRival = previous && o ? TeamById(c, o->id, TextOf(*previous, "opponent_id")) : std::nullopt;
     const bool matched = team && Matched(*team);
+    // A full team waiting in the matchmaker is the faction's team already, without a rival: the
+    // client shows it searching and knows it by id when the match is pushed.
+    const bool searching = team && !matched && !Ended(*team) && IntOf(team->if_contains("matchmaker_ts")) > 0;
     if (team && !matched) {
         state["pending_team"] = ClientTeam(*team);
     } else if (!team && o && !faction.empty()) {
@@ -1012,7 +1018,7 @@ std::string State(Ctx& c, const Occurrence* o, const std::string& player) {
     } else {
         state["pending_team"] = nullptr;
     }
-    state["current_team"] = matched ? JValue(ClientTeam(*team)) : JValue(JObject());
+    state["current_team"] = matched || searching ? JValue(ClientTeam(*team)) : JValue(JObject());
     const auto rival = matched ? TeamById(c, o->id, TextOf(*team, "opponent_id")) : std::nullopt;
     state["opponent_team"] = rival ? JValue(ClientTeam(*rival)) : JValue(JObject());
     state["previous_team"] = previous ? JValue(ClientTeam(*previous)) : JValue(JObject());

@@ -18,6 +18,7 @@
 #include "devserver/EconomyRoutes.h"
 #include "devserver/Clock.h"
 #include "devserver/JsonValues.h"
+#include "devserver/Players.h"
 #include "devserver/PushHub.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
@@ -341,10 +342,6 @@ std::string PlayerOfName(Store& store, const std::string& name) {
     return lower.empty() ? std::string() : store.Get("player_name/" + lower).value_or("");
 }
 
-bool PlayerExists(Store& store, const std::string& player) {
-    return !player.empty() && store.Get("token:" + player).has_value();
-}
-
 std::string SendUserMail(Store& store, const ServerOptions& options, PushHub& push, const std::string& from,
                          const std::string& to, const Form& form) {
     if (!PlayerExists(store, to)) {
@@ -562,7 +559,15 @@ void AddMailRoutes(httplib::Server& http, const ServerOptions& options, Store& s
             }
             draft.customData = custom->as_object();
         }
-        res.set_content(DeliverMail(store, options, push, req.matches[1].str(), draft), "text/plain");
+        // Mail is for a player an account was made for: a mailbox kept for any other id would
+        // wait for whoever takes that id later.
+        const std::string player = req.matches[1].str();
+        if (!PlayerExists(store, player)) {
+            res.status = 404;
+            res.set_content("no such player", "text/plain");
+            return;
+        }
+        res.set_content(DeliverMail(store, options, push, player, draft), "text/plain");
     });
     http.Post(R"(/dev/notify/([A-Za-z0-9_\-]+))", [&options, &store](const httplib::Request& req,
                                                                       httplib::Response& res) {

@@ -174,7 +174,9 @@ JObject State(Store& store, const ServerOptions& options, const std::string& pla
     JObject state = LoadJsonObject(store, RecordKey(player, event.id));
     const bool daily = event.type == "Mission";
     if (state.contains("segment")) {
-        if (daily && Whole(state.if_contains("day"), -1) != ServerDay(options)) {
+        // Only a later day starts the missions afresh: a clock moved back keeps the claims of the
+        // day already played, so no day's rungs pay twice.
+        if (daily && Whole(state.if_contains("day"), -1) < ServerDay(options)) {
             state["points"] = JObject();
             state["claimed"] = JArray();
             state["day"] = ServerDay(options);

@@ -4,6 +4,7 @@
 #include "devserver/CityRules.h"
 #include "devserver/EconomyPost.h"
 #include "devserver/JsonValues.h"
+#include "devserver/Players.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/Server.h"
@@ -120,28 +121,6 @@ std::string SaveKey(const std::string& player) {
     return "client_data:" + player;
 }
 
-// The ban the data set gives a player's account: kq_multiplayer/bans.json maps device login
-// names to the ban fields of the player record ("BanHammer", "BanHammerType", "BanHammerLength",
-// "BanHammerReason").
-std::optional<Engine::Json::Object> BanOf(const ServerOptions& options, Store& store,
-                                          const std::string& player) {
-    std::string text;
-    const auto file = ContentFile::Open(options.dataDir / "devserver", "kq_multiplayer/bans.json");
-    if (!file || !file->Read(text)) {
-        return std::nullopt;
-    }
-    const auto bans = Engine::Json::TryParse(text);
-    if (!bans || !bans->is_object()) {
-        return std::nullopt;
-    }
-    for (const auto& entry : bans->as_object()) {
-        if (entry.value().is_object() && store.Get("account:" + std::string(entry.key())) == player) {
-            return entry.value().as_object();
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
@@ -189,7 +168,7 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
                      return;
                  }
                  const auto saved = store.Get(SaveKey(player));
-                 const auto ban = BanOf(options, store, player);
+                 const auto ban = PlayerBan(options, store, player);
                  // A banned account has a record on the server even before its first save, so
                  // that the ban reaches a new device too.
                  if (!saved && !ban) {

@@ -280,13 +280,53 @@ LongPollService::~LongPollService() {
     }
 }
 
+std::int64_t LongPollService::Token() const {
+    std::int64_t out = 0;
+    std::from_chars(token_.data(), token_.data() + token_.size(), out);
+    return out;
+}
+
+void LongPollService::RewindTo(std::int64_t token) {
+    if (token <= 0) {
+        return;
+    }
+    rewindTo_ = rewindTo_ == 0 ? token : std::min(rewindTo_, token);
+    ++rewinds_;
+}
+
 void LongPollService::Subscribe(const std::string& channel) {
+    if (!channels_.insert(channel).second) {
+        return;
+    }
+    // A channel's messages count from its subscription: those after the poll's cursor (or,
+    // before the first connect, after the connect).
+    if (inFlight_ && polledFrom_ > 0) {
+        // The poll out now does not carry the channel, and its answer moves the cursor on past
+        // whatever the channel gets meanwhile: the next poll reads again from where it read.
+        delivered_.emplace(channel, polledFrom_);
+        RewindTo(polledFrom_);
+    } else if (Token() > 0) {
+        delivered_.emplace(channel, Token());
+    }
+}
+
+void LongPollService::SubscribeSince(const std::string& channel, std::int64_t since) {
+    if (since <= 0) {
+        Subscribe(channel);
+        return;
+    }
     channels_.insert(channel);
+    auto& last = delivered_[channel];
+    last = std::max(last, since);
+    // Messages from `since` on may lie behind the cursor (or before the first connect): the next
+    // poll reads from there, and what the other channels had is not delivered again.
+    RewindTo(since);
 }
 
 void LongPollService::Unsubscribe(const std::string& channel) {
     channels_.erase(channel);
     connected_.erase(channel);
+    delivered_.erase(channel);
 }
 
 bool LongPollService::IsSubscribed(const std::string& channel) const {
@@ -299,28 +339,40 @@ void LongPollService::Pump() {
     }
 }
 
-void LongPollService::Poll() {
-    std::string list;
+LongPollService::PollStart LongPollService::StartPoll() {
+    PollStart poll;
     for (const auto& c : channels_) {
-        list += (list.empty() ? "" : ",") + c;
+        poll.channels += (poll.channels.empty() ? "" : ",") + c;
     }
+    // The first poll connects (so every channel has a cursor); later ones read from a rewind
+    // that lies behind the cursor.
+    const std::int64_t at = Token();
+    const std::int64_t from = at > 0 && rewindTo_ > 0 && rewindTo_ < at ? rewindTo_ : at;
+    poll.token = std::to_string(from);
+    poll.rewind = rewinds_;
+    polledFrom_ = from;
+    inFlight_ = true;
+    return poll;
+}
+
+void LongPollService::Poll() {
+    const PollStart poll = StartPoll();
     Http::Request request;
     request.method = "GET";
-    request.url = base_ + "/dev/push?channels=" + Escape(list) + "&tt=" + token_ +
+    request.url = base_ + "/dev/push?channels=" + Escape(poll.channels) + "&tt=" + poll.token +
                   "&uuid=" + Escape(userId_) + "&auth=" + Escape(auth_) + KeyQuery(false);
     request.timeoutSeconds = 60;
     request.holdsRealTime = false;
-    inFlight_ = true;
     std::weak_ptr<LongPollService*> owner = alive_;
-    request_ = Http::SendAsync(std::move(request), [owner](const Http::Response& r) {
+    request_ = Http::SendAsync(std::move(request), [owner, poll](const Http::Response& r) {
         auto alive = owner.lock();
         if (!alive || !*alive) {
             return;
         }
         LongPollService& self = **alive;
-        self.inFlight_ = false;
         auto value = r.status == 200 ? Json::TryParse(r.body) : std::nullopt;
         if (!value || !value->is_object()) {
+            self.inFlight_ = false;
             // The service is down or refused: try again a little later.
             self.retryAt_ = RealSeconds() + 1.0;
             if (r.status != 0) {
@@ -332,40 +384,83 @@ void LongPollService::Poll() {
             }
             return;
         }
-        const auto& o = value->as_object();
-        if (auto tt = o.find("tt"); tt != o.end() && tt->value().is_string()) {
-            self.token_ = std::string(tt->value().as_string());
-        }
-        for (const auto& c : self.channels_) {
-            if (self.connected_.insert(c).second && self.onConnect_) {
-                self.onConnect_(c);
-            }
-        }
-        if (auto list = o.find("messages"); list != o.end() && list->value().is_array()) {
-            for (const auto& m : list->value().as_array()) {
-                if (!m.is_object()) {
-                    continue;
-                }
-                const auto& mo = m.as_object();
-                Message message;
-                if (auto c = mo.find("channel"); c != mo.end() && c->value().is_string()) {
-                    message.channel = std::string(c->value().as_string());
-                }
-                if (auto t = mo.find("text"); t != mo.end() && t->value().is_string()) {
-                    message.text = std::string(t->value().as_string());
-                }
-                if (auto t = mo.find("tt"); t != mo.end() && t->value().is_string()) {
-                    message.timetoken = std::stoll(std::string(t->value().as_string()));
-                }
-                if (self.onMessage_ && self.IsSubscribed(message.channel)) {
-                    self.onMessage_(message);
-                }
-                if (!*alive) {
-                    return;
-                }
-            }
-        }
+        self.TakeAnswer(poll, r.body);
     });
+}
+
+void LongPollService::TakeAnswer(const PollStart& poll, const std::string& body) {
+    inFlight_ = false;
+    auto value = Json::TryParse(body);
+    if (!value || !value->is_object()) {
+        return;
+    }
+    const bool connecting = poll.token == "0";
+    if (!connecting && poll.rewind == rewinds_) {
+        // The poll read from every rewind asked for.
+        rewindTo_ = 0;
+    }
+    std::weak_ptr<LongPollService*> owner = alive_;
+    auto gone = [&owner] {
+        auto alive = owner.lock();
+        return !alive || !*alive;
+    };
+    const auto& o = value->as_object();
+    if (auto tt = o.find("tt"); tt != o.end() && tt->value().is_string()) {
+        token_ = std::string(tt->value().as_string());
+    }
+    if (connecting) {
+        // The channels the connect carried start from it.
+        for (std::size_t at = 0; at <= poll.channels.size();) {
+            const std::size_t comma = std::min(poll.channels.find(',', at), poll.channels.size());
+            if (comma > at) {
+                delivered_.emplace(poll.channels.substr(at, comma - at), Token());
+            }
+            at = comma + 1;
+        }
+    }
+    // Copied: a connect handler may subscribe or unsubscribe.
+    const std::set<std::string> channels = channels_;
+    for (const auto& c : channels) {
+        if (IsSubscribed(c) && connected_.insert(c).second && onConnect_) {
+            onConnect_(c);
+            if (gone()) {
+                return;
+            }
+        }
+    }
+    auto list = o.find("messages");
+    if (list == o.end() || !list->value().is_array()) {
+        return;
+    }
+    for (const auto& m : list->value().as_array()) {
+        if (!m.is_object()) {
+            continue;
+        }
+        const auto& mo = m.as_object();
+        Message message;
+        if (auto c = mo.find("channel"); c != mo.end() && c->value().is_string()) {
+            message.channel = std::string(c->value().as_string());
+        }
+        if (auto t = mo.find("text"); t != mo.end() && t->value().is_string()) {
+            message.text = std::string(t->value().as_string());
+        }
+        message.timetoken = ReadToken(mo.if_contains("tt"));
+        if (!IsSubscribed(message.channel)) {
+            continue;
+        }
+        // Once per message: a token at or below the channel's last delivered one came before.
+        auto& last = delivered_[message.channel];
+        if (message.timetoken != 0 && message.timetoken <= last) {
+            continue;
+        }
+        last = std::max(last, message.timetoken);
+        if (onMessage_) {
+            onMessage_(message);
+            if (gone()) {
+                return;
+            }
+        }
+    }
 }
 
 void LongPollService::Send(const std::string& method, const std::string& url, const std::string& body,
@@ -457,7 +552,8 @@ void LongPollService::Resubscribe(const std::vector<std::string>& channels) {
         connected_.erase(c);
     }
     if (inFlight_) {
-        // The next poll carries the whole list at once.
+        // The next poll carries the whole list at once, from the same token: what the cancelled
+        // poll would have brought comes with it, once.
         Http::Cancel(request_);
         inFlight_ = false;
     }

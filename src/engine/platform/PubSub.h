@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -65,6 +66,13 @@ public:
     virtual void SetUserId(const std::string& id) { userId_ = id; }
     const std::string& UserId() const { return userId_; }
     virtual void Subscribe(const std::string& channel) = 0;
+    // Subscribes and delivers the channel's messages newer than the token too, those published
+    // before the subscription reached the service included: a caller that read the state as of
+    // a token misses no later change. Without history this is Subscribe.
+    virtual void SubscribeSince(const std::string& channel, std::int64_t since) {
+        (void)since;
+        Subscribe(channel);
+    }
     virtual void Unsubscribe(const std::string& channel) = 0;
     virtual bool IsSubscribed(const std::string& channel) const = 0;
     // Main thread, once per frame: delivers what has arrived.
@@ -139,6 +147,8 @@ private:
 // The devserver's push endpoint, long-polled: GET <base>/dev/push?channels=a,b&tt=T answers
 // {"tt": "<token>", "messages": [{"channel": ..., "tt": "<token>", "text": ...}]} once something
 // newer than T is there or its wait ends. The first answer connects the channels.
+// Each channel keeps the token of its last delivered message, so a message that comes again (a
+// poll repeated after a cancel, a read from an older token) is delivered once.
 class LongPollService : public Service {
 public:
     // authKey goes out as the "auth" query value (the session token: the server lets a player
@@ -148,9 +158,20 @@ public:
                     std::string subscribeKey = {});
     ~LongPollService() override;
     void Subscribe(const std::string& channel) override;
+    void SubscribeSince(const std::string& channel, std::int64_t since) override;
     void Unsubscribe(const std::string& channel) override;
     bool IsSubscribed(const std::string& channel) const override;
     void Pump() override;
+    // One poll, made and answered in two steps (Poll does both over HTTP; a test can hand in the
+    // answers itself, in any order): the channels and the token it reads from.
+    struct PollStart {
+        std::string channels;
+        std::string token;
+        std::uint64_t rewind = 0;
+    };
+    PollStart StartPoll();
+    // The poll's answer body: the messages not delivered yet go to the handler, once each.
+    void TakeAnswer(const PollStart& poll, const std::string& body);
     // POST <base>/dev/pubsub/publish/<channel>?uuid=&auth=, the text as the body: {"tt": "<token>"}.
     void Publish(const std::string& channel, const std::string& text, PublishDone done) override;
     // GET <base>/dev/pubsub/history?channel=&start=&end=&count=&reverse=&include_token=&uuid=&auth=:
@@ -163,6 +184,7 @@ public:
 
 private:
     void Poll();
+    std::int64_t Token() const;
     void Send(const std::string& method, const std::string& url, const std::string& body,
               std::function<void(long status, const std::string& body)> done);
 
@@ -176,6 +198,16 @@ private:
     std::set<std::string> channels_;
     std::set<std::string> connected_;
     std::string token_ = "0";
+    // Per channel: the token of the last message delivered (or the subscription's start).
+    std::map<std::string, std::int64_t> delivered_;
+    // A channel joined behind the poll's cursor (one subscribed since a token, or while a poll
+    // without it was out): the next poll reads from this token; 0 none. The count tells a poll
+    // made before the latest rewind from one made after it.
+    std::int64_t rewindTo_ = 0;
+    std::uint64_t rewinds_ = 0;
+    // The token the poll in flight reads from.
+    std::int64_t polledFrom_ = 0;
+    void RewindTo(std::int64_t token);
     bool inFlight_ = false;
     std::uint64_t request_ = 0;
     std::set<std::uint64_t> pending_;

@@ -9,6 +9,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/Language.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
@@ -130,7 +131,8 @@ void NarrativeEngine::LoadNarrative(const NarrativeScriptData* scriptData) {
         Engine::Debug::LogError("Couldn't load invalid NarrativeScriptData");
         return;
     }
-    story = std::make_unique<NarrativeStory>(scriptData->NarrativeJSON());
+    // Shuffles and random numbers in the story follow the run's seed.
+    story = std::make_unique<NarrativeStory>(scriptData->NarrativeJSON(), Engine::Random::RunSeed());
 }
 
 bool NarrativeEngine::LoadForScreen(const std::string& id, InkOverridable& screen, std::string& error) {

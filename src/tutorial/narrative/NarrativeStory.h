@@ -26,8 +26,26 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // A story value: none (void), whole number, decimal number, true/false or text.
-    using Value = std::variant<std::monostate, int, float, bool, std::string>;
+    // An item of one of the story's lists.
+    struct ListItem {
+        std::string list;
+        std::string name;
+        int value = 0;
+    };
+    // A list value: its items in value order (then by list name), and the lists it was drawn
+    // from, which an empty list keeps so that LIST_ALL and LIST_INVERT still know them.
+    struct ListValue {
+        std::vector<ListItem> items;
+        std::vector<std::string> origins;
+    };
+    // A place to divert to, held in a variable: the story's absolute path of it.
+    struct DivertTarget {
+        std::string path;
+    };
+
+    // A story value: none (void), whole number, decimal number, true/false, text, list or a
+    // divert target.
+    using Value = std::variant<std::monostate, int, float, bool, std::string, ListValue, DivertTarget>;
     using ExternalFunction = std::function<Value(const std::vector<Value>& args)>;
 
     struct Choice {
@@ -42,7 +60,7 @@ public:
         Value value;
     };
 
-    explicit NarrativeStory(const std::string& compiledJson);
+    explicit NarrativeStory(const std::string& compiledJson, int seed = 0);
     ~NarrativeStory();
     NarrativeStory(const NarrativeStory&) = delete;
     NarrativeStory& operator=(const NarrativeStory&) = delete;
@@ -61,7 +79,8 @@ public:
     void BindExternalFunction(const std::string& name, ExternalFunction function);
 
     // The text form a value takes in a line: a whole number in decimal, a decimal number in its
-    // shortest form, true/false as "true"/"false", none as "".
+    // shortest form, true/false as "true"/"false", a list as its item names in value order joined
+    // by ", ", a divert target as its path, none as "".
     static std::string ToText(const Value& value);
 
 private:
