@@ -216,9 +216,11 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
     EXPECT_EQ(at("TutorialDataManager") + 1, at("MiscParams"));
     EXPECT_EQ(at("BattleBackgroundDataManager") + 1, at("CharacterCategoryDataManager"));
     EXPECT_EQ(at("LeagueRewardDataManager") + 1, at("LeagueDataManager"));
-    // Registered by no list, added before the first table that needs them (the loot pools, whose
-    // drops are skins); the skins link their looks to the superstar groups, which load before them.
-    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaPoolDataManager"));
+    // Registered by no list, added before the first table that needs them (the loot weights; the
+    // pools, whose drops are skins, load before the skins and get their rewards from the weights'
+    // load); the skins link their looks to the superstar groups, which load before them.
+    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaWeightDataManager"));
+    EXPECT_EQ(at("GachaPoolDataManager") + 1, at("SkinDataManager"));
     EXPECT_LT(at("SSGroupDataManager"), at("SkinDataManager"));
     EXPECT_LT(at("CurrencyDataManager"), at("SkinDataManager"));
     // Registered by no list, added before the first table that needs them.
