@@ -575,11 +575,13 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
     const std::string id = state->ID();
     Engine::Debug::LogError("Tutorial step '" + id + "' waited " + std::to_string(int(TARGET_WAIT_LIMIT)) +
                             " s for its target " + targets +
-                            ", which never appeared: the tutorial stops and the input is given back");
+                            ", which never appeared: the step is skipped and the input is given back");
     Engine::Journey::Log("tutorial target missing " + id);
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
-    StopTutorial();
+    // Skipped as a step whose skip condition holds: stopping instead would let the block start
+    // again at once and hold the player in the same wait.
+    SetState(state, TutorialPhase::Done);
     return false;
 }
 

@@ -166,8 +166,8 @@ until "menu PVPHub" 5
 }
 
 // The home's first-run finger step names a button the home lacks: the step waits its bound for it,
-// then the tutorial stops with an error naming the step and the target and gives the input back,
-// and the player goes on to race from the home.
+// then is skipped with an error naming the step and the target, the input is given back, and the
+// player goes on to race from the home.
 TEST_F(FirstRunJourney, AFingerStepWhoseButtonIsMissingGivesTheInputBackAndThePlayerGoesOn) {
     ASSERT_FALSE(scratch.path().empty());
     const fs::path table = data / "blueprints" / "db_Tutorials.json";
@@ -198,7 +198,9 @@ unlocked
     EXPECT_NE(run.out.find("Tutorial step 'Home1_TapRace' waited 10 s for its target 'TopMenu/Bar/NoSuchButton'"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(Lines(run.out, "tutorial block Home1 complete").size(), 0u) << run.out;
+    // The skipped step ends its block, once: the home's tutorial does not start over.
+    EXPECT_EQ(Lines(run.out, "tutorial block Home1 complete").size(), 1u) << run.out;
+    EXPECT_EQ(Lines(run.out, "tutorial state Home1_Welcome").size(), 1u) << run.out;
 }
 
 } // namespace

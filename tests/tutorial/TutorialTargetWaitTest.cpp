@@ -1,5 +1,5 @@
 // A step whose target never appears holds the player's input only for a bound of unscaled time:
-// then the tutorial stops, the input is given back and an error names the step and its target.
+// then the step is skipped, the input is given back and an error names the step and its target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,8 @@
 namespace {
 
 constexpr const char* kTable = R"json([
-  {"State": "Tap1", "Block": "Home", "PopupType": "Finger", "TargetObjectName": "Bar/Race", "EndState": true}
+  {"State": "Tap1", "Block": "Home", "PopupType": "Finger", "TargetObjectName": "Bar/Race"},
+  {"State": "Tap2", "PopupType": "None", "EndState": true}
 ])json";
 
 class TutorialTargetWaitTest : public ::testing::Test {
@@ -73,7 +74,7 @@ TEST_F(TutorialTargetWaitTest, AMissingTargetStopsTheStepAfterTheBoundAndGivesTh
                 Engine::GameObject::Create("Race", bar->transform());
             }
             TutorialController::Tick(c.scaled, c.unscaled);
-            if (stoppedAt < 0 && Active() == "none") {
+            if (stoppedAt < 0 && Active() != "Tap1") {
                 stoppedAt = frame;
             }
             if (!c.stopped && frame < 19) {
@@ -87,11 +88,12 @@ TEST_F(TutorialTargetWaitTest, AMissingTargetStopsTheStepAfterTheBoundAndGivesTh
         if (c.stopped) {
             // Twenty frames of half a second: the bound of ten seconds, never earlier.
             EXPECT_EQ(stoppedAt, static_cast<int>(TutorialController::TARGET_WAIT_LIMIT / c.unscaled) - 1);
-            EXPECT_FALSE(TutorialController::HoldsInputLock());
             EXPECT_EQ(InputLock::lockInputCount(), 0);
             EXPECT_TRUE(named);
             EXPECT_NE(std::find(journey.begin(), journey.end(), "tutorial target missing Tap1"), journey.end());
-            EXPECT_FALSE(TutorialDataManager::Instance().GetData("Tap1", true)->Completed);
+            // Skipped: the block goes on with its next step, which ends it.
+            EXPECT_NE(std::find(journey.begin(), journey.end(), "tutorial block Home complete"), journey.end());
+            EXPECT_EQ(Active(), "none");
         } else {
             EXPECT_FALSE(named);
             if (c.appearsAtFrame >= 0) {
