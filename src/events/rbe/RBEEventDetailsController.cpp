@@ -48,11 +48,16 @@ std::string PlayerName() {
     return profile ? profile->PlayerName : std::string();
 }
 
-// The player as the event shows them: their multiplayer name, else "You"; never their id.
+// The player as the event shows them: their multiplayer name, else their profile's name, else
+// "You"; never their id.
 std::string ShownPlayerName() {
     const QFPlayerData* profile = Profile();
-    if (profile && !profile->MultiplayerPlayerName.empty() && profile->MultiplayerPlayerName != profile->ID) {
-        return profile->MultiplayerPlayerName;
+    if (profile) {
+        for (const std::string* name : {&profile->MultiplayerPlayerName, &profile->PlayerName}) {
+            if (!name->empty() && *name != profile->ID) {
+                return *name;
+            }
+        }
     }
     return OrvLocalization::Get("!!YOU");
 }
