@@ -40,7 +40,8 @@ bool IsKeyChar(char c) {
 bool IsBareKey(const std::string& text) {
     return text.find('_') != std::string::npos && !std::isdigit(static_cast<unsigned char>(text.front())) &&
            std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+               return std::isupper(static_cast<unsigned char>(c)) ||
+                      std::isdigit(static_cast<unsigned char>(c)) || c == '_';
            });
 }
 
@@ -64,11 +65,14 @@ std::set<std::string> EntryKeys(const std::vector<std::string>& sheets) {
 
 struct Use {
     std::string table, key;
-    friend bool operator<(const Use& a, const Use& b) { return std::tie(a.table, a.key) < std::tie(b.table, b.key); }
+    friend bool operator<(const Use& a, const Use& b) {
+        return std::tie(a.table, a.key) < std::tie(b.table, b.key);
+    }
 };
 
 // Every "!!" key a value of the tree names, and every bare key in a name column.
-void KeysIn(const Engine::Json::Value& value, const std::string& table, const std::string& column, std::set<Use>& out) {
+void KeysIn(const Engine::Json::Value& value, const std::string& table, const std::string& column,
+            std::set<Use>& out) {
     if (value.is_string()) {
         const std::string text(value.as_string());
         for (std::size_t at = text.find("!!"); at != std::string::npos; at = text.find("!!", at + 2)) {
@@ -104,8 +108,9 @@ std::set<Use> KeysUsed(const std::vector<std::pair<std::string, Engine::Json::Va
 }
 
 // "<table>: <key>" of each key used that no sheet gives a text.
-std::vector<std::string> MissingTexts(const std::vector<std::string>& sheets,
-                                      const std::vector<std::pair<std::string, Engine::Json::Value>>& tables) {
+std::vector<std::string>
+MissingTexts(const std::vector<std::string>& sheets,
+             const std::vector<std::pair<std::string, Engine::Json::Value>>& tables) {
     const std::set<std::string> entries = EntryKeys(sheets);
     std::vector<std::string> missing;
     for (const Use& use : KeysUsed(tables)) {

@@ -29,26 +29,30 @@ using namespace std::chrono;
 TEST(TextRule, EachPatternCatchesItsCaseAndLetsItsOtherPass) {
     for (const E2e::TextRule& rule : E2e::TextRules()) {
         SCOPED_TRACE(rule.what);
-        EXPECT_EQ(E2e::BrokenTextRule(rule.mustCatch), std::optional<std::string>(rule.what)) << rule.mustCatch;
+        EXPECT_EQ(E2e::BrokenTextRule(rule.mustCatch), std::optional<std::string>(rule.what))
+            << rule.mustCatch;
         EXPECT_EQ(E2e::BrokenTextRule(rule.mustPass), std::nullopt) << rule.mustPass;
     }
     // Texts the screens show on purpose.
-    for (const char* shown : {"User ID: P1", "x500", "10% OFF", "Lv10", "Coins x200", "Vella Brant", "No effect",
-                              "Headquarters: the heart of your city. Its level opens new plots.", "168:00:00",
-                              "<size=66%><voffset=.25em>x</voffset></size>250", "HQ Level 2", "1st place"}) {
+    for (const char* shown :
+         {"User ID: P1", "x500", "10% OFF", "Lv10", "Coins x200", "Vella Brant", "No effect",
+          "Headquarters: the heart of your city. Its level opens new plots.", "168:00:00",
+          "<size=66%><voffset=.25em>x</voffset></size>250", "HQ Level 2", "1st place"}) {
         EXPECT_EQ(E2e::BrokenTextRule(shown), std::nullopt) << shown;
     }
     // A key inside rich text or after other words is still a key.
-    for (const char* hidden : {"<b>!!MAIL_TITLE</b>", "Reward: SoftCurrency:5000\nHardCurrency:100", "Ends in 745:00:00"}) {
+    for (const char* hidden :
+         {"<b>!!MAIL_TITLE</b>", "Reward: SoftCurrency:5000\nHardCurrency:100", "Ends in 745:00:00"}) {
         EXPECT_NE(E2e::BrokenTextRule(hidden), std::nullopt) << hidden;
     }
 }
 
 TEST(TextRule, TheRecordReaderSplitsTextsAndKeepsLineBreaks) {
-    const std::string log = "[Log] session READY\n"
-                            "[Log] screen picture 003-push-frontEnd_mail.png: \"Mail\", \"Two\nlines\", \"\"\n"
-                            "[Log] screen picture 004-scene-FrontEndScene.png:\n"
-                            "[Warning] something else\n";
+    const std::string log =
+        "[Log] session READY\n"
+        "[Log] screen picture 003-push-frontEnd_mail.png: \"Mail\", \"Two\nlines\", \"\"\n"
+        "[Log] screen picture 004-scene-FrontEndScene.png:\n"
+        "[Warning] something else\n";
     const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecords(log);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].picture, "003-push-frontEnd_mail.png");
@@ -67,7 +71,8 @@ struct JourneyCase {
     // Prepares the data copy before the server starts; may set the server's clock.
     std::function<void(const fs::path& data, E2e::JourneyRun& run)> data;
     // Runs after the first run, with the player it made.
-    std::function<void(Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string& player)> before;
+    std::function<void(Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string& player)>
+        before;
     // The first run is the journey itself.
     bool firstRun = false;
     // Steps played, unpictured, between the first run and the journey.
@@ -97,7 +102,8 @@ const JourneyCase kJourneys[] = {
     {"Mail", "mail.txt", 300, nullptr, nullptr},
     {"StoreCash", "store-cash.txt", 300, nullptr, nullptr},
     {"Gacha", "gacha.txt", 500,
-     [](const fs::path& data, E2e::JourneyRun&) { E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000); }, nullptr},
+     [](const fs::path& data, E2e::JourneyRun&) { E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000); },
+     nullptr},
     {"Trainers", "trainers.txt", 400, nullptr, nullptr},
     {"Settings", "settings.txt", 300, nullptr, nullptr},
     {"CityBuildMenu", "city-build.txt", 400,
@@ -119,9 +125,10 @@ const JourneyCase kJourneys[] = {
          draft.mailbox = "FACTIONFEUD";
          draft.subject = "!!FF_PRIZE_MAIL_SUBJECT";
          draft.body = "!!FF_PRIZE_MAIL_BODY";
-         draft.customData = Engine::Json::Parse(R"({"notify_id": "FactionFeudReward", "feud": "Feud_1", "rank": 1,
+         draft.customData =
+             Engine::Json::Parse(R"({"notify_id": "FactionFeudReward", "feud": "Feud_1", "rank": 1,
              "rewards": ["SoftCurrency:5000", "HardCurrency:100", "FactionToken:5"]})")
-                                .as_object();
+                 .as_object();
          Devserver::DeliverMail(server.Store(), run.options, server.Server().GetPush(), player, draft);
      }},
     {"PlayHub", "playhub.txt", 400,
@@ -166,8 +173,9 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         }
     }
     const fs::path log = run.scratch.path() / "detailed.log";
-    const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script(journey.script),
-                                           "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script(journey.script),
+                 "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
 
     const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
@@ -180,11 +188,14 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
     }
     if (std::string(journey.name) == "Gacha") {
-        EXPECT_GT(E2e::CountOf(Testing::SplitLines(played.out), "gacha rate "), 0u) << "the drop rates were shown";
+        EXPECT_GT(E2e::CountOf(Testing::SplitLines(played.out), "gacha rate "), 0u)
+            << "the drop rates were shown";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, PicturedJourneyTexts, ::testing::ValuesIn(kJourneys),
-                         [](const ::testing::TestParamInfo<JourneyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<JourneyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -61,7 +61,8 @@ inline std::vector<PictureRecord> ReadPictureRecords(const std::string& log) {
 
 inline std::vector<PictureRecord> ReadPictureRecordsFrom(const std::string& logFile) {
     std::ifstream in(logFile);
-    return ReadPictureRecords(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    return ReadPictureRecords(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 // One thing the player must never read, with a text it must catch and one it must let pass.
@@ -82,12 +83,13 @@ inline bool OverAMonth(const std::smatch& match) {
 inline const std::vector<TextRule>& TextRules() {
     static const std::vector<TextRule> rules = {
         {"a text key", std::regex(R"(!![A-Za-z0-9_])"), nullptr, "!!BLD_HQ_DESC", "Ready!! Go"},
-        {"a bare upper-case key", std::regex(R"(\b[A-Z][A-Z0-9]*(_[A-Z0-9]+)+\b)"), nullptr, "CURRENCY_CITY_WORKER",
-         "10% OFF"},
-        {"a row id", std::regex(R"(\b(Character|Ability|Poster|Skin|Quest)_[0-9]+\b|\b(BLD|SLOT)_[A-Za-z0-9_]+)"),
+        {"a bare upper-case key", std::regex(R"(\b[A-Z][A-Z0-9]*(_[A-Z0-9]+)+\b)"), nullptr,
+         "CURRENCY_CITY_WORKER", "10% OFF"},
+        {"a row id",
+         std::regex(R"(\b(Character|Ability|Poster|Skin|Quest)_[0-9]+\b|\b(BLD|SLOT)_[A-Za-z0-9_]+)"),
          nullptr, "Ability_1 Deal 20 damage", "Side Swipe"},
-        {"a raw Kind:amount pair", std::regex(R"(\b[A-Za-z]+(_[A-Za-z0-9]+)*:[0-9]+\b)"), nullptr, "SoftCurrency:250",
-         "User ID: P1"},
+        {"a raw Kind:amount pair", std::regex(R"(\b[A-Za-z]+(_[A-Za-z0-9]+)*:[0-9]+\b)"), nullptr,
+         "SoftCurrency:250", "User ID: P1"},
         {"a raw Kind xN pair",
          std::regex(R"(\b([A-Z][a-z0-9]+([A-Z][a-z0-9]*)+|[A-Za-z]+_[A-Za-z0-9_]+) x ?[0-9]+)"), nullptr,
          "HardCurrency x20", "Coins x500"},
