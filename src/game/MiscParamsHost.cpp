@@ -56,7 +56,13 @@ public:
     StoreData* SmallestHardCurrencyConversion(const std::string& currencyId) override {
         StoreData* best = nullptr;
         int bestCount = 0;
-        for (StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+        StoreDataManager& store = StoreDataManager::Instance();
+        for (StoreData* row : store.GetDatabase()) {
+            // Only a package's keyed row sells: a later row of the same id (or one without an
+            // id) is no package of the store.
+            if (row->ID().empty() || store.GetData(row->ID(), true) != row) {
+                continue;
+            }
             const std::optional<Conversion> c = ConversionOf(*row);
             if (c && c->from == "HardCurrency" && c->to == currencyId && (!best || c->countTo < bestCount)) {
                 best = row;

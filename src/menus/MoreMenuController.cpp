@@ -305,7 +305,8 @@ void MoreMenuController::UpdateUserInfo() {
         return;
     }
     if (UserId) {
-        UserId->SetText(player->ID);
+        // An id is shown only with its label.
+        UserId->SetText(player->ID.empty() ? std::string() : "User ID: " + player->ID);
     }
     if (UserName) {
         UserName->SetText(player->MultiplayerPlayerName);

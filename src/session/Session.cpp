@@ -185,7 +185,10 @@ void Session::OnUpdate() {
             // No readable reply at all (a 503 page, a cut connection) counts as a network error.
             const bool networkError = !loginReply_ || HXServer::IsNetworkError(&reply);
             const auto* e = reply.if_contains("error");
-            const std::string error = e ? Engine::Json::ToText(*e) : "Unknown";
+            const auto* verdict = reply.if_contains("success");
+            const std::string error = e                               ? Engine::Json::ToText(*e)
+                                      : verdict && !verdict->is_bool() ? "\"success\" is neither true nor false"
+                                                                       : "Unknown";
             if (LoginSucceeded(loginReply_ ? &reply : nullptr)) {
                 AcceptLogin(reply);
             }
@@ -215,7 +218,13 @@ bool Session::LoginSucceeded(const Engine::Json::Object* reply) {
         return false;
     }
     const auto* s = reply->if_contains("success");
-    return s && s->is_bool() && s->as_bool();
+    if (!s) {
+        // A server that reports nothing went wrong has let the player in; one that names an
+        // error without a verdict has not.
+        return !reply->contains("error");
+    }
+    // A verdict of another type (a text, a number, null) is not read as either: refused.
+    return s->is_bool() && s->as_bool();
 }
 
 void Session::AcceptLogin(const Engine::Json::Object& reply) {

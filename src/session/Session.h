@@ -69,8 +69,9 @@ public:
     Session(int currentVersion, std::string deviceId, std::string aliasId, std::string platformId, std::string adid);
     ~Session() override;
 
-    // A login reply that makes a player: "success" is the JSON value true (a missing entry, a
-    // text or null is a failed login) and the reply is not the transport's canned failure.
+    // A login reply that makes a player: "success" is the JSON value true, or the reply has
+    // neither "success" nor "error"; a "success" of another type (a text, a number, null) is a
+    // refusal, and the transport's canned failure always fails.
     static bool LoginSucceeded(const Engine::Json::Object* reply);
     // Raised when the login reply reports failure.
     static Engine::Event<>& OnSessionUserLoginFail();

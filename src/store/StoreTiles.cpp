@@ -79,6 +79,10 @@ std::string StoreSaleTile::FormatSaleTimer(const Engine::DateTime& endDate) {
     return text;
 }
 
+std::string StoreSaleTile::SaleTimerText(const Engine::DateTime& endDate) {
+    return endDate == Engine::DateTime::MaxValue() ? std::string() : FormatSaleTimer(endDate);
+}
+
 int StoreSaleTile::GetCurrencyCount() {
     if (sale && saleEndDate != Engine::DateTime::MaxValue()) {
         int d = 0, h = 0, m = 0, s = 0;
@@ -109,7 +113,7 @@ void StoreSaleTile::UpdateSalePanel() {
     const bool ends = saleEndDate != Engine::DateTime::MaxValue();
     UIUtils::SetShown(saleTimerRoot, ends);
     UIUtils::SetShown(saleEndsLabel, ends);
-    UIUtils::SetText(saleTimerLabel, ends ? FormatSaleTimer(saleEndDate) : std::string());
+    UIUtils::SetText(saleTimerLabel, SaleTimerText(saleEndDate));
 }
 
 void StoreSaleTile::UpdateDiscountPanel() {
@@ -125,7 +129,7 @@ void StoreSaleTile::UpdateDiscountPanel() {
     const bool ends = saleEndDate != Engine::DateTime::MaxValue();
     UIUtils::SetShown(discountTimerRoot, ends);
     UIUtils::SetShown(discountSaleEndsLabel, ends);
-    UIUtils::SetText(discountSaleTimerLabel, ends ? FormatSaleTimer(saleEndDate) : std::string());
+    UIUtils::SetText(discountSaleTimerLabel, SaleTimerText(saleEndDate));
 }
 
 void StoreSaleTile::Update() {

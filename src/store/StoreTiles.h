@@ -76,6 +76,8 @@ public:
 
     // "hours:minutes:seconds" of the time left, the days counted in the hours (26:03:04).
     static std::string FormatSaleTimer(const Engine::DateTime& endDate);
+    // The timer a sale ending then shows: empty for a sale without an end, whose timer is hidden.
+    static std::string SaleTimerText(const Engine::DateTime& endDate);
     // The localised bonus text with the percent written as a plain number (10, 12.5).
     static std::string BonusText(float bonus);
 

@@ -283,10 +283,11 @@ void ProcessMatchStart(KQMultiplayer& bus, const std::string& type, MessageCurso
     MatchMessages::ProcessPVPMatchStartError(bus.GetMessageResponse(type)->errorCode, nullptr);
 }
 
-// The player's PVP record (2050). A refusal or a record that is no object leaves none.
+// The player's PVP record (2050). A refusal, or a payload that is no object or an empty one (a
+// player who has not joined the tournament in force), leaves none.
 void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     const Engine::Json::Value* item = payload.Current();
-    if (bus.IsRefused(type) || !item || !item->is_object()) {
+    if (bus.IsRefused(type) || !item || !item->is_object() || item->as_object().empty()) {
         MatchMessages::lastTournamentPlayerData.reset();
         bus.onProcessGetPVP.Invoke();
         return;

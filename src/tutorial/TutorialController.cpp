@@ -1,6 +1,8 @@
 #include "tutorial/TutorialController.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 #include "campaign/tables/QuestDataManager.h"
 #include "city/views/CityView.h"
@@ -10,6 +12,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scene.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -77,7 +80,7 @@ void TutorialController::OnSceneLoaded() {
 }
 
 void TutorialController::Update() {
-    Tick(Engine::Time::deltaTime());
+    Tick(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
     TutorialModuleController::Tick();
 }
 
@@ -553,10 +556,42 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
     }
 }
 
-void TutorialController::Tick(float deltaSeconds) {
+bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeconds) {
+    if (sTargetWaitState != state) {
+        sTargetWaitState = state;
+        sTargetWaitSeconds = 0;
+    }
+    // While a story the tutorial plays has the input, the player is not held.
+    if (!TutorialNarrativeActive) {
+        sTargetWaitSeconds += std::max(0.0f, unscaledSeconds);
+    }
+    if (sTargetWaitSeconds < TARGET_WAIT_LIMIT) {
+        return true;
+    }
+    std::string targets;
+    for (int i = 0; i < state->TargetCount(); ++i) {
+        targets += (targets.empty() ? "'" : ", '") + (*state->TargetObjects)[static_cast<std::size_t>(i)] + "'";
+    }
+    const std::string id = state->ID();
+    Engine::Debug::LogError("Tutorial step '" + id + "' waited " + std::to_string(int(TARGET_WAIT_LIMIT)) +
+                            " s for its target " + targets +
+                            ", which never appeared: the step is skipped and the input is given back");
+    Engine::Journey::Log("tutorial target missing " + id);
+    sTargetWaitState = nullptr;
+    sTargetWaitSeconds = 0;
+    // Skipped as a step whose skip condition holds: stopping instead would let the block start
+    // again at once and hold the player in the same wait.
+    SetState(state, TutorialPhase::Done);
+    return false;
+}
+
+void TutorialController::Tick(float deltaSeconds, float unscaledSeconds) {
     TutorialState* state = sActive;
     if (!state) {
         return;
+    }
+    if (unscaledSeconds < 0) {
+        unscaledSeconds = deltaSeconds;
     }
     switch (state->State) {
     case TutorialPhase::Awake:
@@ -568,9 +603,11 @@ void TutorialController::Tick(float deltaSeconds) {
             state->TargetReady =
                 static_cast<int>(GetTargetObject(*state, false).size()) >= state->TargetCount();
             if (!state->TargetReady) {
+                WaitForTargets(state, unscaledSeconds);
                 return;
             }
         }
+        sTargetWaitState = nullptr;
         if (ShouldStart(*state)) {
             SetState(state, ShouldSkip(*state) ? TutorialPhase::Done : TutorialPhase::StartDelay);
         }
@@ -585,7 +622,10 @@ void TutorialController::Tick(float deltaSeconds) {
         break;
     case TutorialPhase::PreActive:
         if (state->IsTargetReady()) {
+            sTargetWaitState = nullptr;
             SetState(state, TutorialPhase::Active);
+        } else {
+            WaitForTargets(state, unscaledSeconds);
         }
         break;
     case TutorialPhase::Active:
@@ -953,6 +993,8 @@ void TutorialController::ResetForTests() {
     sMatch = nullptr;
     sSteerWaitState = nullptr;
     sSteerWaitDirection = 0;
+    sTargetWaitState = nullptr;
+    sTargetWaitSeconds = 0;
     RestoreMatchFlags();
     allowCancel = false;
     onSuccess = nullptr;

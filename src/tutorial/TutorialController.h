@@ -58,8 +58,13 @@ public:
     static void PassCurrentState();
     static void EnterTutorialState(TutorialState* state);
     static void SetState(TutorialState* state, TutorialPhase phase);
-    // One frame of the active state, with the frame's delta in seconds.
-    static void Tick(float deltaSeconds);
+    // One frame of the active state, with the frame's delta in seconds, scaled and not (a
+    // negative unscaled delta: the same as the scaled one).
+    static void Tick(float deltaSeconds, float unscaledSeconds = -1);
+    // How long, in unscaled seconds, a step waits for a target that has not appeared before it
+    // is skipped with an error and the input given back: a step whose target never comes must
+    // not keep the player's input for good.
+    static constexpr float TARGET_WAIT_LIMIT = 10.0f;
 
     // ---- ending ----
     static void StopTutorial();
@@ -248,6 +253,11 @@ private:
     static void RegisterFlowSteps();
     static inline ITutorialMatch* sMatch = nullptr;
     static inline TutorialState* sSteerWaitState = nullptr;
+    // The step waiting for its targets and how long it has waited (unscaled seconds).
+    static inline TutorialState* sTargetWaitState = nullptr;
+    static inline float sTargetWaitSeconds = 0;
+    // False once the step has waited too long: the error is logged and the step skipped.
+    static bool WaitForTargets(TutorialState* state, float unscaledSeconds);
     static inline Engine::SubscriptionToken sceneLoadedToken_ = 0;
 
     static inline TutorialState* sActive = nullptr;

@@ -165,4 +165,42 @@ until "menu PVPHub" 5
     EXPECT_EQ(third.out.find("Type your name"), std::string::npos);
 }
 
+// The home's first-run finger step names a button the home lacks: the step waits its bound for it,
+// then is skipped with an error naming the step and the target, the input is given back, and the
+// player goes on to race from the home.
+TEST_F(FirstRunJourney, AFingerStepWhoseButtonIsMissingGivesTheInputBackAndThePlayerGoesOn) {
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path table = data / "blueprints" / "db_Tutorials.json";
+    std::stringstream text;
+    text << std::ifstream(table).rdbuf();
+    std::string rows = text.str();
+    const std::string from = R"("TargetObjectName": "TopMenu/Bar/Race")";
+    const std::size_t at = rows.find(from);
+    ASSERT_NE(at, std::string::npos);
+    rows.replace(at, from.size(), R"("TargetObjectName": "TopMenu/Bar/NoSuchButton")");
+    std::ofstream(table, std::ios::trunc) << rows;
+    // The first run as the repository's journey plays it, up to the finger step.
+    std::stringstream journey;
+    journey << std::ifstream(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt").rdbuf();
+    std::string steps = journey.str();
+    const std::string last = "until \"tutorial state Home1_TapRace\" 10\n";
+    const std::size_t end = steps.find(last);
+    ASSERT_NE(end, std::string::npos);
+    steps = steps.substr(0, end + last.size()) + R"(until "tutorial target missing Home1_TapRace" 30
+unlocked
+tap "Race"
+until "campaign league B1_CH1" 10
+until "screen push frontEnd_battle_pve" 10
+unlocked
+)";
+    const E2e::RunResult run = PlaySteps(steps);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Tutorial step 'Home1_TapRace' waited 10 s for its target 'TopMenu/Bar/NoSuchButton'"),
+              std::string::npos)
+        << run.out;
+    // The skipped step ends its block, once: the home's tutorial does not start over.
+    EXPECT_EQ(Lines(run.out, "tutorial block Home1 complete").size(), 1u) << run.out;
+    EXPECT_EQ(Lines(run.out, "tutorial state Home1_Welcome").size(), 1u) << run.out;
+}
+
 } // namespace

@@ -65,4 +65,38 @@ TEST(PlayHubJourney, TheCarouselTheSideLinkAndThePlayHubLeadWhereTheySay) {
     after("screen push frontEnd_preRace", at);
 }
 
+// Once the event's details have closed and input is free, the home's "Fight" is on top at once:
+// nothing of the closed popup stands over it.
+TEST(PlayHubJourney, FightIsOnTopAsSoonAsTheEventDetailsCloseAndInputIsFree) {
+    E2e::JourneyRun run("quillfen-playhub-cover", 400);
+    run.options.dataDir = DataWithPvpAtRankOne(run.scratch.path());
+    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+    Testing::TestDevserver server(run.options);
+    if (run.FirstRun(server.Url()).empty()) {
+        return;
+    }
+    const fs::path script = run.scratch.path() / "details-then-fight.txt";
+    std::ofstream(script) << R"(until "session READY" 90
+until "screen push frontEnd_daily_reward" 30
+until "rbe loaded " 60
+wait 1
+tap "Claim"
+until "screen pop frontEnd_daily_reward" 10
+until "carousel tiles 4" 60
+unlocked
+tap "Weekend Rally"
+until "rbe details RBE_Rally " 30
+unlocked
+wait 1
+back
+until "screen pop frontEnd_rbe_event_details" 10
+unlocked
+tap "Fight"
+until "playhub tab world" 10
+)";
+    const E2e::RunResult result = run.Play(server.Url(), script);
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out.find("covered"), std::string::npos) << result.out;
+}
+
 } // namespace

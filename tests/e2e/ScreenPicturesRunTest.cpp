@@ -22,6 +22,7 @@
 
 #include "ClientProcess.h"
 #include "FirstRaceSkipped.h"
+#include "PictureTexts.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
@@ -34,25 +35,12 @@ std::string ReadText(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The texts of each picture by its file name, from the log's "screen picture" lines.
+// The texts of each picture by its file name, from the log's "screen picture" records.
 std::map<std::string, std::vector<std::string>> PictureTexts(const std::string& log) {
     std::map<std::string, std::vector<std::string>> pictures;
-    const std::string marker = "screen picture ";
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        const auto at = line.find(marker);
-        const auto colon = line.find(".png:", at);
-        if (at == std::string::npos || colon == std::string::npos) {
-            continue;
-        }
-        std::vector<std::string>& texts =
-            pictures[line.substr(at + marker.size(), colon + 4 - at - marker.size())];
-        for (auto open = line.find('"', colon); open != std::string::npos;) {
-            const auto close = line.find("\", \"", open + 1);
-            const auto end = close == std::string::npos ? line.rfind('"') : close;
-            texts.push_back(line.substr(open + 1, end - open - 1));
-            open = close == std::string::npos ? std::string::npos : close + 3;
-        }
+    for (E2e::PictureRecord& record : E2e::ReadPictureRecords(log)) {
+        auto& texts = pictures[record.picture];
+        texts.insert(texts.end(), record.texts.begin(), record.texts.end());
     }
     return pictures;
 }

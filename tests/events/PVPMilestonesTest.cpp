@@ -26,6 +26,7 @@
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"
+#include "session/economy/RewardEntry.h"
 #include "social/mail/MailManager.h"
 #include "support/TableRows.h"
 #include "ui/popups/PopupLayouts.h"
@@ -176,6 +177,15 @@ TEST_F(PVPMilestones, TheHubsTrackShowsTheFirstUnclaimedMilestoneAndClaimsItsMai
     EXPECT_FALSE(second.isClaimed) << "a refusal leaves the milestone waiting";
     Engine::Object::Destroy(hub);
     world.Step();
+}
+
+// A reward reads as its item's name and amount; an item whose row names it not shows only the
+// amount, never its id.
+TEST_F(PVPMilestones, ARewardReadsAsItsItemsNameAndAmount) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "Coins"}, {"CurrencyID": "HardCurrency"}])");
+    EXPECT_EQ(PVPFameAwardCell::RewardLabel(RewardEntry("SoftCurrency:200")), "Coins x200");
+    EXPECT_EQ(PVPFameAwardCell::RewardLabel(RewardEntry("HardCurrency:20")), "x20");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/RJUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
@@ -128,6 +129,26 @@ TEST(GachaDropRates, RatesReadAsWholePercentsAndTheSmallestAsBelowOne) {
     for (const Case& c : cases) {
         EXPECT_EQ(GachaProbabilityListController::FormatPercentage(c.pct), c.text) << c.pct;
     }
+}
+
+// Weights that add up to nothing above 0 give no rates, and the data error names the table.
+TEST_F(GachaScreens, DropRatesOfATableWithoutAPositiveWeightAreNoneAndADataError) {
+    for (const std::vector<int>& weights : {std::vector<int>{0, 0}, std::vector<int>{-5, 3}, std::vector<int>{-1}}) {
+        std::vector<std::shared_ptr<RewardEntry>> rewards;
+        const char* ids[] = {"SoftCurrency", "HardCurrency"};
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            rewards.push_back(std::make_shared<RewardEntry>(ids[i % 2], 1, weights[i]));
+        }
+        Engine::LogCapture log;
+        std::int64_t total = 1;
+        EXPECT_TRUE(GachaProbabilityListController::BuildRows(rewards, total, "db_GachaEvents.json row 'Box'").empty());
+        EXPECT_EQ(total, 0);
+        EXPECT_TRUE(log.Contains("DATA ERROR: the drop rates of db_GachaEvents.json row 'Box'"));
+    }
+    Engine::LogCapture log;
+    std::int64_t total = 0;
+    EXPECT_TRUE(GachaProbabilityListController::BuildRows({}, total).empty());
+    EXPECT_FALSE(log.Contains("DATA ERROR")) << "no rewards at all is no weight table";
 }
 
 TEST_F(GachaScreens, TheDropRatesShowOneRowPerItemWithItsSummedWeightAndAddUpToTheWhole) {

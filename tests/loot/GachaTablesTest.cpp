@@ -13,6 +13,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "crew/skins/SkinDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaVisits.h"
@@ -86,6 +87,31 @@ TEST_F(GachaTables, EachColumnIsATableAndAPoolsEntriesStandOnceAmongItsRewards) 
     // A pool keeps its working lists; a finished table drops them.
     EXPECT_EQ(GachaPoolDataManager::Instance().GetData("Pool_1", true)->TotalWeight(), 6);
     EXPECT_EQ(Table("T1")->TotalWeight(), 0);
+}
+
+// The pools load before the skins (the skins are the weights' dependency): a pool's skin drops
+// become rewards when the weights load, and a drop that names nothing is a data error then.
+TEST_F(GachaTables, APoolReadBeforeTheSkinsGetsItsSkinsWithTheWeights) {
+    SkinDataManager::Instance().Unload();
+    Reload(GachaPoolDataManager::Instance(), std::string(R"([
+      {"id": "Pool_S", "drops": [{"Skin": "Skin_B", "weight": 2}, {"Skin": "Skin_None", "weight": 5},
+                                 {"Poster": "Poster_A", "weight": 1}]}])"));
+    Reload(SkinDataManager::Instance(),
+           std::string(R"([{"SkinID": "Skin_A", "SSGroupID": "A", "SkinVisualsID": "Look_A_Gold"},
+                           {"SkinID": "Skin_B", "SSGroupID": "B", "SkinVisualsID": "Look_B"}])"));
+    Engine::LogCapture capture;
+    Reload(GachaWeightDataManager::Instance(), std::string(R"([{"GachaID": "G", "ItemID": "Pool_S", "T1": 3}])"));
+    ASSERT_NE(Table("T1"), nullptr);
+    EXPECT_EQ(Ids(Table("T1")->AllPossibleRewards()), (std::vector<std::string>{"Skin_B", "Poster_A"}));
+    EXPECT_EQ(GachaPoolDataManager::Instance().GetData("Pool_S", true)->TotalWeight(), 3);
+    EXPECT_EQ(GachaPoolDataManager::Instance().GetData("Pool_S", true)->WeightEntriesSkins().size(), 1u);
+    const auto errors = std::count_if(capture.lines.begin(), capture.lines.end(), [](const auto& line) {
+        return line.message == "DATA ERROR: db_GachaPoolsV2.json pool Pool_S: drop Skin_None names no poster or skin";
+    });
+    EXPECT_EQ(errors, 1);
+    // A second weights load finds the drops made once.
+    Reload(GachaWeightDataManager::Instance(), std::string(R"([{"GachaID": "G", "ItemID": "Pool_S", "T1": 3}])"));
+    EXPECT_EQ(GachaPoolDataManager::Instance().GetData("Pool_S", true)->TotalWeight(), 3);
 }
 
 TEST_F(GachaTables, TopRewardsFollowPriorityElseTheRarestWithTheirTies) {

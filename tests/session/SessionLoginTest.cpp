@@ -12,18 +12,25 @@
 
 namespace {
 
-TEST(LoginReply, OnlyTheValueTrueMakesAPlayer) {
+TEST(LoginReply, TheVerdictIsTrueOrNotGivenWithoutAnError) {
     const struct {
         const char* reply;
         bool succeeded;
     } cases[] = {
         {R"({"success": true, "data": {"user_id": "P1", "is_new": true}})", true},
-        {R"({"data": {"user_id": "P1", "is_new": true}})", false},                    // no "success"
+        {R"({"data": {"user_id": "P1", "is_new": true}})", true},                     // no verdict, no error
+        {R"({})", true},                                                               // (no player is made from it)
+        {R"({"error": "refused", "data": {"user_id": "P1", "is_new": true}})", false}, // an error, no verdict
+        {R"({"error": null})", false},
         {R"({"success": "true", "data": {"user_id": "P1", "is_new": true}})", false}, // a text
+        {R"({"success": "false"})", false},
         {R"({"success": null, "data": {"user_id": "P1", "is_new": true}})", false},
         {R"({"success": 1, "data": {"user_id": "P1", "is_new": true}})", false},
+        {R"({"success": [true]})", false},
         {R"({"success": false, "error": "refused"})", false},
+        {R"({"success": false})", false},
         {R"({"success": true, "error": "Network error"})", false}, // the canned failure wins
+        {R"({"error": "Network error"})", false},
     };
     for (const auto& c : cases) {
         const Engine::Json::Value reply = Engine::Json::Parse(c.reply);

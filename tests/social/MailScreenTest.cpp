@@ -11,6 +11,8 @@
 #include "menus/MenusFixture.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -65,8 +67,56 @@ protected:
     static TweenPosition* Slide(const Engine::Ref<UITweenController>& group) {
         return dynamic_cast<TweenPosition*>((*group->Tweens())[1].Get());
     }
+    // The item id and the amount text of each reward item tile in a grid, in order.
+    static std::vector<std::string> TilesIn(const Engine::Ref<Engine::GameObject>& grid) {
+        std::vector<std::string> tiles;
+        for (Engine::Transform* child : grid->transform()->children()) {
+            if (!child->gameObject()->activeSelf()) {
+                continue;
+            }
+            auto* item = child->gameObject()->GetComponentInChildren<ItemTileScript>();
+            if (!item || !item->rewardEntry) {
+                tiles.push_back("no item tile");
+                continue;
+            }
+            const std::string amount = item->val_RewardFrameAmount ? item->val_RewardFrameAmount->text() : "";
+            tiles.push_back(item->rewardEntry->GetItemID() + " " + amount.substr(amount.rfind('>') + 1));
+        }
+        return tiles;
+    }
     MailManager* mail = nullptr;
 };
+
+// The claimed rewards are item tiles with their amounts, never "Kind:amount" texts. A pair whose
+// amount is no number, one naming no item and a lone last entry get no tile, and the count says
+// how many tiles there are.
+TEST_F(MailScreen, TheRewardsClaimedPopupShowsOneItemTilePerRewardThatParses) {
+    mail->allRewardsDict = {
+        Engine::Json::Parse(R"({"rewards": ["SoftCurrency", 250, "Nope", 5, "HardCurrency", "x"]})").as_object(),
+        Engine::Json::Parse(R"({"rewards": ["HardCurrency", "3", "SoftCurrency"]})").as_object()};
+    manager->QueuePush(MailRewardEarnedController::PREFAB_NAME);
+    Settle();
+    auto* popup = dynamic_cast<MailRewardEarnedController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->RewardGrid);
+    EXPECT_EQ(TilesIn(popup->RewardGrid), (std::vector<std::string>{"SoftCurrency 250", "HardCurrency 3"}));
+    EXPECT_NE(popup->SubTitle->text().find('2'), std::string::npos) << popup->SubTitle->text();
+}
+
+// The reveal shows a mail's rewards as tiles too; what does not parse is left out, and the next
+// mail's tiles replace the last one's.
+TEST_F(MailScreen, TheRevealShowsTheMailsRewardsAsItemTiles) {
+    Add("gift", 20, "Gift", "for you",
+        R"(,"custom_data":{"rewards":["SoftCurrency:5", "Unknown_Item:2", "HardCurrency:lots", "HardCurrency:7"]})");
+    Add("plain", 10, "Hello", "no rewards");
+    MailRevealController* reveal = Reveal("gift");
+    ASSERT_NE(reveal, nullptr);
+    ASSERT_TRUE(reveal->RewardGrid);
+    EXPECT_EQ(TilesIn(reveal->RewardGrid), (std::vector<std::string>{"SoftCurrency 5", "HardCurrency 7"}));
+    mail->CurrentMailContext = mail->GetMail("plain");
+    reveal->MenuShowFunc();
+    EXPECT_EQ(TilesIn(reveal->RewardGrid), std::vector<std::string>{});
+}
 
 TEST_F(MailScreen, AnEmptyInboxShowsItsTextAndNoSelectAll) {
     mail->GetMailBox("Inbox")->FetchComplete = true;

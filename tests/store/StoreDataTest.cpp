@@ -300,7 +300,8 @@ TEST_F(StoreTable, SampleTableListsItsConversionsAndPacks) {
         percent += row->ConversionStoreItem && row->ConvertToPercent > 0;
     }
     EXPECT_EQ(percent, 1);
-    // The sale pack stands in for the pack it replaces while its window runs, and not after.
+    // The sale pack has no end: from its start on it stands in for the pack it replaces, before it
+    // the replaced pack is listed.
     std::vector<std::string> packs;
     for (const std::string& id : Active(DateTime(2026, 6, 1, 0, 0, 0))) {
         if (!StoreDataManager::Instance().GetData(id)->ConversionStoreItem) {
@@ -309,8 +310,13 @@ TEST_F(StoreTable, SampleTableListsItsConversionsAndPacks) {
     }
     EXPECT_EQ(packs, (std::vector<std::string>{"Store_HardCurrency_1", "Store_HardCurrency_2_Sale",
                                                "Store_HardCurrency_3"}));
+    EXPECT_EQ(StoreDataManager::Instance().GetData("Store_HardCurrency_2_Sale")->EndDate(), DateTime::MaxValue());
     const std::vector<std::string> late = Active(DateTime(2040, 1, 1, 0, 0, 0));
-    EXPECT_NE(std::find(late.begin(), late.end(), "Store_HardCurrency_2"), late.end());
+    EXPECT_NE(std::find(late.begin(), late.end(), "Store_HardCurrency_2_Sale"), late.end());
+    EXPECT_EQ(std::find(late.begin(), late.end(), "Store_HardCurrency_2"), late.end());
+    const std::vector<std::string> early = Active(DateTime(2025, 6, 1, 0, 0, 0));
+    EXPECT_NE(std::find(early.begin(), early.end(), "Store_HardCurrency_2"), early.end());
+    EXPECT_EQ(std::find(early.begin(), early.end(), "Store_HardCurrency_2_Sale"), early.end());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "StoreFixture.h"
@@ -145,6 +146,30 @@ TEST_F(StorePopups, TheSaleTimerCountsDaysIntoHours) {
     EXPECT_TRUE(StoreMain::GetTimeLeft(now.AddSeconds(86402.5), d, h, m, s));
     EXPECT_EQ((std::vector<int>{d, h, m, s}), (std::vector<int>{1, 0, 0, 2}));
     EXPECT_FALSE(StoreMain::GetTimeLeft(now.AddSeconds(-10), d, h, m, s));
+}
+
+// A sale row's timer over its window: none without an end, else the hours left, days counted in.
+TEST_F(StorePopups, ASaleRowsTimerShowsTheHoursLeftOfItsWindow) {
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    struct Case {
+        const char* what;
+        const char* duration; // the row's "Duration" cell; null leaves it out
+        double startedSecondsAgo;
+        const char* text;
+    };
+    for (const Case c : {Case{"no Duration cell", nullptr, 0, ""}, Case{"no end", "-1", 3600, ""},
+                         Case{"an hour left of a day", "1", 23 * 3600 - 0.5, "1:00:00"},
+                         Case{"a week", "7", -0.5, "168:00:00"},
+                         Case{"ten years", "3650", -0.5, "87600:00:00"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string json =
+            std::string(R"({"PackageID": "Sale")") + (c.duration ? std::string(R"(, "Duration": )") + c.duration : "") + "}";
+        const Engine::Json::Value value = Engine::Json::Parse(json);
+        StoreData row;
+        row.Populate(&value.as_object());
+        row.StartDate = now.AddSeconds(-c.startedSecondsAgo);
+        EXPECT_EQ(StoreSaleTile::SaleTimerText(row.EndDate()), c.text);
+    }
 }
 
 // Art of any shape fits the box the template laid out: the longer side keeps the box's length,

@@ -3,6 +3,7 @@
 // refused or unreadable delivering nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +269,49 @@ TEST_F(MatchMessages, ThePVPRecordIsReplacedByEveryReplyAndAlwaysTold) {
     Dispatch(R"([[2050, -2000]])");
     EXPECT_FALSE(OrvCore::KQMultiplayer::lastTournamentPlayerData);
     EXPECT_EQ(told, 4);
+    bus->onProcessGetPVP.Unsubscribe(token);
+}
+
+// A player who has not joined the tournament in force gets an empty record: no record and no
+// error; a record without its optional fields keeps their defaults; a record that lacks a field
+// the server always sends is unreadable and leaves none.
+TEST_F(MatchMessages, APlayerWithoutARecordGetsNoneAndNoError) {
+    int told = 0;
+    const auto token = bus->onProcessGetPVP.Subscribe([&] { ++told; });
+    const std::string full = R"("league_id": "L2", "battles": 4, "atk_wins": 1, "def_wins": 2, "win_streak": 3,
+        "fame": 7, "last_milestone_fame": 5, "elo": 1010, "used_free_plays": 1)";
+    const struct {
+        std::string payload;
+        bool record;
+        bool error;
+    } cases[] = {
+        {"{}", false, false},
+        {"[]", false, false},
+        {"null", false, false},
+        {R"({"player_name": "Pia", )" + full + "}", true, false},
+        {"{" + full + "}", false, true},
+    };
+    for (const auto& c : cases) {
+        OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+        Engine::LogCapture capture;
+        Dispatch("[[2050, 0, " + c.payload + "]]");
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        EXPECT_EQ(static_cast<bool>(record), c.record) << c.payload;
+        const bool error = std::any_of(capture.lines.begin(), capture.lines.end(), [](const auto& line) {
+            return line.message.find("the PVP record is unreadable") != std::string::npos;
+        });
+        EXPECT_EQ(error, c.error) << c.payload;
+        if (record) {
+            EXPECT_EQ(record->playerName, "Pia");
+            EXPECT_EQ(record->leagueID, "L2");
+            EXPECT_EQ(record->winStreak, 3);
+            EXPECT_EQ(record->fameLastMilestone, 5);
+            EXPECT_EQ(record->currentRank, 999);
+            EXPECT_EQ(record->winStreakResetTime, 0);
+            EXPECT_EQ(record->pvpCooldownTime, 0);
+        }
+    }
+    EXPECT_EQ(told, 5);
     bus->onProcessGetPVP.Unsubscribe(token);
 }
 

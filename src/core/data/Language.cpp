@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "core/GameHost.h"
 #include "core/data/LanguageFont.h"
@@ -31,7 +33,12 @@ struct State {
     std::unordered_map<std::string, std::string> allEntrySheets;
     Engine::Ref<Engine::GameObject> fontObj;
     Engine::Ref<Engine::Component> currentLangFont;
+    // The keys already reported as missing: a run names each missing text once.
+    std::set<std::string, std::less<>> reportedMissing;
 };
+
+// Texts are asked from loader threads too.
+std::mutex gReportedMutex;
 
 State& S() {
     static State s;
@@ -227,9 +234,26 @@ std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
     if (!sheetTitle.empty()) {
         return std::string(key);
     }
+    if (auto text = Find(key)) {
+        return *std::move(text);
+    }
+    const auto& map = S().allEntrySheets;
+    // With no sheet read at all every text is missing, which the sheet loading reports itself.
+    if (key.starts_with("!!") && !map.empty()) {
+        State& s = S();
+        const std::lock_guard lock(gReportedMutex);
+        if (s.reportedMissing.insert(std::string(key)).second) {
+            Engine::Debug::LogError("no English text for " + std::string(key));
+        }
+    }
+    return std::string(key);
+}
+
+std::optional<std::string> Language::Find(std::string_view key) {
+    EnsureInitialized();
     const auto& map = S().allEntrySheets;
     auto it = map.find(std::string(key));
-    return it == map.end() ? std::string(key) : it->second;
+    return it == map.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 std::vector<std::string> Language::GetLanguages() {
@@ -324,6 +348,10 @@ void Language::ReadSheet(const std::string& document) {
             continue;
         }
         std::string text(TrimBlanks(entry.InnerText()));
+        // An entry without a text leaves the key missing rather than showing nothing.
+        if (text.empty()) {
+            continue;
+        }
         // The sheets are written with their entities escaped once more than XML needs.
         ReplaceAll(text, "&apos;", "'");
         ReplaceAll(text, "&quot;", "\"");

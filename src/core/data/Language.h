@@ -3,6 +3,7 @@
 // on first use from the built-in resources and the saved choice ("Vek_lastLanguage"), else the
 // device language, else the settings' default.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,8 +31,12 @@ public:
     static constexpr const char* baseSheetTtile = "General";
     static constexpr const char* kSavedLanguageKey = "Vek_lastLanguage";
 
-    // The text of key in the current language, or key itself.
+    // The text of key in the current language, or key itself; a missing "!!" key is logged as an
+    // error once per run ("no English text for <key>").
     static std::string Get(std::string_view key);
+    // The text of key, none when the current language lacks it; a caller with its own fallback
+    // asks this way, unreported.
+    static std::optional<std::string> Find(std::string_view key);
     // With a sheet title the key itself (only the merged map is looked up).
     static std::string Get(std::string_view key, std::string_view sheetTitle);
     // A copy of the available code names, in enumeration order.

@@ -16,8 +16,8 @@ std::string OrvLocalization::Get(const std::optional<std::string>& key) {
 }
 
 std::string OrvLocalization::Get(std::string_view key, std::string_view default_string) {
-    std::string text = Language::Get(key);
-    return text == key ? std::string(default_string) : text;
+    std::optional<std::string> text = Language::Find(key);
+    return !text || *text == key ? std::string(default_string) : *std::move(text);
 }
 
 std::string OrvLocalization::Get(const std::optional<std::string>& key, std::string_view default_string) {

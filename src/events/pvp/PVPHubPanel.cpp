@@ -64,7 +64,7 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& tex
 }
 
 std::string RewardText(const RewardEntry& reward) {
-    return reward.GetItemID() + " x" + std::to_string(reward.Amount);
+    return PVPFameAwardCell::RewardLabel(reward);
 }
 
 const char* BoardName(LeaderboardType type) {

@@ -151,14 +151,19 @@ bool PVPLeaderboardRewardController::StartCenteringCell(const std::string& leagu
 
 // ---- fame milestones -----------------------------------------------------------------------------------
 
+std::string PVPFameAwardCell::RewardLabel(const RewardEntry& reward) {
+    const std::string name = OrvLocalization::Get(reward.GetItemName());
+    const std::string amount = "x" + std::to_string(reward.Amount);
+    return name.empty() ? amount : name + " " + amount;
+}
+
 void PVPFameAwardCell::Populate(int index, const PVPMilestoneEntry& entry, Form shownForm) {
     milestoneIndex = index;
     form = shownForm;
     SetText(FameText, std::to_string(entry.FamePointRequired));
-    SetText(RewardText, entry.RewardEntries.empty()
+    SetText(RewardText, entry.RewardEntries.empty() || !entry.RewardEntries.front()
                             ? std::string()
-                            : entry.RewardEntries.front()->GetItemID() + " x" +
-                                  std::to_string(entry.RewardEntries.front()->Amount));
+                            : RewardLabel(*entry.RewardEntries.front()));
     switch (form) {
     case Form::Claimed:
         SetText(StateText, OrvLocalization::Get("!!CLAIMED"));

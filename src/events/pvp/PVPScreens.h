@@ -246,6 +246,9 @@ public:
     static inline std::function<void(int, std::function<void(bool, int)>)> Claim;
     void Populate(int index, const PVPMilestoneEntry& entry, Form shownForm);
     void OnClickClaim();
+    // A reward as the player reads it: the item's name and "x<amount>" ("Coins x200"); only the
+    // amount for an item without a name, never its id.
+    static std::string RewardLabel(const RewardEntry& reward);
     // The claim of the milestone's reward mail, logged; a refusal leaves it unclaimed and shows the
     // server's error. The open milestone screen and the hub's track are drawn again after it, or,
     // given a follow-up (the hub's track playing its claim), the follow-up gets the outcome.

@@ -48,6 +48,20 @@ std::string PlayerName() {
     return profile ? profile->PlayerName : std::string();
 }
 
+// The player as the event shows them: their multiplayer name, else their profile's name, else
+// "You"; never their id.
+std::string ShownPlayerName() {
+    const QFPlayerData* profile = Profile();
+    if (profile) {
+        for (const std::string* name : {&profile->MultiplayerPlayerName, &profile->PlayerName}) {
+            if (!name->empty() && *name != profile->ID) {
+                return *name;
+            }
+        }
+    }
+    return OrvLocalization::Get("!!YOU");
+}
+
 std::string PlayerId() {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     return manager && manager->session ? manager->session->PlayerID : std::string();
@@ -91,9 +105,10 @@ void RBELeaderboardTileScript::Populate(const RBEEventData* ev, const RBEEntry& 
                                             entry.AllianceMembers, entry.AllianceMaxCount));
         UIUtils::SetShown(factionIcon, true);
     } else {
-        UIUtils::SetText(val_PrimaryName, entry.UserName == entry.UserId
-                                              ? OrvLocalization::Get("!!RBE_LEADERBOARD_PLAYER_NAME_DEFAULT")
-                                              : entry.UserName);
+        const bool unnamed = entry.UserName.empty() || entry.UserName == entry.UserId;
+        UIUtils::SetText(val_PrimaryName, !unnamed ? entry.UserName
+                                          : myself ? OrvLocalization::Get("!!YOU")
+                                                   : OrvLocalization::Get("!!RBE_LEADERBOARD_PLAYER_NAME_DEFAULT"));
         UIUtils::SetShown(factionIcon, false);
     }
     RefreshOverlay();
@@ -186,7 +201,7 @@ void RBEEventDetailsController::PopulateHeaderSection() {
     const bool individual = mEvent->EventType == RBEEventType::Individual;
     const std::string factionName = PlayerFactionName();
     if (userOrFactionName) {
-        userOrFactionName->SetText(individual ? PlayerName() : factionName);
+        userOrFactionName->SetText(individual ? ShownPlayerName() : factionName);
     }
     const std::shared_ptr<RBEUser> shown = RBEManager::Instance().GetPresentedRBEUser(mEvent->ID());
     UIUtils::SetText(val_Rank, shown && shown->Rank > 0 ? OrvLocalization::GetOrdinalNumber(shown->Rank)

@@ -1,5 +1,10 @@
 #include "loot/gacha/GachaPoolDataManager.h"
 
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/RJUtils.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Json.h"
@@ -40,17 +45,31 @@ void GachaPoolDataManager::ParseRows(const Engine::Json::Array& list) {
             if (weight < 1 || itemId.empty()) {
                 continue;
             }
-            std::shared_ptr<RewardEntry> entry;
-            try {
-                entry = std::make_shared<RewardEntry>(itemId, 1, weight, 1, PosterUsageType::None, 0);
-            } catch (const std::exception&) {
-                Engine::Debug::LogError("DATA ERROR: db_GachaPoolsV2.json pool " + id + ": drop " + itemId +
-                                        " names no poster or skin");
-            }
-            GachaWeightTable::Named(made, id, this).AddEntry(itemId, weight, entry, -1);
+            // The pool exists from its first drop on, rewards or not.
+            pendingDrops_.push_back({&GachaWeightTable::Named(made, id, this), itemId, weight});
         }
     }
     for (auto& pool : made) {
         AddToDatabase(std::move(pool), nullptr);
     }
+}
+
+void GachaPoolDataManager::ResolveDrops() {
+    std::vector<Drop> drops;
+    drops.swap(pendingDrops_);
+    for (const Drop& drop : drops) {
+        std::shared_ptr<RewardEntry> entry;
+        try {
+            entry = std::make_shared<RewardEntry>(drop.item, 1, drop.weight, 1, PosterUsageType::None, 0);
+        } catch (const std::exception&) {
+            Engine::Debug::LogError("DATA ERROR: db_GachaPoolsV2.json pool " + drop.pool->ID() + ": drop " + drop.item +
+                                    " names no poster or skin");
+        }
+        drop.pool->AddEntry(drop.item, drop.weight, entry, -1);
+    }
+}
+
+void GachaPoolDataManager::ClearRows() {
+    pendingDrops_.clear();
+    OrvCore::DataManager<GachaPoolDataManager, GachaWeightTable>::ClearRows();
 }

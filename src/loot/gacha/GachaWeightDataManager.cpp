@@ -72,6 +72,8 @@ std::optional<int> WeightOf(const Engine::Json::Value& value, std::string_view k
 
 void GachaWeightDataManager::ParseRows(const Engine::Json::Array& list) {
     using OrvCore::RJUtils;
+    // The pools' skins have loaded by now (a dependency of this table, not of the pools).
+    GachaPoolDataManager::Instance().ResolveDrops();
     std::vector<std::unique_ptr<GachaWeightTable>> made;
     for (const Engine::Json::Value& element : list) {
         if (!element.is_object()) {

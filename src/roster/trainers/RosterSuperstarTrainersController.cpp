@@ -9,6 +9,7 @@
 #include "crew/trainers/Trainer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/MiscParams.h"
+#include "battle/abilities/AbilityDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/trainers/TrainerDataManager.h"
@@ -279,7 +280,9 @@ void RosterSuperstarTrainersController::PopulateEquippedMoves(const std::vector<
                            : change == AbilityItem::AbilityPreviewState::DOWN ? " -"
                            : change == AbilityItem::AbilityPreviewState::BOTH ? " +/-"
                                                                               : "";
-        text += (text.empty() ? "" : "\n") + move->AbilityID + mark + " " + preview.value_or("");
+        // A move is named by its display name, never by its row id.
+        const std::string name = move->Form() ? OrvCore::OrvLocalization::Get(move->Form()->Name()) : std::string();
+        text += (text.empty() ? "" : "\n") + name + mark + (name.empty() && !*mark ? "" : " ") + preview.value_or("");
     }
     if (movesText) {
         movesText->SetText(text);

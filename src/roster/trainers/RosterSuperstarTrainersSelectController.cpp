@@ -64,6 +64,28 @@ const char* StateName(TrainerData::TrainerState state) {
     return "";
 }
 
+// What the tile of a candidate in that state says of it: training (with its trainee's name), set,
+// no effect or in the loot; nothing for a candidate free to train.
+std::string StateText(const TrainerTileData& data) {
+    using S = TrainerData::TrainerState;
+    switch (data.state) {
+    case S::Set: return Loc("!!TRAINER_SET");
+    case S::Current:
+    case S::InTrain:
+    case S::SetInAnotherSlot: {
+        std::string text = Loc("!!TRAINER_IN_TRAIN");
+        Engine::ReplaceAll(text, "<ss_name>", data.target_ss ? data.target_ss->Name() : std::string());
+        return std::string(Engine::Trim(text));
+    }
+    case S::NoEffect:
+    case S::NoBuff: return Loc("!!TRAINER_WARNING_NOBUFF");
+    case S::Loot: return Loc("!!BUTTON_LOOT");
+    case S::Available:
+    case S::NotAvailable: return {};
+    }
+    return {};
+}
+
 bool WarningOff(DisableWarningType type) {
     const QFPlayerData* player =
         PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
@@ -159,9 +181,10 @@ void RosterSuperstarTrainersSelectController::ShowList() {
             continue;
         }
         const TrainerTileData& data = *trainerTileList[i];
-        std::string info = StateName(data.state);
+        std::string info = StateText(data);
         if (data.list && !data.list->empty()) {
-            info += ": " + data.list->front().Desc;
+            const std::string buff = Loc(data.list->front().Desc);
+            info += (info.empty() || buff.empty() ? "" : " \u2014 ") + buff;
         }
         if (i < candidateLabels.size() && candidateLabels[i]) {
             candidateLabels[i]->SetText(data.wrestler->Name());

@@ -44,6 +44,18 @@ using Earned = MailRewardEarnedController;
     return true;
 }();
 
+// A row that lays its reward item tiles out side by side, centred.
+Engine::GameObject* RewardRow(Engine::GameObject* box) {
+    auto* row = box->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    row->SetSpacing(16);
+    return box;
+}
+
 Engine::GameObject* BuildTile(Engine::Transform* parent, bool reward) {
     Engine::GameObject* root = Box(reward ? "MailRewardTile" : "MailMessageTile", parent, {0, 0}, {980, 150});
     Paint(root, Engine::Color(0.13f, 0.15f, 0.22f), "UI_Button");
@@ -53,6 +65,9 @@ Engine::GameObject* BuildTile(Engine::Transform* parent, bool reward) {
     Engine::Transform* t = root->transform();
     tile->TitleText.Reset(Label(Box("Title", t, {-120, 40}, {600, 44}), "", 32));
     tile->DescText.Reset(Label(Box("Desc", t, {-120, -5}, {600, 40}), "", 24));
+    if (reward) {
+        tile->RewardGrid.Reset(RewardRow(Box("RewardGrid", t, {-120, -25}, {600, 90})));
+    }
     tile->SenderName.Reset(Label(Box("Sender", t, {-120, -45}, {600, 34}), "", 22));
     Engine::GameObject* dot = Box("Unread", t, {-460, 55}, {24, 24});
     Paint(dot, Engine::Color(0.95f, 0.3f, 0.25f))->raycastTarget = false;
@@ -205,8 +220,8 @@ Engine::GameObject* BuildReveal() {
     reveal->MessageSenderText.Reset(Label(Box("MessageSender", m, {0, 360}, {820, 40}), "", 26));
     Engine::GameObject* desc = Box("MessageDesc", m, {0, 150}, {820, 340});
     reveal->MessageDescText.Reset(Label(desc, "", 28));
-    Engine::GameObject* rewards = Box("Rewards", m, {0, -120}, {820, 160});
-    reveal->RewardListText.Reset(Label(rewards, "", 30));
+    Engine::GameObject* rewards = RewardRow(Box("Rewards", m, {0, -120}, {820, 160}));
+    reveal->RewardGrid.Reset(rewards);
     Engine::GameObject* support = KeyButton("Support", c, {0, -250}, {420, 80}, "!!MAIL_SUPPORT_LINK", reveal,
                                             "ClickExternalUrl")
                                       ->gameObject();
@@ -233,7 +248,7 @@ Engine::GameObject* BuildEarned() {
     Engine::Transform* c = content->transform();
     KeyLabel(Box("Title", c, {0, 280}, {700, 60}), "!!MAIL_REWARDSCLAIMED", 40);
     earned->SubTitle.Reset(Label(Box("SubTitle", c, {0, 210}, {700, 50}), "", 30));
-    earned->RewardListText.Reset(Label(Box("Rewards", c, {0, 0}, {700, 300}), "", 30));
+    earned->RewardGrid.Reset(RewardRow(Box("Rewards", c, {0, 0}, {700, 300})));
     KeyButton("OK", c, {0, -260}, {260, 90}, "!!BUTTON_OK", earned, "OnClickOK");
     return root;
 }

@@ -11,6 +11,8 @@
 #include "core/features/MenuType.h"
 #include "content/OrvResourceManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -30,6 +32,8 @@
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/mail/MailManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -96,6 +100,9 @@ std::optional<std::pair<std::string, std::string>> BanTexts(const MailData& mail
                                                                 ban.UserBannedUntil, ban.UserBanReason));
 }
 
+// The reward tile of the mail list shows this many rewards.
+constexpr std::size_t kListTileRewardsMax = 4;
+
 // The rewards of a mail as texts: its notification's when it builds a general reward, else the
 // custom data's "rewards" list.
 std::vector<std::string> RewardsOf(const MailData& mail) {
@@ -117,14 +124,6 @@ std::vector<std::string> RewardsOf(const MailData& mail) {
         }
     }
     return rewards;
-}
-
-std::string Joined(const std::vector<std::string>& texts, const char* separator) {
-    std::string out;
-    for (const std::string& text : texts) {
-        out += (out.empty() ? "" : separator) + text;
-    }
-    return out;
 }
 
 // The text of a key with each marker replaced by its value.
@@ -218,7 +217,8 @@ void MailTileScript::Populate(const MailBaseCell& cell) {
     const MailData& mail = *mMailData;
     if (rewardTile) {
         UIUtils::SetText(TitleText, Localized(mail.Subject));
-        UIUtils::SetText(DescText, Joined(RewardsOf(mail), "  "));
+        UIUtils::SetText(DescText, std::string());
+        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(mail), kListTileRewardsMax, 90);
         mNotification = mail.CustomData ? QFNotification::CreateNotification(*mail.CustomData) : nullptr;
         if (!mNotification || !mNotification->IsReward()) {
             mMailData->IsClaimed = true;
@@ -945,7 +945,7 @@ void MailRevealController::MenuShowFunc() {
     UIUtils::SetText(MessageTitleText, "");
     UIUtils::SetText(MessageDescText, "");
     UIUtils::SetText(MessageSenderText, "");
-    UIUtils::SetText(RewardListText, "");
+    MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), {});
     ExternalUrl.clear();
     wantClaim_ = false;
     if (!firstShow) {
@@ -973,7 +973,7 @@ void MailRevealController::MenuShowFunc() {
         UIUtils::SetText(MessageDescText, bar == std::string::npos
                                               ? Localized(mail->Body)
                                               : Localized(mail->Body.substr(0, bar)) + "\n\n" + mail->Body.substr(bar + 1));
-        UIUtils::SetText(RewardListText, Joined(RewardsOf(*mail), "\n"));
+        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
         auto notification = QFNotification::CreateNotification(*mail->CustomData);
         wantClaim_ = notification && notification->IsReward();
     } else if (category == MailManager::kInbox) {
@@ -990,7 +990,7 @@ void MailRevealController::MenuShowFunc() {
     } else {
         UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
         UIUtils::SetText(MessageDescText, Localized(mail->Body));
-        UIUtils::SetText(RewardListText, Joined(RewardsOf(*mail), "\n"));
+        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
     }
     UIUtils::SetText(MessageSenderText, Localized(mail->Sender));
     UIUtils::SetShown(SupportButton, !ExternalUrl.empty());
@@ -1157,6 +1157,64 @@ void MailRevealController::ClickExternalUrl() {
     }
 }
 
+// ---- reward item tiles ---------------------------------------------------------------------------
+
+namespace {
+// The size the item tile template is drawn at.
+constexpr float kItemTileSize = 200;
+} // namespace
+
+void MailRewardRewardItemTileScript::Populate(const std::shared_ptr<RewardEntry>& reward, float scale) {
+    if (!ItemAttachPoint || !reward) {
+        return;
+    }
+    if (ItemTileScript* tile = ItemTileScript::CreateItemTile(ItemAttachPoint->transform())) {
+        tile->transform()->SetLocalScale(Engine::Vector3(scale, scale, 1.0f));
+        tile->Populate(reward, ItemNumberOrientation::RewardFrame);
+    }
+}
+
+std::shared_ptr<RewardEntry> MailRewardRewardItemTileScript::Parse(const std::string& rewardText) {
+    try {
+        auto reward = std::make_shared<RewardEntry>(rewardText);
+        return reward->ItemRewarded ? reward : nullptr;
+    } catch (const std::exception&) {
+        // An amount that is no number or an id that names no item: no tile for that reward.
+        return nullptr;
+    }
+}
+
+std::size_t MailRewardRewardItemTileScript::FillGrid(Engine::GameObject* grid, const std::vector<std::string>& rewardTexts,
+                                                     std::size_t max, float tileSize) {
+    if (!grid) {
+        return 0;
+    }
+    for (Engine::Transform* child : std::vector<Engine::Transform*>(grid->transform()->children())) {
+        child->gameObject()->SetActive(false);
+        Engine::Object::Destroy(child->gameObject());
+    }
+    std::size_t made = 0;
+    for (const std::string& text : rewardTexts) {
+        if (made >= max) {
+            break;
+        }
+        const std::shared_ptr<RewardEntry> reward = Parse(text);
+        if (!reward) {
+            continue;
+        }
+        Engine::GameObject* cell = Engine::GameObject::Create("RewardItemTile", grid->transform());
+        auto* rect = cell->AddComponent<Engine::RectTransform>();
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetSizeDelta({tileSize, tileSize});
+        auto* tile = cell->AddComponent<MailRewardRewardItemTileScript>();
+        tile->ItemAttachPoint.Reset(cell);
+        tile->Populate(reward, tileSize / kItemTileSize);
+        ++made;
+    }
+    return made;
+}
+
 // ---- rewards claimed ------------------------------------------------------------------------------
 
 std::vector<std::string> MailRewardEarnedController::GatheredRewards(const std::vector<Engine::Json::Object>& records) {
@@ -1175,10 +1233,10 @@ Engine::Routine MailRewardEarnedController::PushRoutine(InfoPtr info) {
     const MailManager* manager = Mail();
     const std::vector<std::string> rewards = manager ? GatheredRewards(manager->allRewardsDict)
                                                      : std::vector<std::string>();
-    UIUtils::SetText(RewardListText, Joined(rewards, "\n"));
+    const std::size_t shown = MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), rewards);
     std::string subtitle = OrvCore::OrvLocalization::Get("!!MAIL_REWARDSCLAIMED_AMOUNT");
     if (const std::size_t at = subtitle.find("<Val1>"); at != std::string::npos) {
-        subtitle.replace(at, 6, std::to_string(rewards.size()));
+        subtitle.replace(at, 6, std::to_string(shown));
     }
     UIUtils::SetText(SubTitle, subtitle);
     co_await PopupContentScreen::PushRoutine(std::move(info));

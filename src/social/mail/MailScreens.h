@@ -3,6 +3,8 @@
 // "frontEnd_mailReveal" that reads one mail, steps through its mailbox, claims and deletes it; and
 // the rewards-claimed popup "frontEnd_mailRewardEarned" of one claim series.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ class MailData;
 class Mailbox;
 class UITweenController;
 class QFNotification;
+class RewardEntry;
 class StackBubbleSpawner;
 
 // The home's mail badge: the unread messages and reward mails.
@@ -49,11 +52,29 @@ struct MailBaseCell {
     bool Selected = false;
 };
 
+// One reward of a mail: a generic item tile made under ItemAttachPoint, its amount in the reward
+// frame.
+class MailRewardRewardItemTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> ItemAttachPoint;
+
+    // The item tile is drawn at scale within the reward tile.
+    void Populate(const std::shared_ptr<RewardEntry>& reward, float scale = 0.75f);
+    // The reward of a text "<item>:<amount>"; none for a text that does not parse or names no item.
+    static std::shared_ptr<RewardEntry> Parse(const std::string& rewardText);
+    // Empties grid, then makes one reward tile of that size in it per reward text that parses, at
+    // most max; the number of tiles made.
+    static std::size_t FillGrid(Engine::GameObject* grid, const std::vector<std::string>& rewardTexts,
+                                std::size_t max = SIZE_MAX, float tileSize = 150);
+};
+
 // A message or reward tile.
 class MailTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> SenderName, TitleText, DescText;
     Engine::Ref<Engine::GameObject> UnreadStackObject, CheckMark, ClaimButtonGroup;
+    // The reward tile's reward item tiles, at most four.
+    Engine::Ref<Engine::GameObject> RewardGrid;
     // The check mark's fade, made on first use.
     Engine::Ref<FadeVisibility> CheckMark_fader;
     bool rewardTile = false;
@@ -187,7 +208,9 @@ public:
     static constexpr const char* kTemplatePath = "UI/Popups/MailReveal";
     static constexpr const char* kBanTitle = "!!BAN_TOOL_LOC_TITLE";
 
-    Engine::Ref<Engine::TextLabel> MessageTitleText, MessageDescText, MessageSenderText, RewardListText;
+    Engine::Ref<Engine::TextLabel> MessageTitleText, MessageDescText, MessageSenderText;
+    // Where the mail's reward item tiles go.
+    Engine::Ref<Engine::GameObject> RewardGrid;
     Engine::Ref<Engine::GameObject> PrevButton, NextButton, DeleteButton, ClaimButton, SupportButton;
     // A mail leaves and the next one enters (directions set by SetSwapDirection); a deleted mail
     // leaves its own way; a claim has its flourish.
@@ -230,7 +253,9 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_mailRewardEarned";
     static constexpr const char* kTemplatePath = "UI/Popups/MailRewardEarned";
 
-    Engine::Ref<Engine::TextLabel> SubTitle, RewardListText;
+    Engine::Ref<Engine::TextLabel> SubTitle;
+    // Where the claimed rewards' item tiles go.
+    Engine::Ref<Engine::GameObject> RewardGrid;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;

@@ -139,8 +139,27 @@ TEST_F(LocalizationTest, EntryTextsAreTrimmedAndUnescapedTwice) {
                        {"!!HELLO", "second"}})}});
     EXPECT_EQ(OrvLocalization::Get("!!LT"), "<b>");
     EXPECT_EQ(OrvLocalization::Get("!!ALL"), "'x' \"y\" &amp; <z>");
-    EXPECT_EQ(OrvLocalization::Get("!!EMPTY"), "");
+    // An entry without a text is no text: the key stays missing.
+    EXPECT_EQ(OrvLocalization::Get("!!EMPTY"), "!!EMPTY");
+    EXPECT_EQ(OrvLocalization::Get("!!EMPTY", "fallback"), "fallback");
     EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "second");
+}
+
+// A missing key still shows as itself, and the run names it once, whoever asks and how often;
+// a caller with its own fallback, a text found and a plain text that is no key are not reported.
+TEST_F(LocalizationTest, AMissingKeyIsLoggedOncePerKey) {
+    Engine::LogCapture capture;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(OrvLocalization::Get("!!NOPE"), "!!NOPE");
+        EXPECT_EQ(OrvLocalization::Get(std::string("!!OTHER")), "!!OTHER");
+    }
+    EXPECT_EQ(OrvLocalization::Get("!!QUIET", "fallback"), "fallback");
+    EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "Hello");
+    EXPECT_EQ(OrvLocalization::Get("Plain words"), "Plain words");
+    EXPECT_EQ(capture.Count(Engine::LogType::Error), 2);
+    EXPECT_TRUE(capture.Contains("no English text for !!NOPE"));
+    EXPECT_TRUE(capture.Contains("no English text for !!OTHER"));
+    EXPECT_FALSE(capture.Contains("!!QUIET"));
 }
 
 TEST_F(LocalizationTest, ABrokenSheetIsReportedAndSkipped) {

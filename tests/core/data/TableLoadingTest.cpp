@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,10 +23,12 @@
 #include "core/features/GameFeatureManager.h"
 #include "engine/platform/Files.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
+#include "store/StoreDataManager.h"
 #include "tutorial/table/PopupTipsDataManager.h"
 
 using TableTest::RepoBlueprints;
@@ -192,6 +195,55 @@ TEST_F(AllTables, TablesShareAFrameWhileItsSliceLasts) {
     EXPECT_TRUE(OrvCore::LoadingManager::IsDoneLoading());
 }
 
+// The store table of the sample set with a package listed twice and a currency that only
+// conversions sell, through the whole load: the first row of an id is the package, and the upsell
+// of a currency without a parameter falls back on the smallest hard-currency conversion.
+TEST_F(AllTables, AStoreIdKeepsItsFirstRowAndAnUnlistedCurrencyUpsellsToTheSmallestConversion) {
+    std::stringstream sample;
+    sample << std::ifstream(RepoBlueprints() + "/db_StoreData.json").rdbuf();
+    Engine::Json::Value rows = Engine::Json::Parse(sample.str());
+    ASSERT_TRUE(rows.is_array());
+    auto conversion = [](const char* id, const char* from, const char* to, int count) {
+        Engine::Json::Object row;
+        row["PackageID"] = id;
+        row["Conversion"] = "True";
+        row["Convert_Currency_From"] = from;
+        row["Convert_Currency_To"] = to;
+        row["CurrencyCountFrom"] = 5;
+        row["CurrencyCountTo"] = count;
+        return row;
+    };
+    Engine::Json::Array& list = rows.as_array();
+    list.emplace_back(conversion("Store_SoftCurrency_1", "HardCurrency", "SoftCurrency", 9999)); // a repeat
+    list.emplace_back(conversion("Dust_Big", "HardCurrency", "Dust", 100));
+    list.emplace_back(conversion("Dust_Soft", "SoftCurrency", "Dust", 1));
+    list.emplace_back(conversion("Dust_Small", "HardCurrency", "Dust", 10));
+    list.emplace_back(conversion("Dust_Small_Later", "HardCurrency", "Dust", 10));
+    list.emplace_back(conversion("Dust_Small", "HardCurrency", "Dust", 1)); // a repeat, not keyed
+    w.UseBlueprintFiles({{"db_StoreData.json", Engine::Json::Write(rows)}}, RepoBlueprints());
+    ASSERT_TRUE(RunLoad()) << (w.downloader->Messages().empty() ? "" : w.downloader->Messages().back().body);
+    StoreDataManager& store = StoreDataManager::Instance();
+    ASSERT_NE(store.GetData("Store_SoftCurrency_1", true), nullptr);
+    EXPECT_EQ(store.GetData("Store_SoftCurrency_1", true)->CurrencyCountTo, 500) << "the first row of an id";
+    EXPECT_EQ(store.GetData("Dust_Small", true)->CurrencyCountTo, 10);
+    const struct {
+        const char* currency;
+        const char* expected; // null: none
+    } cases[] = {
+        {"Dust", "Dust_Small"},                      // the smallest count, the earlier of a tie
+        {"HealthPack", "Conversion_HC_to_HP_1"},     // the parameter's item
+        {"CityWorker", "Conversion_HC_to_CityWorker"}, // the "Conversion_HC_to_" row
+        {"NoSuchCurrency", nullptr},
+    };
+    for (const auto& c : cases) {
+        const StoreData* found = MiscParams::Instance().GetUpsellForCurrency(c.currency);
+        EXPECT_EQ(found ? found->ID() : std::string("none"), c.expected ? c.expected : "none") << c.currency;
+        if (c.expected) {
+            EXPECT_EQ(found, store.GetData(c.expected, true)) << c.currency << ": the keyed row";
+        }
+    }
+}
+
 TEST_F(AllTables, SortedListWithEveryGateOn) {
     ASSERT_EQ(SortedCount({}), 111);
     const auto& list = w.loading->LoadableList;
@@ -216,9 +268,11 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
     EXPECT_EQ(at("TutorialDataManager") + 1, at("MiscParams"));
     EXPECT_EQ(at("BattleBackgroundDataManager") + 1, at("CharacterCategoryDataManager"));
     EXPECT_EQ(at("LeagueRewardDataManager") + 1, at("LeagueDataManager"));
-    // Registered by no list, added before the first table that needs them (the loot pools, whose
-    // drops are skins); the skins link their looks to the superstar groups, which load before them.
-    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaPoolDataManager"));
+    // Registered by no list, added before the first table that needs them (the loot weights; the
+    // pools, whose drops are skins, load before the skins and get their rewards from the weights'
+    // load); the skins link their looks to the superstar groups, which load before them.
+    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaWeightDataManager"));
+    EXPECT_EQ(at("GachaPoolDataManager") + 1, at("SkinDataManager"));
     EXPECT_LT(at("SSGroupDataManager"), at("SkinDataManager"));
     EXPECT_LT(at("CurrencyDataManager"), at("SkinDataManager"));
     // Registered by no list, added before the first table that needs them.

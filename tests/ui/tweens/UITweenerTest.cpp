@@ -272,6 +272,42 @@ TEST_F(UITweenerTest, AnOvershootingCurveMovesPositionsButNotAlphaBeyondTheirEnd
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
 }
 
+// A fade that switches its part off at its end lets taps through while it runs, so that a control
+// under a closing strip or popup is on top for input at once; the part blocks again at the end and
+// when the fade stops early; a fade in, or a fade that leaves its part on, changes no blocking.
+TEST_F(UITweenerTest, AFadeThatSwitchesItsPartOffLetsTapsThroughWhileItRuns) {
+    const struct {
+        const char* name;
+        float from, to;
+        bool switchOff;
+        bool blockedBefore;
+        bool throughWhileRunning;
+    } cases[] = {
+        {"fade out, switched off", 1, 0, true, true, true},
+        {"fade out, kept on", 1, 0, false, true, false},
+        {"fade in, switched off", 0, 1, true, true, false},
+        {"fade out of a part that never blocked", 1, 0, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* go = UiObject(c.name);
+        auto* group = go->AddComponent<CanvasGroup>();
+        group->SetBlocksRaycasts(c.blockedBefore);
+        auto* alpha = go->AddComponent<TweenAlpha>();
+        alpha->from = c.from;
+        alpha->to = c.to;
+        alpha->disableWhenFinished = c.switchOff;
+        alpha->Sample(0.5f, false);
+        EXPECT_EQ(group->blocksRaycasts(), c.blockedBefore && !c.throughWhileRunning);
+        alpha->Sample(1.0f, true);
+        EXPECT_EQ(group->blocksRaycasts(), c.blockedBefore) << "at the end";
+        // Stopped midway: blocking comes back with the stop.
+        alpha->Sample(0.5f, false);
+        alpha->SetEnabled(false);
+        EXPECT_EQ(group->blocksRaycasts(), c.blockedBefore) << "stopped early";
+    }
+}
+
 TEST_F(UITweenerTest, KindsWriteTheirPartsAndRestoreWhatTheyFound) {
     auto* go = UiObject("kinds");
     auto* image = go->AddComponent<Image>();

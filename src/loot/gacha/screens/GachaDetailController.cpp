@@ -552,7 +552,8 @@ void GachaDetailController::OnClickDropRates() {
     const GachaEventStatus* shown = lootTableScript && lootTableScript->gachaEvent ? &*lootTableScript->gachaEvent
                                                                                    : GetSelectedGacha();
     GachaProbabilityListController::ShowGachaProbabilityListPopup(
-        GachaRewards::PossibleRewards(shown ? shown->Event : nullptr));
+        GachaRewards::PossibleRewards(shown ? shown->Event : nullptr),
+        shown && shown->Event ? "db_GachaEvents.json row '" + shown->Event->ID() + "'" : std::string());
 }
 
 void GachaDetailController::OnClickInfoButton() {

@@ -40,12 +40,14 @@ void Sort(std::vector<RewardWeightInfo>& rows) {
 }
 } // namespace
 
-void GachaProbabilityListController::ShowGachaProbabilityListPopup(const std::vector<std::shared_ptr<RewardEntry>>& allPossibleRewards) {
+void GachaProbabilityListController::ShowGachaProbabilityListPopup(const std::vector<std::shared_ptr<RewardEntry>>& allPossibleRewards,
+                                                                   const std::string& tableName) {
     if (!UIManager::HasInstance()) {
         return;
     }
     auto info = std::make_shared<ScreenInfo>();
     info->Add(infoKey_GachaWeightTable, allPossibleRewards);
+    info->Add(infoKey_GachaWeightTableName, tableName);
     UIManager::Instance()->QueuePush(kShortName, info);
 }
 
@@ -57,7 +59,7 @@ std::string GachaProbabilityListController::FormatPercentage(float pct) {
 }
 
 std::vector<RewardWeightInfo> GachaProbabilityListController::BuildRows(const std::vector<std::shared_ptr<RewardEntry>>& rewards,
-                                                                        std::int64_t& total) {
+                                                                        std::int64_t& total, const std::string& tableName) {
     total = 0;
     std::vector<RewardWeightInfo> rows;
     std::map<std::string, std::size_t> byId;
@@ -80,6 +82,13 @@ std::vector<RewardWeightInfo> GachaProbabilityListController::BuildRows(const st
         }
         rows[at->second].GachaWeight += reward.Weight;
         total += reward.Weight;
+    }
+    if (!rows.empty() && total <= 0) {
+        // Rates of a table without a positive weight would all read 0 % or less.
+        Engine::Debug::LogError("DATA ERROR: the drop rates of " + (tableName.empty() ? std::string("a loot table") : tableName) +
+                                " have no weight above 0");
+        total = 0;
+        return {};
     }
     Sort(rows);
     return rows;
@@ -107,13 +116,20 @@ Engine::Routine GachaProbabilityListController::PushRoutine(InfoPtr info) {
             Engine::Debug::LogWarning("GachaProbabilityListController: \"weightTable\" holds no rewards", this);
         }
     }
+    tableName_.clear();
+    if (info && info->KeyExists(infoKey_GachaWeightTableName)) {
+        try {
+            tableName_ = info->TryGet<std::string>(infoKey_GachaWeightTableName);
+        } catch (const std::bad_any_cast&) {
+        }
+    }
     Populate();
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
 void GachaProbabilityListController::Populate() {
     std::int64_t total = 0;
-    const std::vector<RewardWeightInfo> table = BuildRows(rewardWeights, total);
+    const std::vector<RewardWeightInfo> table = BuildRows(rewardWeights, total, tableName_);
     rows.clear();
     if (templateWeightTile && templateContent) {
         for (const RewardWeightInfo& row : table) {

@@ -39,6 +39,7 @@ class GachaProbabilityListController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_gacha_weightList";
     static constexpr const char* infoKey_GachaWeightTable = "weightTable";
+    static constexpr const char* infoKey_GachaWeightTableName = "weightTableName";
 
     Engine::Ref<GachaProbabilityListTileScript> templateWeightTile;
     Engine::Ref<Engine::GameObject> templateContent;
@@ -48,10 +49,14 @@ public:
     float ContainerHeightMaximum = 500;
 
     // Queues the popup with the rewards a table can give (its possible rewards, pools expanded).
-    static void ShowGachaProbabilityListPopup(const std::vector<std::shared_ptr<RewardEntry>>& allPossibleRewards);
+    // tableName names the weights' table in a data error.
+    static void ShowGachaProbabilityListPopup(const std::vector<std::shared_ptr<RewardEntry>>& allPossibleRewards,
+                                              const std::string& tableName = {});
     static std::string FormatPercentage(float pct);
     // The rows of the rewards in display order, and the total weight they share.
-    static std::vector<RewardWeightInfo> BuildRows(const std::vector<std::shared_ptr<RewardEntry>>& rewards, std::int64_t& total);
+    // No rows, and a data error naming the table, when no weight is above 0.
+    static std::vector<RewardWeightInfo> BuildRows(const std::vector<std::shared_ptr<RewardEntry>>& rewards, std::int64_t& total,
+                                                   const std::string& tableName = {});
     // The row's description: a poster's rarity as six star sprites, then its name.
     static std::string DescriptionOf(const RewardWeightInfo& row);
 
@@ -63,5 +68,6 @@ private:
     Engine::Routine ResizeRoutine();
 
     std::vector<std::shared_ptr<RewardEntry>> rewardWeights;
+    std::string tableName_;
     std::vector<Engine::Ref<GachaProbabilityListTileScript>> rows;
 };

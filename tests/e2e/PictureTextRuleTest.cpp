@@ -1,0 +1,201 @@
+// The text rule over the screens a player walks through: each journey below runs pictured with
+// its detailed log, and every text of every picture must be one a player may read (no key, row
+// id, raw item pair, bare player id, enumeration name or month-long countdown), and the run names
+// no missing English text. Later screens join by adding their journey to the table.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FirstRaceSkipped.h"
+#include "JourneyRun.h"
+#include "PictureTexts.h"
+#include "devserver/Clock.h"
+#include "devserver/MailRoutes.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+TEST(TextRule, EachPatternCatchesItsCaseAndLetsItsOtherPass) {
+    for (const E2e::TextRule& rule : E2e::TextRules()) {
+        SCOPED_TRACE(rule.what);
+        EXPECT_EQ(E2e::BrokenTextRule(rule.mustCatch), std::optional<std::string>(rule.what))
+            << rule.mustCatch;
+        EXPECT_EQ(E2e::BrokenTextRule(rule.mustPass), std::nullopt) << rule.mustPass;
+    }
+    // Texts the screens show on purpose.
+    for (const char* shown :
+         {"User ID: P1", "x500", "10% OFF", "Lv10", "Coins x200", "Vella Brant", "No effect",
+          "Headquarters: the heart of your city. Its level opens new plots.", "168:00:00",
+          "<size=66%><voffset=.25em>x</voffset></size>250", "HQ Level 2", "1st place"}) {
+        EXPECT_EQ(E2e::BrokenTextRule(shown), std::nullopt) << shown;
+    }
+    // A key inside rich text or after other words is still a key.
+    for (const char* hidden :
+         {"<b>!!MAIL_TITLE</b>", "Reward: SoftCurrency:5000\nHardCurrency:100", "Ends in 745:00:00"}) {
+        EXPECT_NE(E2e::BrokenTextRule(hidden), std::nullopt) << hidden;
+    }
+}
+
+TEST(TextRule, TheRecordReaderSplitsTextsAndKeepsLineBreaks) {
+    const std::string log =
+        "[Log] session READY\n"
+        "[Log] screen picture 003-push-frontEnd_mail.png: \"Mail\", \"Two\nlines\", \"\"\n"
+        "[Log] screen picture 004-scene-FrontEndScene.png:\n"
+        "[Warning] something else\n";
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecords(log);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].picture, "003-push-frontEnd_mail.png");
+    EXPECT_EQ(records[0].texts, (std::vector<std::string>{"Mail", "Two\nlines", ""}));
+    EXPECT_EQ(records[1].picture, "004-scene-FrontEndScene.png");
+    EXPECT_TRUE(records[1].texts.empty());
+    EXPECT_EQ(E2e::ForbiddenTexts({{"005-x.png", {"Fine", "!!NOPE"}}}),
+              std::vector<std::string>{"005-x.png: \"!!NOPE\" is a text key"});
+}
+
+// What a journey needs before it runs: a data copy, the server's clock, mail waiting.
+struct JourneyCase {
+    const char* name;
+    const char* script;
+    int seconds;
+    // Prepares the data copy before the server starts; may set the server's clock.
+    std::function<void(const fs::path& data, E2e::JourneyRun& run)> data;
+    // Runs after the first run, with the player it made.
+    std::function<void(Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string& player)>
+        before;
+    // The first run is the journey itself.
+    bool firstRun = false;
+    // Steps played, unpictured, between the first run and the journey.
+    const char* prelude = nullptr;
+};
+
+void PrintTo(const JourneyCase& journey, std::ostream* out) {
+    *out << journey.name;
+}
+
+// The daily reward a later day offers on the home, claimed.
+constexpr const char* kClaimDailyReward = R"(until "session READY" 90
+until "home ready" 60
+until "screen push frontEnd_daily_reward" 30
+wait 1
+tap "Claim"
+until "screen pop frontEnd_daily_reward" 10
+wait 1
+)";
+
+void Late2026(E2e::JourneyRun& run) {
+    run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
+}
+
+const JourneyCase kJourneys[] = {
+    {"FirstRun", "first-run.txt", 300, nullptr, nullptr, true},
+    {"Mail", "mail.txt", 300, nullptr, nullptr},
+    {"StoreCash", "store-cash.txt", 300, nullptr, nullptr},
+    {"Gacha", "gacha.txt", 500,
+     [](const fs::path& data, E2e::JourneyRun&) { E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000); },
+     nullptr},
+    {"Trainers", "trainers.txt", 400, nullptr, nullptr},
+    {"Settings", "settings.txt", 300, nullptr, nullptr},
+    {"CityBuildMenu", "city-build.txt", 400,
+     [](const fs::path& data, E2e::JourneyRun& run) {
+         E2e::TurnGateOn(data, "city");
+         Late2026(run);
+     },
+     [](Testing::TestDevserver& server, E2e::JourneyRun&, const std::string& player) {
+         // Fewer coins than the oil rig's 5000, and gems to buy the rest.
+         auto holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
+         holdings.as_object()["currency"].as_object()["SoftCurrency"] = 1000;
+         holdings.as_object()["currency"].as_object()["HardCurrency"] = 300;
+         server.Store().Put("holdings:" + player, Engine::Json::Write(holdings));
+     }},
+    {"FeudPrizeClaim", "feud-prize-claim.txt", 300, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string& player) {
+         // The prize mail a feud's end leaves a member of the winning faction.
+         Devserver::MailDraft draft;
+         draft.mailbox = "FACTIONFEUD";
+         draft.subject = "!!FF_PRIZE_MAIL_SUBJECT";
+         draft.body = "!!FF_PRIZE_MAIL_BODY";
+         draft.customData =
+             Engine::Json::Parse(R"({"notify_id": "FactionFeudReward", "feud": "Feud_1", "rank": 1,
+             "rewards": ["SoftCurrency:5000", "HardCurrency:100", "FactionToken:5"]})")
+                 .as_object();
+         Devserver::DeliverMail(server.Store(), run.options, server.Server().GetPush(), player, draft);
+     }},
+    {"PlayHub", "playhub.txt", 400,
+     [](const fs::path& data, E2e::JourneyRun& run) {
+         std::ofstream(data / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
+             << R"([{"Level": "1", "Unlocks": "PVPHub"}, {"Level": "2", "Unlocks": "Alliance"}])";
+         Late2026(run);
+     },
+     nullptr},
+    {"InventoryTabs", "inventory-tabs.txt", 400,
+     [](const fs::path& data, E2e::JourneyRun& run) {
+         E2e::TurnGateOn(data, "city");
+         Late2026(run);
+     },
+     nullptr, false, kClaimDailyReward},
+};
+
+class PicturedJourneyTexts : public ::testing::TestWithParam<JourneyCase> {};
+
+TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
+    const JourneyCase& journey = GetParam();
+    E2e::JourneyRun run(std::string("quillfen-texts-") + journey.name, journey.seconds);
+    ASSERT_FALSE(run.scratch.path().empty());
+    if (journey.data) {
+        const fs::path data = run.scratch.path() / "data";
+        fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
+        journey.data(data, run);
+        run.options.dataDir = data;
+    }
+    Testing::TestDevserver server(run.options);
+    if (!journey.firstRun) {
+        const std::string player = run.FirstRun(server.Url());
+        ASSERT_FALSE(player.empty());
+        if (journey.before) {
+            journey.before(server, run, player);
+        }
+        if (journey.prelude) {
+            const fs::path steps = run.scratch.path() / "prelude.txt";
+            std::ofstream(steps) << journey.prelude;
+            const E2e::RunResult prelude = run.Play(server.Url(), steps);
+            ASSERT_EQ(prelude.status, 0) << prelude.out;
+        }
+    }
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script(journey.script),
+                 "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(played.status, 0) << played.out;
+
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    EXPECT_FALSE(records.empty()) << "the run pictured nothing";
+    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
+        ADD_FAILURE() << forbidden;
+    }
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
+    }
+    if (std::string(journey.name) == "Gacha") {
+        EXPECT_GT(E2e::CountOf(Testing::SplitLines(played.out), "gacha rate "), 0u)
+            << "the drop rates were shown";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, PicturedJourneyTexts, ::testing::ValuesIn(kJourneys),
+                         [](const ::testing::TestParamInfo<JourneyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

@@ -1,0 +1,116 @@
+// A step whose target never appears holds the player's input only for a bound of unscaled time:
+// then the step is skipped, the input is given back and an error names the step and its target.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+constexpr const char* kTable = R"json([
+  {"State": "Tap1", "Block": "Home", "PopupType": "Finger", "TargetObjectName": "Bar/Race"},
+  {"State": "Tap2", "PopupType": "None", "EndState": true}
+])json";
+
+class TutorialTargetWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputLock::ForceUnlock();
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), kTable);
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        TutorialDataManager::Instance().Unload();
+        InputLock::ForceUnlock();
+    }
+    static std::string Active() {
+        const TutorialState* s = TutorialController::GetActiveState();
+        return s ? s->ID() : "none";
+    }
+
+    Engine::Testing::World world;
+};
+
+TEST_F(TutorialTargetWaitTest, AMissingTargetStopsTheStepAfterTheBoundAndGivesTheInputBack) {
+    const struct {
+        const char* name;
+        float scaled;         // per frame
+        float unscaled;       // per frame
+        int appearsAtFrame;   // -1: never
+        bool story;           // a story the tutorial plays has the input meanwhile
+        bool stopped;         // after 40 frames
+    } cases[] = {
+        {"never appears", 0.5f, 0.5f, -1, false, true},
+        {"never appears, the game paused", 0.0f, 0.5f, -1, false, true},
+        {"never appears, time slowed", 0.05f, 0.5f, -1, false, true},
+        {"appears before the bound", 0.5f, 0.5f, 12, false, false},
+        {"a story has the input", 0.5f, 0.5f, -1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialController::ResetForTests();
+        InputLock::ForceUnlock();
+        TableRows::Reload(TutorialDataManager::Instance(), kTable);
+        std::vector<std::string> journey;
+        const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });
+        Engine::LogCapture capture;
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("Home", false));
+        TutorialController::TutorialNarrativeActive = c.story;
+        Engine::GameObject* bar = nullptr;
+        int stoppedAt = -1;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame == c.appearsAtFrame) {
+                bar = Engine::GameObject::Create("Bar");
+                Engine::GameObject::Create("Race", bar->transform());
+            }
+            TutorialController::Tick(c.scaled, c.unscaled);
+            if (stoppedAt < 0 && Active() != "Tap1") {
+                stoppedAt = frame;
+            }
+            if (!c.stopped && frame < 19) {
+                EXPECT_EQ(Active(), "Tap1") << frame;
+            }
+        }
+        const bool named = std::any_of(capture.lines.begin(), capture.lines.end(), [](const auto& line) {
+            return line.message.find("'Tap1'") != std::string::npos &&
+                   line.message.find("'Bar/Race'") != std::string::npos;
+        });
+        if (c.stopped) {
+            // Twenty frames of half a second: the bound of ten seconds, never earlier.
+            EXPECT_EQ(stoppedAt, static_cast<int>(TutorialController::TARGET_WAIT_LIMIT / c.unscaled) - 1);
+            EXPECT_EQ(InputLock::lockInputCount(), 0);
+            EXPECT_TRUE(named);
+            EXPECT_NE(std::find(journey.begin(), journey.end(), "tutorial target missing Tap1"), journey.end());
+            // Skipped: the block goes on with its next step, which ends it.
+            EXPECT_NE(std::find(journey.begin(), journey.end(), "tutorial block Home complete"), journey.end());
+            EXPECT_EQ(Active(), "none");
+        } else {
+            EXPECT_FALSE(named);
+            if (c.appearsAtFrame >= 0) {
+                // The target came: the step went on to show itself.
+                EXPECT_TRUE(stoppedAt < 0 || TutorialDataManager::Instance().GetData("Tap1", true)->Passed);
+                EXPECT_EQ(std::count(journey.begin(), journey.end(), "tutorial target missing Tap1"), 0);
+            } else {
+                EXPECT_EQ(Active(), "Tap1") << "waiting while the story has the input";
+            }
+        }
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        TutorialController::TutorialNarrativeActive = false;
+        TutorialController::StopTutorial();
+        if (bar) {
+            Engine::Object::DestroyImmediate(bar);
+        }
+    }
+}
+
+} // namespace
