@@ -49,13 +49,15 @@ TableTexts Harbour() {
          "StartTime1": "01/01/2020 00:00", "EndTime1": "01/01/2040 00:00"},
         {"ID": "Plain", "QuestLine": "Event", "BookID": "Pl", "Priority": 2,
          "StartTime1": "01/01/2020 00:00", "EndTime1": "01/01/2040 00:00"},
-        {"ID": "NoEnd", "QuestLine": "Event", "BookID": "Ne", "Priority": 3}
+        {"ID": "NoEnd", "QuestLine": "Event", "BookID": "Ne", "Priority": 3},
+        {"ID": "Simple", "QuestLine": "PVESimple"}
     ])";
     t.quests[0] = R"([
         {"QuestID": "H1", "a0": "Hb1", "o": 1, "fr": "SoftCurrency:100", "a3": "Rival_H1"},
         {"QuestID": "H2", "a0": "Hb1", "o": 2, "fr": "HardCurrency:5"},
         {"QuestID": "H3", "a0": "Hb2", "o": 1},
-        {"QuestID": "P1", "a0": "Plain", "o": 1}, {"QuestID": "N1", "a0": "NoEnd", "o": 1}
+        {"QuestID": "P1", "a0": "Plain", "o": 1}, {"QuestID": "N1", "a0": "NoEnd", "o": 1},
+        {"QuestID": "S1", "a0": "Simple", "o": 1, "fr": "SoftCurrency:10"}
     ])";
     t.quests[1] = R"([{"QuestID": "H1", "a0": "Hb1", "o": 1}])";
     return t;
@@ -295,6 +297,7 @@ protected:
         chapter->unlockedGroupObj.Reset(part("Open"));
         chapter->lockedGroupObj.emplace_back(part("Locked"));
         chapter->rewardTileParent.Reset(part("Reward")->transform());
+        chapter->rewardsStackBubble.Reset(part("Badge")->AddComponent<StackBubbleController>());
         auto* rewardTemplate = Engine::GameObject::Create("RewardTile");
         rewardTemplate->SetActive(false);
         chapter->rewardTileTemplate.Reset(rewardTemplate->AddComponent<ItemTileScript>());
@@ -353,6 +356,23 @@ TEST_F(PVEChapterTileScript, ALeagueChapterShowsTheRaceItOpens) {
 
     chapter->Populate(Tables::League("Hb1"), nullptr, "Hb1");
     EXPECT_TRUE(chapter->lockedGroupObj[0]->activeSelf()) << "a league being unlocked keeps its locked look";
+}
+
+TEST_F(PVEChapterTileScript, TheCurrentRacesPrizeIsMarkedUntilAnyLootWasOpened) {
+    holder->SaveData.PVEProgressionData.DeserializePVEProgress(
+        Engine::Json::Parse(
+            R"({"books": {"Default": {"difficulties": {"normal": {"leagues": {"Simple": {"quests": {"S1": {"stars": 0}}}}}}}}})")
+            .as_object());
+    QuestData* current = ::PVEChapterTileScript::CurrentCampaignQuest();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->ID(), "S1");
+    chapter->PopulateQuest(current, nullptr, "");
+    EXPECT_EQ(chapter->rewardsStackBubble->lastKnownCount, -1) << "the mark on the current race's prize";
+    EXPECT_FALSE(chapter->bestTimeText->gameObject()->activeSelf()) << "the current race shows no time";
+    chapter->OnClickLoot(nullptr);
+    EXPECT_EQ(Engine::SettingsStore::GetInt(::PVEChapterTileScript::kCheckedRewardsKey), 1);
+    chapter->PopulateQuest(current, nullptr, "");
+    EXPECT_EQ(chapter->rewardsStackBubble->lastKnownCount, 0) << "gone once any loot was looked at";
 }
 
 } // namespace league_tile_tests

@@ -137,8 +137,6 @@ void MapExperienceController::RegisterTemplate() {
         Engine::GameObject* amount = Box("Amount", root->transform(), {40, 0}, {120, 60});
         fly->textAmount.Reset(Label(amount, "", 36));
         fly->colorizeTexts.emplace_back(fly->textAmount.Get());
-        fly->showTween.Reset(Fade(root, root->transform(), "Show", true, 0.2f, false));
-        fly->hideTween.Reset(Fade(root, root->transform(), "Hide", false, 0.1f, false));
         return root;
     });
 }

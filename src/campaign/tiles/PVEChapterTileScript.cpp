@@ -86,8 +86,16 @@ void PVEChapterTileScript::Populate(LeagueData* chapterLeague, const StarProgres
     if (!unlocked && !unlocking && resetLockGroupTween) {
         resetLockGroupTween->Play();
     }
-    // The row shows the race a tap opens.
-    ShowRace(QuestToEnter(), unlocked && !unlocking);
+    // The row shows the race a tap opens; a locked league shows its first race.
+    QuestData* race = QuestToEnter();
+    if (!race) {
+        const int difficulty = ModeSelectPVEController::BookDifficulty(league);
+        if (difficulty >= 0 && difficulty < int(league->QuestsWithDifficulty.size()) &&
+            !league->QuestsWithDifficulty[std::size_t(difficulty)].empty()) {
+            race = league->QuestsWithDifficulty[std::size_t(difficulty)].front();
+        }
+    }
+    ShowRace(race, unlocked && !unlocking);
 }
 
 void PVEChapterTileScript::PopulateQuest(QuestData* chapterQuest, const StarProgress*,
