@@ -25,9 +25,9 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
-#include "session/tiles/ItemTileScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/StackBubbleController.h"
 
@@ -76,7 +76,8 @@ protected:
         root->AddComponent<LeagueManager>()->Initiate();
         TutorialController::sFTUEComplete = true;
         Engine::SettingsStore::SetInt(::PVEChapterTileScript::kCheckedRewardsKey, 0);
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { lines.push_back(line); });
 
         auto* go = Engine::GameObject::Create("LeagueTile");
         layout = go->AddComponent<Engine::LayoutElement>();
@@ -140,8 +141,11 @@ TEST_F(PVEEventTileScript, CountdownShowsTwoUnitsWithTheirAbbreviations) {
         int seconds;
         std::string text;
     } cases[] = {
-        {97200, "1" + d + " 03" + h}, {90061, "1" + d + " 01" + h}, {3700, "1" + h + " 01" + m},
-        {61, "1" + m + " 01" + s},    {59, "59" + s},
+        {97200, "1" + d + " 03" + h},
+        {90061, "1" + d + " 01" + h},
+        {3700, "1" + h + " 01" + m},
+        {61, "1" + m + " 01" + s},
+        {59, "59" + s},
     };
     const DateTime end(2040, 1, 1, 0, 0, 0);
     for (const Case& c : cases) {
@@ -304,8 +308,10 @@ protected:
     }
     void Progress(const char* quests) {
         holder->SaveData.PVEProgressionData.DeserializePVEProgress(
-            Engine::Json::Parse(std::string(R"({"books": {"Hb": {"difficulties": {"normal": {"leagues": {"Hb1": {"quests": )") +
-                                quests + "}}}}}}}")
+            Engine::Json::Parse(
+                std::string(
+                    R"({"books": {"Hb": {"difficulties": {"normal": {"leagues": {"Hb1": {"quests": )") +
+                quests + "}}}}}}}")
                 .as_object());
     }
     int StarsShown() const {
@@ -350,8 +356,9 @@ TEST_F(PVEChapterTileScript, ALeagueChapterShowsTheRaceItOpens) {
     ASSERT_NE(chapter->QuestToEnter(), nullptr);
     EXPECT_EQ(chapter->QuestToEnter()->LeagueID(), "Hb1");
     EXPECT_TRUE(Logged("campaign chapter " + chapter->QuestToEnter()->ID() + " best " +
-                       (chapter->ShownBestTime() == "---" ? std::string("-") : chapter->ShownBestTime()) + " stars " +
-                       std::to_string(chapter->ShownStars()) + " reward " + chapter->ShownReward() + " rival " +
+                       (chapter->ShownBestTime() == "---" ? std::string("-") : chapter->ShownBestTime()) +
+                       " stars " + std::to_string(chapter->ShownStars()) + " reward " +
+                       chapter->ShownReward() + " rival " +
                        (chapter->ShownRival().empty() ? std::string("-") : chapter->ShownRival())));
 
     chapter->Populate(Tables::League("Hb1"), nullptr, "Hb1");

@@ -29,7 +29,8 @@ namespace {
 class Journeyed : public ::testing::Test {
 protected:
     Journeyed() {
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { lines.push_back(line); });
     }
     ~Journeyed() override { Engine::Journey::lineLogged().Unsubscribe(token); }
     bool Logged(const std::string& line) const {
@@ -54,9 +55,10 @@ struct Flight {
     std::string amountText;
 };
 
-Flight Fly(Engine::Testing::World& world, Engine::Vector3 start, int amount, MapExperienceController::RewardType type,
-           Engine::Vector3 end) {
-    auto* parent = ScreenLayout::Box("Map", Engine::GameObject::Create("Canvas")->transform(), {0, 0}, {100, 100});
+Flight Fly(Engine::Testing::World& world, Engine::Vector3 start, int amount,
+           MapExperienceController::RewardType type, Engine::Vector3 end) {
+    auto* parent =
+        ScreenLayout::Box("Map", Engine::GameObject::Create("Canvas")->transform(), {0, 0}, {100, 100});
     MapExperienceController* fly = MapExperienceController::Create(parent->transform());
     EXPECT_NE(fly, nullptr);
     Flight flight;
@@ -85,7 +87,8 @@ namespace map_experience_tests {
 class MapExperienceController : public Journeyed {};
 
 TEST_F(MapExperienceController, NoneFliesFactionXPAndWithoutABottomMenuEndsOneUnitAbove) {
-    const Flight flight = Fly(world, {10, 20, 0}, 25, ::MapExperienceController::RewardType::None, {500, 500, 0});
+    const Flight flight =
+        Fly(world, {10, 20, 0}, 25, ::MapExperienceController::RewardType::None, {500, 500, 0});
     EXPECT_EQ(flight.type, ::MapExperienceController::RewardType::FactionXP);
     EXPECT_EQ(flight.amountText, "25");
     EXPECT_TRUE(Logged("mapexp fly FactionXP 25"));
@@ -95,7 +98,8 @@ TEST_F(MapExperienceController, NoneFliesFactionXPAndWithoutABottomMenuEndsOneUn
 }
 
 TEST_F(MapExperienceController, HardCurrencyFliesToItsEndPoint) {
-    const Flight flight = Fly(world, {0, 0, 0}, 1, ::MapExperienceController::RewardType::HardCurrency, {300, -40, 0});
+    const Flight flight =
+        Fly(world, {0, 0, 0}, 1, ::MapExperienceController::RewardType::HardCurrency, {300, -40, 0});
     EXPECT_TRUE(Logged("mapexp fly HardCurrency 1"));
     EXPECT_TRUE(flight.destroyed);
     EXPECT_NEAR(flight.last.x, 300.0f, 1e-3f);
@@ -104,7 +108,8 @@ TEST_F(MapExperienceController, HardCurrencyFliesToItsEndPoint) {
 
 TEST_F(MapExperienceController, FactionXPFliesOneUnitAboveTheBottomBarsItem) {
     auto* bar = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
-    EXPECT_EQ(bar->GetMapExpMenuItemPosition(BottomMenuController::MapExperienceType::FactionXP), Engine::Vector3())
+    EXPECT_EQ(bar->GetMapExpMenuItemPosition(BottomMenuController::MapExperienceType::FactionXP),
+              Engine::Vector3())
         << "zero without the item";
     auto* item = Engine::GameObject::Create("FactionXPItem");
     item->transform()->SetPosition({200, -800, 0});
@@ -116,8 +121,10 @@ TEST_F(MapExperienceController, FactionXPFliesOneUnitAboveTheBottomBarsItem) {
     bar->CreateMapExpPresentation(20);
     EXPECT_TRUE(Logged("mapexp fly FactionXP 20"));
     ASSERT_EQ(bar->FactionXP_RootNode->transform()->childCount(), 1);
-    Engine::Ref<::MapExperienceController> fly(
-        bar->FactionXP_RootNode->transform()->GetChild(0)->gameObject()->GetComponent<::MapExperienceController>());
+    Engine::Ref<::MapExperienceController> fly(bar->FactionXP_RootNode->transform()
+                                                   ->GetChild(0)
+                                                   ->gameObject()
+                                                   ->GetComponent<::MapExperienceController>());
     ASSERT_TRUE(fly);
     Engine::Vector3 last;
     for (int frame = 0; frame < 900 && fly; ++frame) {
@@ -135,7 +142,8 @@ TEST_F(MapExperienceController, FactionXPFliesOneUnitAboveTheBottomBarsItem) {
 class AwardTokenTile : public Journeyed {
 protected:
     AwardTokenTile() {
-        auto* go = ScreenLayout::Box("Token", Engine::GameObject::Create("Canvas")->transform(), {0, 0}, {160, 80});
+        auto* go =
+            ScreenLayout::Box("Token", Engine::GameObject::Create("Canvas")->transform(), {0, 0}, {160, 80});
         tile = go->AddComponent<::AwardTokenTile>();
         tile->AwardIcon.Reset(ScreenLayout::ArtImage("Icon", go->transform(), {0, 0}, {90, 90}));
         tile->AmountText.Reset(ScreenLayout::BlankText("Amount", go->transform(), {0, 0}, {90, 40}, 20));
@@ -152,7 +160,9 @@ TEST_F(AwardTokenTile, TheAmountReadsPlusNAndHidesBelowOne) {
         const char* reward;
         bool shown;
         const char* text;
-    } cases[] = {{"SoftCurrency:12", true, "+ 12"}, {"SoftCurrency:0", false, nullptr}, {"HardCurrency:1", true, "+ 1"}};
+    } cases[] = {{"SoftCurrency:12", true, "+ 12"},
+                 {"SoftCurrency:0", false, nullptr},
+                 {"HardCurrency:1", true, "+ 1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reward);
         tile->Populate(std::make_shared<RewardEntry>(c.reward));

@@ -30,7 +30,8 @@ TEST(CampaignTilesJourney, TheEventTileCountsDownOpensAndClosesAndAWinFliesItsRe
     if (run.FirstRun(server.Url()).empty()) {
         return;
     }
-    const E2e::RunResult result = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("campaign-tiles.txt"));
+    const E2e::RunResult result =
+        run.PlayPictured(server.Url(), E2e::JourneyRun::Script("campaign-tiles.txt"));
     ASSERT_EQ(result.status, 0) << result.out;
     const auto lines = Testing::SplitLines(result.out);
 

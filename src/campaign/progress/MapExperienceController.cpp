@@ -75,7 +75,8 @@ Engine::Routine MapExperienceController::Transition(float time) {
     if (rewardType == RewardType::HardCurrency) {
         end_ = endPosition;
     } else if (rewardType == RewardType::FactionXP) {
-        BottomMenuController* bar = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+        BottomMenuController* bar =
+            BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
         if (bar) {
             end_ = bar->GetMapExpMenuItemPosition(BottomMenuController::MapExperienceType::FactionXP);
         }
@@ -107,7 +108,8 @@ Engine::Routine MapExperienceController::Move(float duration) {
             TopMenuController::Instance()->PulseHardCurrency();
         }
     } else if (rewardType == RewardType::FactionXP && BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->CloseMapExpMenuItem(BottomMenuController::MapExperienceType::FactionXP);
+        BottomMenuController::Instance()->CloseMapExpMenuItem(
+            BottomMenuController::MapExperienceType::FactionXP);
     }
     Engine::Object::Destroy(gameObject());
 }

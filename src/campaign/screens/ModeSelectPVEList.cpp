@@ -69,7 +69,8 @@ void ModeSelectPVEController::OnUnlockSequence(const char*, const std::string& i
         }
     }
     if (league && league->LeagueArt && leagueImage && OrvCore::OrvResourceManager::Instance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(*league->LeagueArt, leagueImage.Get());
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(*league->LeagueArt,
+                                                                                 leagueImage.Get());
     }
     if (unlockCupTween) {
         unlockCupTween->ResetToBeginning();

@@ -28,7 +28,8 @@ void AwardTokenTile::Populate(const std::shared_ptr<RewardEntry>& reward) {
             Engine::Ref<AwardTokenTile> self(this);
             SharedSpritesHolder::LoadMapRewardSpriteToImage(
                 AwardIcon.Get(), reward->IconPath(),
-                [self](const std::string& name, const std::shared_ptr<Engine::Texture>& texture, const std::any& param) {
+                [self](const std::string& name, const std::shared_ptr<Engine::Texture>& texture,
+                       const std::any& param) {
                     if (self) {
                         self->LoadMapRewardSpriteCallback(name, texture, param);
                     }

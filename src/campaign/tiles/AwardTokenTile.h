@@ -7,9 +7,9 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
-#include "engine/util/Math.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Math.h"
 #include "ui/tweens/UITweenController.h"
 
 class RewardEntry;
@@ -37,6 +37,6 @@ public:
     void SetTint(Engine::Color color);
     // Fits the loaded sprite into the icon box of the given size (an Engine::Vector2 in param):
     // its long side takes the box's full length.
-    void LoadMapRewardSpriteCallback(const std::string& textureName, const std::shared_ptr<Engine::Texture>& texture,
-                                     const std::any& param);
+    void LoadMapRewardSpriteCallback(const std::string& textureName,
+                                     const std::shared_ptr<Engine::Texture>& texture, const std::any& param);
 };

@@ -8,6 +8,7 @@
 #include "campaign/screens/LootInfoController.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -24,11 +25,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "campaign/tables/LeagueDataManager.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "session/economy/RewardEntry.h"
-#include "session/tiles/ItemTileScript.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
 
@@ -153,7 +153,8 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
         showScore = unlocked;
     }
     if (showScore) {
-        const auto [playerScore, opponentScore, bestTime] = RacingBattle::RacingBattleStatsExtensions::GetQuestScore(race);
+        const auto [playerScore, opponentScore, bestTime] =
+            RacingBattle::RacingBattleStatsExtensions::GetQuestScore(race);
         (void)opponentScore;
         const bool timed = bestTime > 1 && bestTime < RacingBattle::RacingBattleStatsExtensions::NO_TIME;
         shownBestTime_ = timed ? TwoDecimals(bestTime) : "---";
@@ -183,8 +184,9 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
         rewardTile_.Reset();
     }
     if (auto reward = race->FeaturedReward(); reward && rewardTileParent) {
-        ItemTileScript* tile = rewardTileTemplate ? Engine::Instantiate(rewardTileTemplate.Get(), rewardTileParent.Get())
-                                                  : ItemTileScript::CreateItemTile(rewardTileParent.Get());
+        ItemTileScript* tile = rewardTileTemplate
+                                   ? Engine::Instantiate(rewardTileTemplate.Get(), rewardTileParent.Get())
+                                   : ItemTileScript::CreateItemTile(rewardTileParent.Get());
         if (tile) {
             tile->gameObject()->SetActive(true);
             Engine::Ref<PVEChapterTileScript> self(this);
@@ -200,8 +202,8 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
 
     shownRival_ = race->LevelThumbnail();
     if (oppPortrait && !shownRival_.empty() && OrvCore::OrvResourceManager::Instance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(shownRival_, oppPortrait.Get(), {}, {},
-                                                                               false, true, {}, 0.25f);
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            shownRival_, oppPortrait.Get(), {}, {}, false, true, {}, 0.25f);
     }
     if (classIcon) {
         classIcon->gameObject()->SetActive(unlocked);
@@ -216,11 +218,11 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
             }
         }
     }
-    Engine::Journey::Log("campaign chapter " + race->ID() + " best " +
-                         (shownBestTime_.empty() || shownBestTime_ == "---" ? std::string("-") : shownBestTime_) +
-                         " stars " + std::to_string(shownStars_) + " reward " +
-                         (shownReward_.empty() ? std::string("-") : shownReward_) + " rival " +
-                         (shownRival_.empty() ? std::string("-") : shownRival_));
+    Engine::Journey::Log(
+        "campaign chapter " + race->ID() + " best " +
+        (shownBestTime_.empty() || shownBestTime_ == "---" ? std::string("-") : shownBestTime_) + " stars " +
+        std::to_string(shownStars_) + " reward " + (shownReward_.empty() ? std::string("-") : shownReward_) +
+        " rival " + (shownRival_.empty() ? std::string("-") : shownRival_));
 }
 
 QuestData* PVEChapterTileScript::CurrentCampaignQuest() {
@@ -229,8 +231,9 @@ QuestData* PVEChapterTileScript::CurrentCampaignQuest() {
         return nullptr;
     }
     const LeagueData* line = LeagueDataManager::HasInstance()
-                                 ? LeagueDataManager::Instance().Find(
-                                       [](const LeagueData& row) { return row.QuestLine == QuestLineEnum::PVESimple; })
+                                 ? LeagueDataManager::Instance().Find([](const LeagueData& row) {
+                                       return row.QuestLine == QuestLineEnum::PVESimple;
+                                   })
                                  : nullptr;
     return progress->FindFurthestQuest(line);
 }
@@ -268,7 +271,8 @@ void PVEChapterTileScript::OnClickLoot(Engine::GameObject*) {
     LootInfoController::CreateLootInfoPopup(race, LootInfoMode::LOOT, race->Difficulty(), std::nullopt);
 }
 
-void PVEChapterTileScript::PlayOrCall(const Engine::Ref<UITweenController>& tween, std::function<void()> callback) {
+void PVEChapterTileScript::PlayOrCall(const Engine::Ref<UITweenController>& tween,
+                                      std::function<void()> callback) {
     if (tween) {
         tween->PlayWithCallback(callback ? std::move(callback) : std::function<void()>([] {}), true);
     } else if (callback) {

@@ -13,8 +13,8 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/Commands.h"
-#include "core/MainThread.h"
 #include "core/CountdownText.h"
+#include "core/MainThread.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
@@ -122,8 +122,8 @@ void PVEEventTileScript::LoadBackground() {
     if (league->BookTexture != lastLoadedBookTexture) {
         lastLoadedBookTexture = league->BookTexture;
         if (OrvCore::OrvResourceManager::Instance()) {
-            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(league->BookTexture, image, {},
-                                                                                   {}, false, true, {}, 0.25f);
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                league->BookTexture, image, {}, {}, false, true, {}, 0.25f);
         }
     } else if (image->sprite()) {
         image->SetEnabled(true);
@@ -145,7 +145,8 @@ void PVEEventTileScript::ShowTimer() {
     league->UpdateAvailabilityCheck();
     if (!league->currentAvailability) {
         // Without a window the tile cannot count down, and must not read as ended either.
-        Engine::Debug::LogError("DATA ERROR: league " + league->ID() + " has no readable end time; no countdown");
+        Engine::Debug::LogError("DATA ERROR: league " + league->ID() +
+                                " has no readable end time; no countdown");
         SetActive(timerGroup, false);
         SetActive(timerSpacer, false);
         if (timerText) {
@@ -287,8 +288,8 @@ void PVEEventTileScript::RefreshDifficulty() {
         hardModeButton->SetActive(player && player->IsFeatureUnlocked(MenuType::PVEHardMode) &&
                                   league->HasDifficulty(1));
     }
-    Engine::Journey::Log("campaign difficulty " + (league->BookID.empty() ? league->ID() : league->BookID) + " " +
-                         std::to_string(BookDifficulty()));
+    Engine::Journey::Log("campaign difficulty " + (league->BookID.empty() ? league->ID() : league->BookID) +
+                         " " + std::to_string(BookDifficulty()));
 }
 
 void PVEEventTileScript::OnClickDifficultyToggle() {
@@ -324,37 +325,38 @@ void PVEEventTileScript::SetHeight(float height) {
 std::shared_ptr<Commands::Command> PVEEventTileScript::HeightCommand(bool expanding, float to, float time,
                                                                      Engine::EaseType ease) {
     Engine::Ref<PVEEventTileScript> self(this);
-    return std::make_shared<Commands::CoroutineCommand>([self, expanding, to, time, ease]() -> Engine::Routine {
-        if (!self) {
-            co_return;
-        }
-        const float from = expanding ? self->startHeight : self->CurrentHeight();
-        self->tweenHeightComplete = false;
-        Engine::TweenArgs args;
-        args.from = from;
-        args.to = to;
-        args.time = time;
-        args.easeType = ease;
-        args.onupdate = [self](float height) {
-            if (self) {
-                self->SetHeight(height);
+    return std::make_shared<Commands::CoroutineCommand>(
+        [self, expanding, to, time, ease]() -> Engine::Routine {
+            if (!self) {
+                co_return;
             }
-        };
-        args.oncomplete = [self, to] {
-            if (self) {
+            const float from = expanding ? self->startHeight : self->CurrentHeight();
+            self->tweenHeightComplete = false;
+            Engine::TweenArgs args;
+            args.from = from;
+            args.to = to;
+            args.time = time;
+            args.easeType = ease;
+            args.onupdate = [self](float height) {
+                if (self) {
+                    self->SetHeight(height);
+                }
+            };
+            args.oncomplete = [self, to] {
+                if (self) {
+                    self->SetHeight(to);
+                    self->tweenHeightComplete = true;
+                }
+            };
+            self->heightTween_ = Engine::Tween::ValueTo(self->gameObject(), args);
+            if (!self->heightTween_) {
                 self->SetHeight(to);
                 self->tweenHeightComplete = true;
             }
-        };
-        self->heightTween_ = Engine::Tween::ValueTo(self->gameObject(), args);
-        if (!self->heightTween_) {
-            self->SetHeight(to);
-            self->tweenHeightComplete = true;
-        }
-        while (self && !self->tweenHeightComplete) {
-            co_await Engine::NextFrame{};
-        }
-    });
+            while (self && !self->tweenHeightComplete) {
+                co_await Engine::NextFrame{};
+            }
+        });
 }
 
 std::shared_ptr<Commands::Command> PVEEventTileScript::BuildIntro() {
@@ -438,27 +440,29 @@ void PVEEventTileScript::SetExpandCollapse(bool expand) {
         IsExpanded = expand;
         PlayClip(expand ? ExpandSound : CollapseSound);
         if (LeagueData* league = TileLeague()) {
-            Engine::Journey::Log("campaign league " + std::string(expand ? "expand " : "collapse ") + league->ID() +
-                                 " height=" + std::to_string(std::lround(CurrentHeight())));
+            Engine::Journey::Log("campaign league " + std::string(expand ? "expand " : "collapse ") +
+                                 league->ID() + " height=" + std::to_string(std::lround(CurrentHeight())));
         }
         return;
     }
     std::shared_ptr<Commands::Command> command = expand ? BuildIntro() : BuildOutro();
     activeTween = command;
-    command->onComplete.Add(Commands::Command::CompleteCallback::Bind(this, &PVEEventTileScript::OnTweenComplete));
+    command->onComplete.Add(
+        Commands::Command::CompleteCallback::Bind(this, &PVEEventTileScript::OnTweenComplete));
     command->Start();
     PlayClip(ExpandSound);
 }
 
 void PVEEventTileScript::OnTweenComplete(Commands::Command* command) {
-    command->onComplete.Remove(Commands::Command::CompleteCallback::Bind(this, &PVEEventTileScript::OnTweenComplete));
+    command->onComplete.Remove(
+        Commands::Command::CompleteCallback::Bind(this, &PVEEventTileScript::OnTweenComplete));
     if (activeTween.get() != command) {
         return;
     }
     activeTween.reset();
     if (LeagueData* league = TileLeague()) {
-        Engine::Journey::Log("campaign league " + std::string(IsExpanded ? "expand " : "collapse ") + league->ID() +
-                             " height=" + std::to_string(std::lround(CurrentHeight())));
+        Engine::Journey::Log("campaign league " + std::string(IsExpanded ? "expand " : "collapse ") +
+                             league->ID() + " height=" + std::to_string(std::lround(CurrentHeight())));
     }
 }
 
@@ -468,7 +472,8 @@ void PVEEventTileScript::StopActiveTween() {
     }
     std::shared_ptr<Commands::Command> command = std::move(activeTween);
     activeTween.reset();
-    command->onComplete.Remove(Commands::Command::CompleteCallback::Bind(this, &PVEEventTileScript::OnTweenComplete));
+    command->onComplete.Remove(
+        Commands::Command::CompleteCallback::Bind(this, &PVEEventTileScript::OnTweenComplete));
     if (command->inProgress()) {
         command->Stop();
     }
@@ -487,7 +492,8 @@ void PVEEventTileScript::OnClickTile() {
         SetExpandCollapse(!IsExpanded);
     } else if (LeagueData* league = TileLeague()) {
         // There is no campaign map: this only focuses the league.
-        ModeSelectPVEController::ProceedToCylinderMap(league, MenuType::PVECylinderMap, BookDifficulty(), false);
+        ModeSelectPVEController::ProceedToCylinderMap(league, MenuType::PVECylinderMap, BookDifficulty(),
+                                                      false);
     }
     OnClicked();
     OrvCore::OrvSoundPlayer::PlayClickSound1();
@@ -538,7 +544,8 @@ void PVEEventTileScript::PlayChapterUnlockTween(const std::string& leagueID, std
     }
 }
 
-void PVEEventTileScript::PlayChapterUnlockHardTween(const std::string& leagueID, std::function<void()> callback) {
+void PVEEventTileScript::PlayChapterUnlockHardTween(const std::string& leagueID,
+                                                    std::function<void()> callback) {
     if (PVEChapterTileScript* chapter = GetChapter(leagueID)) {
         chapter->PlayUnlockHardTween(std::move(callback));
     } else if (callback) {

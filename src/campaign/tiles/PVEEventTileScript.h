@@ -118,7 +118,8 @@ private:
     void OnTweenComplete(Commands::Command* command);
     std::shared_ptr<Commands::Command> BuildIntro();
     std::shared_ptr<Commands::Command> BuildOutro();
-    std::shared_ptr<Commands::Command> HeightCommand(bool expanding, float to, float time, Engine::EaseType ease);
+    std::shared_ptr<Commands::Command> HeightCommand(bool expanding, float to, float time,
+                                                     Engine::EaseType ease);
     void SetHeight(float height);
     int BookDifficulty() const;
     void SetBookDifficulty(int difficulty);
