@@ -9,6 +9,7 @@
 #include "CampaignTesting.h"
 #include "campaign/progress/MapExperienceController.h"
 #include "campaign/tiles/AwardTokenTile.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/TopMenuController.h"
+#include "menus/sidebar/SidebarLinksColumn.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
@@ -135,6 +138,42 @@ TEST_F(MapExperienceController, FactionXPFliesOneUnitAboveTheBottomBarsItem) {
     EXPECT_FALSE(fly) << "landed";
     EXPECT_NEAR(last.x, 200.0f, 1e-3f);
     EXPECT_NEAR(last.y, -799.0f, 1e-3f);
+}
+
+TEST_F(MapExperienceController, AFollowedSideLinkFliesOneHardCurrencyToTheTopBarsCounterWhenItsPopupCloses) {
+    auto* top = Engine::GameObject::Create("TopMenu")->AddComponent<TopMenuController>();
+    top->MapExperience_RootNode.Reset(Engine::GameObject::Create("Root", top->transform()));
+    auto* counter = Engine::GameObject::Create("HardCounter");
+    counter->transform()->SetPosition({300, 800, 0});
+    top->HardCurrencyTarget.Reset(counter);
+    auto* column = Engine::GameObject::Create("Sidebar")->AddComponent<SidebarLinksColumn>();
+    column->OnPopupClose();
+    EXPECT_TRUE(Logged("mapexp fly HardCurrency 0")) << "without a followed link the amount is 0";
+    column->OnClickSidebarLink();
+    column->OnPopupClose();
+    EXPECT_TRUE(Logged("mapexp fly HardCurrency 1"));
+    world.StepSeconds(5.0f);
+    EXPECT_EQ(top->MapExperience_RootNode->transform()->childCount(), 0) << "both landed and went";
+}
+
+TEST_F(MapExperienceController, TheBadgeEffectIsMadeOnTheButtonAndDrawnOnTheParticleCanvas) {
+    auto* bar = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    auto* canvasObject = Engine::GameObject::Create("ParticleCanvas");
+    canvasObject->layer = 5;
+    auto* canvas = canvasObject->AddComponent<ParticleCanvasController>();
+    auto* effect = Engine::GameObject::Create("StackVfx");
+    effect->SetActive(false);
+    bar->ButtonStackVfxPrefab.Reset(effect);
+    auto* button = Engine::GameObject::Create("RosterButton");
+    button->transform()->SetPosition({120, -880, 0});
+    bar->ButtonStackVFX(button);
+    ASSERT_EQ(canvas->transform()->childCount(), 1);
+    Engine::GameObject* made = canvas->transform()->GetChild(0)->gameObject();
+    EXPECT_TRUE(made->activeSelf());
+    EXPECT_EQ(made->layer, 5);
+    EXPECT_EQ(made->transform()->position(), (Engine::Vector3{120, -880, 0})) << "where the button is";
+    bar->ButtonStackVFX(nullptr); // nothing to put it on
+    EXPECT_EQ(canvas->transform()->childCount(), 1);
 }
 
 // ---- award tokens --------------------------------------------------------------------------------
