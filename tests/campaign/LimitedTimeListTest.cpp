@@ -3,6 +3,8 @@
 // quest of its own league.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,15 @@
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardTables.h"
+#include "ui/input/InputLock.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -129,4 +138,62 @@ TEST_F(LimitedTimeList, ALeagueChapterEntersAQuestOfItsOwnLeague) {
     const QuestData* quest = chapter->QuestToEnter();
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->LeagueID(), "Late2");
+}
+
+TEST_F(LimitedTimeList, SettingOneFocusClearsTheOtherTwo) {
+    FightCardData row;
+    row.League = Tables::League("Late1");
+    auto card = std::make_shared<FightCard>(nullptr, &row);
+    auto feud = std::make_shared<FactionFeudData>();
+    LeagueData* league = Tables::League("Also1");
+    struct Case {
+        const char* name;
+        std::vector<char> order; // l: league, c: card, f: feud
+        bool league, card, feud;
+    } cases[] = {
+        {"card then feud clears the card", {'c', 'f'}, false, false, true},
+        {"feud then card clears the feud", {'f', 'c'}, false, true, false},
+        {"card then league clears the card", {'c', 'l'}, true, false, false},
+        {"league then feud clears the league", {'l', 'f'}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (char which : c.order) {
+            if (which == 'l') {
+                screen->SetFocusLeague(league);
+            } else if (which == 'c') {
+                screen->SetFocusFightCard(card);
+            } else {
+                screen->SetFocusFactionFeud(feud);
+            }
+        }
+        EXPECT_EQ(screen->FocusLeague != nullptr, c.league);
+        EXPECT_EQ(screen->FocusFightCard != nullptr, c.card);
+        EXPECT_EQ(screen->FocusFactionFeud != nullptr, c.feud);
+    }
+}
+
+TEST_F(LimitedTimeList, AFightCardLinkWithoutATileLogsAndOpensNothing) {
+    screen->Populate(nullptr);
+    Engine::LogCapture log;
+    EXPECT_FALSE(screen->EnterFightCard("FC_Nope"));
+    EXPECT_TRUE(log.Contains("deeplink to FightCard failed to find active cell for league FC_Nope"));
+    EXPECT_FALSE(InputLock::IsLocked()) << "no input lock is left behind";
+    EXPECT_EQ(screen->FocusFightCard, nullptr);
+}
+
+TEST_F(LimitedTimeList, APendingUnlockPlaysOnceAfterTheNextFill) {
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { lines.push_back(line); });
+    screen->SetDifficultyUnlockSequence("Late2", 1);
+    screen->SetLeagueUnlockSequence("Soon1");
+    screen->Populate(nullptr);
+    world.StepSeconds(2.0f);
+    const auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(count("campaign unlock difficulty Late2"), 1);
+    EXPECT_EQ(count("campaign unlock league Soon1"), 1) << "the difficulty unlock chains to the next";
+    screen->Populate(nullptr);
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(count("campaign unlock league Soon1"), 1) << "played once";
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }

@@ -17,11 +17,20 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightCardSelectTile.h"
 #include "factions/feud/WarGamesTileScript.h"
 #include "menus/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "session/player/QFPlayerData.h"
 #include "ui/screens/ScreenLayout.h"
 
 // ---- the tracked routine -------------------------------------------------------------------------
@@ -93,6 +102,7 @@ int LimitedTimeLeagueList::PopulateLeagues() {
             leagueTiles[i]->gameObject()->SetActive(false);
         }
     }
+    PopulateFightCards();
     PopulateWarGamesTile();
     SortLTE();
     ListOwner().StartRoutine(PopulationRoutine(), "PopulationRoutine");
@@ -163,9 +173,247 @@ void LimitedTimeLeagueList::PopulateWarGamesTile() {
 
 Engine::Routine LimitedTimeLeagueList::PopulationRoutine() {
     co_await WaitForUI();
+    if (CheckUnlockSequence()) {
+        co_return;
+    }
     if (ModeSelectPVETile* tile = FocusTile()) {
         co_await FocusingOnTile(tile);
     }
+}
+
+// ---- fight cards ---------------------------------------------------------------------------------
+
+void LimitedTimeLeagueList::LogFightCardTile(const FightCard& card) {
+    Engine::Journey::Log("campaign fightcard tile " + (card.League ? card.League->ID() : std::string("-")));
+}
+
+void LimitedTimeLeagueList::PopulateFightCards() {
+    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+    if (!feature || !feature->Manager) {
+        for (const auto& tile : fcTiles) {
+            if (tile) {
+                tile->gameObject()->SetActive(false);
+            }
+        }
+        return;
+    }
+    const auto cards = feature->Manager->GetCurrentFightCards(false);
+    LogFightCards(cards.size());
+    std::size_t used = 0;
+    for (const auto& card : cards) {
+        if (!card) {
+            continue;
+        }
+        if (card->Tiers.empty()) {
+            // A card without reward tiers cannot be joined: it gets no tile.
+            Engine::Debug::LogError("DATA ERROR: fight card " + (card->Data ? card->Data->ID() : std::string("?")) +
+                                    " has no tier rows; no tile");
+            continue;
+        }
+        card->Init();
+        card->RefreshJoinState();
+        card->RefreshWrestlerList();
+        if (used == fcTiles.size() && scrollContent) {
+            FightCardSelectTile* made = FightCardSelectTile::Create(scrollContent.Get());
+            Engine::Ref<Engine::Behaviour> owner(&ListOwner());
+            made->OnClickEvent.Subscribe([owner, this](ModeSelectPVETile* tapped) {
+                if (owner) {
+                    OnClickTile(tapped);
+                }
+            });
+            fcTiles.emplace_back(made);
+        }
+        if (used < fcTiles.size() && fcTiles[used]) {
+            FightCardSelectTile* tile = fcTiles[used].Get();
+            tile->gameObject()->SetActive(true);
+            tile->Populate(card);
+            Engine::Ref<Engine::Behaviour> owner(&ListOwner());
+            tile->endCallback = [owner, this](FightCardSelectTile& ended) {
+                if (owner) {
+                    OnFightCardEnd(ended);
+                }
+            };
+            ++used;
+            LogFightCardTile(*card);
+        }
+    }
+    for (std::size_t i = used; i < fcTiles.size(); ++i) {
+        if (fcTiles[i]) {
+            fcTiles[i]->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void LimitedTimeLeagueList::OnFightCardEnd(FightCardSelectTile& tile) {
+    tile.gameObject()->SetActive(false);
+    if (auto* feature = Orv::GameFeatures::FightCardFeature::Instance(); feature && feature->Manager) {
+        // The ended card leaves the current list before the tiles are filled again.
+        feature->Manager->GetCurrentFightCards(true);
+    }
+    PopulateFightCards();
+    SortLTE();
+}
+
+bool LimitedTimeLeagueList::EnterFightCard(const std::string& leagueID) {
+    for (const auto& tile : fcTiles) {
+        if (!tile || !tile->currentFightCard || !tile->currentFightCard->League || tile->mIsEnded ||
+            !tile->gameObject()->activeSelf()) {
+            continue;
+        }
+        if (tile->currentFightCard->League->ID() == leagueID) {
+            SetFocusFightCard(tile->currentFightCard);
+            tile->OnClick();
+            return true;
+        }
+    }
+    Engine::Debug::LogError("deeplink to FightCard failed to find active cell for league " + leagueID);
+    return false;
+}
+
+// ---- focus ---------------------------------------------------------------------------------------
+
+void LimitedTimeLeagueList::SetFocusLeague(LeagueData* league) {
+    FocusLeague = league;
+    FocusFightCard.reset();
+    FocusFactionFeud.reset();
+}
+
+void LimitedTimeLeagueList::SetFocusFightCard(std::shared_ptr<FightCard> card) {
+    FocusLeague = nullptr;
+    FocusFactionFeud.reset();
+    FocusFightCard = std::move(card);
+    if (FocusFightCard) {
+        Engine::Journey::Log("campaign focus fightcard " +
+                             (FocusFightCard->League ? FocusFightCard->League->ID() : std::string("-")));
+    }
+}
+
+void LimitedTimeLeagueList::SetFocusFactionFeud(std::shared_ptr<FactionFeudData> feud) {
+    FocusLeague = nullptr;
+    FocusFightCard.reset();
+    FocusFactionFeud = std::move(feud);
+    if (FocusFactionFeud) {
+        Engine::Journey::Log("campaign focus feud " + FocusFactionFeud->ID());
+    }
+}
+
+void LimitedTimeLeagueList::SetFocusTile(ModeSelectPVETile* tile) {
+    if (auto* league = dynamic_cast<PVEEventTileScript*>(tile)) {
+        if (league->TileLeague()) {
+            SetFocusLeague(league->TileLeague());
+        }
+    } else if (auto* card = dynamic_cast<FightCardSelectTile*>(tile)) {
+        if (card->currentFightCard && card->currentFightCard != FocusFightCard) {
+            SetFocusFightCard(card->currentFightCard);
+        }
+    } else if (auto* feud = dynamic_cast<WarGamesTileScript*>(tile)) {
+        if (feud->factionFeudData && feud->factionFeudData != FocusFactionFeud) {
+            SetFocusFactionFeud(feud->factionFeudData);
+        }
+    }
+}
+
+// ---- unlock sequences ----------------------------------------------------------------------------
+
+bool LimitedTimeLeagueList::CheckUnlockSequence() {
+    if (!unlockDifficultyLeagueId.empty()) {
+        std::string league = std::move(unlockDifficultyLeagueId);
+        const int difficulty = unlockDifficulty;
+        unlockDifficultyLeagueId.clear();
+        unlockDifficulty = -1;
+        ListOwner().StartRoutine(LeagueDifficultyUnlockSequence(std::move(league), difficulty),
+                                 "LeagueDifficultyUnlockSequence");
+        return true;
+    }
+    if (!unlockBookId.empty()) {
+        std::string book = std::move(unlockBookId);
+        unlockBookId.clear();
+        ListOwner().StartRoutine(BookUnlockSequence(std::move(book)), "BookUnlockSequence");
+        return true;
+    }
+    if (!unlockLeagueId.empty()) {
+        std::string league = std::move(unlockLeagueId);
+        unlockLeagueId.clear();
+        ListOwner().StartRoutine(LeagueUnlockSequence(std::move(league)), "LeagueUnlockSequence");
+        return true;
+    }
+    return false;
+}
+
+namespace {
+// Waits frame by frame until the animation called back.
+Engine::Routine WaitFor(std::shared_ptr<bool> done) {
+    while (!*done) {
+        co_await Engine::NextFrame{};
+    }
+}
+} // namespace
+
+Engine::Routine LimitedTimeLeagueList::BookUnlockSequence(std::string bookId) {
+    PVEEventTileScript* tile = FindLeagueTile(bookId);
+    if (!tile) {
+        co_return;
+    }
+    Engine::Ref<PVEEventTileScript> held(tile);
+    Engine::Journey::Log("campaign unlock book " + bookId);
+    OnUnlockSequence("book", bookId);
+    co_await FocusingOnTile(tile);
+    if (!held) {
+        co_return;
+    }
+    auto done = std::make_shared<bool>(false);
+    held->PlayUnlockTween([done] { *done = true; });
+    co_await WaitFor(done);
+    if (held) {
+        held->SetExpandCollapse(true);
+    }
+}
+
+Engine::Routine LimitedTimeLeagueList::LeagueUnlockSequence(std::string leagueId) {
+    PVEEventTileScript* tile = FindLeagueTile(leagueId);
+    if (!tile) {
+        co_await Engine::NextFrame{};
+        co_return;
+    }
+    Engine::Ref<PVEEventTileScript> held(tile);
+    Engine::Journey::Log("campaign unlock league " + leagueId);
+    OnUnlockSequence("league", leagueId);
+    co_await FocusingOnTile(tile);
+    if (!held) {
+        co_return;
+    }
+    auto done = std::make_shared<bool>(false);
+    held->PlayChapterUnlockTween(leagueId, [done] { *done = true; });
+    co_await WaitFor(done);
+}
+
+Engine::Routine LimitedTimeLeagueList::LeagueDifficultyUnlockSequence(std::string leagueId, int difficulty) {
+    PVEEventTileScript* tile = FindLeagueTile(leagueId);
+    if (!tile) {
+        co_await Engine::NextFrame{};
+        CheckUnlockSequence();
+        co_await Engine::NextFrame{};
+        co_return;
+    }
+    Engine::Ref<PVEEventTileScript> held(tile);
+    Engine::Journey::Log("campaign unlock difficulty " + leagueId);
+    OnUnlockSequence("difficulty", leagueId);
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData && tile->TileLeague()) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->SetBookDifficulty(tile->TileLeague()->BookID, difficulty);
+    }
+    tile->RefreshDifficulty();
+    tile->UpdateChapters(leagueId);
+    co_await Engine::WaitForSeconds{0.1f};
+    if (held) {
+        co_await FocusingOnTile(held.Get());
+    }
+    if (held) {
+        auto done = std::make_shared<bool>(false);
+        held->PlayChapterUnlockTween(leagueId, [done] { *done = true; });
+        co_await WaitFor(done);
+    }
+    CheckUnlockSequence();
+    co_await Engine::NextFrame{};
 }
 
 Engine::Routine LimitedTimeLeagueList::WaitForUI() {
@@ -180,6 +428,11 @@ Engine::Routine LimitedTimeLeagueList::WaitForUI() {
 // ---- order and focus -----------------------------------------------------------------------------
 
 bool LimitedTimeLeagueList::SortsBefore(const ModeSelectPVETile* a, const ModeSelectPVETile* b) {
+    const bool feudA = dynamic_cast<const WarGamesTileScript*>(a) != nullptr;
+    const bool feudB = dynamic_cast<const WarGamesTileScript*>(b) != nullptr;
+    if (feudA || feudB) {
+        return feudA && !feudB;
+    }
     const LeagueData* la = a->TileLeague();
     const LeagueData* lb = b->TileLeague();
     if (!la || !lb) {
@@ -187,6 +440,11 @@ bool LimitedTimeLeagueList::SortsBefore(const ModeSelectPVETile* a, const ModeSe
     }
     if (la->Priority != lb->Priority) {
         return la->Priority < lb->Priority;
+    }
+    const bool leagueA = dynamic_cast<const PVEEventTileScript*>(a) != nullptr;
+    const bool leagueB = dynamic_cast<const PVEEventTileScript*>(b) != nullptr;
+    if (leagueA != leagueB) {
+        return leagueA;
     }
     return la->ID() < lb->ID();
 }
@@ -213,6 +471,14 @@ void LimitedTimeLeagueList::SortLTE() {
             focusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
         }
     }
+    for (const auto& tile : fcTiles) {
+        if (tile && tile->gameObject()->activeSelf()) {
+            focusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
+        }
+    }
+    if (warGamesTile && warGamesTile->gameObject()->activeSelf()) {
+        focusPositions.emplace_back(warGamesTile.Get(), warGamesTile->transform()->localPosition().y);
+    }
 }
 
 PVEEventTileScript* LimitedTimeLeagueList::FindLeagueTile(const std::string& id) const {
@@ -228,6 +494,19 @@ PVEEventTileScript* LimitedTimeLeagueList::FindLeagueTile(const std::string& id)
 }
 
 ModeSelectPVETile* LimitedTimeLeagueList::FocusTile() const {
+    if (FocusFightCard) {
+        for (const auto& tile : fcTiles) {
+            if (tile && tile->gameObject()->activeInHierarchy() && tile->currentFightCard == FocusFightCard) {
+                return tile.Get();
+            }
+        }
+        return nullptr;
+    }
+    if (FocusFactionFeud) {
+        auto* feud = static_cast<WarGamesTileScript*>(warGamesTile.Get());
+        return feud && feud->gameObject()->activeInHierarchy() && feud->factionFeudData == FocusFactionFeud ? feud
+                                                                                                           : nullptr;
+    }
     if (!FocusLeague) {
         return nullptr;
     }
@@ -250,6 +529,7 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
     doneScrolling = false;
     ModeSelectPVETile* previous = focusedTile_.Get();
     focusedTile_.Reset(tile);
+    SetFocusTile(tile);
     auto* league = dynamic_cast<PVEEventTileScript*>(tile);
     if (auto* before = dynamic_cast<PVEEventTileScript*>(previous);
         before && before != league && before->IsExpanded) {

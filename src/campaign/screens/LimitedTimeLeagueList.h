@@ -3,12 +3,14 @@
 // by a fixed rule, and focused by scrolling. The owner gives the behaviour its routines run on.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "campaign/tiles/ModeSelectPVETile.h"
 #include "campaign/tiles/PVEEventTileScript.h"
+#include "fightcard/FightCardSelectTile.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
@@ -17,14 +19,23 @@ class Behaviour;
 class GameObject;
 class Transform;
 } // namespace Engine
+class FactionFeudData;
+class FightCard;
+class FightCardSelectTile;
 class LeagueData;
 
 class LimitedTimeLeagueList {
 public:
     virtual ~LimitedTimeLeagueList();
 
-    // The league the list focuses; null for none.
+    // What the list focuses: at most one of a league, a fight card and the feud. Each setter
+    // clears the other two.
     LeagueData* FocusLeague = nullptr;
+    std::shared_ptr<FightCard> FocusFightCard;
+    std::shared_ptr<FactionFeudData> FocusFactionFeud;
+    void SetFocusLeague(LeagueData* league);
+    void SetFocusFightCard(std::shared_ptr<FightCard> card);
+    void SetFocusFactionFeud(std::shared_ptr<FactionFeudData> feud);
     // The list fills it on every population; it keeps its tiles across fills.
     Engine::Ref<Engine::Transform> scrollContent;
     Engine::Ref<PVEEventTileScript> leagueTileTemplate;
@@ -42,11 +53,22 @@ public:
     // after each feud update; hidden without a feud.
     Engine::Ref<ModeSelectPVETile> warGamesTile;
     void PopulateWarGamesTile();
-    // Shown tiles ordered: a tile with a league before one without, lower priority first, then
-    // league id; the focus positions are measured again.
+    // One tile per current fight card, reused by index; a card whose time runs out while shown
+    // leaves the list and the others are filled again.
+    std::vector<Engine::Ref<FightCardSelectTile>> fcTiles;
+    void PopulateFightCards();
+    void OnFightCardEnd(FightCardSelectTile& tile);
+    // Taps the tile of the fight card of that league; false (and the error logged) without one.
+    bool EnterFightCard(const std::string& leagueID);
+    // Shown tiles ordered: the feud first, a tile with a league before one without, lower priority
+    // first, a league tile before a fight-card tile, then league id; the focus positions are
+    // measured again.
     void SortLTE();
-    // The shown tile of the focus league's book (or holding its chapter); null for none.
+    // The shown tile of the focus: the focus league's book (or holding its chapter), the focus
+    // card's tile or the feud's tile; null for none.
     ModeSelectPVETile* FocusTile() const;
+    // Focuses what the tile shows.
+    void SetFocusTile(ModeSelectPVETile* tile);
     Engine::Routine FocusingOnTile(ModeSelectPVETile* tile);
     void OnClickTile(ModeSelectPVETile* tile);
     // Starts a tracked focus on the tile of that book or chapter id; false without one.
@@ -58,6 +80,22 @@ public:
     // Focuses the league's tile and enters its chapter.
     Engine::Routine OpenPVE(LeagueData* league);
     bool IsPopulating() const { return tracker_.IsRunning(); }
+
+    // Pending unlock sequences, played once after the next fill, one per fill (a difficulty
+    // unlock chains to the next pending one).
+    std::string unlockBookId;
+    std::string unlockLeagueId;
+    std::string unlockDifficultyLeagueId;
+    int unlockDifficulty = -1;
+    virtual void SetBookUnlockSequence(const std::string& bookId) { unlockBookId = bookId; }
+    virtual void SetLeagueUnlockSequence(const std::string& leagueId) { unlockLeagueId = leagueId; }
+    virtual void SetDifficultyUnlockSequence(const std::string& leagueId, int difficulty) {
+        unlockDifficultyLeagueId = leagueId;
+        unlockDifficulty = difficulty;
+    }
+    // Starts the pending request of the highest precedence (difficulty, book, league); false for
+    // none.
+    bool CheckUnlockSequence();
 
 protected:
     // Runs one routine at a time; starting another stops the one held.
@@ -77,6 +115,14 @@ protected:
     PVEEventTileScript* TakeLeagueTile(std::size_t i);
     Engine::Routine PopulationRoutine();
     Engine::Routine WaitForUI();
+    Engine::Routine BookUnlockSequence(std::string bookId);
+    Engine::Routine LeagueUnlockSequence(std::string leagueId);
+    Engine::Routine LeagueDifficultyUnlockSequence(std::string leagueId, int difficulty);
+    // An unlock sequence of the owner before its tile's animation (the mode select's cup).
+    virtual void OnUnlockSequence(const char* kind, const std::string& id) { (void)kind; (void)id; }
+    // The journey lines of the fight-card fill.
+    virtual void LogFightCards(std::size_t count) { (void)count; }
+    virtual void LogFightCardTile(const FightCard& card);
     static bool SortsBefore(const ModeSelectPVETile* a, const ModeSelectPVETile* b);
 
     CoroutineTracker tracker_;

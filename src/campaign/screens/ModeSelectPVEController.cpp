@@ -1,6 +1,8 @@
 #include "campaign/screens/ModeSelectPVEController.h"
 
 #include <any>
+#include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,11 +10,13 @@
 #include "battle/model/MatchMode.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/LeagueRewardDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
@@ -27,6 +31,7 @@
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -129,10 +134,11 @@ LeagueData* ModeSelectPVEController::CurrentLeague() const {
 
 Engine::Routine ModeSelectPVEController::PushRoutine(InfoPtr info) {
     DefaultBackground();
-    FocusLeague = FocusLeagueOf(info.get());
+    SetFocusLeague(FocusLeagueOf(info.get()));
     ChooseCarouselLeague();
     Populate(info.get());
     SetTitle();
+    PlayRaceRewards();
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -148,6 +154,85 @@ void ModeSelectPVEController::OnFocus() {
     ShowPveBarOnly();
     // Quest results and roster changes show after a race.
     PopulateLeagueUI();
+    PlayRaceRewards();
+}
+
+void ModeSelectPVEController::PlayRaceRewards() {
+    QFPVEProgressionData* progress = PlayerProgress();
+    if (!progress || progress->WonQuestInLastPVEBattle.empty()) {
+        return;
+    }
+    // Each won race flies its faction XP once.
+    const std::string won = std::exchange(progress->WonQuestInLastPVEBattle, std::string());
+    const QuestData* quest = QuestDataManager::HasInstance() ? QuestDataManager::Instance().GetData(won, true) : nullptr;
+    if (quest && quest->FactionXP() > 0 && BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->CreateMapExpPresentation(quest->FactionXP());
+    }
+}
+
+namespace {
+// Per league, how many award tiers were shown collected, for the run: a tier reached since then
+// plays its collect animation.
+std::map<std::string, int>& ShownCollected() {
+    static std::map<std::string, int> shown;
+    return shown;
+}
+} // namespace
+
+void ModeSelectPVEController::PopulateAwardTokens(LeagueData* league, int difficulty) {
+    for (const auto& token : awardTokens) {
+        if (token) {
+            Engine::Object::Destroy(token->gameObject());
+        }
+    }
+    awardTokens.clear();
+    if (!league || !awardTokenParent || difficulty < 0 || difficulty >= int(league->RewardsByDifficulty.size()) ||
+        !LeagueRewardDataManager::HasInstance()) {
+        return;
+    }
+    const LeagueRewardData* row =
+        LeagueRewardDataManager::Instance().GetData(league->RewardsByDifficulty[std::size_t(difficulty)], true);
+    QFPVEProgressionData* progress = PlayerProgress();
+    if (!row) {
+        return;
+    }
+    int total = 0;
+    int stars = 0;
+    bool neverPlayed = false;
+    bool bossDefeated = false;
+    if (progress) {
+        progress->GetLeagueQuestStarsEarnedRate(difficulty, league, total, stars, neverPlayed, bossDefeated, false);
+    }
+    const std::string key = league->ID() + "/" + std::to_string(difficulty);
+    auto& shown = ShownCollected();
+    const bool seen = shown.count(key) > 0;
+    int collected = 0;
+    for (const LeagueRewardData::Tier& tier : row->r) {
+        std::shared_ptr<RewardEntry> reward;
+        try {
+            reward = std::make_shared<RewardEntry>(tier.o);
+        } catch (const std::exception&) {
+            Engine::Debug::LogError("DATA ERROR: league reward " + row->ID() + " names no item: " + tier.o);
+            continue;
+        }
+        AwardTokenTile* token = awardTokenTemplate ? Engine::Instantiate(awardTokenTemplate.Get(), awardTokenParent.Get())
+                                                   : nullptr;
+        if (!token) {
+            break;
+        }
+        token->gameObject()->SetActive(true);
+        token->leagueID = league->ID();
+        token->Populate(reward);
+        const bool reached = stars >= tier.w;
+        if (reached && seen && collected >= shown[key]) {
+            token->Collect();
+        } else {
+            token->SetCollected(reached);
+        }
+        collected += reached ? 1 : 0;
+        awardTokens.emplace_back(token);
+    }
+    shown[key] = collected;
 }
 
 void ModeSelectPVEController::OnLostFocus() {
@@ -266,8 +351,8 @@ void ModeSelectPVEController::PopulateLeagueUI() {
         if (rosterText) {
             rosterText->SetText(std::to_string(owned) + "/" + std::to_string(league->RosterSizeRequirement));
         }
-        if (unlockAnimation) {
-            unlockAnimation->ResetToBeginning();
+        if (unlockCupTween) {
+            unlockCupTween->ResetToBeginning();
         }
         if (leagueImage) {
             leagueImage->SetColor(Engine::Color(0.5f, 0.5f, 0.5f));
@@ -280,8 +365,8 @@ void ModeSelectPVEController::PopulateLeagueUI() {
             Engine::SettingsStore::GetString(kFurthestLeagueKey) != league->ID()) {
             Engine::SettingsStore::SetString(kFurthestLeagueKey, league->ID());
             Engine::SettingsStore::Save();
-            if (league->RosterSizeRequirement > 0 && unlockAnimation) {
-                unlockAnimation->Play();
+            if (league->RosterSizeRequirement > 0 && unlockCupTween) {
+                unlockCupTween->Play();
             }
         }
     }
@@ -296,6 +381,7 @@ void ModeSelectPVEController::PopulateLeagueUI() {
         }
     }
     SetActive(completedMark, complete && !quests.empty());
+    PopulateAwardTokens(league, difficulty);
 
     const bool twoQuests = quests.size() == 2;
     const auto& slots = twoQuests ? raceTileParents2Tile : raceTileParents;

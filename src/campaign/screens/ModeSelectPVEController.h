@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "campaign/screens/LimitedTimeLeagueList.h"
+#include "campaign/tiles/AwardTokenTile.h"
 #include "campaign/tiles/ModeSelectPVETile.h"
 #include "campaign/tiles/PVEEventTileScript.h"
 #include "engine/objects/Object.h"
@@ -40,7 +41,7 @@ public:
     Engine::Ref<Engine::Image> leagueImage;
     Engine::Ref<Engine::GameObject> lockedOverlay;
     Engine::Ref<Engine::TextLabel> rosterText;
-    Engine::Ref<UITweenController> unlockAnimation;
+    Engine::Ref<UITweenController> unlockCupTween;
     Engine::Ref<Engine::GameObject> completedMark;
     Engine::Ref<Engine::GameObject> leftArrow;
     Engine::Ref<Engine::GameObject> rightArrow;
@@ -49,6 +50,15 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> raceTileParents2Tile;
     std::vector<Engine::Ref<Engine::GameObject>> generalDecorations;
     std::vector<Engine::Ref<Engine::GameObject>> twoQuestDecorations;
+
+    // The league's award tokens, one per reward tier of its chosen difficulty; a tier the stars
+    // reached since the last look plays its collect animation.
+    Engine::Ref<Engine::Transform> awardTokenParent;
+    Engine::Ref<AwardTokenTile> awardTokenTemplate;
+    std::vector<Engine::Ref<AwardTokenTile>> awardTokens;
+    void PopulateAwardTokens(LeagueData* league, int difficulty);
+    // After a won race: its faction XP flies into the bottom bar.
+    void PlayRaceRewards();
 
     // Makes the race tile of a quest under its slot; the default is the campaign's race tile.
     using RaceTileMaker =
@@ -74,8 +84,13 @@ public:
     // ---- the limited-time list (LimitedTimeLeagueList) -----------------------------------------
     std::string mode = "PVE";
 
-    // "mode" (PVE when absent) and the league tiles of the active limited-time event books.
+    // "mode" (PVE when absent), the pending unlocks the last results recorded, and the league
+    // and fight-card tiles of the list.
     void Populate(const UIScreen::ScreenInfo* info);
+    // Also clears the events hub's own pending difficulty unlock.
+    void SetDifficultyUnlockSequence(const std::string& leagueId, int difficulty) override;
+    // Takes the book, league and difficulty unlocks the progress records hold, once each.
+    void TakeRecordedUnlocks();
 
     // The quest becomes the active quest and its pre-race screen is queued.
     static void OpenPreRace(QuestData* quest);
@@ -95,6 +110,8 @@ public:
 
 protected:
     Engine::Behaviour& ListOwner() override { return *this; }
+    // The unlocked league's cup art and the cup animation.
+    void OnUnlockSequence(const char* kind, const std::string& id) override;
 
 private:
     void SetTitle();

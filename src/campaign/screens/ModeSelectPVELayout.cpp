@@ -3,12 +3,14 @@
 #include <string>
 
 #include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tiles/AwardTokenTile.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/sidebar/SidebarLinksColumn.h"
@@ -27,6 +29,8 @@ namespace {
     // The league list's taps: a league tile opens or closes, a chapter enters its race.
     Engine::Methods::Register<PVEEventTileScript>("OnClickTile", &PVEEventTileScript::OnClickTile);
     Engine::Methods::Register<PVEChapterTileScript>("OnClickTile", &PVEChapterTileScript::OnClickTile);
+    Engine::Methods::Register<PVEEventTileScript>("OnClickDifficultyToggle",
+                                                  &PVEEventTileScript::OnClickDifficultyToggle);
     return true;
 }();
 
@@ -55,12 +59,33 @@ Engine::GameObject* Build() {
     screen->rosterText.Reset(Label(Box("RosterCount", locked->transform(), {0, 0}, {400, 90}), "", 48));
     locked->SetActive(false);
     screen->lockedOverlay.Reset(locked);
-    screen->unlockAnimation.Reset(Fade(locked, root->transform(), "Unlock", false, 0.5f, true));
+    screen->unlockCupTween.Reset(Fade(locked, root->transform(), "Unlock", false, 0.5f, true));
 
     Engine::GameObject* done = Box("Completed", art->transform(), {320, 150}, {120, 80});
     Label(done, "*", 60);
     done->SetActive(false);
     screen->completedMark.Reset(done);
+
+    // The league's award tokens, in a row under its art, and the token they are copied from.
+    screen->awardTokenParent.Reset(Box("AwardTokens", content->transform(), {0, 20}, {800, 80})->transform());
+    auto* tokenRow = screen->awardTokenParent->gameObject()->AddComponent<Engine::HorizontalLayoutGroup>();
+    tokenRow->SetSpacing(20);
+    tokenRow->SetChildControlWidth(false);
+    tokenRow->SetChildControlHeight(false);
+    tokenRow->SetChildForceExpandWidth(false);
+    tokenRow->SetChildForceExpandHeight(false);
+    tokenRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    Engine::GameObject* token = Box("AwardToken", root->transform(), {0, 0}, {160, 80});
+    token->SetActive(false);
+    auto* tokenTile = token->AddComponent<AwardTokenTile>();
+    tokenTile->TileBackground.Reset(Paint(token, Engine::Color(0.15f, 0.22f, 0.3f)));
+    tokenTile->AwardIcon.Reset(ArtImage("Icon", token->transform(), {-45, 0}, {60, 60}));
+    tokenTile->AmountText.Reset(BlankText("Amount", token->transform(), {30, 0}, {90, 60}, 28));
+    Engine::GameObject* check = Box("Collected", token->transform(), {55, 20}, {36, 36});
+    tokenTile->CollectedIcon.Reset(Paint(check, Engine::Color(0.3f, 0.85f, 0.35f), "Check"));
+    check->SetActive(false);
+    tokenTile->CollectTween.Reset(Fade(check, token->transform(), "Collect", true, 0.3f, false));
+    screen->awardTokenTemplate.Reset(tokenTile);
 
     Engine::Button* left = MakeButton("Left", content->transform(), {-450, 260}, {90, 160}, "<");
     left->onClick.AddPersistentListener(screen, "OnClickLeft");
@@ -80,6 +105,14 @@ Engine::GameObject* Build() {
     // The limited-time list under the carousel, with the template its league tiles are copied from.
     Engine::GameObject* list = Box("LimitedTime", root->transform(), {0, -760}, {1000, 300});
     ModeSelectPVELayout::BuildLeagueList(*screen, list->transform(), root->transform());
+    // Here the tiles stack from the top, so a growing league tile pushes the ones below it down.
+    auto* stack = screen->scrollContent->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->SetSpacing(10);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    stack->SetChildAlignment(Engine::TextAnchor::UpperCenter);
 
     // The campaign's side bar: the links scheduled for the map, three places rotating.
     auto* sidebar = Box("Sidebar", root->transform(), {420, -390}, {220, 100})->AddComponent<SidebarLinksColumn>();
@@ -102,19 +135,65 @@ void BuildLeagueList(LimitedTimeLeagueList& owner, Engine::Transform* list, Engi
     owner.scrollContent.Reset(Box("Content", list, {0, 0}, {1000, 300})->transform());
     Engine::GameObject* tileObject = Box("LeagueTile", templateParent, {0, 0}, {1000, 140});
     tileObject->SetActive(false);
+    auto* layout = tileObject->AddComponent<Engine::LayoutElement>();
+    layout->SetMinHeight(140);
     auto* tile = tileObject->AddComponent<PVEEventTileScript>();
+    tile->mainLayoutElement.Reset(layout);
+    tile->startHeight = 140;
+    tile->minHeight = 140;
     Engine::Button* tap = MakeButton("Tap", tileObject->transform(), {0, 30}, {1000, 80}, "");
     tap->onClick.AddPersistentListener(tile, "OnClickTile");
-    tile->eventNameText.Reset(Label(Box("Name", tap->transform(), {0, 0}, {700, 70}), "", 40));
+    tile->eventNameText.Reset(Label(Box("Name", tap->transform(), {-100, 10}, {600, 50}), "", 40));
+    tile->eventDescText.Reset(BlankText("Description", tap->transform(), {-100, -25}, {600, 30}, 22));
     tile->progressText.Reset(Label(Box("Progress", tileObject->transform(), {400, 30}, {180, 60}), "", 32));
+    tile->progressGroup.Reset(tile->progressText->gameObject());
+    Engine::GameObject* fresh = Box("New", tileObject->transform(), {400, 30}, {180, 60});
+    KeyLabel(fresh, "!!NEW", 32);
+    fresh->SetActive(false);
+    tile->newBadgeObj.Reset(fresh);
+    // The countdown of an event league.
+    Engine::GameObject* timer = Box("Timer", tileObject->transform(), {-380, 95}, {240, 40});
+    tile->timerText.Reset(BlankText("TimeLeft", timer->transform(), {0, 0}, {240, 40}, 26));
+    tile->timerGroup.Reset(timer);
+    timer->SetActive(false);
+    // The Normal/Hard switch and the badge of a book played on hard.
+    Engine::Button* hard = KeyButton("HardMode", tileObject->transform(), {250, 95}, {180, 44}, "!!MODE_HARD", tile,
+                                     "OnClickDifficultyToggle");
+    tile->hardModeButton.Reset(hard->gameObject());
+    hard->gameObject()->SetActive(false);
+    tile->HardModeButtonSelectTween.Reset(Fade(hard->gameObject(), tileObject->transform(), "HardSelect", true, 0.1f, false));
+    Engine::GameObject* badge = Box("HardBadge", tileObject->transform(), {430, 95}, {120, 40});
+    Paint(badge, Engine::Color(0.75f, 0.2f, 0.15f));
+    KeyLabel(badge, "!!MODE_HARD", 24);
+    badge->SetActive(false);
+    tile->hardModeBadge.Reset(badge);
     tile->chapterGroup.Reset(Box("Chapters", tileObject->transform(), {0, -40}, {1000, 60})->transform());
-    Engine::GameObject* chapterObject = Box("Chapter", tileObject->transform(), {0, -40}, {300, 60});
+
+    // One chapter: the race it opens, with its best time, stars, prize and rival.
+    Engine::GameObject* chapterObject = Box("Chapter", tileObject->transform(), {0, -40}, {1000, 60});
     chapterObject->SetActive(false);
+    chapterObject->AddComponent<Engine::LayoutElement>()->SetMinHeight(60);
     auto* chapter = chapterObject->AddComponent<PVEChapterTileScript>();
     Engine::TextLabel* chapterName = nullptr;
-    MakeButton("Enter", chapterObject->transform(), {0, 0}, {300, 60}, "", &chapterName)
-        ->onClick.AddPersistentListener(chapter, "OnClickTile");
+    Engine::Button* enter = MakeButton("Enter", chapterObject->transform(), {-300, 0}, {360, 60}, "", &chapterName);
+    enter->onClick.AddPersistentListener(chapter, "OnClickTile");
     chapter->chapterNameText.Reset(chapterName);
+    chapter->unlockedGroupObj.Reset(enter->gameObject());
+    Engine::GameObject* locked = Box("Locked", chapterObject->transform(), {-300, 0}, {360, 60});
+    Paint(locked, Engine::Color(0, 0, 0, 0.6f))->raycastTarget = false;
+    KeyLabel(locked, "!!STILL_LOCKED", 26);
+    locked->SetActive(false);
+    chapter->lockedGroupObj.emplace_back(locked);
+    chapter->bestTimeText.Reset(BlankText("BestTime", chapterObject->transform(), {20, 0}, {220, 60}, 24));
+    Engine::GameObject* stars = Box("Stars", chapterObject->transform(), {190, 0}, {120, 60});
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* star = Box("Star" + std::to_string(i + 1), stars->transform(), {-40.0f + 40.0f * float(i), 0}, {36, 36});
+        Paint(star, Engine::Color(0.98f, 0.64f, 0.12f), "Star");
+        chapter->ratingStars.emplace_back(star);
+    }
+    chapter->ratingStarsParent.Reset(stars);
+    chapter->rewardTileParent.Reset(Box("Reward", chapterObject->transform(), {320, 0}, {60, 60})->transform());
+    chapter->oppPortrait.Reset(ArtImage("Rival", chapterObject->transform(), {430, 0}, {60, 60}));
     tile->chapterTemplate.Reset(chapter);
     owner.leagueTileTemplate.Reset(tile);
 }

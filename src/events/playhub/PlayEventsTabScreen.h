@@ -18,25 +18,8 @@ public:
     // How long a deep link keeps trying to open a chapter before it gives up.
     static constexpr float kOpenChapterSeconds = 2.0f;
 
-    // One tile per current fight card, reused by index.
-    std::vector<Engine::Ref<FightCardSelectTile>> fcTiles;
-    std::string unlockBookId;
-    std::string unlockLeagueId;
-    std::string unlockDifficultyLeagueId;
-    int unlockDifficulty = -1;
-
     void Populate(UIScreen::InfoPtr info) override;
     void OnFocus() override;
-
-    void SetBookUnlockSequence(const std::string& bookId) { unlockBookId = bookId; }
-    void SetLeagueUnlockSequence(const std::string& leagueId) { unlockLeagueId = leagueId; }
-    void SetDifficultyUnlockSequence(const std::string& leagueId, int difficulty) {
-        unlockDifficultyLeagueId = leagueId;
-        unlockDifficulty = difficulty;
-    }
-    // Starts the pending request of the highest precedence (difficulty, book, league); false for
-    // none.
-    bool CheckUnlockSequence();
 
     // A deep link's entry: focuses the league's tile and opens its chapter, holding the input
     // until it opened or kOpenChapterSeconds passed; a chapter that did not open shows the locked
@@ -45,15 +28,9 @@ public:
 
 protected:
     Engine::Behaviour& ListOwner() override { return *this; }
+    void LogFightCards(std::size_t count) override;
+    void LogFightCardTile(const FightCard& card) override;
 
 private:
     void PopulateList();
-    // The current fight cards, each prepared for showing.
-    void PopulateFightCards();
-    // A shown card whose time ran out: its tile is hidden and the card tiles are filled again.
-    void OnFightCardEnded(FightCardSelectTile& tile);
-    Engine::Routine PostPopulation();
-    Engine::Routine BookUnlockSequence(std::string bookId);
-    Engine::Routine LeagueUnlockSequence(std::string leagueId);
-    Engine::Routine LeagueDifficultyUnlockSequence(std::string leagueId, int difficulty);
 };

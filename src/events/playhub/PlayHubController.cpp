@@ -51,7 +51,7 @@ LeagueData* PlayHubController::GetFocusLeague() const {
 
 void PlayHubController::SetFocusLeague(LeagueData* league) {
     if (PlayEventsTabScreen* tab = EventsTab()) {
-        tab->FocusLeague = league;
+        tab->SetFocusLeague(league);
     }
 }
 

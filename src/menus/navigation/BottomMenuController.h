@@ -92,6 +92,12 @@ public:
     Engine::Ref<UITweenController> ShowScrimTween, HideScrimTween;
     bool isScrimAnimating = false;
     bool notActuallyHome = false;
+    // The campaign's reward fly-in and its parent; per MapExperienceType, the bar item a reward
+    // flies to and the tweens that open and close it.
+    Engine::Ref<Engine::GameObject> FactionXP_prefab, FactionXP_RootNode;
+    std::array<Engine::Ref<Engine::GameObject>, 2> nodeMapExperienceTargetRoot;
+    std::array<Engine::Ref<UITweenController>, 2> showMapExperienceTweens, hideMapExperienceTweens;
+    Engine::Ref<Engine::GameObject> ButtonStackVfxPrefab;
 
     // --- queries ------------------------------------------------------------------------------------
     MenuType GetCurrentMenu() const;
@@ -181,6 +187,15 @@ public:
     void OnScreenPostUpdateProcess(UIScreen* screen);
     void RevealCityCam(bool show);
     void DelayBrightenGlobalBG();
+    // Flies faction XP from the campaign into the bar's faction-XP item after a 1 s wait.
+    void CreateMapExpPresentation(int amount);
+    // World position of the item (zero without one).
+    Engine::Vector3 GetMapExpMenuItemPosition(MapExperienceType type) const;
+    // While the bar is not shown, the item slides in for a flight and out again after it.
+    void OpenMapExpMenuItem(MapExperienceType type);
+    void CloseMapExpMenuItem(MapExperienceType type);
+    // The badge effect on a button, drawn on the particle canvas.
+    void ButtonStackVFX(Engine::GameObject* button);
 
     // --- badges and the chat entry --------------------------------------------------------------------
     // Each menu button's badge spawner (set by the layout); the first of a menu type is kept.

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "campaign/progress/MapExperienceController.h"
 #include "campaign/screens/ModeSelectPVEController.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "city/views/CityCamController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
@@ -364,4 +368,58 @@ Engine::Routine BottomMenuController::RevealCityCamSeq(bool show) {
         co_await std::move(hidden);
     }
     isScrimAnimating = false;
+}
+
+// ---- the campaign's reward fly-ins ----------------------------------------------------------------
+
+void BottomMenuController::CreateMapExpPresentation(int amount) {
+    Engine::Transform* parent = FactionXP_RootNode ? FactionXP_RootNode->transform() : transform();
+    MapExperienceController* fly = nullptr;
+    if (FactionXP_prefab) {
+        if (auto* controller = FactionXP_prefab->GetComponent<MapExperienceController>()) {
+            fly = Engine::Instantiate(controller, parent);
+        }
+    } else {
+        fly = MapExperienceController::Create(parent);
+    }
+    if (fly) {
+        fly->gameObject()->SetActive(true);
+        fly->Populate(1.0f, amount, MapExperienceController::RewardType::None, Engine::Vector3());
+    }
+}
+
+Engine::Vector3 BottomMenuController::GetMapExpMenuItemPosition(MapExperienceType type) const {
+    const auto index = std::size_t(type);
+    if (index < nodeMapExperienceTargetRoot.size() && nodeMapExperienceTargetRoot[index]) {
+        return nodeMapExperienceTargetRoot[index]->transform()->position();
+    }
+    return Engine::Vector3();
+}
+
+void BottomMenuController::OpenMapExpMenuItem(MapExperienceType type) {
+    const auto index = std::size_t(type);
+    if (mStatus != BottomMenuStatus::Show && index < showMapExperienceTweens.size()) {
+        Play(showMapExperienceTweens[index]);
+    }
+}
+
+void BottomMenuController::CloseMapExpMenuItem(MapExperienceType type) {
+    const auto index = std::size_t(type);
+    if (mStatus != BottomMenuStatus::Show && index < hideMapExperienceTweens.size()) {
+        Play(hideMapExperienceTweens[index]);
+    }
+}
+
+void BottomMenuController::ButtonStackVFX(Engine::GameObject* button) {
+    if (!button || !ButtonStackVfxPrefab) {
+        return;
+    }
+    Engine::GameObject* effect = Engine::Instantiate(ButtonStackVfxPrefab.Get(), button->transform());
+    effect->SetActive(true);
+    if (ParticleCanvasController::HasInstance()) {
+        ParticleCanvasController* canvas = ParticleCanvasController::Instance();
+        // Drawn on the particle canvas, where it stays over the button it was made on.
+        effect->transform()->SetParent(canvas->transform(), true);
+        effect->layer = canvas->gameObject()->layer;
+    }
 }

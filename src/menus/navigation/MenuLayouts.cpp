@@ -271,6 +271,16 @@ void BuildBottomMenu() {
     flyTarget->flyIconTargetOnly = true;
     flyTarget->gameObject()->SetActive(false);
     menu->FlyIconTargetBar.Reset(flyTarget);
+    // The faction-XP item a campaign reward flies into: it slides in for the flight while the bar
+    // is hidden.
+    Engine::GameObject* factionXP = Box("FactionXPItem", root->transform(), {-300, -820}, {200, 80});
+    Paint(factionXP, kBarColor);
+    KeyLabel(factionXP, "!!FACTION_XP", 26);
+    factionXP->SetActive(false);
+    menu->nodeMapExperienceTargetRoot[0].Reset(factionXP);
+    menu->showMapExperienceTweens[0].Reset(Fading(factionXP, root->transform(), "ShowFactionXP", true, kTweenSeconds, false));
+    menu->hideMapExperienceTweens[0].Reset(Fading(factionXP, root->transform(), "HideFactionXP", false, kTweenSeconds, true));
+    menu->FactionXP_RootNode.Reset(Box("MapExperience", root->transform(), {0, 0}, {1080, 1920}));
     menu->ShowTween.Reset(Fading(bar, root->transform(), "ShowBar", true, kTweenSeconds, false));
     menu->HideTween.Reset(Fading(bar, root->transform(), "HideBar", false, kTweenSeconds, true));
     // The section title strip that stands in for the bar on section screens that set a title.
@@ -311,6 +321,8 @@ void BuildTopMenu() {
         counter->AddComponent<Engine::Button>()->onClick.AddPersistentListener(top, method);
         (bar == TopMenuController::SC ? top->TotalSCTipTarget : top->TotalHCTipTarget).Reset(counter);
     }
+    top->HardCurrencyTarget.Reset(top->ResourceBars[TopMenuController::HC]->gameObject());
+    top->MapExperience_RootNode.Reset(Box("MapExperience", root->transform(), {0, 0}, {1080, 1920}));
     top->TotalSCTipConfig = std::make_shared<UIToolTipController::Config>();
     top->TotalHCTipConfig = std::make_shared<UIToolTipController::Config>();
     for (int i = 0; i < 4; ++i) {

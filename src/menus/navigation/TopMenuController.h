@@ -48,6 +48,8 @@ public:
     Engine::Ref<UITweenController> PulseHardCurrencyUpTween, PulseHardCurrencyDownTween,
         PulseSoftCurrencyUpTween, PulseSoftCurrencyDownTween;
     Engine::Ref<Engine::GameObject> missionRoot, inventoryRoot;
+    // Where reward fly-ins are made, and where a hard-currency one lands.
+    Engine::Ref<Engine::GameObject> MapExperience_RootNode, HardCurrencyTarget;
     // The tool tips that tell the exact soft and hard currency totals.
     UIToolTipController::ConfigPtr TotalSCTipConfig, TotalHCTipConfig;
     Engine::Ref<Engine::GameObject> TotalSCTipTarget, TotalHCTipTarget;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "campaign/progress/MapExperienceController.h"
 #include "core/RJUtilsClock.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "menus/navigation/TopMenuController.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -117,5 +121,20 @@ void SidebarLinksColumn::Place() {
             }
             ++shown;
         }
+    }
+}
+
+void SidebarLinksColumn::CreateMapExpPresentation(int amount) {
+    if (!TopMenuController::HasInstance()) {
+        return;
+    }
+    TopMenuController* top = TopMenuController::Instance();
+    if (!top->MapExperience_RootNode) {
+        return;
+    }
+    if (MapExperienceController* fly = MapExperienceController::Create(top->MapExperience_RootNode->transform())) {
+        const Engine::Vector3 end =
+            top->HardCurrencyTarget ? top->HardCurrencyTarget->transform()->position() : Engine::Vector3();
+        fly->Populate(0, amount, MapExperienceController::RewardType::HardCurrency, end);
     }
 }

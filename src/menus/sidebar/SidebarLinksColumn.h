@@ -38,6 +38,13 @@ public:
     // One frame of the column at the server time now.
     void Step(Engine::DateTime now);
 
+    // The campaign's side bar: a followed link's reward, flown as hard currency into the top bar's
+    // counter when the link's popup closes.
+    int rewardAmount = 0;
+    void OnClickSidebarLink() { rewardAmount = 1; }
+    void OnPopupClose() { CreateMapExpPresentation(rewardAmount); }
+    void CreateMapExpPresentation(int amount);
+
     void OnEnable() override { Rebuild(); }
     void Update() override;
 
