@@ -6,6 +6,11 @@
 
 class PowerOptionsScreen : public PopupContentScreen {
 public:
+    static constexpr const char* kShortName = "frontEnd_powerOptions";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/PowerOptions";
+    // Registers the popup's layout (with the frame-rate switch's own toggle) under its short name.
+    static void RegisterTemplate();
+
     Engine::Ref<Engine::Toggle> TglForceLowFPS;
     Engine::Ref<Engine::Toggle> TglForceLowrez;
     // The stored values when the popup opened.

@@ -663,7 +663,8 @@ void BottomMenuController::HandleOnClickLockedMenu(MenuType type) {
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
         PlayerInfoScript::Instance()->SaveData.PlayerData->IsFeatureUnlocked(type, requirement);
     }
-    HandleOnClickLockedMenu(requirement);
+    // A menu locked by a popup rather than by rank has no requirement text of its own.
+    HandleOnClickLockedMenu(requirement.empty() ? OrvCore::OrvLocalization::Get("!!MENU_LOCKED") : requirement);
 }
 
 void BottomMenuController::HandleOnClickLockedMenu(const std::string& message) {
