@@ -57,9 +57,7 @@ Engine::GameObject* BuildPopup() {
     screen->TglForceLowrez.Reset(Switch("ForceLowEnd", c, "!!POWER_FORCE_LOW_END"));
     // The frame-rate switch of the device's own settings, with its reset.
     auto* perf = content->AddComponent<PerfSwitchUI>();
-    Engine::Toggle* lower = Switch("LowerFPS", c, "!!PERF_LOWER_FPS");
-    perf->TglLowerFPS.Reset(lower);
-    lower->onValueChanged.AddListener([perf, lower](bool) { perf->OnToggleFPS(lower); });
+    perf->TglLowerFPS.Reset(Switch("LowerFPS", c, "!!PERF_LOWER_FPS"));
     KeyButton("ResetDefaults", c, {0, 0}, {500, 100}, "!!PERF_RESET_DEFAULTS", perf, "OnResetToDefaults");
     KeyButton("OK", c, {0, 0}, {400, 120}, "!!OK", screen, "OnClickOK");
     // A short popup: the frame takes the content's height.
@@ -82,6 +80,19 @@ void ReloadGame() {
     }
 }
 } // namespace
+
+void PowerOptionsScreen::Setup() {
+    // The frame-rate switch's toggle, wired on the live popup.
+    auto* perf = GetComponentInChildren<PerfSwitchUI>(true);
+    if (perf && perf->TglLowerFPS) {
+        Engine::Ref<PerfSwitchUI> self(perf);
+        perf->TglLowerFPS->onValueChanged.AddListener([self](bool) {
+            if (self) {
+                self->OnToggleFPS(self->TglLowerFPS.Get());
+            }
+        });
+    }
+}
 
 void PowerOptionsScreen::RegisterTemplate() {
     ScreenRegistration::Register(kShortName, kTemplatePath, "!!POWER_SETTINGS", BuildPopup);

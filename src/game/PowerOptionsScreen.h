@@ -18,7 +18,7 @@ public:
     int prevForceFPS = 0;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
-    void Setup() override {}
+    void Setup() override;
     void OnClickOK();
     void OnClickClose() { CloseScreen(); }
 
