@@ -62,7 +62,7 @@ std::string SavedLine(const std::string& operation, const std::string& arg, int 
     if (operation == "version") {
         // The version file is a JSON object with its "version", or the bare version text.
         const auto parsed = Engine::Json::TryParse(*body);
-        if (parsed) {
+        if (parsed && parsed->is_object()) {
             const auto version = TextAt(*parsed, "version");
             return version && !version->empty() ? "saved version " + *version : failed;
         }
