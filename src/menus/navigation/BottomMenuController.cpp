@@ -663,8 +663,7 @@ void BottomMenuController::HandleOnClickLockedMenu(MenuType type) {
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
         PlayerInfoScript::Instance()->SaveData.PlayerData->IsFeatureUnlocked(type, requirement);
     }
-    // A menu locked by a popup rather than by rank has no requirement text of its own.
-    HandleOnClickLockedMenu(requirement.empty() ? OrvCore::OrvLocalization::Get("!!MENU_LOCKED") : requirement);
+    HandleOnClickLockedMenu(requirement);
 }
 
 void BottomMenuController::HandleOnClickLockedMenu(const std::string& message) {
