@@ -1,6 +1,5 @@
 #include "game/DevSavedCommands.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +19,6 @@ namespace {
 
 using OrvCore::HXWebFileServer;
 using OrvCore::RJWebFileResponse;
-
-const std::vector<std::string>& Operations() {
-    static const std::vector<std::string> operations = {"version", "userinfo", "messages", "message",
-                                                        "friends", "requests", "explorers", "confirm",
-                                                        "deny",    "request",  "remove",   "facebook"};
-    return operations;
-}
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -48,10 +40,6 @@ std::optional<std::string> TextAt(const Engine::Json::Value& value, const char* 
 }
 
 } // namespace
-
-bool IsSavedOperation(const std::string& operation) {
-    return std::find(Operations().begin(), Operations().end(), operation) != Operations().end();
-}
 
 std::string SavedLine(const std::string& operation, const std::string& arg, int status, const std::string* body) {
     const std::string head = "saved " + operation + (arg.empty() ? std::string() : " " + arg);

@@ -7,8 +7,6 @@
 
 namespace DevCommands {
 
-// Whether the operation is one of the family's.
-bool IsSavedOperation(const std::string& operation);
 // Calls the endpoint; done runs on the main thread once the answer is logged (failures too).
 void RunSaved(const std::string& operation, const std::vector<std::string>& args, std::function<void()> done);
 // The journey line of an answer: the status and body as the client received them.
