@@ -38,13 +38,13 @@ public:
     PerformanceDebug performance;
 };
 
-// The aids of the overlay: the menu root that hides itself, the on-screen log fed by the journey
-// lines, the console's settings and the debug switches.
+// The aids of the overlay: the menu root that hides itself, the on-screen log of the developer
+// tools' journey lines, the console's settings and the debug switches.
 void AddDeveloperAids(Engine::GameObject* root) {
     Engine::GameObject::Create("DebugMenu", root->transform())->AddComponent<DebugMenuController>();
     root->AddComponent<KQUIDeveloperConsole>();
     root->AddComponent<DeveloperSettings>();
-    Engine::GameObject* column = Box("OnScreenLog", root->transform(), {0, 700}, {1000, 300});
+    Engine::GameObject* column = Box("OnScreenLog", root->transform(), {0, -560}, {1000, 240});
     auto* stack = column->AddComponent<Engine::VerticalLayoutGroup>();
     stack->SetChildControlHeight(false);
     stack->SetChildForceExpandHeight(false);
@@ -62,7 +62,10 @@ void AddDeveloperAids(Engine::GameObject* root) {
     if (!subscribed) {
         subscribed = true;
         Engine::Journey::lineLogged().Subscribe([](const std::string& text) {
-            if (current && current->gameObject()->activeInHierarchy()) {
+            // The developer tools' own lines: commands, their answers and scene changes.
+            const bool tools = text.rfind("dev ", 0) == 0 || text.rfind("saved ", 0) == 0 ||
+                               text.rfind("scene ", 0) == 0;
+            if (tools && current && current->gameObject()->activeInHierarchy()) {
                 current->AddLine(text);
             }
         });

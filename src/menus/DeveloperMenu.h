@@ -1,8 +1,9 @@
 // The developer menu of a developer run: a "DEV" button on the home opens an option list with
 // "Console" (the text input whose replies the server's debug console keeps), "Viewers" (the
 // content viewers' list of the sample tracks and karts), the viewer scenes and "Screenshot". Its
-// overlay also carries the on-screen log (the run's journey lines, each for ten seconds), the
-// developer console's settings and the debug display switches. Never built in a normal run.
+// overlay also carries the on-screen log (the developer tools' journey lines, each for ten
+// seconds), the developer console's settings and the debug display switches. Never built in a
+// normal run.
 #pragma once
 #include <string>
 #include <vector>

@@ -227,4 +227,9 @@ void PopupFrameController::SetFlexContent(bool isFlex) {
     if (panelSizer) {
         panelSizer->SetEnabled(isFlex);
     }
+    if (isFlex && rect && panelSizer) {
+        // The frame shows its content's height from the first picture on, not a frame later.
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        panelSizer->Update();
+    }
 }

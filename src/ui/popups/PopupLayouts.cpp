@@ -78,8 +78,9 @@ Engine::GameObject* BuildFrame() {
     AtTop(frame->buttonClose->gameObject());
     frame->buttonCloseAlt.Reset(MakeButton("CloseAlt", topBar->transform(), {410, 0}, {90, 90}, "X"));
 
-    // The content holder: 120 below the frame's top, 20 above its bottom. Flexible content (off
-    // until a popup asks) lays the content out in it, and the frame follows the holder's height.
+    // The content holder, 120 below the frame's top and 20 above its bottom. Flexible content (off
+    // until a popup asks) is laid out in it clear of the title bar, and the frame follows the
+    // holder's height.
     Engine::GameObject* holder = Box("Content", panel->transform(), {0, -50}, {900, 860});
     frame->contentRoot.Reset(holder);
     auto* holderLayout = holder->AddComponent<Engine::LayoutElement>();
@@ -91,7 +92,7 @@ Engine::GameObject* BuildFrame() {
     column->SetChildForceExpandWidth(false);
     column->SetChildForceExpandHeight(false);
     column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
-    column->SetPadding({0, 0, 120, 20});
+    column->SetPadding({0, 0, 140, 30});
     column->SetEnabled(false);
     auto* fitter = holder->AddComponent<Engine::ContentSizeFitter>();
     fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);

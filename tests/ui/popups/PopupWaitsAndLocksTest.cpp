@@ -253,8 +253,8 @@ TEST_F(FramedPopupFlex, AFlexiblePopupTakesItsContentsHeightAndFollowsItsBlocks)
     FlexScreen* screen = Push(true);
     ASSERT_TRUE(screen && screen->popupFrame);
     EXPECT_EQ(screen->popupFrame->contentLayout->minHeight(), 0.0f);
-    // The content's 350, the 120 above it for the title and the 20 below.
-    EXPECT_FLOAT_EQ(PanelHeight(screen), 490.0f);
+    // The content's 350, the 140 above it for the title and the 30 below.
+    EXPECT_FLOAT_EQ(PanelHeight(screen), 520.0f);
     EXPECT_FLOAT_EQ(RectTransformExtensions::GetWidth(
                         dynamic_cast<Engine::RectTransform*>(screen->popupFrame->framePanel->transform())),
                     940.0f);
@@ -264,7 +264,7 @@ TEST_F(FramedPopupFlex, AFlexiblePopupTakesItsContentsHeightAndFollowsItsBlocks)
     world.StepUntil([&] { return !InputLock::IsLocked(); }, 60);
     Frames(4);
     EXPECT_FALSE(screen->extra->activeSelf());
-    EXPECT_FLOAT_EQ(PanelHeight(screen), 290.0f);
+    EXPECT_FLOAT_EQ(PanelHeight(screen), 320.0f);
     // The title bar stays at the frame's top.
     auto* bar = dynamic_cast<Engine::RectTransform*>(screen->popupFrame->bottomBar->transform());
     EXPECT_FLOAT_EQ(bar->anchorMin().y, 1.0f);
