@@ -21,7 +21,9 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "core/devtools/DeveloperMode.h"
 #include "game/FrontEndLayouts.h"
+#include "menus/viewers/ViewerScenes.h"
 #include "menus/SlideShowController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "core/OrvPlatform.h"
@@ -148,6 +150,10 @@ void RegisterScenes() {
     RegisterScene("AppReloadScene", [](Engine::Scene&) {
         Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();
     });
+    // The developer's viewers, opened over the front end from the developer menu.
+    if (DevTools::IsDeveloperRun()) {
+        ViewerScenes::Register();
+    }
 }
 
 } // namespace QuillfenApp

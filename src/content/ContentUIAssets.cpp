@@ -8,7 +8,11 @@
 #include "content/OrvPrefabManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
+#include "engine/platform/Bundle.h"
 #include "ui/UIAssets.h"
+#include "ui/popups/SimplePopupController.h"
 
 namespace {
 
@@ -16,6 +20,23 @@ class ContentAssets final : public UIAssets {
 public:
     Engine::GameObject* LoadTemplate(std::string_view path) override {
         return OrvCore::OrvResourceManager::LoadResource(path);
+    }
+    Engine::Routine LoadTemplateRoutine(std::string path, std::function<void(Engine::GameObject*)> done) override {
+        auto* resources = OrvCore::OrvResourceManager::Instance();
+        Engine::Ref<Engine::GameObject> loaded;
+        const int loadId = resources->StartLoadResourceCoroutine(
+            path, Engine::AssetKind::Template, "",
+            [&loaded](const OrvCore::OrvResourceManager::Asset& asset, const std::any&) {
+                if (auto* t = dynamic_cast<Engine::TemplateAsset*>(asset.get())) {
+                    loaded.Reset(t->root.Get());
+                }
+            },
+            {}, false, OrvCore::AssetBundleType::None, true, false);
+        co_await resources->EnumerateLoadResourceCoroutine(loadId);
+        resources->RemoveCoroutineFromTracker(loadId);
+        if (done) {
+            done(loaded.Get());
+        }
     }
     void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
                                  const LoadTextureCallback& callback,
@@ -41,6 +62,7 @@ namespace ContentUIAssets {
 bool Install() {
     static ContentAssets assets;
     UIAssets::Install(&assets);
+    OrvCore::SimplePopupController::errorSound = [] { OrvCore::OrvSoundPlayer::PlayErrorSound(); };
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "game/DevCommands.h"
+#include "game/DevSavedCommands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,6 +71,18 @@ const std::vector<CommandForm>& CommandForms() {
         {"feud", "join", {Arg::Id}},
         {"feud", "leave", {}},
         {"feud", "team", {}},
+        {"saved", "version", {}},
+        {"saved", "userinfo", {}},
+        {"saved", "messages", {}},
+        {"saved", "message", {Arg::Id}},
+        {"saved", "friends", {}},
+        {"saved", "requests", {}},
+        {"saved", "explorers", {}},
+        {"saved", "confirm", {Arg::Id}},
+        {"saved", "deny", {Arg::Id}},
+        {"saved", "request", {Arg::Id}},
+        {"saved", "remove", {Arg::Id}},
+        {"saved", "facebook", {Arg::Id}},
     };
     return forms;
 }
@@ -412,6 +425,8 @@ void Run(const Command& c, std::shared_ptr<Pending> pending) {
              [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetBattleLog(s, std::move(cb)); });
     } else if (c.family == "help" || c.family == "feud") {
         RunHelpOrFeud(c, pending);
+    } else if (c.family == "saved") {
+        RunSaved(c.operation, c.args, [pending] { pending->done = true; });
     }
 }
 

@@ -32,6 +32,7 @@
 #include "menus/MainMenuStackRoot.h"
 #include "menus/CreditsScreen.h"
 #include "menus/MoreMenuController.h"
+#include "game/PowerOptionsScreen.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/navigation/MenuLayouts.h"
@@ -164,6 +165,7 @@ void RegisterTemplates() {
     UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
     MenuLayouts::RegisterTemplates();
+    PowerOptionsScreen::RegisterTemplate();
     ModeSelectPVELayout::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();

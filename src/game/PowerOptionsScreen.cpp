@@ -1,6 +1,14 @@
 #include "game/PowerOptionsScreen.h"
 
 #include "content/OrvLODManager.h"
+#include "core/PerfSwitchController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
+#include "ui/tweens/UITweenController.h"
 #include "core/data/Language.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
@@ -11,6 +19,59 @@ namespace {
 constexpr const char* kForceLowFPS = "forceLowFPS";
 constexpr const char* kForceLowEndDevice = "forceLowEndDevice";
 
+using namespace ScreenLayout;
+
+// One switch row: its label, and a green mark while it is on.
+Engine::Toggle* Switch(const std::string& name, Engine::Transform* parent, const char* key) {
+    Engine::GameObject* row = Box(name, parent, {0, 0}, {760, 100});
+    Paint(row, Engine::Color(0.2f, 0.22f, 0.3f));
+    auto* toggle = row->AddComponent<Engine::Toggle>();
+    KeyLabel(Box("Label", row->transform(), {-60, 0}, {600, 90}), key, 34);
+    Engine::GameObject* mark = Box("On", row->transform(), {330, 0}, {60, 60});
+    Paint(mark, Engine::Color(0.3f, 0.8f, 0.4f))->raycastTarget = false;
+    toggle->graphic.Reset(mark->GetComponent<Engine::Image>());
+    return toggle;
+}
+
+Engine::GameObject* BuildPopup() {
+    Engine::GameObject* root = ScreenRoot("PowerOptions", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {800, 600});
+    auto* column = content->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    column->SetSpacing(16);
+    content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* screen = root->AddComponent<PowerOptionsScreen>();
+    // A popup of the settings: the title strip stays as it is.
+    screen->NoTitleBarTrigger = true;
+    screen->showCloseButton = true;
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    Engine::Transform* c = content->transform();
+    screen->TglForceLowFPS.Reset(Switch("ForceLowFPS", c, "!!POWER_FORCE_LOW_FPS"));
+    screen->TglForceLowrez.Reset(Switch("ForceLowEnd", c, "!!POWER_FORCE_LOW_END"));
+    // The frame-rate switch of the device's own settings, with its reset.
+    auto* perf = content->AddComponent<PerfSwitchUI>();
+    perf->TglLowerFPS.Reset(Switch("LowerFPS", c, "!!PERF_LOWER_FPS"));
+    KeyButton("ResetDefaults", c, {0, 0}, {500, 100}, "!!PERF_RESET_DEFAULTS", perf, "OnResetToDefaults");
+    KeyButton("OK", c, {0, 0}, {400, 120}, "!!OK", screen, "OnClickOK");
+    // A short popup: the frame takes the content's height.
+    screen->SetFlexContentOn();
+    return root;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<PowerOptionsScreen>("OnClickOK", &PowerOptionsScreen::OnClickOK);
+    Engine::Methods::Register<PowerOptionsScreen>("OnClickClose", &PowerOptionsScreen::OnClickClose);
+    Engine::Methods::Register<PerfSwitchUI>("OnResetToDefaults", &PerfSwitchUI::OnResetToDefaults);
+    return true;
+}();
+
 void ReloadGame() {
     if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
         SessionManager::Instance()->session->ReloadGame();
@@ -19,6 +80,23 @@ void ReloadGame() {
     }
 }
 } // namespace
+
+void PowerOptionsScreen::Setup() {
+    // The frame-rate switch's toggle, wired on the live popup.
+    auto* perf = GetComponentInChildren<PerfSwitchUI>(true);
+    if (perf && perf->TglLowerFPS) {
+        Engine::Ref<PerfSwitchUI> self(perf);
+        perf->TglLowerFPS->onValueChanged.AddListener([self](bool) {
+            if (self) {
+                self->OnToggleFPS(self->TglLowerFPS.Get());
+            }
+        });
+    }
+}
+
+void PowerOptionsScreen::RegisterTemplate() {
+    ScreenRegistration::Register(kShortName, kTemplatePath, "!!POWER_SETTINGS", BuildPopup);
+}
 
 Engine::Routine PowerOptionsScreen::PushRoutine(InfoPtr info) {
     SetTitle("!!POWER_SETTINGS", false, titleWidth, true);

@@ -6,6 +6,11 @@
 
 class PowerOptionsScreen : public PopupContentScreen {
 public:
+    static constexpr const char* kShortName = "frontEnd_powerOptions";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/PowerOptions";
+    // Registers the popup's layout (with the frame-rate switch's own toggle) under its short name.
+    static void RegisterTemplate();
+
     Engine::Ref<Engine::Toggle> TglForceLowFPS;
     Engine::Ref<Engine::Toggle> TglForceLowrez;
     // The stored values when the popup opened.
@@ -13,7 +18,7 @@ public:
     int prevForceFPS = 0;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
-    void Setup() override {}
+    void Setup() override;
     void OnClickOK();
     void OnClickClose() { CloseScreen(); }
 

@@ -1,18 +1,28 @@
 // The developer menu of a developer run: a "DEV" button on the home opens an option list with
-// "Console" (the text input whose replies the server's debug console keeps) and "Viewers" (the
-// content viewers' list of the sample tracks and karts). Never built in a normal run.
+// "Console" (the text input whose replies the server's debug console keeps), "Viewers" (the
+// content viewers' list of the sample tracks and karts), the viewer scenes and "Screenshot". Its
+// overlay also carries the on-screen log (the developer tools' journey lines, each for ten
+// seconds), the developer console's settings and the debug display switches. Never built in a
+// normal run.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "engine/util/Math.h"
+
 namespace Engine {
 class Transform;
 }
+class DebugMenuDropdown;
 
 namespace DeveloperMenu {
 
 // The "DEV" button under parent, with the menu it opens; nothing outside a developer run.
 void BuildDevButton(Engine::Transform* parent);
+
+// An option-list popup under root (closed until opened).
+DebugMenuDropdown* MakeDropdown(const std::string& name, Engine::Transform* root,
+                                Engine::Vector2 center = {0, 0}, Engine::Vector2 size = {800, 1400});
 
 // The track viewer's list: "<track>/<props>" of each campaign quest with a track, once each, in
 // table order.

@@ -19,3 +19,12 @@ void UIAssets::Install(UIAssets* assets) {
 Engine::GameObject* UIAssets::LoadTemplate(std::string_view path) {
     return Engine::Resources::Load(path);
 }
+
+Engine::Routine UIAssets::LoadTemplateRoutine(std::string path, std::function<void(Engine::GameObject*)> done) {
+    // The engine's own templates are made at once; the wait keeps the routine's shape.
+    co_await Engine::NextFrame{};
+    Engine::GameObject* prefab = LoadTemplate(path);
+    if (done) {
+        done(prefab);
+    }
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/objects/Routine.h"
+
 namespace Engine {
 struct AudioClip;
 class GameObject;
@@ -31,6 +33,8 @@ public:
     static void Install(UIAssets* assets);
 
     virtual Engine::GameObject* LoadTemplate(std::string_view path);
+    // Loads a template across frames; done gets it, or nullptr when the path holds none.
+    virtual Engine::Routine LoadTemplateRoutine(std::string path, std::function<void(Engine::GameObject*)> done);
     // Loads the texture into the image on demand; the callback gets the outcome with the parameter.
     virtual void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
                                          const LoadTextureCallback& callback, const std::any& callbackParam) {

@@ -9,6 +9,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "game/DevCommands.h"
+#include "game/DevSavedCommands.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
@@ -41,6 +42,9 @@ TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
         {"feud roster FactionWars_1 A_1", {"FactionWars_1", "A_1"}},
         {"feud join FactionFeudTokenBoosts_1", {"FactionFeudTokenBoosts_1"}},
         {"feud state", {}},
+        {"saved version", {}},
+        {"saved confirm P2", {"P2"}},
+        {"saved facebook fb_42", {"fb_42"}},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.text);
@@ -49,6 +53,37 @@ TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
         ASSERT_TRUE(command) << why;
         EXPECT_EQ(command->args, c.args);
     }
+}
+
+// The older per-player calls' lines: what a script waits for, and a failure for anything else.
+TEST(DevCommands, SavedAnswersAreToldByTheirCountsNamesOrOutcome) {
+    const struct {
+        const char* operation;
+        const char* arg;
+        int status;
+        const char* body; // none: no reply
+        const char* line;
+    } cases[] = {
+        {"version", "", 200, "1.0\n", "saved version 1.0"},
+        {"version", "", 200, R"({"version":"2.3"})", "saved version 2.3"},
+        {"version", "", 200, "  \n", "saved version failed 200"},
+        {"userinfo", "", 200, R"({"alias":"P1","name":"","created":"1"})", "saved userinfo P1"},
+        {"userinfo", "", 200, "[]", "saved userinfo failed 200"},
+        {"friends", "", 200, R"([{"id":"P2"}])", "saved friends 1"},
+        {"messages", "", 200, "[]", "saved messages 0"},
+        {"messages", "", 200, "{broken", "saved messages failed 200"},
+        {"request", "P1", 200, R"({"success":false,"error":"not with yourself"})", "saved request P1 refused"},
+        {"confirm", "P2", 200, R"({"success":true})", "saved confirm P2 ok"},
+        {"friends", "", 500, "oops", "saved friends failed 500"},
+        {"userinfo", "", 503, nullptr, "saved userinfo failed 503"},
+    };
+    for (const auto& c : cases) {
+        const std::string body = c.body ? c.body : "";
+        EXPECT_EQ(DevCommands::SavedLine(c.operation, c.arg, c.status, c.body ? &body : nullptr), c.line);
+    }
+    std::string why;
+    EXPECT_FALSE(DevCommands::Parse("saved remove ../user_info", &why));
+    EXPECT_FALSE(DevCommands::Parse("saved friends P2", &why)) << "no argument is taken";
 }
 
 TEST(DevCommands, EverythingElseIsRefusedWithItsReason) {

@@ -11,6 +11,11 @@
 #include "engine/testing/World.h"
 #include "menus/viewers/BGViewer.h"
 #include "menus/viewers/ViewerTools.h"
+#include "core/ScenicExtensions.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -173,4 +178,77 @@ TEST(CharacterViewerMipmapTest, EachLookStartsFromTheStandsOwnMaterials) {
     EXPECT_EQ(viewer->m_MipmapVisTex->width, 4096);
     viewer->OnToggleMipmapPressed(false);
     EXPECT_EQ(renderer->sharedMaterials, std::vector<std::shared_ptr<Engine::Material>>{own});
+}
+
+// The loose-texture browser: a tile for the placeholder picture first, then one per bundle whose
+// name holds the path, named without its loose-texture folder and its high-resolution mark.
+TEST(DebugODLBrowser, TilesListTheMatchingBundlesAfterThePlaceholder) {
+    Engine::Testing::World frames;
+    auto* holder = Engine::GameObject::Create("Browser");
+    auto* browser = holder->AddComponent<DebugODLScript>();
+    auto* tileObject = Engine::GameObject::Create("Tile", holder->transform());
+    tileObject->AddComponent<Engine::RectTransform>();
+    auto* tile = tileObject->AddComponent<DebugODLTileScript>();
+    tile->pathLabel.Reset(Engine::GameObject::Create("Path", tileObject->transform())->AddComponent<Engine::Text>());
+    tileObject->SetActive(false);
+    browser->Tile.Reset(tile);
+    browser->tileParent.Reset(Engine::GameObject::Create("Tiles", holder->transform())->transform());
+    auto manifest = std::make_shared<Engine::AssetBundleManifest>();
+    for (const char* name : {"ondemandloose/ui/rewards/crate_hirez", "ondemandloose/ui/rewards/gem",
+                             "ondemandloose/ui/portraits/rook"}) {
+        manifest->bundles[name] = {};
+    }
+    browser->manifest = manifest;
+
+    browser->OnClickPopulate();
+    EXPECT_TRUE(browser->tiles().empty()) << "no path, no tiles";
+    browser->ODLPath = "ui/rewards";
+    browser->OnClickPopulate();
+    frames.Step();
+    std::vector<std::string> labels;
+    for (const auto& made : browser->tiles()) {
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(made->gameObject()->activeSelf());
+        labels.push_back(made->pathLabel->text());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"UI/Misc/RBE_Logo", "ui/rewards/crate", "ui/rewards/gem"}));
+    browser->OnClickClear();
+    frames.Step();
+    EXPECT_TRUE(browser->tiles().empty());
+    EXPECT_EQ(browser->tileParent->childCount(), 0);
+}
+
+TEST(DebugODLBrowser, ATileTakesTheSizeOfTheTextureThatArrived) {
+    Engine::Testing::World frames;
+    auto* tileObject = Engine::GameObject::Create("Tile");
+    auto* tile = tileObject->AddComponent<DebugODLTileScript>();
+    auto* picture = Engine::GameObject::Create("Picture", tileObject->transform());
+    picture->AddComponent<Engine::RectTransform>()->SetSizeDelta({10, 10});
+    tile->im.Reset(picture->AddComponent<Engine::Image>());
+    auto texture = std::make_shared<Engine::Texture>();
+    texture->width = 256;
+    texture->height = 128;
+    tile->ReturnTextureFromODL("crate", texture);
+    EXPECT_EQ(RectTransformExtensions::GetWidth(tile->im->rectTransform()), 256.0f);
+    EXPECT_EQ(RectTransformExtensions::GetHeight(tile->im->rectTransform()), 128.0f);
+    tile->ReturnTextureFromODL("none", nullptr); // nothing arrived: the size stays
+    EXPECT_EQ(RectTransformExtensions::GetWidth(tile->im->rectTransform()), 256.0f);
+}
+
+TEST(BattleAnimationTestSettings, StartWithTheirDefaults) {
+    const WrestlerAnimDebug settings;
+    EXPECT_EQ(settings.tankCountPerWave, (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(settings.DebugP1Wrestlers.size(), 5u);
+    EXPECT_EQ(settings.DebugP2Wrestlers.size(), 5u);
+    EXPECT_TRUE(settings.DebugP1Wrestlers[0].SS.empty());
+    EXPECT_EQ(settings.WhoPlaysAbility, PlayerTypeEnum::User);
+    EXPECT_EQ(int(PlayerTypeEnum::Opponent), 1);
+    for (int value : {settings.DebugVictoryVar, settings.DebugComboTier, settings.DebugComboVar}) {
+        EXPECT_EQ(value, -1);
+    }
+    EXPECT_FALSE(settings.SuspendAI || settings.DisableDamage || settings.MaxOutDebugWrestlers);
+    const WrestlerSkinDebug skin("SSGroup_3");
+    EXPECT_EQ(skin.SS, "SSGroup_3");
+    EXPECT_TRUE(skin.Skin.empty());
+    EXPECT_TRUE(skin.SelectedAbilities.empty());
 }

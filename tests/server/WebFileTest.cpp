@@ -460,3 +460,111 @@ TEST(AssetETagPath, LastExtensionReplaced) {
     EXPECT_EQ(HXWebFileServer::ETagPathOf("/c/blueprints@v1.zip"), "/c/blueprints@v1.etag");
     EXPECT_EQ(HXWebFileServer::ETagPathOf("/c/plain"), "/c/plain.etag");
 }
+
+namespace {
+
+using WebFileClientPerPlayer = WebFileTest;
+
+TEST_F(WebFileClientPerPlayer, EachOlderCallGetsItsOwnAddressAndLogsItsLine) {
+    HXWebFileServer files;
+    files.Username("device-1");
+    files.SetPlayerInfo("P1", (home / "p_P1").string());
+    using Call = std::function<void(HXWebFileServer&, RJWebFileServer::FileCallbackHandler)>;
+    struct Case {
+        const char* path;
+        const char* logWord;
+        Call call;
+    };
+    const Case cases[] = {
+        {"/static/version.txt", "Getting Info from ", [](auto& f, auto cb) { f.GetServerVersion(cb); }},
+        {"/persist/user_info", "Getting User Info from ", [](auto& f, auto cb) { f.GetUserInfo(cb); }},
+        {"/persist/messages_get/m7", "Getting Message from ", [](auto& f, auto cb) { f.GetMessage(cb, "m7"); }},
+        {"/persist/messages_received_ids/", "Getting Messages List from ",
+         [](auto& f, auto cb) { f.GetMessageList(cb); }},
+        {"/persist/friends_all_requests_received_users/", "Getting Friends Requests from ",
+         [](auto& f, auto cb) { f.GetFriendRequests(cb); }},
+        {"/persist/friends_users/", "Getting Friends List from ", [](auto& f, auto cb) { f.GetFriends(cb); }},
+        {"/persist/friends_get_explorers/", "Getting Explorers List from ",
+         [](auto& f, auto cb) { f.GetExplorers(cb); }},
+        {"/persist/friends_confirm_request/P2", "Friend opearation: ",
+         [](auto& f, auto cb) { f.ConfirmFriendRequest(cb, "P2"); }},
+        {"/persist/friends_deny_request/P2", "Friend opearation: ",
+         [](auto& f, auto cb) { f.DenyFriendRequest(cb, "P2"); }},
+        {"/persist/friends_request/P2", "Friend opearation: ", [](auto& f, auto cb) { f.RequestFriend(cb, "P2"); }},
+        {"/persist/friends_remove/P2", "Friend opearation: ", [](auto& f, auto cb) { f.RemoveFriend(cb, "P2"); }},
+        {"/persist/user_add_facebook/fb42", "Assigning facebook ID to user from ",
+         [](auto& f, auto cb) { f.AssignFacebookIDToUser(cb, "fb42"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        On(c.path, [](const httplib::Request&, httplib::Response& res) { res.set_content("[]", "application/json"); });
+        Engine::LogCapture log;
+        const std::size_t before = Requests().size();
+        const RJWebFileResponse got = Await([&](auto cb) { c.call(files, cb); });
+        EXPECT_EQ(got.StatusCode, 200);
+        EXPECT_EQ(got.Data.value_or(""), "[]");
+        const auto sent = Requests();
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back().method, "GET");
+        EXPECT_EQ(sent.back().path, c.path);
+        EXPECT_NE(sent.back().Header("X-QL-Client-Version"), "<none>");
+        // The social id's line names the record, as it always has.
+        const std::string named = std::string(c.path).find("facebook") != std::string::npos
+                                      ? files.PlayerGameUri()
+                                      : base.substr(0, base.size() - 1) + c.path;
+        EXPECT_TRUE(log.Contains(c.logWord + named)) << c.logWord + named;
+    }
+}
+
+TEST_F(WebFileClientPerPlayer, AnIdStaysOneSegmentOfItsAddress) {
+    HXWebFileServer files;
+    files.SetPlayerInfo("P1", (home / "p_P1").string());
+    Await([&](auto cb) { files.RemoveFriend(cb, "../user_info"); });
+    Await([&](auto cb) { files.GetMessage(cb, "a b/c"); });
+    const auto sent = Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    // The server sees the escapes undone, within the one segment the id was given.
+    EXPECT_EQ(sent[0].path, "/persist/friends_remove/../user_info");
+    EXPECT_EQ(sent[1].path, "/persist/messages_get/a b/c");
+}
+
+TEST_F(WebFileClientPerPlayer, TheDigestRepeatAnswersForTheCalledAddressAndFailuresReachTheCaller) {
+    const std::string friends = "/persist/friends_users/";
+    On(friends, [](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_header("Authorization")) {
+            res.set_content(R"([{"id":"P2","name":""}])", "application/json");
+            return;
+        }
+        res.status = 401;
+        res.set_header("WWW-Authenticate", R"(Digest realm="r", nonce="n1", qop="auth", opaque="o1")");
+    });
+    On("/persist/user_info", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("oops", "text/plain");
+    });
+    HXWebFileServer files;
+    files.Username("device-1");
+    files.SetPlayerInfo("P1", (home / "p_P1").string());
+
+    const RJWebFileResponse got = Await([&](auto cb) { files.GetFriends(cb); });
+    EXPECT_EQ(got.StatusCode, 200);
+    EXPECT_EQ(got.Data.value_or(""), R"([{"id":"P2","name":""}])");
+    auto sent = Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].path, friends) << "the repeat goes to the endpoint that was called";
+    const std::string auth = sent[1].Header("Authorization");
+    EXPECT_NE(auth.find("uri=\"" + friends + "\""), std::string::npos) << auth;
+    const auto expected = HXWebFileServer::GenerateAuthHeader(
+        R"(Digest realm="r", nonce="n1", qop="auth", opaque="o1")", "device-1",
+        OrvCore::HXSettings::REQUEST_SIGNING_SECRET, "GET", base + friends.substr(1),
+        auth.substr(auth.find("cnonce=\"") + 8, 16));
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(auth, *expected);
+
+    // A failure reaches the caller once, as it came, without a repeat.
+    const RJWebFileResponse failed = Await([&](auto cb) { files.GetUserInfo(cb); });
+    EXPECT_EQ(failed.StatusCode, 500);
+    EXPECT_EQ(Requests().size(), 3u);
+}
+
+} // namespace

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <thread>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/devtools/InitialLoadTimer.h"
+#include "engine/util/Journey.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/DateTime.h"
@@ -70,6 +72,61 @@ TEST_F(LoadTimer, OnlyAFirstRunOrARunBeforeLoginIsMeasured) {
             Engine::Object::DestroyImmediate(holder);
         }
     }
+}
+
+TEST_F(LoadTimer, StartUpReportsFeedTheTableWhichGoesUpOnceTheStartUpIsOver) {
+    std::vector<std::string> journey;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.rfind("loadtime ", 0) == 0) {
+            journey.push_back(line);
+        }
+    });
+    struct Case {
+        const char* what;
+        bool returning;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a first run", false, {"loadtime phase LAUNCH ", "loadtime phase TABLES ", "loadtime upload 2"}},
+        {"a returning player's run", true, {}},
+    };
+    // Refused at once: the uploads end on the next frame.
+    Engine::SettingsStore::SetString(InitialLoadTimer::kUploadUrlKey, "http://collector.example/");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journey.clear();
+        Timer().ResetDict();
+        // Marks made before the login told whether the player is new are kept until it does.
+        QFAnalyticsManager::ReportStartupTime("LAUNCH", true, LoadTimerReportType::Initial);
+        Engine::GameObject* holder = Engine::GameObject::Create("SessionManager");
+        auto* manager = holder->AddComponent<SessionManager>();
+        manager->session = std::make_unique<Session>();
+        manager->session->player = std::make_unique<Player>("p1", !c.returning);
+        world.AdvanceRealtime(2.5);
+        world.Step();
+        QFAnalyticsManager::ReportStartupTime("TABLES", false, LoadTimerReportType::Initial);
+        ASSERT_EQ(Timer().loadTimeInfos.size(), c.returning ? 1u : 2u);
+        if (!c.returning) {
+            // The phase since the last mark, the total since the first.
+            EXPECT_GE(Timer().loadTimeInfos[1].phase_time, 2.5f);
+            EXPECT_LT(Timer().loadTimeInfos[1].phase_time, 2.6f);
+            EXPECT_GE(Timer().loadTimeInfos[1].total_time, Timer().loadTimeInfos[1].phase_time);
+        }
+        EXPECT_TRUE(journey.empty()) << "nothing is told before the start-up is over";
+        Timer().FinishStartup();
+        ASSERT_EQ(journey.size(), c.lines.size());
+        for (std::size_t i = 0; i < journey.size(); ++i) {
+            EXPECT_EQ(journey[i].rfind(c.lines[i], 0), 0u) << journey[i];
+        }
+        if (c.returning) {
+            EXPECT_TRUE(Timer().loadTimeInfos.empty()) << "a returning player's marks are dropped";
+        }
+        world.Step(3);
+        EXPECT_TRUE(Timer().loadTimeInfos.empty());
+        Engine::Object::DestroyImmediate(holder);
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    Engine::SettingsStore::DeleteKey(InitialLoadTimer::kUploadUrlKey);
 }
 
 TEST_F(LoadTimer, TableHasAHeaderAndOneTabEndedLinePerRecord) {

@@ -5,6 +5,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 #include "session/Session.h"
+#include "core/PerfSwitchController.h"
+#include "core/ScenicExtensions.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace ScreensTest;
 
@@ -120,6 +123,35 @@ TEST_F(PowerOptions, TheLowEndModeIsAskedForAndTakesEffectThroughAReload) {
         EXPECT_EQ(OrvCore::OrvLODManager::forceLowEndDevice, c.storedAfter == 1);
         EXPECT_EQ(Session::ReloadGameCalls - reloads, c.reloaded ? 1 : 0);
     }
+}
+
+TEST_F(PowerOptions, TheSettingsShortNameOpensTheFramedPopupWithTheFrameRateSwitch) {
+    PowerOptionsScreen::RegisterTemplate();
+    manager->QueuePush("frontEnd_powerOptions");
+    Settle();
+    Frames(4);
+    auto* screen = dynamic_cast<PowerOptionsScreen*>(manager->TopScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(JourneyWith("screen push"), std::vector<std::string>{"screen push frontEnd_powerOptions"});
+    ASSERT_TRUE(screen->TglForceLowFPS && screen->TglForceLowrez);
+    auto* perf = screen->GetComponentInChildren<PerfSwitchUI>(true);
+    ASSERT_NE(perf, nullptr);
+    ASSERT_TRUE(perf->TglLowerFPS);
+    // A short popup: the frame is no taller than its switches and buttons need.
+    ASSERT_TRUE(screen->popupFrame);
+    const float height = RectTransformExtensions::GetHeight(
+        dynamic_cast<Engine::RectTransform*>(screen->popupFrame->framePanel->transform()));
+    EXPECT_LT(height, 1000.0f);
+    EXPECT_GT(height, 500.0f);
+    // Its switch is the device's lower frame rate.
+    Engine::SettingsStore::DeleteKey(PerfSwitchController::PERF_SWITCH_FPS);
+    perf->TglLowerFPS->SetIsOn(true);
+    EXPECT_EQ(Engine::SettingsStore::GetInt(PerfSwitchController::PERF_SWITCH_FPS, 0), 1);
+    ASSERT_TRUE(Engine::Testing::TapButton("!!PERF_RESET_DEFAULTS"));
+    EXPECT_FALSE(Engine::SettingsStore::HasKey(PerfSwitchController::PERF_SWITCH_FPS));
+    ASSERT_TRUE(Engine::Testing::TapButton("!!OK"));
+    Settle();
+    EXPECT_TRUE(Stack().empty());
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "devserver/OfferRoutes.h"
 #include "devserver/GrabBagRoutes.h"
 #include "devserver/TeamRoutes.h"
+#include "devserver/SavedStateRoutes.h"
 #include "devserver/SessionRoutes.h"
 #include "devserver/SocialAliasRoutes.h"
 #include "devserver/StaticFiles.h"
@@ -182,6 +183,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddOfferRoutes(http, options_, *store_, *replay_);
     AddGrabBagRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
+    AddSavedStateRoutes(http, options_, *store_, *replay_);
     AddNameRoutes(http, options_, *store_, *replay_);
     AddTeamRoutes(http, options_, *store_, *replay_);
     AddCityRoutes(http, options_, *store_, *replay_);

@@ -7,12 +7,14 @@
 #include "core/RJUtils.h"
 #include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/devtools/InitialLoadTimer.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 
 using OrvCore::GetAnalyticsHost;
 
-void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadTimerReportType) {
+// The callers' send flag is not used: the load table goes up once, when the start-up is over.
+void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadTimerReportType reportType) {
     const float now = Engine::Time::realtimeSinceStartup();
     if (!stopwatch1) {
         stopwatch1 = now;
@@ -21,8 +23,11 @@ void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadT
         stopwatch2 = now;
         TrackStartupTiming("START", 0, 0);
     }
-    TrackStartupTiming(label, now - *stopwatch1, now - *stopwatch2);
+    const float phase = now - *stopwatch1;
+    const float total = now - *stopwatch2;
+    TrackStartupTiming(label, phase, total);
     stopwatch1 = now;
+    InitialLoadTimer::Instance()->StoreLoadtimeLocal(label, phase, total, false, reportType);
 }
 
 void QFAnalyticsManager::ReportStartupTimeBattle(const std::string& label, bool sendInternally,
@@ -62,6 +67,7 @@ void QFAnalyticsManager::OnSceneFullyLoaded() {
         if (host.IsNewPlayer()) {
             ReportStartupTime("LOAD_END_" + label);
         }
+        InitialLoadTimer::Instance()->FinishStartup();
         isLoadEndSent = true;
     }
     if (isForBattle) {

@@ -8,6 +8,7 @@
 #include "core/SceneFlowManager.h"
 #include "engine/platform/Application.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
@@ -117,7 +118,29 @@ void InitialLoadTimer::ResetDict() {
     startupTotalCount = 0;
 }
 
+void InitialLoadTimer::FinishStartup() {
+    if (OrvCore::GetGameHost().IsReturningPlayer()) {
+        ResetDict();
+        return;
+    }
+    SendLogToS3(LoadTimerReportType::Initial);
+    SendSystemInfo();
+}
+
+std::string InitialLoadTimer::DefaultUploadUrl() {
+    std::string server = OrvCore::GetGameHost().ServerUrl();
+    if (!server.empty() && server.back() != '/') {
+        server += '/';
+    }
+    return server + "loadtime/upload";
+}
+
 void InitialLoadTimer::SendLogToS3(LoadTimerReportType reportType) {
+    for (const LoadTimerInfo& info : loadTimeInfos) {
+        Engine::Journey::Log("loadtime phase " + info.phase_completed + " " +
+                             std::to_string(int(info.phase_time * 1000.0f + 0.5f)));
+    }
+    Engine::Journey::Log("loadtime upload " + std::to_string(loadTimeInfos.size()));
     StartRoutine(Upload(BuildTable(), reportType, loadTimeInfos.size()), "Upload");
 }
 
@@ -136,7 +159,7 @@ bool InitialLoadTimer::IsAllowedUploadUrl(const std::string& url) {
 
 std::optional<Engine::Http::Request> InitialLoadTimer::BuildUpload(const std::string& text,
                                                                    LoadTimerReportType reportType) const {
-    const std::string url = Engine::SettingsStore::GetString(kUploadUrlKey, kDefaultUploadUrl);
+    const std::string url = Engine::SettingsStore::GetString(kUploadUrlKey, DefaultUploadUrl());
     if (!IsAllowedUploadUrl(url)) {
         return std::nullopt;
     }

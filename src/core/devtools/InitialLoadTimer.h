@@ -27,10 +27,10 @@ struct LoadTimerInfo {
 
 class InitialLoadTimer : public OrvCore::OrvSingleton<InitialLoadTimer> {
 public:
-    // The settings-store key of the collector's address. Device facts are only sent over TLS or
-    // to this machine.
+    // The settings-store key of the collector's address; without one, the game server's
+    // "loadtime/upload". Device facts are only sent over TLS or to this machine.
     static constexpr const char* kUploadUrlKey = "LoadTimer_UploadUrl";
-    static constexpr const char* kDefaultUploadUrl = "http://127.0.0.1:8090/loadtime/upload";
+    static std::string DefaultUploadUrl();
 
     std::vector<LoadTimerInfo> loadTimeInfos;
     int startupTotalCount = 0;
@@ -42,6 +42,9 @@ public:
     std::string GetFileName(LoadTimerReportType reportType) const;
     static std::string GetDeviceType();
     void ResetDict();
+    // The start-up is over: a new player's (or a logged-out run's) table and the system facts go
+    // to the collector; a returning player's records (made before the login told) are dropped.
+    void FinishStartup();
 
     // The tab-separated table of the records.
     std::string BuildTable() const;

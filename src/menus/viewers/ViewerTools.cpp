@@ -232,9 +232,12 @@ DebugODLTileScript* DebugODLScript::PopulateATile(const std::string& path) {
     if (!Tile) {
         return nullptr;
     }
-    Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(Tile->gameObject(), tileParent.Get())->gameObject();
+    Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(tileParent.Get(), Tile->gameObject());
+    auto* tile = copy ? copy->GetComponent<DebugODLTileScript>() : nullptr;
+    if (!tile) {
+        return nullptr;
+    }
     copy->SetActive(true);
-    auto* tile = copy->GetComponent<DebugODLTileScript>();
     tile->Populate(path);
     tiles_.emplace_back(tile);
     return tile;

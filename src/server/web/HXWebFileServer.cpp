@@ -15,6 +15,7 @@
 #include "engine/util/Hash.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "engine/util/Uri.h"
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
 #include "server/OrvHttpHealthMonitor.h"
@@ -90,6 +91,7 @@ void HXWebFileServer::SetPlayerInfo(const std::string& playerId, const std::stri
     eTagFile = Join(cacheDir, "lastETag");
     playerGameUri = Join(Join(HXSettings::SERVER_URL, "kq_multiplayer/multiplayer_game"), playerId) + "/";
     serverVersionUri = Join(Join(HXSettings::SERVER_URL, STATIC_PATH), "version.txt");
+    persistUri = Join(HXSettings::SERVER_URL, PERSISTENCE_PATH);
 }
 
 // ---- the saved-state record -----------------------------------------------------------------------
@@ -178,7 +180,7 @@ std::optional<std::string> HXWebFileServer::GenerateAuthHeader(const std::string
 }
 
 bool HXWebFileServer::SetAuthHeader(const RJWebFileResponse& response, Engine::Http::Headers& headers,
-                                    const std::string& method) {
+                                    const std::string& method, const std::string& uri) {
     if (response.StatusCode != 401 || !response.headers) {
         return false;
     }
@@ -193,7 +195,7 @@ bool HXWebFileServer::SetAuthHeader(const RJWebFileResponse& response, Engine::H
     }
     // The password is the request-signing secret the account API shares with the server.
     auto answer =
-        GenerateAuthHeader(challenges.front(), username, HXSettings::REQUEST_SIGNING_SECRET, method, playerGameUri);
+        GenerateAuthHeader(challenges.front(), username, HXSettings::REQUEST_SIGNING_SECRET, method, uri);
     if (!answer) {
         return false;
     }
@@ -216,19 +218,105 @@ void HXWebFileServer::GetGameData(FileCallbackHandler callback, std::any userDat
 }
 
 void HXWebFileServer::CallWithDigest(const std::string& method, Engine::Http::Headers headers, const Sender& send,
-                                     const FileCallbackHandler& onEach, FileCallbackHandler callback, bool retry) {
-    send(headers, [this, method, headers, send, onEach, callback, retry](const RJWebFileResponse& response) mutable {
+                                     const FileCallbackHandler& onEach, FileCallbackHandler callback, bool retry,
+                                     const std::string& uri) {
+    send(headers, [this, method, headers, send, onEach, callback, retry, uri](const RJWebFileResponse& response) mutable {
         if (onEach) {
             onEach(response);
         }
-        if (retry && SetAuthHeader(response, headers, method)) {
-            CallWithDigest(method, std::move(headers), send, onEach, std::move(callback), false);
+        if (retry && SetAuthHeader(response, headers, method, uri.empty() ? playerGameUri : uri)) {
+            CallWithDigest(method, std::move(headers), send, onEach, std::move(callback), false, uri);
             return;
         }
         if (callback) {
             callback(response);
         }
     });
+}
+
+namespace {
+// One path segment of an id: escaped whole, a "/" included, so an id never reaches another path.
+std::string Segment(const std::string& id) {
+    std::string escaped = Engine::EscapeUriPath(id);
+    for (std::size_t at = escaped.find('/'); at != std::string::npos; at = escaped.find('/', at)) {
+        escaped.replace(at, 1, "%2F");
+    }
+    return escaped;
+}
+} // namespace
+
+void HXWebFileServer::GetPersist(const std::string& uri, const std::string& logLine, FileCallbackHandler callback,
+                                 std::any userData) {
+    Engine::Debug::Log(logLine);
+    // Each endpoint is repeated after a challenge with credentials for its own path: the record's
+    // path would not answer for it.
+    CallWithDigest(
+        "GET", DefaultHeaders(),
+        [this, uri, userData](const Engine::Http::Headers& h, FileCallbackHandler done) {
+            GetFile(uri, h, false, std::move(done), userData);
+        },
+        nullptr, std::move(callback), true, uri);
+}
+
+void HXWebFileServer::GetServerVersion(FileCallbackHandler callback, std::any userData) {
+    GetPersist(serverVersionUri, "Getting Info from " + serverVersionUri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::GetUserInfo(FileCallbackHandler callback, std::any userData) {
+    const std::string uri = persistUri + "/user_info";
+    GetPersist(uri, "Getting User Info from " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::GetMessage(FileCallbackHandler callback, const std::string& id, std::any userData) {
+    const std::string uri = persistUri + "/messages_get/" + Segment(id);
+    GetPersist(uri, "Getting Message from " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::GetMessageList(FileCallbackHandler callback, std::any userData) {
+    const std::string uri = persistUri + "/messages_received_ids/";
+    GetPersist(uri, "Getting Messages List from " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::GetFriendRequests(FileCallbackHandler callback, std::any userData) {
+    const std::string uri = persistUri + "/friends_all_requests_received_users/";
+    GetPersist(uri, "Getting Friends Requests from " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::GetFriends(FileCallbackHandler callback, std::any userData) {
+    const std::string uri = persistUri + "/friends_users/";
+    GetPersist(uri, "Getting Friends List from " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::GetExplorers(FileCallbackHandler callback, std::any userData) {
+    const std::string uri = persistUri + "/friends_get_explorers/";
+    GetPersist(uri, "Getting Explorers List from " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::ConfirmFriendRequest(FileCallbackHandler callback, const std::string& id, std::any userData) {
+    const std::string uri = persistUri + "/friends_confirm_request/" + Segment(id);
+    GetPersist(uri, "Friend opearation: " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::DenyFriendRequest(FileCallbackHandler callback, const std::string& id, std::any userData) {
+    const std::string uri = persistUri + "/friends_deny_request/" + Segment(id);
+    GetPersist(uri, "Friend opearation: " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::RequestFriend(FileCallbackHandler callback, const std::string& id, std::any userData) {
+    const std::string uri = persistUri + "/friends_request/" + Segment(id);
+    GetPersist(uri, "Friend opearation: " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::RemoveFriend(FileCallbackHandler callback, const std::string& id, std::any userData) {
+    const std::string uri = persistUri + "/friends_remove/" + Segment(id);
+    GetPersist(uri, "Friend opearation: " + uri, std::move(callback), std::move(userData));
+}
+
+void HXWebFileServer::AssignFacebookIDToUser(FileCallbackHandler callback, const std::string& facebookID,
+                                             std::any userData) {
+    const std::string uri = persistUri + "/user_add_facebook/" + Segment(facebookID);
+    GetPersist(uri, "Assigning facebook ID to user from " + playerGameUri, std::move(callback),
+               std::move(userData));
 }
 
 std::string HXWebFileServer::NickDescription(const std::string& deviceName) {

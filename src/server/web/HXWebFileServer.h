@@ -34,6 +34,24 @@ public:
     void SaveGameData(const std::string& gameData, FileCallbackHandler callback, std::any userData = {});
     void DeleteGameData(FileCallbackHandler callback, std::any userData = {});
 
+    // ---- the older per-player endpoints (all GETs; answered once, after one Digest repeat) --------
+    void GetServerVersion(FileCallbackHandler callback, std::any userData = {});
+    void GetUserInfo(FileCallbackHandler callback, std::any userData = {});
+    void GetMessage(FileCallbackHandler callback, const std::string& id, std::any userData = {});
+    void GetMessageList(FileCallbackHandler callback, std::any userData = {});
+    void GetFriendRequests(FileCallbackHandler callback, std::any userData = {});
+    void GetFriends(FileCallbackHandler callback, std::any userData = {});
+    void GetExplorers(FileCallbackHandler callback, std::any userData = {});
+    void ConfirmFriendRequest(FileCallbackHandler callback, const std::string& id, std::any userData = {});
+    void DenyFriendRequest(FileCallbackHandler callback, const std::string& id, std::any userData = {});
+    void RequestFriend(FileCallbackHandler callback, const std::string& id, std::any userData = {});
+    void RemoveFriend(FileCallbackHandler callback, const std::string& id, std::any userData = {});
+    void AssignFacebookIDToUser(FileCallbackHandler callback, const std::string& facebookID,
+                                std::any userData = {});
+    const std::string& ServerVersionUri() const { return serverVersionUri; }
+    // The persist base ("<server>/persist").
+    const std::string& PersistUri() const { return persistUri; }
+
     // The device name as the save sends it: form-escaped, with a blank as %20.
     static std::string NickDescription(const std::string& deviceName);
 
@@ -77,12 +95,18 @@ public:
 private:
     Engine::Http::Headers DefaultHeaders() const;
     // Adds the Digest answer to headers when the response is a 401 with exactly one challenge.
-    bool SetAuthHeader(const RJWebFileResponse& response, Engine::Http::Headers& headers, const std::string& method);
+    // The answer is computed for uri's path.
+    bool SetAuthHeader(const RJWebFileResponse& response, Engine::Http::Headers& headers, const std::string& method,
+                       const std::string& uri);
+    // A GET of an older endpoint: the log line, then the call with its own Digest repeat.
+    void GetPersist(const std::string& uri, const std::string& logLine, FileCallbackHandler callback,
+                    std::any userData);
     using Sender = std::function<void(const Engine::Http::Headers& headers, FileCallbackHandler done)>;
     // Sends with send and, when the answer is a Digest challenge, once more with credentials;
     // onEach sees every answer, callback the last one.
     void CallWithDigest(const std::string& method, Engine::Http::Headers headers, const Sender& send,
-                        const FileCallbackHandler& onEach, FileCallbackHandler callback, bool retry);
+                        const FileCallbackHandler& onEach, FileCallbackHandler callback, bool retry,
+                        const std::string& uri = {});
     void RecordETag(const std::string& asset_name, const RJWebDataResponse& response,
                     const std::optional<std::string>& lastETag);
     // The answer to an asset request that is not a 200: 404, 304 with the cached bytes, or the status.
@@ -95,6 +119,7 @@ private:
     std::string eTagFile;
     std::string playerGameUri;
     std::string serverVersionUri;
+    std::string persistUri;
     std::map<std::string, std::string> blueprint_etags;
     std::recursive_mutex lock_;
 };

@@ -26,6 +26,9 @@ void PopupContentScreen::PostPush() {
                                             : (isFeud ? frame->feudEdgeColor : frame->defaultEdgeColor));
         }
         frame->SetBottomSpacing(bottomSpace);
+        if (flexContent_) {
+            frame->SetFlexContent(*flexContent_);
+        }
     }
     if (contentRoot) {
         contentRoot->SetActive(true);
@@ -125,5 +128,12 @@ void PopupContentScreen::UpdateWarning(bool asWarning) {
 void PopupContentScreen::SetContentOff() {
     if (contentRoot) {
         contentRoot->SetActive(false);
+    }
+}
+
+void PopupContentScreen::SetFlexContent(bool isFlex) {
+    flexContent_ = isFlex;
+    if (popupFrame) {
+        popupFrame->SetFlexContent(isFlex);
     }
 }

@@ -46,11 +46,16 @@ public:
     void SetTitle(const std::string& newTitle, bool asWarning, float newWidth, bool forceUpperCasing);
     void UpdateWarning(bool asWarning);
     void SetContentOff();
+    // Flexible content: the frame takes the content's height (applied when the frame is attached,
+    // when it is not yet).
+    void SetFlexContent(bool isFlex);
+    void SetFlexContentOn() { SetFlexContent(true); }
     // Shows the currency's counter bar in the frame, once.
     void CreateResourceBar(const std::string& currencyID);
     bool HasResourceBar(const std::string& currencyID) const;
 
 private:
+    std::optional<bool> flexContent_;
     std::vector<std::pair<std::string, Engine::Ref<Engine::GameObject>>> resourceBars_;
 };
 

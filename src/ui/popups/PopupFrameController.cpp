@@ -1,16 +1,19 @@
 #include "ui/popups/PopupFrameController.h"
 
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Unicode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/widgets/MatchRectSize.h"
 
 namespace {
 void ShowObject(Engine::GameObject* go, bool show) {
@@ -199,5 +202,34 @@ void PopupFrameController::OffsetFrame(float offsetY) {
     }
     if (offsetFrameTween) {
         offsetFrameTween->Play();
+    }
+}
+
+void PopupFrameController::SetFlexContent(bool isFlex) {
+    Engine::GameObject* holder = contentRoot.Get();
+    if (!holder) {
+        return;
+    }
+    auto* rect = dynamic_cast<Engine::RectTransform*>(holder->transform());
+    if (contentLayout) {
+        contentLayout->SetMinHeight(isFlex || !rect ? 0.0f : RectTransformExtensions::GetHeight(rect));
+    }
+    if (auto* column = holder->GetComponent<Engine::VerticalLayoutGroup>()) {
+        column->SetEnabled(isFlex);
+    }
+    if (auto* fitter = holder->GetComponent<Engine::ContentSizeFitter>()) {
+        fitter->SetEnabled(isFlex);
+    }
+    if (isFlex && rect) {
+        // The holder spans the whole frame; its padding keeps the title bar clear.
+        rect->SetAnchoredPosition({0, 0});
+    }
+    if (panelSizer) {
+        panelSizer->SetEnabled(isFlex);
+    }
+    if (isFlex && rect && panelSizer) {
+        // The frame shows its content's height from the first picture on, not a frame later.
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        panelSizer->Update();
     }
 }

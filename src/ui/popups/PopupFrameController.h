@@ -18,6 +18,7 @@ class LayoutElement;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class MatchRectSize;
 class UIScreen;
 class UITweenController;
 
@@ -32,6 +33,10 @@ public:
     Engine::Ref<Engine::Transform> resourceBarGrid;
     Engine::Ref<Engine::LayoutElement> bottomSpacer;
     Engine::Ref<Engine::GameObject> contentRoot;
+    // The content holder's layout element, and the frame panel's follower of the holder's size
+    // (on while the content is flexible).
+    Engine::Ref<Engine::LayoutElement> contentLayout;
+    Engine::Ref<MatchRectSize> panelSizer;
     Engine::Ref<Engine::GameObject> warningBG;
     Engine::Ref<Engine::GameObject> bottomBar;
     Engine::Ref<Engine::GameObject> topBar;
@@ -87,6 +92,9 @@ public:
                                                   bool forceUpperCasing);
 
     void ChangeTitleText(const std::string& title, bool forceUpperCasing);
+    // Flexible: the holder's minimum height becomes 0, the content is laid out in it and the frame
+    // takes its height. Otherwise the minimum is the holder's current height.
+    void SetFlexContent(bool isFlex);
     void SetBottomSpacing(float space);
     void UpdateWarning(bool asWarning);
     void PopulateOkButton(const std::string& buttontext);

@@ -16,6 +16,8 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/ContentSizeFitterMaxHeight.h"
+#include "ui/widgets/MatchRectSize.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/screens/ScreenLayout.h"
 
 #include <string>
@@ -26,6 +28,20 @@ using namespace ScreenLayout;
 namespace PopupLayouts {
 
 namespace {
+// A part placed from its parent's top edge (the position given is then from that edge).
+Engine::GameObject* AtTop(Engine::GameObject* part) {
+    auto* rect = dynamic_cast<Engine::RectTransform*>(part->transform());
+    rect->SetAnchorMin({0.5f, 1.0f});
+    rect->SetAnchorMax({0.5f, 1.0f});
+    return part;
+}
+// A part that fills its parent but for a margin on every side.
+Engine::GameObject* Stretch(const std::string& name, Engine::Transform* parent, float margin) {
+    Engine::GameObject* part = Fill(name, parent);
+    dynamic_cast<Engine::RectTransform*>(part->transform())->SetSizeDelta({-2 * margin, -2 * margin});
+    return part;
+}
+
 // The frame's show and hide end in the frame they start: popup callers and their tests rely on a
 // raised popup taking input, and a closed one being gone, at once.
 constexpr float kFrameTweenSeconds = 0.0f;
@@ -42,27 +58,53 @@ Engine::GameObject* BuildFrame() {
     Engine::GameObject* panel = Box("FramePanel", root->transform(), {0, 0}, {940, 1000});
     frame->edge.Reset(Paint(panel, Engine::Color::white(), "UI_PopupFrame"));
     frame->framePanel.Reset(panel);
-    Engine::GameObject* inner = Box("Inner", panel->transform(), {0, 0}, {920, 980});
+    // The frame's parts hold to its edges, so a frame that takes its content's height keeps them.
+    Engine::GameObject* inner = Stretch("Inner", panel->transform(), 10);
     Paint(inner, Engine::Color(0.12f, 0.13f, 0.18f));
     Engine::GameObject* warning = Fill("WarningBG", inner->transform());
     Paint(warning, Engine::Color(0.45f, 0.08f, 0.08f));
     warning->SetActive(false);
     frame->warningBG.Reset(warning);
 
-    Engine::GameObject* bottomBar = Box("BottomBar", panel->transform(), {0, 430}, {920, 110});
+    Engine::GameObject* bottomBar = AtTop(Box("BottomBar", panel->transform(), {0, -70}, {920, 110}));
     Paint(bottomBar, Engine::Color(0.2f, 0.22f, 0.3f));
     frame->val_Title.Reset(Label(Fill("Title", bottomBar->transform()), "", 48));
     frame->bottomBar.Reset(bottomBar);
-    Engine::GameObject* topBar = Box("TopBar", panel->transform(), {0, 430}, {920, 110});
+    Engine::GameObject* topBar = AtTop(Box("TopBar", panel->transform(), {0, -70}, {920, 110}));
     Paint(topBar, Engine::Color(0.2f, 0.22f, 0.3f));
     frame->val_TopTitle.Reset(Label(Fill("TopTitle", topBar->transform()), "", 48));
     frame->topBar.Reset(topBar);
-    frame->buttonClose.Reset(MakeButton("Close", panel->transform(), {420, 430}, {90, 90}, "X"));
+    frame->buttonClose.Reset(MakeButton("Close", panel->transform(), {420, -70}, {90, 90}, "X"));
+    AtTop(frame->buttonClose->gameObject());
     frame->buttonCloseAlt.Reset(MakeButton("CloseAlt", topBar->transform(), {410, 0}, {90, 90}, "X"));
 
-    frame->contentRoot.Reset(Box("Content", panel->transform(), {0, -50}, {900, 860}));
+    // The content holder, 120 below the frame's top and 20 above its bottom. Flexible content (off
+    // until a popup asks) is laid out in it clear of the title bar, and the frame follows the
+    // holder's height.
+    Engine::GameObject* holder = Box("Content", panel->transform(), {0, -50}, {900, 860});
+    frame->contentRoot.Reset(holder);
+    auto* holderLayout = holder->AddComponent<Engine::LayoutElement>();
+    holderLayout->SetMinHeight(860);
+    frame->contentLayout.Reset(holderLayout);
+    auto* column = holder->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    column->SetPadding({0, 0, 140, 30});
+    column->SetEnabled(false);
+    auto* fitter = holder->AddComponent<Engine::ContentSizeFitter>();
+    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetEnabled(false);
+    auto* sizer = panel->AddComponent<MatchRectSize>();
+    sizer->slaveRect.Reset(dynamic_cast<Engine::RectTransform*>(panel->transform()));
+    sizer->masterRect.Reset(dynamic_cast<Engine::RectTransform*>(holder->transform()));
+    sizer->minSize = {940, -1};
+    sizer->SetEnabled(false);
+    frame->panelSizer.Reset(sizer);
     // The counter bars a popup asks for sit in a row over the frame.
-    Engine::GameObject* bars = Box("ResourceBarGrid", panel->transform(), {0, 560}, {900, 90});
+    Engine::GameObject* bars = AtTop(Box("ResourceBarGrid", panel->transform(), {0, 60}, {900, 90}));
     auto* row = bars->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetChildControlWidth(false);
     row->SetChildControlHeight(false);
@@ -159,6 +201,9 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->contentRoot.Reset(content);
     popup->popupFramePrefab.Reset(Engine::Resources::Load(kFramePath));
     popup->Body.Reset(Label(Box("Body", content->transform(), {0, 150}, {840, 420}), "", 40));
+    Engine::GameObject* picture = Box("ODLImage", content->transform(), {0, 330}, {320, 180});
+    popup->img_ODL.Reset(Paint(picture, Engine::Color::white()));
+    picture->SetActive(false);
     popup->CellPanel_Root.Reset(Box("CellPanel", content->transform(), {0, 150}, {840, 420}));
     popup->CellPanel_Root->SetActive(false);
 

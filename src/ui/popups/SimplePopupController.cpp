@@ -20,7 +20,9 @@
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
 #include "ui/input/TutorialOverlayMarker.h"
+#include "ui/UIAssets.h"
 #include "ui/popups/PopupFrameController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/CurrencyView.h"
@@ -221,6 +223,55 @@ void SimplePopupController::ShowInputNoCancel(const std::string& title, PopupBut
     RaisePopUp();
 }
 
+Engine::Routine SimplePopupController::AfterTutorial(std::string title, std::function<void()> show) {
+    if (ScreenChrome::Current().IsAnyTutorialActive()) {
+        Engine::Journey::Log("popup wait tutorial " + title);
+        while (ScreenChrome::Current().IsAnyTutorialActive()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    show();
+}
+
+Engine::RoutineHandle SimplePopupController::ShowPromptAfterTutorial(const std::string& title,
+                                                                     const std::string& body,
+                                                                     PopupButtonCallback yesCallback,
+                                                                     PopupButtonCallback noCallback) {
+    return StartRoutine(AfterTutorial(title, [this, title, body, yes = std::move(yesCallback),
+                                              no = std::move(noCallback)]() mutable {
+        ShowPrompt(title, body, std::move(yes), std::move(no), PopupPriority::Normal);
+    }));
+}
+
+Engine::RoutineHandle SimplePopupController::ShowMessageAfterTutorial(const std::string& title,
+                                                                      const std::string& body, bool playErrorSound,
+                                                                      PopupButtonCallback callback) {
+    return StartRoutine(AfterTutorial(title, [this, title, body, playErrorSound,
+                                              callback = std::move(callback)]() mutable {
+        if (playErrorSound) {
+            PlayErrorSound();
+        }
+        ShowMessage(title, body, std::move(callback), PopupPriority::Normal);
+    }));
+}
+
+void SimplePopupController::PlayErrorSound() {
+    if (errorSound) {
+        errorSound();
+    }
+}
+
+void SimplePopupController::LockOKButton(bool isLocked, MenuType menuToLock) {
+    mIsOKButtonLocked = isLocked;
+    if (menuToLock != MenuType::None) {
+        lockedMenu = menuToLock;
+    }
+}
+
+char32_t SimplePopupController::ValidateTextEntry(const std::string&, int, char32_t addedChar) {
+    return (addedChar >= 0xD800 && addedChar <= 0xDFFF) || addedChar > 0xFFFF ? U'\0' : addedChar;
+}
+
 bool SimplePopupController::RemovePopup(const PopupHandle& data) {
     if (!data) {
         return false;
@@ -380,6 +431,7 @@ void SimplePopupController::Fill(PopupData& data) {
         showStartTime = Engine::Time::realtimeSinceStartup();
         checkPanelIsShowing = true;
         InputLockExceptThis(true);
+        LoadImages(data);
         break;
     case PopupType::Prompt:
     case PopupType::Warning:
@@ -434,6 +486,20 @@ void SimplePopupController::Fill(PopupData& data) {
     }
 }
 
+void SimplePopupController::LoadImages(const PopupData& data) {
+    bool showsImage = false;
+    if (const auto* images = std::any_cast<CustomDataObject>(&data.CustomData)) {
+        for (const ODLImageData& entry : images->odlImageDataSets) {
+            if (!entry.targetImgObj) {
+                continue;
+            }
+            UIAssets::Current().LoadLooseTextureToImage(entry.odlPath, entry.targetImgObj.Get(), nullptr, {});
+            showsImage = showsImage || entry.targetImgObj == img_ODL;
+        }
+    }
+    Show(img_ODL, showsImage);
+}
+
 void SimplePopupController::FixButtons(const PopupData& data) {
     if (PurchaseYesCCostLabel) {
         // The cost, then what the player owns of a currency the table knows.
@@ -463,6 +529,11 @@ Engine::Routine SimplePopupController::KeyboardRoutine() {
 // --- closing ----------------------------------------------------------------------------------------------
 
 void SimplePopupController::OnClickYes() {
+    if (mIsOKButtonLocked && lockedMenu != MenuType::None) {
+        Engine::Journey::Log("popup ok locked " + MenuTypes::Name(lockedMenu));
+        ScreenChrome::Current().ShowLockedMenuNotice(lockedMenu);
+        return;
+    }
     CloseBy(Closing::Yes);
 }
 void SimplePopupController::OnClickNo() {
@@ -485,6 +556,7 @@ void SimplePopupController::CloseBy(Closing how) {
             button->SetInteractable(false);
         }
     }
+    mIsOKButtonLocked = false;
     PopupButtonCallback& source = how == Closing::Yes  ? mYesCallback
                                   : how == Closing::No ? mNoCallback
                                                        : mCloseCallback;
@@ -604,9 +676,7 @@ void SimplePopupController::Awake() {
     // Characters outside the basic plane (emoji) cannot be typed into a popup.
     for (auto* field : {InputField.Get(), SecondaryInputField.Get()}) {
         if (field) {
-            field->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t {
-                return (c >= 0xD800 && c <= 0xDFFF) || c > 0xFFFF ? U'\0' : c;
-            };
+            field->onValidateInput = &SimplePopupController::ValidateTextEntry;
         }
     }
 }

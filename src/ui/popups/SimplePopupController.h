@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/features/MenuType.h"
 #include "engine/util/Math.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -71,6 +72,16 @@ struct PopupData {
 };
 using PopupHandle = std::shared_ptr<PopupData>;
 
+// A loose texture a message loads into one of its layout's images.
+struct ODLImageData {
+    std::string odlPath;
+    Engine::Ref<Engine::Image> targetImgObj;
+};
+// Custom data that makes a message load pictures into its layout.
+struct CustomDataObject {
+    std::vector<ODLImageData> odlImageDataSets;
+};
+
 enum class ButtonColor { Black = 0, Blue = 1, Gold = 2, Green = 3, Red = 4, Grey = 5, Orange = 6, White = 7 };
 
 // One entry of a list context menu.
@@ -99,6 +110,8 @@ public:
     Engine::Ref<Engine::GameObject> Input;
     Engine::Ref<Engine::InputField> InputField, SecondaryInputField;
     Engine::Ref<Engine::TextLabel> NameInputText, InputField_DefaultText2;
+    // The message's picture, shown when a message's custom data loads a texture into it.
+    Engine::Ref<Engine::Image> img_ODL;
 
     // The notice bubble, shown near a touch or a point and hidden after a while.
     Engine::Ref<Engine::TextLabel> SimpleNotice;
@@ -165,6 +178,12 @@ public:
                            bool showClose = false, PopupButtonCallback closeCallback = nullptr,
                            bool showCost = false, const std::string& costCurrencyID = "", int cost = 0,
                            std::any customData = {});
+    // Wait, a frame at a time, while any tutorial runs; then the prompt (with "!!YES"/"!!NO") or
+    // the message, at Normal.
+    Engine::RoutineHandle ShowPromptAfterTutorial(const std::string& title, const std::string& body,
+                                                  PopupButtonCallback yesCallback, PopupButtonCallback noCallback);
+    Engine::RoutineHandle ShowMessageAfterTutorial(const std::string& title, const std::string& body,
+                                                   bool playErrorSound, PopupButtonCallback callback = nullptr);
     // Block or report a chat member: an untitled prompt with a close button.
     void ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback);
     void ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
@@ -190,6 +209,18 @@ public:
     void SetInputValue(const std::string& value);
     void ClearInputFields();
     void AddCharacterLimitOnInputField(int amount);
+
+    // While locked with a menu stored, Yes/OK shows that menu's locked notice and the popup stays.
+    // MenuType::None keeps the menu stored before.
+    void LockOKButton(bool isLocked, MenuType menuToLock);
+    bool IsOKButtonLocked() const { return mIsOKButtonLocked; }
+    MenuType LockedMenu() const { return lockedMenu; }
+    // The character filter of the popup's text fields: refuses (answers 0 for) every UTF-16
+    // surrogate and every character that would need a pair of them (emoji); the rest pass.
+    static char32_t ValidateTextEntry(const std::string& text, int charIndex, char32_t addedChar);
+    // The error sound; the content installs it, unset nothing plays.
+    static inline std::function<void()> errorSound;
+    void PlayErrorSound();
 
     bool IsActive() const;
     bool IsShowing() const { return checkPanelIsShowing; }
@@ -233,6 +264,10 @@ private:
     void BindBackKey(bool bind);
     Engine::Routine CreateFrame(bool raise);
     Engine::Routine KeyboardRoutine();
+    Engine::Routine AfterTutorial(std::string title, std::function<void()> show);
+    void LoadImages(const PopupData& data);
+    bool mIsOKButtonLocked = false;
+    MenuType lockedMenu = MenuType::None;
 
     std::array<std::vector<PopupHandle>, kPriorityCount> mPopUpDataQueues;
     PopupHandle mCurrentPopupData;

@@ -1,14 +1,40 @@
 #include "ui/screens/UIPrefabs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "ui/UIAssets.h"
 
 std::unordered_map<std::string, Engine::Json::Value> UIPrefabs::Gates;
+
+Engine::Ref<Engine::GameObject>& PrefabMap::operator[](const std::string& name) {
+    auto it = find(name);
+    if (it == end()) {
+        entries_.emplace_back(name, Engine::Ref<Engine::GameObject>());
+        return entries_.back().second;
+    }
+    return it->second;
+}
+
+PrefabMap::iterator PrefabMap::find(const std::string& name) {
+    return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == name; });
+}
+
+PrefabMap::const_iterator PrefabMap::find(const std::string& name) const {
+    return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == name; });
+}
+
+void PrefabMap::erase(const std::string& name) {
+    auto it = find(name);
+    if (it != end()) {
+        entries_.erase(it);
+    }
+}
 
 void UIPrefabs::Reset() {
     Paths = {};
@@ -124,4 +150,28 @@ Engine::GameObject* UIPrefabs::GetPrefab(std::string_view name) {
 std::string UIPrefabs::GetTitle(std::string_view name) {
     auto it = Titles.find(std::string(name));
     return it == Titles.end() ? std::string() : it->second;
+}
+
+Engine::Routine UIPrefabs::PreloadPrefab(std::string name) {
+    if (Prefabs.contains(name)) {
+        co_return; // loaded, or its load is running
+    }
+    auto path = Paths.find(name);
+    if (path == Paths.end()) {
+        Engine::Debug::LogError("UIPrefab.PreloadPrefab(): Requested Prefab (" + name +
+                                ") is not registered in our Paths");
+        co_return;
+    }
+    const std::string resourcePath = path->second;
+    Prefabs[name].Reset(nullptr);
+    Engine::Ref<Engine::GameObject> loaded;
+    co_await UIAssets::Current().LoadTemplateRoutine(resourcePath,
+                                                     [&loaded](Engine::GameObject* prefab) { loaded.Reset(prefab); });
+    if (loaded) {
+        Engine::Object::DestroyImmediate(Engine::Instantiate(loaded.Get()));
+        Prefabs[name] = loaded;
+    } else {
+        Engine::Debug::LogError("Prefab '" + name + "' has an invalid path: " + resourcePath + ".");
+        Prefabs.erase(name);
+    }
 }

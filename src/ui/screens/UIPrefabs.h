@@ -5,18 +5,44 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/GameObject.h"
 #include "engine/util/JsonFwd.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+
+// Short name -> template, in the order the names were first stored (the order the preloaded
+// templates are listed in).
+class PrefabMap {
+public:
+    using Entry = std::pair<std::string, Engine::Ref<Engine::GameObject>>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    Engine::Ref<Engine::GameObject>& operator[](const std::string& name);
+    iterator find(const std::string& name);
+    const_iterator find(const std::string& name) const;
+    bool contains(const std::string& name) const { return find(name) != end(); }
+    void erase(const std::string& name);
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<Entry> entries_;
+};
 
 class UIPrefabs {
 public:
     // Short name -> resource path of the template.
     static inline std::unordered_map<std::string, std::string> Paths;
-    // Short name -> template loaded ahead of use.
-    static inline std::unordered_map<std::string, Engine::Ref<Engine::GameObject>> Prefabs;
+    // Short name -> template loaded ahead of use; none while its preload runs.
+    static inline PrefabMap Prefabs;
     // Short name -> title-bar title (empty when the entry has none).
     static inline std::unordered_map<std::string, std::string> Titles;
 
@@ -48,6 +74,20 @@ public:
     template <class T> static T* GetPrefabComponent(std::string_view name) {
         Engine::GameObject* prefab = GetPrefab(name);
         return prefab ? prefab->GetComponent<T>() : nullptr;
+    }
+    // Loads the name's template ahead of use (a routine to run or wait for): once loaded it is kept,
+    // and copied once and thrown away so its first real use does not pay for a first copy. A name
+    // already stored (loaded or loading) ends at once; an unknown name logs an error.
+    static Engine::Routine PreloadPrefab(std::string name);
+    // Component T of every preloaded template that has one, in the order they were stored.
+    template <class T> static std::vector<T*> GetAllPrefabsByType() {
+        std::vector<T*> found;
+        for (const auto& [name, prefab] : Prefabs) {
+            if (T* component = prefab ? prefab->GetComponent<T>() : nullptr) {
+                found.push_back(component);
+            }
+        }
+        return found;
     }
     // The title of the name, or "" when it is not registered.
     static std::string GetTitle(std::string_view name);

@@ -1,4 +1,5 @@
 #include "ui/screens/ScreensFixture.h"
+#include "ui/widgets/MatchRectSize.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"

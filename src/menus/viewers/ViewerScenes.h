@@ -1,0 +1,28 @@
+// The developer's viewer scenes, loaded over the front end from the developer menu and closed by
+// their "Close viewer" button: the track viewer, the roster stand's mipmap viewer, the texture
+// compression comparison and the keyboard camera viewer. Registered only in a developer run.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ViewerScenes {
+
+constexpr const char* kTrackViewer = "BGViewerScene";
+constexpr const char* kMipmapViewer = "CharacterViewerMipmapScene";
+constexpr const char* kCompressionTester = "DebugCompressionScene";
+constexpr const char* kCameraViewer = "CharacterViewerCameraScene";
+
+// Each scene with the developer menu's label that opens it, in menu order.
+struct Entry {
+    const char* label;
+    const char* scene;
+};
+const std::vector<Entry>& Entries();
+
+// Registers the four scenes and the compression panel's template (a developer run only).
+void Register();
+// Loads the scene over the front end; CloseViewer unloads it again.
+void OpenViewer(const std::string& scene);
+void CloseViewer(const std::string& scene);
+
+} // namespace ViewerScenes
