@@ -23,6 +23,7 @@
 #include "events/pvp/FameAwardCellScript.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
+#include "events/rbe/RBEBoardEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBELeaderboardDataManager.h"
 #include "events/rbe/RBEManager.h"
@@ -237,7 +238,11 @@ TEST(FameAwardCellScript, APrizeOfNoAmountOrUnknownItemIsADataErrorAndTheOthersS
     ASSERT_EQ(prizes.size(), 2u);
     EXPECT_EQ(prizes[0]->GetItemID(), "HardCurrency");
     EXPECT_EQ(prizes[1]->GetItemID(), "Tickets");
-    EXPECT_TRUE(log.Contains("DATA ERROR"));
+    EXPECT_TRUE(log.Contains("DATA ERROR: a prize of SoftCurrency without an amount"));
+    // The unknown item was left out, with its own error, when the table was read.
+    Engine::LogCapture reading;
+    EXPECT_EQ(RBEBoardEntry::ParseRewardCell("NoSuchThing:4,Tickets:2").size(), 1u);
+    EXPECT_TRUE(reading.Contains("DATA ERROR: reward cell item NoSuchThing"));
 }
 
 TEST(FameAwardCellScript, ACollectTheServerRefusesShowsTheErrorAndLeavesThePrizeToCollect) {

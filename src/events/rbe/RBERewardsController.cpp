@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/pvp/FameAwardCellScript.h"
@@ -300,10 +301,15 @@ void RBERewardsController::PopulateMilestones() {
         return;
     }
     const int n = static_cast<int>(ladder->MilestoneEntries.size());
+    const float height = float(std::min(n * tileHeight + 80 + 50, maxHeight));
     if (mainLayoutElement) {
-        const float height = float(std::min(n * tileHeight + 80 + 50, maxHeight));
         mainLayoutElement->SetMinHeight(height);
         mainLayoutElement->SetPreferredHeight(height);
+    }
+    // The ladder hangs below the award cell.
+    if (auto* rect = listContent ? dynamic_cast<Engine::RectTransform*>(listContent->transform()) : nullptr) {
+        rect->SetSizeDelta({rect->sizeDelta().x, height});
+        rect->SetAnchoredPosition({0, 250 - height / 2});
     }
     // The highest rung first.
     for (int i = n - 1; i >= 0; --i) {
