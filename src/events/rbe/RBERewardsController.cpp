@@ -34,6 +34,8 @@ using OrvCore::OrvLocalization;
 namespace {
 
 constexpr const char* kTemplatePath = "UI/Popups/RBERewards";
+// A milestone row holds one item tile at its full size.
+constexpr float kMilestoneRowHeight = 180;
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<PVPMilestoneRewardTileScript>("OnClaimClick", &PVPMilestoneRewardTileScript::OnClaimClick);
@@ -61,17 +63,18 @@ Engine::GameObject* Mark(const char* name, Engine::Transform* parent, Engine::Ve
 
 // One milestone rung: points with the event icon, the prizes one at a time, its title or claim.
 PVPMilestoneRewardTileScript* BuildMilestoneTile(Engine::Transform* parent) {
-    Engine::GameObject* row = Box("MilestoneRow", parent, {0, 0}, {840, 120});
+    Engine::GameObject* row = Box("MilestoneRow", parent, {0, 0}, {840, kMilestoneRowHeight});
     auto* tile = row->AddComponent<PVPMilestoneRewardTileScript>();
-    tile->MainBG.Reset(Paint(row, Engine::Color(0.16f, 0.18f, 0.26f)));
+    tile->DefaultColor = Engine::Color(0.16f, 0.18f, 0.26f);
+    tile->MainBG.Reset(Paint(row, tile->DefaultColor));
     Engine::Transform* t = row->transform();
-    tile->CurrentBG.Reset(Mark("CurrentBG", t, {-410, 0}, {16, 110}, Engine::Color(1.0f, 0.8f, 0.2f), false));
-    tile->CollectedBG.Reset(Mark("CollectedBG", t, {0, -55}, {840, 10}, Engine::Color(0.3f, 0.7f, 0.4f), false));
+    tile->CurrentBG.Reset(Mark("CurrentBG", t, {-410, 0}, {16, 160}, Engine::Color(1.0f, 0.8f, 0.2f), false));
+    tile->CollectedBG.Reset(Mark("CollectedBG", t, {0, -82}, {840, 10}, Engine::Color(0.3f, 0.7f, 0.4f), false));
     tile->collectedCheck.Reset(Mark("CollectedCheck", t, {370, 0}, {50, 50}, Engine::Color(0.3f, 0.8f, 0.4f), false));
     tile->RBEIcon.Reset(Mark("RBEIcon", t, {-360, 0}, {50, 50}, Engine::Color(0.4f, 0.6f, 1.0f), false));
     tile->FameIcon.Reset(Mark("FameIcon", t, {-360, 0}, {50, 50}, Engine::Color(1.0f, 0.6f, 0.2f), false));
     tile->FamePoint.Reset(Text("Points", t, {-250, 0}, {160, 70}, 32));
-    Engine::GameObject* prizes = Box("Prizes", t, {-20, 0}, {260, 110});
+    Engine::GameObject* prizes = Box("Prizes", t, {-20, 0}, {200, 170});
     tile->RewardSpawnRoot.Reset(prizes);
     tile->HidePrizeTween.Reset(Fade(prizes, t, "HidePrizeTween", false, 0.15f, false));
     tile->ShowPrizeTween.Reset(Fade(prizes, t, "ShowPrizeTween", true, 0.15f, false));
@@ -88,7 +91,7 @@ PVPMilestoneRewardTileScript* BuildMilestoneTile(Engine::Transform* parent) {
 
 // The award cell over the ladder: the rung to collect, or the next one to reach.
 FameAwardCellScript* BuildAwardCell(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("AwardCell", parent, {0, 330}, {840, 140});
+    Engine::GameObject* root = Box("AwardCell", parent, {0, 335}, {840, 190});
     Paint(root, Engine::Color(0.2f, 0.22f, 0.32f));
     auto* cell = root->AddComponent<FameAwardCellScript>();
     Engine::Transform* t = root->transform();
@@ -98,7 +101,7 @@ FameAwardCellScript* BuildAwardCell(Engine::Transform* parent) {
     cell->FameIconObj.Reset(Mark("FameIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(1, 0.6f, 0.2f), false));
     cell->RBEIconObj.Reset(Mark("RBEIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(0.4f, 0.6f, 1), false));
     cell->FameTargetText.Reset(Text("Target", fame->transform(), {30, 0}, {200, 60}, 30));
-    Engine::GameObject* anchor = Box("AwardTileAnchor", t, {20, 0}, {200, 120});
+    Engine::GameObject* anchor = Box("AwardTileAnchor", t, {20, 0}, {200, 180});
     cell->AwardTileAnchor.Reset(anchor);
     cell->HidePrizeTween.Reset(Fade(anchor, t, "HidePrizeTween", false, 0.15f, false));
     cell->ShowPrizeTween.Reset(Fade(anchor, t, "ShowPrizeTween", true, 0.15f, false));
@@ -301,7 +304,7 @@ void RBERewardsController::PopulateMilestones() {
         return;
     }
     const int n = static_cast<int>(ladder->MilestoneEntries.size());
-    const float height = float(std::min(n * tileHeight + 80 + 50, maxHeight));
+    const float height = float(n) * (kMilestoneRowHeight + 10) + 20;
     if (mainLayoutElement) {
         mainLayoutElement->SetMinHeight(height);
         mainLayoutElement->SetPreferredHeight(height);
@@ -309,7 +312,7 @@ void RBERewardsController::PopulateMilestones() {
     // The ladder hangs below the award cell.
     if (auto* rect = listContent ? dynamic_cast<Engine::RectTransform*>(listContent->transform()) : nullptr) {
         rect->SetSizeDelta({rect->sizeDelta().x, height});
-        rect->SetAnchoredPosition({0, 250 - height / 2});
+        rect->SetAnchoredPosition({0, 230 - height / 2});
     }
     // The highest rung first.
     for (int i = n - 1; i >= 0; --i) {
