@@ -70,7 +70,8 @@ TEST(EventAwardsJourney, TheLeaderboardShowsTheSeasonLeftAndGlidesToThePlayerAnd
     }
     const E2e::RunResult joined = run.Play(server.Url(), E2e::JourneyRun::Script("pvp-join.txt"));
     ASSERT_EQ(joined.status, 0) << joined.out;
-    const E2e::RunResult result = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-leaderboard.txt"));
+    const E2e::RunResult result =
+        run.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-leaderboard.txt"));
     ASSERT_EQ(result.status, 0) << result.out;
     const auto lines = Testing::SplitLines(result.out);
     const std::size_t season = E2e::IndexOf(lines, "pvp leaderboard season left ");
@@ -80,7 +81,8 @@ TEST(EventAwardsJourney, TheLeaderboardShowsTheSeasonLeftAndGlidesToThePlayerAnd
     ASSERT_LT(around, lines.size()) << result.out;
     const std::size_t glide = E2e::IndexOf(lines, "pvp leaderboard glide ", around);
     ASSERT_LT(glide, lines.size()) << result.out;
-    EXPECT_LT(E2e::IndexOf(lines, "pvp leaderboard mode TopPlayers rows ", glide), lines.size()) << result.out;
+    EXPECT_LT(E2e::IndexOf(lines, "pvp leaderboard mode TopPlayers rows ", glide), lines.size())
+        << result.out;
     E2e::ExpectPictured(run.pictures, {"frontEnd_pvp_leaderboard"});
 }
 

@@ -63,8 +63,9 @@ public:
     AwardCells() {
         RBEManager::Reset();
         Engine::SettingsStore::DeleteKey(RBEManager::presentedRBEKey);
-        Reload(CurrencyDataManager::Instance(),
-               R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "Coins"}, {"CurrencyID": "HardCurrency", "CurrencyName": "Gems"},
+        Reload(
+            CurrencyDataManager::Instance(),
+            R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "Coins"}, {"CurrencyID": "HardCurrency", "CurrencyName": "Gems"},
                    {"CurrencyID": "Tickets", "CurrencyName": "Tickets"}])");
         Reload(RBEMilestoneDataManager::Instance(), R"([
             {"RBEMilestoneID": "L", "ID": "11", "MilestonePoints": 100, "MilestoneRewards": "SoftCurrency:100"},
@@ -81,7 +82,8 @@ public:
              "StartTime": "2000-01-01 00:00:00", "EndTime": "2100-01-01 00:00:00"}])")
                                                   .as_array());
         Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, BuildItemTile);
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
+        token =
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
     }
     ~AwardCells() {
         Engine::Journey::lineLogged().Unsubscribe(token);
@@ -94,7 +96,10 @@ public:
         return RBEMilestoneDataManager::Instance().GetData("L", true)->MilestoneEntries[std::size_t(i)].get();
     }
     static const RBELeaderboardEntry* Bracket(int i) {
-        return RBELeaderboardDataManager::Instance().GetData("B", true)->LeaderboardEntries[std::size_t(i)].get();
+        return RBELeaderboardDataManager::Instance()
+            .GetData("B", true)
+            ->LeaderboardEntries[std::size_t(i)]
+            .get();
     }
     static const RBEEventData* Rally() { return RBEManager::Instance().GetRBEEvent("Rally"); }
     static const RBESegmentEntry* Segment() { return Rally()->SegmentData->GetSegmentEntry("S1"); }
@@ -114,9 +119,9 @@ public:
         cell->CurrentNextText.Reset(Text("CurrentNext", t));
         cell->FameTargetText.Reset(Text("Target", t));
         cell->ItemTitle.Reset(Text("ItemTitle", t));
-        for (auto* field : {&cell->FameGroupObject, &cell->CollectButtonObject, &cell->FameIconObj, &cell->RBEIconObj,
-                            &cell->NoPrizeUnrankedObj, &cell->NoPrizeNo1Obj, &cell->NoPrizeThatsItObj,
-                            &cell->AwardTileAnchor}) {
+        for (auto* field : {&cell->FameGroupObject, &cell->CollectButtonObject, &cell->FameIconObj,
+                            &cell->RBEIconObj, &cell->NoPrizeUnrankedObj, &cell->NoPrizeNo1Obj,
+                            &cell->NoPrizeThatsItObj, &cell->AwardTileAnchor}) {
             field->Reset(Box("Part", t, {0, 0}, {10, 10}));
         }
         // As the template has them: hidden until a form shows them.
@@ -158,36 +163,50 @@ TEST(FameAwardCellScript, EachFormShowsItsCurrentOrNextPrizeAndTheCollectOnlyFor
         bool collect, thatsIt, no1, unranked;
         std::string line;
     } cases[] = {
-        {"pvp current, mail waiting", [&](auto& c) { c.Populate(&fame, true, false, false, Mail(false)); }, current,
-         "30", "Gems", true, false, false, false, "award cell pvp current 30 claimable"},
-        {"pvp current, mail claimed", [&](auto& c) { c.Populate(&fame, true, false, false, Mail(true)); }, current,
-         "30", "Gems", false, false, false, false, "award cell pvp current 30 claimed"},
-        {"pvp next", [&](auto& c) { c.Populate(&fame, false, false, false, nullptr); }, next, "30", "Gems", false,
-         false, false, false, "award cell pvp next 30 shown"},
-        {"pvp next shown as current", [&](auto& c) { c.Populate(&fame, false, true, false, nullptr); }, current, "30",
-         "Gems", false, false, false, false, "award cell pvp next 30 shown"},
-        {"pvp none", [&](auto& c) { c.Populate(static_cast<const PVPMilestoneEntry*>(nullptr), true, false, false, nullptr); },
+        {"pvp current, mail waiting", [&](auto& c) { c.Populate(&fame, true, false, false, Mail(false)); },
+         current, "30", "Gems", true, false, false, false, "award cell pvp current 30 claimable"},
+        {"pvp current, mail claimed", [&](auto& c) { c.Populate(&fame, true, false, false, Mail(true)); },
+         current, "30", "Gems", false, false, false, false, "award cell pvp current 30 claimed"},
+        {"pvp next", [&](auto& c) { c.Populate(&fame, false, false, false, nullptr); }, next, "30", "Gems",
+         false, false, false, false, "award cell pvp next 30 shown"},
+        {"pvp next shown as current", [&](auto& c) { c.Populate(&fame, false, true, false, nullptr); },
+         current, "30", "Gems", false, false, false, false, "award cell pvp next 30 shown"},
+        {"pvp none",
+         [&](auto& c) {
+             c.Populate(static_cast<const PVPMilestoneEntry*>(nullptr), true, false, false, nullptr);
+         },
          "", "", "", false, false, false, false, "award cell pvp current - none"},
-        {"rbe current, claimable", [&](auto& c) { c.Populate(w.Rung(1), true, false, false, true, user, Empty::none); },
-         current, "200", "Gems", true, false, false, false, "award cell rbe current 200 claimable"},
-        {"rbe current, claimed", [&](auto& c) { c.Populate(w.Rung(1), true, false, false, false, user, Empty::none); },
-         current, "200", "Gems", false, false, false, false, "award cell rbe current 200 shown"},
-        {"rbe next", [&](auto& c) { c.Populate(w.Rung(2), false, false, false, true, user, Empty::none); }, next, "300",
-         "Gems", false, false, false, false, "award cell rbe next 300 shown"},
+        {"rbe current, claimable",
+         [&](auto& c) { c.Populate(w.Rung(1), true, false, false, true, user, Empty::none); }, current, "200",
+         "Gems", true, false, false, false, "award cell rbe current 200 claimable"},
+        {"rbe current, claimed",
+         [&](auto& c) { c.Populate(w.Rung(1), true, false, false, false, user, Empty::none); }, current,
+         "200", "Gems", false, false, false, false, "award cell rbe current 200 shown"},
+        {"rbe next", [&](auto& c) { c.Populate(w.Rung(2), false, false, false, true, user, Empty::none); },
+         next, "300", "Gems", false, false, false, false, "award cell rbe next 300 shown"},
         {"rbe all done",
-         [&](auto& c) { c.Populate(static_cast<const RBEMilestoneEntry*>(nullptr), false, false, false, false, user, Empty::MSComplete); },
+         [&](auto& c) {
+             c.Populate(static_cast<const RBEMilestoneEntry*>(nullptr), false, false, false, false, user,
+                        Empty::MSComplete);
+         },
          "", "", "", false, true, false, false, "award cell rbe next - MSComplete"},
-        {"lb current, mail waiting", [&](auto& c) { c.Populate(w.Bracket(1), true, false, false, Mail(false, -1), Empty::none); },
+        {"lb current, mail waiting",
+         [&](auto& c) { c.Populate(w.Bracket(1), true, false, false, Mail(false, -1), Empty::none); },
          currentLb, "2-10", "Gems", true, false, false, false, "award cell lb current 2-10 claimable"},
-        {"lb current, mail claimed", [&](auto& c) { c.Populate(w.Bracket(1), true, false, false, Mail(true, -1), Empty::none); },
+        {"lb current, mail claimed",
+         [&](auto& c) { c.Populate(w.Bracket(1), true, false, false, Mail(true, -1), Empty::none); },
          currentLb, "2-10", "Gems", false, false, false, false, "award cell lb current 2-10 claimed"},
-        {"lb next", [&](auto& c) { c.Populate(w.Bracket(0), false, false, false, nullptr, Empty::none); }, next, "1",
-         "Gems", false, false, false, false, "award cell lb next 1 shown"},
+        {"lb next", [&](auto& c) { c.Populate(w.Bracket(0), false, false, false, nullptr, Empty::none); },
+         next, "1", "Gems", false, false, false, false, "award cell lb next 1 shown"},
         {"lb first place",
-         [&](auto& c) { c.Populate(static_cast<const RBELeaderboardEntry*>(nullptr), false, false, false, nullptr, Empty::LBNo1); },
+         [&](auto& c) {
+             c.Populate(static_cast<const RBELeaderboardEntry*>(nullptr), false, false, false, nullptr,
+                        Empty::LBNo1);
+         },
          "", "", "", false, false, true, false, "award cell lb next - LBNo1"},
         // Unranked: the mark shows whatever the entry.
-        {"lb unranked", [&](auto& c) { c.Populate(w.Bracket(1), false, false, false, nullptr, Empty::LBUnranked); }, next,
+        {"lb unranked",
+         [&](auto& c) { c.Populate(w.Bracket(1), false, false, false, nullptr, Empty::LBUnranked); }, next,
          "2-10", "Gems", false, false, false, true, "award cell lb next 2-10 shown"},
     };
     for (const Case& c : cases) {
@@ -225,7 +244,9 @@ TEST(FameAwardCellScript, AnEventPrizeRotatesEveryThreeSecondsAndWrapsAndOneNeve
             shown.push_back(cell->rbeRewardIndex);
         }
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(cell->ItemTitle->text(), RewardEntry(w.Rung(c.rung)->RewardEntries[std::size_t(c.shown.back())]->GetItemID(), 1, 0).GetItemName());
+        EXPECT_EQ(
+            cell->ItemTitle->text(),
+            OrvLocalization::Get(w.Rung(c.rung)->RewardEntries[std::size_t(c.shown.back())]->GetItemName()));
         Engine::Object::Destroy(cell->gameObject());
         w.world.Step();
     }
@@ -293,7 +314,10 @@ public:
     std::string Marks() {
         std::string marks;
         for (auto* tile : Tiles()) {
-            marks += tile->ClaimGroup->activeSelf() ? '+' : tile->mIsClaimed ? 'C' : tile->mIsFocused ? '>' : '.';
+            marks += tile->ClaimGroup->activeSelf() ? '+'
+                     : tile->mIsClaimed             ? 'C'
+                     : tile->mIsFocused             ? '>'
+                                                    : '.';
         }
         return marks;
     }
@@ -347,8 +371,10 @@ TEST(PVPMilestoneRewardTileScript, ARungOfSeveralPrizesShowsOneAtATimeStartingAt
     EXPECT_EQ(shown(), (std::vector<bool>{false, true})) << "the first switch comes on the next frame";
     w.world.StepSeconds(3.5f);
     EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
-    EXPECT_NE(std::find(w.journey.begin(), w.journey.end(), "rbe milestone cell 12 prize 0 Gems"), w.journey.end());
-    EXPECT_NE(std::find(w.journey.begin(), w.journey.end(), "rbe milestone cell 12 prize 1 Coins"), w.journey.end());
+    EXPECT_NE(std::find(w.journey.begin(), w.journey.end(), "rbe milestone cell 12 prize 0 Gems"),
+              w.journey.end());
+    EXPECT_NE(std::find(w.journey.begin(), w.journey.end(), "rbe milestone cell 12 prize 1 Coins"),
+              w.journey.end());
     // A rung of one prize shows it and never changes.
     PVPMilestoneRewardTileScript* one = w.Tiles()[3];
     ASSERT_EQ(one->mAwardTokens.size(), 1u);

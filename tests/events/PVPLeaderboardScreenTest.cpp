@@ -56,12 +56,14 @@ public:
     BoardScreen() {
         PVPLeaderboardCache::Clear();
         PVPScreens::RegisterTemplates();
-        made = Engine::Instantiate(Engine::Resources::Load(UIPrefabs::Paths.at(PVPLeaderboardController::PREFAB_NAME)));
+        made = Engine::Instantiate(
+            Engine::Resources::Load(UIPrefabs::Paths.at(PVPLeaderboardController::PREFAB_NAME)));
         screen = made ? made->GetComponent<PVPLeaderboardController>() : nullptr;
         if (screen) {
             screen->Setup();
         }
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
+        token =
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
     }
     ~BoardScreen() {
         Engine::Journey::lineLogged().Unsubscribe(token);
@@ -105,7 +107,10 @@ TEST(PVPLeaderboardController, RankMarksComeFromTheRankTheNameHeldBefore) {
     const struct {
         const char* name;
         Mark mark;
-    } cases[] = {{"Up", Mark::Up}, {"Even", Mark::Even}, {"Down", Mark::Down}, {"New", Mark::None},
+    } cases[] = {{"Up", Mark::Up},
+                 {"Even", Mark::Even},
+                 {"Down", Mark::Down},
+                 {"New", Mark::None},
                  {"Gone", Mark::None}}; // a rank missing or negative: no mark
     w.list().Show(LeaderboardType::Global, board);
     const auto rows = w.Rows();
@@ -147,8 +152,10 @@ TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) 
         LeaderboardType type;
         LeaderboardTileMode mode;
         const char* line;
-    } feuds[] = {{LeaderboardType::FeudFaction, LeaderboardTileMode::FeudFaction, "pvp leaderboard mode FeudFaction rows 3"},
-                 {LeaderboardType::FeudMember, LeaderboardTileMode::FeudMember, "pvp leaderboard mode FeudMember rows 3"}};
+    } feuds[] = {{LeaderboardType::FeudFaction, LeaderboardTileMode::FeudFaction,
+                  "pvp leaderboard mode FeudFaction rows 3"},
+                 {LeaderboardType::FeudMember, LeaderboardTileMode::FeudMember,
+                  "pvp leaderboard mode FeudMember rows 3"}};
     for (const auto& feud : feuds) {
         SCOPED_TRACE(feud.line);
         w.list().ShowFeud(feud.type, Board(3, 0));
@@ -201,11 +208,14 @@ TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCou
     OrvCore::RJUtils::UpdateServerTime(now);
     TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "HardCurrency"}])");
     TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A", "RankPointRangeStart": "0"}])");
-    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
-    TableRows::Reload(PVPMilestoneRewardDataManager::Instance(),
-                      R"([{"MilestoneID": "F", "FamePointRequired": "10", "MilestoneReward1": "HardCurrency:5"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    TableRows::Reload(
+        PVPMilestoneRewardDataManager::Instance(),
+        R"([{"MilestoneID": "F", "FamePointRequired": "10", "MilestoneReward1": "HardCurrency:5"}])");
     auto tournament = std::make_shared<PVPTournamentEntry>(
-        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G", "MilestoneRewardTable": "F"})")
+        Engine::Json::Parse(
+            R"({"TournamentID": "T", "LeaderboardRewardTable": "G", "MilestoneRewardTable": "F"})")
             .as_object());
     tournament->TournamentEndTime = now.AddSeconds(90061);
     PVPHubController::Instance().ActiveTournament = tournament;
@@ -232,9 +242,11 @@ TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCou
     EXPECT_TRUE(w.Logged("pvp leaderboard season left 90061"));
     EXPECT_EQ(screen.SeasonTimeLeft->text(), PVPLeaderboardController::SeasonText(90061));
     EXPECT_EQ(PVPLeaderboardController::SeasonText(90061),
-              OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") + PlayerInfoScript::BuildSeasonDaysString(90061));
+              OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") +
+                  PlayerInfoScript::BuildSeasonDaysString(90061));
     // An ended season shows only the prefix.
-    EXPECT_EQ(PVPLeaderboardController::SeasonText(0), OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN"));
+    EXPECT_EQ(PVPLeaderboardController::SeasonText(0),
+              OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN"));
     // Every tab but the faction one opens without a check.
     EXPECT_TRUE(screen.CanTabBeOpened(0, ""));
     EXPECT_TRUE(screen.CanTabBeOpened(2, ""));

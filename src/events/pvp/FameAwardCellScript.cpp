@@ -19,8 +19,8 @@
 #include "events/rbe/RBEEventDetailsController.h"
 #include "events/rbe/RBELeaderboardDataManager.h"
 #include "events/rbe/RBEManager.h"
-#include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
+#include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEUser.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -74,15 +74,16 @@ Engine::Routine CollectThen(Engine::Ref<UITweenController> tween, std::function<
 void ShowRefusal(int code) {
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
-            OrvLocalization::Get("!!SERVER_ERROR"), OrvCore::KQMultiplayer::TranslateErrorCode(code), code, nullptr,
-            OrvLocalization::Get("!!BUTTON_OK"));
+            OrvLocalization::Get("!!SERVER_ERROR"), OrvCore::KQMultiplayer::TranslateErrorCode(code), code,
+            nullptr, OrvLocalization::Get("!!BUTTON_OK"));
     }
 }
 
 int ClaimErrorCode() {
     const OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
     const OrvCore::KQMessageResponse* response =
-        bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD) : nullptr;
+        bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD)
+            : nullptr;
     return response ? response->errorCode : 0;
 }
 
@@ -97,7 +98,8 @@ std::vector<std::shared_ptr<RewardEntry>> FameAwardCellScript::ShownPrizes(const
         if (reward && reward->Amount >= 1) {
             shown.push_back(reward);
         } else {
-            Engine::Debug::LogError("DATA ERROR: a prize of " + (reward ? reward->GetItemID() : std::string("nothing")) +
+            Engine::Debug::LogError("DATA ERROR: a prize of " +
+                                    (reward ? reward->GetItemID() : std::string("nothing")) +
                                     " without an amount is left out");
         }
     }
@@ -105,8 +107,10 @@ std::vector<std::shared_ptr<RewardEntry>> FameAwardCellScript::ShownPrizes(const
 }
 
 void FameAwardCellScript::Log(const std::string& state) const {
-    const std::string target = FameTargetText && !FameTargetText->text().empty() ? FameTargetText->text() : std::string("-");
-    Engine::Journey::Log("award cell " + form_ + " " + (isCurrent ? "current" : "next") + " " + target + " " + state);
+    const std::string target =
+        FameTargetText && !FameTargetText->text().empty() ? FameTargetText->text() : std::string("-");
+    Engine::Journey::Log("award cell " + form_ + " " + (isCurrent ? "current" : "next") + " " + target + " " +
+                         state);
 }
 
 void FameAwardCellScript::ShowEmptyTexts() {
@@ -122,7 +126,8 @@ void FameAwardCellScript::ShowTexts(bool current, const char* currentKey) {
     if (current) {
         SetText(CurrentNextText, OrvLocalization::Get(currentKey));
     } else {
-        SetText(CurrentNextText, OrvLocalization::Get(isNextToShow ? "!!PVP_CURRENT_AWARD" : "!!PVP_NEXT_AWARD"));
+        SetText(CurrentNextText,
+                OrvLocalization::Get(isNextToShow ? "!!PVP_CURRENT_AWARD" : "!!PVP_NEXT_AWARD"));
     }
 }
 
@@ -207,7 +212,8 @@ void FameAwardCellScript::Populate(const RBEMilestoneEntry* entry, bool _isCurre
 }
 
 void FameAwardCellScript::Populate(const RBELeaderboardEntry* entry, bool _isCurrent, bool _isNextToShow,
-                                   bool /*showInstant*/, std::shared_ptr<MailData> claimData, EmptyState emptyState) {
+                                   bool /*showInstant*/, std::shared_ptr<MailData> claimData,
+                                   EmptyState emptyState) {
     if (ResetShiftedPositionTween) {
         ResetShiftedPositionTween->Play();
     }
@@ -267,7 +273,7 @@ void FameAwardCellScript::ShowPrize() {
         rbeRewards->gameObject()->SetActive(true);
         rbeRewards->Populate(prize, ItemNumberOrientation::RewardFrame, -1, nullptr, true, false, -1, true);
     }
-    SetText(ItemTitle, prize->GetItemName());
+    SetText(ItemTitle, OrvLocalization::Get(prize->GetItemName()));
 }
 
 void FameAwardCellScript::Update() {
@@ -324,7 +330,8 @@ void FameAwardCellScript::AfterCollect() {
     }));
 }
 
-void FameAwardCellScript::ClaimEventMilestone(RBEUser& user, int milestoneNumId, std::function<void(bool)> done) {
+void FameAwardCellScript::ClaimEventMilestone(RBEUser& user, int milestoneNumId,
+                                              std::function<void(bool)> done) {
     const std::string id = std::to_string(milestoneNumId);
     auto answer = [id, done = std::move(done)](bool ok) {
         if (!ok) {
@@ -371,7 +378,8 @@ void FameAwardCellScript::OnClickCollect() {
         if (MailManager::HasInstance()) {
             MailManager::Instance()->RewardsDict.reset();
         }
-        const Engine::Json::Value* at = mailToClaim->CustomData ? mailToClaim->CustomData->if_contains("fame_idx") : nullptr;
+        const Engine::Json::Value* at =
+            mailToClaim->CustomData ? mailToClaim->CustomData->if_contains("fame_idx") : nullptr;
         const int index = at && at->is_int64() ? int(at->as_int64()) : -1;
         UIUtils::SetShown(CollectButtonObject, false);
         Engine::Ref<FameAwardCellScript> self(this);

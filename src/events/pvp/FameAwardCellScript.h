@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
-#include "engine/objects/Object.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 class TextLabel;
@@ -29,10 +29,10 @@ public:
     enum class EmptyState { none = 0, LBUnranked = 1, LBNo1 = 2, MSComplete = 3 };
 
     Engine::Ref<Engine::TextLabel> CurrentNextText, FameTargetText, ItemTitle;
-    Engine::Ref<Engine::GameObject> FameGroupObject, CollectButtonObject, FameIconObj, RBEIconObj, NoPrizeUnrankedObj,
-        NoPrizeNo1Obj, NoPrizeThatsItObj, AwardTileAnchor;
-    Engine::Ref<UITweenController> ShiftRBEPositionTween, ResetShiftedPositionTween, CollectAwardTween, SetAsNextTween,
-        HidePrizeTween, ShowPrizeTween;
+    Engine::Ref<Engine::GameObject> FameGroupObject, CollectButtonObject, FameIconObj, RBEIconObj,
+        NoPrizeUnrankedObj, NoPrizeNo1Obj, NoPrizeThatsItObj, AwardTileAnchor;
+    Engine::Ref<UITweenController> ShiftRBEPositionTween, ResetShiftedPositionTween, CollectAwardTween,
+        SetAsNextTween, HidePrizeTween, ShowPrizeTween;
 
     const PVPMilestoneEntry* milestoneEntry = nullptr;
     std::shared_ptr<MailData> mailToClaim;

@@ -15,8 +15,8 @@
 #include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/Tweens.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -137,8 +137,8 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     return row;
 }
 
-Engine::GameObject* RowMark(const char* name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
-                            Engine::Color color) {
+Engine::GameObject* RowMark(const char* name, Engine::Transform* parent, Engine::Vector2 at,
+                            Engine::Vector2 size, Engine::Color color) {
     Engine::GameObject* mark = Box(name, parent, at, size);
     Paint(mark, color);
     mark->SetActive(false);
@@ -154,8 +154,10 @@ PVPLeaderboardTileScript* BuildBoardRow(Engine::Transform* parent) {
     row->Rank.Reset(Text("Rank", t, {-420, 0}, {100, 60}, 30));
     row->PlayerName.Reset(Text("Name", t, {-180, 0}, {360, 60}, 30));
     row->League.Reset(Text("League", t, {120, 0}, {220, 60}, 24));
-    row->PointIconFameScore.Reset(RowMark("FameScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(1.0f, 0.6f, 0.2f)));
-    row->PointIconFeudScore.Reset(RowMark("FeudScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(0.6f, 0.4f, 1.0f)));
+    row->PointIconFameScore.Reset(
+        RowMark("FameScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(1.0f, 0.6f, 0.2f)));
+    row->PointIconFeudScore.Reset(
+        RowMark("FeudScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(0.6f, 0.4f, 1.0f)));
     row->RankPoint.Reset(Text("Elo", t, {300, 0}, {120, 60}, 28));
     row->Delta.Reset(Text("Delta", t, {400, 0}, {80, 60}, 22));
     row->RankUpObject.Reset(RowMark("RankUp", t, {455, 0}, {24, 24}, Engine::Color(0.3f, 0.85f, 0.4f)));
@@ -192,9 +194,11 @@ PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 a
     Engine::GameObject* bar = Box("BoardButtons", t, at, {960, 80});
     Engine::Transform* b = bar->transform();
     KeyButton("Global", b, {-360, 0}, {230, 80}, "!!PVP_BOARD_GLOBAL", list, "OnClickGlobal");
-    Engine::Button* findMe = KeyButton("FindMe", b, {-120, 0}, {230, 80}, "!!PVP_BOARD_FIND_ME", list, "OnClickFindMe");
+    Engine::Button* findMe =
+        KeyButton("FindMe", b, {-120, 0}, {230, 80}, "!!PVP_BOARD_FIND_ME", list, "OnClickFindMe");
     KeyButton("Faction", b, {120, 0}, {230, 80}, "!!PVP_BOARD_FACTION", list, "OnClickFaction");
-    Engine::Button* top = KeyButton("TopPlayers", b, {360, 0}, {230, 80}, "!!PVP_BOARD_TOP_PLAYERS", list, "OnClickTop");
+    Engine::Button* top =
+        KeyButton("TopPlayers", b, {360, 0}, {230, 80}, "!!PVP_BOARD_TOP_PLAYERS", list, "OnClickTop");
     if (buttonsOut) {
         *buttonsOut = {bar, findMe->gameObject(), top->gameObject()};
     }
@@ -327,7 +331,8 @@ Engine::GameObject* BuildLeaderboard() {
     screen->findMeButtonRoot.Reset(buttons.findMe);
     screen->topButtonRoot.Reset(buttons.top);
     screen->bottomShowTween.Reset(Fade(buttons.bar, root->transform(), "BottomShowTween", true, 0.2f, false));
-    screen->bottomHideTween.Reset(Fade(buttons.bar, root->transform(), "BottomHideTween", false, 0.2f, false));
+    screen->bottomHideTween.Reset(
+        Fade(buttons.bar, root->transform(), "BottomHideTween", false, 0.2f, false));
     // Both come in with the first board that wants them.
     title->SetActive(false);
     buttons.bar->SetActive(false);

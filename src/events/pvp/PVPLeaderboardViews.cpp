@@ -91,7 +91,8 @@ PVPLeaderboardTileScript::RankMark PVPLeaderboardTileScript::MarkOf(const QFLead
     return *row.previousRank < row.rank ? RankMark::Down : RankMark::Even;
 }
 
-void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPlayer, LeaderboardTileMode mode) {
+void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPlayer,
+                                        LeaderboardTileMode mode) {
     Entry = row;
     mIsMyself = isPlayer;
     TileMode = mode;
@@ -233,9 +234,10 @@ float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight)
 
 void PVPLeaderboardList::DrawRows(const char* modeName) {
     UIUtils::DestroyChildren(ListRoot);
-    const std::string me = PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
-                               ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
-                               : std::string();
+    const std::string me =
+        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
+            ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
+            : std::string();
     const QFLeaderboardEntry* mine = Board ? Board->MyRow(me) : nullptr;
     int shown = 0;
     if (Board && ListRoot && RowTemplate) {
@@ -275,7 +277,8 @@ void PVPLeaderboardList::ShowFeud(LeaderboardType type, const std::shared_ptr<QF
     StopMoveScrollTo();
     Board = board;
     Shown = type;
-    TileMode = type == LeaderboardType::FeudFaction ? LeaderboardTileMode::FeudFaction : LeaderboardTileMode::FeudMember;
+    TileMode = type == LeaderboardType::FeudFaction ? LeaderboardTileMode::FeudFaction
+                                                    : LeaderboardTileMode::FeudMember;
     ScrollPosition = 0;
     DrawRows(ModeName(TileMode));
     BoardShow(false);
@@ -398,16 +401,16 @@ Engine::Routine PVPLeaderboardController::PopRoutine() {
 void PVPLeaderboardController::PostPush() {
     UIScreen::PostPush();
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true, true, false,
-                                                   false);
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true,
+                                                   true, false, false);
     }
 }
 
 void PVPLeaderboardController::OnFocus() {
     UIScreen::OnFocus();
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true, true, false,
-                                                   false);
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true,
+                                                   true, false, false);
     }
 }
 
@@ -508,7 +511,8 @@ void PVPLeaderboardController::ShowBottom() {
 void PVPLeaderboardController::HideBottom() {
     if (mIsBottomShown) {
         Engine::Ref<Engine::GameObject> bottom = BottomMenuObject;
-        UITweenController::PlayThen(bottomHideTween.Get(), this, [bottom] { UIUtils::SetShown(bottom, false); });
+        UITweenController::PlayThen(bottomHideTween.Get(), this,
+                                    [bottom] { UIUtils::SetShown(bottom, false); });
     }
     mIsBottomShown = false;
 }

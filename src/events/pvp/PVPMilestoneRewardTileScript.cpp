@@ -25,14 +25,15 @@
 using OrvCore::OrvLocalization;
 
 void PVPMilestoneRewardTileScript::Populate(const RBEEventData* eventData, const RBERewardTileCell& cell,
-                                            const RBESegmentEntry* seg, Engine::Color /*leagueColor*/, int index,
-                                            bool isFocus) {
+                                            const RBESegmentEntry* seg, Engine::Color /*leagueColor*/,
+                                            int index, bool isFocus) {
     MilestoneEntry = nullptr;
     thisSeg = seg;
     rbeMilestone = eventData;
     mIndex = index;
     rbeMilestoneEntry = cell.MilestoneEntry;
-    UIUtils::SetText(FamePoint, rbeMilestoneEntry ? std::to_string(rbeMilestoneEntry->MilestonePoint) : std::string());
+    UIUtils::SetText(FamePoint,
+                     rbeMilestoneEntry ? std::to_string(rbeMilestoneEntry->MilestonePoint) : std::string());
     UIUtils::SetShown(FameIcon, false);
     UIUtils::SetShown(RBEIcon, true);
     prizes_ = FameAwardCellScript::ShownPrizes(rbeMilestoneEntry);
@@ -68,8 +69,8 @@ void PVPMilestoneRewardTileScript::Populate(const RBEEventData* eventData, const
         counter = thresh;
         isRBERotation = true;
     } else if (rbeMilestoneEntry && prizes_.size() == 1) {
-        Engine::Journey::Log("rbe milestone cell " + std::to_string(rbeMilestoneEntry->MilestoneNumID) + " prize 0 " +
-                             prizes_[0]->GetItemName());
+        Engine::Journey::Log("rbe milestone cell " + std::to_string(rbeMilestoneEntry->MilestoneNumID) +
+                             " prize 0 " + OrvLocalization::Get(prizes_[0]->GetItemName()));
     }
     RefreshOverlayRBE(isFocus, seg);
 }
@@ -80,8 +81,9 @@ void PVPMilestoneRewardTileScript::ShowToken(int at, bool shown) {
     }
     Engine::GameObject* tile = mAwardTokens[std::size_t(at)]->gameObject();
     if (shown && !tile->activeSelf() && rbeMilestoneEntry && at < int(prizes_.size())) {
-        Engine::Journey::Log("rbe milestone cell " + std::to_string(rbeMilestoneEntry->MilestoneNumID) + " prize " +
-                             std::to_string(at) + " " + prizes_[std::size_t(at)]->GetItemName());
+        Engine::Journey::Log("rbe milestone cell " + std::to_string(rbeMilestoneEntry->MilestoneNumID) +
+                             " prize " + std::to_string(at) + " " +
+                             OrvLocalization::Get(prizes_[std::size_t(at)]->GetItemName()));
     }
     tile->SetActive(shown);
 }

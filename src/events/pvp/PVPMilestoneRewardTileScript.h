@@ -31,8 +31,8 @@ public:
     Engine::Color DefaultColor = Engine::Color::white();
     Engine::Color HighlightedColor{1.0f, 0.85f, 0.2f};
     Engine::Ref<Engine::Image> MainBG;
-    Engine::Ref<Engine::GameObject> CurrentBG, CollectedBG, collectedCheck, FameIcon, RBEIcon, CurrentGroup, ClaimGroup,
-        RewardSpawnRoot;
+    Engine::Ref<Engine::GameObject> CurrentBG, CollectedBG, collectedCheck, FameIcon, RBEIcon, CurrentGroup,
+        ClaimGroup, RewardSpawnRoot;
     std::vector<Engine::Ref<Engine::GameObject>> ClaimedGroup;
     Engine::Ref<UITweenController> ClaimTween, HidePrizeTween, ShowPrizeTween;
 

@@ -18,8 +18,8 @@
 #include "engine/util/Math.h"
 #include "session/pvp/QFLeaderboard.h"
 #include "ui/popups/PopupContentScreen.h"
-#include "ui/screens/UITabManager.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 
 namespace Engine {
 class Button;

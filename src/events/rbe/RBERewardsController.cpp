@@ -5,9 +5,9 @@
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
-#include "engine/objects/Methods.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -38,7 +38,8 @@ constexpr const char* kTemplatePath = "UI/Popups/RBERewards";
 constexpr float kMilestoneRowHeight = 180;
 
 [[maybe_unused]] const bool registered = [] {
-    Engine::Methods::Register<PVPMilestoneRewardTileScript>("OnClaimClick", &PVPMilestoneRewardTileScript::OnClaimClick);
+    Engine::Methods::Register<PVPMilestoneRewardTileScript>("OnClaimClick",
+                                                            &PVPMilestoneRewardTileScript::OnClaimClick);
     Engine::Methods::Register<FameAwardCellScript>("OnClickCollect", &FameAwardCellScript::OnClickCollect);
     Engine::Methods::Register<FameAwardCellScript>("OnClickAwards", &FameAwardCellScript::OnClickAwards);
     return true;
@@ -53,8 +54,8 @@ Engine::TextLabel* Text(const char* name, Engine::Transform* parent, Engine::Vec
     return Label(Box(name, parent, at, size), "", font);
 }
 
-Engine::GameObject* Mark(const char* name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
-                         Engine::Color color, bool shown) {
+Engine::GameObject* Mark(const char* name, Engine::Transform* parent, Engine::Vector2 at,
+                         Engine::Vector2 size, Engine::Color color, bool shown) {
     Engine::GameObject* mark = Box(name, parent, at, size);
     Paint(mark, color);
     mark->SetActive(shown);
@@ -69,8 +70,10 @@ PVPMilestoneRewardTileScript* BuildMilestoneTile(Engine::Transform* parent) {
     tile->MainBG.Reset(Paint(row, tile->DefaultColor));
     Engine::Transform* t = row->transform();
     tile->CurrentBG.Reset(Mark("CurrentBG", t, {-410, 0}, {16, 160}, Engine::Color(1.0f, 0.8f, 0.2f), false));
-    tile->CollectedBG.Reset(Mark("CollectedBG", t, {0, -82}, {840, 10}, Engine::Color(0.3f, 0.7f, 0.4f), false));
-    tile->collectedCheck.Reset(Mark("CollectedCheck", t, {370, 0}, {50, 50}, Engine::Color(0.3f, 0.8f, 0.4f), false));
+    tile->CollectedBG.Reset(
+        Mark("CollectedBG", t, {0, -82}, {840, 10}, Engine::Color(0.3f, 0.7f, 0.4f), false));
+    tile->collectedCheck.Reset(
+        Mark("CollectedCheck", t, {370, 0}, {50, 50}, Engine::Color(0.3f, 0.8f, 0.4f), false));
     tile->RBEIcon.Reset(Mark("RBEIcon", t, {-360, 0}, {50, 50}, Engine::Color(0.4f, 0.6f, 1.0f), false));
     tile->FameIcon.Reset(Mark("FameIcon", t, {-360, 0}, {50, 50}, Engine::Color(1.0f, 0.6f, 0.2f), false));
     tile->FamePoint.Reset(Text("Points", t, {-250, 0}, {160, 70}, 32));
@@ -78,13 +81,15 @@ PVPMilestoneRewardTileScript* BuildMilestoneTile(Engine::Transform* parent) {
     tile->RewardSpawnRoot.Reset(prizes);
     tile->HidePrizeTween.Reset(Fade(prizes, t, "HidePrizeTween", false, 0.15f, false));
     tile->ShowPrizeTween.Reset(Fade(prizes, t, "ShowPrizeTween", true, 0.15f, false));
-    tile->CurrentGroup.Reset(Mark("CurrentGroup", t, {230, 40}, {20, 20}, Engine::Color(1.0f, 0.8f, 0.2f), false));
+    tile->CurrentGroup.Reset(
+        Mark("CurrentGroup", t, {230, 40}, {20, 20}, Engine::Color(1.0f, 0.8f, 0.2f), false));
     tile->AwardTitle.Reset(Text("AwardTitle", t, {230, 0}, {260, 60}, 26));
     Engine::GameObject* claim = Box("ClaimGroup", t, {230, 0}, {240, 90});
     KeyButton("Claim", claim->transform(), {0, 0}, {220, 80}, "!!BUTTON_CLAIM", tile, "OnClaimClick");
     claim->SetActive(false);
     tile->ClaimGroup.Reset(claim);
-    tile->ClaimedGroup.emplace_back(Mark("Claimed", t, {300, 0}, {30, 30}, Engine::Color(0.5f, 0.5f, 0.5f), false));
+    tile->ClaimedGroup.emplace_back(
+        Mark("Claimed", t, {300, 0}, {30, 30}, Engine::Color(0.5f, 0.5f, 0.5f), false));
     row->SetActive(false);
     return tile;
 }
@@ -98,15 +103,18 @@ FameAwardCellScript* BuildAwardCell(Engine::Transform* parent) {
     cell->CurrentNextText.Reset(Text("CurrentNext", t, {-270, 35}, {280, 50}, 26));
     Engine::GameObject* fame = Box("FameGroup", t, {-270, -25}, {280, 60});
     cell->FameGroupObject.Reset(fame);
-    cell->FameIconObj.Reset(Mark("FameIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(1, 0.6f, 0.2f), false));
-    cell->RBEIconObj.Reset(Mark("RBEIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(0.4f, 0.6f, 1), false));
+    cell->FameIconObj.Reset(
+        Mark("FameIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(1, 0.6f, 0.2f), false));
+    cell->RBEIconObj.Reset(
+        Mark("RBEIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(0.4f, 0.6f, 1), false));
     cell->FameTargetText.Reset(Text("Target", fame->transform(), {30, 0}, {200, 60}, 30));
     Engine::GameObject* anchor = Box("AwardTileAnchor", t, {20, 0}, {200, 180});
     cell->AwardTileAnchor.Reset(anchor);
     cell->HidePrizeTween.Reset(Fade(anchor, t, "HidePrizeTween", false, 0.15f, false));
     cell->ShowPrizeTween.Reset(Fade(anchor, t, "ShowPrizeTween", true, 0.15f, false));
     cell->ItemTitle.Reset(Text("ItemTitle", t, {250, 30}, {300, 50}, 26));
-    Engine::Button* collect = KeyButton("Collect", t, {270, -30}, {260, 70}, "!!BUTTON_COLLECT", cell, "OnClickCollect");
+    Engine::Button* collect =
+        KeyButton("Collect", t, {270, -30}, {260, 70}, "!!BUTTON_COLLECT", cell, "OnClickCollect");
     collect->gameObject()->SetActive(false);
     cell->CollectButtonObject.Reset(collect->gameObject());
     Engine::GameObject* thatsIt = Box("NoPrizeThatsIt", t, {250, -30}, {300, 60});
@@ -234,7 +242,8 @@ Engine::Routine RBERewardsController::PushRoutine(InfoPtr info) {
     milestoneEvent = info->TryGet<const RBEEventData*>(infoMilestoneEvent);
     if (milestoneEvent) {
         const std::string seg = info->TryGet<std::string>(infoSegment);
-        milestoneSegment = milestoneEvent->SegmentData ? milestoneEvent->SegmentData->GetSegmentEntry(seg) : nullptr;
+        milestoneSegment =
+            milestoneEvent->SegmentData ? milestoneEvent->SegmentData->GetSegmentEntry(seg) : nullptr;
         PopulateMilestones();
     } else {
         leaderboardEntires = info->Get<std::vector<const RBELeaderboardEntry*>>(infoEntries);
@@ -345,8 +354,9 @@ void RBERewardsController::OnClaimed(PVPMilestoneRewardTileScript* /*tile*/) {
         milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
     const RBEMilestoneEntry* claimable = user ? user->GetNextClaimable() : nullptr;
     const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
-    const RBEMilestoneEntry* focus =
-        claimable ? claimable : ladder ? ladder->GetNextMilestoneEntry(user ? user->Score : 0) : nullptr;
+    const RBEMilestoneEntry* focus = claimable ? claimable
+                                     : ladder  ? ladder->GetNextMilestoneEntry(user ? user->Score : 0)
+                                               : nullptr;
     for (const auto& tile : milestoneTiles) {
         if (tile) {
             tile->RefreshOverlayRBE(tile->rbeMilestoneEntry == focus, milestoneSegment);
@@ -370,5 +380,6 @@ void RBERewardsController::FillAwardCell() {
     }
     const RBEMilestoneEntry* next = ladder ? ladder->GetNextMilestoneEntry(user ? user->Score : 0) : nullptr;
     awardCell->Populate(next, false, false, true, false, user,
-                        next ? FameAwardCellScript::EmptyState::none : FameAwardCellScript::EmptyState::MSComplete);
+                        next ? FameAwardCellScript::EmptyState::none
+                             : FameAwardCellScript::EmptyState::MSComplete);
 }
