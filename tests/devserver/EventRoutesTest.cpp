@@ -174,13 +174,14 @@ TEST_F(RulesEventRoutes, ClaimAllTakesEveryRungOfTheTypeOnce) {
     const long long before = Soft();
     const auto all = Post("/qf_rules_events/claim_all_milestone_rewards/", {{"event_type", "Individual"}});
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all.at(0).at(2).at("Currency").at("SoftCurrency"), before + 300);
+    // 100 and 200 coins from the first two rungs, 300 with the gems of the third.
+    EXPECT_EQ(all.at(0).at(2).at("Currency").at("SoftCurrency"), before + 600);
     const auto& done = all.at(1).as_array();
     EXPECT_EQ(done.at(0), 3405);
     const auto& list = done.at(2).as_array();
     ASSERT_EQ(list.size(), 4u) << "the count, then one result per rung";
-    EXPECT_EQ(list.at(3).at("rewards"), "HardCurrency:5");
-    EXPECT_EQ(Soft(), before + 300);
+    EXPECT_EQ(list.at(3).at("rewards"), "HardCurrency:5,SoftCurrency:300");
+    EXPECT_EQ(Soft(), before + 600);
     EXPECT_EQ(
         Post("/qf_rules_events/claim_all_milestone_rewards/", {{"event_type", "Individual"}}).at(0).at(1),
         -2903);
@@ -189,7 +190,7 @@ TEST_F(RulesEventRoutes, ClaimAllTakesEveryRungOfTheTypeOnce) {
     ASSERT_EQ(missions.size(), 2u);
     EXPECT_EQ(missions.at(1).at(2).at(0), 1);
     EXPECT_EQ(missions.at(1).at(2).at(1).at("eventID"), "MIS_DailyWin");
-    EXPECT_EQ(Soft(), before + 350);
+    EXPECT_EQ(Soft(), before + 650);
     EXPECT_EQ(Post("/qf_rules_events/claim_all_milestone_rewards/", {{"event_type", "Mission"}}).at(0).at(1),
               -2903);
 }

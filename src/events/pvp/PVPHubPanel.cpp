@@ -67,17 +67,6 @@ std::string RewardText(const RewardEntry& reward) {
     return PVPFameAwardCell::RewardLabel(reward);
 }
 
-const char* BoardName(LeaderboardType type) {
-    switch (type) {
-    case LeaderboardType::User:
-        return "FindMe";
-    case LeaderboardType::Faction:
-        return "Faction";
-    default:
-        return "Global";
-    }
-}
-
 // Opens the race against the opponent in the PVP mode of the pre-race screen.
 void OpenPreRace(const std::shared_ptr<QFOpponentData>& opponent) {
     if (PlayerInfoScript::HasInstance()) {
@@ -188,106 +177,6 @@ void PVPLeagueTileScript::OnClickLeaderboard() {
 
 void PVPLeagueTileScript::OnClickPrizes() {
     PVPHubController::Instance().OnClickLeaderboardReward(false);
-}
-
-// ---- board rows and lists -------------------------------------------------------------------------
-
-void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPlayer) {
-    SetText(Rank, std::to_string(row.rank));
-    SetText(PlayerName, row.playername);
-    const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(row.currentleague);
-    SetText(League, league ? OrvLocalization::Get(league->LeagueName) : std::string());
-    SetText(RankPoint, std::to_string(row.rankpoint));
-    SetText(Delta,
-            row.rankpointdelta == 0 ? std::string() : PVPBattleLogTileScript::DeltaText(-row.rankpointdelta));
-    UIUtils::SetShown(YouMark, isPlayer);
-}
-
-void PVPLeaderboardList::Awake() {
-    Engine::Ref<PVPLeaderboardList> self(this);
-    token_ = PVPHubController::onProcessLeaderboard.Subscribe(
-        [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
-            if (self && type == self->Shown) {
-                self->Show(type, board);
-            }
-        });
-}
-
-void PVPLeaderboardList::OnDestroy() {
-    PVPHubController::onProcessLeaderboard.Unsubscribe(token_);
-}
-
-void PVPLeaderboardList::Request(LeaderboardType type) {
-    Session* session = LiveSession();
-    if (!session) {
-        return;
-    }
-    Shown = type;
-    std::shared_ptr<OrvCore::RJServerOp> op;
-    KQMPMessageType awaited = KQMPMessageType::GLOBAL_LEADERBOARD;
-    switch (type) {
-    case LeaderboardType::User:
-        op = Multiplayer::Multiplayer::GetUserLeaderboard(*session, nullptr);
-        awaited = KQMPMessageType::USER_LEADERBOARD;
-        break;
-    case LeaderboardType::Faction:
-        op = Multiplayer::Multiplayer::GetFactionLeaderboard(*session, nullptr);
-        awaited = KQMPMessageType::FACTION_LEADERBOARD;
-        break;
-    default:
-        op = Multiplayer::Multiplayer::GetGlobalLeaderboard(*session, nullptr);
-        break;
-    }
-    Blocking(op, awaited);
-}
-
-void PVPLeaderboardList::OnClickFaction() {
-    // Factions are not built: a player outside a faction is sent to the faction menu instead,
-    // which answers with its locked notice.
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Alliance);
-    }
-    Engine::Debug::Log("the faction board needs a faction; the player is in none");
-}
-
-float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight) {
-    if (board.myrank < 1 || board.leaderboard.empty()) {
-        return 0;
-    }
-    for (std::size_t i = 0; i < board.leaderboard.size(); ++i) {
-        if (board.leaderboard[i].rank == board.myrank) {
-            return std::max(0.0f, float(i) * cellHeight - 2.5f * cellHeight);
-        }
-    }
-    return 0;
-}
-
-void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
-    Board = board;
-    UIUtils::DestroyChildren(ListRoot);
-    const std::string me =
-        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
-            ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
-            : std::string();
-    const QFLeaderboardEntry* mine = board ? board->MyRow(me) : nullptr;
-    int shown = 0;
-    if (board && ListRoot && RowTemplate) {
-        for (const QFLeaderboardEntry& row : board->leaderboard) {
-            auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
-            tile->gameObject()->SetActive(true);
-            tile->Populate(row, &row == mine);
-            if (++shown >= 12) {
-                break;
-            }
-        }
-    }
-    ScrollPosition = board ? ScrollTo(*board, CellHeight) : 0;
-    UIUtils::SetShown(EmptyListObject, !board || board->leaderboard.empty());
-    SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
-                                                   : OrvLocalization::Get("!!PVP_UNRANKED"));
-    Engine::Journey::Log(std::string("pvp leaderboard ") + BoardName(type) + " rows " +
-                         std::to_string(board ? board->leaderboard.size() : 0) + " myrank " +
-                         std::to_string(board ? board->myrank : 0));
 }
 
 // ---- battle-log rows and lists ------------------------------------------------------------------------

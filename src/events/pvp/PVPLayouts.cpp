@@ -9,13 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/AnimationCurve.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/Tweens.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -40,6 +41,7 @@ using namespace ScreenLayout;
     Register<PVPLeaderboardList>("OnClickGlobal", &PVPLeaderboardList::OnClickGlobal);
     Register<PVPLeaderboardList>("OnClickFindMe", &PVPLeaderboardList::OnClickFindMe);
     Register<PVPLeaderboardList>("OnClickFaction", &PVPLeaderboardList::OnClickFaction);
+    Register<PVPLeaderboardList>("OnClickTop", &PVPLeaderboardList::OnClickTop);
     Register<PVPBattleLogController>("OnClickOffTab", &PVPBattleLogController::OnClickOffTab);
     Register<PVPBattleLogController>("OnClickDefTab", &PVPBattleLogController::OnClickDefTab);
     Register<PVPFameAwardCell>("OnClickClaim", &PVPFameAwardCell::OnClickClaim);
@@ -135,16 +137,32 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     return row;
 }
 
+Engine::GameObject* RowMark(const char* name, Engine::Transform* parent, Engine::Vector2 at,
+                            Engine::Vector2 size, Engine::Color color) {
+    Engine::GameObject* mark = Box(name, parent, at, size);
+    Paint(mark, color);
+    mark->SetActive(false);
+    return mark;
+}
+
 PVPLeaderboardTileScript* BuildBoardRow(Engine::Transform* parent) {
     Engine::GameObject* root = Box("BoardRow", parent, {0, 0}, {960, 80});
     Paint(root, kPanel);
     auto* row = root->AddComponent<PVPLeaderboardTileScript>();
     Engine::Transform* t = root->transform();
+    row->OddRowBG.Reset(RowMark("OddRowBG", t, {0, 0}, {960, 80}, Engine::Color(0.17f, 0.19f, 0.27f)));
     row->Rank.Reset(Text("Rank", t, {-420, 0}, {100, 60}, 30));
     row->PlayerName.Reset(Text("Name", t, {-180, 0}, {360, 60}, 30));
     row->League.Reset(Text("League", t, {120, 0}, {220, 60}, 24));
+    row->PointIconFameScore.Reset(
+        RowMark("FameScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(1.0f, 0.6f, 0.2f)));
+    row->PointIconFeudScore.Reset(
+        RowMark("FeudScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(0.6f, 0.4f, 1.0f)));
     row->RankPoint.Reset(Text("Elo", t, {300, 0}, {120, 60}, 28));
-    row->Delta.Reset(Text("Delta", t, {420, 0}, {100, 60}, 22));
+    row->Delta.Reset(Text("Delta", t, {400, 0}, {80, 60}, 22));
+    row->RankUpObject.Reset(RowMark("RankUp", t, {455, 0}, {24, 24}, Engine::Color(0.3f, 0.85f, 0.4f)));
+    row->RankDownObject.Reset(RowMark("RankDown", t, {455, 0}, {24, 24}, Engine::Color(0.9f, 0.3f, 0.3f)));
+    row->RankEvenObject.Reset(RowMark("RankEven", t, {455, 0}, {24, 8}, Engine::Color(0.7f, 0.7f, 0.7f)));
     Engine::GameObject* you = Box("You", t, {-470, 0}, {16, 70});
     Paint(you, Engine::Color(1.0f, 0.8f, 0.2f));
     row->YouMark.Reset(you);
@@ -162,14 +180,35 @@ Engine::GameObject* Column(const char* name, Engine::Transform* parent, Engine::
     return list;
 }
 
-PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 at, float height) {
+// The board buttons, for a screen that shows some of them by board.
+struct BoardButtons {
+    Engine::GameObject* bar = nullptr;
+    Engine::GameObject* findMe = nullptr;
+    Engine::GameObject* top = nullptr;
+};
+
+PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 at, float height,
+                                   BoardButtons* buttonsOut = nullptr) {
     auto* list = holder->AddComponent<PVPLeaderboardList>();
     Engine::Transform* t = holder->transform();
-    KeyButton("Global", t, {at.x - 320, at.y}, {300, 80}, "!!PVP_BOARD_GLOBAL", list, "OnClickGlobal");
-    KeyButton("FindMe", t, {at.x, at.y}, {300, 80}, "!!PVP_BOARD_FIND_ME", list, "OnClickFindMe");
-    KeyButton("Faction", t, {at.x + 320, at.y}, {300, 80}, "!!PVP_BOARD_FACTION", list, "OnClickFaction");
+    Engine::GameObject* bar = Box("BoardButtons", t, at, {960, 80});
+    Engine::Transform* b = bar->transform();
+    KeyButton("Global", b, {-360, 0}, {230, 80}, "!!PVP_BOARD_GLOBAL", list, "OnClickGlobal");
+    Engine::Button* findMe =
+        KeyButton("FindMe", b, {-120, 0}, {230, 80}, "!!PVP_BOARD_FIND_ME", list, "OnClickFindMe");
+    KeyButton("Faction", b, {120, 0}, {230, 80}, "!!PVP_BOARD_FACTION", list, "OnClickFaction");
+    Engine::Button* top =
+        KeyButton("TopPlayers", b, {360, 0}, {230, 80}, "!!PVP_BOARD_TOP_PLAYERS", list, "OnClickTop");
+    if (buttonsOut) {
+        *buttonsOut = {bar, findMe->gameObject(), top->gameObject()};
+    }
     list->MyRankText.Reset(Text("MyRank", t, {at.x, at.y - 70}, {600, 50}, 28));
-    list->ListRoot.Reset(Column("Rows", t, {at.x, at.y - 110 - height / 2}, {960, height}));
+    Engine::GameObject* rows = Column("Rows", t, {at.x, at.y - 110 - height / 2}, {960, height});
+    list->ListRoot.Reset(rows);
+    list->boardHideTween.Reset(Fade(rows, t, "BoardHideTween", false, 0.15f, false));
+    list->boardShowTween.Reset(Fade(rows, t, "BoardShowTween", true, 0.15f, false));
+    // Eases in and out on its way to the player's row.
+    list->scrollMoveCurve = Engine::AnimationCurve{{0, 0, 0, 0}, {1, 1, 0, 0}};
     Engine::GameObject* empty = Box("Empty", t, {at.x, at.y - 200}, {800, 60});
     KeyLabel(empty, "!!PVP_BOARD_EMPTY", 28);
     empty->SetActive(false);
@@ -279,9 +318,24 @@ Engine::GameObject* BuildLeaderboard() {
     Engine::GameObject* root = ScreenRoot("PVPLeaderboard", 22);
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<PVPLeaderboardController>();
-    screen->leagueTile.Reset(BuildLeagueTile(root->transform(), {0, 560}));
+    Engine::GameObject* title = Box("LeagueTitle", root->transform(), {0, 560}, {900, 260});
+    screen->LeagueTitleObject.Reset(title);
+    screen->leagueTile.Reset(BuildLeagueTile(title->transform(), {0, 0}));
+    screen->topShowTween.Reset(Fade(title, root->transform(), "TopShowTween", true, 0.2f, false));
+    screen->topHideTween.Reset(Fade(title, root->transform(), "TopHideTween", false, 0.2f, false));
+    screen->SeasonTimeLeft.Reset(Text("SeasonTimeLeft", root->transform(), {0, 400}, {700, 50}, 28));
     Engine::GameObject* body = Box("Board", root->transform(), {0, -100}, {1000, 1100});
-    screen->list.Reset(BuildBoardList(body, {0, 450}, 900));
+    BoardButtons buttons;
+    screen->list.Reset(BuildBoardList(body, {0, 450}, 900, &buttons));
+    screen->BottomMenuObject.Reset(buttons.bar);
+    screen->findMeButtonRoot.Reset(buttons.findMe);
+    screen->topButtonRoot.Reset(buttons.top);
+    screen->bottomShowTween.Reset(Fade(buttons.bar, root->transform(), "BottomShowTween", true, 0.2f, false));
+    screen->bottomHideTween.Reset(
+        Fade(buttons.bar, root->transform(), "BottomHideTween", false, 0.2f, false));
+    // Both come in with the first board that wants them.
+    title->SetActive(false);
+    buttons.bar->SetActive(false);
     return root;
 }
 

@@ -46,24 +46,6 @@ void BottomTitle(const char* key) {
 
 } // namespace
 
-// ---- boards ---------------------------------------------------------------------------------------------
-
-Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
-    if (leagueTile) {
-        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-        leagueTile->Populate(PVPLeaderboardDataManager::Find(record ? record->leagueID : "Unranked"), true);
-    }
-    if (list) {
-        list->Request(LeaderboardType::Global);
-    }
-    co_await UIScreen::PushRoutine(std::move(info));
-}
-
-void PVPLeaderboardController::PostPush() {
-    UIScreen::PostPush();
-    BottomTitle("!!NAV_TITLE_LEADERBOARD");
-}
-
 // ---- battle log ----------------------------------------------------------------------------------------
 
 Engine::Routine PVPBattleLogController::PushRoutine(InfoPtr info) {

@@ -14,10 +14,12 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/AnimationCurve.h"
 #include "engine/util/Math.h"
 #include "session/pvp/QFLeaderboard.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 
 namespace Engine {
 class Button;
@@ -29,6 +31,7 @@ class PVPLeaderboardData;
 class PVPMilestoneEntry;
 class QFBattleLogEntry;
 class RewardEntry;
+class UITabManager;
 class UITweenController;
 
 // One league: its number in the tournament, name, rank points or range, tint and prizes.
@@ -77,37 +80,70 @@ public:
     static std::string DeltaText(int delta);
 };
 
-// A board row: rank, name, league, rank points and the rank change.
+// How a board row shows its points: PVP rank points, the feud's scores, or the top players' own.
+enum class LeaderboardTileMode { Leaderboard = 0, TopPlayers = 1, FeudFaction = 2, FeudMember = 3 };
+
+// A board row: rank, name, league, rank points and the rank change with its mark.
 class PVPLeaderboardTileScript : public Engine::Behaviour {
 public:
+    enum class RankMark { None, Up, Down, Even };
     Engine::Ref<Engine::TextLabel> Rank, PlayerName, League, RankPoint, Delta;
-    Engine::Ref<Engine::GameObject> YouMark;
-    void Populate(const QFLeaderboardEntry& row, bool isPlayer);
+    Engine::Ref<Engine::GameObject> YouMark, OddRowBG, RankUpObject, RankDownObject, RankEvenObject,
+        PointIconFameScore, PointIconFeudScore;
+    QFLeaderboardEntry Entry;
+    LeaderboardTileMode TileMode = LeaderboardTileMode::Leaderboard;
+    bool mIsMyself = false;
+
+    // From the rank the row's name held before: none without one or without a rank of its own.
+    static RankMark MarkOf(const QFLeaderboardEntry& row);
+    void Populate(const QFLeaderboardEntry& row, bool isPlayer,
+                  LeaderboardTileMode mode = LeaderboardTileMode::Leaderboard);
 };
 
-// What the leaderboard screen and the hub's leaderboard tab share: the three boards and the rows.
+// What the leaderboard screen and the hub's leaderboard tab share: the boards, the rows, the
+// board's show and hide, and the glide to the player's row.
 class PVPLeaderboardList : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> ListRoot, EmptyListObject;
     Engine::Ref<PVPLeaderboardTileScript> RowTemplate;
     Engine::Ref<Engine::TextLabel> MyRankText;
+    Engine::Ref<UITweenController> boardShowTween, boardHideTween;
     LeaderboardType Shown = LeaderboardType::Global;
+    LeaderboardTileMode TileMode = LeaderboardTileMode::Leaderboard;
     std::shared_ptr<QFLeaderboard> Board;
     float CellHeight = 90;
-    // Where the list scrolls to show the player's row.
+    // Where the list is scrolled to; the glide moves it to the player's row.
     float ScrollPosition = 0;
+    std::optional<Engine::AnimationCurve> scrollMoveCurve;
+    float scrollMoveSpeed = 650;
+    Engine::RoutineHandle mMoveScrollToRout;
+    // The host's part of a new board (the screen's title and bottom bar); called before the rows.
+    std::function<void(LeaderboardType)> onBoardShown;
 
     void Awake() override;
     void OnDestroy() override;
     void Request(LeaderboardType type);
-    void OnClickGlobal() { Request(LeaderboardType::Global); }
-    void OnClickFindMe() { Request(LeaderboardType::User); }
+    void OnClickGlobal();
+    void OnClickFindMe();
+    void OnClickTop();
     void OnClickFaction();
+    // A drag on the list stops the glide where it is.
+    void OnBeginDrag() { StopMoveScrollTo(); }
     void Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
+    // Rows of the feud's boards, in the faction or member mode.
+    void ShowFeud(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
     // The player's row is at position myrank - 1 of the rows; the list scrolls it into view.
     static float ScrollTo(const QFLeaderboard& board, float cellHeight);
+    void MoveScrollToPlayer();
+    void MoveScrollTo(float destY);
+    void StopMoveScrollTo();
+    // Plays the hide, then asks for the board; with no hide tween asks at once.
+    void BoardHide(std::function<void()> then);
+    void BoardShow(bool moveToPlayerAfter);
 
 private:
+    void DrawRows(const char* modeName);
+    Engine::Routine MoveScrollToRoutine(float start, float destY);
     std::uint64_t token_ = 0;
 };
 
@@ -193,14 +229,44 @@ private:
     bool mDefaultHideOnFocusLost = false;
 };
 
-class PVPLeaderboardController : public UIScreen {
+// The leaderboard screen: the player's league as a title on the board around the player, the
+// board, the season countdown and the bottom bar of board buttons. It also answers its tab bar.
+class PVPLeaderboardController : public UIScreen, public IUITabController {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard";
     Engine::Ref<PVPLeaderboardList> list;
     Engine::Ref<PVPLeagueTileScript> leagueTile;
-    void Setup() override {}
+    Engine::Ref<Engine::TextLabel> SeasonTimeLeft;
+    Engine::Ref<Engine::GameObject> findMeButtonRoot, topButtonRoot, LeagueTitleObject, BottomMenuObject;
+    Engine::Ref<UITweenController> topShowTween, topHideTween, bottomShowTween, bottomHideTween;
+    Engine::Ref<UITabManager> tabManager;
+    bool mIsTopShown = false, mIsBottomShown = false;
+    bool mSeasonTimerOn = false;
+
+    void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
     void PostPush() override;
+    void OnFocus() override;
+    void OnDisable() override;
+    void OnClickBack() { CloseScreen(); }
+
+    // The text of the countdown for the seconds left in the season.
+    static std::string SeasonText(int secondsLeft);
+    void ShowTitle();
+    void HideTitle();
+    void ShowBottom();
+    void HideBottom();
+
+    UIScreen::InfoPtr GetScreenInfo(const std::string& tabScreenPrefabName) override;
+    bool CanTabBeOpened(int tabIndex, const std::string& tabScreenPrefabName) override;
+    bool CanTabBeClosed(int, const std::string&) override { return true; }
+    void OnTabChangeStart() override {}
+    void OnTabChanged() override {}
+
+private:
+    void OnBoard(LeaderboardType type);
+    Engine::Routine UpdateSeasonEndTimer();
 };
 
 class PVPBattleLogController : public UIScreen {

@@ -4,6 +4,7 @@
 
 #include "core/data/DataTables.h"
 #include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "session/economy/RewardEntry.h"
 
 std::vector<std::shared_ptr<RewardEntry>> RBEBoardEntry::ParseRewardCell(std::string_view cell) {
@@ -24,6 +25,8 @@ std::vector<std::shared_ptr<RewardEntry>> RBEBoardEntry::ParseRewardCell(std::st
             rewards.push_back(std::make_shared<RewardEntry>(id, amount, 0, -1, PosterUsageType::None, 0));
         } catch (const std::exception&) {
             // Not an item: the cell's other items still count.
+            Engine::Debug::LogError("DATA ERROR: reward cell item " + std::string(id) +
+                                    " names nothing to grant");
         }
     }
     return rewards;

@@ -458,8 +458,11 @@ void RBEEventDetailsController::OnClickLeaderBoardRewards() {
 }
 
 void RBEEventDetailsController::OnClickViewAllRewards() {
-    // The rewards screen lists rank brackets only: view-all shows the same brackets.
-    OnClickLeaderBoardRewards();
+    // Every rung of the player's segment, in the milestone tiles of the rewards list.
+    const std::shared_ptr<RBEUser> record = mEvent ? RBEManager::Instance().GetRBEUser(mEvent->ID()) : nullptr;
+    if (record) {
+        RBERewardsController::RaiseRBEMilestoneRewards(mEvent.get(), record->Segment);
+    }
 }
 
 void RBEEventDetailsController::OnClickJoinFaction() {

@@ -143,7 +143,8 @@ Engine::GameObject* BuildScreen() {
     screen->SwitchTabFinishTween.Reset(Fade(pages, root->transform(), "SwitchTabFinish", true, 0.12f, false));
 
     BuildTrack(screen, milestones->transform());
-    KeyButton("ViewAllRewards", milestones->transform(), {0, -300}, {420, 80}, "!!RBE_VIEW_ALL_REWARDS", screen,
+    // Beside the claim, clear of the title strip at the screen's foot.
+    KeyButton("ViewAllRewards", milestones->transform(), {380, -210}, {300, 80}, "!!RBE_VIEW_ALL_REWARDS", screen,
               "OnClickViewAllRewards");
 
     Engine::GameObject* listObject = Box("LeaderboardList", board->transform(), {0, 50}, {1000, 700});

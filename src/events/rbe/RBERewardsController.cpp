@@ -5,12 +5,22 @@
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "events/pvp/FameAwardCellScript.h"
+#include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
+#include "events/rbe/RBEMilestoneDataManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rbe/RBEUser.h"
 #include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -24,13 +34,107 @@ using OrvCore::OrvLocalization;
 namespace {
 
 constexpr const char* kTemplatePath = "UI/Popups/RBERewards";
+// A milestone row holds one item tile at its full size.
+constexpr float kMilestoneRowHeight = 180;
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<PVPMilestoneRewardTileScript>("OnClaimClick",
+                                                            &PVPMilestoneRewardTileScript::OnClaimClick);
+    Engine::Methods::Register<FameAwardCellScript>("OnClickCollect", &FameAwardCellScript::OnClickCollect);
+    Engine::Methods::Register<FameAwardCellScript>("OnClickAwards", &FameAwardCellScript::OnClickAwards);
+    return true;
+}();
 
 bool Holds(const RBELeaderboardEntry& bracket, int rank) {
     return bracket.LeaderboardMin <= rank && rank <= bracket.LeaderboardMax;
 }
 
+Engine::TextLabel* Text(const char* name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
+                        int font) {
+    return Label(Box(name, parent, at, size), "", font);
+}
+
+Engine::GameObject* Mark(const char* name, Engine::Transform* parent, Engine::Vector2 at,
+                         Engine::Vector2 size, Engine::Color color, bool shown) {
+    Engine::GameObject* mark = Box(name, parent, at, size);
+    Paint(mark, color);
+    mark->SetActive(shown);
+    return mark;
+}
+
+// One milestone rung: points with the event icon, the prizes one at a time, its title or claim.
+PVPMilestoneRewardTileScript* BuildMilestoneTile(Engine::Transform* parent) {
+    Engine::GameObject* row = Box("MilestoneRow", parent, {0, 0}, {840, kMilestoneRowHeight});
+    auto* tile = row->AddComponent<PVPMilestoneRewardTileScript>();
+    tile->DefaultColor = Engine::Color(0.16f, 0.18f, 0.26f);
+    tile->MainBG.Reset(Paint(row, tile->DefaultColor));
+    Engine::Transform* t = row->transform();
+    tile->CurrentBG.Reset(Mark("CurrentBG", t, {-410, 0}, {16, 160}, Engine::Color(1.0f, 0.8f, 0.2f), false));
+    tile->CollectedBG.Reset(
+        Mark("CollectedBG", t, {0, -82}, {840, 10}, Engine::Color(0.3f, 0.7f, 0.4f), false));
+    tile->collectedCheck.Reset(
+        Mark("CollectedCheck", t, {370, 0}, {50, 50}, Engine::Color(0.3f, 0.8f, 0.4f), false));
+    tile->RBEIcon.Reset(Mark("RBEIcon", t, {-360, 0}, {50, 50}, Engine::Color(0.4f, 0.6f, 1.0f), false));
+    tile->FameIcon.Reset(Mark("FameIcon", t, {-360, 0}, {50, 50}, Engine::Color(1.0f, 0.6f, 0.2f), false));
+    tile->FamePoint.Reset(Text("Points", t, {-250, 0}, {160, 70}, 32));
+    Engine::GameObject* prizes = Box("Prizes", t, {-20, 0}, {200, 170});
+    tile->RewardSpawnRoot.Reset(prizes);
+    tile->HidePrizeTween.Reset(Fade(prizes, t, "HidePrizeTween", false, 0.15f, false));
+    tile->ShowPrizeTween.Reset(Fade(prizes, t, "ShowPrizeTween", true, 0.15f, false));
+    tile->CurrentGroup.Reset(
+        Mark("CurrentGroup", t, {230, 40}, {20, 20}, Engine::Color(1.0f, 0.8f, 0.2f), false));
+    tile->AwardTitle.Reset(Text("AwardTitle", t, {230, 0}, {260, 60}, 26));
+    Engine::GameObject* claim = Box("ClaimGroup", t, {230, 0}, {240, 90});
+    KeyButton("Claim", claim->transform(), {0, 0}, {220, 80}, "!!BUTTON_CLAIM", tile, "OnClaimClick");
+    claim->SetActive(false);
+    tile->ClaimGroup.Reset(claim);
+    tile->ClaimedGroup.emplace_back(
+        Mark("Claimed", t, {300, 0}, {30, 30}, Engine::Color(0.5f, 0.5f, 0.5f), false));
+    row->SetActive(false);
+    return tile;
+}
+
+// The award cell over the ladder: the rung to collect, or the next one to reach.
+FameAwardCellScript* BuildAwardCell(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("AwardCell", parent, {0, 335}, {840, 190});
+    Paint(root, Engine::Color(0.2f, 0.22f, 0.32f));
+    auto* cell = root->AddComponent<FameAwardCellScript>();
+    Engine::Transform* t = root->transform();
+    cell->CurrentNextText.Reset(Text("CurrentNext", t, {-270, 35}, {280, 50}, 26));
+    Engine::GameObject* fame = Box("FameGroup", t, {-270, -25}, {280, 60});
+    cell->FameGroupObject.Reset(fame);
+    cell->FameIconObj.Reset(
+        Mark("FameIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(1, 0.6f, 0.2f), false));
+    cell->RBEIconObj.Reset(
+        Mark("RBEIcon", fame->transform(), {-110, 0}, {44, 44}, Engine::Color(0.4f, 0.6f, 1), false));
+    cell->FameTargetText.Reset(Text("Target", fame->transform(), {30, 0}, {200, 60}, 30));
+    Engine::GameObject* anchor = Box("AwardTileAnchor", t, {20, 0}, {200, 180});
+    cell->AwardTileAnchor.Reset(anchor);
+    cell->HidePrizeTween.Reset(Fade(anchor, t, "HidePrizeTween", false, 0.15f, false));
+    cell->ShowPrizeTween.Reset(Fade(anchor, t, "ShowPrizeTween", true, 0.15f, false));
+    cell->ItemTitle.Reset(Text("ItemTitle", t, {250, 30}, {300, 50}, 26));
+    Engine::Button* collect =
+        KeyButton("Collect", t, {270, -30}, {260, 70}, "!!BUTTON_COLLECT", cell, "OnClickCollect");
+    collect->gameObject()->SetActive(false);
+    cell->CollectButtonObject.Reset(collect->gameObject());
+    Engine::GameObject* thatsIt = Box("NoPrizeThatsIt", t, {250, -30}, {300, 60});
+    KeyLabel(thatsIt, "!!RBE_MILESTONES_COMPLETE", 26);
+    thatsIt->SetActive(false);
+    cell->NoPrizeThatsItObj.Reset(thatsIt);
+    Engine::GameObject* no1 = Box("NoPrizeNo1", t, {250, -30}, {300, 60});
+    KeyLabel(no1, "!!RBE_LEADERBOARD_NO1", 26);
+    no1->SetActive(false);
+    cell->NoPrizeNo1Obj.Reset(no1);
+    Engine::GameObject* unranked = Box("NoPrizeUnranked", t, {250, -30}, {300, 60});
+    KeyLabel(unranked, "!!PVP_UNRANKED", 26);
+    unranked->SetActive(false);
+    cell->NoPrizeUnrankedObj.Reset(unranked);
+    root->SetActive(false);
+    return cell;
+}
+
 Engine::GameObject* BuildPopup() {
-    Engine::GameObject* root = ScreenRoot("RBERewards", 11);
+    Engine::GameObject* root = ScreenRoot("RBERewards", 12);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
     Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {900, 1100});
     auto* screen = root->AddComponent<RBERewardsController>();
@@ -54,6 +158,8 @@ Engine::GameObject* BuildPopup() {
     Paint(you, Engine::Color(1.0f, 0.8f, 0.2f));
     script->thisIsYouObj.Reset(you);
     row->SetActive(false);
+    screen->MilestoneTileTemplate.Reset(BuildMilestoneTile(content->transform()));
+    screen->awardCell.Reset(BuildAwardCell(content->transform()));
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     screen->listContent.Reset(panel);
@@ -100,6 +206,18 @@ void RBERewardsController::RaiseRBELeaderboardRewards(const RBEEventData* mEvent
                             std::move(brackets), record ? record->Rank : -1);
 }
 
+void RBERewardsController::RaiseRBEMilestoneRewards(const RBEEventData* mEvent, const std::string& seg) {
+    if (!UIManager::HasInstance() || !mEvent) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(infoTitle, std::string("!!RBE_MILESTONE_REWARDS_TITLE"));
+    info->Set(infoDesc, std::string("!!RBE_MILESTONE_REWARDS_DESC"));
+    info->Set(infoMilestoneEvent, mEvent);
+    info->Set(infoSegment, seg);
+    UIManager::Instance()->QueuePush(kShortName, info);
+}
+
 void RBERewardsController::RaiseLeaderboardRewards(const std::string& title, const std::string& desc,
                                                    std::vector<const RBELeaderboardEntry*> entries,
                                                    int currentRank) {
@@ -121,9 +239,17 @@ void RBERewardsController::Setup() {
 Engine::Routine RBERewardsController::PushRoutine(InfoPtr info) {
     const std::string title = info->Get<std::string>(infoTitle);
     const std::string desc = info->Get<std::string>(infoDesc);
-    leaderboardEntires = info->Get<std::vector<const RBELeaderboardEntry*>>(infoEntries);
-    currentRank = info->Get<int>(infoRank);
-    Populate();
+    milestoneEvent = info->TryGet<const RBEEventData*>(infoMilestoneEvent);
+    if (milestoneEvent) {
+        const std::string seg = info->TryGet<std::string>(infoSegment);
+        milestoneSegment =
+            milestoneEvent->SegmentData ? milestoneEvent->SegmentData->GetSegmentEntry(seg) : nullptr;
+        PopulateMilestones();
+    } else {
+        leaderboardEntires = info->Get<std::vector<const RBELeaderboardEntry*>>(infoEntries);
+        currentRank = info->Get<int>(infoRank);
+        Populate();
+    }
     SetTitle(OrvLocalization::Get(title), false, titleWidth, true);
     UIUtils::SetText(val_Desc, OrvLocalization::Get(desc));
     co_await PopupContentScreen::PushRoutine(std::move(info));
@@ -167,4 +293,93 @@ void RBERewardsController::SetFocusTile() {
             mFocusedTile = &*cell;
         }
     }
+}
+
+void RBERewardsController::PopulateMilestones() {
+    mEntryCellList.clear();
+    mFocusedTile = nullptr;
+    UIUtils::DestroyChildren(listContent);
+    rows.clear();
+    milestoneTiles.clear();
+    const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
+    const std::shared_ptr<RBEUser> user =
+        milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
+    const int score = user ? user->Score : 0;
+    const RBEMilestoneEntry* claimable = user ? user->GetNextClaimable() : nullptr;
+    const RBEMilestoneEntry* next = ladder ? ladder->GetNextMilestoneEntry(score) : nullptr;
+    const RBEMilestoneEntry* focus = claimable ? claimable : next;
+    FillAwardCell();
+    if (!ladder) {
+        return;
+    }
+    const int n = static_cast<int>(ladder->MilestoneEntries.size());
+    const float height = float(n) * (kMilestoneRowHeight + 10) + 20;
+    if (mainLayoutElement) {
+        mainLayoutElement->SetMinHeight(height);
+        mainLayoutElement->SetPreferredHeight(height);
+    }
+    // The ladder hangs below the award cell.
+    if (auto* rect = listContent ? dynamic_cast<Engine::RectTransform*>(listContent->transform()) : nullptr) {
+        rect->SetSizeDelta({rect->sizeDelta().x, height});
+        rect->SetAnchoredPosition({0, 230 - height / 2});
+    }
+    // The highest rung first.
+    for (int i = n - 1; i >= 0; --i) {
+        RBERewardTileCell cell;
+        cell.index = i;
+        cell.MilestoneEntry = ladder->MilestoneEntries[std::size_t(i)].get();
+        mEntryCellList.push_back(cell);
+    }
+    for (const RBERewardTileCell& cell : mEntryCellList) {
+        if (cell.MilestoneEntry == focus) {
+            mFocusedTile = &cell;
+        }
+    }
+    if (!listContent || !MilestoneTileTemplate) {
+        return;
+    }
+    for (const RBERewardTileCell& cell : mEntryCellList) {
+        auto* tile = ScenicExtensions::InstantiateAsChild(listContent.Get(), MilestoneTileTemplate.Get());
+        tile->gameObject()->SetActive(true);
+        tile->Populate(milestoneEvent, cell, milestoneSegment, Engine::Color::white(), cell.index,
+                       &cell == mFocusedTile);
+        tile->onClaimed.Subscribe(this, &RBERewardsController::OnClaimed);
+        milestoneTiles.emplace_back(tile);
+    }
+}
+
+void RBERewardsController::OnClaimed(PVPMilestoneRewardTileScript* /*tile*/) {
+    // The claim moved the player's progress on: every tile and the award cell follow it.
+    const std::shared_ptr<RBEUser> user =
+        milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
+    const RBEMilestoneEntry* claimable = user ? user->GetNextClaimable() : nullptr;
+    const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
+    const RBEMilestoneEntry* focus = claimable ? claimable
+                                     : ladder  ? ladder->GetNextMilestoneEntry(user ? user->Score : 0)
+                                               : nullptr;
+    for (const auto& tile : milestoneTiles) {
+        if (tile) {
+            tile->RefreshOverlayRBE(tile->rbeMilestoneEntry == focus, milestoneSegment);
+        }
+    }
+    FillAwardCell();
+}
+
+void RBERewardsController::FillAwardCell() {
+    if (!awardCell) {
+        return;
+    }
+    const std::shared_ptr<RBEUser> user =
+        milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
+    const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
+    const RBEMilestoneEntry* claimable = user ? user->GetNextClaimable() : nullptr;
+    awardCell->gameObject()->SetActive(true);
+    if (claimable) {
+        awardCell->Populate(claimable, true, false, true, true, user, FameAwardCellScript::EmptyState::none);
+        return;
+    }
+    const RBEMilestoneEntry* next = ladder ? ladder->GetNextMilestoneEntry(user ? user->Score : 0) : nullptr;
+    awardCell->Populate(next, false, false, true, false, user,
+                        next ? FameAwardCellScript::EmptyState::none
+                             : FameAwardCellScript::EmptyState::MSComplete);
 }

@@ -6,6 +6,8 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "events/pvp/FameAwardCellScript.h"
+#include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -17,6 +19,8 @@ class OrvRichGlyphLabel;
 }
 class RBEEventData;
 class RBELeaderboardEntry;
+class RBEMilestoneEntry;
+class RBESegmentEntry;
 
 class RBELeaderboardRewardsTileScript : public Engine::Behaviour {
 public:
@@ -26,10 +30,12 @@ public:
     void Populate(const RBELeaderboardEntry& lbEntry, int currentRank, int index);
 };
 
-// One row of the list: its bracket and its place counted from the bottom.
+// One row of the list: its bracket (or, listing milestones, its rung) and its place counted from
+// the bottom.
 struct RBERewardTileCell {
     int index = 0;
     const RBELeaderboardEntry* BoardEntry = nullptr;
+    const RBEMilestoneEntry* MilestoneEntry = nullptr;
 };
 
 class RBERewardsController : public PopupContentScreen {
@@ -39,12 +45,17 @@ public:
     static constexpr const char* infoDesc = "infoDesc";
     static constexpr const char* infoEntries = "infoEntries";
     static constexpr const char* infoRank = "infoRank";
+    static constexpr const char* infoMilestoneEvent = "infoMilestoneEvent";
+    static constexpr const char* infoSegment = "infoSegment";
     static void RegisterTemplate();
 
     // The leaderboard of the player's segment in the event.
     static void RaiseRBELeaderboardRewards(const RBEEventData* mEvent, const std::string& seg);
     static void RaiseLeaderboardRewards(const std::string& title, const std::string& desc,
                                         std::vector<const RBELeaderboardEntry*> entries, int currentRank);
+    // The milestone ladder of the player's segment in the event, highest rung first, with the
+    // award cell of the rung to collect or to reach next.
+    static void RaiseRBEMilestoneRewards(const RBEEventData* mEvent, const std::string& seg);
     // PVP leaderboards have a rewards screen of their own.
     static void RaisePVPLeaderboardRewards() {}
 
@@ -59,11 +70,21 @@ public:
     std::vector<RBERewardTileCell> mEntryCellList;
     const RBERewardTileCell* mFocusedTile = nullptr;
     std::vector<Engine::Ref<RBELeaderboardRewardsTileScript>> rows;
+    // Milestone mode: the event and segment listed, the tile template and the tiles, the award cell.
+    const RBEEventData* milestoneEvent = nullptr;
+    const RBESegmentEntry* milestoneSegment = nullptr;
+    Engine::Ref<PVPMilestoneRewardTileScript> MilestoneTileTemplate;
+    std::vector<Engine::Ref<PVPMilestoneRewardTileScript>> milestoneTiles;
+    Engine::Ref<FameAwardCellScript> awardCell;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     // Rows from the best ranks down; the brackets are ordered on a copy, the table keeps its own.
     void Populate();
     void SetFocusTile();
+    // Milestone mode: the rungs from the highest down, focused on the rung to claim or to reach.
+    void PopulateMilestones();
+    void OnClaimed(PVPMilestoneRewardTileScript* tile);
+    void FillAwardCell();
     void OnClickBack() { CloseScreen(); }
 };

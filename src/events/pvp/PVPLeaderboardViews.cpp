@@ -1,0 +1,532 @@
+// The PVP boards as the leaderboard screen and the hub's leaderboard tab show them: the rows with
+// their rank marks and point icons, the board buttons, the board's hide and show, the glide to the
+// player's row, and the screen's league title, bottom bar, season countdown and tab rules.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/ScenicExtensions.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPRequests.h"
+#include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "server/requests/Multiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using OrvCore::OrvLocalization;
+using PVPRequests::Blocking;
+using PVPRequests::LiveSession;
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+const char* BoardName(LeaderboardType type) {
+    switch (type) {
+    case LeaderboardType::User:
+        return "FindMe";
+    case LeaderboardType::Faction:
+        return "Faction";
+    default:
+        return "Global";
+    }
+}
+
+const char* ModeName(LeaderboardTileMode mode) {
+    switch (mode) {
+    case LeaderboardTileMode::TopPlayers:
+        return "TopPlayers";
+    case LeaderboardTileMode::FeudFaction:
+        return "FeudFaction";
+    case LeaderboardTileMode::FeudMember:
+        return "FeudMember";
+    default:
+        return "Global";
+    }
+}
+
+const char* MarkName(PVPLeaderboardTileScript::RankMark mark) {
+    switch (mark) {
+    case PVPLeaderboardTileScript::RankMark::Up:
+        return "up";
+    case PVPLeaderboardTileScript::RankMark::Down:
+        return "down";
+    case PVPLeaderboardTileScript::RankMark::Even:
+        return "even";
+    default:
+        return "none";
+    }
+}
+
+} // namespace
+
+// ---- board rows -------------------------------------------------------------------------------------
+
+PVPLeaderboardTileScript::RankMark PVPLeaderboardTileScript::MarkOf(const QFLeaderboardEntry& row) {
+    if (row.rank < 1 || !row.previousRank || *row.previousRank < 1) {
+        return RankMark::None;
+    }
+    if (*row.previousRank > row.rank) {
+        return RankMark::Up;
+    }
+    return *row.previousRank < row.rank ? RankMark::Down : RankMark::Even;
+}
+
+void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPlayer,
+                                        LeaderboardTileMode mode) {
+    Entry = row;
+    mIsMyself = isPlayer;
+    TileMode = mode;
+    SetText(Rank, std::to_string(row.rank));
+    SetText(PlayerName, row.playername);
+    const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(row.currentleague);
+    SetText(League, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    SetText(RankPoint, std::to_string(row.rankpoint));
+    SetText(Delta,
+            row.rankpointdelta == 0 ? std::string() : PVPBattleLogTileScript::DeltaText(-row.rankpointdelta));
+    UIUtils::SetShown(YouMark, isPlayer);
+    UIUtils::SetShown(OddRowBG, row.rank % 2 != 0);
+    const RankMark mark = MarkOf(row);
+    UIUtils::SetShown(RankUpObject, mark == RankMark::Up);
+    UIUtils::SetShown(RankDownObject, mark == RankMark::Down);
+    UIUtils::SetShown(RankEvenObject, mark == RankMark::Even);
+    if (mark != RankMark::None) {
+        Engine::Journey::Log("pvp leaderboard rank " + row.playername + " " + MarkName(mark));
+    }
+    switch (mode) {
+    case LeaderboardTileMode::Leaderboard:
+        UIUtils::SetShown(PointIconFameScore, true);
+        UIUtils::SetShown(PointIconFeudScore, false);
+        break;
+    case LeaderboardTileMode::FeudFaction:
+    case LeaderboardTileMode::FeudMember:
+        UIUtils::SetShown(PointIconFameScore, false);
+        UIUtils::SetShown(PointIconFeudScore, true);
+        break;
+    case LeaderboardTileMode::TopPlayers:
+        break; // the icons stay as they are
+    }
+}
+
+// ---- the list ---------------------------------------------------------------------------------------
+
+void PVPLeaderboardList::Awake() {
+    Engine::Ref<PVPLeaderboardList> self(this);
+    token_ = PVPHubController::onProcessLeaderboard.Subscribe(
+        [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
+            if (self && type == self->Shown) {
+                self->Show(type, board);
+            }
+        });
+}
+
+void PVPLeaderboardList::OnDestroy() {
+    PVPHubController::onProcessLeaderboard.Unsubscribe(token_);
+}
+
+void PVPLeaderboardList::Request(LeaderboardType type) {
+    Session* session = LiveSession();
+    if (!session) {
+        return;
+    }
+    Shown = type;
+    std::shared_ptr<OrvCore::RJServerOp> op;
+    KQMPMessageType awaited = KQMPMessageType::GLOBAL_LEADERBOARD;
+    switch (type) {
+    case LeaderboardType::User:
+        op = Multiplayer::Multiplayer::GetUserLeaderboard(*session, nullptr);
+        awaited = KQMPMessageType::USER_LEADERBOARD;
+        break;
+    case LeaderboardType::Faction:
+        op = Multiplayer::Multiplayer::GetFactionLeaderboard(*session, nullptr);
+        awaited = KQMPMessageType::FACTION_LEADERBOARD;
+        break;
+    default:
+        op = Multiplayer::Multiplayer::GetGlobalLeaderboard(*session, nullptr);
+        break;
+    }
+    Blocking(op, awaited);
+}
+
+void PVPLeaderboardList::OnClickGlobal() {
+    StopMoveScrollTo();
+    TileMode = LeaderboardTileMode::Leaderboard;
+    Engine::Ref<PVPLeaderboardList> self(this);
+    BoardHide([self] {
+        if (self) {
+            self->Request(LeaderboardType::Global);
+        }
+    });
+}
+
+void PVPLeaderboardList::OnClickFindMe() {
+    StopMoveScrollTo();
+    if (Shown == LeaderboardType::User && Board) {
+        return;
+    }
+    TileMode = LeaderboardTileMode::Leaderboard;
+    Engine::Ref<PVPLeaderboardList> self(this);
+    BoardHide([self] {
+        if (self) {
+            self->Request(LeaderboardType::User);
+        }
+    });
+}
+
+void PVPLeaderboardList::OnClickTop() {
+    StopMoveScrollTo();
+    TileMode = LeaderboardTileMode::TopPlayers;
+    if (Shown == LeaderboardType::Global) {
+        // The global board is the top players' board: nothing to ask, only its rows to redraw.
+        if (Board) {
+            DrawRows(ModeName(TileMode));
+        }
+        return;
+    }
+    Engine::Ref<PVPLeaderboardList> self(this);
+    BoardHide([self] {
+        if (self) {
+            self->Request(LeaderboardType::Global);
+        }
+    });
+}
+
+void PVPLeaderboardList::OnClickFaction() {
+    StopMoveScrollTo();
+    // Factions are not built: a player outside a faction is sent to the faction menu instead,
+    // which answers with its locked notice.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Alliance);
+    }
+    Engine::Debug::Log("the faction board needs a faction; the player is in none");
+}
+
+float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight) {
+    if (board.myrank < 1 || board.leaderboard.empty()) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < board.leaderboard.size(); ++i) {
+        if (board.leaderboard[i].rank == board.myrank) {
+            return std::max(0.0f, float(i) * cellHeight - 2.5f * cellHeight);
+        }
+    }
+    return 0;
+}
+
+void PVPLeaderboardList::DrawRows(const char* modeName) {
+    UIUtils::DestroyChildren(ListRoot);
+    const std::string me =
+        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
+            ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
+            : std::string();
+    const QFLeaderboardEntry* mine = Board ? Board->MyRow(me) : nullptr;
+    int shown = 0;
+    if (Board && ListRoot && RowTemplate) {
+        for (const QFLeaderboardEntry& row : Board->leaderboard) {
+            auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
+            tile->gameObject()->SetActive(true);
+            tile->Populate(row, &row == mine, TileMode);
+            if (++shown >= 12) {
+                break;
+            }
+        }
+    }
+    UIUtils::SetShown(EmptyListObject, !Board || Board->leaderboard.empty());
+    Engine::Journey::Log(std::string("pvp leaderboard mode ") + modeName + " rows " +
+                         std::to_string(Board ? Board->leaderboard.size() : 0));
+}
+
+void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
+    StopMoveScrollTo();
+    Board = board;
+    Shown = type;
+    if (onBoardShown) {
+        onBoardShown(type);
+    }
+    // A new board starts at its top; the board around the player glides to the player's row.
+    ScrollPosition = 0;
+    SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
+                                                   : OrvLocalization::Get("!!PVP_UNRANKED"));
+    Engine::Journey::Log(std::string("pvp leaderboard ") + BoardName(type) + " rows " +
+                         std::to_string(board ? board->leaderboard.size() : 0) + " myrank " +
+                         std::to_string(board ? board->myrank : 0));
+    DrawRows(ModeName(TileMode));
+    BoardShow(type == LeaderboardType::User);
+}
+
+void PVPLeaderboardList::ShowFeud(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
+    StopMoveScrollTo();
+    Board = board;
+    Shown = type;
+    TileMode = type == LeaderboardType::FeudFaction ? LeaderboardTileMode::FeudFaction
+                                                    : LeaderboardTileMode::FeudMember;
+    ScrollPosition = 0;
+    DrawRows(ModeName(TileMode));
+    BoardShow(false);
+}
+
+void PVPLeaderboardList::BoardHide(std::function<void()> then) {
+    if (!boardHideTween) {
+        if (then) {
+            then();
+        }
+        return;
+    }
+    UITweenController::PlayThen(boardHideTween.Get(), this, std::move(then));
+}
+
+void PVPLeaderboardList::BoardShow(bool moveToPlayerAfter) {
+    Engine::Ref<PVPLeaderboardList> self(this);
+    auto after = [self, moveToPlayerAfter] {
+        if (self && moveToPlayerAfter) {
+            self->MoveScrollToPlayer();
+        }
+    };
+    if (boardShowTween) {
+        UITweenController::PlayThen(boardShowTween.Get(), this, after);
+    } else {
+        after();
+    }
+}
+
+void PVPLeaderboardList::MoveScrollToPlayer() {
+    if (!Board || Board->myrank < 1) {
+        return;
+    }
+    for (std::size_t i = 0; i < Board->leaderboard.size(); ++i) {
+        if (Board->leaderboard[i].rank == Board->myrank) {
+            Engine::Journey::Log("pvp leaderboard glide " + std::to_string(i));
+            MoveScrollTo(ScrollTo(*Board, CellHeight));
+            return;
+        }
+    }
+}
+
+void PVPLeaderboardList::MoveScrollTo(float destY) {
+    StopMoveScrollTo();
+    const float start = ScrollPosition;
+    if (!scrollMoveCurve || scrollMoveSpeed <= 0) {
+        ScrollPosition = destY;
+        return;
+    }
+    mMoveScrollToRout = StartRoutine(MoveScrollToRoutine(start, destY), "MoveScrollTo");
+}
+
+Engine::Routine PVPLeaderboardList::MoveScrollToRoutine(float start, float destY) {
+    const float duration = std::fabs(destY - start) / scrollMoveSpeed;
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += Engine::Time::deltaTime();
+        const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        ScrollPosition = start + (destY - start) * scrollMoveCurve->Evaluate(t);
+        co_await Engine::NextFrame{};
+    }
+    ScrollPosition = destY;
+}
+
+void PVPLeaderboardList::StopMoveScrollTo() {
+    if (mMoveScrollToRout) {
+        StopRoutine(mMoveScrollToRout);
+    }
+    mMoveScrollToRout = {};
+}
+
+// ---- the leaderboard screen -------------------------------------------------------------------------
+
+std::string PVPLeaderboardController::SeasonText(int secondsLeft) {
+    return OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") +
+           (secondsLeft < 1 ? std::string() : PlayerInfoScript::BuildSeasonDaysString(secondsLeft));
+}
+
+void PVPLeaderboardController::Setup() {
+    if (tabManager) {
+        tabManager->SetDataProvider(this);
+    }
+    if (list) {
+        Engine::Ref<PVPLeaderboardController> self(this);
+        list->onBoardShown = [self](LeaderboardType type) {
+            if (self) {
+                self->OnBoard(type);
+            }
+        };
+    }
+}
+
+Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
+    UIUtils::SetShown(LeagueTitleObject, false);
+    UIUtils::SetShown(BottomMenuObject, false);
+    mIsTopShown = false;
+    mIsBottomShown = false;
+    for (const auto& tween : {topShowTween, bottomShowTween}) {
+        if (tween) {
+            tween->ResetToBeginning();
+        }
+    }
+    if (leagueTile) {
+        leagueTile->ResetToHidden();
+    }
+    if (list) {
+        list->Request(LeaderboardType::Global);
+    }
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine PVPLeaderboardController::PopRoutine() {
+    if (list) {
+        list->StopMoveScrollTo();
+    }
+    mSeasonTimerOn = false;
+    co_await UIScreen::PopRoutine();
+}
+
+void PVPLeaderboardController::PostPush() {
+    UIScreen::PostPush();
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true,
+                                                   true, false, false);
+    }
+}
+
+void PVPLeaderboardController::OnFocus() {
+    UIScreen::OnFocus();
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true,
+                                                   true, false, false);
+    }
+}
+
+void PVPLeaderboardController::OnDisable() {
+    // The countdown ends at its next tick; the next board starts it again.
+    mSeasonTimerOn = false;
+    UIScreen::OnDisable();
+}
+
+void PVPLeaderboardController::OnBoard(LeaderboardType type) {
+    switch (type) {
+    case LeaderboardType::Global:
+        HideTitle();
+        ShowBottom();
+        UIUtils::SetShown(findMeButtonRoot, true);
+        UIUtils::SetShown(topButtonRoot, false);
+        break;
+    case LeaderboardType::User: {
+        // The league of the player's row on this board.
+        const QFLeaderboard* board = list ? list->Board.get() : nullptr;
+        std::string leagueId = "Unranked";
+        if (const QFLeaderboardEntry* mine = board ? board->MyRow() : nullptr) {
+            leagueId = mine->currentleague;
+        }
+        if (leagueTile) {
+            leagueTile->Populate(PVPLeaderboardDataManager::Find(leagueId), false);
+            leagueTile->LeaderboardButtonSetVisible(false);
+            leagueTile->PrizesButtonSetEnabled(false);
+        }
+        ShowTitle();
+        ShowBottom();
+        UIUtils::SetShown(findMeButtonRoot, false);
+        UIUtils::SetShown(topButtonRoot, true);
+        break;
+    }
+    default:
+        HideTitle();
+        HideBottom();
+        break;
+    }
+    if (SeasonTimeLeft) {
+        mSeasonTimerOn = true;
+        StopRoutine("UpdateSeasonEndTimer");
+        StartRoutine(UpdateSeasonEndTimer(), "UpdateSeasonEndTimer");
+    }
+}
+
+Engine::Routine PVPLeaderboardController::UpdateSeasonEndTimer() {
+    bool told = false;
+    while (mSeasonTimerOn) {
+        const auto& tournament = PVPHubController::Instance().ActiveTournament;
+        if (tournament && SeasonTimeLeft) {
+            const int left = PVPHubController::SecondsUntilTournamentEnd(tournament.get());
+            SeasonTimeLeft->SetText(SeasonText(left));
+            if (!told) {
+                Engine::Journey::Log("pvp leaderboard season left " + std::to_string(std::max(left, 0)));
+                told = true;
+            }
+        }
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+}
+
+void PVPLeaderboardController::ShowTitle() {
+    if (!mIsTopShown) {
+        UIUtils::SetShown(LeagueTitleObject, true);
+        if (topShowTween) {
+            topShowTween->Play();
+        }
+    }
+    mIsTopShown = true;
+    if (leagueTile) {
+        leagueTile->Show(true);
+    }
+}
+
+void PVPLeaderboardController::HideTitle() {
+    if (mIsTopShown) {
+        Engine::Ref<Engine::GameObject> title = LeagueTitleObject;
+        UITweenController::PlayThen(topHideTween.Get(), this, [title] { UIUtils::SetShown(title, false); });
+    }
+    mIsTopShown = false;
+    if (leagueTile) {
+        leagueTile->Hide(true);
+    }
+}
+
+void PVPLeaderboardController::ShowBottom() {
+    if (!mIsBottomShown) {
+        UIUtils::SetShown(BottomMenuObject, true);
+        if (bottomShowTween) {
+            bottomShowTween->Play();
+        }
+    }
+    mIsBottomShown = true;
+}
+
+void PVPLeaderboardController::HideBottom() {
+    if (mIsBottomShown) {
+        Engine::Ref<Engine::GameObject> bottom = BottomMenuObject;
+        UITweenController::PlayThen(bottomHideTween.Get(), this,
+                                    [bottom] { UIUtils::SetShown(bottom, false); });
+    }
+    mIsBottomShown = false;
+}
+
+UIScreen::InfoPtr PVPLeaderboardController::GetScreenInfo(const std::string&) {
+    return std::make_shared<UIScreen::ScreenInfo>();
+}
+
+bool PVPLeaderboardController::CanTabBeOpened(int tabIndex, const std::string&) {
+    if (tabIndex != 1 || BottomMenuController::IsMenuUnlocked(MenuType::Alliance)) {
+        return true;
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Alliance);
+    }
+    return false;
+}

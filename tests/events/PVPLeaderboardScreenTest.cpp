@@ -1,0 +1,255 @@
+// The PVP leaderboard screen: rank marks from the rank a name held before, the row modes of the
+// global, top-players and feud boards, the glide to the player's row on the board around the
+// player (stopped by a drag), the league title and bottom bar by board, and the season countdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "events/pvp/PVPBoards.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
+#include "ui/screens/UIPrefabs.h"
+
+namespace {
+
+using Mark = PVPLeaderboardTileScript::RankMark;
+
+QFLeaderboardEntry Row(const std::string& name, int rank) {
+    QFLeaderboardEntry row;
+    row.playername = name;
+    row.rank = rank;
+    return row;
+}
+
+std::shared_ptr<QFLeaderboard> Board(int rows, int myrank, int firstRank = 1) {
+    auto board = std::make_shared<QFLeaderboard>();
+    for (int i = 0; i < rows; ++i) {
+        board->leaderboard.push_back(Row("P" + std::to_string(firstRank + i), firstRank + i));
+    }
+    board->myrank = myrank;
+    return board;
+}
+
+// The screen from its template, with the journey's lines of the test.
+class BoardScreen {
+public:
+    BoardScreen() {
+        PVPLeaderboardCache::Clear();
+        PVPScreens::RegisterTemplates();
+        made = Engine::Instantiate(
+            Engine::Resources::Load(UIPrefabs::Paths.at(PVPLeaderboardController::PREFAB_NAME)));
+        screen = made ? made->GetComponent<PVPLeaderboardController>() : nullptr;
+        if (screen) {
+            screen->Setup();
+        }
+        token =
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
+    }
+    ~BoardScreen() {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        PVPHubController::Instance().ActiveTournament.reset();
+        PVPLeaderboardCache::Clear();
+        Engine::DateTime::SetUtcNowSource({});
+    }
+    PVPLeaderboardList& list() { return *screen->list; }
+    std::vector<PVPLeaderboardTileScript*> Rows() {
+        std::vector<PVPLeaderboardTileScript*> rows;
+        for (auto* child : list().ListRoot->transform()->children()) {
+            if (auto* row = child->gameObject()->GetComponent<PVPLeaderboardTileScript>()) {
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    }
+    bool Logged(const std::string& line) const {
+        return std::find(journey.begin(), journey.end(), line) != journey.end();
+    }
+
+    Engine::Testing::World world;
+    Engine::GameObject* made = nullptr;
+    PVPLeaderboardController* screen = nullptr;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken token = 0;
+};
+
+TEST(PVPLeaderboardController, RankMarksComeFromTheRankTheNameHeldBefore) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    // The first board of the run: no name has a rank before it.
+    std::vector<QFLeaderboardEntry> first{Row("Up", 5), Row("Down", 3), Row("Even", 4), Row("Gone", 2)};
+    PVPLeaderboardCache::ApplyRankDelta(first);
+    for (const auto& row : first) {
+        EXPECT_EQ(PVPLeaderboardTileScript::MarkOf(row), Mark::None) << row.playername;
+    }
+    auto board = std::make_shared<QFLeaderboard>();
+    board->leaderboard = {Row("Up", 3), Row("Even", 4), Row("Down", 5), Row("New", 6), Row("Gone", -1)};
+    PVPLeaderboardCache::ApplyRankDelta(board->leaderboard);
+    const struct {
+        const char* name;
+        Mark mark;
+    } cases[] = {{"Up", Mark::Up},
+                 {"Even", Mark::Even},
+                 {"Down", Mark::Down},
+                 {"New", Mark::None},
+                 {"Gone", Mark::None}}; // a rank missing or negative: no mark
+    w.list().Show(LeaderboardType::Global, board);
+    const auto rows = w.Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(rows[i]->Entry.playername, cases[i].name);
+        EXPECT_EQ(PVPLeaderboardTileScript::MarkOf(rows[i]->Entry), cases[i].mark);
+        EXPECT_EQ(rows[i]->RankUpObject->activeSelf(), cases[i].mark == Mark::Up);
+        EXPECT_EQ(rows[i]->RankDownObject->activeSelf(), cases[i].mark == Mark::Down);
+        EXPECT_EQ(rows[i]->RankEvenObject->activeSelf(), cases[i].mark == Mark::Even);
+    }
+    EXPECT_TRUE(w.Logged("pvp leaderboard rank Up up"));
+    EXPECT_TRUE(w.Logged("pvp leaderboard rank Down down"));
+    EXPECT_TRUE(w.Logged("pvp leaderboard rank Even even"));
+    EXPECT_FALSE(w.Logged("pvp leaderboard rank New none"));
+    // Odd ranks have the odd-row background.
+    EXPECT_TRUE(rows[0]->OddRowBG->activeSelf());
+    EXPECT_FALSE(rows[1]->OddRowBG->activeSelf());
+}
+
+TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    const auto board = Board(4, 2);
+    w.list().Show(LeaderboardType::Global, board);
+    w.world.Step(); // the rows of a redraw replace the earlier ones at the frame's end
+    EXPECT_TRUE(w.Logged("pvp leaderboard Global rows 4 myrank 2")) << "the board's own line stays";
+    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode Global rows 4");
+    EXPECT_TRUE(w.Rows()[0]->PointIconFameScore->activeSelf());
+    EXPECT_FALSE(w.Rows()[0]->PointIconFeudScore->activeSelf());
+    // Top on the global board asks for nothing: its rows are drawn again as the top players'.
+    w.list().OnClickTop();
+    w.world.Step();
+    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode TopPlayers rows 4");
+    EXPECT_EQ(w.Rows()[0]->TileMode, LeaderboardTileMode::TopPlayers);
+    EXPECT_EQ(w.list().Shown, LeaderboardType::Global);
+    const struct {
+        LeaderboardType type;
+        LeaderboardTileMode mode;
+        const char* line;
+    } feuds[] = {{LeaderboardType::FeudFaction, LeaderboardTileMode::FeudFaction,
+                  "pvp leaderboard mode FeudFaction rows 3"},
+                 {LeaderboardType::FeudMember, LeaderboardTileMode::FeudMember,
+                  "pvp leaderboard mode FeudMember rows 3"}};
+    for (const auto& feud : feuds) {
+        SCOPED_TRACE(feud.line);
+        w.list().ShowFeud(feud.type, Board(3, 0));
+        w.world.Step();
+        EXPECT_EQ(w.journey.back(), feud.line);
+        const auto rows = w.Rows();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0]->TileMode, feud.mode);
+        EXPECT_FALSE(rows[0]->PointIconFameScore->activeSelf());
+        EXPECT_TRUE(rows[0]->PointIconFeudScore->activeSelf());
+        EXPECT_FALSE(rows[0]->YouMark->activeSelf()) << "no rank of the player's: no row is framed";
+    }
+}
+
+TEST(PVPLeaderboardController, TheBoardAroundThePlayerGlidesToTheirRowAndADragStopsIt) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    PVPLeaderboardList& list = w.list();
+    list.CellHeight = 100;
+    list.scrollMoveCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    list.scrollMoveSpeed = 650;
+    // The player's row is the seventh (rank 16 of a board from rank 10).
+    list.Show(LeaderboardType::User, Board(12, 16, 10));
+    ASSERT_TRUE(w.world.StepUntil([&] { return w.Logged("pvp leaderboard glide 6"); }));
+    w.world.Step(10);
+    EXPECT_GT(list.ScrollPosition, 0.0f);
+    EXPECT_LT(list.ScrollPosition, 350.0f) << "on its way";
+    ASSERT_TRUE(w.world.StepUntil([&] { return !list.mMoveScrollToRout.IsRunning(); }));
+    EXPECT_FLOAT_EQ(list.ScrollPosition, 350.0f);
+
+    // Back to the top, glide again, and drag part way.
+    list.Show(LeaderboardType::User, Board(12, 16, 10));
+    EXPECT_FLOAT_EQ(list.ScrollPosition, 0.0f);
+    ASSERT_TRUE(w.world.StepUntil([&] { return list.ScrollPosition > 50.0f; }));
+    list.OnBeginDrag();
+    const float stopped = list.ScrollPosition;
+    w.world.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(list.ScrollPosition, stopped);
+    // The global board does not glide.
+    list.Show(LeaderboardType::Global, Board(12, 7));
+    w.world.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(list.ScrollPosition, 0.0f);
+}
+
+TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCountsDown) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    const Engine::DateTime now{2026, 12, 2, 12, 0, 0, Engine::DateTimeKind::Utc};
+    Engine::DateTime::SetUtcNowSource([&] { return now; });
+    OrvCore::RJUtils::UpdateServerTime(now);
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "HardCurrency"}])");
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A", "RankPointRangeStart": "0"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    TableRows::Reload(
+        PVPMilestoneRewardDataManager::Instance(),
+        R"([{"MilestoneID": "F", "FamePointRequired": "10", "MilestoneReward1": "HardCurrency:5"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(
+            R"({"TournamentID": "T", "LeaderboardRewardTable": "G", "MilestoneRewardTable": "F"})")
+            .as_object());
+    tournament->TournamentEndTime = now.AddSeconds(90061);
+    PVPHubController::Instance().ActiveTournament = tournament;
+    PVPLeaderboardController& screen = *w.screen;
+    const struct {
+        LeaderboardType type;
+        bool title, bottom, findMe, top;
+    } cases[] = {{LeaderboardType::Global, false, true, true, false},
+                 {LeaderboardType::User, true, true, false, true},
+                 {LeaderboardType::Faction, false, false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        w.list().Show(c.type, Board(5, 3));
+        w.world.StepSeconds(0.5f);
+        EXPECT_EQ(screen.mIsTopShown, c.title);
+        EXPECT_EQ(screen.LeagueTitleObject->activeSelf(), c.title);
+        EXPECT_EQ(screen.mIsBottomShown, c.bottom);
+        EXPECT_EQ(screen.BottomMenuObject->activeSelf(), c.bottom);
+        if (c.bottom) {
+            EXPECT_EQ(screen.findMeButtonRoot->activeSelf(), c.findMe);
+            EXPECT_EQ(screen.topButtonRoot->activeSelf(), c.top);
+        }
+    }
+    EXPECT_TRUE(w.Logged("pvp leaderboard season left 90061"));
+    EXPECT_EQ(screen.SeasonTimeLeft->text(), PVPLeaderboardController::SeasonText(90061));
+    EXPECT_EQ(PVPLeaderboardController::SeasonText(90061),
+              OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") +
+                  PlayerInfoScript::BuildSeasonDaysString(90061));
+    // An ended season shows only the prefix.
+    EXPECT_EQ(PVPLeaderboardController::SeasonText(0),
+              OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN"));
+    // Every tab but the faction one opens without a check.
+    EXPECT_TRUE(screen.CanTabBeOpened(0, ""));
+    EXPECT_TRUE(screen.CanTabBeOpened(2, ""));
+}
+
+} // namespace
