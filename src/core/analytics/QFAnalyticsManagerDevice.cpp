@@ -27,7 +27,10 @@ void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadT
     const float total = now - *stopwatch2;
     TrackStartupTiming(label, phase, total);
     stopwatch1 = now;
-    InitialLoadTimer::Instance()->StoreLoadtimeLocal(label, phase, total, false, reportType);
+    // Only the game's start-up keeps a load timer; a mark made without one is just tracked.
+    if (InitialLoadTimer* timer = InitialLoadTimer::Instance()) {
+        timer->StoreLoadtimeLocal(label, phase, total, false, reportType);
+    }
 }
 
 void QFAnalyticsManager::ReportStartupTimeBattle(const std::string& label, bool sendInternally,
