@@ -1,16 +1,31 @@
-// The collapse board: the grid of cells, the blocks on it and one spawner per column. So far it
-// holds the board's constants, its nested kinds and the spawn-limit records a level gives it.
+// The collapse board: the grid of cells (a flat array, index row x gridWidth + column, row 0 at the
+// top), the blocks on it and one spawner per column; the coordinates between cells and world
+// positions; the level it reads; the spawn of one block and the placement that binds blocks to
+// cells. Every rule draw of the board takes its rule stream. Drop, fill, matches and turns come
+// with the board's later rules.
 #pragma once
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/board/PZGameBlockObstacle.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/board/tables/GemType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Math.h"
+#include "engine/util/Random.h"
 
 namespace GXProto {
 
-class PZGameBoard {
+struct LevelFile;
+
+class PZGameBoard : public Engine::Behaviour {
 public:
     static constexpr int MIN_GRID_WIDTH = 3;
     static constexpr int MIN_GRID_HEIGHT = 3;
@@ -40,6 +55,120 @@ public:
         int maxBoardCount = -1;
         int maxSpawnsPerLevel = -1;
     };
+
+    // The cached board; when none or destroyed, the first active board found.
+    static PZGameBoard* Instance();
+    void OnDestroy() override;
+
+    // ---- the rule stream -------------------------------------------------------------------------
+    // Seeded from the run's seed and the level: the same board under the same seed.
+    void SetRuleSeed(int seed) { ruleStream_ = std::make_unique<Engine::RandomStream>(seed); }
+    Engine::RandomStream& RuleStream();
+
+    // ---- building ---------------------------------------------------------------------------------
+    // Rebuilds grid and spawners and reads the level (none: the default level, unless a read is
+    // under way). A level that fails to read is reported in error and the default level is built.
+    void Setup(const std::optional<std::string>& levelJson, std::string* error = nullptr);
+    // Reads a level text (a valid level is applied whole, a bad one changes nothing and answers
+    // false with the reason); with useDefaultGridCellPrefab the default level.
+    bool Deserialize(const std::optional<std::string>& json, bool useDefaultGridCellPrefab, std::string* error = nullptr);
+    PZGameGridCell* CreateGridCell(int i, int j, float zOffset, bool getBounds);
+    PZGameGridCell* InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset, bool getBounds);
+    void SetupSpawners();
+    void DestroyBlocks(bool silent);
+    void DestroyGridCells();
+    void FixGridCellOrder();
+
+    // ---- coordinates ------------------------------------------------------------------------------
+    int GetGridCellIndex(int col, int row) const { return col + row * gridWidth; }
+    int GetGridRow(int idx) const { return idx / gridWidth; }
+    int GetGridColumn(int idx) const { return idx % gridWidth; }
+    PZGameGridCell* GetGridCell(int col, int row) const;
+    PZGameGridCell* GetGridCell(int index) const;
+    float GetBlockX(int colIdx) const;
+    float GetBlockY(int rowIdx) const;
+    float GetWorldBlockX(int col) const;
+    float GetWorldBlockY(int row) const;
+    Engine::Vector2 GetWorldBlockPosition(int col, int row) const { return {GetWorldBlockX(col), GetWorldBlockY(row)}; }
+    int GetBlockColumn(float x) const;
+    int GetBlockRow(float y) const;
+    PZGameGridCell* FindGridAtPosition(Engine::Vector3 p) const;
+    PZGameBlockSpawner* GetSpawner(int col) const;
+    int VisibleGridHeight() const { return gridHeight - hiddenRowCount; }
+
+    // ---- cell queries -----------------------------------------------------------------------------
+    bool IsPassThrough(int col, int row) const;
+    bool IsOutside(int col, int row) const;
+    bool IsGridCellEmpty(int col, int row, const PZGameBlock* block, bool checkPreinstantiatedBlock) const;
+    bool ShouldGridCellBeFilled(int col, int row, const PZGameBlock* block) const;
+    void CountFillableGridCells();
+    // The anchor cell one fall reaches from (col, row) for a block of w x h (pass 1: diagonal
+    // only); false when none.
+    bool GetEmptyGridCellBelow(int pass, const PZGameBlock* block, int w, int h, int col, int row, int& retCol,
+                               int& retRow, bool checkPreinstantiatedBlock) const;
+    // Repeats that search from each cell found while pass is 2 or less: the last cell found.
+    bool GetFurthestEmptyGridCellBelow(int pass, const PZGameBlock* block, int w, int h, int col, int row, int& retCol,
+                                       int& retRow, bool checkPreinstantiatedBlock) const;
+    // One board height above the cell, at its depth.
+    Engine::Vector3 GetDropPosition(const PZGameGridCell* gc) const;
+
+    // ---- blocks -----------------------------------------------------------------------------------
+    // The column's spawner's choice for the cell (none without an enabled spawner).
+    bool ChooseRandomBlockPrefab(int column, int row, bool checkPreinstantiatedBlock, PZGameBlock*& blockPrefab,
+                                 std::string& params);
+    PZGameBlock* SpawnBlock(int col, int row, float x, float y, const std::string& gemIDOverride,
+                            std::optional<GemType> blockColorOverride, bool ignoreWeights, PZGameBlock* blockPrefabOverride,
+                            const std::string& blockPrefabParams, bool checkPreinstantiatedBlock, bool silent);
+    void SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const std::string& gemID, int i, int j,
+                    Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex, bool fall,
+                    bool silent);
+    void AddBlock(PZGameBlock* block);
+    void RemoveBlock(PZGameBlock* block);
+    void OnDestroyBlock(PZGameBlock* block) { RemoveBlock(block); }
+    bool PlaceBlockInGridCell(PZGameBlock* block, PZGameGridCell* gridCell, bool recurse, bool destroyExistingBlocks);
+    void AddSpawnCount(const PZGameBlock* block, int count);
+    // The board as rows of letters (BoardPicture).
+    std::string Picture() const;
+
+    // ---- fields -----------------------------------------------------------------------------------
+    int gridWidth = 9;
+    int gridHeight = 9;
+    Engine::Vector2 gridCellSpacing{0, 0};
+    Engine::Vector2 gridCellOffset{0, 0};
+    bool allowDiagonalDropping = false;
+    float gridCellScale = 1;
+    int hiddenRowCount = 0;
+    int topRow = 0;
+    int scrollDir = 0;
+    InitialBoardFillType initialBoardFillType = InitialBoardFillType::FillFromTop;
+    Engine::Ref<PZGameBlock> gemPrefab;
+    std::vector<Engine::Ref<PZGameBlock>> availableBlockPrefabs;
+    float dropPositionOffset = 0;
+    std::vector<SpawnLimitInfo> spawnLimits;
+    std::vector<TileSpawnLimitInfo> tileSpawnLimits;
+    float gemWaterfallAmount = 0.2f;
+    Engine::Ref<PZGameGridCell> defaultGridCellPrefab;
+    Engine::Vector2 gridCellSizeOffset{0, 0};
+    GemType forceGemType = GemType::None;
+    int forceGemTypePlayerIndex = 0;
+    std::vector<Engine::Ref<PZGameBlock>> blocks;
+    std::vector<Engine::Ref<PZGameGridCell>> gridCells;
+    std::vector<Engine::Ref<PZGameBlockSpawner>> spawners;
+    float gridCellWidth = 0;
+    float gridCellHeight = 0;
+    int fillableGridCellCount = 0;
+    std::vector<int> topRows;
+    std::vector<std::string> gemIDs;
+    bool hasFilledBoard = false;
+    bool deserializing = false;
+    bool deserialized = false;
+    std::map<std::string, int> spawnedBlockTally;
+    std::map<GemType, int> spawnedColorTally;
+    std::map<PZGameBlockObstacle::ObstacleType, int> spawnedObstacleTally;
+
+private:
+    void ApplyLevel(const LevelFile* level, bool useDefaultGridCellPrefab);
+    std::unique_ptr<Engine::RandomStream> ruleStream_;
 };
 
 } // namespace GXProto

@@ -1,20 +1,62 @@
 // A column's spawner on the collapse board: which block template the refill puts into a cell of
-// its column. So far it holds its order kinds and the text-to-colour rule its spawn lists use.
+// its column, from the level's spawn list (in order, or drawn by weight) or from five built-in
+// colours. Spawn limits, goal pieces and raised rates join the choice with the goal rules.
 #pragma once
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/tables/GemType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/util/Enum.h"
 
 namespace GXProto {
 
-class PZGameBlockSpawner {
+struct LevelFile;
+
+class PZGameBlockSpawner : public Engine::Behaviour {
 public:
     enum class SpawnOrderType { Random = 0, Sequential = 1 };
+
+    struct SpawnInfo {
+        Engine::Ref<PZGameBlock> blockPrefab;
+        int weight = 1;
+        std::string spawnParams;
+        bool disableSpawnDuringInitialFill = false;
+        int minSpawnRow = -1;
+        int maxSpawnRow = -1;
+        GemType GetGemType() const;
+    };
+
+    std::vector<GemType> defaultSpawnGemIDs = {GemType::Purple, GemType::Yellow, GemType::Red, GemType::Blue,
+                                               GemType::Green};
+    std::optional<std::vector<SpawnInfo>> defaultSpawns;
+    bool spawningEnabled = true;
+    SpawnOrderType spawnOrder = SpawnOrderType::Random;
+    std::optional<std::vector<SpawnInfo>> spawnList;
+    bool disableItemDrops = false;
+    int column = 0;
+    int currIndex = -1;
+
+    void Init(int col) { column = col; }
+    // The entry for the cell, or none.
+    std::optional<SpawnInfo> GetNextSpawn(int column, int row, bool checkPreinstantiatedBlock);
+    // The landing test: the template reaches the cell falling from above the first shown row.
+    bool ValidateSpawnInfo(int column, int row, const SpawnInfo& info, bool checkPreinstantiatedBlock) const;
+    // The block of the template "Prefabs_GX/Battle/Blocks/Block_<name of gt>", or none.
+    static PZGameBlock* FindBlockPrefabByGemType(GemType gt);
+    // Takes the level's keys for this column (templates loaded by their resource paths).
+    void ApplyLevel(const LevelFile& level);
 
     // The six colours by name, "GemType.White" for White (a bare "White" is not read), None for
     // any other text.
     static GemType StringToGemType(std::string_view str);
+
+private:
+    std::optional<SpawnInfo> CheckForItemDrop(std::optional<SpawnInfo> spawnInfo) const { return spawnInfo; }
 };
 
 } // namespace GXProto

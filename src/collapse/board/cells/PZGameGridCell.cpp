@@ -1,0 +1,165 @@
+#include "collapse/board/cells/PZGameGridCell.h"
+
+#include <cctype>
+#include <exception>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "core/RJUtils.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Text.h"
+
+namespace GXProto {
+
+void PZGameGridCell::SetCurrCounter(int value) {
+    if (maxCounter >= 0 && value > maxCounter) {
+        value = maxCounter;
+    }
+    currCounter_ = value < 0 ? 0 : value;
+}
+
+bool PZGameGridCell::CanContainBlock(const PZGameBlock* b) const {
+    return canContainBlock || (b && b->canBePlacedInOutsideCell);
+}
+
+void PZGameGridCell::SetBlock(PZGameBlock* b) {
+    block = b;
+    if (b && b->transform()->parent() == transform()) {
+        b->transform()->SetAsFirstSibling();
+    }
+}
+
+int PZGameGridCell::Index() const {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    return gridRow * (board ? board->gridWidth : 0) + gridColumn;
+}
+
+void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
+    const std::string prefix = "gridcell" + std::to_string(Index());
+    // The lenient reader: a missing or unreadable key leaves the field as it is.
+    const auto integer = [&](const char* suffix) -> std::optional<int> {
+        try {
+            return OrvCore::RJUtils::TryLoadInt(map, prefix + suffix);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    if (auto v = integer("_canContainBlock")) canContainBlock = *v != 0;
+    if (auto v = integer("_passThrough")) passThrough = *v != 0;
+    if (auto v = integer("_maxCounter")) maxCounter = *v;
+    if (auto v = integer("_startingCounter")) {
+        startingCounter = *v;
+        SetCurrCounter(startingCounter);
+    }
+    if (auto v = integer("_destroyedByColoredGemsOnly"); v && (*v == 0 || *v == 1)) destroyedByColoredGemsOnly = *v == 1;
+    if (const Engine::Json::Value* path = Engine::Json::Member(map, prefix + "_objectprefab"); path && path->is_string()) {
+        objectPrefab = Engine::Resources::Load(std::string(path->get_string()));
+    }
+    if (objectPrefab) {
+        if (PZGameBlock* templateBlock = objectPrefab->GetComponent<PZGameBlock>()) {
+            if (PZGameBlock* placed = InstantiateObjectPrefab(templateBlock, "", templateBlock->gemType, true)) {
+                placed->gameObject()->SetActive(false);
+            }
+        }
+    }
+}
+
+PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock, const std::string& gemID,
+                                                      std::optional<GemType> blockColorOverride, bool shouldFall) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (block) {
+        if (board) board->RemoveBlock(block.Get());
+        Engine::Object::Destroy(block->gameObject());
+        block = nullptr;
+    }
+    if (!templateBlock || !board) {
+        return nullptr;
+    }
+    const Engine::Vector3 drop = board->GetDropPosition(this);
+    PZGameBlock* b = Engine::Instantiate(templateBlock, transform());
+    if (!b) {
+        return nullptr;
+    }
+    if (b->gemType != GemType::Obstacle) {
+        b->ChangeGemType(b->gemType);
+    }
+    for (int r = 0; r < b->gridHeight; ++r) {
+        for (int c = 0; c < b->gridWidth; ++c) {
+            PZGameGridCell* other = board->GetGridCell(gridColumn + c, gridRow + r);
+            if (other && other != this && other->block && other->block.Get() != b) {
+                board->RemoveBlock(other->block.Get());
+                Engine::Object::Destroy(other->block->gameObject());
+                other->SetBlock(nullptr);
+            }
+        }
+    }
+    b->transform()->SetPosition(drop);
+    board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, !shouldFall, false);
+    if (shouldFall) {
+        SetBlockToBeSpawnedNext(true);
+    }
+    b->gameObject()->name = templateBlock->gameObject()->name;
+    board->AddSpawnCount(b, 1);
+    return b;
+}
+
+void PZGameGridCell::SetBlockToBeSpawnedNext(bool recurse) {
+    if (!block) {
+        return;
+    }
+    PZGameBlock* b = block.Get();
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        board->RemoveBlock(b);
+        if (recurse) {
+            for (int r = 0; r < b->gridHeight; ++r) {
+                for (int c = 0; c < b->gridWidth; ++c) {
+                    PZGameGridCell* other = board->GetGridCell(gridColumn + c, gridRow + r);
+                    if (other && other != this && other->block.Get() == b) {
+                        other->SetBlockToBeSpawnedNext(false);
+                    }
+                }
+            }
+        }
+    }
+    blockToBeSpawnedNext = b;
+    block = nullptr;
+}
+
+PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
+    if (!blockToBeSpawnedNext) {
+        return nullptr;
+    }
+    PZGameBlock* b = blockToBeSpawnedNext.Get();
+    block = b;
+    blockToBeSpawnedNext = nullptr;
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        board->AddBlock(b);
+    }
+    return b;
+}
+
+std::string PZGameGridCell::ColumnToString(int column) {
+    return column >= 0 && column < int(ALPHA_CHARACTERS.size()) ? std::string(1, ALPHA_CHARACTERS[std::size_t(column)])
+                                                                : std::string();
+}
+
+std::string PZGameGridCell::GetGridCellString(int column, int row) { return ColumnToString(column) + RowToString(row); }
+
+int PZGameGridCell::StringToColumn(std::string_view gcString) {
+    const std::string_view t = Engine::Trim(gcString);
+    if (t.empty()) {
+        return -1;
+    }
+    const std::size_t at = ALPHA_CHARACTERS.find(char(std::toupper(static_cast<unsigned char>(t[0]))));
+    return at == std::string_view::npos ? -1 : int(at);
+}
+
+int PZGameGridCell::StringToRow(std::string_view gcString) {
+    const std::string_view t = Engine::Trim(gcString);
+    if (t.size() < 2 || t[1] < '0' || t[1] > '9') {
+        return -1;
+    }
+    return (t[1] - '0') - 1;
+}
+
+} // namespace GXProto

@@ -1,0 +1,71 @@
+// One position of the collapse board: whether it holds blocks or lets them fall through, its tile
+// counter, the block in it and a block the level parks in it until the first spawn there. So far
+// the level keys, the addresses and the parking; damage, sprites and input come later.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/tables/GemType.h"
+
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Json.h"
+
+namespace GXProto {
+
+class PZGameGridCell : public Engine::Behaviour {
+public:
+    enum class GridCellType { Inside = 0, Outside_Blocking = 1, Outside_PassThrough = 2 };
+    static constexpr std::string_view ALPHA_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+    Engine::Ref<Engine::GameObject> gridCellPrefab;
+    Engine::Ref<Engine::GameObject> objectPrefab;
+    bool canContainBlock = true;
+    bool passThrough = false;
+    int maxCounter = 0;
+    int startingCounter = 0;
+    bool destroyedByColoredGemsOnly = true;
+    int gridRow = 0;
+    int gridColumn = 0;
+    Engine::Ref<PZGameBlock> block;
+    Engine::Ref<PZGameBlock> blockToBeSpawnedNext;
+
+    int CurrCounter() const { return currCounter_; }
+    // Clamped to 0..maxCounter (no upper bound for a negative maxCounter).
+    void SetCurrCounter(int value);
+
+    bool CanContainBlock(const PZGameBlock* b) const;
+    bool IsPassThrough() const { return !canContainBlock && passThrough; }
+    bool HasPreInstantiatedBlock() const { return bool(blockToBeSpawnedNext); }
+    PZGameBlock* GetPreInstantiatedBlock() const { return blockToBeSpawnedNext.Get(); }
+    virtual void SetBlock(PZGameBlock* b);
+
+    // The level keys "gridcell<index><suffix>" of this cell; a missing or unreadable key leaves
+    // its field. A block template under "_objectprefab" is placed and parked.
+    virtual void Deserialize(const Engine::Json::Object& map);
+    // A block from the template in this cell: set up by the board, parked when shouldFall.
+    PZGameBlock* InstantiateObjectPrefab(PZGameBlock* templateBlock, const std::string& gemID,
+                                         std::optional<GemType> blockColorOverride, bool shouldFall);
+    void SetBlockToBeSpawnedNext(bool recurse);
+    PZGameBlock* SpawnPreInstantiatedBlock();
+
+    // "A1" for column 0, row 0: the column letter and the row from 1.
+    std::string GetGridCellString() const { return GetGridCellString(gridColumn, gridRow); }
+    static std::string GetGridCellString(int column, int row);
+    static std::string ColumnToString(int column);
+    static std::string RowToString(int row) { return std::to_string(row + 1); }
+    // The column of an address's first letter (either case, blanks around allowed), -1 when none.
+    static int StringToColumn(std::string_view gcString);
+    // The row of the one digit after the letter, -1 when none.
+    static int StringToRow(std::string_view gcString);
+
+    int Index() const;
+
+private:
+    int currCounter_ = 0;
+};
+
+} // namespace GXProto
