@@ -46,3 +46,174 @@ bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) {
 }
 
 } // namespace GXProto
+
+// ---- the driver ---------------------------------------------------------------------------------
+
+#include "battle/BattleSceneRegistry.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/Time.h"
+
+namespace GXProto {
+
+// Answers the battle model's questions while no battle game is registered (the level game hosts
+// the board without registering one).
+class PZGame::Gate final : public IBattleGame {
+public:
+    explicit Gate(const PZGame& driver) : driver_(driver) {}
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int teamIndex) const override { return teamIndex == 0 && Current() ? 1 : 0; }
+    bool TeamExists(int teamIndex) const override { return teamIndex == 0 || teamIndex == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int teamIndex) const override { return GetActivePlayers(teamIndex); }
+    PlayerState* GetTeammate(int teamIndex, int teammateIndex) const override {
+        return teamIndex == 0 && teammateIndex == 0 ? Current() : nullptr;
+    }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int teamIndex) const override {
+        PlayerState* current = Current();
+        return teamIndex == 0 && current ? std::vector<PlayerState*>{current} : std::vector<PlayerState*>{};
+    }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+
+private:
+    PlayerState* Current() const { return driver_.hostCurrentPlayer ? driver_.hostCurrentPlayer() : nullptr; }
+    const PZGame& driver_;
+};
+
+IPZGameEventHandler* PZGame::EventHandler() const {
+    if (BattleSceneRegistry::HasInstance()) {
+        if (auto* handler = dynamic_cast<IPZGameEventHandler*>(BattleSceneRegistry::Instance()->BattleGame())) {
+            return handler;
+        }
+    }
+    return hostHandler_;
+}
+
+IBattleGame* PZGame::BattleGame() const {
+    if (BattleSceneRegistry::HasInstance()) {
+        if (IBattleGame* game = BattleSceneRegistry::Instance()->BattleGame()) {
+            return game;
+        }
+    }
+    if (!gate_) {
+        const_cast<PZGame*>(this)->gate_ = std::make_shared<Gate>(*this);
+    }
+    return gate_.get();
+}
+
+void PZGame::Awake() {
+    OrvCore::Singleton<PZGame>::Awake();
+    if (BattleSceneRegistry::HasInstance()) {
+        BattleSceneRegistry::Instance()->Register(static_cast<IPuzzleGame*>(this));
+    }
+    if (guiScale < 0) {
+        GUIScale();
+    }
+    board = PZGameBoard::Instance();
+    inputMode = InputMode::SwapBlocks;
+    Reset();
+}
+
+void PZGame::StartGame(int levelindex, bool inleveleditor, std::optional<std::string> leveljson, bool skipsetup) {
+    levelIndex = levelindex;
+    levelJson = std::move(leveljson);
+    skipSetup = skipsetup;
+    SetInLevelEditor(inleveleditor);
+    SetPuzzleState(PuzzleState::Init);
+}
+
+void PZGame::PauseGame(bool paused) { Engine::Time::SetTimeScale(paused ? 0.0f : 1.0f); }
+
+void PZGame::Reset() {
+    turnEnded = false;
+    turnCount = -1;
+    needToDropBlocks = false;
+    directionalGemCount = 0;
+    destroyBlockCount = 0;
+    reshuffling = false;
+    cascadeCount = 0;
+    nextStateAfterDropBlocks = PuzzleState::None;
+    delayBeforeBlocksDrop = 0;
+}
+
+void PZGame::SetInLevelEditor(bool value) {
+    if (value) {
+        Engine::Debug::LogError("level editor is not implemented");
+    }
+}
+
+void PZGame::SetPuzzleState(PuzzleState s, bool) {
+    if (s == puzzleState) {
+        return;
+    }
+    puzzleState = s;
+    if (s == PuzzleState::StartGame) {
+        SetPuzzleState(PuzzleState::FillBoard, true);
+    }
+}
+
+void PZGame::StopPuzzleGameplay() {
+    if (puzzleState == PuzzleState::Ready) {
+        return;
+    }
+    if (puzzleState == PuzzleState::Play) {
+        SetPuzzleState(PuzzleState::Ready);
+        return;
+    }
+    Engine::Debug::LogError("cannot go back to ready state, since current state is: " + Engine::EnumToString(puzzleState));
+}
+
+bool PZGame::IsPuzzleStateInvalidMove() const {
+    return puzzleState == PuzzleState::InvalidMove_SwapBlocks || puzzleState == PuzzleState::InvalidMove_Swapped ||
+           puzzleState == PuzzleState::InvalidMove_UndoSwap;
+}
+
+void PZGame::Update() {
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    guiDelta = lastGUIUpdateValid ? float(now - lastGUIUpdate) : 0.0f;
+    lastGUIUpdate = now;
+    lastGUIUpdateValid = true;
+    if (Engine::Time::timeScale() <= 0) {
+        return;
+    }
+    switch (puzzleState) {
+    case PuzzleState::Init:
+        SetPuzzleState(PuzzleState::SetupBoard);
+        break;
+    case PuzzleState::SetupBoard: {
+        if (IPZGameEventHandler* handler = EventHandler()) {
+            handler->OnSetupBoard();
+        }
+        if (!board) {
+            board = PZGameBoard::Instance();
+        }
+        levelError.clear();
+        if (!skipSetup && board) {
+            board->Setup(levelJson, &levelError);
+        }
+        skipSetup = false;
+        onBoardSetUp.Invoke();
+        SetPuzzleState(PuzzleState::FillBoard);
+        break;
+    }
+    default:
+        // The fill, drop, search and turn states come with the board's later rules.
+        break;
+    }
+}
+
+void PZGame::FixedUpdate() {
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    fixedGuiDelta = lastFixedGUIUpdateValid ? float(now - lastFixedGUIUpdate) : 0.0f;
+    lastFixedGUIUpdate = now;
+    lastFixedGUIUpdateValid = true;
+}
+
+} // namespace GXProto

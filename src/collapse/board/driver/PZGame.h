@@ -1,15 +1,27 @@
 // The collapse board's driver: the puzzle state machine, the game and input modes and the turn
-// counters. So far it holds its kinds, constants and the class-wide helpers the level reading and
-// the screen scale use; the state machine comes with the board.
+// counters. It tells the board when to set up (and, with the board's later rules, fill, drop,
+// search and shuffle) and reports each step to its host. So far it runs from StartGame through the
+// board's set-up into FillBoard, where it waits for the fill.
 #pragma once
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "battle/model/IBattleGame.h"
+#include "collapse/board/driver/IPZGameEventHandler.h"
+#include "core/Singleton.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
 #include "engine/util/Enum.h"
 
 namespace GXProto {
 
-class PZGame {
+class PZGameBoard;
+
+class PZGame : public OrvCore::Singleton<PZGame>, public IPuzzleGame {
 public:
     enum class GameMode { Swap2ToMatch3 = 0, Tap1ToMatch2 = 1, Invalid = -1 };
     enum class InputMode { None = 0, SwapBlocks = 1, SelectGridCell = 2 };
@@ -65,6 +77,85 @@ public:
     static bool WildcardMatch(std::string_view text, std::string_view pattern);
 
     static inline float guiScale = -1;
+
+    // ---- the host ---------------------------------------------------------------------------------
+    // The registered battle game when it takes the reports, else the handler a host set here.
+    IPZGameEventHandler* EventHandler() const;
+    // The registered battle game, else the driver's gate: team User, never over, every input
+    // accepted, the host's current player the only active one.
+    IBattleGame* BattleGame() const;
+    void SetHostHandler(IPZGameEventHandler* handler) { hostHandler_ = handler; }
+    std::function<PlayerState*()> hostCurrentPlayer;
+
+    // ---- control ----------------------------------------------------------------------------------
+    void StartGame(int levelindex, bool inleveleditor, std::optional<std::string> leveljson, bool skipsetup);
+    void PauseGame(bool paused);
+    void StopGame() { SetPuzzleState(PuzzleState::Stopped); }
+    void Reset();
+    PuzzleState GetPuzzleState() const { return puzzleState; }
+    // Entering the current state again does nothing, its entry action included.
+    void SetPuzzleState(PuzzleState s, bool allowShuffle = true);
+    int GetLevelIndex() const { return levelIndex; }
+    bool InLevelEditor() const { return false; }
+    void SetInLevelEditor(bool value);
+    int GetTurnCount() const { return turnCount; }
+    int STANDARD_MATCH_COUNT() const { return gameMode == GameMode::Swap2ToMatch3 ? 3 : 2; }
+
+    // IPuzzleGame
+    bool IsReady() const override { return puzzleState == PuzzleState::Ready; }
+    void OnBeginTurn() override {}
+    void BeginPuzzleGameplay(bool allowShuffle) override { SetPuzzleState(PuzzleState::Play, allowShuffle); }
+    void StopPuzzleGameplay() override;
+    bool IsInPuzzleGameplay() const override { return puzzleState == PuzzleState::Play; }
+    bool IsPuzzleStateInvalidMove() const override;
+    void UpdateUserActiveTurnColor(bool) override {}
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    // Raised at the end of the board's set-up, once the level has been read and placed.
+    Engine::Event<> onBoardSetUp;
+
+    // ---- fields -----------------------------------------------------------------------------------
+    GameMode gameMode = GameMode::Tap1ToMatch2;
+    InputMode inputMode = InputMode::SwapBlocks;
+    PuzzleState puzzleState = PuzzleState::None;
+    Engine::Ref<PZGameBoard> board;
+    int levelIndex = 0;
+    std::optional<std::string> levelJson;
+    bool skipSetup = false;
+    bool waitToFillBoard = false;
+    bool ForceSilent = false;
+    int turnCount = -1;
+    int cascadeCount = 0;
+    int destroyBlockCount = 0;
+    int directionalGemCount = 0;
+    bool needToDropBlocks = false;
+    bool turnEnded = false;
+    bool reshuffling = false;
+    float delayBeforeBlocksDrop = 0;
+    PuzzleState nextStateAfterDropBlocks = PuzzleState::None;
+    float fixedGuiDelta = 0;
+    // Why the latest level read failed (empty when it read).
+    std::string levelError;
+
+    float DESTROY_BLOCK_DELAY = 0.4f;
+    float FALL_GRAVITY = 2800;
+    float BLOCK_FALL_DELAY = 0.3f;
+    float SWAP_GEM_SPEED = 0.5f;
+
+    static inline float guiDelta = 0;
+    static inline bool destroyingExistingMatches = false;
+
+private:
+    class Gate;
+    IPZGameEventHandler* hostHandler_ = nullptr;
+    std::shared_ptr<Gate> gate_;
+    static inline double lastGUIUpdate = 0;
+    static inline bool lastGUIUpdateValid = false;
+    static inline double lastFixedGUIUpdate = 0;
+    static inline bool lastFixedGUIUpdateValid = false;
 };
 
 } // namespace GXProto
