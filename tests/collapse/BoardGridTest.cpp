@@ -192,3 +192,39 @@ TEST(Spawners, SequentialSpawnersGoRoundAndRandomOnesLandBelowHiddenRows) {
 }
 
 } // namespace
+
+#include <filesystem>
+
+#include "engine/util/Journey.h"
+
+namespace {
+
+TEST(LevelFile, TheWriterGivesTheBoardKeysAndASaveThatWouldNotReadBackIsRefused) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(4, 5));
+    const Engine::Json::Value written = Engine::Json::Parse(board->Serialize());
+    EXPECT_EQ(written.as_object().at("gridWidth").as_string(), "4");
+    EXPECT_EQ(written.as_object().at("gridHeight").as_string(), "5");
+    EXPECT_EQ(written.as_object().at("initialBoardFillType").as_string(), "FillFromTop");
+    EXPECT_TRUE(written.as_object().at("spawnLimits").as_object().empty());
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "quillfen-level-save-test.json";
+    std::filesystem::remove(file);
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(board->SaveToFile(file.string()));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("popup \"Error Saving ")) << lines[0];
+
+    EXPECT_FALSE(board->LoadFromFile(file.string()));
+    Engine::TextAssets::SetFolder("data/resources");
+    EXPECT_TRUE(board->LoadFromResource("Assets/Resources/Levels/Level2.json"));
+    Engine::TextAssets::SetFolder("");
+    EXPECT_EQ(board->Picture(), "RYBG/BPGY/GBYR/YGR#");
+    EXPECT_FALSE(board->LoadFromResource("Levels/NoSuchLevel"));
+}
+
+} // namespace

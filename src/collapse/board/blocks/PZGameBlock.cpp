@@ -13,6 +13,38 @@ void PZGameBlock::ChangeGemType(GemType newType) {
     }
 }
 
+bool PZGameBlock::DoGemTypesMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType) {
+    switch (matchType) {
+    case BlockColorMatchType::ExactMatch: return blockColor == tileColor;
+    case BlockColorMatchType::MatchAll: return (int(tileColor) & ~int(blockColor)) == 0;
+    default: return (int(blockColor) & int(tileColor)) != 0;
+    }
+}
+
+bool PZGameBlock::DoBlockColorsMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType) {
+    if (blockColor == GemType::Obstacle || tileColor == GemType::Obstacle) {
+        return false;
+    }
+    if (GemTypeExtension::IsPowerGem(blockColor) && GemTypeExtension::IsPowerGem(tileColor)) {
+        return true;
+    }
+    return DoGemTypesMatch(blockColor, tileColor, matchType);
+}
+
+int PZGameBlock::GetBlockColorIndex(GemType color) {
+    unsigned bits = static_cast<unsigned>(int(color));
+    if (bits == 0) {
+        return -1;
+    }
+    int index = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (bits & (1u << bit)) {
+            index = bit;
+        }
+    }
+    return index;
+}
+
 void PZGameBlock::OnDestroy() {
     if (PZGameBoard* board = PZGameBoard::Instance()) {
         board->OnDestroyBlock(this);

@@ -16,6 +16,46 @@ class PZGameBoard;
 
 class PZGameBlock : public Engine::Behaviour, public PZGameBlockModifiers {
 public:
+    enum class BlockType { None = 0, Gem = 1, Obstacle = 2, Empty = 3, Item = 4 };
+    enum class BlockColorMatchType { MatchAny = 0, MatchAll = 1, ExactMatch = 2 };
+    enum class DestroyType {
+        None = 0,
+        ColorMatch = 1,
+        VerticalClear = 2,
+        HorizontalClear = 3,
+        AreaClear = 4,
+        ColorClear = 5,
+        ReachedBottom = 6,
+        AdjacentMatch_Orthogonal = 7,
+        AdjacentMatch_Diagonal = 8,
+        PowerGem = 9,
+        Ability = 10,
+        BonusStage = 11,
+        SpaceRocket = 12,
+        Decay = 13,
+        Blast = 14,
+    };
+    enum class IconGemSpriteType { None = -1, Normal = 0, LineClear = 1, AreaClear = 2, ColorClear = 3 };
+
+    // ---- colour rules ---------------------------------------------------------------------------
+    // ExactMatch: equal; MatchAll: every bit of tileColor in blockColor; MatchAny: a shared bit.
+    static bool DoGemTypesMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
+    // The board's match test: never with an exact Obstacle, always between two power pieces,
+    // else DoGemTypesMatch.
+    static bool DoBlockColorsMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
+    // The number of the highest set bit; -1 for none.
+    static int GetBlockColorIndex(GemType color);
+    static bool CanMatchMultipleColors(GemType gemType) { return gemType == GemType::Rainbow; }
+
+    bool IsEmptyBlock() const { return isEmptyBlock || blockType == BlockType::None || blockType == BlockType::Empty; }
+    bool CanBeMatched() const {
+        return !GemTypeExtension::IsPowerGem(gemType) && blockType != BlockType::Obstacle && gemType != GemType::Obstacle;
+    }
+    int GetBlockScore(int) const { return 100; }
+
+    BlockType blockType = BlockType::None;
+    bool isEmptyBlock = false;
+    IconGemSpriteType iconGemSpriteType = IconGemSpriteType::Normal;
     // Footprint in cells.
     int gridWidth = 1;
     int gridHeight = 1;

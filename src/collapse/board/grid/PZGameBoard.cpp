@@ -12,7 +12,14 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/levelgame/TempPopup.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/util/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace GXProto {
 
@@ -305,6 +312,73 @@ void PZGameBoard::FixGridCellOrder() {
             cell->transform()->SetSiblingIndex(place);
         }
     }
+}
+
+// ---- the level file ------------------------------------------------------------------------------
+
+std::string PZGameBoard::Serialize() const {
+    Engine::Json::Object map;
+    map["gridWidth"] = std::to_string(gridWidth);
+    map["gridHeight"] = std::to_string(gridHeight);
+    map["hiddenRowCount"] = std::to_string(hiddenRowCount);
+    map["topRow"] = std::to_string(topRow);
+    map["initialBoardFillType"] = Engine::EnumToString(initialBoardFillType);
+    Engine::Json::Object limits;
+    for (std::size_t i = 0; i < spawnLimits.size(); ++i) {
+        const std::string n = std::to_string(i);
+        limits["spawnLimits_gemType_" + n] = Engine::EnumToString(spawnLimits[i].gemType);
+        limits["spawnLimits_obstacleType_" + n] = Engine::EnumToString(spawnLimits[i].obstacleType);
+        limits["spawnLimits_minBoardCount_" + n] = std::to_string(spawnLimits[i].minBoardCount);
+        limits["spawnLimits_maxBoardCount_" + n] = std::to_string(spawnLimits[i].maxBoardCount);
+        limits["spawnLimits_maxSpawnsPerLevel_" + n] = std::to_string(spawnLimits[i].maxSpawnsPerLevel);
+    }
+    map["spawnLimits"] = std::move(limits);
+    Engine::Json::Object tiles;
+    for (std::size_t i = 0; i < tileSpawnLimits.size(); ++i) {
+        const std::string n = std::to_string(i);
+        if (tileSpawnLimits[i].tileName) {
+            tiles["tileSpawnLimits_tileName_" + n] = *tileSpawnLimits[i].tileName;
+        } else {
+            tiles["tileSpawnLimits_tileName_" + n] = nullptr;
+        }
+        tiles["tileSpawnLimits_maxBoardCount_" + n] = std::to_string(tileSpawnLimits[i].maxBoardCount);
+        tiles["tileSpawnLimits_maxSpawnsPerLevel_" + n] = std::to_string(tileSpawnLimits[i].maxSpawnsPerLevel);
+    }
+    map["tileSpawnLimits"] = std::move(tiles);
+    return Engine::Json::Write(Engine::Json::Value(std::move(map)));
+}
+
+bool PZGameBoard::LoadFromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !text.empty() && Deserialize(text, false);
+}
+
+bool PZGameBoard::LoadFromResource(const std::string& path) {
+    const std::optional<std::string> text = Engine::TextAssets::Load(PZGame::GetResourcePath(path));
+    return text && !text->empty() && Deserialize(*text, false);
+}
+
+bool PZGameBoard::SaveToFile(const std::string& path) {
+    const std::string text = Serialize();
+    // The writer leaves out the cells, spawners and moves, so its text would not read back: a
+    // level saved that way is refused rather than reported as saved.
+    LevelFile check;
+    std::string why;
+    if (!LevelFile::Read(text, true, check, why)) {
+        TempPopup::ShowPopup("Error Saving\n" + why, "OK");
+        return false;
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    if (!out.good()) {
+        TempPopup::ShowPopup("Error Saving\ncannot write " + path, "OK");
+        return false;
+    }
+    return true;
 }
 
 // ---- coordinates --------------------------------------------------------------------------------

@@ -72,6 +72,15 @@ public:
     // Reads a level text (a valid level is applied whole, a bad one changes nothing and answers
     // false with the reason); with useDefaultGridCellPrefab the default level.
     bool Deserialize(const std::optional<std::string>& json, bool useDefaultGridCellPrefab, std::string* error = nullptr);
+    // The board keys as the writer gives them (cells, spawners and the level board write nothing).
+    std::string Serialize() const;
+    // Reads a level from a file; false for a missing or empty file.
+    bool LoadFromFile(const std::string& path);
+    // Reads a level from a text resource (the path turned into a resource name).
+    bool LoadFromResource(const std::string& path);
+    // Writes the level to a file. A text that would not read back as a level is refused with the
+    // "Error Saving" popup and nothing is written.
+    bool SaveToFile(const std::string& path);
     PZGameGridCell* CreateGridCell(int i, int j, float zOffset, bool getBounds);
     PZGameGridCell* InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset, bool getBounds);
     void SetupSpawners();
