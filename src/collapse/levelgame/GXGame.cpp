@@ -7,6 +7,8 @@
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "engine/components/Camera.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/GameObject.h"
@@ -92,6 +94,9 @@ void GXGame::BuildLevelScene() {
     Requested().reset();
     RegisterLevelTemplates();
     Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
+    cameraObject->AddComponent<Engine::Camera>();
+    cameraObject->AddComponent<PZGameCamera>();
     Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard");
     PZGameBoard* board = boardObject->AddComponent<PZGameBoard>();
     board->gridWidth = 9;

@@ -50,6 +50,7 @@ bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) {
 // ---- the driver ---------------------------------------------------------------------------------
 
 #include "battle/BattleSceneRegistry.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/Time.h"
 
@@ -115,6 +116,11 @@ void PZGame::Awake() {
     }
     if (guiScale < 0) {
         GUIScale();
+    }
+    // The board camera waits, disabled, until the board is set up.
+    gameCamera = PZGameCamera::Instance();
+    if (gameCamera) {
+        gameCamera->SetEnabled(false);
     }
     board = PZGameBoard::Instance();
     inputMode = InputMode::SwapBlocks;
@@ -199,6 +205,10 @@ void PZGame::Update() {
             board->Setup(levelJson, &levelError);
         }
         skipSetup = false;
+        if (gameCamera) {
+            gameCamera->SetEnabled(true);
+            gameCamera->Setup();
+        }
         onBoardSetUp.Invoke();
         SetPuzzleState(PuzzleState::FillBoard);
         break;

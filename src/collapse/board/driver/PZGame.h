@@ -12,6 +12,7 @@
 
 #include "battle/model/IBattleGame.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
@@ -122,6 +123,7 @@ public:
     InputMode inputMode = InputMode::SwapBlocks;
     PuzzleState puzzleState = PuzzleState::None;
     Engine::Ref<PZGameBoard> board;
+    Engine::Ref<PZGameCamera> gameCamera;
     int levelIndex = 0;
     std::optional<std::string> levelJson;
     bool skipSetup = false;
