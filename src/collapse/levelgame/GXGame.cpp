@@ -9,7 +9,12 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "engine/components/Camera.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "engine/util/Log.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -95,10 +100,16 @@ void GXGame::BuildLevelScene() {
     RegisterLevelTemplates();
     Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
     Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
-    cameraObject->AddComponent<Engine::Camera>();
+    Engine::Camera* boardCamera = cameraObject->AddComponent<Engine::Camera>();
     cameraObject->AddComponent<PZGameCamera>();
+    BattleVFXController* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<BattleVFXController>();
+    effects->puzzleCam = boardCamera;
+    effects->uiParticleCam = boardCamera;
+    Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
+    Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
+    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>();
     Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard");
-    PZGameBoard* board = boardObject->AddComponent<PZGameBoard>();
+    PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
     board->gridWidth = 9;
     board->gridHeight = 9;
     board->gridCellSpacing = {68, 68};
@@ -110,6 +121,24 @@ void GXGame::BuildLevelScene() {
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
     GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
     game->levelToLoad = level;
+}
+
+std::vector<int> GXGame::GetStarScores(int) {
+    if (const GXGameBoard* board = GXGameBoard::Instance();
+        board && board->useOverrideStarScores && !board->overrideStarScores.empty()) {
+        return board->overrideStarScores;
+    }
+    return {10000, 20000, 30000};
+}
+
+int GXGame::CheckForItemDrop(SpawnItemsData*& retSpawnItems, PZGameBlock*& retBlockPrefab, bool forceDrop,
+                             bool forceItem, bool forceChest, bool) {
+    if (forceDrop && (forceItem || forceChest)) {
+        Engine::Debug::Log("availableSpawnIndices.Count=0");
+    }
+    retSpawnItems = nullptr;
+    retBlockPrefab = nullptr;
+    return -1;
 }
 
 void GXGame::Awake() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
@@ -15,6 +16,8 @@ class PlayerState;
 namespace GXProto {
 
 class PZGame;
+class PZGameBlock;
+class SpawnItemsData;
 
 class GXGame : public OrvCore::Singleton<GXGame>, public IPZGameEventHandler {
 public:
@@ -37,6 +40,12 @@ public:
     // Builds the level scene's content: the board canvas and camera, the driver, the level board
     // with its templates and this host.
     static void BuildLevelScene();
+
+    // The level board's star scores when it overrides them, else 10000, 20000, 30000.
+    static std::vector<int> GetStarScores(int level);
+    // Whether an item drops in place of a colour gem: nothing drops (-1), both outputs none.
+    int CheckForItemDrop(SpawnItemsData*& retSpawnItems, PZGameBlock*& retBlockPrefab, bool forceDrop,
+                         bool forceItem, bool forceChest, bool forceCharacterShard);
 
     void Awake() override;
     void Update() override;

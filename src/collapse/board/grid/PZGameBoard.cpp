@@ -105,7 +105,7 @@ bool PZGameBoard::Deserialize(const std::optional<std::string>& json, bool useDe
     LevelFile level;
     if (!useDefaultGridCellPrefab) {
         std::string why;
-        if (!json || !LevelFile::Read(*json, true, level, why)) {
+        if (!json || !LevelFile::Read(*json, IsLevelBoard(), level, why)) {
             // Nothing of a level that does not read reaches the board.
             FixGridCellOrder();
             deserialized = true;
@@ -134,6 +134,7 @@ void PZGameBoard::ApplyLevel(const LevelFile* level, bool useDefaultGridCellPref
         initialBoardFillType = level->initialBoardFillType;
         spawnLimits = level->spawnLimits;
         tileSpawnLimits = level->tileSpawnLimits;
+        ApplyLevelBoardKeys(*level);
     }
     Setup(std::nullopt);
     topRow = hiddenRowCount;
@@ -368,7 +369,7 @@ bool PZGameBoard::SaveToFile(const std::string& path) {
     // level saved that way is refused rather than reported as saved.
     LevelFile check;
     std::string why;
-    if (!LevelFile::Read(text, true, check, why)) {
+    if (!LevelFile::Read(text, IsLevelBoard(), check, why)) {
         TempPopup::ShowPopup("Error Saving\n" + why, "OK");
         return false;
     }

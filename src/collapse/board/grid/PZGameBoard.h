@@ -175,6 +175,13 @@ public:
     std::map<GemType, int> spawnedColorTally;
     std::map<PZGameBlockObstacle::ObstacleType, int> spawnedObstacleTally;
 
+    // Whether the board reads the level board's keys (goals, moves, stars).
+    virtual bool IsLevelBoard() const { return false; }
+
+protected:
+    // The level board's keys (goals, moves, stars); the plain board has none.
+    virtual void ApplyLevelBoardKeys(const LevelFile&) {}
+
 private:
     void ApplyLevel(const LevelFile* level, bool useDefaultGridCellPrefab);
     std::unique_ptr<Engine::RandomStream> ruleStream_;

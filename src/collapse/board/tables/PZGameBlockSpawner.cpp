@@ -3,6 +3,7 @@
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/LevelFile.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/GXGame.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 
@@ -121,6 +122,24 @@ std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::GetNextSpawn(in
         }
     }
     return std::nullopt;
+}
+
+std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::CheckForItemDrop(std::optional<SpawnInfo> spawnInfo) const {
+    if (!spawnInfo || !GemTypeExtension::IsColoredGem(spawnInfo->GetGemType()) || disableItemDrops ||
+        !GXGame::HasInstance()) {
+        return spawnInfo;
+    }
+    SpawnItemsData* items = nullptr;
+    PZGameBlock* blockPrefab = nullptr;
+    const int index = GXGame::Instance()->CheckForItemDrop(items, blockPrefab, false, false, false, false);
+    if (index >= 0) {
+        SpawnInfo drop;
+        drop.blockPrefab = blockPrefab;
+        drop.weight = 0;
+        drop.spawnParams = std::to_string(index);
+        return drop;
+    }
+    return spawnInfo;
 }
 
 GemType PZGameBlockSpawner::StringToGemType(std::string_view str) {

@@ -56,7 +56,8 @@ public:
     static GemType StringToGemType(std::string_view str);
 
 private:
-    std::optional<SpawnInfo> CheckForItemDrop(std::optional<SpawnInfo> spawnInfo) const { return spawnInfo; }
+    // A colour entry may turn into an item drop when the level game says so.
+    std::optional<SpawnInfo> CheckForItemDrop(std::optional<SpawnInfo> spawnInfo) const;
 };
 
 } // namespace GXProto
