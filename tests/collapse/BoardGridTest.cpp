@@ -228,3 +228,27 @@ TEST(LevelFile, TheWriterGivesTheBoardKeysAndASaveThatWouldNotReadBackIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Spawners, TalliesCountByNamePatternAndByBits) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->spawnedBlockTally = {{"Block_Red", 3}, {"Block_Rainbow", 1}, {"Crate", 2}};
+    board->spawnedColorTally = {{GXProto::GemType::Red, 3}, {GXProto::GemType::Rainbow, 1}, {GXProto::GemType::Blue, 0}};
+    EXPECT_EQ(board->GetSpawnCount("Block_Red"), 3);
+    EXPECT_EQ(board->GetSpawnCount("Block_*"), 4);
+    EXPECT_EQ(board->GetSpawnCount("Crat?"), 2);
+    EXPECT_EQ(board->GetSpawnCount("Block_?"), 0);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Red, GXProto::PZGameBlockObstacle::ObstacleType::None), 4);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::None, GXProto::PZGameBlockObstacle::ObstacleType::None), 4);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Rainbow, GXProto::PZGameBlockObstacle::ObstacleType::None), 1);
+    Engine::LogCapture log;
+    board->PrintSpawnStats();
+    EXPECT_TRUE(log.Contains("********** BEGIN SPAWN STATS **********"));
+    EXPECT_TRUE(log.Contains("    3 Red spawned"));
+    EXPECT_TRUE(log.Contains("      Blue spawned")); // a zero count shows as blanks
+    EXPECT_TRUE(log.Contains("********** END SPAWN STATS **********"));
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/TempPopup.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/util/Format.h"
 #include "engine/util/Log.h"
 
 #include <filesystem>
@@ -757,6 +758,45 @@ void PZGameBoard::AddSpawnCount(const PZGameBlock* block, int count) {
     }
     spawnedBlockTally[block->gameObject()->name] += count;
     spawnedColorTally[block->gemType] += count;
+}
+
+int PZGameBoard::GetSpawnCount(const std::string& blockPrefabName) const {
+    if (blockPrefabName.find_first_of("*?") == std::string::npos) {
+        const auto it = spawnedBlockTally.find(blockPrefabName);
+        return it == spawnedBlockTally.end() ? 0 : it->second;
+    }
+    int count = 0;
+    for (const auto& [name, n] : spawnedBlockTally) {
+        if (PZGame::WildcardMatch(name, blockPrefabName)) {
+            count += n;
+        }
+    }
+    return count;
+}
+
+int PZGameBoard::GetSpawnedBlockCount(GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) const {
+    if (gemType == GemType::Obstacle && obstacleType != PZGameBlockObstacle::ObstacleType::None) {
+        const auto it = spawnedObstacleTally.find(obstacleType);
+        return it == spawnedObstacleTally.end() ? 0 : it->second;
+    }
+    int count = 0;
+    for (const auto& [type, n] : spawnedColorTally) {
+        if ((int(type) & int(gemType)) == int(gemType)) {
+            count += n;
+        }
+    }
+    return count;
+}
+
+void PZGameBoard::PrintSpawnStats() const {
+    Engine::Debug::Log("********** BEGIN SPAWN STATS **********");
+    for (const auto& [type, n] : spawnedColorTally) {
+        Engine::Debug::Log(Engine::Format("{0,5:####}", n) + " " + Engine::EnumToString(type) + " spawned");
+    }
+    for (const auto& [type, n] : spawnedObstacleTally) {
+        Engine::Debug::Log(Engine::Format("{0,5:####}", n) + " " + Engine::EnumToString(type) + " spawned");
+    }
+    Engine::Debug::Log("********** END SPAWN STATS **********");
 }
 
 std::string PZGameBoard::Picture() const {

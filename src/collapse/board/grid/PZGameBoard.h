@@ -136,6 +136,13 @@ public:
     void OnDestroyBlock(PZGameBlock* block) { RemoveBlock(block); }
     bool PlaceBlockInGridCell(PZGameBlock* block, PZGameGridCell* gridCell, bool recurse, bool destroyExistingBlocks);
     void AddSpawnCount(const PZGameBlock* block, int count);
+    // The spawns of a template name, or of every name matching a "*"/"?" pattern.
+    int GetSpawnCount(const std::string& blockPrefabName) const;
+    // An obstacle type's spawns; otherwise the spawns of every gem type holding all of gemType's
+    // bits (so Red also counts Rainbow, and None counts everything).
+    int GetSpawnedBlockCount(GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) const;
+    // Logs the spawn tallies, one line per gem type and per obstacle type.
+    void PrintSpawnStats() const;
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
 
