@@ -252,3 +252,36 @@ TEST(Spawners, TalliesCountByNamePatternAndByBits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridCells, RuleQuestionsFollowTheBlockAndItsModifier) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(3, 3));
+    GXProto::PZGameBlock* red =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Red")->GetComponent<GXProto::PZGameBlock>();
+    GXProto::PZGameBlock* placed = board->SpawnBlock(0, 2, 0, 0, "", std::nullopt, false, red, "", false, false);
+    ASSERT_NE(placed, nullptr);
+    placed->blockType = GXProto::PZGameBlock::BlockType::Gem;
+    GXProto::PZGameGridCell* cell = board->GetGridCell(0, 2);
+    EXPECT_FALSE(cell->IsEmpty());
+    EXPECT_TRUE(cell->CanBeSwapped(-1));
+    EXPECT_TRUE(cell->CanBeShuffled());
+    EXPECT_TRUE(cell->CanTriggerMatch(true));
+    EXPECT_TRUE(placed->CanTriggerMatch());
+    placed->gemType = GXProto::GemType::Power_ClearArea;
+    EXPECT_FALSE(cell->CanBeMatched(true));
+    EXPECT_TRUE(cell->CanBeMatched(false));
+    // An immobile modifier (a row-less one affects every side) keeps the block from swapping.
+    placed->gemType = GXProto::GemType::Red;
+    placed->_SetGemModifier(GemModifier::Immobile, false);
+    EXPECT_FALSE(cell->CanBeSwapped(0));
+    const GXProto::PZGameGridCell* empty = board->GetGridCell(1, 1);
+    EXPECT_TRUE(empty->IsEmpty());
+    EXPECT_FALSE(empty->CanBeSwapped(0));
+    EXPECT_FALSE(empty->CanBeShuffled());
+    EXPECT_TRUE(empty->CanTriggerMatch(true));
+}
+
+} // namespace

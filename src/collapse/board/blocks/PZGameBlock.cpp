@@ -1,5 +1,6 @@
 #include "collapse/board/blocks/PZGameBlock.h"
 
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/grid/PZGameBoard.h"
 
 namespace GXProto {
@@ -43,6 +44,13 @@ int PZGameBlock::GetBlockColorIndex(GemType color) {
         }
     }
     return index;
+}
+
+bool PZGameBlock::CanTriggerMatch() const {
+    if (blockType == BlockType::Obstacle || gemType == GemType::Obstacle || !gridCell) {
+        return false;
+    }
+    return gridCell->CanTriggerMatch(false);
 }
 
 void PZGameBlock::OnDestroy() {

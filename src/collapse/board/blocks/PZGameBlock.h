@@ -52,6 +52,9 @@ public:
         return !GemTypeExtension::IsPowerGem(gemType) && blockType != BlockType::Obstacle && gemType != GemType::Obstacle;
     }
     int GetBlockScore(int) const { return 100; }
+    bool CanBeShuffled() const { return true; }
+    // Not for an obstacle or a block without a cell; else its cell's say.
+    bool CanTriggerMatch() const;
 
     BlockType blockType = BlockType::None;
     bool isEmptyBlock = false;

@@ -29,6 +29,30 @@ void PZGameGridCell::SetBlock(PZGameBlock* b) {
     }
 }
 
+bool PZGameGridCell::IsEmpty() const {
+    return !block || block->blockType == PZGameBlock::BlockType::None || block->blockType == PZGameBlock::BlockType::Empty;
+}
+
+bool PZGameGridCell::CanBeSwapped(int playerIndex) const {
+    if (!block) {
+        return false;
+    }
+    if (playerIndex < 0) {
+        playerIndex = block->CurrentPlayerIndex();
+    }
+    return block->GetGemModifier(playerIndex) != GemModifier::Immobile;
+}
+
+bool PZGameGridCell::CanBeShuffled() const { return canContainBlock && block && block->CanBeShuffled(); }
+
+bool PZGameGridCell::CanTriggerMatch(bool checkBlock) const {
+    return !(checkBlock && block) || block->CanTriggerMatch();
+}
+
+bool PZGameGridCell::CanBeMatched(bool checkBlock) const {
+    return !(checkBlock && block) || block->CanBeMatched();
+}
+
 int PZGameGridCell::Index() const {
     const PZGameBoard* board = PZGameBoard::Instance();
     return gridRow * (board ? board->gridWidth : 0) + gridColumn;

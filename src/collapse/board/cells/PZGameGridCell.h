@@ -39,6 +39,16 @@ public:
 
     bool CanContainBlock(const PZGameBlock* b) const;
     bool IsPassThrough() const { return !canContainBlock && passThrough; }
+    bool IsEmpty() const;
+    // A negative index asks for the side whose turn it is.
+    bool CanBeSwapped(int playerIndex) const;
+    bool CanBeShuffled() const;
+    virtual bool CanTriggerMatch(bool checkBlock) const;
+    virtual bool CanBeMatched(bool checkBlock) const;
+    virtual bool AllowsBlockToMove() const { return true; }
+    // A plain cell covers one position; a group covers its size.
+    virtual int gridWidth() const { return 1; }
+    virtual int gridHeight() const { return 1; }
     bool HasPreInstantiatedBlock() const { return bool(blockToBeSpawnedNext); }
     PZGameBlock* GetPreInstantiatedBlock() const { return blockToBeSpawnedNext.Get(); }
     virtual void SetBlock(PZGameBlock* b);
