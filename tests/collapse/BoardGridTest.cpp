@@ -8,6 +8,8 @@
 
 #include "BoardKit.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "engine/ui/Graphic.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Json.h"
@@ -282,6 +284,82 @@ TEST(GridCells, RuleQuestionsFollowTheBlockAndItsModifier) {
     EXPECT_FALSE(empty->CanBeSwapped(0));
     EXPECT_FALSE(empty->CanBeShuffled());
     EXPECT_TRUE(empty->CanTriggerMatch(true));
+}
+
+} // namespace
+
+namespace {
+
+using Edge = GXProto::PZGameGridCell::EdgeCornerType;
+
+TEST(GridCells, EdgesAndCornersShowWhereNeighboursAreOpen) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    // 3 x 3 with the middle right cell holding no block.
+    board->Setup(Level(3, 3, ", \"gridcell5_canContainBlock\": 0"));
+    const auto visible = [&](int c, int r, Edge e) { return board->GetGridCell(c, r)->IsEdgeOrCornerVisible(e); };
+    // The top-left cell: open left and above.
+    EXPECT_TRUE(visible(0, 0, Edge::Edge_L));
+    EXPECT_TRUE(visible(0, 0, Edge::Edge_T));
+    EXPECT_TRUE(visible(0, 0, Edge::Corner_LT));
+    EXPECT_FALSE(visible(0, 0, Edge::Edge_R));
+    EXPECT_FALSE(visible(0, 0, Edge::Edge_B));
+    // The top-right cell: open right and above; below it the cell that holds none, so open below.
+    EXPECT_TRUE(visible(2, 0, Edge::Edge_R));
+    EXPECT_TRUE(visible(2, 0, Edge::Edge_B));
+    EXPECT_TRUE(visible(2, 0, Edge::Corner_RB));
+    // The centre cell: its right side is open with both right diagonals connected.
+    EXPECT_TRUE(visible(1, 1, Edge::Edge_R_NoTB));
+    EXPECT_FALSE(visible(1, 1, Edge::Edge_R));
+    EXPECT_FALSE(visible(1, 1, Edge::Edge_L));
+    EXPECT_TRUE(visible(1, 1, Edge::Center));
+    // A cell that holds no block shows nothing, not even its centre.
+    EXPECT_FALSE(visible(2, 1, Edge::Center));
+    EXPECT_FALSE(visible(2, 1, Edge::Edge_R));
+
+    // The pieces' images follow the rule; the outline piece is named after its cell.
+    GXProto::PZGameGridCell* cell = board->GetGridCell(0, 0);
+    Engine::Image* left = Engine::GameObject::Create("L", cell->transform())->AddComponent<Engine::Image>();
+    Engine::Image* right = Engine::GameObject::Create("R", cell->transform())->AddComponent<Engine::Image>();
+    cell->allEdgeCornerSprites.assign(14, {});
+    cell->allEdgeCornerSprites[int(Edge::Edge_L)] = {left};
+    cell->allEdgeCornerSprites[int(Edge::Edge_R)] = {right};
+    cell->SetupEdgesAndCorners(false);
+    EXPECT_TRUE(left->gameObject()->activeSelf());
+    EXPECT_FALSE(right->gameObject()->activeSelf());
+    auto* outline = Engine::GameObject::Create("Outline", cell->transform())->AddComponent<GXProto::PZGameGridCellBorderBG>();
+    cell->borderAndBG = outline;
+    cell->PostDeserialize();
+    EXPECT_EQ(outline->gameObject()->name, "GridCell_A1_BorderAndBG");
+    // Handed on when the cell is rebuilt from a template, its pieces kept.
+    cell->movedChildren = {left->transform()};
+    Engine::GameObject* templateObject = Engine::GameObject::Create("Tile");
+    GXProto::PZGameGridCell* templateCell = templateObject->AddComponent<GXProto::PZGameGridCell>();
+    GXProto::PZGameGridCell* rebuilt = board->InstantiateGridCellPrefab(templateCell, 0, 0, 0, false);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->borderAndBG.Get(), outline);
+    EXPECT_EQ(outline->transform()->parent(), rebuilt->transform());
+    ASSERT_EQ(rebuilt->GetBorderAndBGPieces().size(), 1u);
+    EXPECT_TRUE(cell->GetBorderAndBGPieces().empty());
+    EXPECT_EQ(rebuilt->gameObject()->name, "GridCell_A1");
+    EXPECT_EQ(board->GetGridCell(0, 0), rebuilt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Spawners, AWeightedDrawReachesTheFirstEntryWhoseRunningSumIsAboveTheDraw) {
+    std::vector<GXProto::PZGameBlockSpawner::SpawnInfo> list(2);
+    list[0].weight = 3;
+    list[1].weight = 1;
+    const int expected[] = {0, 0, 0, 1};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, r), expected[r]) << r;
+    }
+    EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, 4), -1);
+    list[0].weight = 0; // a weight of 0 is never reached
+    EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, 0), 1);
 }
 
 } // namespace

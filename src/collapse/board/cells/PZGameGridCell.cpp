@@ -53,6 +53,112 @@ bool PZGameGridCell::CanBeMatched(bool checkBlock) const {
     return !(checkBlock && block) || block->CanBeMatched();
 }
 
+namespace {
+bool Connected(const PZGameBoard* board, int column, int row) {
+    const PZGameGridCell* cell = board->GetGridCell(column, row);
+    return cell && cell->canContainBlock;
+}
+void Show(const Engine::Ref<Engine::Image>& image, bool shown) {
+    if (image && image->gameObject()) {
+        image->gameObject()->SetActive(shown);
+    }
+}
+} // namespace
+
+bool PZGameGridCell::IsEdgeOrCornerVisible(EdgeCornerType ect) const {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    const PZGameGridCell* here = board ? board->GetGridCell(gridColumn, gridRow) : nullptr;
+    if (!board || !here || !here->canContainBlock) {
+        return false;
+    }
+    const int c = gridColumn, r = gridRow;
+    const bool left = !Connected(board, c - 1, r), right = !Connected(board, c + 1, r);
+    const bool up = !Connected(board, c, r - 1), down = !Connected(board, c, r + 1);
+    const bool nw = !Connected(board, c - 1, r - 1), ne = !Connected(board, c + 1, r - 1);
+    const bool sw = !Connected(board, c - 1, r + 1), se = !Connected(board, c + 1, r + 1);
+    switch (ect) {
+    case EdgeCornerType::Edge_L: return left && nw && sw;
+    case EdgeCornerType::Edge_T: return up;
+    case EdgeCornerType::Edge_R: return right && ne && se;
+    case EdgeCornerType::Edge_B: return down;
+    case EdgeCornerType::Corner_LT: return left && up && nw;
+    case EdgeCornerType::Corner_RT: return right && up && ne;
+    case EdgeCornerType::Corner_LB: return left && down && sw;
+    case EdgeCornerType::Corner_RB: return right && down && se;
+    case EdgeCornerType::Edge_L_NoT: return left && sw && !nw;
+    case EdgeCornerType::Edge_L_NoB: return left && nw && !sw;
+    case EdgeCornerType::Edge_L_NoTB: return left && !nw && !sw;
+    case EdgeCornerType::Edge_R_NoT: return right && se && !ne;
+    case EdgeCornerType::Edge_R_NoB: return right && ne && !se;
+    case EdgeCornerType::Edge_R_NoTB: return right && !ne && !se;
+    case EdgeCornerType::Center: return true;
+    }
+    return false;
+}
+
+void PZGameGridCell::SetupEdgesAndCorners(bool forceUpdate) {
+    if (!PZGameBoard::Instance()) {
+        return;
+    }
+    for (std::size_t t = 0; t < allEdgeCornerSprites.size() && t < 14; ++t) {
+        const bool shown = IsEdgeOrCornerVisible(EdgeCornerType(int(t)));
+        for (const auto& image : allEdgeCornerSprites[t]) {
+            Show(image, shown);
+        }
+    }
+    Show(centerSprite, IsEdgeOrCornerVisible(EdgeCornerType::Center));
+    if (borderAndBG) {
+        borderAndBG->SetupSprites(this, forceUpdate);
+    }
+}
+
+Engine::Bounds PZGameGridCell::GetBounds() const {
+    return Engine::Bounds(transform()->position(), Engine::Vector3::zero());
+}
+
+void PZGameGridCell::MoveBorderBGImage(Engine::Transform* parent, Engine::Image* image) {
+    if (!parent || !image) {
+        return;
+    }
+    image->transform()->SetParent(parent, true);
+    movedChildren.push_back(image->transform());
+}
+
+void PZGameGridCell::MoveBorderImages(Engine::Transform* parent) {
+    for (const auto& image : borderImages) {
+        MoveBorderBGImage(parent, image.Get());
+    }
+}
+
+void PZGameGridCell::MoveBackgroundImages(Engine::Transform* parent) {
+    for (const auto& image : backgroundImages) {
+        MoveBorderBGImage(parent, image.Get());
+    }
+}
+
+void PZGameGridCell::DisconnectBorderAndBG() {
+    movedChildren.clear();
+    if (borderAndBG) {
+        borderAndBG->transform()->SetParent(transform()->parent(), true);
+    }
+    borderAndBG = nullptr;
+}
+
+void PZGameGridCell::SetBorderAndBG(PZGameGridCellBorderBG* borderandbg, std::vector<Engine::Ref<Engine::Transform>> list) {
+    borderAndBG = borderandbg;
+    if (borderandbg) {
+        borderandbg->transform()->SetParent(transform(), true);
+        borderandbg->transform()->SetAsLastSibling();
+    }
+    movedChildren = std::move(list);
+}
+
+void PZGameGridCell::PostDeserialize() {
+    if (borderAndBG) {
+        borderAndBG->gameObject()->name = gameObject()->name + "_BorderAndBG";
+    }
+}
+
 int PZGameGridCell::Index() const {
     const PZGameBoard* board = PZGameBoard::Instance();
     return gridRow * (board ? board->gridWidth : 0) + gridColumn;

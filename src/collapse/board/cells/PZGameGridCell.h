@@ -5,8 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Math.h"
 #include "collapse/board/tables/GemType.h"
 
 #include "engine/objects/Component.h"
@@ -19,7 +23,51 @@ namespace GXProto {
 class PZGameGridCell : public Engine::Behaviour {
 public:
     enum class GridCellType { Inside = 0, Outside_Blocking = 1, Outside_PassThrough = 2 };
+    enum class EdgeCornerType {
+        Edge_L = 0,
+        Edge_T = 1,
+        Edge_R = 2,
+        Edge_B = 3,
+        Corner_LT = 4,
+        Corner_RT = 5,
+        Corner_LB = 6,
+        Corner_RB = 7,
+        Edge_L_NoT = 8,
+        Edge_L_NoB = 9,
+        Edge_L_NoTB = 10,
+        Edge_R_NoT = 11,
+        Edge_R_NoB = 12,
+        Edge_R_NoTB = 13,
+        Center = 14,
+    };
     static constexpr std::string_view ALPHA_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+    // ---- outline --------------------------------------------------------------------------------
+    // Shows each edge and corner piece by which neighbours are open (a neighbour is connected
+    // when it exists and can hold a block); all hidden in a cell that cannot hold one.
+    void SetupEdgesAndCorners(bool forceUpdate);
+    bool IsEdgeOrCornerVisible(EdgeCornerType ect) const;
+    // The cell's size without its edge and corner pieces: a plain cell has no picture of its own
+    // (images are no renderers), so it measures zero at its position.
+    Engine::Bounds GetBounds() const;
+    void MoveBorderImages(Engine::Transform* parent);
+    void MoveBackgroundImages(Engine::Transform* parent);
+    void MoveBorderBGImage(Engine::Transform* parent, Engine::Image* image);
+    // Hands the outline on: the old cell keeps none of it, so destroying it leaves the pieces.
+    void DisconnectBorderAndBG();
+    void SetBorderAndBG(PZGameGridCellBorderBG* borderandbg, std::vector<Engine::Ref<Engine::Transform>> list);
+    const std::vector<Engine::Ref<Engine::Transform>>& GetBorderAndBGPieces() const { return movedChildren; }
+    // Names the outline piece after the cell.
+    virtual void PostDeserialize();
+
+    Engine::Ref<Engine::Image> centerSprite;
+    std::vector<Engine::Ref<Engine::Image>> edgeCornerSprites;
+    // Per piece 0..13, every image under it.
+    std::vector<std::vector<Engine::Ref<Engine::Image>>> allEdgeCornerSprites;
+    std::vector<Engine::Ref<Engine::Image>> backgroundImages;
+    std::vector<Engine::Ref<Engine::Image>> borderImages;
+    Engine::Ref<PZGameGridCellBorderBG> borderAndBG;
+    std::vector<Engine::Ref<Engine::Transform>> movedChildren;
 
     Engine::Ref<Engine::GameObject> gridCellPrefab;
     Engine::Ref<Engine::GameObject> objectPrefab;

@@ -189,7 +189,17 @@ void PZGameBoard::ApplyLevel(const LevelFile* level, bool useDefaultGridCellPref
             hasFilledBoard = true;
         }
     }
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            cell->SetupEdgesAndCorners(false);
+        }
+    }
     FixGridCellOrder();
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            cell->PostDeserialize();
+        }
+    }
 }
 
 PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool getBounds) {
@@ -211,8 +221,9 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
     object->transform()->SetLocalScale({gridCellScale, gridCellScale, gridCellScale});
     if (getBounds) {
         // A plain cell has no picture of its own: it measures zero and the pitch is the spacing.
-        gridCellWidth = gridCellSpacing.x;
-        gridCellHeight = gridCellSpacing.y;
+        const Engine::Bounds measured = cell->GetBounds();
+        gridCellWidth = measured.size().x + gridCellSpacing.x;
+        gridCellHeight = measured.size().y + gridCellSpacing.y;
     }
     gridCells[slot] = cell;
     object->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z + zOffset});
@@ -226,11 +237,18 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
                                                        bool getBounds) {
     const std::size_t slot = std::size_t(j + i * gridWidth);
     Engine::Ref<PZGameBlock> kept;
+    Engine::Ref<PZGameGridCellBorderBG> outline;
+    std::vector<Engine::Ref<Engine::Transform>> moved;
     if (PZGameGridCell* old = gridCells[slot].Get()) {
         if (old->block) {
             kept = old->block;
             kept->transform()->SetParent(transform(), false);
             old->SetBlock(nullptr);
+        }
+        if (deserialized) {
+            outline = old->borderAndBG;
+            moved = old->GetBorderAndBGPieces();
+            old->DisconnectBorderAndBG();
         }
         Engine::Object::Destroy(old->gameObject());
         gridCells[slot] = nullptr;
@@ -252,6 +270,15 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
     if (kept) {
         kept->transform()->SetParent(cell->transform(), false);
         cell->SetBlock(kept.Get());
+    }
+    if (edgeParent) {
+        cell->MoveBorderImages(edgeParent->transform());
+    }
+    if (backgroundParent) {
+        cell->MoveBackgroundImages(backgroundParent->transform());
+    }
+    if (outline) {
+        cell->SetBorderAndBG(outline.Get(), std::move(moved));
     }
     if (hiddenRowCount >= 1) {
         cell->gameObject()->SetActive(topRow <= i && i < topRow + gridHeight - hiddenRowCount);

@@ -16,6 +16,7 @@
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
@@ -165,6 +166,9 @@ public:
     float gemWaterfallAmount = 0.2f;
     Engine::Ref<PZGameGridCell> defaultGridCellPrefab;
     Engine::Vector2 gridCellSizeOffset{0, 0};
+    // Layers that take the cells' background and border pieces (none: they stay in the cells).
+    Engine::Ref<Engine::GameObject> backgroundParent;
+    Engine::Ref<Engine::GameObject> edgeParent;
     GemType forceGemType = GemType::None;
     int forceGemTypePlayerIndex = 0;
     std::vector<Engine::Ref<PZGameBlock>> blocks;

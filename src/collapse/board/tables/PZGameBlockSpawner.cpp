@@ -113,15 +113,22 @@ std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::GetNextSpawn(in
     if (list.empty() || total <= 0 || !board) {
         return std::nullopt;
     }
-    const int r = board->RuleStream().Next(0, total);
+    const int picked = PickByWeight(list, board->RuleStream().Next(0, total));
+    if (picked < 0) {
+        return std::nullopt;
+    }
+    return CheckForItemDrop(list[std::size_t(picked)]);
+}
+
+int PZGameBlockSpawner::PickByWeight(const std::vector<SpawnInfo>& list, int r) {
     int sum = 0;
-    for (const SpawnInfo& info : list) {
-        sum += info.weight > 0 ? info.weight : 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        sum += list[i].weight > 0 ? list[i].weight : 0;
         if (r < sum) {
-            return CheckForItemDrop(info);
+            return int(i);
         }
     }
-    return std::nullopt;
+    return -1;
 }
 
 std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::CheckForItemDrop(std::optional<SpawnInfo> spawnInfo) const {

@@ -46,6 +46,9 @@ public:
     std::optional<SpawnInfo> GetNextSpawn(int column, int row, bool checkPreinstantiatedBlock);
     // The landing test: the template reaches the cell falling from above the first shown row.
     bool ValidateSpawnInfo(int column, int row, const SpawnInfo& info, bool checkPreinstantiatedBlock) const;
+    // The entry a draw r in [0, total weight) reaches: walking the list and adding each entry's
+    // weight (above 0), the first whose running sum is above r; -1 for none.
+    static int PickByWeight(const std::vector<SpawnInfo>& list, int r);
     // The block of the template "Prefabs_GX/Battle/Blocks/Block_<name of gt>", or none.
     static PZGameBlock* FindBlockPrefabByGemType(GemType gt);
     // Takes the level's keys for this column (templates loaded by their resource paths).
