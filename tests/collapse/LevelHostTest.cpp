@@ -42,7 +42,7 @@ TEST(LevelHost, GemTypeRowsAndColours) {
     EXPECT_EQ(holder->GetGemColor(GemType::White), Engine::Color::white());
     ASSERT_NE(holder->GetGemPrefab(GemType::Blue, true), nullptr);
     EXPECT_EQ(holder->GetGemPrefab(GemType::Blue, true)->gemType, GemType::Blue);
-    EXPECT_EQ(holder->GetGemPrefab(GemType::Obstacle, true), nullptr);
+    EXPECT_EQ(holder->GetGemPrefab(GemType::Power_ClearBlack, true), nullptr); // no template registered
 }
 
 TEST(LevelHost, StarsItemDropsAndTheLevelBoardsKeys) {

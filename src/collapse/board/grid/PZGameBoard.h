@@ -25,6 +25,7 @@
 namespace GXProto {
 
 struct LevelFile;
+class GemMatch;
 
 class PZGameBoard : public Engine::Behaviour {
 public:
@@ -144,6 +145,28 @@ public:
     int GetSpawnedBlockCount(GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) const;
     // Logs the spawn tallies, one line per gem type and per obstacle type.
     void PrintSpawnStats() const;
+    // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
+    // One flag per named gem type: locked while an obstacle on the board locks a colour it shares.
+    using ColorLocks = std::map<GemType, bool>;
+    std::vector<PZGameGridCell*> FindRun(PZGameGridCell* start, MatchDirection dir,
+                                         const ColorLocks* locks = nullptr) const;
+    static GemType GetGemType(const std::vector<PZGameGridCell*>& cells);
+    void FindConnectingBlocks(PZGameGridCell* cell, std::vector<PZGameGridCell*>& group, MatchDirection dir,
+                              int matchCount, std::vector<PZGameGridCell*>& processed, const ColorLocks& locks) const;
+    std::vector<PZGameGridCell*> FindMatch(PZGameGridCell* cell, int matchCount, const ColorLocks& locks) const;
+    // Every group over the shown rows, as match records appended to list (when given); true when
+    // at least one exists.
+    bool FillListWithMatches(std::vector<std::shared_ptr<GemMatch>>* list, int matchCount, bool returnAfterFirstMatch,
+                             int lookaheadlevel = 0) const;
+    bool AreThereAnyMatches(std::vector<std::shared_ptr<GemMatch>>* list, bool returnAfterFirstMatch) const;
+    std::vector<std::shared_ptr<GemMatch>> FindMatches() const;
+    static bool MatchListContainsGridCell(const std::vector<std::shared_ptr<GemMatch>>& matches,
+                                          const PZGameGridCell* cell);
+    ColorLocks GetColorLockedArray() const;
+    bool IsColorLocked(GemType gemType, const ColorLocks* locks = nullptr) const;
+    // The driver's smallest match: 3 in swap mode (and without a driver), 2 in tap mode.
+    int StandardMatchCount() const;
+
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
 
