@@ -167,6 +167,27 @@ public:
     // The driver's smallest match: 3 in swap mode (and without a driver), 2 in tap mode.
     int StandardMatchCount() const;
 
+    // ---- possible moves (rules/PZGameBoardMoves.cpp) ------------------------------------------------
+    using MatchList = std::vector<std::shared_ptr<GemMatch>>;
+    // Tries every move the mode allows (swap: each swappable cell with its right, left, lower and
+    // upper neighbour; tap: each cell of a group, from each neighbour) and answers whether one
+    // exists; with findPossibleMatches the moves' matches become possibleMatchList. The board is
+    // the same afterwards.
+    bool AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int matchCount = -1,
+                                     int gameMode = -1);
+    bool CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
+                       std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
+                       int gameMode, const ColorLocks& locks);
+    static void SetupGemMatch(MatchList& matches, int col1, int row1, int col2, int row2);
+    void SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const;
+    // Exchanges two cells' blocks in the data only.
+    void SwapBlocks(int col1, int row1, int col2, int row2);
+    const std::vector<MatchList>& GetPossibleMatchList() const { return possibleMatchList; }
+
+    bool areThereAnyPotentialMatchesResult = false;
+    std::vector<MatchList> possibleMatchList;
+    int currentPlayerIndex = 0;
+
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
 
