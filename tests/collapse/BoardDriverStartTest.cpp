@@ -61,8 +61,10 @@ TEST(BoardDriverStart, StartGameSetsTheBoardUpOnTheNextFramesAndWaitsToFill) {
     EXPECT_EQ(setUps, 1);
     EXPECT_EQ(board->gridWidth, 9); // no text: the default level at the board's own size
     EXPECT_TRUE(driver->levelError.empty());
+    // The fill, the settled drop and the search: the first settled fill ends no turn.
     world.Step(3);
-    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::FillBoard);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Ready);
+    EXPECT_EQ(driver->GetTurnCount(), 0);
     EXPECT_EQ(setUps, 1);
 
     // Without a registered battle game the driver's gate answers for the host.
@@ -74,9 +76,16 @@ TEST(BoardDriverStart, StartGameSetsTheBoardUpOnTheNextFramesAndWaitsToFill) {
     EXPECT_EQ(driver->EventHandler(), nullptr);
 
     // Stopping gameplay outside Play and Ready is refused with its reason.
+    driver->StopPuzzleGameplay(); // from Ready: nothing
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Ready);
+    driver->BeginPuzzleGameplay(false);
+    EXPECT_TRUE(driver->IsInPuzzleGameplay());
+    driver->StopPuzzleGameplay();
+    EXPECT_TRUE(driver->IsReady());
+    driver->SetPuzzleState(PZGame::PuzzleState::FillingBoard);
     Engine::LogCapture log;
     driver->StopPuzzleGameplay();
-    EXPECT_TRUE(log.Contains("cannot go back to ready state, since current state is: FillBoard"));
+    EXPECT_TRUE(log.Contains("cannot go back to ready state, since current state is: FillingBoard"));
 }
 
 TEST(BoardDriverStart, ABadLevelIsReportedAndTheDefaultLevelBuilt) {

@@ -90,3 +90,46 @@ TEST(CollapseSetupJourney, BadLevelsAndRefusedModesAreToldAndLoadNothingWrong) {
 }
 
 } // namespace
+
+namespace {
+
+// scripts/journeys/collapse-fill.txt: level 1 fills from its spawners, each column stacking its
+// entries from the bottom, settles and offers its moves; level 3's last cell takes a neighbour's
+// colour so that the tap board holds a group; level 6 in swap mode offers four swaps.
+TEST(CollapseFillJourney, TheFirstFillSettlesAndTheFirstTurnOpensWithItsMoves) {
+    E2e::JourneyRun run("quillfen-collapse-fill", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult fill = run.Play(server.Url(), E2e::JourneyRun::Script("collapse-fill.txt"), "--developer");
+    ASSERT_EQ(fill.status, 0) << fill.out;
+    const auto lines = Testing::SplitLines(fill.out);
+    const std::size_t filled = IndexOf(lines, "board level filled ");
+    const std::size_t play = IndexOf(lines, "board level play ");
+    ASSERT_LT(filled, lines.size()) << fill.out;
+    ASSERT_LT(play, lines.size()) << fill.out;
+    EXPECT_LT(filled, play);
+    EXPECT_EQ(lines[filled], "board level filled GYBPG/PBYGB/YGRYP/BPYBG/GRRRY");
+    EXPECT_EQ(lines[play], "board level play turn=0 moves=9");
+    EXPECT_EQ(CountOf(lines, "board level shuffle"), 0u);
+
+    struct Case {
+        const char* mode;
+        const char* filled;
+        const char* play;
+    };
+    const Case cases[] = {{"level 3", "board level filled RBB/GYB/BRG", "board level play turn=0 moves=8"},
+                          {"level 6 swap", "board level filled GBYPG/BYPGB/YPGBY/PGRBP/RRGYB",
+                           "board level play turn=0 moves=8"}};
+    for (const Case& c : cases) {
+        const fs::path script = run.scratch.path() / "fill.txt";
+        std::ofstream(script, std::ios::trunc) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\nmode \""
+                                               << c.mode << "\"\nuntil \"board level play\" 30\nunlocked\n";
+        const E2e::RunResult result = run.Play(server.Url(), script, "--developer");
+        ASSERT_EQ(result.status, 0) << result.out;
+        const auto out = Testing::SplitLines(result.out);
+        EXPECT_LT(IndexOf(out, c.filled), out.size()) << c.mode << "\n" << result.out;
+        EXPECT_LT(IndexOf(out, c.play), out.size()) << c.mode << "\n" << result.out;
+    }
+}
+
+} // namespace

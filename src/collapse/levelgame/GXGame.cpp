@@ -149,6 +149,17 @@ void GXGame::Awake() {
 
 void GXGame::SetGameState(GameState state) {
     gameState = state;
+    if (state == GameState::Turn || state == GameState::Reshuffling) {
+        PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+        const PZGameBoard* board = PZGameBoard::Instance();
+        const std::string turn = std::to_string(driver ? driver->GetTurnCount() : 0);
+        if (state == GameState::Turn) {
+            Engine::Journey::Log("board level play turn=" + turn + " moves=" +
+                                 std::to_string(board ? board->GetPossibleMatchList().size() : 0));
+        } else {
+            Engine::Journey::Log("board level shuffle turn=" + turn);
+        }
+    }
     if (state == GameState::StartGame) {
         if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
             driver->StartGame(levelIndex, false, levelJson, false);
@@ -158,8 +169,51 @@ void GXGame::SetGameState(GameState state) {
     }
 }
 
+void GXGame::UpdateDropRate(bool dropping) {
+    if (dropping) {
+        return;
+    }
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (driver && driver->turnCount < 0) {
+        if (PZGameBoard* board = PZGameBoard::Instance()) {
+            Engine::Journey::Log("board level filled " + board->Picture());
+        }
+    }
+}
+
+void GXGame::OnBeginTurn() {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (driver) {
+        driver->OnBeginTurn();
+    }
+}
+
 void GXGame::Update() {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     switch (gameState) {
+    case GameState::Waiting:
+        if (driver && driver->IsReady()) {
+            Engine::Debug::Log("Loading BATTLE_PREPUZZLE");
+            SetGameState(GameState::PrePuzzleUI);
+        }
+        break;
+    case GameState::PrePuzzleUI:
+        SetGameState(GameState::TurnStart);
+        break;
+    case GameState::TurnStart:
+        // The level's end comes with its goals; the turn begins.
+        if (driver) {
+            OnBeginTurn();
+            driver->BeginPuzzleGameplay(true);
+            SetGameState(driver->GetPuzzleState() == PZGame::PuzzleState::Play ? GameState::Turn
+                                                                                : GameState::Reshuffling);
+        }
+        break;
+    case GameState::Reshuffling:
+        if (driver && driver->IsInPuzzleGameplay()) {
+            SetGameState(GameState::Turn);
+        }
+        break;
     case GameState::Init:
         SetGameState(GameState::LoadingLevel);
         break;

@@ -29,7 +29,10 @@ public:
         StartGame = 4,
         Waiting = 5,
         PrePuzzleUI = 6,
+        TurnStart = 11,
+        Reshuffling = 12,
         Turn = 16,
+        Idle = 25,
     };
 
     // Loads the battle scene with the level game's content for level levelIndex (swap: the swap
@@ -59,6 +62,10 @@ public:
     bool Running() const { return gameState == GameState::Waiting; }
 
     void OnSetupBoard() override {}
+    // False once the first fill is done: the journey tells the filled board.
+    void UpdateDropRate(bool dropping) override;
+    void OnBeginTurn();
+    void OnStartTurn(PlayerState*) {}
 
 private:
     void SetGameState(GameState state);

@@ -155,13 +155,72 @@ void PZGame::SetInLevelEditor(bool value) {
     }
 }
 
-void PZGame::SetPuzzleState(PuzzleState s, bool) {
+void PZGame::SetPuzzleState(PuzzleState s, bool allowShuffle) {
     if (s == puzzleState) {
         return;
     }
     puzzleState = s;
     if (s == PuzzleState::StartGame) {
         SetPuzzleState(PuzzleState::FillBoard, true);
+    } else if (s == PuzzleState::Play) {
+        turnEnded = false;
+        cascadeCount = 0;
+        if (allowShuffle) {
+            CheckForShuffle();
+        }
+    }
+}
+
+bool PZGame::CheckForShuffle() {
+    if (!board) {
+        return false;
+    }
+    if (board->AreThereAnyPotentialMatches(true, true, -1, -1)) {
+        return false;
+    }
+    // The shuffles come with the board's shuffle rules; the board stays as it is.
+    return false;
+}
+
+void PZGame::FillBoardDoneCallback() {
+    SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+    if (IPZGameEventHandler* handler = EventHandler()) {
+        handler->UpdateDropRate(false);
+    }
+}
+
+void PZGame::OnDropBlocksDone(bool, bool shuffling) {
+    if (needToDropBlocks) {
+        needToDropBlocks = false;
+    }
+    if (!board) {
+        return;
+    }
+    if (gameMode == GameMode::Swap2ToMatch3 && board->AreThereAnyMatches(nullptr, true)) {
+        ++cascadeCount;
+        SetPuzzleState(PuzzleState::DestroyExistingMatches);
+        return;
+    }
+    if (reshuffling) {
+        reshuffling = false;
+        return;
+    }
+    SetPuzzleState(PuzzleState::FindPotentialMatches);
+    board->AreThereAnyPotentialMatches(false, false, -1, int(gameMode));
+    (void)shuffling;
+    FindPotentialMatchesCallback();
+}
+
+void PZGame::FindPotentialMatchesCallback() {
+    if (nextStateAfterDropBlocks != PuzzleState::None) {
+        const PuzzleState next = nextStateAfterDropBlocks;
+        nextStateAfterDropBlocks = PuzzleState::None;
+        SetPuzzleState(next);
+    } else if (turnCount >= 0) {
+        // The end of a move comes with the turn rules.
+    } else {
+        turnCount = 0;
+        SetPuzzleState(PuzzleState::Ready);
     }
 }
 
@@ -213,8 +272,29 @@ void PZGame::Update() {
         SetPuzzleState(PuzzleState::FillBoard);
         break;
     }
+    case PuzzleState::FillBoard:
+        if (waitToFillBoard) {
+            break;
+        }
+        if (!board) {
+            SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+            break;
+        }
+        if (IPZGameEventHandler* handler = EventHandler()) {
+            handler->UpdateDropRate(true);
+        }
+        SetPuzzleState(PuzzleState::FillingBoard);
+        board->FillBoard(gameMode == GameMode::Swap2ToMatch3 && turnCount < 0, true, [this] { FillBoardDoneCallback(); },
+                         gameMode == GameMode::Tap1ToMatch2, true, ForceSilent);
+        break;
+    case PuzzleState::WaitForBlocksToDrop:
+    case PuzzleState::WaitForBlocksToDrop_Shuffle:
+        if (!board || board->IsDoneDroppingBlocks(true, true)) {
+            OnDropBlocksDone(ForceSilent, puzzleState == PuzzleState::WaitForBlocksToDrop_Shuffle);
+        }
+        break;
     default:
-        // The fill, drop, search and turn states come with the board's later rules.
+        // The destruction, drop and turn states come with the board's later rules.
         break;
     }
 }

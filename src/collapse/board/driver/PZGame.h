@@ -111,6 +111,13 @@ public:
     bool IsPuzzleStateInvalidMove() const override;
     void UpdateUserActiveTurnColor(bool) override {}
 
+    // ---- the road to the first settled fill ----------------------------------------------------------
+    void FillBoardDoneCallback();
+    void OnDropBlocksDone(bool silent, bool shuffling);
+    void FindPotentialMatchesCallback();
+    // Starts a queued or needed shuffle; true when one was started.
+    bool CheckForShuffle();
+
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;

@@ -4,6 +4,7 @@
 // cells. Every rule draw of the board takes its rule stream. Drop, fill, matches and turns come
 // with the board's later rules.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,6 +184,21 @@ public:
     // Exchanges two cells' blocks in the data only.
     void SwapBlocks(int col1, int row1, int col2, int row2);
     const std::vector<MatchList>& GetPossibleMatchList() const { return possibleMatchList; }
+
+    // ---- fill (rules/PZGameBoardFill.cpp) -----------------------------------------------------------
+    // Fills every cell that should be filled, rows from the bottom, parked blocks first in each
+    // row, each column's new blocks stacking upward in the order spawned; in tap mode with
+    // makeSureThereIsAMatch the last queued cell takes a neighbour's colour when the board holds
+    // no group. Runs to its end inside the call (its slices end within a frame); the falls come
+    // with the blocks' motion.
+    void FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine, const std::function<void()>& doneCallback,
+                   bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent);
+    // Whether the board is done dropping (no block falls yet, so done unless a drop is owed).
+    bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
+    bool HasMatchableNeighbor(const PZGameGridCell* gc) const;
+    PZGameGridCell* GetRandomMatchableNeighbor(const PZGameGridCell* gc);
+    bool isFillingBoard = false;
+    std::vector<GemType> gemSpawnQueue;
 
     bool areThereAnyPotentialMatchesResult = false;
     std::vector<MatchList> possibleMatchList;
