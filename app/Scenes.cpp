@@ -37,6 +37,7 @@
 #include "social/GameNoticeManager.h"
 #include "social/NotificationsController.h"
 #include "social/mail/MailManager.h"
+#include "collapse/levelgame/GXGame.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -146,7 +147,14 @@ void RegisterScenes() {
     });
     // The city on the home, loaded over the front end while the city is on.
     RegisterScene(CityView::kSceneName, [](Engine::Scene&) { CityView::BuildScene(); });
-    RegisterScene("BattleScene", [](Engine::Scene&) { BattleGameZU::BuildScene(); });
+    // A collapse level asked for by the mode step, else the race.
+    RegisterScene("BattleScene", [](Engine::Scene&) {
+        if (GXProto::GXGame::RequestedLevel()) {
+            GXProto::GXGame::BuildLevelScene();
+        } else {
+            BattleGameZU::BuildScene();
+        }
+    });
     RegisterScene("AppReloadScene", [](Engine::Scene&) {
         Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();
     });

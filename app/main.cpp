@@ -26,6 +26,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "core/devtools/DeveloperMode.h"
+#include "collapse/levelgame/LevelMode.h"
 #include "game/DevCommands.h"
 #include "game/ScreenPictures.h"
 #include "game/ServerHooks.h"
@@ -161,6 +162,9 @@ int main(int argc, char** argv) {
     if (options.developer) {
         DevCommands::Install();
     }
+    // The board modes a script's mode step can start (the step itself refuses outside a
+    // developer run).
+    GXProto::RegisterLevelMode();
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 

@@ -13,7 +13,9 @@
 #pragma once
 #include "engine/util/Text.h"
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,8 +47,11 @@ template <class E> bool IsDefined(std::int64_t v) {
 }
 } // namespace EnumDetail
 
-// The member name of value; for a flags enumeration the names of its bits joined by ", " in
-// table order; otherwise the number.
+// The member name of value; otherwise, for a flags enumeration, the value taken apart as the
+// original runtime does: members from the largest value down, each whose bits are all still left
+// is taken and its bits removed, and the names joined by ", " in ascending value order (so a
+// composite member stands for its bits: 386 of Red 2 and ClearLine 384 is "Red, ClearLine");
+// otherwise the number.
 template <class E> std::string EnumToString(E value) {
     using U = std::underlying_type_t<E>;
     for (const auto& m : EnumTraits<E>::members) {
@@ -56,17 +61,37 @@ template <class E> std::string EnumToString(E value) {
     }
     auto v = static_cast<std::int64_t>(static_cast<U>(value));
     if constexpr (EnumTraits<E>::flags) {
-        std::string out;
+        constexpr std::size_t n = std::size(EnumTraits<E>::members);
+        const auto valueOf = [](std::size_t i) {
+            return static_cast<std::int64_t>(static_cast<U>(EnumTraits<E>::members[i].value));
+        };
+        // Member indices by ascending value (stable for equal values).
+        std::size_t order[n];
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t at = i;
+            while (at > 0 && valueOf(order[at - 1]) > valueOf(i)) {
+                order[at] = order[at - 1];
+                --at;
+            }
+            order[at] = i;
+        }
+        bool taken[n] = {};
         std::int64_t rest = v;
-        for (const auto& m : EnumTraits<E>::members) {
-            auto mv = static_cast<std::int64_t>(static_cast<U>(m.value));
-            if (mv != 0 && (v & mv) == mv) {
-                out += out.empty() ? "" : ", ";
-                out += m.name;
+        for (std::size_t k = n; k-- > 0;) {
+            const std::int64_t mv = valueOf(order[k]);
+            if (mv != 0 && (rest & mv) == mv) {
                 rest &= ~mv;
+                taken[k] = true;
             }
         }
-        if (rest == 0 && !out.empty()) {
+        if (rest == 0 && v != 0) {
+            std::string out;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (taken[k]) {
+                    out += out.empty() ? "" : ", ";
+                    out += EnumTraits<E>::members[order[k]].name;
+                }
+            }
             return out;
         }
     }

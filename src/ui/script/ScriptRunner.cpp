@@ -13,6 +13,7 @@
 #include "engine/objects/Runtime.h"
 #include "engine/platform/Input.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Text.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/InputField.h"
@@ -96,6 +97,21 @@ std::function<bool(const std::string& questId)>& PrematchOpener() {
 DeveloperInput& Developer() {
     static DeveloperInput input;
     return input;
+}
+
+std::vector<std::pair<std::string, ModeStarter>>& ModeStarters() {
+    static std::vector<std::pair<std::string, ModeStarter>> starters;
+    return starters;
+}
+
+void RegisterModeStarter(const std::string& mode, ModeStarter starter) {
+    for (auto& [word, existing] : ModeStarters()) {
+        if (word == mode) {
+            existing = std::move(starter);
+            return;
+        }
+    }
+    ModeStarters().emplace_back(mode, std::move(starter));
 }
 
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error) {
@@ -193,6 +209,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
             ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
         } else if (word == "prematch") {
             step.kind = Step::Kind::Prematch;
+            ok = Quoted(rest, step.text) && Blank(rest);
+        } else if (word == "mode") {
+            step.kind = Step::Kind::Mode;
             ok = Quoted(rest, step.text) && Blank(rest);
         } else if (word == "link") {
             step.kind = Step::Kind::Link;
@@ -391,6 +410,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Link:
         what = "link \"" + step.text + "\"";
         break;
+    case Step::Kind::Mode:
+        what = "mode \"" + step.text + "\"";
+        break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
     status_ = Status::Failed;
@@ -551,6 +573,48 @@ ScriptRunner::Status ScriptRunner::Advance() {
             return Fail("no reply within " + std::to_string(int(kDevSeconds)) + " s");
         }
         break;
+    case Step::Kind::Mode: {
+        if (stepFrame_++ == 0) {
+            if (!DevTools::IsDeveloperRun()) {
+                // Nothing is loaded outside a developer run; the script goes on.
+                Engine::Journey::Log("mode refused not a developer run");
+                done = true;
+                break;
+            }
+            const std::string text(Engine::Trim(step.text));
+            const std::size_t space = text.find(' ');
+            const std::string word = text.substr(0, space);
+            const std::string arguments =
+                space == std::string::npos ? std::string() : std::string(Engine::Trim(text.substr(space + 1)));
+            modeStarter_ = nullptr;
+            for (const auto& [mode, starter] : ModeStarters()) {
+                if (mode == word && starter.start) {
+                    modeStarter_ = &starter;
+                }
+            }
+            if (!modeStarter_) {
+                Engine::Journey::Log("mode refused unknown mode " + (word.empty() ? std::string("\"\"") : word));
+                done = true;
+                break;
+            }
+            if (std::optional<std::string> refusal = modeStarter_->start(arguments)) {
+                Engine::Journey::Log("mode refused " + *refusal);
+                modeStarter_ = nullptr;
+                done = true;
+                break;
+            }
+            Engine::Journey::Log("mode " + word + (arguments.empty() ? "" : " " + arguments));
+        }
+        if (!modeStarter_) {
+            done = true;
+            break;
+        }
+        done = !modeStarter_->running || modeStarter_->running();
+        if (!done && now - stepStart_ > kModeSeconds) {
+            return Fail("its host did not run within " + std::to_string(int(kModeSeconds)) + " s");
+        }
+        break;
+    }
     case Step::Kind::Wait:
         done = now - stepStart_ >= step.seconds;
         break;

@@ -22,6 +22,10 @@
 //                                    a command they refuse is logged and sends nothing
 //   link "<uri>"                     raises the platform's deep-link event with that text, as a
 //                                    link opened from outside the game would
+//   mode "<mode> <arguments>"        (a developer run only) starts a board mode that has no entry
+//                                    from the front end ("level 2"); logs "mode <mode> <arguments>"
+//                                    and waits (kModeSeconds at most) until the mode's host runs,
+//                                    or logs "mode refused <reason>", loads nothing and goes on
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -31,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/Event.h"
@@ -38,7 +43,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch, Dev, Link };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch, Dev, Link, Mode };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -71,6 +76,18 @@ struct DeveloperInput {
 };
 DeveloperInput& Developer();
 
+// A board mode a "mode" step can start, registered under its first word by the game.
+struct ModeStarter {
+    // Starts the mode with the rest of the step's text; the refusal's reason, or none once it
+    // has asked for its host (nothing is loaded when it refuses).
+    std::function<std::optional<std::string>(const std::string& arguments)> start;
+    // True once the mode's host runs.
+    std::function<bool()> running;
+};
+// The starters by mode word; the game fills it ("level"), later issues add their modes.
+std::vector<std::pair<std::string, ModeStarter>>& ModeStarters();
+void RegisterModeStarter(const std::string& mode, ModeStarter starter);
+
 // The steps of a script text; nothing, with the reason in error, when a line is not a step.
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error);
 
@@ -85,6 +102,8 @@ public:
     static constexpr int kQteFrames = 90 * 60;
     // How long a "dev" step waits for its reply.
     static constexpr float kDevSeconds = 60.0f;
+    // How long a "mode" step waits for its host to run.
+    static constexpr float kModeSeconds = 60.0f;
 
     explicit ScriptRunner(std::vector<Step> steps);
     ~ScriptRunner();
@@ -121,6 +140,8 @@ private:
     // still counts for the next "until".
     std::vector<std::string> unmatched_;
     Engine::SubscriptionToken token_ = 0;
+    // The starter of the running "mode" step.
+    const ModeStarter* modeStarter_ = nullptr;
 };
 
 } // namespace UIScript

@@ -1,0 +1,84 @@
+// One piece on the collapse board: a gem, an obstacle or an item in one or more cells. Its anchor
+// is the top-left cell of its footprint; every covered cell holds it. So far it carries its kind,
+// footprint, gem row, counter and modifier; motion and destruction come with the drop rules.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "collapse/board/blocks/PZGameBlockModifiers.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+
+namespace GXProto {
+
+class PZGameGridCell;
+class PZGameBoard;
+
+class PZGameBlock : public Engine::Behaviour, public PZGameBlockModifiers {
+public:
+    enum class BlockType { None = 0, Gem = 1, Obstacle = 2, Empty = 3, Item = 4 };
+    enum class BlockColorMatchType { MatchAny = 0, MatchAll = 1, ExactMatch = 2 };
+    enum class DestroyType {
+        None = 0,
+        ColorMatch = 1,
+        VerticalClear = 2,
+        HorizontalClear = 3,
+        AreaClear = 4,
+        ColorClear = 5,
+        ReachedBottom = 6,
+        AdjacentMatch_Orthogonal = 7,
+        AdjacentMatch_Diagonal = 8,
+        PowerGem = 9,
+        Ability = 10,
+        BonusStage = 11,
+        SpaceRocket = 12,
+        Decay = 13,
+        Blast = 14,
+    };
+    enum class IconGemSpriteType { None = -1, Normal = 0, LineClear = 1, AreaClear = 2, ColorClear = 3 };
+
+    // ---- colour rules ---------------------------------------------------------------------------
+    // ExactMatch: equal; MatchAll: every bit of tileColor in blockColor; MatchAny: a shared bit.
+    static bool DoGemTypesMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
+    // The board's match test: never with an exact Obstacle, always between two power pieces,
+    // else DoGemTypesMatch.
+    static bool DoBlockColorsMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
+    // The number of the highest set bit; -1 for none.
+    static int GetBlockColorIndex(GemType color);
+    static bool CanMatchMultipleColors(GemType gemType) { return gemType == GemType::Rainbow; }
+
+    bool IsEmptyBlock() const { return isEmptyBlock || blockType == BlockType::None || blockType == BlockType::Empty; }
+    bool CanBeMatched() const {
+        return !GemTypeExtension::IsPowerGem(gemType) && blockType != BlockType::Obstacle && gemType != GemType::Obstacle;
+    }
+    int GetBlockScore(int) const { return 100; }
+    bool CanBeShuffled() const { return true; }
+    // Not for an obstacle or a block without a cell; else its cell's say.
+    bool CanTriggerMatch() const;
+
+    BlockType blockType = BlockType::None;
+    bool isEmptyBlock = false;
+    IconGemSpriteType iconGemSpriteType = IconGemSpriteType::Normal;
+    // Footprint in cells.
+    int gridWidth = 1;
+    int gridHeight = 1;
+    // The anchor cell.
+    Engine::Ref<PZGameGridCell> gridCell;
+    // The gem row the block was set up from (empty: none).
+    std::string gemID;
+    int startingCounter = 0;
+    bool canBePlacedInOutsideCell = false;
+    // Set while the block is kept out of view until the fill shows it.
+    bool hidden = false;
+
+    // Takes the gem type (and keeps a modifier only when the new type can carry it).
+    void ChangeGemType(GemType newType);
+    // Kept as the board calls it; the value is not applied.
+    void SetColorOverride(std::optional<GemType>) {}
+    // Where the block sits relative to its anchor's centre.
+    Engine::Vector3 GetPositionOffset() const { return {0, 0, 0}; }
+
+    void OnDestroy() override;
+};
+
+} // namespace GXProto

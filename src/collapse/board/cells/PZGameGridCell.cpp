@@ -1,0 +1,295 @@
+#include "collapse/board/cells/PZGameGridCell.h"
+
+#include <cctype>
+#include <exception>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "core/RJUtils.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Text.h"
+
+namespace GXProto {
+
+void PZGameGridCell::SetCurrCounter(int value) {
+    if (maxCounter >= 0 && value > maxCounter) {
+        value = maxCounter;
+    }
+    currCounter_ = value < 0 ? 0 : value;
+}
+
+bool PZGameGridCell::CanContainBlock(const PZGameBlock* b) const {
+    return canContainBlock || (b && b->canBePlacedInOutsideCell);
+}
+
+void PZGameGridCell::SetBlock(PZGameBlock* b) {
+    block = b;
+    if (b && b->transform()->parent() == transform()) {
+        b->transform()->SetAsFirstSibling();
+    }
+}
+
+bool PZGameGridCell::IsEmpty() const {
+    return !block || block->blockType == PZGameBlock::BlockType::None || block->blockType == PZGameBlock::BlockType::Empty;
+}
+
+bool PZGameGridCell::CanBeSwapped(int playerIndex) const {
+    if (!block) {
+        return false;
+    }
+    if (playerIndex < 0) {
+        playerIndex = block->CurrentPlayerIndex();
+    }
+    return block->GetGemModifier(playerIndex) != GemModifier::Immobile;
+}
+
+bool PZGameGridCell::CanBeShuffled() const { return canContainBlock && block && block->CanBeShuffled(); }
+
+bool PZGameGridCell::CanTriggerMatch(bool checkBlock) const {
+    return !(checkBlock && block) || block->CanTriggerMatch();
+}
+
+bool PZGameGridCell::CanBeMatched(bool checkBlock) const {
+    return !(checkBlock && block) || block->CanBeMatched();
+}
+
+namespace {
+bool Connected(const PZGameBoard* board, int column, int row) {
+    const PZGameGridCell* cell = board->GetGridCell(column, row);
+    return cell && cell->canContainBlock;
+}
+void Show(const Engine::Ref<Engine::Image>& image, bool shown) {
+    if (image && image->gameObject()) {
+        image->gameObject()->SetActive(shown);
+    }
+}
+} // namespace
+
+bool PZGameGridCell::IsEdgeOrCornerVisible(EdgeCornerType ect) const {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    const PZGameGridCell* here = board ? board->GetGridCell(gridColumn, gridRow) : nullptr;
+    if (!board || !here || !here->canContainBlock) {
+        return false;
+    }
+    const int c = gridColumn, r = gridRow;
+    const bool left = !Connected(board, c - 1, r), right = !Connected(board, c + 1, r);
+    const bool up = !Connected(board, c, r - 1), down = !Connected(board, c, r + 1);
+    const bool nw = !Connected(board, c - 1, r - 1), ne = !Connected(board, c + 1, r - 1);
+    const bool sw = !Connected(board, c - 1, r + 1), se = !Connected(board, c + 1, r + 1);
+    switch (ect) {
+    case EdgeCornerType::Edge_L: return left && nw && sw;
+    case EdgeCornerType::Edge_T: return up;
+    case EdgeCornerType::Edge_R: return right && ne && se;
+    case EdgeCornerType::Edge_B: return down;
+    case EdgeCornerType::Corner_LT: return left && up && nw;
+    case EdgeCornerType::Corner_RT: return right && up && ne;
+    case EdgeCornerType::Corner_LB: return left && down && sw;
+    case EdgeCornerType::Corner_RB: return right && down && se;
+    case EdgeCornerType::Edge_L_NoT: return left && sw && !nw;
+    case EdgeCornerType::Edge_L_NoB: return left && nw && !sw;
+    case EdgeCornerType::Edge_L_NoTB: return left && !nw && !sw;
+    case EdgeCornerType::Edge_R_NoT: return right && se && !ne;
+    case EdgeCornerType::Edge_R_NoB: return right && ne && !se;
+    case EdgeCornerType::Edge_R_NoTB: return right && !ne && !se;
+    case EdgeCornerType::Center: return true;
+    }
+    return false;
+}
+
+void PZGameGridCell::SetupEdgesAndCorners(bool forceUpdate) {
+    if (!PZGameBoard::Instance()) {
+        return;
+    }
+    for (std::size_t t = 0; t < allEdgeCornerSprites.size() && t < 14; ++t) {
+        const bool shown = IsEdgeOrCornerVisible(EdgeCornerType(int(t)));
+        for (const auto& image : allEdgeCornerSprites[t]) {
+            Show(image, shown);
+        }
+    }
+    Show(centerSprite, IsEdgeOrCornerVisible(EdgeCornerType::Center));
+    if (borderAndBG) {
+        borderAndBG->SetupSprites(this, forceUpdate);
+    }
+}
+
+Engine::Bounds PZGameGridCell::GetBounds() const {
+    return Engine::Bounds(transform()->position(), Engine::Vector3::zero());
+}
+
+void PZGameGridCell::MoveBorderBGImage(Engine::Transform* parent, Engine::Image* image) {
+    if (!parent || !image) {
+        return;
+    }
+    image->transform()->SetParent(parent, true);
+    movedChildren.push_back(image->transform());
+}
+
+void PZGameGridCell::MoveBorderImages(Engine::Transform* parent) {
+    for (const auto& image : borderImages) {
+        MoveBorderBGImage(parent, image.Get());
+    }
+}
+
+void PZGameGridCell::MoveBackgroundImages(Engine::Transform* parent) {
+    for (const auto& image : backgroundImages) {
+        MoveBorderBGImage(parent, image.Get());
+    }
+}
+
+void PZGameGridCell::DisconnectBorderAndBG() {
+    movedChildren.clear();
+    if (borderAndBG) {
+        borderAndBG->transform()->SetParent(transform()->parent(), true);
+    }
+    borderAndBG = nullptr;
+}
+
+void PZGameGridCell::SetBorderAndBG(PZGameGridCellBorderBG* borderandbg, std::vector<Engine::Ref<Engine::Transform>> list) {
+    borderAndBG = borderandbg;
+    if (borderandbg) {
+        borderandbg->transform()->SetParent(transform(), true);
+        borderandbg->transform()->SetAsLastSibling();
+    }
+    movedChildren = std::move(list);
+}
+
+void PZGameGridCell::PostDeserialize() {
+    if (borderAndBG) {
+        borderAndBG->gameObject()->name = gameObject()->name + "_BorderAndBG";
+    }
+}
+
+int PZGameGridCell::Index() const {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    return gridRow * (board ? board->gridWidth : 0) + gridColumn;
+}
+
+void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
+    const std::string prefix = "gridcell" + std::to_string(Index());
+    // The lenient reader: a missing or unreadable key leaves the field as it is.
+    const auto integer = [&](const char* suffix) -> std::optional<int> {
+        try {
+            return OrvCore::RJUtils::TryLoadInt(map, prefix + suffix);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    if (auto v = integer("_canContainBlock")) canContainBlock = *v != 0;
+    if (auto v = integer("_passThrough")) passThrough = *v != 0;
+    if (auto v = integer("_maxCounter")) maxCounter = *v;
+    if (auto v = integer("_startingCounter")) {
+        startingCounter = *v;
+        SetCurrCounter(startingCounter);
+    }
+    if (auto v = integer("_destroyedByColoredGemsOnly"); v && (*v == 0 || *v == 1)) destroyedByColoredGemsOnly = *v == 1;
+    if (const Engine::Json::Value* path = Engine::Json::Member(map, prefix + "_objectprefab"); path && path->is_string()) {
+        objectPrefab = Engine::Resources::Load(std::string(path->get_string()));
+    }
+    if (objectPrefab) {
+        if (PZGameBlock* templateBlock = objectPrefab->GetComponent<PZGameBlock>()) {
+            if (PZGameBlock* placed = InstantiateObjectPrefab(templateBlock, "", templateBlock->gemType, true)) {
+                placed->gameObject()->SetActive(false);
+            }
+        }
+    }
+}
+
+PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock, const std::string& gemID,
+                                                      std::optional<GemType> blockColorOverride, bool shouldFall) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (block) {
+        if (board) board->RemoveBlock(block.Get());
+        Engine::Object::Destroy(block->gameObject());
+        block = nullptr;
+    }
+    if (!templateBlock || !board) {
+        return nullptr;
+    }
+    const Engine::Vector3 drop = board->GetDropPosition(this);
+    PZGameBlock* b = Engine::Instantiate(templateBlock, transform());
+    if (!b) {
+        return nullptr;
+    }
+    if (b->gemType != GemType::Obstacle) {
+        b->ChangeGemType(b->gemType);
+    }
+    for (int r = 0; r < b->gridHeight; ++r) {
+        for (int c = 0; c < b->gridWidth; ++c) {
+            PZGameGridCell* other = board->GetGridCell(gridColumn + c, gridRow + r);
+            if (other && other != this && other->block && other->block.Get() != b) {
+                board->RemoveBlock(other->block.Get());
+                Engine::Object::Destroy(other->block->gameObject());
+                other->SetBlock(nullptr);
+            }
+        }
+    }
+    b->transform()->SetPosition(drop);
+    board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, !shouldFall, false);
+    if (shouldFall) {
+        SetBlockToBeSpawnedNext(true);
+    }
+    b->gameObject()->name = templateBlock->gameObject()->name;
+    board->AddSpawnCount(b, 1);
+    return b;
+}
+
+void PZGameGridCell::SetBlockToBeSpawnedNext(bool recurse) {
+    if (!block) {
+        return;
+    }
+    PZGameBlock* b = block.Get();
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        board->RemoveBlock(b);
+        if (recurse) {
+            for (int r = 0; r < b->gridHeight; ++r) {
+                for (int c = 0; c < b->gridWidth; ++c) {
+                    PZGameGridCell* other = board->GetGridCell(gridColumn + c, gridRow + r);
+                    if (other && other != this && other->block.Get() == b) {
+                        other->SetBlockToBeSpawnedNext(false);
+                    }
+                }
+            }
+        }
+    }
+    blockToBeSpawnedNext = b;
+    block = nullptr;
+}
+
+PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
+    if (!blockToBeSpawnedNext) {
+        return nullptr;
+    }
+    PZGameBlock* b = blockToBeSpawnedNext.Get();
+    block = b;
+    blockToBeSpawnedNext = nullptr;
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        board->AddBlock(b);
+    }
+    return b;
+}
+
+std::string PZGameGridCell::ColumnToString(int column) {
+    return column >= 0 && column < int(ALPHA_CHARACTERS.size()) ? std::string(1, ALPHA_CHARACTERS[std::size_t(column)])
+                                                                : std::string();
+}
+
+std::string PZGameGridCell::GetGridCellString(int column, int row) { return ColumnToString(column) + RowToString(row); }
+
+int PZGameGridCell::StringToColumn(std::string_view gcString) {
+    const std::string_view t = Engine::Trim(gcString);
+    if (t.empty()) {
+        return -1;
+    }
+    const std::size_t at = ALPHA_CHARACTERS.find(char(std::toupper(static_cast<unsigned char>(t[0]))));
+    return at == std::string_view::npos ? -1 : int(at);
+}
+
+int PZGameGridCell::StringToRow(std::string_view gcString) {
+    const std::string_view t = Engine::Trim(gcString);
+    if (t.size() < 2 || t[1] < '0' || t[1] > '9') {
+        return -1;
+    }
+    return (t[1] - '0') - 1;
+}
+
+} // namespace GXProto

@@ -1,0 +1,129 @@
+// One position of the collapse board: whether it holds blocks or lets them fall through, its tile
+// counter, the block in it and a block the level parks in it until the first spawn there. So far
+// the level keys, the addresses and the parking; damage, sprites and input come later.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Math.h"
+#include "collapse/board/tables/GemType.h"
+
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Json.h"
+
+namespace GXProto {
+
+class PZGameGridCell : public Engine::Behaviour {
+public:
+    enum class GridCellType { Inside = 0, Outside_Blocking = 1, Outside_PassThrough = 2 };
+    enum class EdgeCornerType {
+        Edge_L = 0,
+        Edge_T = 1,
+        Edge_R = 2,
+        Edge_B = 3,
+        Corner_LT = 4,
+        Corner_RT = 5,
+        Corner_LB = 6,
+        Corner_RB = 7,
+        Edge_L_NoT = 8,
+        Edge_L_NoB = 9,
+        Edge_L_NoTB = 10,
+        Edge_R_NoT = 11,
+        Edge_R_NoB = 12,
+        Edge_R_NoTB = 13,
+        Center = 14,
+    };
+    static constexpr std::string_view ALPHA_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+    // ---- outline --------------------------------------------------------------------------------
+    // Shows each edge and corner piece by which neighbours are open (a neighbour is connected
+    // when it exists and can hold a block); all hidden in a cell that cannot hold one.
+    void SetupEdgesAndCorners(bool forceUpdate);
+    bool IsEdgeOrCornerVisible(EdgeCornerType ect) const;
+    // The cell's size without its edge and corner pieces: a plain cell has no picture of its own
+    // (images are no renderers), so it measures zero at its position.
+    Engine::Bounds GetBounds() const;
+    void MoveBorderImages(Engine::Transform* parent);
+    void MoveBackgroundImages(Engine::Transform* parent);
+    void MoveBorderBGImage(Engine::Transform* parent, Engine::Image* image);
+    // Hands the outline on: the old cell keeps none of it, so destroying it leaves the pieces.
+    void DisconnectBorderAndBG();
+    void SetBorderAndBG(PZGameGridCellBorderBG* borderandbg, std::vector<Engine::Ref<Engine::Transform>> list);
+    const std::vector<Engine::Ref<Engine::Transform>>& GetBorderAndBGPieces() const { return movedChildren; }
+    // Names the outline piece after the cell.
+    virtual void PostDeserialize();
+
+    Engine::Ref<Engine::Image> centerSprite;
+    std::vector<Engine::Ref<Engine::Image>> edgeCornerSprites;
+    // Per piece 0..13, every image under it.
+    std::vector<std::vector<Engine::Ref<Engine::Image>>> allEdgeCornerSprites;
+    std::vector<Engine::Ref<Engine::Image>> backgroundImages;
+    std::vector<Engine::Ref<Engine::Image>> borderImages;
+    Engine::Ref<PZGameGridCellBorderBG> borderAndBG;
+    std::vector<Engine::Ref<Engine::Transform>> movedChildren;
+
+    Engine::Ref<Engine::GameObject> gridCellPrefab;
+    Engine::Ref<Engine::GameObject> objectPrefab;
+    bool canContainBlock = true;
+    bool passThrough = false;
+    int maxCounter = 0;
+    int startingCounter = 0;
+    bool destroyedByColoredGemsOnly = true;
+    int gridRow = 0;
+    int gridColumn = 0;
+    Engine::Ref<PZGameBlock> block;
+    Engine::Ref<PZGameBlock> blockToBeSpawnedNext;
+
+    int CurrCounter() const { return currCounter_; }
+    // Clamped to 0..maxCounter (no upper bound for a negative maxCounter).
+    void SetCurrCounter(int value);
+
+    bool CanContainBlock(const PZGameBlock* b) const;
+    bool IsPassThrough() const { return !canContainBlock && passThrough; }
+    bool IsEmpty() const;
+    // A negative index asks for the side whose turn it is.
+    bool CanBeSwapped(int playerIndex) const;
+    bool CanBeShuffled() const;
+    virtual bool CanTriggerMatch(bool checkBlock) const;
+    virtual bool CanBeMatched(bool checkBlock) const;
+    virtual bool AllowsBlockToMove() const { return true; }
+    // A plain cell covers one position; a group covers its size.
+    virtual int gridWidth() const { return 1; }
+    virtual int gridHeight() const { return 1; }
+    bool HasPreInstantiatedBlock() const { return bool(blockToBeSpawnedNext); }
+    PZGameBlock* GetPreInstantiatedBlock() const { return blockToBeSpawnedNext.Get(); }
+    virtual void SetBlock(PZGameBlock* b);
+
+    // The level keys "gridcell<index><suffix>" of this cell; a missing or unreadable key leaves
+    // its field. A block template under "_objectprefab" is placed and parked.
+    virtual void Deserialize(const Engine::Json::Object& map);
+    // A block from the template in this cell: set up by the board, parked when shouldFall.
+    PZGameBlock* InstantiateObjectPrefab(PZGameBlock* templateBlock, const std::string& gemID,
+                                         std::optional<GemType> blockColorOverride, bool shouldFall);
+    void SetBlockToBeSpawnedNext(bool recurse);
+    PZGameBlock* SpawnPreInstantiatedBlock();
+
+    // "A1" for column 0, row 0: the column letter and the row from 1.
+    std::string GetGridCellString() const { return GetGridCellString(gridColumn, gridRow); }
+    static std::string GetGridCellString(int column, int row);
+    static std::string ColumnToString(int column);
+    static std::string RowToString(int row) { return std::to_string(row + 1); }
+    // The column of an address's first letter (either case, blanks around allowed), -1 when none.
+    static int StringToColumn(std::string_view gcString);
+    // The row of the one digit after the letter, -1 when none.
+    static int StringToRow(std::string_view gcString);
+
+    int Index() const;
+
+private:
+    int currCounter_ = 0;
+};
+
+} // namespace GXProto

@@ -1,0 +1,141 @@
+#include "collapse/board/driver/GemMatch.h"
+
+#include <algorithm>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
+
+namespace GXProto {
+
+GemMatch::GemInfo::GemInfo(const PZGameBlock* b) {
+    if (!b) {
+        return;
+    }
+    multiplier = b->GetMultiplier();
+    gemType = b->gemType;
+    gemModifier = b->gemModifier();
+    if (gemModifier != GemModifier::None && GemModifierDataManager::HasInstance()) {
+        gemModifierData = GemModifierDataManager::Instance().GetData(Engine::EnumToString(gemModifier), true);
+    }
+    gemModifierParam1 = b->gemModifierParam1;
+    gemModifierParam2 = b->gemModifierParam2;
+    block = const_cast<PZGameBlock*>(b);
+    ownerPlayerIndex = b->ownerPlayerIndex();
+    blockInstanceID = b->GetInstanceID();
+}
+
+bool GemMatch::GemInfo::AppliesTo(int s) const {
+    if (!gemModifierData) {
+        return true;
+    }
+    if (s != 0 && s != 1) {
+        return false;
+    }
+    return gemModifierData->AffectsPlayer(s, ownerPlayerIndex);
+}
+
+int GemMatch::GemInfo::GetMultiplier() const {
+    if (!gemModifierData) {
+        return multiplier;
+    }
+    const int side = block ? block->CurrentPlayerIndex() : 0;
+    return AppliesTo(side) ? multiplier : 1;
+}
+
+void GemMatch::Add(PZGameGridCell* cell) {
+    if (!cell) {
+        return;
+    }
+    matches.push_back(cell);
+    gems.emplace_back(cell->block.Get());
+}
+
+bool GemMatch::Contains(const PZGameGridCell* cell) const { return cell && GetMatchIndex(cell) >= 0; }
+
+int GemMatch::GetMatchIndex(const PZGameGridCell* cell) const {
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (matches[i].Get() == cell) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int GemMatch::GetMatchIndex(const PZGameBlock* block) const {
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (matches[i] && matches[i]->block.Get() == block) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+GemType GemMatch::GetGemType() const {
+    for (const auto& cell : matches) {
+        if (cell && cell->block && cell->block->gemType != GemType::Rainbow) {
+            return cell->block->gemType;
+        }
+    }
+    return GemType::None;
+}
+
+GemType GemMatch::GetGemType(int matchIndex) const {
+    return matchIndex >= 0 && matchIndex < int(gems.size()) ? gems[std::size_t(matchIndex)].gemType : GemType::None;
+}
+
+int GemMatch::GetMultiplier(int matchIndex) const {
+    return matchIndex >= 0 && matchIndex < int(gems.size()) ? gems[std::size_t(matchIndex)].GetMultiplier() : 0;
+}
+
+GemModifier GemMatch::GetGemModifier(int matchIndex, int targetPlayerIndex) const {
+    if (matchIndex < 0 || matchIndex >= int(gems.size())) {
+        return GemModifier::None;
+    }
+    const GemInfo& gem = gems[std::size_t(matchIndex)];
+    return gem.AppliesTo(targetPlayerIndex) ? gem.gemModifier : GemModifier::None;
+}
+
+int GemMatch::GetGemCount(GemType gemType, GemModifier gemModifier, int ownerPlayerIndex) const {
+    int count = 0;
+    for (const GemInfo& gem : gems) {
+        if (gemType != GemType::None &&
+            !PZGameBlock::DoBlockColorsMatch(gem.gemType, gemType, PZGameBlock::BlockColorMatchType::MatchAny)) {
+            continue;
+        }
+        if (gemModifier != GemModifier::None) {
+            if (gem.gemModifier != gemModifier) {
+                continue;
+            }
+            if (ownerPlayerIndex >= 0 && gem.ownerPlayerIndex >= 0 && ownerPlayerIndex != gem.ownerPlayerIndex) {
+                continue;
+            }
+        }
+        count += gem.GetMultiplier();
+    }
+    return count;
+}
+
+bool GemMatch::ContainsGemType(GemType gemType) const {
+    return std::any_of(gems.begin(), gems.end(), [&](const GemInfo& g) { return g.gemType == gemType; });
+}
+
+std::vector<GemType> GemMatch::GetUniqueGemTypes() const {
+    std::vector<GemType> types;
+    for (const GemInfo& gem : gems) {
+        if (std::find(types.begin(), types.end(), gem.gemType) == types.end()) {
+            types.push_back(gem.gemType);
+        }
+    }
+    return types;
+}
+
+void GemMatch::SetSwappedGridCell(int index, PZGameGridCell* cell) {
+    if (index < 0 || index >= 2) {
+        return;
+    }
+    swappedGridCells[std::size_t(index)] = cell;
+    swappedGems[std::size_t(index)] = cell ? cell->block.Get() : nullptr;
+}
+
+} // namespace GXProto

@@ -1,0 +1,309 @@
+#include "collapse/board/driver/PZGame.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "engine/util/Wildcard.h"
+
+namespace GXProto {
+
+float PZGame::GUIScaleForHeight(int height) {
+    const float h = static_cast<float>(height);
+    if (height <= 480) {
+        return h / 480.0f * 0.5f;
+    }
+    if (height < 1800) {
+        return h / 1024.0f;
+    }
+    return h / 1920.0f * 2.0f;
+}
+
+float PZGame::GUIScale() {
+    if (guiScale < 0) {
+        guiScale = GUIScaleForHeight(Engine::Screen::height());
+        Engine::Debug::Log("screen dimensions: " + std::to_string(Engine::Screen::width()) + "x" +
+                           std::to_string(Engine::Screen::height()) + " guiScale=" + Engine::Json::FloatText(guiScale));
+    }
+    return guiScale;
+}
+
+std::string PZGame::GetResourcePath(std::string_view path) {
+    constexpr std::string_view marker = "/Resources/";
+    if (const std::size_t at = path.find(marker); at != std::string_view::npos) {
+        path.remove_prefix(at + marker.size());
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (const std::size_t dot = file.rfind('.'); dot != std::string_view::npos) {
+        file = file.substr(0, dot);
+    }
+    return std::string(folder) + "/" + std::string(file);
+}
+
+bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) {
+    return Engine::WildcardMatch(text, pattern);
+}
+
+} // namespace GXProto
+
+// ---- the driver ---------------------------------------------------------------------------------
+
+#include "battle/BattleSceneRegistry.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/Time.h"
+
+namespace GXProto {
+
+// Answers the battle model's questions while no battle game is registered (the level game hosts
+// the board without registering one).
+class PZGame::Gate final : public IBattleGame {
+public:
+    explicit Gate(const PZGame& driver) : driver_(driver) {}
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int teamIndex) const override { return teamIndex == 0 && Current() ? 1 : 0; }
+    bool TeamExists(int teamIndex) const override { return teamIndex == 0 || teamIndex == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int teamIndex) const override { return GetActivePlayers(teamIndex); }
+    PlayerState* GetTeammate(int teamIndex, int teammateIndex) const override {
+        return teamIndex == 0 && teammateIndex == 0 ? Current() : nullptr;
+    }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int teamIndex) const override {
+        PlayerState* current = Current();
+        return teamIndex == 0 && current ? std::vector<PlayerState*>{current} : std::vector<PlayerState*>{};
+    }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+
+private:
+    PlayerState* Current() const { return driver_.hostCurrentPlayer ? driver_.hostCurrentPlayer() : nullptr; }
+    const PZGame& driver_;
+};
+
+IPZGameEventHandler* PZGame::EventHandler() const {
+    if (BattleSceneRegistry::HasInstance()) {
+        if (auto* handler = dynamic_cast<IPZGameEventHandler*>(BattleSceneRegistry::Instance()->BattleGame())) {
+            return handler;
+        }
+    }
+    return hostHandler_;
+}
+
+IBattleGame* PZGame::BattleGame() const {
+    if (BattleSceneRegistry::HasInstance()) {
+        if (IBattleGame* game = BattleSceneRegistry::Instance()->BattleGame()) {
+            return game;
+        }
+    }
+    if (!gate_) {
+        const_cast<PZGame*>(this)->gate_ = std::make_shared<Gate>(*this);
+    }
+    return gate_.get();
+}
+
+void PZGame::Awake() {
+    OrvCore::Singleton<PZGame>::Awake();
+    if (BattleSceneRegistry::HasInstance()) {
+        BattleSceneRegistry::Instance()->Register(static_cast<IPuzzleGame*>(this));
+    }
+    if (guiScale < 0) {
+        GUIScale();
+    }
+    // The board camera waits, disabled, until the board is set up.
+    gameCamera = PZGameCamera::Instance();
+    if (gameCamera) {
+        gameCamera->SetEnabled(false);
+    }
+    board = PZGameBoard::Instance();
+    inputMode = InputMode::SwapBlocks;
+    Reset();
+}
+
+void PZGame::StartGame(int levelindex, bool inleveleditor, std::optional<std::string> leveljson, bool skipsetup) {
+    levelIndex = levelindex;
+    levelJson = std::move(leveljson);
+    skipSetup = skipsetup;
+    SetInLevelEditor(inleveleditor);
+    SetPuzzleState(PuzzleState::Init);
+}
+
+void PZGame::PauseGame(bool paused) { Engine::Time::SetTimeScale(paused ? 0.0f : 1.0f); }
+
+void PZGame::Reset() {
+    turnEnded = false;
+    turnCount = -1;
+    needToDropBlocks = false;
+    directionalGemCount = 0;
+    destroyBlockCount = 0;
+    reshuffling = false;
+    cascadeCount = 0;
+    nextStateAfterDropBlocks = PuzzleState::None;
+    delayBeforeBlocksDrop = 0;
+}
+
+void PZGame::SetInLevelEditor(bool value) {
+    if (value) {
+        Engine::Debug::LogError("level editor is not implemented");
+    }
+}
+
+void PZGame::SetPuzzleState(PuzzleState s, bool allowShuffle) {
+    if (s == puzzleState) {
+        return;
+    }
+    puzzleState = s;
+    if (s == PuzzleState::StartGame) {
+        SetPuzzleState(PuzzleState::FillBoard, true);
+    } else if (s == PuzzleState::Play) {
+        turnEnded = false;
+        cascadeCount = 0;
+        if (allowShuffle) {
+            CheckForShuffle();
+        }
+    }
+}
+
+bool PZGame::CheckForShuffle() {
+    if (!board) {
+        return false;
+    }
+    if (board->AreThereAnyPotentialMatches(true, true, -1, -1)) {
+        return false;
+    }
+    // The shuffles come with the board's shuffle rules; the board stays as it is.
+    return false;
+}
+
+void PZGame::FillBoardDoneCallback() {
+    SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+    if (IPZGameEventHandler* handler = EventHandler()) {
+        handler->UpdateDropRate(false);
+    }
+}
+
+void PZGame::OnDropBlocksDone(bool, bool shuffling) {
+    if (needToDropBlocks) {
+        needToDropBlocks = false;
+    }
+    if (!board) {
+        return;
+    }
+    if (gameMode == GameMode::Swap2ToMatch3 && board->AreThereAnyMatches(nullptr, true)) {
+        ++cascadeCount;
+        SetPuzzleState(PuzzleState::DestroyExistingMatches);
+        return;
+    }
+    if (reshuffling) {
+        reshuffling = false;
+        return;
+    }
+    SetPuzzleState(PuzzleState::FindPotentialMatches);
+    board->AreThereAnyPotentialMatches(false, false, -1, int(gameMode));
+    (void)shuffling;
+    FindPotentialMatchesCallback();
+}
+
+void PZGame::FindPotentialMatchesCallback() {
+    if (nextStateAfterDropBlocks != PuzzleState::None) {
+        const PuzzleState next = nextStateAfterDropBlocks;
+        nextStateAfterDropBlocks = PuzzleState::None;
+        SetPuzzleState(next);
+    } else if (turnCount >= 0) {
+        // The end of a move comes with the turn rules.
+    } else {
+        turnCount = 0;
+        SetPuzzleState(PuzzleState::Ready);
+    }
+}
+
+void PZGame::StopPuzzleGameplay() {
+    if (puzzleState == PuzzleState::Ready) {
+        return;
+    }
+    if (puzzleState == PuzzleState::Play) {
+        SetPuzzleState(PuzzleState::Ready);
+        return;
+    }
+    Engine::Debug::LogError("cannot go back to ready state, since current state is: " + Engine::EnumToString(puzzleState));
+}
+
+bool PZGame::IsPuzzleStateInvalidMove() const {
+    return puzzleState == PuzzleState::InvalidMove_SwapBlocks || puzzleState == PuzzleState::InvalidMove_Swapped ||
+           puzzleState == PuzzleState::InvalidMove_UndoSwap;
+}
+
+void PZGame::Update() {
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    guiDelta = lastGUIUpdateValid ? float(now - lastGUIUpdate) : 0.0f;
+    lastGUIUpdate = now;
+    lastGUIUpdateValid = true;
+    if (Engine::Time::timeScale() <= 0) {
+        return;
+    }
+    switch (puzzleState) {
+    case PuzzleState::Init:
+        SetPuzzleState(PuzzleState::SetupBoard);
+        break;
+    case PuzzleState::SetupBoard: {
+        if (IPZGameEventHandler* handler = EventHandler()) {
+            handler->OnSetupBoard();
+        }
+        if (!board) {
+            board = PZGameBoard::Instance();
+        }
+        levelError.clear();
+        if (!skipSetup && board) {
+            board->Setup(levelJson, &levelError);
+        }
+        skipSetup = false;
+        if (gameCamera) {
+            gameCamera->SetEnabled(true);
+            gameCamera->Setup();
+        }
+        onBoardSetUp.Invoke();
+        SetPuzzleState(PuzzleState::FillBoard);
+        break;
+    }
+    case PuzzleState::FillBoard:
+        if (waitToFillBoard) {
+            break;
+        }
+        if (!board) {
+            SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+            break;
+        }
+        if (IPZGameEventHandler* handler = EventHandler()) {
+            handler->UpdateDropRate(true);
+        }
+        SetPuzzleState(PuzzleState::FillingBoard);
+        board->FillBoard(gameMode == GameMode::Swap2ToMatch3 && turnCount < 0, true, [this] { FillBoardDoneCallback(); },
+                         gameMode == GameMode::Tap1ToMatch2, true, ForceSilent);
+        break;
+    case PuzzleState::WaitForBlocksToDrop:
+    case PuzzleState::WaitForBlocksToDrop_Shuffle:
+        if (!board || board->IsDoneDroppingBlocks(true, true)) {
+            OnDropBlocksDone(ForceSilent, puzzleState == PuzzleState::WaitForBlocksToDrop_Shuffle);
+        }
+        break;
+    default:
+        // The destruction, drop and turn states come with the board's later rules.
+        break;
+    }
+}
+
+void PZGame::FixedUpdate() {
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    fixedGuiDelta = lastFixedGUIUpdateValid ? float(now - lastFixedGUIUpdate) : 0.0f;
+    lastFixedGUIUpdate = now;
+    lastFixedGUIUpdateValid = true;
+}
+
+} // namespace GXProto

@@ -1,0 +1,214 @@
+// The collapse board's driver: the puzzle state machine, the game and input modes and the turn
+// counters. It tells the board when to set up (and, with the board's later rules, fill, drop,
+// search and shuffle) and reports each step to its host. So far it runs from StartGame through the
+// board's set-up into FillBoard, where it waits for the fill.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/model/IBattleGame.h"
+#include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "core/Singleton.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Enum.h"
+
+namespace GXProto {
+
+class PZGameBoard;
+
+class PZGame : public OrvCore::Singleton<PZGame>, public IPuzzleGame {
+public:
+    enum class GameMode { Swap2ToMatch3 = 0, Tap1ToMatch2 = 1, Invalid = -1 };
+    enum class InputMode { None = 0, SwapBlocks = 1, SelectGridCell = 2 };
+    enum class ShuffleType { None = 0, Board = 1, Row = 2, Column = 3, Power = 4, Invalid = -1 };
+    enum class PuzzleState {
+        None = 0,
+        Init = 1,
+        SetupBoard = 2,
+        FillBoard = 3,
+        FillingBoard = 4,
+        StartGame = 5,
+        Ready = 6,
+        Play = 7,
+        DestroyMatch = 8,
+        SwapBlocks = 9,
+        InvalidMove_SwapBlocks = 10,
+        InvalidMove_Swapped = 11,
+        InvalidMove_UndoSwap = 12,
+        DestroyExistingMatches = 13,
+        DestroyingExistingMatches = 14,
+        DestroyBottomDestroyedBlocks = 15,
+        DestroyingBottomDestroyedBlocks = 16,
+        DestroyBlocks = 17,
+        WaitForBlocksToDrop = 18,
+        WaitForBlocksToDrop_Shuffle = 19,
+        FindPotentialMatches = 20,
+        NextTurn = 21,
+        NextTurn_Shuffling = 22,
+        RestartLevel = 23,
+        EndTurn = 24,
+        UsingAbility = 25,
+        Reshuffling = 26,
+        BottomDestroy = 27,
+        Stopped = 28,
+        GameOver = 29,
+        DropBlocksDone = 30,
+    };
+
+    static constexpr float DESTROY_BLOCK_DELAY_INCREMENT = 0.05f;
+    static constexpr int MATCH_COUNT_CLEAR_LINE = 5;
+    static constexpr int MATCH_COUNT_CLEAR_AREA = 7;
+    static constexpr int MATCH_COUNT_CLEAR_COLOR = 10;
+    static constexpr int INVALID_TOUCH_ID = -1234;
+
+    // The screen scale factor, computed once from the screen height on first use.
+    static float GUIScale();
+    // The scale for a screen height: up to 480 h/480 x 0.5, to 1799 h/1024, else h/1920 x 2.
+    static float GUIScaleForHeight(int height);
+    // The resource name of a level file: everything up to the first "/Resources/" dropped, then
+    // the folder, "/" and the file name without its extension.
+    static std::string GetResourcePath(std::string_view path);
+    // Whole-name glob match ("*" any run, "?" one character).
+    static bool WildcardMatch(std::string_view text, std::string_view pattern);
+
+    static inline float guiScale = -1;
+
+    // ---- the host ---------------------------------------------------------------------------------
+    // The registered battle game when it takes the reports, else the handler a host set here.
+    IPZGameEventHandler* EventHandler() const;
+    // The registered battle game, else the driver's gate: team User, never over, every input
+    // accepted, the host's current player the only active one.
+    IBattleGame* BattleGame() const;
+    void SetHostHandler(IPZGameEventHandler* handler) { hostHandler_ = handler; }
+    std::function<PlayerState*()> hostCurrentPlayer;
+
+    // ---- control ----------------------------------------------------------------------------------
+    void StartGame(int levelindex, bool inleveleditor, std::optional<std::string> leveljson, bool skipsetup);
+    void PauseGame(bool paused);
+    void StopGame() { SetPuzzleState(PuzzleState::Stopped); }
+    void Reset();
+    PuzzleState GetPuzzleState() const { return puzzleState; }
+    // Entering the current state again does nothing, its entry action included.
+    void SetPuzzleState(PuzzleState s, bool allowShuffle = true);
+    int GetLevelIndex() const { return levelIndex; }
+    bool InLevelEditor() const { return false; }
+    void SetInLevelEditor(bool value);
+    int GetTurnCount() const { return turnCount; }
+    int STANDARD_MATCH_COUNT() const { return gameMode == GameMode::Swap2ToMatch3 ? 3 : 2; }
+
+    // IPuzzleGame
+    bool IsReady() const override { return puzzleState == PuzzleState::Ready; }
+    void OnBeginTurn() override {}
+    void BeginPuzzleGameplay(bool allowShuffle) override { SetPuzzleState(PuzzleState::Play, allowShuffle); }
+    void StopPuzzleGameplay() override;
+    bool IsInPuzzleGameplay() const override { return puzzleState == PuzzleState::Play; }
+    bool IsPuzzleStateInvalidMove() const override;
+    void UpdateUserActiveTurnColor(bool) override {}
+
+    // ---- the road to the first settled fill ----------------------------------------------------------
+    void FillBoardDoneCallback();
+    void OnDropBlocksDone(bool silent, bool shuffling);
+    void FindPotentialMatchesCallback();
+    // Starts a queued or needed shuffle; true when one was started.
+    bool CheckForShuffle();
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    // Raised at the end of the board's set-up, once the level has been read and placed.
+    Engine::Event<> onBoardSetUp;
+
+    // ---- fields -----------------------------------------------------------------------------------
+    GameMode gameMode = GameMode::Tap1ToMatch2;
+    InputMode inputMode = InputMode::SwapBlocks;
+    PuzzleState puzzleState = PuzzleState::None;
+    Engine::Ref<PZGameBoard> board;
+    Engine::Ref<PZGameCamera> gameCamera;
+    int levelIndex = 0;
+    std::optional<std::string> levelJson;
+    bool skipSetup = false;
+    bool waitToFillBoard = false;
+    bool ForceSilent = false;
+    int turnCount = -1;
+    int cascadeCount = 0;
+    int destroyBlockCount = 0;
+    int directionalGemCount = 0;
+    bool needToDropBlocks = false;
+    bool turnEnded = false;
+    bool reshuffling = false;
+    float delayBeforeBlocksDrop = 0;
+    PuzzleState nextStateAfterDropBlocks = PuzzleState::None;
+    float fixedGuiDelta = 0;
+    // Why the latest level read failed (empty when it read).
+    std::string levelError;
+
+    float DESTROY_BLOCK_DELAY = 0.4f;
+    float FALL_GRAVITY = 2800;
+    float BLOCK_FALL_DELAY = 0.3f;
+    float SWAP_GEM_SPEED = 0.5f;
+
+    static inline float guiDelta = 0;
+    static inline bool destroyingExistingMatches = false;
+
+private:
+    class Gate;
+    IPZGameEventHandler* hostHandler_ = nullptr;
+    std::shared_ptr<Gate> gate_;
+    static inline double lastGUIUpdate = 0;
+    static inline bool lastGUIUpdateValid = false;
+    static inline double lastFixedGUIUpdate = 0;
+    static inline bool lastFixedGUIUpdateValid = false;
+};
+
+} // namespace GXProto
+
+template <> struct Engine::EnumTraits<GXProto::PZGame::GameMode> {
+    using T = GXProto::PZGame::GameMode;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {
+        {"Swap2ToMatch3", T::Swap2ToMatch3}, {"Tap1ToMatch2", T::Tap1ToMatch2}, {"Invalid", T::Invalid}};
+};
+template <> struct Engine::EnumTraits<GXProto::PZGame::PuzzleState> {
+    using T = GXProto::PZGame::PuzzleState;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {
+        {"None", T::None},
+        {"Init", T::Init},
+        {"SetupBoard", T::SetupBoard},
+        {"FillBoard", T::FillBoard},
+        {"FillingBoard", T::FillingBoard},
+        {"StartGame", T::StartGame},
+        {"Ready", T::Ready},
+        {"Play", T::Play},
+        {"DestroyMatch", T::DestroyMatch},
+        {"SwapBlocks", T::SwapBlocks},
+        {"InvalidMove_SwapBlocks", T::InvalidMove_SwapBlocks},
+        {"InvalidMove_Swapped", T::InvalidMove_Swapped},
+        {"InvalidMove_UndoSwap", T::InvalidMove_UndoSwap},
+        {"DestroyExistingMatches", T::DestroyExistingMatches},
+        {"DestroyingExistingMatches", T::DestroyingExistingMatches},
+        {"DestroyBottomDestroyedBlocks", T::DestroyBottomDestroyedBlocks},
+        {"DestroyingBottomDestroyedBlocks", T::DestroyingBottomDestroyedBlocks},
+        {"DestroyBlocks", T::DestroyBlocks},
+        {"WaitForBlocksToDrop", T::WaitForBlocksToDrop},
+        {"WaitForBlocksToDrop_Shuffle", T::WaitForBlocksToDrop_Shuffle},
+        {"FindPotentialMatches", T::FindPotentialMatches},
+        {"NextTurn", T::NextTurn},
+        {"NextTurn_Shuffling", T::NextTurn_Shuffling},
+        {"RestartLevel", T::RestartLevel},
+        {"EndTurn", T::EndTurn},
+        {"UsingAbility", T::UsingAbility},
+        {"Reshuffling", T::Reshuffling},
+        {"BottomDestroy", T::BottomDestroy},
+        {"Stopped", T::Stopped},
+        {"GameOver", T::GameOver},
+        {"DropBlocksDone", T::DropBlocksDone},
+    };
+};

@@ -1,0 +1,60 @@
+#include "collapse/board/grid/BoardPicture.h"
+
+namespace GXProto::BoardPicture {
+
+namespace {
+struct Named {
+    GemType type;
+    char letter;
+};
+constexpr Named kLetters[] = {
+    {GemType::Red, 'R'},    {GemType::Blue, 'B'},     {GemType::Green, 'G'},
+    {GemType::Yellow, 'Y'}, {GemType::Purple, 'P'},   {GemType::Black, 'K'},
+    {GemType::White, 'W'},  {GemType::Loot, 'L'},     {GemType::Power_ClearVertical, 'v'},
+    {GemType::Power_ClearHorizontal, 'h'},            {GemType::Power_ClearArea, 'a'},
+    {GemType::Obstacle, 'o'}, {GemType::Item, 'i'},   {GemType::Chest, 't'},
+};
+} // namespace
+
+char GemLetter(GemType gemType) {
+    for (const Named& n : kLetters) {
+        if (n.type == gemType) {
+            return n.letter;
+        }
+    }
+    return GemTypeExtension::IsColorClearGem(gemType) ? 'c' : kUnnamed;
+}
+
+GemType LetterGem(char letter) {
+    for (const Named& n : kLetters) {
+        if (n.letter == letter) {
+            return n.type;
+        }
+    }
+    return GemType::None;
+}
+
+char CellLetter(const Cell& cell) {
+    if (cell.holdsBlock) {
+        return GemLetter(cell.gemType);
+    }
+    if (cell.canContainBlock) {
+        return kEmpty;
+    }
+    return cell.passThrough ? kPassThrough : kNoBlock;
+}
+
+std::string Picture(int width, int height, const std::function<Cell(int column, int row)>& cellAt) {
+    std::string out;
+    for (int row = 0; row < height; ++row) {
+        if (row > 0) {
+            out += '/';
+        }
+        for (int column = 0; column < width; ++column) {
+            out += CellLetter(cellAt(column, row));
+        }
+    }
+    return out;
+}
+
+} // namespace GXProto::BoardPicture

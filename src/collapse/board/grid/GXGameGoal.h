@@ -1,0 +1,74 @@
+// The level board's goals as a level names them: clear pieces, reach a score, use power pieces,
+// clear tiles, assemble a sequence. Their progress and completion come with the goal rules.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/board/PZGameBlockObstacle.h"
+#include "collapse/board/tables/GemType.h"
+#include "engine/util/Enum.h"
+
+namespace GXProto {
+
+class GXGameGoal {
+public:
+    enum class GoalType { ClearPieces = 0, ScorePoints = 1, UsePowerPieces = 2, ClearTiles = 3, AssemblePieces = 4 };
+    enum class ScoreType { Score = 0, None = -1 };
+    enum class PowerPieceType { LineClear = 0, AreaClear = 1, ColorClear = 2, None = -1 };
+
+    static constexpr float DEFAULT_ACTIVE_WEIGHT_SCALE = 1.0f;
+
+    // One piece of a sequence: a spawn entry and where its raised weight applies.
+    struct AssembledPieceInfo {
+        // The block template's resource path (none: no template).
+        std::optional<std::string> blockPrefab;
+        int weight = 1;
+        std::string spawnParams;
+        bool disableSpawnDuringInitialFill = false;
+        int minSpawnRow = -1;
+        int maxSpawnRow = -1;
+        float activeWeightScale = DEFAULT_ACTIVE_WEIGHT_SCALE;
+        std::string columns = "-1";
+    };
+
+    struct GoalInfo {
+        int goalIndex = 0;
+        GoalType goalType = GoalType::ClearPieces;
+        GemType gemType = GemType::None;
+        PZGameBlockObstacle::ObstacleType obstacleType = PZGameBlockObstacle::ObstacleType::None;
+        int gemCount = -1;
+        ScoreType scoreType = ScoreType::None;
+        int score = 0;
+        PowerPieceType powerPieceType = PowerPieceType::None;
+        int powerPieceCount = 0;
+        std::optional<std::string> tileName;
+        int tileCount = 0;
+        std::optional<std::vector<AssembledPieceInfo>> assembledPieces;
+
+        void SetGoalIndex(int index) { goalIndex = index; }
+    };
+};
+
+} // namespace GXProto
+
+template <> struct Engine::EnumTraits<GXProto::GXGameGoal::GoalType> {
+    using T = GXProto::GXGameGoal::GoalType;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {{"ClearPieces", T::ClearPieces},
+                                                        {"ScorePoints", T::ScorePoints},
+                                                        {"UsePowerPieces", T::UsePowerPieces},
+                                                        {"ClearTiles", T::ClearTiles},
+                                                        {"AssemblePieces", T::AssemblePieces}};
+};
+template <> struct Engine::EnumTraits<GXProto::GXGameGoal::ScoreType> {
+    using T = GXProto::GXGameGoal::ScoreType;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {{"Score", T::Score}, {"None", T::None}};
+};
+template <> struct Engine::EnumTraits<GXProto::GXGameGoal::PowerPieceType> {
+    using T = GXProto::GXGameGoal::PowerPieceType;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {
+        {"LineClear", T::LineClear}, {"AreaClear", T::AreaClear}, {"ColorClear", T::ColorClear}, {"None", T::None}};
+};

@@ -1,0 +1,846 @@
+#include "collapse/board/grid/PZGameBoard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/grid/BoardPicture.h"
+#include "collapse/board/grid/LevelFile.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/levelgame/TempPopup.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace GXProto {
+
+namespace {
+Engine::Ref<PZGameBoard>& Cached() {
+    static Engine::Ref<PZGameBoard> cached;
+    return cached;
+}
+
+// A vector carried through the board's rotation and scale, without its position.
+Engine::Vector3 TransformVector(const Engine::Transform* t, Engine::Vector3 v) {
+    return t->rotation() * Engine::Vector3::Scale(t->lossyScale(), v);
+}
+} // namespace
+
+PZGameBoard* PZGameBoard::Instance() {
+    Engine::Ref<PZGameBoard>& cached = Cached();
+    if (!cached) {
+        for (PZGameBoard* board : Engine::FindObjectsOfType<PZGameBoard>()) {
+            if (board->isActiveAndEnabled()) {
+                cached = board;
+                break;
+            }
+        }
+    }
+    return cached.Get();
+}
+
+void PZGameBoard::OnDestroy() {
+    if (Cached().Get() == this) {
+        Cached() = nullptr;
+    }
+}
+
+Engine::RandomStream& PZGameBoard::RuleStream() {
+    if (!ruleStream_) {
+        ruleStream_ = std::make_unique<Engine::RandomStream>(0);
+    }
+    return *ruleStream_;
+}
+
+// ---- building ------------------------------------------------------------------------------------
+
+void PZGameBoard::Setup(const std::optional<std::string>& levelJson, std::string* error) {
+    deserialized = false;
+    hasFilledBoard = false;
+    DestroyBlocks(false);
+    DestroyGridCells();
+    gridWidth = std::clamp(gridWidth, MIN_GRID_WIDTH, MAX_GRID_WIDTH);
+    gridHeight = std::clamp(gridHeight, MIN_GRID_HEIGHT, MAX_GRID_HEIGHT);
+    gridCellWidth = 0;
+    gridCellHeight = 0;
+    gridCells.assign(std::size_t(gridWidth * gridHeight), nullptr);
+    float zOffset = 0;
+    bool getBounds = true;
+    for (int i = gridHeight - 1; i >= 0; --i) {
+        for (int j = 0; j < gridWidth; ++j) {
+            if (CreateGridCell(i, j, zOffset, getBounds)) {
+                zOffset -= 0.0001f;
+                getBounds = false;
+            }
+        }
+    }
+    gemIDs.assign(GemDataManager::HasInstance() ? std::size_t(GemDataManager::Instance().GetDataCount()) : 0, "");
+    SetupSpawners();
+    topRows.assign(std::size_t(gridWidth), 0);
+    forceGemType = GemType::None;
+    forceGemTypePlayerIndex = -1;
+    if (levelJson && !levelJson->empty()) {
+        std::string why;
+        if (!Deserialize(levelJson, false, &why)) {
+            if (error) {
+                *error = why;
+            }
+            Deserialize(std::nullopt, true);
+        }
+    } else if (!deserializing) {
+        Deserialize(std::nullopt, true);
+    }
+}
+
+bool PZGameBoard::Deserialize(const std::optional<std::string>& json, bool useDefaultGridCellPrefab, std::string* error) {
+    LevelFile level;
+    if (!useDefaultGridCellPrefab) {
+        std::string why;
+        if (!json || !LevelFile::Read(*json, IsLevelBoard(), level, why)) {
+            // Nothing of a level that does not read reaches the board.
+            FixGridCellOrder();
+            deserialized = true;
+            if (error) {
+                *error = json ? why : "the level has no text";
+            }
+            return false;
+        }
+    }
+    // The flag is cleared on every road out, so a later Setup reads its level again.
+    struct Reading {
+        bool& flag;
+        explicit Reading(bool& f) : flag(f) { flag = true; }
+        ~Reading() { flag = false; }
+    } reading(deserializing);
+    ApplyLevel(useDefaultGridCellPrefab ? nullptr : &level, useDefaultGridCellPrefab);
+    deserialized = true;
+    return true;
+}
+
+void PZGameBoard::ApplyLevel(const LevelFile* level, bool useDefaultGridCellPrefab) {
+    if (level) {
+        gridWidth = level->gridWidth;
+        gridHeight = level->gridHeight;
+        hiddenRowCount = level->hiddenRowCount;
+        initialBoardFillType = level->initialBoardFillType;
+        spawnLimits = level->spawnLimits;
+        tileSpawnLimits = level->tileSpawnLimits;
+        ApplyLevelBoardKeys(*level);
+    }
+    Setup(std::nullopt);
+    topRow = hiddenRowCount;
+    // The rebuilt cells took their visibility from the first shown row of before the read; with
+    // the level's hidden rows that hides shown rows and shows hidden ones, so it is applied again.
+    if (hiddenRowCount >= 1) {
+        for (const auto& cell : gridCells) {
+            if (cell) {
+                cell->gameObject()->SetActive(topRow <= cell->gridRow && cell->gridRow < topRow + gridHeight - hiddenRowCount);
+            }
+        }
+    }
+    float zOffset = 0;
+    for (int n = 0; n < int(gridCells.size()); ++n) {
+        PZGameGridCell* templateCell = nullptr;
+        if (useDefaultGridCellPrefab && defaultGridCellPrefab) {
+            templateCell = defaultGridCellPrefab.Get();
+        } else if (level && gridCells[std::size_t(n)]) {
+            const Engine::Json::Value* path = Engine::Json::Member(level->keys, "gridcell" + std::to_string(n) + "_prefab");
+            if (path) {
+                const std::string text = path->is_string() ? std::string(path->get_string()) : std::string();
+                Engine::GameObject* object = text.empty() ? nullptr : Engine::Resources::Load(text);
+                templateCell = object ? object->GetComponent<PZGameGridCell>() : nullptr;
+                if (!templateCell) {
+                    Engine::Debug::LogError("prefab is null.  path=" + text);
+                }
+            }
+        }
+        if (templateCell) {
+            InstantiateGridCellPrefab(templateCell, GetGridRow(n), GetGridColumn(n), zOffset, false);
+            zOffset -= 0.0001f;
+        }
+    }
+    if (level) {
+        for (const auto& spawner : spawners) {
+            if (spawner) {
+                spawner->ApplyLevel(*level);
+            }
+        }
+        for (const auto& cell : gridCells) {
+            if (!cell) {
+                continue;
+            }
+            cell->Deserialize(level->keys);
+            if (initialBoardFillType == InitialBoardFillType::PreFilledRandomly && cell->canContainBlock && !cell->block) {
+                const Engine::Vector2 at = GetWorldBlockPosition(cell->gridColumn, cell->gridRow);
+                SpawnBlock(cell->gridColumn, cell->gridRow, at.x, at.y, "", std::nullopt, false, nullptr, "", true, false);
+            }
+        }
+        if (!hasFilledBoard && initialBoardFillType == InitialBoardFillType::PreFilledRandomly) {
+            hasFilledBoard = true;
+        }
+    }
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            cell->SetupEdgesAndCorners(false);
+        }
+    }
+    FixGridCellOrder();
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            cell->PostDeserialize();
+        }
+    }
+}
+
+PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool getBounds) {
+    const std::size_t slot = std::size_t(j + i * gridWidth);
+    if (gridCells[slot]) {
+        Engine::Object::Destroy(gridCells[slot]->gameObject());
+        gridCells[slot] = nullptr;
+    }
+    Engine::GameObject* object = Engine::GameObject::Create("GridCell");
+    PZGameGridCell* cell = object->AddComponent<PZGameGridCell>();
+    if (!cell) {
+        return nullptr;
+    }
+    object->layer = gameObject()->layer;
+    cell->gridRow = i;
+    cell->gridColumn = j;
+    object->name = "GridCell_" + cell->GetGridCellString();
+    object->transform()->SetParent(transform(), true);
+    object->transform()->SetLocalScale({gridCellScale, gridCellScale, gridCellScale});
+    if (getBounds) {
+        // A plain cell has no picture of its own: it measures zero and the pitch is the spacing.
+        const Engine::Bounds measured = cell->GetBounds();
+        gridCellWidth = measured.size().x + gridCellSpacing.x;
+        gridCellHeight = measured.size().y + gridCellSpacing.y;
+    }
+    gridCells[slot] = cell;
+    object->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z + zOffset});
+    if (hiddenRowCount >= 1) {
+        object->SetActive(topRow <= i && i < topRow + gridHeight - hiddenRowCount);
+    }
+    return cell;
+}
+
+PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset,
+                                                       bool getBounds) {
+    const std::size_t slot = std::size_t(j + i * gridWidth);
+    Engine::Ref<PZGameBlock> kept;
+    Engine::Ref<PZGameGridCellBorderBG> outline;
+    std::vector<Engine::Ref<Engine::Transform>> moved;
+    if (PZGameGridCell* old = gridCells[slot].Get()) {
+        if (old->block) {
+            kept = old->block;
+            kept->transform()->SetParent(transform(), false);
+            old->SetBlock(nullptr);
+        }
+        if (deserialized) {
+            outline = old->borderAndBG;
+            moved = old->GetBorderAndBGPieces();
+            old->DisconnectBorderAndBG();
+        }
+        Engine::Object::Destroy(old->gameObject());
+        gridCells[slot] = nullptr;
+    }
+    PZGameGridCell* cell = Engine::Instantiate(templateCell, transform());
+    if (!cell) {
+        return nullptr;
+    }
+    cell->gridCellPrefab = templateCell->gameObject();
+    cell->gridRow = i;
+    cell->gridColumn = j;
+    cell->gameObject()->name = "GridCell_" + cell->GetGridCellString();
+    if (getBounds) {
+        gridCellWidth = gridCellSizeOffset.x;
+        gridCellHeight = gridCellSizeOffset.y;
+    }
+    gridCells[slot] = cell;
+    cell->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z + zOffset});
+    if (kept) {
+        kept->transform()->SetParent(cell->transform(), false);
+        cell->SetBlock(kept.Get());
+    }
+    if (edgeParent) {
+        cell->MoveBorderImages(edgeParent->transform());
+    }
+    if (backgroundParent) {
+        cell->MoveBackgroundImages(backgroundParent->transform());
+    }
+    if (outline) {
+        cell->SetBorderAndBG(outline.Get(), std::move(moved));
+    }
+    if (hiddenRowCount >= 1) {
+        cell->gameObject()->SetActive(topRow <= i && i < topRow + gridHeight - hiddenRowCount);
+    }
+    return cell;
+}
+
+void PZGameBoard::SetupSpawners() {
+    for (const auto& spawner : spawners) {
+        if (spawner) {
+            Engine::Object::Destroy(spawner->gameObject());
+        }
+    }
+    spawners.assign(std::size_t(gridWidth), nullptr);
+    for (int c = 0; c < gridWidth; ++c) {
+        Engine::GameObject* object =
+            Engine::GameObject::Create(std::string("Spawner_Column") + (c < 10 ? "0" : "") + std::to_string(c));
+        object->transform()->SetParent(transform(), false);
+        object->transform()->SetPosition({GetWorldBlockX(c), GetWorldBlockY(-1), 0});
+        PZGameBlockSpawner* spawner = object->AddComponent<PZGameBlockSpawner>();
+        spawners[std::size_t(c)] = spawner;
+        spawner->Init(c);
+    }
+}
+
+void PZGameBoard::DestroyBlocks(bool silent) {
+    const std::vector<Engine::Ref<PZGameBlock>> copy = blocks;
+    blocks.clear();
+    for (const auto& b : copy) {
+        if (b) {
+            silent ? Engine::Object::DestroyImmediate(b->gameObject()) : Engine::Object::Destroy(b->gameObject());
+        }
+    }
+}
+
+void PZGameBoard::DestroyGridCells() {
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            Engine::Object::Destroy(cell->gameObject());
+        }
+    }
+    gridCells.clear();
+    for (const auto& spawner : spawners) {
+        if (spawner) {
+            Engine::Object::Destroy(spawner->gameObject());
+        }
+    }
+    spawners.clear();
+}
+
+void PZGameBoard::FixGridCellOrder() {
+    int place = 0;
+    for (const auto& spawner : spawners) {
+        if (spawner) {
+            place = std::max(place, spawner->transform()->GetSiblingIndex() + 1);
+        }
+    }
+    for (const auto& cell : gridCells) {
+        if (cell && cell->transform()->parent() == transform()) {
+            cell->transform()->SetSiblingIndex(place);
+        }
+    }
+}
+
+// ---- the level file ------------------------------------------------------------------------------
+
+std::string PZGameBoard::Serialize() const {
+    Engine::Json::Object map;
+    map["gridWidth"] = std::to_string(gridWidth);
+    map["gridHeight"] = std::to_string(gridHeight);
+    map["hiddenRowCount"] = std::to_string(hiddenRowCount);
+    map["topRow"] = std::to_string(topRow);
+    map["initialBoardFillType"] = Engine::EnumToString(initialBoardFillType);
+    Engine::Json::Object limits;
+    for (std::size_t i = 0; i < spawnLimits.size(); ++i) {
+        const std::string n = std::to_string(i);
+        limits["spawnLimits_gemType_" + n] = Engine::EnumToString(spawnLimits[i].gemType);
+        limits["spawnLimits_obstacleType_" + n] = Engine::EnumToString(spawnLimits[i].obstacleType);
+        limits["spawnLimits_minBoardCount_" + n] = std::to_string(spawnLimits[i].minBoardCount);
+        limits["spawnLimits_maxBoardCount_" + n] = std::to_string(spawnLimits[i].maxBoardCount);
+        limits["spawnLimits_maxSpawnsPerLevel_" + n] = std::to_string(spawnLimits[i].maxSpawnsPerLevel);
+    }
+    map["spawnLimits"] = std::move(limits);
+    Engine::Json::Object tiles;
+    for (std::size_t i = 0; i < tileSpawnLimits.size(); ++i) {
+        const std::string n = std::to_string(i);
+        if (tileSpawnLimits[i].tileName) {
+            tiles["tileSpawnLimits_tileName_" + n] = *tileSpawnLimits[i].tileName;
+        } else {
+            tiles["tileSpawnLimits_tileName_" + n] = nullptr;
+        }
+        tiles["tileSpawnLimits_maxBoardCount_" + n] = std::to_string(tileSpawnLimits[i].maxBoardCount);
+        tiles["tileSpawnLimits_maxSpawnsPerLevel_" + n] = std::to_string(tileSpawnLimits[i].maxSpawnsPerLevel);
+    }
+    map["tileSpawnLimits"] = std::move(tiles);
+    return Engine::Json::Write(Engine::Json::Value(std::move(map)));
+}
+
+bool PZGameBoard::LoadFromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !text.empty() && Deserialize(text, false);
+}
+
+bool PZGameBoard::LoadFromResource(const std::string& path) {
+    const std::optional<std::string> text = Engine::TextAssets::Load(PZGame::GetResourcePath(path));
+    return text && !text->empty() && Deserialize(*text, false);
+}
+
+bool PZGameBoard::SaveToFile(const std::string& path) {
+    const std::string text = Serialize();
+    // The writer leaves out the cells, spawners and moves, so its text would not read back: a
+    // level saved that way is refused rather than reported as saved.
+    LevelFile check;
+    std::string why;
+    if (!LevelFile::Read(text, IsLevelBoard(), check, why)) {
+        TempPopup::ShowPopup("Error Saving\n" + why, "OK");
+        return false;
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    if (!out.good()) {
+        TempPopup::ShowPopup("Error Saving\ncannot write " + path, "OK");
+        return false;
+    }
+    return true;
+}
+
+// ---- coordinates --------------------------------------------------------------------------------
+
+PZGameGridCell* PZGameBoard::GetGridCell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= gridWidth || row >= gridHeight) {
+        return nullptr;
+    }
+    return GetGridCell(col + row * gridWidth);
+}
+
+PZGameGridCell* PZGameBoard::GetGridCell(int index) const {
+    if (index < 0 || index >= int(gridCells.size())) {
+        return nullptr;
+    }
+    return gridCells[std::size_t(index)].Get();
+}
+
+float PZGameBoard::GetBlockX(int c) const {
+    const float w = gridCellWidth;
+    return gridCellOffset.x + w * float(c) + w / 2 - std::trunc(w * float(gridWidth) / 2);
+}
+
+float PZGameBoard::GetBlockY(int r) const {
+    const float h = gridCellHeight;
+    return gridCellOffset.y + std::trunc(h * float(gridHeight) / 2) - h / 2 - h * float(r);
+}
+
+float PZGameBoard::GetWorldBlockX(int col) const {
+    return TransformVector(transform(), {GetBlockX(col), 0, 0}).x + transform()->position().x;
+}
+
+float PZGameBoard::GetWorldBlockY(int row) const {
+    return TransformVector(transform(), {0, GetBlockY(row), 0}).y + transform()->position().y;
+}
+
+int PZGameBoard::GetBlockColumn(float x) const {
+    const float w = gridCellWidth;
+    return w == 0 ? 0 : int(std::trunc((w * float(gridWidth) / 2 + x - w / 2) / w));
+}
+
+int PZGameBoard::GetBlockRow(float y) const {
+    const float h = gridCellHeight;
+    return h == 0 ? 0 : int(std::trunc((h * float(gridHeight) / 2 - y - h / 2) / h));
+}
+
+PZGameGridCell* PZGameBoard::FindGridAtPosition(Engine::Vector3 p) const {
+    const Engine::Vector2 p0 = GetWorldBlockPosition(0, 0);
+    const float dx = GetWorldBlockX(1) - GetWorldBlockX(0);
+    const float dy = GetWorldBlockY(1) - GetWorldBlockY(0);
+    if (dx == 0 || dy == 0) {
+        return nullptr;
+    }
+    const int column = int(std::floor((p.x - (p0.x - dx / 2)) / dx));
+    const int row = int(std::floor((p.y - (p0.y - dy / 2)) / dy));
+    return GetGridCell(column, row);
+}
+
+PZGameBlockSpawner* PZGameBoard::GetSpawner(int col) const {
+    if (col < 0 || col >= int(spawners.size())) {
+        return nullptr;
+    }
+    return spawners[std::size_t(col)].Get();
+}
+
+// ---- cell queries -------------------------------------------------------------------------------
+
+bool PZGameBoard::IsPassThrough(int col, int row) const {
+    const PZGameGridCell* cell = GetGridCell(col, row);
+    return cell && cell->IsPassThrough();
+}
+
+bool PZGameBoard::IsOutside(int col, int row) const {
+    const PZGameGridCell* cell = GetGridCell(col, row);
+    return cell && !cell->canContainBlock;
+}
+
+bool PZGameBoard::IsGridCellEmpty(int col, int row, const PZGameBlock* block, bool checkPreinstantiatedBlock) const {
+    const PZGameGridCell* cell = GetGridCell(col, row);
+    if (!cell || !cell->gameObject()->activeInHierarchy() || (cell->block && cell->block.Get() != block)) {
+        return false;
+    }
+    if (!cell->CanContainBlock(block)) {
+        return false;
+    }
+    return !checkPreinstantiatedBlock || !cell->HasPreInstantiatedBlock();
+}
+
+bool PZGameBoard::ShouldGridCellBeFilled(int col, int row, const PZGameBlock* block) const {
+    if (const PZGameGridCell* cell = GetGridCell(col, row); cell && cell->HasPreInstantiatedBlock()) {
+        return true;
+    }
+    for (int r = row; r >= 0; --r) {
+        if (r != row && IsPassThrough(col, r)) {
+            continue;
+        }
+        if (!IsGridCellEmpty(col, r, block, false)) {
+            const PZGameGridCell* cell = GetGridCell(col, r);
+            const PZGameBlock* parked = cell ? cell->GetPreInstantiatedBlock() : nullptr;
+            if (!(parked && parked->canBePlacedInOutsideCell)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void PZGameBoard::CountFillableGridCells() {
+    fillableGridCellCount = 0;
+    topRows.assign(std::size_t(gridWidth), -1);
+    for (int c = 0; c < gridWidth; ++c) {
+        const int end = gridHeight - hiddenRowCount + (scrollDir > 0 ? 1 : 0);
+        for (int i = scrollDir < 0 ? -1 : 0; i < end; ++i) {
+            const PZGameGridCell* cell = GetGridCell(c, i + topRow);
+            if (cell && cell->canContainBlock) {
+                ++fillableGridCellCount;
+                if (topRows[std::size_t(c)] < 0) {
+                    topRows[std::size_t(c)] = i + topRow;
+                }
+            }
+        }
+    }
+}
+
+bool PZGameBoard::GetEmptyGridCellBelow(int pass, const PZGameBlock* block, int w, int h, int col, int row,
+                                        int& retCol, int& retRow, bool checkPreinstantiatedBlock) const {
+    const int a = row + 1;
+    if (a < topRow || a >= topRow + gridHeight - hiddenRowCount + (scrollDir > 0 ? 1 : 0)) {
+        return false;
+    }
+    const auto emptyOrPass = [&](int c, int r, bool& isPass) {
+        if (!GetGridCell(c, r)) {
+            return false;
+        }
+        if (IsPassThrough(c, r)) {
+            isPass = true;
+            return true;
+        }
+        return IsGridCellEmpty(c, r, block, checkPreinstantiatedBlock);
+    };
+    if (pass != 1 && a <= gridHeight - h) {
+        for (int k = 0;; ++k) {
+            bool ok = true, anyPass = false;
+            for (int r = a + k; r < a + k + h && ok; ++r) {
+                for (int c = col; c < col + w && ok; ++c) {
+                    ok = emptyOrPass(c, r, anyPass);
+                }
+            }
+            if (!ok) {
+                break;
+            }
+            if (!anyPass) {
+                retCol = col;
+                retRow = a + k;
+                return true;
+            }
+            if (a + k + 1 > gridHeight - h) {
+                break;
+            }
+        }
+    }
+    if (!allowDiagonalDropping) {
+        return false;
+    }
+    for (int side : {-1, 1}) {
+        bool ok = true;
+        for (int r = a; r < a + h && ok; ++r) {
+            for (int c = col + side; c < col + side + w && ok; ++c) {
+                ok = GetGridCell(c, r) && !IsPassThrough(c, r) && IsGridCellEmpty(c, r, block, checkPreinstantiatedBlock);
+            }
+        }
+        if (ok) {
+            retCol = col + side;
+            retRow = a;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PZGameBoard::GetFurthestEmptyGridCellBelow(int pass, const PZGameBlock* block, int w, int h, int col, int row,
+                                                int& retCol, int& retRow, bool checkPreinstantiatedBlock) const {
+    int c = col, r = row;
+    if (!GetEmptyGridCellBelow(pass, block, w, h, c, r, c, r, checkPreinstantiatedBlock)) {
+        return false;
+    }
+    retCol = c;
+    retRow = r;
+    while (pass <= 2 && GetEmptyGridCellBelow(pass, block, w, h, c, r, c, r, checkPreinstantiatedBlock)) {
+        retCol = c;
+        retRow = r;
+    }
+    return true;
+}
+
+Engine::Vector3 PZGameBoard::GetDropPosition(const PZGameGridCell* gc) const {
+    const float z = gc ? gc->transform()->position().z : GRIDCELL_Z;
+    return {GetWorldBlockX(gc ? gc->gridColumn : 0), GetWorldBlockY((gc ? gc->gridRow : 0) - gridHeight) + dropPositionOffset,
+            z};
+}
+
+// ---- blocks -------------------------------------------------------------------------------------
+
+bool PZGameBoard::ChooseRandomBlockPrefab(int column, int row, bool checkPreinstantiatedBlock, PZGameBlock*& blockPrefab,
+                                          std::string& params) {
+    PZGameBlockSpawner* spawner = GetSpawner(column);
+    if (!spawner || !spawner->spawningEnabled) {
+        return false;
+    }
+    std::optional<PZGameBlockSpawner::SpawnInfo> info = spawner->GetNextSpawn(column, row, checkPreinstantiatedBlock);
+    if (!info || !info->blockPrefab) {
+        return false;
+    }
+    blockPrefab = info->blockPrefab.Get();
+    params = info->spawnParams;
+    return true;
+}
+
+PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const std::string& gemIDOverride,
+                                     std::optional<GemType> blockColorOverride, bool, PZGameBlock* blockPrefabOverride,
+                                     const std::string& blockPrefabParams, bool checkPreinstantiatedBlock, bool silent) {
+    const int owner = 0; // the user side until the driver's gate answers for the host
+    std::string gemID = gemIDOverride;
+    PZGameBlock* blockPrefab = blockPrefabOverride;
+    std::string params = blockPrefabParams;
+    if (gemID.empty() && !blockColorOverride && forceGemType != GemType::None && forceGemTypePlayerIndex < 0) {
+        blockColorOverride = forceGemType;
+    }
+    if (!gemID.empty()) {
+        const GemData* row0 = GemDataManager::HasInstance() ? GemDataManager::Instance().GetData(gemID, true) : nullptr;
+        if (!row0 || !gemPrefab) {
+            return nullptr;
+        }
+        blockPrefab = gemPrefab.Get();
+    }
+    if (!blockPrefab) {
+        if (blockColorOverride) {
+            const GemData* row0 =
+                GemDataManager::HasInstance() ? GemDataManager::Instance().GetDataByGemType(*blockColorOverride) : nullptr;
+            if (!row0 || !gemPrefab) {
+                return nullptr;
+            }
+            gemID = row0->ID();
+            blockPrefab = gemPrefab.Get();
+        } else {
+            ChooseRandomBlockPrefab(col, row, checkPreinstantiatedBlock, blockPrefab, params);
+        }
+    }
+    if (PZGameGridCell* cell = GetGridCell(col, row); cell && cell->HasPreInstantiatedBlock()) {
+        return cell->SpawnPreInstantiatedBlock();
+    }
+    if (!blockPrefab) {
+        return nullptr;
+    }
+    PZGameGridCell* anchor = GetGridCell(col, row - blockPrefab->gridHeight + 1);
+    if (!anchor) {
+        anchor = GetGridCell(col, row);
+    }
+    if (!anchor) {
+        return nullptr;
+    }
+    for (int r = 0; r < blockPrefab->gridHeight; ++r) {
+        for (int c = 0; c < blockPrefab->gridWidth; ++c) {
+            const PZGameGridCell* covered = GetGridCell(anchor->gridColumn + c, anchor->gridRow + r);
+            if (covered && covered->block) {
+                // Spawning over a block would leave it in the list with a cell that no longer
+                // holds it: nothing is spawned.
+                Engine::Debug::LogError("Grid cell " + covered->gameObject()->name + " already contains " +
+                                        covered->block->gameObject()->name + "(" +
+                                        Engine::EnumToString(covered->block->gemType) + ")!!!!!");
+                return nullptr;
+            }
+        }
+    }
+    PZGameBlock* block = Engine::Instantiate(blockPrefab, anchor->transform());
+    if (!block) {
+        return nullptr;
+    }
+    block->gemID = gemID;
+    SetupBlock(block, anchor, gemID, 0, 0, {x, y, anchor->transform()->position().z}, blockColorOverride, owner, true,
+               silent);
+    block->gameObject()->name = blockPrefab->gameObject()->name;
+    PlaceBlockInGridCell(block, anchor, true, false);
+    AddSpawnCount(block, 1);
+    return block;
+}
+
+void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const std::string& gemID, int, int,
+                             Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex, bool,
+                             bool) {
+    if (!block) {
+        return;
+    }
+    block->gameObject()->layer = gameObject()->layer;
+    block->_SetCounter(block->startingCounter, true);
+    if (ownerPlayerIndex >= 0) {
+        block->SetOwnerPlayerIndex(ownerPlayerIndex);
+    }
+    if (!gemID.empty() && GemDataManager::HasInstance()) {
+        if (const GemData* row = GemDataManager::Instance().GetData(gemID, true)) {
+            block->ChangeGemType(row->BlockColor);
+            // A spawn roll passes when it is below the chance (a chance of 0 never does).
+            if (row->MultipliedChancePasses(RuleStream().Range(0.0f, 100.0f))) {
+                block->SetGemModifier(GemModifier::Multiplier, 2, {}, ownerPlayerIndex, true);
+            }
+        }
+    }
+    block->SetColorOverride(blockColorOverride);
+    if (gridCell) {
+        block->transform()->SetParent(gridCell->transform(), true);
+        block->transform()->SetPosition(pos + block->GetPositionOffset());
+        // The block is bound to its cell at once; its fall to it comes with the drop rules.
+        PlaceBlockInGridCell(block, gridCell, true, false);
+    }
+    AddBlock(block);
+}
+
+void PZGameBoard::AddBlock(PZGameBlock* block) {
+    if (block && std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.Get() == block; }) == blocks.end()) {
+        blocks.push_back(block);
+    }
+}
+
+void PZGameBoard::RemoveBlock(PZGameBlock* block) {
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](const auto& b) { return !b || b.Get() == block; }),
+                 blocks.end());
+}
+
+bool PZGameBoard::PlaceBlockInGridCell(PZGameBlock* block, PZGameGridCell* gridCell, bool recurse,
+                                       bool destroyExistingBlocks) {
+    if (!gridCell) {
+        return false;
+    }
+    if (block && block->gridCell) {
+        const PZGameGridCell* anchor = block->gridCell.Get();
+        const int h = recurse ? block->gridHeight : 1;
+        const int w = recurse ? block->gridWidth : 1;
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                PZGameGridCell* cell = GetGridCell(anchor->gridColumn + c, anchor->gridRow + r);
+                if (cell && cell->block.Get() == block) {
+                    cell->SetBlock(nullptr);
+                }
+            }
+        }
+    }
+    if (block && block->gridHeight < 1) {
+        block->gridCell = gridCell;
+        return true;
+    }
+    const int h = recurse && block ? block->gridHeight : 1;
+    const int w = recurse && block ? block->gridWidth : 1;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            PZGameGridCell* cell = GetGridCell(gridCell->gridColumn + c, gridCell->gridRow + r);
+            if (!cell) {
+                continue;
+            }
+            if (destroyExistingBlocks && cell->block && cell->block.Get() != block) {
+                Engine::Object::Destroy(cell->block->gameObject());
+                cell->SetBlock(nullptr);
+            }
+            cell->SetBlock(block);
+        }
+    }
+    if (block) {
+        block->gridCell = gridCell;
+    }
+    return true;
+}
+
+void PZGameBoard::AddSpawnCount(const PZGameBlock* block, int count) {
+    if (!block) {
+        return;
+    }
+    spawnedBlockTally[block->gameObject()->name] += count;
+    spawnedColorTally[block->gemType] += count;
+}
+
+int PZGameBoard::GetSpawnCount(const std::string& blockPrefabName) const {
+    if (blockPrefabName.find_first_of("*?") == std::string::npos) {
+        const auto it = spawnedBlockTally.find(blockPrefabName);
+        return it == spawnedBlockTally.end() ? 0 : it->second;
+    }
+    int count = 0;
+    for (const auto& [name, n] : spawnedBlockTally) {
+        if (PZGame::WildcardMatch(name, blockPrefabName)) {
+            count += n;
+        }
+    }
+    return count;
+}
+
+int PZGameBoard::GetSpawnedBlockCount(GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) const {
+    if (gemType == GemType::Obstacle && obstacleType != PZGameBlockObstacle::ObstacleType::None) {
+        const auto it = spawnedObstacleTally.find(obstacleType);
+        return it == spawnedObstacleTally.end() ? 0 : it->second;
+    }
+    int count = 0;
+    for (const auto& [type, n] : spawnedColorTally) {
+        if ((int(type) & int(gemType)) == int(gemType)) {
+            count += n;
+        }
+    }
+    return count;
+}
+
+void PZGameBoard::PrintSpawnStats() const {
+    Engine::Debug::Log("********** BEGIN SPAWN STATS **********");
+    for (const auto& [type, n] : spawnedColorTally) {
+        Engine::Debug::Log(Engine::Format("{0,5:####}", n) + " " + Engine::EnumToString(type) + " spawned");
+    }
+    for (const auto& [type, n] : spawnedObstacleTally) {
+        Engine::Debug::Log(Engine::Format("{0,5:####}", n) + " " + Engine::EnumToString(type) + " spawned");
+    }
+    Engine::Debug::Log("********** END SPAWN STATS **********");
+}
+
+std::string PZGameBoard::Picture() const {
+    return BoardPicture::Picture(gridWidth, gridHeight, [this](int column, int row) {
+        BoardPicture::Cell shown;
+        const PZGameGridCell* cell = GetGridCell(column, row);
+        if (!cell) {
+            shown.canContainBlock = false;
+            return shown;
+        }
+        const PZGameBlock* b = cell->block ? cell->block.Get() : cell->GetPreInstantiatedBlock();
+        shown.holdsBlock = b != nullptr;
+        shown.gemType = b ? b->gemType : GemType::None;
+        shown.canContainBlock = cell->canContainBlock;
+        shown.passThrough = cell->passThrough;
+        return shown;
+    });
+}
+
+} // namespace GXProto

@@ -1,0 +1,268 @@
+// The collapse board: the grid of cells (a flat array, index row x gridWidth + column, row 0 at the
+// top), the blocks on it and one spawner per column; the coordinates between cells and world
+// positions; the level it reads; the spawn of one block and the placement that binds blocks to
+// cells. Every rule draw of the board takes its rule stream. Drop, fill, matches and turns come
+// with the board's later rules.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/board/PZGameBlockObstacle.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
+#include "collapse/board/tables/GemType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Math.h"
+#include "engine/util/Random.h"
+
+namespace GXProto {
+
+struct LevelFile;
+class GemMatch;
+
+class PZGameBoard : public Engine::Behaviour {
+public:
+    static constexpr int MIN_GRID_WIDTH = 3;
+    static constexpr int MIN_GRID_HEIGHT = 3;
+    static constexpr int MAX_GRID_WIDTH = 9;
+    static constexpr int MAX_GRID_HEIGHT = 9;
+    static constexpr float GRIDCELL_Z = 10.0f;
+    static constexpr float BLOCK_Z = 49.0f;
+    static constexpr float FALL_HEIGHT = 10.0f;
+    static constexpr float TOP_UI_HEIGHT = 198.0f;
+    static constexpr float BOTTOM_UI_HEIGHT = 128.0f;
+    static constexpr float HINT_INTERVAL = 5.0f;
+
+    enum class InitialBoardFillType { FillFromTop = 0, PreFilledRandomly = 1 };
+    enum class MatchDirection { None = 0, Horizontal = 1, Vertical = 2 };
+
+    // A limit on one gem or obstacle kind: required while fewer than minBoardCount are on the
+    // board, prohibited at maxBoardCount or after maxSpawnsPerLevel spawns (-1: no limit).
+    struct SpawnLimitInfo {
+        GemType gemType = GemType::None;
+        PZGameBlockObstacle::ObstacleType obstacleType = PZGameBlockObstacle::ObstacleType::None;
+        int minBoardCount = 0;
+        int maxBoardCount = -1;
+        int maxSpawnsPerLevel = -1;
+    };
+    struct TileSpawnLimitInfo {
+        std::optional<std::string> tileName;
+        int maxBoardCount = -1;
+        int maxSpawnsPerLevel = -1;
+    };
+
+    // The cached board; when none or destroyed, the first active board found.
+    static PZGameBoard* Instance();
+    void OnDestroy() override;
+
+    // ---- the rule stream -------------------------------------------------------------------------
+    // Seeded from the run's seed and the level: the same board under the same seed.
+    void SetRuleSeed(int seed) { ruleStream_ = std::make_unique<Engine::RandomStream>(seed); }
+    Engine::RandomStream& RuleStream();
+
+    // ---- building ---------------------------------------------------------------------------------
+    // Rebuilds grid and spawners and reads the level (none: the default level, unless a read is
+    // under way). A level that fails to read is reported in error and the default level is built.
+    void Setup(const std::optional<std::string>& levelJson, std::string* error = nullptr);
+    // Reads a level text (a valid level is applied whole, a bad one changes nothing and answers
+    // false with the reason); with useDefaultGridCellPrefab the default level.
+    bool Deserialize(const std::optional<std::string>& json, bool useDefaultGridCellPrefab, std::string* error = nullptr);
+    // The board keys as the writer gives them (cells, spawners and the level board write nothing).
+    std::string Serialize() const;
+    // Reads a level from a file; false for a missing or empty file.
+    bool LoadFromFile(const std::string& path);
+    // Reads a level from a text resource (the path turned into a resource name).
+    bool LoadFromResource(const std::string& path);
+    // Writes the level to a file. A text that would not read back as a level is refused with the
+    // "Error Saving" popup and nothing is written.
+    bool SaveToFile(const std::string& path);
+    PZGameGridCell* CreateGridCell(int i, int j, float zOffset, bool getBounds);
+    PZGameGridCell* InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset, bool getBounds);
+    void SetupSpawners();
+    void DestroyBlocks(bool silent);
+    void DestroyGridCells();
+    void FixGridCellOrder();
+
+    // ---- coordinates ------------------------------------------------------------------------------
+    int GetGridCellIndex(int col, int row) const { return col + row * gridWidth; }
+    int GetGridRow(int idx) const { return idx / gridWidth; }
+    int GetGridColumn(int idx) const { return idx % gridWidth; }
+    PZGameGridCell* GetGridCell(int col, int row) const;
+    PZGameGridCell* GetGridCell(int index) const;
+    float GetBlockX(int colIdx) const;
+    float GetBlockY(int rowIdx) const;
+    float GetWorldBlockX(int col) const;
+    float GetWorldBlockY(int row) const;
+    Engine::Vector2 GetWorldBlockPosition(int col, int row) const { return {GetWorldBlockX(col), GetWorldBlockY(row)}; }
+    int GetBlockColumn(float x) const;
+    int GetBlockRow(float y) const;
+    PZGameGridCell* FindGridAtPosition(Engine::Vector3 p) const;
+    PZGameBlockSpawner* GetSpawner(int col) const;
+    int VisibleGridHeight() const { return gridHeight - hiddenRowCount; }
+
+    // ---- cell queries -----------------------------------------------------------------------------
+    bool IsPassThrough(int col, int row) const;
+    bool IsOutside(int col, int row) const;
+    bool IsGridCellEmpty(int col, int row, const PZGameBlock* block, bool checkPreinstantiatedBlock) const;
+    bool ShouldGridCellBeFilled(int col, int row, const PZGameBlock* block) const;
+    void CountFillableGridCells();
+    // The anchor cell one fall reaches from (col, row) for a block of w x h (pass 1: diagonal
+    // only); false when none.
+    bool GetEmptyGridCellBelow(int pass, const PZGameBlock* block, int w, int h, int col, int row, int& retCol,
+                               int& retRow, bool checkPreinstantiatedBlock) const;
+    // Repeats that search from each cell found while pass is 2 or less: the last cell found.
+    bool GetFurthestEmptyGridCellBelow(int pass, const PZGameBlock* block, int w, int h, int col, int row, int& retCol,
+                                       int& retRow, bool checkPreinstantiatedBlock) const;
+    // One board height above the cell, at its depth.
+    Engine::Vector3 GetDropPosition(const PZGameGridCell* gc) const;
+
+    // ---- blocks -----------------------------------------------------------------------------------
+    // The column's spawner's choice for the cell (none without an enabled spawner).
+    bool ChooseRandomBlockPrefab(int column, int row, bool checkPreinstantiatedBlock, PZGameBlock*& blockPrefab,
+                                 std::string& params);
+    PZGameBlock* SpawnBlock(int col, int row, float x, float y, const std::string& gemIDOverride,
+                            std::optional<GemType> blockColorOverride, bool ignoreWeights, PZGameBlock* blockPrefabOverride,
+                            const std::string& blockPrefabParams, bool checkPreinstantiatedBlock, bool silent);
+    void SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const std::string& gemID, int i, int j,
+                    Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex, bool fall,
+                    bool silent);
+    void AddBlock(PZGameBlock* block);
+    void RemoveBlock(PZGameBlock* block);
+    void OnDestroyBlock(PZGameBlock* block) { RemoveBlock(block); }
+    bool PlaceBlockInGridCell(PZGameBlock* block, PZGameGridCell* gridCell, bool recurse, bool destroyExistingBlocks);
+    void AddSpawnCount(const PZGameBlock* block, int count);
+    // The spawns of a template name, or of every name matching a "*"/"?" pattern.
+    int GetSpawnCount(const std::string& blockPrefabName) const;
+    // An obstacle type's spawns; otherwise the spawns of every gem type holding all of gemType's
+    // bits (so Red also counts Rainbow, and None counts everything).
+    int GetSpawnedBlockCount(GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) const;
+    // Logs the spawn tallies, one line per gem type and per obstacle type.
+    void PrintSpawnStats() const;
+    // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
+    // One flag per named gem type: locked while an obstacle on the board locks a colour it shares.
+    using ColorLocks = std::map<GemType, bool>;
+    std::vector<PZGameGridCell*> FindRun(PZGameGridCell* start, MatchDirection dir,
+                                         const ColorLocks* locks = nullptr) const;
+    static GemType GetGemType(const std::vector<PZGameGridCell*>& cells);
+    void FindConnectingBlocks(PZGameGridCell* cell, std::vector<PZGameGridCell*>& group, MatchDirection dir,
+                              int matchCount, std::vector<PZGameGridCell*>& processed, const ColorLocks& locks) const;
+    std::vector<PZGameGridCell*> FindMatch(PZGameGridCell* cell, int matchCount, const ColorLocks& locks) const;
+    // Every group over the shown rows, as match records appended to list (when given); true when
+    // at least one exists.
+    bool FillListWithMatches(std::vector<std::shared_ptr<GemMatch>>* list, int matchCount, bool returnAfterFirstMatch,
+                             int lookaheadlevel = 0) const;
+    bool AreThereAnyMatches(std::vector<std::shared_ptr<GemMatch>>* list, bool returnAfterFirstMatch) const;
+    std::vector<std::shared_ptr<GemMatch>> FindMatches() const;
+    static bool MatchListContainsGridCell(const std::vector<std::shared_ptr<GemMatch>>& matches,
+                                          const PZGameGridCell* cell);
+    ColorLocks GetColorLockedArray() const;
+    bool IsColorLocked(GemType gemType, const ColorLocks* locks = nullptr) const;
+    // The driver's smallest match: 3 in swap mode (and without a driver), 2 in tap mode.
+    int StandardMatchCount() const;
+
+    // ---- possible moves (rules/PZGameBoardMoves.cpp) ------------------------------------------------
+    using MatchList = std::vector<std::shared_ptr<GemMatch>>;
+    // Tries every move the mode allows (swap: each swappable cell with its right, left, lower and
+    // upper neighbour; tap: each cell of a group, from each neighbour) and answers whether one
+    // exists; with findPossibleMatches the moves' matches become possibleMatchList. The board is
+    // the same afterwards.
+    bool AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int matchCount = -1,
+                                     int gameMode = -1);
+    bool CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
+                       std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
+                       int gameMode, const ColorLocks& locks);
+    static void SetupGemMatch(MatchList& matches, int col1, int row1, int col2, int row2);
+    void SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const;
+    // Exchanges two cells' blocks in the data only.
+    void SwapBlocks(int col1, int row1, int col2, int row2);
+    const std::vector<MatchList>& GetPossibleMatchList() const { return possibleMatchList; }
+
+    // ---- fill (rules/PZGameBoardFill.cpp) -----------------------------------------------------------
+    // Fills every cell that should be filled, rows from the bottom, parked blocks first in each
+    // row, each column's new blocks stacking upward in the order spawned; in tap mode with
+    // makeSureThereIsAMatch the last queued cell takes a neighbour's colour when the board holds
+    // no group. Runs to its end inside the call (its slices end within a frame); the falls come
+    // with the blocks' motion.
+    void FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine, const std::function<void()>& doneCallback,
+                   bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent);
+    // Whether the board is done dropping (no block falls yet, so done unless a drop is owed).
+    bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
+    bool HasMatchableNeighbor(const PZGameGridCell* gc) const;
+    PZGameGridCell* GetRandomMatchableNeighbor(const PZGameGridCell* gc);
+    bool isFillingBoard = false;
+    std::vector<GemType> gemSpawnQueue;
+
+    bool areThereAnyPotentialMatchesResult = false;
+    std::vector<MatchList> possibleMatchList;
+    int currentPlayerIndex = 0;
+
+    // The board as rows of letters (BoardPicture).
+    std::string Picture() const;
+
+    // ---- fields -----------------------------------------------------------------------------------
+    int gridWidth = 9;
+    int gridHeight = 9;
+    Engine::Vector2 gridCellSpacing{0, 0};
+    Engine::Vector2 gridCellOffset{0, 0};
+    bool allowDiagonalDropping = false;
+    float gridCellScale = 1;
+    int hiddenRowCount = 0;
+    int topRow = 0;
+    int scrollDir = 0;
+    InitialBoardFillType initialBoardFillType = InitialBoardFillType::FillFromTop;
+    Engine::Ref<PZGameBlock> gemPrefab;
+    std::vector<Engine::Ref<PZGameBlock>> availableBlockPrefabs;
+    float dropPositionOffset = 0;
+    std::vector<SpawnLimitInfo> spawnLimits;
+    std::vector<TileSpawnLimitInfo> tileSpawnLimits;
+    float gemWaterfallAmount = 0.2f;
+    Engine::Ref<PZGameGridCell> defaultGridCellPrefab;
+    Engine::Vector2 gridCellSizeOffset{0, 0};
+    // Layers that take the cells' background and border pieces (none: they stay in the cells).
+    Engine::Ref<Engine::GameObject> backgroundParent;
+    Engine::Ref<Engine::GameObject> edgeParent;
+    GemType forceGemType = GemType::None;
+    int forceGemTypePlayerIndex = 0;
+    std::vector<Engine::Ref<PZGameBlock>> blocks;
+    std::vector<Engine::Ref<PZGameGridCell>> gridCells;
+    std::vector<Engine::Ref<PZGameBlockSpawner>> spawners;
+    float gridCellWidth = 0;
+    float gridCellHeight = 0;
+    int fillableGridCellCount = 0;
+    std::vector<int> topRows;
+    std::vector<std::string> gemIDs;
+    bool hasFilledBoard = false;
+    bool deserializing = false;
+    bool deserialized = false;
+    std::map<std::string, int> spawnedBlockTally;
+    std::map<GemType, int> spawnedColorTally;
+    std::map<PZGameBlockObstacle::ObstacleType, int> spawnedObstacleTally;
+
+    // Whether the board reads the level board's keys (goals, moves, stars).
+    virtual bool IsLevelBoard() const { return false; }
+
+protected:
+    // The level board's keys (goals, moves, stars); the plain board has none.
+    virtual void ApplyLevelBoardKeys(const LevelFile&) {}
+
+private:
+    void ApplyLevel(const LevelFile* level, bool useDefaultGridCellPrefab);
+    std::unique_ptr<Engine::RandomStream> ruleStream_;
+};
+
+} // namespace GXProto
+
+template <> struct Engine::EnumTraits<GXProto::PZGameBoard::InitialBoardFillType> {
+    using T = GXProto::PZGameBoard::InitialBoardFillType;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {{"FillFromTop", T::FillFromTop},
+                                                        {"PreFilledRandomly", T::PreFilledRandomly}};
+};

@@ -1,0 +1,141 @@
+// The board's fill routine and the tests of matchable neighbours.
+#include <algorithm>
+
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemDataManager.h"
+
+namespace GXProto {
+
+namespace {
+const PZGameGridCell* Neighbour(const PZGameBoard& board, const PZGameGridCell* gc, int i) {
+    static constexpr int dc[] = {-1, 1, 0, 0};
+    static constexpr int dr[] = {0, 0, -1, 1};
+    return board.GetGridCell(gc->gridColumn + dc[i], gc->gridRow + dr[i]);
+}
+bool IsMatchableNeighbour(const PZGameGridCell* gc, const PZGameGridCell* n) {
+    return n && n != gc && gc->block && n->block && gc->block.Get() != n->block.Get() && n->CanBeMatched(true);
+}
+} // namespace
+
+bool PZGameBoard::HasMatchableNeighbor(const PZGameGridCell* gc) const {
+    if (!gc) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (IsMatchableNeighbour(gc, Neighbour(*this, gc, i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PZGameGridCell* PZGameBoard::GetRandomMatchableNeighbor(const PZGameGridCell* gc) {
+    if (!gc) {
+        return nullptr;
+    }
+    std::vector<PZGameGridCell*> found;
+    std::vector<const PZGameBlock*> seen;
+    for (int i = 0; i < 4; ++i) {
+        const PZGameGridCell* n = Neighbour(*this, gc, i);
+        if (IsMatchableNeighbour(gc, n) && std::find(seen.begin(), seen.end(), n->block.Get()) == seen.end()) {
+            seen.push_back(n->block.Get());
+            found.push_back(const_cast<PZGameGridCell*>(n));
+        }
+    }
+    return found.empty() ? nullptr : found[std::size_t(RuleStream().Next(0, int(found.size())))];
+}
+
+bool PZGameBoard::IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2) {
+        if (driver->needToDropBlocks && !ignoreNeedToDropBlocks) {
+            return false;
+        }
+        if (ignoreDroppingAnimation) {
+            return true;
+        }
+    }
+    return true;
+}
+
+void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallback, bool makeSureThereIsAMatch, bool,
+                            bool silent) {
+    isFillingBoard = true;
+    CountFillableGridCells();
+    std::vector<int> spawnRow(static_cast<std::size_t>(gridWidth), 0);
+    for (int c = 0; c < gridWidth; ++c) {
+        spawnRow[std::size_t(c)] = topRows[std::size_t(c)] - 1;
+    }
+    std::vector<PZGameGridCell*> queue;
+    for (int r = gridHeight - 1; r >= 0; --r) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int c = 0; c < gridWidth; ++c) {
+                PZGameGridCell* cell = GetGridCell(c, r);
+                if (cell && cell->HasPreInstantiatedBlock() == (pass == 0) && ShouldGridCellBeFilled(c, r, nullptr)) {
+                    queue.push_back(cell);
+                }
+            }
+        }
+    }
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const bool tapMode = driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        PZGameGridCell* cell = queue[q];
+        const PZGameBlock* parked = cell->GetPreInstantiatedBlock();
+        if (cell->block && !(parked && !cell->canContainBlock && parked->canBePlacedInOutsideCell)) {
+            continue;
+        }
+        const int c = cell->gridColumn;
+        const float x = GetWorldBlockX(c);
+        const float y = GetWorldBlockY(spawnRow[std::size_t(c)]) + dropPositionOffset;
+        std::string gemID;
+        PZGameBlock* blockPrefab = nullptr;
+        std::string params;
+        if (!parked) {
+            // The last queued cell of a tap board promises a group: without one on the board it
+            // takes the colour of a neighbour that holds a matchable block.
+            if (makeSureThereIsAMatch && tapMode && q + 1 == queue.size() && !AreThereAnyMatches(nullptr, true)) {
+                std::vector<PZGameGridCell*> candidates;
+                for (int i = 0; i < 4; ++i) {
+                    static constexpr int dc[] = {-1, 1, 0, 0};
+                    static constexpr int dr[] = {0, 0, -1, 1};
+                    PZGameGridCell* n = GetGridCell(c + dc[i], cell->gridRow + dr[i]);
+                    if (n && n->block && n->CanBeMatched(true)) {
+                        candidates.push_back(n);
+                    }
+                }
+                if (!candidates.empty()) {
+                    const PZGameGridCell* chosen = candidates[std::size_t(RuleStream().Next(0, int(candidates.size())))];
+                    if (const GemData* row = GemDataManager::HasInstance()
+                                                 ? GemDataManager::Instance().GetDataByGemType(chosen->block->gemType)
+                                                 : nullptr) {
+                        gemID = row->ID();
+                    }
+                }
+            }
+            if (gemID.empty() && !gemSpawnQueue.empty()) {
+                const GemType queued = gemSpawnQueue.front();
+                gemSpawnQueue.erase(gemSpawnQueue.begin());
+                if (const GemData* row =
+                        GemDataManager::HasInstance() ? GemDataManager::Instance().GetDataByGemType(queued) : nullptr) {
+                    gemID = row->ID();
+                }
+            }
+            if (gemID.empty()) {
+                ChooseRandomBlockPrefab(c, cell->gridRow, false, blockPrefab, params);
+            }
+        }
+        if (SpawnBlock(c, cell->gridRow, x, y, gemID, std::nullopt, false, gemID.empty() ? blockPrefab : nullptr, params,
+                       true, silent)) {
+            --spawnRow[std::size_t(c)];
+        }
+    }
+    hasFilledBoard = true;
+    isFillingBoard = false;
+    if (doneCallback) {
+        doneCallback();
+    }
+}
+
+} // namespace GXProto

@@ -1,0 +1,193 @@
+// The board's match finding: runs of one colour, grown through crossing runs into groups, and the
+// scan of the shown rows.
+#include <algorithm>
+#include <memory>
+
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+
+namespace GXProto {
+
+namespace {
+bool Matches(GemType a, GemType b) {
+    return PZGameBlock::DoBlockColorsMatch(a, b, PZGameBlock::BlockColorMatchType::MatchAny);
+}
+bool Contains(const std::vector<PZGameGridCell*>& cells, const PZGameGridCell* cell) {
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+} // namespace
+
+int PZGameBoard::StandardMatchCount() const {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    return driver ? driver->STANDARD_MATCH_COUNT() : 3;
+}
+
+PZGameBoard::ColorLocks PZGameBoard::GetColorLockedArray() const {
+    // The base obstacle locks no colour; the obstacles that do come with the basketball match.
+    ColorLocks locks;
+    for (const auto& member : Engine::EnumTraits<GemType>::members) {
+        locks[member.value] = false;
+    }
+    return locks;
+}
+
+bool PZGameBoard::IsColorLocked(GemType gemType, const ColorLocks* locks) const {
+    const ColorLocks computed = locks ? ColorLocks() : GetColorLockedArray();
+    const ColorLocks& table = locks ? *locks : computed;
+    const auto it = table.find(gemType);
+    return it != table.end() && it->second;
+}
+
+std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* start, MatchDirection dir,
+                                                  const ColorLocks* locks) const {
+    std::vector<PZGameGridCell*> run;
+    if (!start || !start->block || !start->CanTriggerMatch(true) || start->block->gemType == GemType::Item ||
+        start->block->gemType == GemType::Chest) {
+        return run;
+    }
+    run.push_back(start);
+    GemType runType = start->block->gemType;
+    if (dir == MatchDirection::None) {
+        return run;
+    }
+    for (int step : {1, -1}) {
+        int c = start->gridColumn, r = start->gridRow;
+        while (true) {
+            (dir == MatchDirection::Horizontal ? c : r) += step;
+            PZGameGridCell* cell = GetGridCell(c, r);
+            if (!cell || !cell->block || !cell->CanBeMatched(false)) {
+                break;
+            }
+            const GemType type = cell->block->gemType;
+            if (!Matches(runType, type) || IsColorLocked(runType, locks) || IsColorLocked(type, locks)) {
+                break;
+            }
+            if (runType == GemType::Rainbow) {
+                runType = type;
+            }
+            run.push_back(cell);
+        }
+    }
+    return run;
+}
+
+GemType PZGameBoard::GetGemType(const std::vector<PZGameGridCell*>& cells) {
+    bool rainbowSeen = false;
+    for (const PZGameGridCell* cell : cells) {
+        if (!cell || !cell->block) {
+            continue;
+        }
+        const GemType type = cell->block->gemType;
+        if (rainbowSeen && !Matches(type, GemType::Rainbow)) {
+            continue;
+        }
+        if (type == GemType::Rainbow) {
+            rainbowSeen = true;
+            continue;
+        }
+        if (type != GemType::None) {
+            return type;
+        }
+    }
+    return rainbowSeen ? GemType::Rainbow : GemType::None;
+}
+
+void PZGameBoard::FindConnectingBlocks(PZGameGridCell* cell, std::vector<PZGameGridCell*>& group, MatchDirection dir,
+                                       int matchCount, std::vector<PZGameGridCell*>& processed,
+                                       const ColorLocks& locks) const {
+    GemType a = GetGemType(group);
+    const std::vector<PZGameGridCell*> run = FindRun(cell, dir, &locks);
+    const GemType t = GetGemType(run);
+    if (int(run.size()) < matchCount && !GemTypeExtension::IsPowerGem(t)) {
+        return;
+    }
+    if (a != GemType::None) {
+        if (!Matches(t, a)) {
+            return;
+        }
+        if (a == GemType::Rainbow) {
+            a = t;
+        }
+    } else {
+        a = t;
+    }
+    if (IsColorLocked(a, &locks) || IsColorLocked(t, &locks)) {
+        return;
+    }
+    for (PZGameGridCell* member : run) {
+        if (!Contains(group, member)) {
+            group.push_back(member);
+        }
+        if (!Contains(processed, member)) {
+            processed.push_back(member);
+            FindConnectingBlocks(member, group, MatchDirection::Horizontal, matchCount, processed, locks);
+            FindConnectingBlocks(member, group, MatchDirection::Vertical, matchCount, processed, locks);
+        }
+    }
+}
+
+std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* cell, int matchCount, const ColorLocks& locks) const {
+    std::vector<PZGameGridCell*> group;
+    std::vector<PZGameGridCell*> processed{cell};
+    FindConnectingBlocks(cell, group, MatchDirection::Horizontal, matchCount, processed, locks);
+    FindConnectingBlocks(cell, group, MatchDirection::Vertical, matchCount, processed, locks);
+    return group;
+}
+
+bool PZGameBoard::FillListWithMatches(std::vector<std::shared_ptr<GemMatch>>* list, int matchCount,
+                                      bool returnAfterFirstMatch, int) const {
+    const ColorLocks locks = GetColorLockedArray();
+    std::vector<std::shared_ptr<GemMatch>> found;
+    for (int r = topRow; r < topRow + gridHeight - hiddenRowCount; ++r) {
+        for (int c = 0; c < gridWidth; ++c) {
+            PZGameGridCell* cell = GetGridCell(c, r);
+            if (!cell || MatchListContainsGridCell(found, cell)) {
+                continue;
+            }
+            const std::vector<PZGameGridCell*> group = FindMatch(cell, matchCount, locks);
+            if (group.empty()) {
+                continue;
+            }
+            auto match = std::make_shared<GemMatch>(true);
+            for (PZGameGridCell* member : group) {
+                match->Add(member);
+            }
+            found.push_back(std::move(match));
+            if (returnAfterFirstMatch) {
+                break;
+            }
+        }
+        if (returnAfterFirstMatch && !found.empty()) {
+            break;
+        }
+    }
+    if (found.empty()) {
+        return false;
+    }
+    if (!returnAfterFirstMatch) {
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& x, const auto& y) { return x->CachedAIPriority > y->CachedAIPriority; });
+    }
+    if (list) {
+        list->insert(list->end(), found.begin(), found.end());
+    }
+    return true;
+}
+
+bool PZGameBoard::AreThereAnyMatches(std::vector<std::shared_ptr<GemMatch>>* list, bool returnAfterFirstMatch) const {
+    return FillListWithMatches(list, StandardMatchCount(), returnAfterFirstMatch);
+}
+
+std::vector<std::shared_ptr<GemMatch>> PZGameBoard::FindMatches() const {
+    std::vector<std::shared_ptr<GemMatch>> list;
+    FillListWithMatches(&list, StandardMatchCount(), false);
+    return list;
+}
+
+bool PZGameBoard::MatchListContainsGridCell(const std::vector<std::shared_ptr<GemMatch>>& matches,
+                                            const PZGameGridCell* cell) {
+    return std::any_of(matches.begin(), matches.end(), [&](const auto& m) { return m && m->Contains(cell); });
+}
+
+} // namespace GXProto

@@ -1,0 +1,130 @@
+// The board's search for possible moves in either game mode.
+#include <memory>
+
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+
+namespace GXProto {
+
+void PZGameBoard::SwapBlocks(int col1, int row1, int col2, int row2) {
+    PZGameGridCell* a = GetGridCell(col1, row1);
+    PZGameGridCell* b = GetGridCell(col2, row2);
+    if (!a || !b) {
+        return;
+    }
+    PZGameBlock* first = a->block.Get();
+    PlaceBlockInGridCell(b->block.Get(), a, true, false);
+    PlaceBlockInGridCell(first, b, true, false);
+}
+
+void PZGameBoard::SetupGemMatch(MatchList& matches, int col1, int row1, int col2, int row2) {
+    PZGameBoard* board = Instance();
+    for (auto& match : matches) {
+        if (match && board) {
+            match->SetSwappedGridCell(0, board->GetGridCell(col1, row1));
+            match->SetSwappedGridCell(1, board->GetGridCell(col2, row2));
+        }
+    }
+}
+
+void PZGameBoard::SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const {
+    if (!matches) {
+        return;
+    }
+    PZGameGridCell* first = GetGridCell(col1, row1);
+    PZGameGridCell* second = GetGridCell(col2, row2);
+    for (auto& match : *matches) {
+        for (auto& cell : match->matches) {
+            if (cell.Get() == first) {
+                cell = second;
+            } else if (cell.Get() == second) {
+                cell = first;
+            }
+        }
+    }
+}
+
+bool PZGameBoard::CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
+                                std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
+                                int gameMode, const ColorLocks& locks) {
+    const bool swapMode = gameMode == int(PZGame::GameMode::Swap2ToMatch3);
+    PZGameGridCell* neighbour = GetGridCell(c, r);
+    if (!neighbour || (swapMode && !neighbour->CanBeSwapped(currentplayerindex)) ||
+        (neighbour->block && IsColorLocked(neighbour->block->gemType, &locks))) {
+        return false;
+    }
+    MatchList matches;
+    if (!swapMode) {
+        for (const auto& match : current) {
+            if (match && match->GetMatchIndex(neighbour->block.Get()) >= 0) {
+                matches.push_back(match);
+                if (!findAllMatches) {
+                    break;
+                }
+            }
+        }
+        if (matches.empty()) {
+            return false;
+        }
+    } else {
+        SwapBlocks(col, row, c, r);
+        const bool found = AreThereAnyMatches(&matches, !findAllMatches);
+        SwapBlocks(col, row, c, r);
+        if (!found) {
+            return false;
+        }
+    }
+    SetupGemMatch(matches, col, row, c, r);
+    if (swapMode) {
+        SwapGridCells(&matches, col, row, c, r);
+    }
+    if (possible && findPossibleMatches) {
+        possible->push_back(std::move(matches));
+    }
+    if (!findAllMatches) {
+        col = gridWidth;
+        row = gridHeight;
+    }
+    return true;
+}
+
+bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int, int gameMode) {
+    if (gameMode < 0) {
+        const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+        gameMode = int(driver ? driver->gameMode : PZGame::GameMode::Swap2ToMatch3);
+    }
+    const bool swapMode = gameMode == int(PZGame::GameMode::Swap2ToMatch3);
+    areThereAnyPotentialMatchesResult = false;
+    std::vector<MatchList> possible;
+    const MatchList current = swapMode ? MatchList() : FindMatches();
+    const ColorLocks locks = GetColorLockedArray();
+    bool result = false;
+    for (int row = 0; row < gridHeight; ++row) {
+        for (int col = 0; col < gridWidth; ++col) {
+            const PZGameGridCell* cell = GetGridCell(col, row);
+            if (!cell || (swapMode && !cell->CanBeSwapped(currentPlayerIndex))) {
+                continue;
+            }
+            const int c0 = col, r0 = row;
+            const std::pair<int, int> neighbours[] = {{c0 + 1, r0}, {c0 - 1, r0}, {c0, r0 + 1}, {c0, r0 - 1}};
+            for (const auto& [c, r] : neighbours) {
+                if (c < 0 || r < 0 || r >= gridHeight || col >= gridWidth) {
+                    continue;
+                }
+                if (CheckForMatch(c, r, col, row, findAllMatches, findPossibleMatches,
+                                  findPossibleMatches ? &possible : nullptr, current, currentPlayerIndex, gameMode,
+                                  locks)) {
+                    result = true;
+                }
+            }
+        }
+    }
+    if (findPossibleMatches) {
+        possibleMatchList = std::move(possible);
+    }
+    areThereAnyPotentialMatchesResult = result;
+    return result;
+}
+
+} // namespace GXProto

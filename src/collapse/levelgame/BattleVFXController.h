@@ -1,0 +1,22 @@
+// The level game's effect controller, in its least form: the board camera and the camera of the
+// UI particle canvas, and the carrying of a board position into the particle camera.
+#pragma once
+#include "core/Singleton.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+
+namespace GXProto {
+
+class BattleVFXController : public OrvCore::Singleton<BattleVFXController> {
+public:
+    // The position seen by puzzleCam, where uiParticleCam sees the same screen point; unchanged
+    // when either camera is missing or they are one.
+    Engine::Vector3 GetUIParticleCamPos(Engine::Vector3 worldPosition) const;
+
+    Engine::Ref<Engine::Camera> puzzleCam;
+    Engine::Ref<Engine::Camera> uiParticleCam;
+    float BlenderSpinWaitTime = 1.2f;
+};
+
+} // namespace GXProto

@@ -1,0 +1,261 @@
+#include "collapse/levelgame/GXGame.h"
+
+#include <string>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/PlayerState.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "engine/components/Camera.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "engine/util/Log.h"
+#include "collapse/board/tables/GemType.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Random.h"
+
+namespace GXProto {
+
+namespace {
+std::optional<int>& Requested() {
+    static std::optional<int> level;
+    return level;
+}
+bool& RequestedSwap() {
+    static bool swap = false;
+    return swap;
+}
+
+// The level scene's block and cell templates, by resource path.
+void RegisterLevelTemplates() {
+    const GemType types[] = {GemType::Black,
+                             GemType::Red,
+                             GemType::Blue,
+                             GemType::Green,
+                             GemType::Yellow,
+                             GemType::Purple,
+                             GemType::White,
+                             GemType::Loot,
+                             GemType::Power_ClearVertical,
+                             GemType::Power_ClearHorizontal,
+                             GemType::Power_ClearArea,
+                             GemType::Power_ClearBlack,
+                             GemType::Power_ClearRed,
+                             GemType::Power_ClearBlue,
+                             GemType::Power_ClearGreen,
+                             GemType::Power_ClearYellow,
+                             GemType::Power_ClearPurple,
+                             GemType::Power_ClearWhite,
+                             GemType::Item,
+                             GemType::Chest};
+    for (GemType type : types) {
+        const std::string name = "Block_" + Engine::EnumToString(type);
+        const std::string path = "Prefabs_GX/Battle/Blocks/" + name;
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, [type, name] {
+                Engine::GameObject* root = Engine::GameObject::Create(name);
+                root->AddComponent<PZGameBlock>()->gemType = type;
+                return root;
+            });
+        }
+    }
+    if (!Engine::Resources::HasTemplate("Prefabs_GX/Battle/Blocks/Block")) {
+        Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Block", [] {
+            Engine::GameObject* root = Engine::GameObject::Create("Block");
+            root->AddComponent<PZGameBlock>();
+            return root;
+        });
+    }
+    if (!Engine::Resources::HasTemplate("Prefabs_GX/Battle/GridCells/GridCell1")) {
+        Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/GridCells/GridCell1", [] {
+            Engine::GameObject* root = Engine::GameObject::Create("GridCell1");
+            root->AddComponent<PZGameGridCell>();
+            return root;
+        });
+    }
+}
+} // namespace
+
+void GXGame::LoadBattleScene(int levelIndex, bool swapMode) {
+    Requested() = levelIndex;
+    RequestedSwap() = swapMode;
+    Engine::SceneManager::LoadScene("BattleScene");
+}
+
+std::optional<int> GXGame::RequestedLevel() { return Requested(); }
+
+void GXGame::BuildLevelScene() {
+    const int level = Requested().value_or(0);
+    const bool swap = RequestedSwap();
+    Requested().reset();
+    RegisterLevelTemplates();
+    Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
+    Engine::Camera* boardCamera = cameraObject->AddComponent<Engine::Camera>();
+    cameraObject->AddComponent<PZGameCamera>();
+    BattleVFXController* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<BattleVFXController>();
+    effects->puzzleCam = boardCamera;
+    effects->uiParticleCam = boardCamera;
+    Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
+    Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
+    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>();
+    Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard");
+    PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
+    board->gridWidth = 9;
+    board->gridHeight = 9;
+    board->gridCellSpacing = {68, 68};
+    board->gemPrefab = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block")->GetComponent<PZGameBlock>();
+    board->defaultGridCellPrefab =
+        Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell1")->GetComponent<PZGameGridCell>();
+    board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
+    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = level;
+}
+
+std::vector<int> GXGame::GetStarScores(int) {
+    if (const GXGameBoard* board = GXGameBoard::Instance();
+        board && board->useOverrideStarScores && !board->overrideStarScores.empty()) {
+        return board->overrideStarScores;
+    }
+    return {10000, 20000, 30000};
+}
+
+int GXGame::CheckForItemDrop(SpawnItemsData*& retSpawnItems, PZGameBlock*& retBlockPrefab, bool forceDrop,
+                             bool forceItem, bool forceChest, bool) {
+    if (forceDrop && (forceItem || forceChest)) {
+        Engine::Debug::Log("availableSpawnIndices.Count=0");
+    }
+    retSpawnItems = nullptr;
+    retBlockPrefab = nullptr;
+    return -1;
+}
+
+void GXGame::Awake() {
+    OrvCore::Singleton<GXGame>::Awake();
+    CurrentPlayer = PlayerState::Create(0);
+    SetGameState(GameState::Init);
+}
+
+void GXGame::SetGameState(GameState state) {
+    gameState = state;
+    if (state == GameState::Turn || state == GameState::Reshuffling) {
+        PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+        const PZGameBoard* board = PZGameBoard::Instance();
+        const std::string turn = std::to_string(driver ? driver->GetTurnCount() : 0);
+        if (state == GameState::Turn) {
+            Engine::Journey::Log("board level play turn=" + turn + " moves=" +
+                                 std::to_string(board ? board->GetPossibleMatchList().size() : 0));
+        } else {
+            Engine::Journey::Log("board level shuffle turn=" + turn);
+        }
+    }
+    if (state == GameState::StartGame) {
+        if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+            driver->StartGame(levelIndex, false, levelJson, false);
+        }
+        levelJson.reset();
+        SetGameState(GameState::Waiting);
+    }
+}
+
+void GXGame::UpdateDropRate(bool dropping) {
+    if (dropping) {
+        return;
+    }
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (driver && driver->turnCount < 0) {
+        if (PZGameBoard* board = PZGameBoard::Instance()) {
+            Engine::Journey::Log("board level filled " + board->Picture());
+        }
+    }
+}
+
+void GXGame::OnBeginTurn() {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (driver) {
+        driver->OnBeginTurn();
+    }
+}
+
+void GXGame::Update() {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    switch (gameState) {
+    case GameState::Waiting:
+        if (driver && driver->IsReady()) {
+            Engine::Debug::Log("Loading BATTLE_PREPUZZLE");
+            SetGameState(GameState::PrePuzzleUI);
+        }
+        break;
+    case GameState::PrePuzzleUI:
+        SetGameState(GameState::TurnStart);
+        break;
+    case GameState::TurnStart:
+        // The level's end comes with its goals; the turn begins.
+        if (driver) {
+            OnBeginTurn();
+            driver->BeginPuzzleGameplay(true);
+            SetGameState(driver->GetPuzzleState() == PZGame::PuzzleState::Play ? GameState::Turn
+                                                                                : GameState::Reshuffling);
+        }
+        break;
+    case GameState::Reshuffling:
+        if (driver && driver->IsInPuzzleGameplay()) {
+            SetGameState(GameState::Turn);
+        }
+        break;
+    case GameState::Init:
+        SetGameState(GameState::LoadingLevel);
+        break;
+    case GameState::LoadingLevel:
+        if (levelToLoad >= 0) {
+            StartRoutine(LoadLevelCoroutine(levelToLoad));
+        }
+        SetGameState(GameState::WaitForLevelLoad);
+        break;
+    default:
+        break;
+    }
+}
+
+Engine::Routine GXGame::LoadLevelCoroutine(int levelindex) {
+    levelIndex = levelindex;
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (driver) {
+        driver->SetHostHandler(this);
+        driver->hostCurrentPlayer = [this] { return CurrentPlayer.get(); };
+        driver->onBoardSetUp.Subscribe(this, &GXGame::OnBoardSetUp);
+    }
+    // The level is the text resource Levels/Level<n>; without one the default level is played.
+    levelJson = Engine::TextAssets::Load("Levels/Level" + std::to_string(levelindex));
+    co_await Engine::NextFrame{};
+    co_await Engine::NextFrame{};
+    SetGameState(GameState::StartGame);
+}
+
+void GXGame::OnBoardSetUp() {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!driver || !board) {
+        return;
+    }
+    const std::string level = std::to_string(driver->GetLevelIndex());
+    if (!driver->levelError.empty()) {
+        Engine::Journey::Log("board level error level=" + level + " " + driver->levelError);
+    }
+    Engine::Journey::Log("board level start level=" + level + " seed=" + std::to_string(Engine::Random::RunSeed()) +
+                         " cols=" + std::to_string(board->gridWidth) + " rows=" + std::to_string(board->gridHeight));
+    Engine::Journey::Log("board level grid setup " + board->Picture());
+}
+
+} // namespace GXProto

@@ -1,0 +1,55 @@
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+
+#include "collapse/board/tables/PZGameBlockSpawner.h"
+
+namespace GXProto {
+
+int SharedSpritesHolderGX::GetGemTypeIndex(GemType gem, bool returnNegativeIfInvalid) {
+    switch (gem) {
+    case GemType::Black: return 0;
+    case GemType::Red: return 1;
+    case GemType::Blue: return 2;
+    case GemType::Green: return 3;
+    case GemType::Yellow: return 4;
+    case GemType::Purple: return 5;
+    case GemType::White: return 6;
+    case GemType::Loot: return 6;
+    case GemType::Power_ClearVertical: return 7;
+    case GemType::Power_ClearHorizontal: return 8;
+    case GemType::Power_ClearArea: return 9;
+    case GemType::Power_ClearBlack: return 10;
+    case GemType::Power_ClearRed: return 11;
+    case GemType::Power_ClearBlue: return 12;
+    case GemType::Power_ClearGreen: return 13;
+    case GemType::Power_ClearYellow: return 14;
+    case GemType::Power_ClearPurple: return 15;
+    case GemType::Power_ClearWhite: return 16;
+    case GemType::Item: return 17;
+    case GemType::Chest: return 18;
+    case GemType::Rainbow: return 19;
+    case GemType::Power_ClearLine: return 20;
+    case GemType::Power_ClearColor: return 21;
+    default: return returnNegativeIfInvalid ? -1 : 6;
+    }
+}
+
+Engine::Color SharedSpritesHolderGX::GetGemColor(GemType gemType) const {
+    if (gemType == GemType::Loot || gemType == GemType::Rainbow) {
+        return lootColor;
+    }
+    const int index = GetGemTypeIndex(gemType, true);
+    if (GemTypeExtension::IsColoredGem(gemType) && index >= 0 && index < 6 && index < int(gemColors.size())) {
+        return gemColors[std::size_t(index)];
+    }
+    return Engine::Color::white();
+}
+
+PZGameBlock* SharedSpritesHolderGX::GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const {
+    PZGameBlock* found = PZGameBlockSpawner::FindBlockPrefabByGemType(gemType);
+    if (!found && !returnNullIfInvalid) {
+        found = PZGameBlockSpawner::FindBlockPrefabByGemType(GemType::Red);
+    }
+    return found;
+}
+
+} // namespace GXProto

@@ -1,0 +1,33 @@
+// The art tables of the collapse board, in their least form: the row of each gem type in every
+// table indexed by gem type, the gem colours and the block templates by gem type. The sprite
+// sets and effect tables come with the level game's presentation.
+#pragma once
+#include <vector>
+
+#include "collapse/board/grid/GXGameGoal.h"
+#include "collapse/board/tables/GemType.h"
+#include "core/Singleton.h"
+#include "engine/util/Math.h"
+
+namespace GXProto {
+
+class PZGameBlock;
+
+class SharedSpritesHolderGX : public OrvCore::Singleton<SharedSpritesHolderGX> {
+public:
+    // Black 0 … Purple 5, White and Loot 6, the pieces 7 … 16, Item 17, Chest 18, Rainbow 19,
+    // Power_ClearLine 20, Power_ClearColor 21; any other type -1 when asked, else 6.
+    static int GetGemTypeIndex(GemType gem, bool returnNegativeIfInvalid);
+    // The six colours from the colour table, one shared colour for Loot and Rainbow, white else.
+    Engine::Color GetGemColor(GemType gemType) const;
+    // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none.
+    PZGameBlock* GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const;
+
+    std::vector<Engine::Color> gemColors = {{0.2f, 0.2f, 0.2f}, {0.9f, 0.1f, 0.1f}, {0.1f, 0.4f, 0.95f},
+                                            {0.1f, 0.8f, 0.2f}, {0.95f, 0.85f, 0.1f}, {0.6f, 0.2f, 0.8f}};
+    Engine::Color lootColor{1.0f, 0.75f, 0.2f};
+    // The goals a level without goals plays: none are set in this scene.
+    std::vector<GXGameGoal::GoalInfo> defaultGoals;
+};
+
+} // namespace GXProto

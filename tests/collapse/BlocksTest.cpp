@@ -1,0 +1,62 @@
+// A block's colour rules and kind tests, and the modifier half's count rule agreeing with the
+// board's match test.
+#include <gtest/gtest.h>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+
+namespace {
+
+using GXProto::GemType;
+using GXProto::PZGameBlock;
+using Match = PZGameBlock::BlockColorMatchType;
+
+TEST(Blocks, ColourRulesByMatchKind) {
+    struct Case {
+        GemType block, tile;
+        bool any, all, exact, board;
+    };
+    const Case cases[] = {
+        {GemType::Red, GemType::Red, true, true, true, true},
+        {GemType::Rainbow, GemType::Red, true, true, false, true},
+        {GemType::Red, GemType::Rainbow, true, false, false, true},
+        {GemType::Red, GemType::Blue, false, false, false, false},
+        {GemType::Loot, GemType::Rainbow, true, false, false, true},
+        {GemType::Power_ClearVertical, GemType::Power_ClearRed, false, false, false, true},
+        {GemType::Power_ClearRed, GemType::Red, false, false, false, false},
+        {GemType::Obstacle, GemType::Obstacle, true, true, true, false},
+        {GemType::Item, GemType::Item, true, true, true, true},
+        {GemType::Item, GemType::Chest, false, false, false, false},
+        {GemType::None, GemType::None, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const auto what = Engine::EnumToString(c.block) + " / " + Engine::EnumToString(c.tile);
+        EXPECT_EQ(PZGameBlock::DoGemTypesMatch(c.block, c.tile, Match::MatchAny), c.any) << what;
+        EXPECT_EQ(PZGameBlock::DoGemTypesMatch(c.block, c.tile, Match::MatchAll), c.all) << what;
+        EXPECT_EQ(PZGameBlock::DoGemTypesMatch(c.block, c.tile, Match::ExactMatch), c.exact) << what;
+        EXPECT_EQ(PZGameBlock::DoBlockColorsMatch(c.block, c.tile, Match::MatchAny), c.board) << what;
+        EXPECT_EQ(GXProto::PZGameBlockModifiers::GemTypesMatchAny(c.block, c.tile), c.board) << what;
+    }
+}
+
+TEST(Blocks, ColourIndexAndKindTests) {
+    EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType::None), -1);
+    EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType::Black), 0);
+    EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType::Purple), 5);
+    EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType(6)), 2);
+    EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType::Rainbow), 18);
+    EXPECT_TRUE(PZGameBlock::CanMatchMultipleColors(GemType::Rainbow));
+    EXPECT_FALSE(PZGameBlock::CanMatchMultipleColors(GemType::Red));
+    PZGameBlock block;
+    EXPECT_TRUE(block.IsEmptyBlock());
+    block.blockType = PZGameBlock::BlockType::Gem;
+    block.gemType = GemType::Red;
+    EXPECT_FALSE(block.IsEmptyBlock());
+    EXPECT_TRUE(block.CanBeMatched());
+    block.gemType = GemType::Power_ClearArea;
+    EXPECT_FALSE(block.CanBeMatched());
+    block.gemType = GemType::Obstacle;
+    EXPECT_FALSE(block.CanBeMatched());
+    EXPECT_EQ(block.GetBlockScore(3), 100);
+}
+
+} // namespace

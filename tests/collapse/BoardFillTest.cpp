@@ -1,0 +1,49 @@
+// The fill from the spawners: rows from the bottom, each column stacking its entries upward, and
+// the tap board's promise of a group kept by its last cell.
+#include <gtest/gtest.h>
+
+#include "BoardKit.h"
+#include "CollapseTables.h"
+#include "collapse/board/driver/PZGame.h"
+#include "engine/objects/GameObject.h"
+
+namespace {
+
+class BoardFill : public CollapseTest::CollapseTables {};
+
+const char* kLevel3 = R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0, "maxMoves": -1,
+  "spawner0_spawnOrder": "Sequential", "spawner0_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Blue",
+    "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Green", "spawnBlockPrefab2": "Prefabs_GX/Battle/Blocks/Block_Red"},
+  "spawner1_spawnOrder": "Sequential", "spawner1_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Red",
+    "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Yellow", "spawnBlockPrefab2": "Prefabs_GX/Battle/Blocks/Block_Blue"},
+  "spawner2_spawnOrder": "Sequential", "spawner2_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Green",
+    "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Blue", "spawnBlockPrefab2": "Prefabs_GX/Battle/Blocks/Block_Red"}})";
+
+TEST_F(BoardFill, TheLastCellOfATapBoardTakesANeighboursColourWhenNoGroupStands) {
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    driver->gameMode = GXProto::PZGame::GameMode::Tap1ToMatch2;
+    board->Setup(std::string(kLevel3));
+    int done = 0;
+    board->FillBoard(false, false, [&] { ++done; }, true, true, true);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(board->hasFilledBoard);
+    EXPECT_FALSE(board->isFillingBoard);
+    // As written C1 would be red and the board would hold no group.
+    EXPECT_EQ(board->Picture(), "RBB/GYB/BRG");
+    EXPECT_TRUE(board->AreThereAnyMatches(nullptr, true));
+}
+
+TEST_F(BoardFill, WithoutThePromiseTheSpawnersAloneDecide) {
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(std::string(kLevel3));
+    board->FillBoard(false, false, {}, false, true, true);
+    EXPECT_EQ(board->Picture(), "RBR/GYB/BRG");
+    // A full board fills nothing more and still calls back once.
+    int done = 0;
+    board->FillBoard(false, false, [&] { ++done; }, true, true, true);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(board->Picture(), "RBR/GYB/BRG");
+}
+
+} // namespace

@@ -1,0 +1,365 @@
+// The board's grid: sizes clamped, cells built from the bottom-left with falling depths, the
+// coordinates between cells and positions, the spawner row, and the cell addresses and keys.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "BoardKit.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "engine/ui/Graphic.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using GXProto::PZGameGridCell;
+
+std::string Level(int width, int height, const std::string& extra = "") {
+    std::string text = "{\"gridWidth\": " + std::to_string(width) + ", \"gridHeight\": " + std::to_string(height) +
+                       ", \"hiddenRowCount\": 0, \"topRow\": 0, \"maxMoves\": -1" + extra;
+    for (int c = 0; c < 9; ++c) {
+        text += ", \"spawner" + std::to_string(c) + "_spawnList\": null";
+    }
+    return text + "}";
+}
+
+TEST(BoardGrid, SizesAreClampedAndCellsBuiltFromTheBottomLeft) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(12, 2));
+    EXPECT_EQ(board->gridWidth, 9);
+    EXPECT_EQ(board->gridHeight, 3);
+    EXPECT_EQ(board->Picture(), "........./........./.........");
+
+    board->Setup(Level(9, 9));
+    // The bottom-left cell comes first at depth 10, the top-right one 81st at about 9.992.
+    EXPECT_FLOAT_EQ(board->GetGridCell(0, 8)->transform()->position().z, 10.0f);
+    EXPECT_NEAR(board->GetGridCell(8, 0)->transform()->position().z, 9.992f, 1e-4f);
+    EXPECT_EQ(board->GetGridCell(0, 0)->gameObject()->name, "GridCell_A1");
+    EXPECT_EQ(board->GetGridCell(8, 8)->gameObject()->name, "GridCell_I9");
+    // Pitch 1 on 9 x 9: columns -3.5 .. 4.5, rows 3.5 .. -4.5 (the half sizes truncated).
+    EXPECT_FLOAT_EQ(board->GetBlockX(0), -3.5f);
+    EXPECT_FLOAT_EQ(board->GetBlockX(8), 4.5f);
+    EXPECT_FLOAT_EQ(board->GetBlockY(0), 3.5f);
+    EXPECT_FLOAT_EQ(board->GetBlockY(8), -4.5f);
+    // Half a pitch left of the grid: column 0 by truncation, no cell by the world search.
+    EXPECT_EQ(board->GetBlockColumn(-4.5f), 0);
+    EXPECT_EQ(board->FindGridAtPosition({-4.6f, 3.5f, 0}), nullptr);
+    EXPECT_EQ(board->FindGridAtPosition({-3.5f, 3.5f, 0}), board->GetGridCell(0, 0));
+    ASSERT_EQ(board->spawners.size(), 9u);
+    EXPECT_EQ(board->spawners[0]->gameObject()->name, "Spawner_Column00");
+    EXPECT_EQ(board->spawners[8]->gameObject()->name, "Spawner_Column08");
+    EXPECT_FLOAT_EQ(board->spawners[0]->transform()->position().y, 4.5f); // one pitch above row 0
+}
+
+TEST(BoardGrid, CoordinatesFollowThePitch) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1.5f);
+    board->Setup(Level(9, 9));
+    EXPECT_FLOAT_EQ(board->GetBlockX(0), -5.25f);
+    EXPECT_FLOAT_EQ(board->GetBlockX(8), 6.75f);
+    board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(8, 8));
+    EXPECT_FLOAT_EQ(board->GetBlockX(0), -3.5f);
+    EXPECT_FLOAT_EQ(board->GetBlockX(7), 3.5f);
+}
+
+TEST(GridCells, AddressesCountersAndLevelKeys) {
+    struct Address {
+        const char* text;
+        int column, row;
+    };
+    const Address addresses[] = {{"C1", 2, 0}, {" c1 ", 2, 0}, {"A10", 0, 0}, {"A", 0, -1},
+                                 {"", -1, -1}, {"?3", -1, 2}, {"B0", 1, -1}};
+    for (const Address& a : addresses) {
+        EXPECT_EQ(PZGameGridCell::StringToColumn(a.text), a.column) << a.text;
+        EXPECT_EQ(PZGameGridCell::StringToRow(a.text), a.row) << a.text;
+    }
+    EXPECT_EQ(PZGameGridCell::GetGridCellString(2, 0), "C1");
+
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(3, 3,
+                       ", \"gridcell4_canContainBlock\": 0, \"gridcell4_passThrough\": 1, \"gridcell5_canContainBlock\": "
+                       "\"0\", \"gridcell1_maxCounter\": 2, \"gridcell1_startingCounter\": 5, "
+                       "\"gridcell2_startingCounter\": \"x\", \"gridcell2_destroyedByColoredGemsOnly\": 3"));
+    EXPECT_EQ(board->Picture(), ".../.:#/...");
+    EXPECT_EQ(board->GetGridCell(1, 0)->CurrCounter(), 2); // clamped to the maximum
+    EXPECT_EQ(board->GetGridCell(2, 0)->startingCounter, 0); // unreadable: unchanged
+    EXPECT_TRUE(board->GetGridCell(2, 0)->destroyedByColoredGemsOnly);
+    EXPECT_TRUE(board->IsPassThrough(1, 1));
+    EXPECT_TRUE(board->IsOutside(2, 1));
+    EXPECT_FALSE(board->IsOutside(5, 5)); // no cell is not outside
+    EXPECT_TRUE(board->ShouldGridCellBeFilled(1, 2, nullptr)); // only a pass-through cell above
+    EXPECT_FALSE(board->ShouldGridCellBeFilled(2, 2, nullptr)); // below a cell that blocks
+}
+
+// Level 2 as the sample gives it: each cell takes its column's next entry in flat order; B2 holds
+// the parked purple while column B's second entry is spent; D4 holds none.
+TEST(BlockPlacement, TheSampleLevelFillsItsCellsInFlatOrder) {
+    Engine::Testing::World world;
+    Engine::TextAssets::SetFolder("data/resources");
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard();
+    board->SetRuleSeed(7);
+    board->Setup(Engine::TextAssets::Load("Levels/Level2"));
+    Engine::TextAssets::SetFolder("");
+    EXPECT_EQ(board->gridWidth, 4);
+    EXPECT_EQ(board->Picture(), "RYBG/BPGY/GBYR/YGR#");
+    EXPECT_EQ(board->blocks.size(), 15u);
+    const GXProto::PZGameGridCell* b2 = board->GetGridCell(1, 1);
+    ASSERT_TRUE(b2->block);
+    EXPECT_EQ(b2->block->gridCell.Get(), b2);
+    EXPECT_FALSE(b2->HasPreInstantiatedBlock());
+    EXPECT_EQ(b2->block->gameObject()->name, "Block_Purple");
+    EXPECT_EQ(board->spawners[1]->currIndex, 3);
+}
+
+TEST(BlockPlacement, ABlockIsBoundToEveryCellItCoversAndASpawnNeverTakesAnOccupiedCell) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(9, 9));
+    Engine::GameObject* object = Engine::GameObject::Create("Big");
+    GXProto::PZGameBlock* big = object->AddComponent<GXProto::PZGameBlock>();
+    big->gridWidth = 2;
+    big->gridHeight = 2;
+    ASSERT_TRUE(board->PlaceBlockInGridCell(big, board->GetGridCell(3, 4), true, false));
+    for (auto [c, r] : {std::pair{3, 4}, {4, 4}, {3, 5}, {4, 5}}) {
+        EXPECT_EQ(board->GetGridCell(c, r)->block.Get(), big) << c << "," << r;
+    }
+    ASSERT_TRUE(board->PlaceBlockInGridCell(big, board->GetGridCell(5, 4), true, false));
+    for (auto [c, r] : {std::pair{3, 4}, {4, 4}, {3, 5}, {4, 5}}) {
+        EXPECT_FALSE(board->GetGridCell(c, r)->block) << c << "," << r;
+    }
+    EXPECT_EQ(board->GetGridCell(6, 5)->block.Get(), big);
+    EXPECT_FALSE(board->PlaceBlockInGridCell(big, nullptr, true, false));
+
+    // A spawn into the covered footprint is refused and logged; the block keeps its cells.
+    GXProto::PZGameBlock* red =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Red")->GetComponent<GXProto::PZGameBlock>();
+    Engine::LogCapture log;
+    EXPECT_EQ(board->SpawnBlock(6, 5, 0, 0, "", std::nullopt, false, red, "", false, false), nullptr);
+    EXPECT_TRUE(log.Contains("Grid cell GridCell_G6 already contains Big(None)!!!!!"));
+    EXPECT_EQ(board->GetGridCell(6, 5)->block.Get(), big);
+    GXProto::PZGameBlock* spawned = board->SpawnBlock(0, 8, 0, 0, "", std::nullopt, false, red, "", false, false);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->gemType, GXProto::GemType::Red);
+    EXPECT_EQ(board->GetGridCell(0, 8)->block.Get(), spawned);
+    EXPECT_EQ(board->spawnedBlockTally["Block_Red"], 1);
+}
+
+TEST(Spawners, SequentialSpawnersGoRoundAndRandomOnesLandBelowHiddenRows) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    std::string text = R"({"gridWidth": 3, "gridHeight": 5, "hiddenRowCount": 2, "topRow": 0, "maxMoves": -1,
+        "spawner0_spawnOrder": "Sequential", "spawner0_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Red",
+        "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Blue", "spawnBlockPrefab2": "Prefabs_GX/Battle/Blocks/Block_Green"},
+        "spawner1_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Yellow", "spawnWeight0": 3,
+        "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Purple"},
+        "spawner2_spawnList": null})";
+    board->SetRuleSeed(7);
+    board->Setup(text);
+    ASSERT_EQ(board->topRow, 2);
+    // The hidden rows are the top two, whatever the first shown row was before the read.
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(board->GetGridCell(0, row)->gameObject()->activeSelf(), row >= 2) << row;
+    }
+    GXProto::PZGameBlockSpawner* sequential = board->GetSpawner(0);
+    std::string order;
+    for (int i = 0; i < 4; ++i) {
+        order += Engine::EnumToString(sequential->GetNextSpawn(0, 4, false)->GetGemType()) + " ";
+    }
+    EXPECT_EQ(order, "Red Blue Green Red ");
+    // With two hidden rows the landing search starts at the spawner row above row 2, so the
+    // random spawner still finds its entries; both are drawn over many choices.
+    int yellow = 0, purple = 0;
+    for (int i = 0; i < 200; ++i) {
+        const auto info = board->GetSpawner(1)->GetNextSpawn(1, 4, false);
+        ASSERT_TRUE(info);
+        (info->GetGemType() == GXProto::GemType::Yellow ? yellow : purple)++;
+    }
+    EXPECT_GT(yellow, purple);
+    EXPECT_GT(purple, 0);
+    // Below a block the fall cannot reach the cell: every entry fails the landing test.
+    GXProto::PZGameBlock* red =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Red")->GetComponent<GXProto::PZGameBlock>();
+    ASSERT_TRUE(board->SpawnBlock(1, 3, 0, 0, "", std::nullopt, false, red, "", false, false));
+    EXPECT_FALSE(board->GetSpawner(1)->GetNextSpawn(1, 4, false));
+    // No spawn list: the five built-in colours.
+    EXPECT_TRUE(board->GetSpawner(2)->GetNextSpawn(2, 4, false));
+}
+
+} // namespace
+
+#include <filesystem>
+
+#include "engine/util/Journey.h"
+
+namespace {
+
+TEST(LevelFile, TheWriterGivesTheBoardKeysAndASaveThatWouldNotReadBackIsRefused) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(4, 5));
+    const Engine::Json::Value written = Engine::Json::Parse(board->Serialize());
+    EXPECT_EQ(written.as_object().at("gridWidth").as_string(), "4");
+    EXPECT_EQ(written.as_object().at("gridHeight").as_string(), "5");
+    EXPECT_EQ(written.as_object().at("initialBoardFillType").as_string(), "FillFromTop");
+    EXPECT_TRUE(written.as_object().at("spawnLimits").as_object().empty());
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "quillfen-level-save-test.json";
+    std::filesystem::remove(file);
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(board->SaveToFile(file.string()));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("popup \"Error Saving ")) << lines[0];
+
+    EXPECT_FALSE(board->LoadFromFile(file.string()));
+    Engine::TextAssets::SetFolder("data/resources");
+    EXPECT_TRUE(board->LoadFromResource("Assets/Resources/Levels/Level2.json"));
+    Engine::TextAssets::SetFolder("");
+    EXPECT_EQ(board->Picture(), "RYBG/BPGY/GBYR/YGR#");
+    EXPECT_FALSE(board->LoadFromResource("Levels/NoSuchLevel"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Spawners, TalliesCountByNamePatternAndByBits) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->spawnedBlockTally = {{"Block_Red", 3}, {"Block_Rainbow", 1}, {"Crate", 2}};
+    board->spawnedColorTally = {{GXProto::GemType::Red, 3}, {GXProto::GemType::Rainbow, 1}, {GXProto::GemType::Blue, 0}};
+    EXPECT_EQ(board->GetSpawnCount("Block_Red"), 3);
+    EXPECT_EQ(board->GetSpawnCount("Block_*"), 4);
+    EXPECT_EQ(board->GetSpawnCount("Crat?"), 2);
+    EXPECT_EQ(board->GetSpawnCount("Block_?"), 0);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Red, GXProto::PZGameBlockObstacle::ObstacleType::None), 4);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::None, GXProto::PZGameBlockObstacle::ObstacleType::None), 4);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Rainbow, GXProto::PZGameBlockObstacle::ObstacleType::None), 1);
+    Engine::LogCapture log;
+    board->PrintSpawnStats();
+    EXPECT_TRUE(log.Contains("********** BEGIN SPAWN STATS **********"));
+    EXPECT_TRUE(log.Contains("    3 Red spawned"));
+    EXPECT_TRUE(log.Contains("      Blue spawned")); // a zero count shows as blanks
+    EXPECT_TRUE(log.Contains("********** END SPAWN STATS **********"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridCells, RuleQuestionsFollowTheBlockAndItsModifier) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(3, 3));
+    GXProto::PZGameBlock* red =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Red")->GetComponent<GXProto::PZGameBlock>();
+    GXProto::PZGameBlock* placed = board->SpawnBlock(0, 2, 0, 0, "", std::nullopt, false, red, "", false, false);
+    ASSERT_NE(placed, nullptr);
+    placed->blockType = GXProto::PZGameBlock::BlockType::Gem;
+    GXProto::PZGameGridCell* cell = board->GetGridCell(0, 2);
+    EXPECT_FALSE(cell->IsEmpty());
+    EXPECT_TRUE(cell->CanBeSwapped(-1));
+    EXPECT_TRUE(cell->CanBeShuffled());
+    EXPECT_TRUE(cell->CanTriggerMatch(true));
+    EXPECT_TRUE(placed->CanTriggerMatch());
+    placed->gemType = GXProto::GemType::Power_ClearArea;
+    EXPECT_FALSE(cell->CanBeMatched(true));
+    EXPECT_TRUE(cell->CanBeMatched(false));
+    // An immobile modifier (a row-less one affects every side) keeps the block from swapping.
+    placed->gemType = GXProto::GemType::Red;
+    placed->_SetGemModifier(GemModifier::Immobile, false);
+    EXPECT_FALSE(cell->CanBeSwapped(0));
+    const GXProto::PZGameGridCell* empty = board->GetGridCell(1, 1);
+    EXPECT_TRUE(empty->IsEmpty());
+    EXPECT_FALSE(empty->CanBeSwapped(0));
+    EXPECT_FALSE(empty->CanBeShuffled());
+    EXPECT_TRUE(empty->CanTriggerMatch(true));
+}
+
+} // namespace
+
+namespace {
+
+using Edge = GXProto::PZGameGridCell::EdgeCornerType;
+
+TEST(GridCells, EdgesAndCornersShowWhereNeighboursAreOpen) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    // 3 x 3 with the middle right cell holding no block.
+    board->Setup(Level(3, 3, ", \"gridcell5_canContainBlock\": 0"));
+    const auto visible = [&](int c, int r, Edge e) { return board->GetGridCell(c, r)->IsEdgeOrCornerVisible(e); };
+    // The top-left cell: open left and above.
+    EXPECT_TRUE(visible(0, 0, Edge::Edge_L));
+    EXPECT_TRUE(visible(0, 0, Edge::Edge_T));
+    EXPECT_TRUE(visible(0, 0, Edge::Corner_LT));
+    EXPECT_FALSE(visible(0, 0, Edge::Edge_R));
+    EXPECT_FALSE(visible(0, 0, Edge::Edge_B));
+    // The top-right cell: open right and above; below it the cell that holds none, so open below.
+    EXPECT_TRUE(visible(2, 0, Edge::Edge_R));
+    EXPECT_TRUE(visible(2, 0, Edge::Edge_B));
+    EXPECT_TRUE(visible(2, 0, Edge::Corner_RB));
+    // The centre cell: its right side is open with both right diagonals connected.
+    EXPECT_TRUE(visible(1, 1, Edge::Edge_R_NoTB));
+    EXPECT_FALSE(visible(1, 1, Edge::Edge_R));
+    EXPECT_FALSE(visible(1, 1, Edge::Edge_L));
+    EXPECT_TRUE(visible(1, 1, Edge::Center));
+    // A cell that holds no block shows nothing, not even its centre.
+    EXPECT_FALSE(visible(2, 1, Edge::Center));
+    EXPECT_FALSE(visible(2, 1, Edge::Edge_R));
+
+    // The pieces' images follow the rule; the outline piece is named after its cell.
+    GXProto::PZGameGridCell* cell = board->GetGridCell(0, 0);
+    Engine::Image* left = Engine::GameObject::Create("L", cell->transform())->AddComponent<Engine::Image>();
+    Engine::Image* right = Engine::GameObject::Create("R", cell->transform())->AddComponent<Engine::Image>();
+    cell->allEdgeCornerSprites.assign(14, {});
+    cell->allEdgeCornerSprites[int(Edge::Edge_L)] = {left};
+    cell->allEdgeCornerSprites[int(Edge::Edge_R)] = {right};
+    cell->SetupEdgesAndCorners(false);
+    EXPECT_TRUE(left->gameObject()->activeSelf());
+    EXPECT_FALSE(right->gameObject()->activeSelf());
+    auto* outline = Engine::GameObject::Create("Outline", cell->transform())->AddComponent<GXProto::PZGameGridCellBorderBG>();
+    cell->borderAndBG = outline;
+    cell->PostDeserialize();
+    EXPECT_EQ(outline->gameObject()->name, "GridCell_A1_BorderAndBG");
+    // Handed on when the cell is rebuilt from a template, its pieces kept.
+    cell->movedChildren = {left->transform()};
+    Engine::GameObject* templateObject = Engine::GameObject::Create("Tile");
+    GXProto::PZGameGridCell* templateCell = templateObject->AddComponent<GXProto::PZGameGridCell>();
+    GXProto::PZGameGridCell* rebuilt = board->InstantiateGridCellPrefab(templateCell, 0, 0, 0, false);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->borderAndBG.Get(), outline);
+    EXPECT_EQ(outline->transform()->parent(), rebuilt->transform());
+    ASSERT_EQ(rebuilt->GetBorderAndBGPieces().size(), 1u);
+    EXPECT_TRUE(cell->GetBorderAndBGPieces().empty());
+    EXPECT_EQ(rebuilt->gameObject()->name, "GridCell_A1");
+    EXPECT_EQ(board->GetGridCell(0, 0), rebuilt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Spawners, AWeightedDrawReachesTheFirstEntryWhoseRunningSumIsAboveTheDraw) {
+    std::vector<GXProto::PZGameBlockSpawner::SpawnInfo> list(2);
+    list[0].weight = 3;
+    list[1].weight = 1;
+    const int expected[] = {0, 0, 0, 1};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, r), expected[r]) << r;
+    }
+    EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, 4), -1);
+    list[0].weight = 0; // a weight of 0 is never reached
+    EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, 0), 1);
+}
+
+} // namespace

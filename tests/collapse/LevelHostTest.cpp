@@ -1,0 +1,85 @@
+// The least level host's tables and answers: the gem-type rows of the art tables, the star
+// scores, the item-drop check, and the level board taking the level's goals, moves and stars.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BoardKit.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using GXProto::GemType;
+using GXProto::SharedSpritesHolderGX;
+
+TEST(LevelHost, GemTypeRowsAndColours) {
+    struct Case {
+        GemType type;
+        int row, rowOrDefault;
+    };
+    const Case cases[] = {{GemType::Black, 0, 0},          {GemType::Purple, 5, 5},
+                          {GemType::White, 6, 6},          {GemType::Loot, 6, 6},
+                          {GemType::Power_ClearVertical, 7, 7}, {GemType::Power_ClearWhite, 16, 16},
+                          {GemType::Item, 17, 17},         {GemType::Chest, 18, 18},
+                          {GemType::Rainbow, 19, 19},      {GemType::Power_ClearLine, 20, 20},
+                          {GemType::Power_ClearColor, 21, 21}, {GemType::Obstacle, -1, 6},
+                          {GemType(6), -1, 6},             {GemType::None, -1, 6}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SharedSpritesHolderGX::GetGemTypeIndex(c.type, true), c.row) << int(c.type);
+        EXPECT_EQ(SharedSpritesHolderGX::GetGemTypeIndex(c.type, false), c.rowOrDefault) << int(c.type);
+    }
+    Engine::Testing::World world;
+    CollapseTest::RegisterBlockTemplates();
+    SharedSpritesHolderGX* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    EXPECT_EQ(holder->GetGemColor(GemType::Red), holder->gemColors[1]);
+    EXPECT_EQ(holder->GetGemColor(GemType::Rainbow), holder->lootColor);
+    EXPECT_EQ(holder->GetGemColor(GemType::White), Engine::Color::white());
+    ASSERT_NE(holder->GetGemPrefab(GemType::Blue, true), nullptr);
+    EXPECT_EQ(holder->GetGemPrefab(GemType::Blue, true)->gemType, GemType::Blue);
+    EXPECT_EQ(holder->GetGemPrefab(GemType::Power_ClearBlack, true), nullptr); // no template registered
+}
+
+TEST(LevelHost, StarsItemDropsAndTheLevelBoardsKeys) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterBlockTemplates();
+    EXPECT_EQ(GXProto::GXGame::GetStarScores(-1), (std::vector<int>{10000, 20000, 30000}));
+    GXProto::GXGameBoard* board = Engine::GameObject::Create("GXGameBoard")->AddComponent<GXProto::GXGameBoard>();
+    board->gridCellSpacing = {1, 1};
+    std::string text = R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0, "maxMoves": 3,
+        "useGoals": true, "goalCount": 1, "goal0_gemType": "Red", "goal0_gemCount": 6,
+        "useOverrideStarScores": true, "overrideStarScores0": 50, "overrideStarScores1": 60, "overrideStarScores2": 100)";
+    for (int c = 0; c < 3; ++c) {
+        text += ", \"spawner" + std::to_string(c) + "_spawnList\": null";
+    }
+    board->Setup(text + "}");
+    EXPECT_EQ(GXProto::GXGameBoard::Instance(), board);
+    EXPECT_EQ(board->maxMoves, 3);
+    ASSERT_EQ(board->goals.size(), 1u);
+    EXPECT_EQ(board->goals[0].gemCount, 6);
+    EXPECT_EQ(GXProto::GXGame::GetStarScores(-1), (std::vector<int>{50, 60, 100}));
+    // A level board needs its move limit.
+    std::string error;
+    board->Setup(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0})", &error);
+    EXPECT_NE(error.find("maxMoves"), std::string::npos) << error;
+
+    GXProto::GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    GXProto::SpawnItemsData* items = reinterpret_cast<GXProto::SpawnItemsData*>(1);
+    GXProto::PZGameBlock* template_ = reinterpret_cast<GXProto::PZGameBlock*>(1);
+    Engine::LogCapture log;
+    EXPECT_EQ(game->CheckForItemDrop(items, template_, true, true, false, false), -1);
+    EXPECT_EQ(items, nullptr);
+    EXPECT_EQ(template_, nullptr);
+    EXPECT_TRUE(log.Contains("availableSpawnIndices.Count="));
+
+    GXProto::BattleVFXController* effects =
+        Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    EXPECT_EQ(effects->GetUIParticleCamPos({1, 2, 3}).y, 2.0f);
+}
+
+} // namespace

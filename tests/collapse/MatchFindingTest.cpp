@@ -1,0 +1,97 @@
+// Match finding on boards drawn as letters: runs of one colour grown into groups, rainbows, the
+// shown rows only, and the match record's snapshot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "BoardKit.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/grid/PZGameBoard.h"
+
+namespace {
+
+using GXProto::GemType;
+
+// The groups of a board as the addresses of their cells, sorted, one group per entry.
+std::vector<std::string> Groups(const GXProto::PZGameBoard& board, int matchCount) {
+    std::vector<std::shared_ptr<GXProto::GemMatch>> list;
+    board.FillListWithMatches(&list, matchCount, false);
+    std::vector<std::string> out;
+    for (const auto& match : list) {
+        std::vector<std::string> cells;
+        for (const auto& cell : match->matches) {
+            cells.push_back(cell->GetGridCellString());
+        }
+        std::sort(cells.begin(), cells.end());
+        std::string joined;
+        for (const auto& c : cells) {
+            joined += (joined.empty() ? "" : " ") + c;
+        }
+        out.push_back(joined);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(MatchFinding, RunsGrowIntoGroupsByMode) {
+    Engine::Testing::World world;
+    struct Case {
+        const char* what;
+        const char* picture;
+        int matchCount;
+        std::vector<std::string> groups;
+    };
+    const Case cases[] = {
+        {"a cross of five", "BRB/RRR/BRB", 3, {"A2 B1 B2 B3 C2"}},
+        {"two and three touching: only the three", "RRB/BGG/YYY", 3, {"A3 B3 C3"}},
+        {"red-red-rainbow-blue-blue", "RR*BB/GYGYG/YGYGY", 3, {"A1 B1 C1", "C1 D1 E1"}},
+        {"an obstacle ends a run", "RRoRR/GYGYG/YGYGY", 3, {}},
+        {"items never match", "iii/GYG/YGY", 3, {}},
+        {"loot lines", "LLL/GYG/YGY", 3, {"A1 B1 C1"}},
+        {"tap groups of two and more", "RRB/BGG/YBY", 2, {"A1 B1", "B2 C2"}},
+        {"a tap group is the connected area", "RRB/BRG/RRG", 2, {"A1 A3 B1 B2 B3", "C2 C3"}},
+        {"power pieces match each other", "vha/GYG/YGY", 3, {"A1 B1 C1"}},
+    };
+    for (const Case& c : cases) {
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(c.picture);
+        EXPECT_EQ(Groups(*board, c.matchCount), c.groups) << c.what << " " << board->Picture();
+        EXPECT_EQ(board->FillListWithMatches(nullptr, c.matchCount, true), !c.groups.empty()) << c.what;
+    }
+}
+
+TEST(MatchFinding, OnlyTheShownRowsStartAMatch) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRR/GYG/YGY/GYG");
+    EXPECT_EQ(Groups(*board, 3), (std::vector<std::string>{"A1 B1 C1"}));
+    board->hiddenRowCount = 1;
+    board->topRow = 1;
+    EXPECT_TRUE(Groups(*board, 3).empty()) << "a line in a hidden row is not found";
+}
+
+TEST(GemMatches, TheRecordKeepsWhatItsBlocksWereWhenTheyJoined) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("*RR/GYG/YGY");
+    const auto matches = board->FindMatches();
+    ASSERT_EQ(matches.size(), 1u);
+    const GXProto::GemMatch& match = *matches[0];
+    ASSERT_EQ(match.matches.size(), 3u);
+    EXPECT_EQ(match.GetGemType(), GemType::Red); // the first block that is no rainbow
+    EXPECT_EQ(match.GetUniqueGemTypes(), (std::vector<GemType>{GemType::Rainbow, GemType::Red}));
+    EXPECT_EQ(match.GetTotalGemCount(), 3);
+    EXPECT_EQ(match.GetGemCount(GemType::Red, GemModifier::None, -1), 3); // the rainbow counts as red
+    EXPECT_EQ(match.GetGemCount(GemType::Blue, GemModifier::None, -1), 1); // and as blue
+    EXPECT_TRUE(match.ContainsGemType(GemType::Rainbow));
+    EXPECT_EQ(match.GetGemType(7), GemType::None);
+    EXPECT_EQ(match.GetMultiplier(-1), 0);
+    GXProto::PZGameGridCell* b1 = board->GetGridCell(1, 0);
+    EXPECT_EQ(match.GetMatchIndex(b1), match.GetMatchIndex(b1->block.Get()));
+    // The snapshot stays while the block changes.
+    const int at = match.GetMatchIndex(b1);
+    b1->block->gemType = GemType::Blue;
+    EXPECT_EQ(match.GetGemType(at), GemType::Red);
+    EXPECT_TRUE(GXProto::PZGameBoard::MatchListContainsGridCell(matches, b1));
+    EXPECT_FALSE(GXProto::PZGameBoard::MatchListContainsGridCell(matches, board->GetGridCell(0, 1)));
+}
+
+} // namespace
