@@ -150,7 +150,10 @@ private:
     std::future<E2e::RunResult> run_;
 };
 
-TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOnce) {
+// C's wait on the brawl panel runs on either clock.
+class FeudJourney : public ::testing::TestWithParam<Timing> {};
+
+TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOnce) {
     E2e::JourneyRun a("quillfen-feud-a", 600);
     E2e::JourneyRun c("quillfen-feud-c", 600);
     a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
@@ -214,10 +217,9 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     const Engine::Json::Object hpBefore = teamC->at("members").as_array().at(0).as_object().at("hp").as_object();
     ASSERT_FALSE(hpBefore.empty());
 
-    // C waits on the brawl panel while A races, so it sees the brawl's end as it comes: on the fast
-    // clock, whose wait for the end must still last until the other player's race (A waits on the
-    // real clock below).
-    WatchedRun waitC(server.Url(), c.home, JourneyRun::Script("feud-wait.txt"), "feud hub Brawling", Timing::Fast);
+    // C waits on the brawl panel while A races, so it sees the brawl's end as it comes; on the fast
+    // clock too, whose wait for the end must last until the other player's race.
+    WatchedRun waitC(server.Url(), c.home, JourneyRun::Script("feud-wait.txt"), "feud hub Brawling", GetParam());
     EXPECT_TRUE(waitC.Saw()) << "C reaches the brawl panel";
     const E2e::RunResult battle = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-battle.txt"));
     ASSERT_EQ(battle.status, 0) << battle.out;
@@ -366,5 +368,10 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000) << "nothing paid twice";
     EXPECT_EQ(DevFeud(server).at("occurrences").as_array().at(0).as_object().at("paid").as_array().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, FeudJourney, ::testing::Values(Timing::Real, Timing::Fast),
+                         [](const ::testing::TestParamInfo<Timing>& info) {
+                             return info.param == Timing::Fast ? std::string("Fast") : std::string("Real");
+                         });
 
 } // namespace
