@@ -154,6 +154,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         runner = std::make_unique<UIScript::ScriptRunner>(std::move(*steps));
+        if (fast) {
+            // A fast run's clock is virtual: a wait for a line that comes from outside counts its
+            // bound in real seconds as well.
+            runner->SetRealClock(realNow);
+        }
     }
 
     OrvCore::InstallServerHooks();

@@ -29,6 +29,7 @@
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "core/OrvLogger.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -482,9 +483,24 @@ void AllianceManager::Reset() {
     PlayerRank = 1;
     PlayerRole = "No Faction";
     PlayerAllianceLoaded = false;
+    playerAllianceAwaited_ = false;
     // The next ready frame's heartbeat asks for the player's faction again.
     timeUntilNextUpdate_ = 0;
     initialFactionDataLoadRequired_ = true;
+}
+
+void AllianceManager::PlayerAllianceAsked() {
+    playerAllianceAwaited_ = true;
+    playerAllianceAskedAt_ = Engine::Time::realtimeSinceStartupAsDouble();
+}
+
+bool AllianceManager::IsPlayerAllianceAwaited() const {
+    if (!playerAllianceAwaited_) {
+        return false;
+    }
+    // A clock behind the asking time belongs to another run of the runtime: nothing is awaited there.
+    const double waited = Engine::Time::realtimeSinceStartupAsDouble() - playerAllianceAskedAt_;
+    return waited >= 0 && waited < kPlayerAllianceAnswerSeconds;
 }
 
 void AllianceManager::Tick(float deltaSeconds) {
@@ -502,6 +518,7 @@ void AllianceManager::Tick(float deltaSeconds) {
     if (initialFactionDataLoadRequired_) {
         initialFactionDataLoadRequired_ = false;
         if (requestPlayerAlliance) {
+            PlayerAllianceAsked();
             requestPlayerAlliance();
         }
     }

@@ -88,6 +88,16 @@ public:
     // The player's faction; an empty record (no faction name) while the player has none.
     std::shared_ptr<AllianceData> PlayerAlliance = std::make_shared<AllianceData>();
     bool PlayerAllianceLoaded = false;
+    // Whether the player's faction was asked of the server and its answer (a faction, none or a
+    // refusal) has not come yet: until then the empty record does not mean "no faction". A
+    // request unanswered for kPlayerAllianceAnswerSeconds of real time counts as lost.
+    bool IsPlayerAllianceAwaited() const;
+    static constexpr float kPlayerAllianceAnswerSeconds = 10.0f;
+    // The request for the player's faction was sent, or its answer was read.
+    void PlayerAllianceAsked();
+    void PlayerAllianceAnswered() { playerAllianceAwaited_ = false; }
+    // Asked, and no answer came within that bound.
+    bool PlayerAllianceAnswerLost() const { return playerAllianceAwaited_ && !IsPlayerAllianceAwaited(); }
     // The faction as it stood before the last membership update, for analytics.
     std::shared_ptr<AllianceData> PreUpdateAllianceDataForAnalytics;
     // The open-faction search and the by-name search.
@@ -150,4 +160,6 @@ private:
     std::map<std::string, std::string> rankPrivileges_;
     float timeUntilNextUpdate_ = 0;
     bool initialFactionDataLoadRequired_ = true;
+    bool playerAllianceAwaited_ = false;
+    double playerAllianceAskedAt_ = 0;
 };

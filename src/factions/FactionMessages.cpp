@@ -238,6 +238,11 @@ template <class Use> void ForEachMemberRecord(const std::string& type, const Ite
 constexpr int kNameInUseCode = -43;
 
 void ProcessPlayerAlliance(KQMultiplayer& bus, const std::string& type, const Items& items) {
+    // Whatever the answer says (a faction, none, a refusal), the player's faction is no longer
+    // awaited once it has been read.
+    struct Answered {
+        ~Answered() { Manager().PlayerAllianceAnswered(); }
+    } answered;
     Result result = Result::Error;
     const int code = CodeOf(bus, type);
     if (code != 0) {

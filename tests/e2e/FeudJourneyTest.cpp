@@ -109,16 +109,23 @@ std::pair<long long, long long> ScoringRow(const std::string& parameter) {
     return {0, 1};
 }
 
+// How a watched run keeps time: on the real clock, or on the fast virtual one, where the script's
+// waits for what the other player does still count real seconds.
+enum class Timing { Real, Fast };
+
 // A client run on a device folder whose output is read as it comes, so the test can act once a
-// line has appeared. It runs in real time: its waits must outlast what the other player does
-// meanwhile.
+// line has appeared. Its waits must outlast what the other player does meanwhile.
 class WatchedRun {
 public:
-    WatchedRun(const std::string& url, const std::string& home, const fs::path& script, std::string line)
+    WatchedRun(const std::string& url, const std::string& home, const fs::path& script, std::string line,
+               Timing clock = Timing::Real)
         : line_(std::move(line)) {
-        run_ = std::async(std::launch::async, [this, url, home, script] {
+        // A fast run spends its script's bounds in game time before it waits in real time, so
+        // its own bound leaves room for both.
+        const std::string timing = clock == Timing::Fast ? "--fast --seconds 1200" : "--seconds 600";
+        run_ = std::async(std::launch::async, [this, url, home, script, timing] {
             const std::string cmd = std::string(QUILLFEN_BINARY_DIR) + "/quillfen --server " + url + " --home '" + home +
-                                    "' --seed 7 --seconds 600 --developer --script '" + script.string() + "' 2>&1";
+                                    "' --seed 7 " + timing + " --developer --script '" + script.string() + "' 2>&1";
             bool told = false;
             E2e::RunResult r = E2e::RunBounded(cmd, E2e::RunBoundSeconds(cmd), [&](const std::string& line) {
                 if (!told && line.starts_with(line_)) {
@@ -143,7 +150,10 @@ private:
     std::future<E2e::RunResult> run_;
 };
 
-TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOnce) {
+// C's wait on the brawl panel runs on either clock.
+class FeudJourney : public ::testing::TestWithParam<Timing> {};
+
+TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOnce) {
     E2e::JourneyRun a("quillfen-feud-a", 600);
     E2e::JourneyRun c("quillfen-feud-c", 600);
     a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
@@ -207,8 +217,9 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     const Engine::Json::Object hpBefore = teamC->at("members").as_array().at(0).as_object().at("hp").as_object();
     ASSERT_FALSE(hpBefore.empty());
 
-    // C waits on the brawl panel while A races, so it sees the brawl's end as it comes.
-    WatchedRun waitC(server.Url(), c.home, JourneyRun::Script("feud-wait.txt"), "feud hub Brawling");
+    // C waits on the brawl panel while A races, so it sees the brawl's end as it comes; on the fast
+    // clock too, whose wait for the end must last until the other player's race.
+    WatchedRun waitC(server.Url(), c.home, JourneyRun::Script("feud-wait.txt"), "feud hub Brawling", GetParam());
     EXPECT_TRUE(waitC.Saw()) << "C reaches the brawl panel";
     const E2e::RunResult battle = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-battle.txt"));
     ASSERT_EQ(battle.status, 0) << battle.out;
@@ -357,5 +368,10 @@ TEST(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOn
     EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000) << "nothing paid twice";
     EXPECT_EQ(DevFeud(server).at("occurrences").as_array().at(0).as_object().at("paid").as_array().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, FeudJourney, ::testing::Values(Timing::Real, Timing::Fast),
+                         [](const ::testing::TestParamInfo<Timing>& info) {
+                             return info.param == Timing::Fast ? std::string("Fast") : std::string("Real");
+                         });
 
 } // namespace

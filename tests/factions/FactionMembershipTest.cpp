@@ -74,6 +74,33 @@ TEST_F(FactionMembership, ALoadAfterACreateOrJoinReportsItOnceAndARefusalClearsI
                                              Result::Error, Result::SuccessPlayerFactionInfo, Result::SuccessCreate}));
 }
 
+// Every answer to the request for the player's faction ends its wait, whatever it says; other
+// faction messages leave the wait on.
+TEST_F(FactionMembership, AnyAnswerForThePlayersFactionEndsItsWait) {
+    AllianceManager& factions = AllianceManager::Instance();
+    const struct {
+        const char* name;
+        const char* message;
+    } answers[] = {
+        {"a faction", R"([201, 0, "{\"syndicate_id\":\"f1\",\"syndicate_name\":\"Alpha\"}"])"},
+        {"no faction", R"([201, 0, ""])"},
+        {"an empty record", R"([201, 0, "{}"])"},
+        {"a refusal", R"([201, -5])"},
+        {"a record that is no object", R"([201, 0, "[1, 2]"])"},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        factions.Reset();
+        factions.PlayerAllianceAsked();
+        Push(R"([231, 0, "[]"])");
+        EXPECT_TRUE(factions.IsPlayerAllianceAwaited()) << "another faction list is no answer";
+        Push(a.message);
+        EXPECT_FALSE(factions.IsPlayerAllianceAwaited());
+        EXPECT_FALSE(factions.PlayerAllianceAnswerLost());
+    }
+    factions.Reset();
+}
+
 TEST_F(FactionMembership, ANameInUseRefusesACreationAsAnExistingFactionAndOnlyACreation) {
     QLGlobals::CREATING_ALLIANCE = true;
     Push(R"([200, -43])");

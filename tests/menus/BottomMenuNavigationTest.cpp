@@ -4,6 +4,10 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionSearchController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 #include "ui/input/InputLock.h"
 
@@ -300,6 +304,76 @@ TEST_F(BottomMenuNavigation, DeactivatingTheMenuClearsAChangeThatWasRunning) {
     bottom->gameObject()->SetActive(true);
     Frames(30);
     EXPECT_TRUE(bottom->OnClickButton(MenuType::Store));
+}
+
+// A Faction tap before the server has said which faction the player is in waits for that answer
+// with input held and then opens what the answer calls for; an answer that never comes frees the
+// input after its bound, and the tap goes on with what the player has.
+TEST_F(BottomMenuNavigation, AFactionTapBeforeThePlayersFactionIsKnownOpensWhatTheAnswerSays) {
+    RegisterScreen<Concrete<FactionHomeController>>(FactionHomeController::PREFAB_NAME);
+    RegisterScreen<Concrete<FactionSearchController>>(FactionSearchController::PREFAB_NAME);
+    bottom->DynamicPrefabs.push_back({MenuType::Alliance, FactionHomeController::PREFAB_NAME});
+    Rank() = 2;
+    AllianceManager& factions = AllianceManager::Instance();
+    enum class Answer { Member, NoFaction, Never };
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"a member's faction comes after the tap", Answer::Member, FactionHomeController::PREFAB_NAME},
+        {"the answer is no faction", Answer::NoFaction, FactionSearchController::PREFAB_NAME},
+        {"no answer comes", Answer::Never, FactionSearchController::PREFAB_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        factions.Reset();
+        factions.PlayerAllianceAsked();
+        Engine::LogCapture capture;
+        ASSERT_TRUE(bottom->OnClickButton(MenuType::Alliance));
+        Frames(60);
+        EXPECT_EQ(Stack(), std::vector<std::string>{MainMenuStackRoot::kShortName})
+            << "nothing opens while the answer is awaited";
+        EXPECT_EQ(InputLock::lockInputCount(), 1);
+        EXPECT_TRUE(bottom->IsMenuChanging());
+        if (c.answer == Answer::Member) {
+            factions.PlayerAlliance = std::make_shared<AllianceData>("Alpha Racers", "AR", 2);
+            factions.PlayerAllianceLoaded = true;
+        }
+        if (c.answer != Answer::Never) {
+            factions.PlayerAllianceAnswered();
+        }
+        const int bound = int(AllianceManager::kPlayerAllianceAnswerSeconds * 60) + 60;
+        ASSERT_TRUE(world.StepUntil([this] { return !bottom->IsMenuChanging(); }, bound));
+        SettleChange();
+        EXPECT_EQ(Stack().front(), c.screen);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_EQ(capture.Contains("went on without the player's faction"), c.answer == Answer::Never);
+        bottom->OnClickButton(MenuType::Main);
+        SettleChange();
+    }
+
+    // With the answer in, the tap opens the faction home without waiting.
+    factions.PlayerAlliance = std::make_shared<AllianceData>("Alpha Racers", "AR", 2);
+    ASSERT_TRUE(bottom->OnClickButton(MenuType::Alliance));
+    Frames(1);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    SettleChange();
+    EXPECT_EQ(Stack().front(), FactionHomeController::PREFAB_NAME);
+    bottom->OnClickButton(MenuType::Main);
+    SettleChange();
+
+    // A menu switched off while it waits gives the input back.
+    factions.Reset();
+    factions.PlayerAllianceAsked();
+    ASSERT_TRUE(bottom->OnClickButton(MenuType::Alliance));
+    Frames(3);
+    ASSERT_EQ(InputLock::lockInputCount(), 1);
+    bottom->gameObject()->SetActive(false);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    bottom->gameObject()->SetActive(true);
+    factions.Reset();
 }
 
 } // namespace

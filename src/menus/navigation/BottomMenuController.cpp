@@ -53,6 +53,19 @@ bool ValidSlot(MenuType type) {
     return int(type) >= 0 && int(type) < BottomMenuController::kMenuSlots;
 }
 
+// Real time held while a change waits on the server, so that a fast run's clock does not run
+// ahead of the answer it waits for; let go on every way out.
+class RealTimeHold {
+public:
+    explicit RealTimeHold(const void* holder) : holder_(holder) { Engine::Time::HoldRealTime(holder_, true); }
+    ~RealTimeHold() { Engine::Time::HoldRealTime(holder_, false); }
+    RealTimeHold(const RealTimeHold&) = delete;
+    RealTimeHold& operator=(const RealTimeHold&) = delete;
+
+private:
+    const void* holder_;
+};
+
 // The dark panel of a change that waits for a named screen, given back on every way out.
 class DarkPanel {
 public:
@@ -328,6 +341,17 @@ Engine::Routine BottomMenuController::DoMenuChange(MenuType type, UIScreen::Info
     }
     if (CheckTopLevelButtonReClick(type)) {
         co_return;
+    }
+    if (type == MenuType::Alliance && AllianceManager::Instance().IsPlayerAllianceAwaited()) {
+        // Until the server has said which faction the player is in, the empty record would send a
+        // member to the search screen: the change waits for the answer with input held, as long
+        // as the faction manager still awaits it, then goes on with what it knows.
+        InputLock::Scope held;
+        RealTimeHold waiting(&held);
+        co_await Engine::WaitUntil{[] { return !AllianceManager::Instance().IsPlayerAllianceAwaited(); }};
+        if (AllianceManager::Instance().PlayerAllianceAnswerLost()) {
+            Engine::Debug::LogWarning("The faction menu went on without the player's faction: no answer came", this);
+        }
     }
     DarkPanel shade(!waitName.empty());
     if (TopMenuController::HasInstance()) {

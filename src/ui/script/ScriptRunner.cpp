@@ -237,6 +237,7 @@ ScriptRunner::ScriptRunner(std::vector<Step> steps) : steps_(std::move(steps)) {
 }
 
 ScriptRunner::~ScriptRunner() {
+    HoldRealTime(false);
     Engine::Journey::lineLogged().Unsubscribe(token_);
     if (fingerDown_) {
         Engine::Input::EndTouch(kFinger);
@@ -414,9 +415,17 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
         what = "mode \"" + step.text + "\"";
         break;
     }
+    HoldRealTime(false);
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
     status_ = Status::Failed;
     return status_;
+}
+
+void ScriptRunner::HoldRealTime(bool hold) {
+    if (hold != holdingRealTime_) {
+        holdingRealTime_ = hold;
+        Engine::Time::HoldRealTime(this, hold);
+    }
 }
 
 bool ScriptRunner::CanWait() const {
@@ -450,6 +459,7 @@ ScriptRunner::Status ScriptRunner::Advance() {
     if (!stepStarted_) {
         stepStarted_ = true;
         stepStart_ = now;
+        stepRealStart_ = realClock_ ? realClock_() : 0;
     }
     bool done = false;
     switch (step.kind) {
@@ -655,11 +665,17 @@ ScriptRunner::Status ScriptRunner::Advance() {
             }
         }
         if (!done && now - stepStart_ > step.seconds) {
+            if (realClock_ && realClock_() - stepRealStart_ <= step.seconds) {
+                // The game has had its time; what is left can only come from outside, in real time.
+                HoldRealTime(true);
+                break;
+            }
             return Fail("not seen within " + std::to_string(step.seconds).substr(0, 6) + " s");
         }
         break;
     }
     if (done) {
+        HoldRealTime(false);
         ++index_;
         stepStarted_ = false;
         stepFrame_ = 0;

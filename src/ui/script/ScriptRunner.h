@@ -8,7 +8,8 @@
 //   drag <x1> <y1> <x2> <y2>         drags a finger between two screen points (pixels, y up)
 //   back                             presses the device back key
 //   wait <seconds>                   lets game time pass
-//   until "<journey text>" <seconds> waits for a journey line containing the text
+//   until "<journey text>" <seconds> waits for a journey line containing the text; with a real
+//                                    clock given (a fast run), the bound is also counted on it
 //   unlocked                         waits up to 2 s for the input lock to be free (no count held)
 //   qte <green|yellow|early|late|none>  waits for the next quick-time event and taps it with the
 //                                    needle in the middle of that zone (late and none never tap);
@@ -110,6 +111,14 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
+    // A clock of real seconds for a run whose game clock is virtual (--fast). An "until" step then
+    // fails only once its bound has passed on both clocks, since the line it waits for may come
+    // from outside (another player's client, the server's clock) in real time; once the bound has
+    // passed in game time it holds the clock's real time, so that game time (and the run's own
+    // bound) no longer runs ahead of the world it waits on. It still ends at its line. Unset, the
+    // bound counts the game's unscaled time alone.
+    void SetRealClock(std::function<double()> realSeconds) { realClock_ = std::move(realSeconds); }
+
     // Does the current step's share of this frame; call once before each frame.
     Status Advance();
     Status status() const { return status_; }
@@ -121,6 +130,7 @@ public:
 
 private:
     Status Fail(const std::string& why);
+    void HoldRealTime(bool hold);
     // The point a finger lands on to press the labelled button, or nothing (failure set).
     bool PointOnButton(const std::string& label, float point[2]);
     // The same for the named object's collider.
@@ -129,6 +139,9 @@ private:
     std::size_t index_ = 0;
     bool stepStarted_ = false;
     float stepStart_ = 0;
+    std::function<double()> realClock_;
+    double stepRealStart_ = 0;
+    bool holdingRealTime_ = false;
     bool fingerDown_ = false;
     int stepFrame_ = 0;
     // Frames the current step has waited, whether or not its game mode has come yet.

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "engine/objects/Time.h"
+#include "engine/util/Journey.h"
 #include "ui/screens/ScreensFixture.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScreenCapture.h"
@@ -229,6 +230,53 @@ TEST_F(Popups, AScriptStepThatCannotBeDoneSaysWhy) {
     covered.Advance();
     EXPECT_EQ(covered.status(), UIScript::ScriptRunner::Status::Failed);
     EXPECT_NE(covered.failure().find("covered"), std::string::npos) << covered.failure();
+}
+
+// Under a virtual game clock with a real clock given (a fast run), an "until" step fails only
+// once its bound has passed on both; past it in game time it holds real time, so the game waits
+// with it for a line from outside, and it lets go when the step ends either way.
+TEST_F(Popups, AFastRunsUntilStepWaitsItsBoundInRealSecondsForALineFromOutside) {
+    struct Case {
+        const char* name;
+        float lineAfter; // game seconds after which the line is logged; negative: never
+        double realStep; // real seconds that pass per frame
+        bool heldOnTheWay;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"the line within the game bound", 0.2f, 0.0, false, ""},
+        {"the line from outside after the game bound", 2.0f, 0.0, true, ""},
+        {"no line until the real bound", -1.0f, 0.005, true, "line 1: until \"from outside\": not seen within 1.0000 s"},
+        {"real time running ahead of the game", -1.0f, 1.0, false, "line 1: until \"from outside\": not seen within 1.0000 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double real = 0;
+        UIScript::ScriptRunner runner(*UIScript::Parse("until \"from outside\" 1\n", nullptr));
+        runner.SetRealClock([&real] { return real; });
+        const float start = Engine::Time::unscaledTime();
+        bool held = false, logged = false;
+        for (int i = 0; i < 1200 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+            held = held || Engine::Time::realTimeHeld();
+            if (!logged && c.lineAfter >= 0 && Engine::Time::unscaledTime() - start >= c.lineAfter) {
+                logged = true;
+                Engine::Journey::Log("from outside");
+            }
+            Frames();
+            real += c.realStep;
+        }
+        EXPECT_EQ(runner.failure(), c.failure);
+        EXPECT_NE(runner.status(), UIScript::ScriptRunner::Status::Running);
+        EXPECT_EQ(held, c.heldOnTheWay);
+        EXPECT_FALSE(Engine::Time::realTimeHeld()) << "the hold ends with the step";
+    }
+    // Without a real clock the bound is the game's, as before.
+    UIScript::ScriptRunner plain(*UIScript::Parse("until \"from outside\" 1\n", nullptr));
+    for (int i = 0; i < 120 && plain.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+        EXPECT_FALSE(Engine::Time::realTimeHeld());
+        Frames();
+    }
+    EXPECT_EQ(plain.failure(), "line 1: until \"from outside\": not seen within 1.0000 s");
 }
 
 TEST_F(Popups, AnUnlockedStepWaitsForTheInputLockAndNamesAHeldCount) {
