@@ -662,6 +662,20 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, bool rewa
     while (ScreensBusy()) {
         co_await Engine::NextFrame{};
     }
+    if (!rewards && UIManager::HasInstance()) {
+        // The campaign's list scrolls to the card's tile and taps it, as the player would.
+        UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName);
+        co_await WaitForTopScreen(ModeSelectPVEController::kShortName);
+        auto* modes = UIManager::Instance()->TryGetScreen<ModeSelectPVEController>();
+        if (modes) {
+            modes->SetFocusFightCard(card);
+        }
+        if (modes && modes->EnterFightCard(league->ID())) {
+            co_await WaitForScreenOrQuiet(card->Joined() ? PlayHubStandaloneScreen::PREFAB_NAME
+                                                         : FightCardHubScreen::PREFAB_NAME);
+            co_return;
+        }
+    }
     if (card->Joined()) {
         PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, card);
         co_await WaitForTopScreen(PlayHubStandaloneScreen::PREFAB_NAME);

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "menus/MenusFixture.h"
+#include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "menus/redirects/Redirect.h"
 #include "engine/platform/Application.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -218,6 +221,27 @@ TEST_F(DeepLinkPlaces, ThePlayerMenuOpensTheProfileOrTheFactionOrTellsItIsLocked
     PlayerContextualMenu::showContext = nullptr;
     ChatEntryInfo::localPlayerId = nullptr;
     AllianceManager::Instance().OtherAlliances.clear();
+}
+
+// A link to the feud goes through the campaign's limited-time list: the mode select opens on top;
+// with no feud tile to tap (no feud known) the feud hub is asked for with the feud's state.
+TEST_F(DeepLinkPlaces, TheFeudLinkOpensTheLimitedTimeListFirst) {
+    Engine::GameObject::Create("Main", root->transform())->AddComponent<OrvCore::MainThread>();
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    FactionFeudManager::Hooks().send = [](int, const std::string&) { return true; };
+    Home();
+    std::vector<bool> reports;
+    Redirect::CreateFromUri("quillfen://dat.action.factionwar")->Go([&](bool ok) { reports.push_back(ok); });
+    EXPECT_TRUE(reports.empty()) << "the report waits for the list";
+    ASSERT_TRUE(world.StepUntil([&] { return !reports.empty(); }, 1200));
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_EQ(Top(), "frontEnd_battle_pve");
+    using Flag = FactionFeudManager::Flag;
+    EXPECT_NE(std::find(feud.unifiedUpdateCallbacks.begin(), feud.unifiedUpdateCallbacks.end(), Flag::Routing_FeudHub),
+              feud.unifiedUpdateCallbacks.end());
+    FactionFeudManager::Hooks().send = nullptr;
+    feud.Clear();
 }
 
 } // namespace
