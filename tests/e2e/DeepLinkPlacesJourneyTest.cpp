@@ -1,7 +1,8 @@
 // Links from outside the game to the places of a returning player's front end
 // (scripts/journeys/deeplink-places.txt): the missions screen from the home, the inventory after
 // walking back from the missions screen one screen at a time, the platform's store page, and the
-// feud word; every walk ends, none times out, and none reaches a place without a walk.
+// feud word; every walk ends, none times out, and none reaches a place without a walk. Then a
+// tap on another player's chat line and its "View" opens that player's profile.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,9 +15,15 @@ namespace {
 
 TEST(DeepLinkPlacesJourney, EachLinkOpensItsPlaceAfterWalkingBackHome) {
     E2e::JourneyRun run("quillfen-deeplink-places", 300);
+    E2e::JourneyRun other("quillfen-deeplink-places-b", 300);
     Testing::TestDevserver server(run.options);
     const E2e::RunResult first = run.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
+    // Another player's line in the global chat, for the chat name at the end.
+    const std::string sender = other.FirstRun(server.Url());
+    ASSERT_FALSE(sender.empty());
+    const E2e::RunResult said = other.Play(server.Url(), E2e::JourneyRun::Script("chat.txt"));
+    ASSERT_EQ(said.status, 0) << said.out;
 
     const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("deeplink-places.txt"));
     ASSERT_EQ(played.status, 0) << played.out;
@@ -46,6 +53,7 @@ TEST(DeepLinkPlacesJourney, EachLinkOpensItsPlaceAfterWalkingBackHome) {
     EXPECT_LT(E2e::IndexOf(lines, "deeplink end", feud), lines.size());
 
     EXPECT_GE(E2e::CountOf(lines, "deeplink end"), 4u);
+    EXPECT_LT(E2e::IndexOf(lines, "chat menu view " + sender, feud), lines.size()) << played.out;
     EXPECT_EQ(E2e::CountOf(lines, "deeplink timeout"), 0u);
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("is not in this client"), std::string::npos) << line;
