@@ -127,6 +127,51 @@ TEST_F(DeepLinkPlaces, EachPlaceWalksBackHomeThenOpensItsScreen) {
     }
 }
 
+// The words of a link, with and without their parameters, to the screen their walk ends on and
+// the target routine their parameter runs.
+TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
+    const struct {
+        const char* word;
+        const char* path;
+        const char* top;
+        const char* routine; // the "deeplink target" line; empty for none
+    } cases[] = {
+        {"missions", "", "frontEnd_mission_main", ""},
+        {"inventory", "", "frontEnd_inventory_grid", ""},
+        {"fight", "", "frontEnd_playHub", ""},
+        {"pvedaily", "", "frontEnd_playHub", ""},
+        {"mission", "", "frontEnd_playHub", ""},
+        {"book", "", "frontEnd_playHub", ""},
+        {"book", "/NoBook", "frontEnd_playHub", "deeplink target OpenPvEBook NoBook"},
+        {"rbe", "", "frontEnd_rbe_event_list", ""},
+        {"rbe", "/RBE_X", "frontEnd_rbe_event_list", "deeplink target OpenRBEEventTileSequence RBE_X"},
+        {"settings", "", "frontEnd_more_menu", ""},
+        {"connect", "", "frontEnd_more_menu", ""},
+        {"appstore", "", UIManager::kMainMenuRoot, ""},
+        {"googleplay", "", UIManager::kMainMenuRoot, ""},
+        {"inbox", "", "frontEnd_mail_main", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + c.path);
+        Home();
+        links->ClearParameters();
+        const L location = links->ApplyTargetWord(c.word, c.path);
+        ASSERT_NE(location, L::NotSet);
+        journey.clear();
+        Flow().SetDeepLinkJumpLocation(location);
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+        Settle();
+        Frames(10);
+        EXPECT_EQ(Top(), c.top);
+        EXPECT_EQ(Count("deeplink target "), std::string(c.routine).empty() ? 0u : 1u);
+        if (*c.routine) {
+            EXPECT_TRUE(Told(c.routine));
+        }
+        ExpectNothingHeld();
+    }
+}
+
 // The store-page words open the platform's page once; the book and event ids a place carries run
 // their routines, and ids nobody knows end them without effect.
 TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
