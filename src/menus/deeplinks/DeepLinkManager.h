@@ -2,9 +2,10 @@
 // prepares the parameters and the pending jump location; StartDeepLinkJump starts the walk.
 //
 // The campaign locations walk the bottom menu home and open the league's mode select, and its
-// pre-race screen when asked; the mail, the settings, a fight card and the faction screens are
-// opened from the home, after any popup on top was closed. The other locations are recorded and
-// their jump lasts one frame. Every walk is bounded by the time-out, before the first-run
+// pre-race screen when asked. Every other place is opened from the home: the walk closes the chat
+// window, steps back one screen at a time ("deeplink back <screen>"), opens the place's screen,
+// then runs the final targets its parameters ask for ("deeplink target <routine> <argument>").
+// A location no walk knows is recorded and its jump lasts one frame. Every walk is bounded by the time-out, before the first-run
 // tutorial ends too; a time-out stops the walk with the routines it waits on and releases every
 // input lock, so that the player is never left with a frozen screen.
 #pragma once
