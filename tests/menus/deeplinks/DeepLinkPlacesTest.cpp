@@ -199,6 +199,18 @@ TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
     EXPECT_TRUE(links->mPVEParamBook.empty());
 }
 
+// A link while the chat window is open closes the chat first, then walks on to its place.
+TEST_F(DeepLinkPlaces, TheChatWindowClosesBeforeTheWalk) {
+    RegisterScreen<Probe<6>>("frontEnd_chat");
+    Home();
+    Push("frontEnd_chat");
+    ASSERT_EQ(Top(), "frontEnd_chat");
+    Jump(L::Inventory);
+    EXPECT_EQ(Count("deeplink back frontEnd_chat"), 1u);
+    EXPECT_EQ(Top(), "frontEnd_inventory_grid");
+    ExpectNothingHeld();
+}
+
 // A link while a walk runs is dropped; the walk under way still ends where it was going.
 TEST_F(DeepLinkPlaces, ASecondJumpWhileAWalkRunsIsIgnored) {
     Home();
