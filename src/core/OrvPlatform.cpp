@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "core/GameHost.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Journey.h"
 #include "engine/platform/Application.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
@@ -86,6 +88,18 @@ void OrvPlatform::SetReadyForDeepLinks() {
     for (const Engine::Uri& uri : pending) {
         Raise(uri);
     }
+}
+
+bool OrvPlatform::OpenStorePage() {
+    const bool apple = Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer;
+    const std::string url = OrvCore::OrvLocalization::Get(apple ? "!!STORE_URL_APPLE" : "!!STORE_URL_GOOGLE");
+    Engine::Journey::Log(std::string("deeplink open store ") + (apple ? "apple" : "google"));
+    // A missing text comes back as its key, which is no address.
+    if (url.empty() || url.starts_with("!!")) {
+        Engine::Debug::LogWarning("store page: no address for this platform");
+        return false;
+    }
+    return Engine::Application::OpenURL(url);
 }
 
 void OrvPlatform::EnableLocalPushNotification() {

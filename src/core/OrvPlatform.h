@@ -37,6 +37,9 @@ public:
     // Delivers the pending links to the subscribers, then stops keeping new ones.
     void SetReadyForDeepLinks();
     static void EnableLocalPushNotification();
+    // Opens the app's page in the platform's store ("!!STORE_URL_APPLE" or "!!STORE_URL_GOOGLE");
+    // false when the text is empty or not a web address.
+    static bool OpenStorePage();
 
     // Deep links that arrived while nobody was subscribed; dropped once ready.
     const std::vector<Engine::Uri>* PendingDeepLinkRequests() const {

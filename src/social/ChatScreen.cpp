@@ -21,6 +21,9 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "factions/FactionPlayerProfileController.h"
+#include "core/features/MenuType.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "server/ServerSession.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -747,20 +750,49 @@ void GetAlliance(const std::string& allianceId, Done done) {
         std::move(done));
 }
 
+void OnPlayerProfileClicked(const std::shared_ptr<AllianceUserData>& user) {
+    if (!user) {
+        return;
+    }
+    Engine::Journey::Log("chat menu view " + user->Id);
+    // The member profile popup, with the member's faction when it is cached.
+    FactionPlayerProfileController::OpenPlayerProfile(
+        user->Id, AllianceManager::Instance().GetAllianceData(CachedFaction(user)), false);
+}
+
+void ShowPlayerProfile(const std::string& userId) {
+    if (const auto user = AllianceManager::Instance().GetAllianceUserData(userId)) {
+        OnPlayerProfileClicked(user);
+    }
+}
+
+void OnPlayerAllianceClicked(const std::shared_ptr<AllianceData>& faction) {
+    if (!faction) {
+        return;
+    }
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::Alliance)) {
+        Engine::Journey::Log("chat menu faction locked");
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Alliance);
+        }
+        return;
+    }
+    Engine::Journey::Log("chat menu faction " + faction->ID);
+    if (DeepLinkManager::HasInstance()) {
+        DeepLinkManager::Instance()->JumpToFactionDetails(faction);
+        DeepLinkManager::Instance()->StartDeepLinkJump(true);
+    }
+}
+
 void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra) {
     AllianceManager& factions = AllianceManager::Instance();
     std::vector<OrvCore::NewButtonContext> buttons;
     if (const auto user = factions.GetAllianceUserData(userId)) {
-        buttons.push_back(
-            {Localized("!!BUTTON_VIEW"),
-             [userId] { Engine::Debug::LogWarning("player menu: no profile popup for " + userId); },
-             OrvCore::ButtonColor::Green});
+        buttons.push_back({Localized("!!BUTTON_VIEW"), [user] { OnPlayerProfileClicked(user); },
+                           OrvCore::ButtonColor::Green});
         if (const auto faction = factions.GetAllianceData(CachedFaction(user))) {
-            const std::string id = faction->ID;
-            buttons.push_back(
-                {Localized("!!BUTTON_ALLIANCE"),
-                 [id] { Engine::Debug::LogWarning("player menu: no faction details for " + id); },
-                 OrvCore::ButtonColor::Green});
+            buttons.push_back({Localized("!!BUTTON_ALLIANCE"), [faction] { OnPlayerAllianceClicked(faction); },
+                               OrvCore::ButtonColor::Green});
         }
     }
     buttons.insert(buttons.end(), extra.begin(), extra.end());

@@ -24,6 +24,9 @@
 #include "ui/popups/SimplePopupController.h"
 
 // One row of the chat list.
+class AllianceData;
+class AllianceUserData;
+
 class QLUIChatEntryItem : public Engine::ListCellView {
 public:
     Engine::Ref<Engine::GameObject> PlayerObject, OtherObject;
@@ -154,6 +157,11 @@ inline std::function<void(const std::vector<OrvCore::NewButtonContext>& buttons)
 bool IAllianceIdValid(const std::string& allianceId);
 void Show(const std::string& userId, const std::string& allianceId, const std::vector<OrvCore::NewButtonContext>& extra);
 void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra);
+// View: the member profile popup of the cached player.
+void OnPlayerProfileClicked(const std::shared_ptr<AllianceUserData>& user);
+void ShowPlayerProfile(const std::string& userId);
+// Faction: the locked-menu notice while the faction menu is locked, else the faction's details.
+void OnPlayerAllianceClicked(const std::shared_ptr<AllianceData>& faction);
 void GetPlayerData(const std::string& userId, Done done);
 void GetAlliance(const std::string& allianceId, Done done);
 } // namespace PlayerContextualMenu

@@ -3,8 +3,8 @@
 // social account, starts as device 1's player (social-login.txt); a third account connecting the
 // same id is offered "Load" or "Override" and "Load" reloads it into the linked player
 // (account-load.txt); device 1 then disconnects (account-unlink.txt). And links from outside the
-// game: one during the first run is dropped, the mail link opens the mail screen, a link to a
-// place without a screen ends at once (deeplink.txt).
+// game: one during the first run is dropped, the mail link opens the mail screen, the feud word
+// walks to the faction screens and ends (deeplink.txt).
 #include <gtest/gtest.h>
 
 #include <filesystem>

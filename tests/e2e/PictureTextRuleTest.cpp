@@ -99,6 +99,13 @@ void Late2026(E2e::JourneyRun& run) {
 
 const JourneyCase kJourneys[] = {
     {"FirstRun", "first-run.txt", 300, nullptr, nullptr, true},
+    // Another player's chat line for the chat name the journey taps.
+    {"DeepLinkPlaces", "deeplink-places.txt", 400, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun&, const std::string&) {
+         E2e::JourneyRun other("quillfen-texts-DeepLinkPlaces-b", 300);
+         ASSERT_FALSE(other.FirstRun(server.Url()).empty());
+         ASSERT_EQ(other.Play(server.Url(), E2e::JourneyRun::Script("chat.txt")).status, 0);
+     }},
     {"Mail", "mail.txt", 300, nullptr, nullptr},
     {"StoreCash", "store-cash.txt", 300, nullptr, nullptr},
     {"Gacha", "gacha.txt", 500,

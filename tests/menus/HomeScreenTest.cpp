@@ -118,12 +118,14 @@ TEST_F(HomeScreen, TheReturnAfterAMatchFollowsItsLocation) {
     } cases[] = {
         {"Map: only an error", ReturnLocation::Map, {}, false},
         {"MainMenu: whatever location is pending", ReturnLocation::MainMenu, {"jump shaded"}, false},
-        {"Roster: that location", ReturnLocation::Roster, {"jump shaded"}, false},
+        {"Roster: that location", ReturnLocation::Roster, {"walk shaded Roster"}, false},
         {"Pvp: the stack up to the hub", ReturnLocation::Pvp, {}, true},
         {"PVEQuest: the campaign walk", ReturnLocation::PVEQuest, {"walk shaded PVECircuitSelect"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case from the home: the roster's walk leaves its hub on top.
+        manager->QueuePopToScreen<MainMenuStackRoot>();
         Settle();
         Frames(60);
         links->jumpLog.clear();

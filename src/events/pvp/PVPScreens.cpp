@@ -268,6 +268,21 @@ void PVPMilestoneRewardController::Populate() {
     }
 }
 
+bool PVPMilestoneRewardController::StartCenteringCell(int famePoints) {
+    const auto& tournament = PVPHubController::Instance().ActiveTournament;
+    const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
+    if (!milestones || cells.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < milestones->MilestoneEntries.size(); ++i) {
+        if (milestones->MilestoneEntries[i].FamePointRequired == famePoints) {
+            focusedIndex = int(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- rules ---------------------------------------------------------------------------------------------
 
 void PVPTournamentRulesScript::Setup() {

@@ -335,6 +335,8 @@ public:
     // The milestone the list centres on: the lowest unclaimed one; else the next one to reach;
     // else none (-1).
     static int FocusIndex(const std::vector<int>& fameRequired, int fame, const std::vector<int>& unclaimed);
+    // Centres the list on the milestone of those fame points; false when the list has none.
+    bool StartCenteringCell(int famePoints);
 };
 
 class PVPTournamentRulesScript : public PopupContentScreen {

@@ -111,6 +111,12 @@ void DeepLinkManager::ClearParameters() {
     mAutoClickBuyButton = false;
     mFactionData = nullptr;
     mTargetMenu = 0;
+    mIsFactionFeud = false;
+    mOpenFactionFeudPrepScreen = false;
+    mCharacterItem = nullptr;
+    mOpenRosterFromPVE = false;
+    mOpenRosterFromPVP = false;
+    mTargetChatMenu = 0;
 }
 
 void DeepLinkManager::JumpToFightCardReward(LeagueData* league, int tier, int matchIndex) {
@@ -167,6 +173,30 @@ void DeepLinkManager::JumpToRosterCharacter(const std::string& characterId) {
     ClearParameters();
     mRosterCharacterID = characterId;
     OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Roster);
+}
+
+void DeepLinkManager::JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem> racer) {
+    ClearParameters();
+    mCharacterItem = std::move(racer);
+    mOpenRosterFromPVE = true;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::MainMenu);
+}
+
+void DeepLinkManager::JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem> racer) {
+    ClearParameters();
+    mCharacterItem = std::move(racer);
+    mOpenRosterFromPVP = true;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::PVPMain);
+}
+
+void DeepLinkManager::JumpToMissions() {
+    ClearParameters();
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Missions);
+}
+
+void DeepLinkManager::StartOpenTargetChat(int chatMenu) {
+    mTargetChatMenu = chatMenu;
+    StartNested(OpenTargetChat(), "OpenTargetChat");
 }
 
 // ---- links from outside the game ---------------------------------------------------------------
@@ -412,6 +442,7 @@ bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path)
     const bool shade = std::exchange(mShowShade, true);
     if (location == ReturnLocation::NotSet) {
         if (!advert) {
+            Engine::Debug::LogWarning("deep link: no place for " + host);
             Engine::Journey::Log("deeplink dropped unknown");
         }
         return true;
@@ -443,6 +474,9 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
     Engine::RoutineHandle step;
     bool ownStep = true;
     if (OpensFromHome(location)) {
+        // The chat window first, then back to the home one screen at a time.
+        co_await StartNested(HideChatWindowAndWaitToFinish(), "HideChatWindowAndWaitToFinish");
+        co_await StartNested(MenuBackSequence(int(MenuType::Main)), "MenuBackSequence");
         co_await StartNested(SelectHomeSequence(true), "SelectHomeSequence");
     }
     switch (location) {
@@ -466,22 +500,26 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
         redirect = std::make_shared<RedirectToStore>(1);
         break;
     case ReturnLocation::GachaMain:
-        redirect = std::make_shared<RedirectToGacha>(mGachaParam);
+        // The hub; the event's tile is opened from it by the final targets.
+        redirect = std::make_shared<RedirectToGacha>("");
         break;
     case ReturnLocation::Offer:
         redirect = mOfferIsGrabbag ? std::shared_ptr<Redirect>(std::make_shared<RedirectToGrabBag>(mOfferParam, false))
                                    : std::make_shared<RedirectToOffer>(mOfferParam);
-        break;
-    case ReturnLocation::PVPMain:
-        redirect = std::make_shared<RedirectToPVP>();
         break;
     case ReturnLocation::Roster:
         redirect = mRosterCharacterID.empty()
                        ? std::shared_ptr<Redirect>(std::make_shared<RedirectToRoster>(""))
                        : std::make_shared<RedirectToCharacterHub>(mRosterCharacterID);
         break;
+    case ReturnLocation::BackFromMap:
+        // The back sequence above was the whole walk.
+        break;
     default:
-        ownStep = false;
+        ownStep = OpensFromHome(location);
+        if (ownStep) {
+            step = StartNested(PlaceSequence(location), "PlaceSequence");
+        }
         break;
     }
     // A step that is over at once (nothing to show) still counts as the place's own.
@@ -491,6 +529,7 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
         step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
     }
     co_await step;
+    co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
     ClearParameters();
     EndWalk(shade);
 }
@@ -541,12 +580,15 @@ Engine::Routine DeepLinkManager::RedirectSequence(std::shared_ptr<Redirect> redi
 }
 
 bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
+    using L = ReturnLocation;
     switch (location) {
-    case ReturnLocation::Inbox:
-    case ReturnLocation::Setting:
-    case ReturnLocation::FightCard:
-    case ReturnLocation::FactionDetails:
-    case ReturnLocation::MyFaction: return true;
+    case L::Inbox: case L::Setting: case L::FightCard: case L::FactionDetails: case L::MyFaction:
+    case L::Store: case L::GachaMain: case L::Offer: case L::PVPMain: case L::Roster:
+    case L::RosterWeapons: case L::Alliance: case L::AllianceHelp: case L::FactionFeud:
+    case L::FactionFeudPrep: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
+    case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
+    case L::BattleLog: case L::PvpPreMatch: case L::Inventory: case L::Connect: case L::AppStore:
+    case L::RBE: case L::BackFromMap: return true;
     default: return false;
     }
 }
@@ -620,6 +662,20 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, bool rewa
     while (ScreensBusy()) {
         co_await Engine::NextFrame{};
     }
+    if (!rewards && UIManager::HasInstance()) {
+        // The campaign's list scrolls to the card's tile and taps it, as the player would.
+        UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName);
+        co_await WaitForTopScreen(ModeSelectPVEController::kShortName);
+        auto* modes = UIManager::Instance()->TryGetScreen<ModeSelectPVEController>();
+        if (modes) {
+            modes->SetFocusFightCard(card);
+        }
+        if (modes && modes->EnterFightCard(league->ID())) {
+            co_await WaitForScreenOrQuiet(card->Joined() ? PlayHubStandaloneScreen::PREFAB_NAME
+                                                         : FightCardHubScreen::PREFAB_NAME);
+            co_return;
+        }
+    }
     if (card->Joined()) {
         PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, card);
         co_await WaitForTopScreen(PlayHubStandaloneScreen::PREFAB_NAME);
@@ -654,13 +710,17 @@ Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> f
 
 Engine::Routine DeepLinkManager::MissingTargetSequence(ReturnLocation location) {
     InputLock::Scope lock;
-    Engine::Debug::Log(std::string("deep link: the ") + LocationName(location) + " screen is not in this client");
+    Engine::Debug::LogWarning(std::string("deep link: no walk for the location ") + LocationName(location));
     co_await Engine::NextFrame{};
 }
 
 void DeepLinkManager::JumpToPvPTournament(const std::optional<std::string>& _tournament_id,
                                           const std::string& _leaderboard_reward, int _fame_reward) {
     ClearParameters();
+    // The tournament id is not kept: the hub shows the running one.
+    mPVPLeaderboardRewardID = _leaderboard_reward;
+    mPVPFameRewardID = _fame_reward;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::PVPMain);
     jumpLog.push_back("pvp tournament " + _tournament_id.value_or("none") + " " + _leaderboard_reward + " " +
                       std::to_string(_fame_reward));
 }
@@ -712,6 +772,7 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
         if (OpensFromHome(location)) {
             flow->ClearDeepLinkLocation();
             if (!mMenuTransitionCoroutine.IsRunning()) {
+                jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + LocationName(location));
                 mMenuTransitionCoroutine = StartRoutine(TargetSequence(location, shade), "TargetSequence");
             }
             return;
@@ -891,6 +952,7 @@ Engine::Routine DeepLinkManager::MenuTransitionSequence() {
 }
 
 Engine::Routine DeepLinkManager::OpenPvEQuestSequence(LeagueData* league) {
+    Engine::Journey::Log("deeplink target OpenPvEQuestSequence " + (league ? league->ID() : std::string("-")));
     InputLock::Scope lock;
     while (ScreensBusy()) {
         co_await Engine::NextFrame{};

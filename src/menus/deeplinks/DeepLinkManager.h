@@ -2,9 +2,10 @@
 // prepares the parameters and the pending jump location; StartDeepLinkJump starts the walk.
 //
 // The campaign locations walk the bottom menu home and open the league's mode select, and its
-// pre-race screen when asked; the mail, the settings, a fight card and the faction screens are
-// opened from the home, after any popup on top was closed. The other locations are recorded and
-// their jump lasts one frame. Every walk is bounded by the time-out, before the first-run
+// pre-race screen when asked. Every other place is opened from the home: the walk closes the chat
+// window, steps back one screen at a time ("deeplink back <screen>"), opens the place's screen,
+// then runs the final targets its parameters ask for ("deeplink target <routine> <argument>").
+// A location no walk knows is recorded and its jump lasts one frame. Every walk is bounded by the time-out, before the first-run
 // tutorial ends too; a time-out stops the walk with the routines it waits on and releases every
 // input lock, so that the player is never left with a frozen screen.
 #pragma once
@@ -25,6 +26,7 @@ class AllianceData;
 class LeagueData;
 class QuestData;
 class Redirect;
+class CharacterItem;
 enum class MenuType : int;
 
 class DeepLinkManager : public OrvCore::Singleton<DeepLinkManager> {
@@ -66,6 +68,15 @@ public:
     std::shared_ptr<AllianceData> mFactionData;
     // The menu a backward walk returns to (a MenuType value).
     int mTargetMenu = 0;
+    // The feud screen after the faction home; there, the brawl tile's battle button.
+    bool mIsFactionFeud = false;
+    bool mOpenFactionFeudPrepScreen = false;
+    // The racer opened over the campaign or over the PVP hub.
+    std::shared_ptr<CharacterItem> mCharacterItem;
+    bool mOpenRosterFromPVE = false;
+    bool mOpenRosterFromPVP = false;
+    // The chat the walk ends in (a MenuType value; 0 none).
+    int mTargetChatMenu = 0;
 
     // The platform's deep-link event: a link with the screen dimmed during its jump.
     void _HandleOnDeepLinkRequested(const Engine::Uri& uri);
@@ -93,6 +104,13 @@ public:
     void JumpToSpecialOfferProduct(const std::string& offerId);
     void JumpToGacha(const std::string& gachaEventId);
     void JumpToRosterCharacter(const std::string& characterId);
+    void JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem> racer);
+    void JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem> racer);
+    void JumpToMissions();
+    // Opens that chat (a MenuType value) at once, without a walk.
+    void StartOpenTargetChat(int chatMenu);
+    // Starts the back sequence to the menu unless a walk runs.
+    void StartMenuTransitionBackwardFromMap(int menu);
 
     void Start() override;
     void OnDestroy() override;
@@ -126,8 +144,33 @@ private:
     Engine::Routine TargetSequence(OrvCore::SceneFlowManager::ReturnLocation location, bool shade);
     Engine::Routine OpenScreenSequence(const char* screen, int menuType);
     Engine::Routine RedirectSequence(std::shared_ptr<Redirect> redirect);
-    // A place this client has no screen for: logged, and over on the next frame.
+    // A location the walk has no case for: a warning, and over on the next frame.
     Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
+    // Steps back one screen at a time ("deeplink back <screen>") until the home is on top.
+    Engine::Routine MenuBackSequence(int menu);
+    // The chat window closes first, and the walk waits until it has gone.
+    static Engine::Routine HideChatWindowAndWaitToFinish();
+    // The screen of a place that opens from the home, by its own screen's way in.
+    Engine::Routine PlaceSequence(OrvCore::SceneFlowManager::ReturnLocation location);
+    // The PVP hub with the jump's sub-screen; waits for that screen when one is named.
+    Engine::Routine DoPVPNavigate(MenuType menu, std::string screen);
+    // The play hub, on its events tab when asked.
+    Engine::Routine SelectPVEBaseSequence(bool eventsTab);
+    // Pushes a screen and waits until it is on top.
+    static Engine::Routine StackMenuTransitionSequence(std::string screen, std::shared_ptr<void> info);
+    // The final targets the place's parameters ask for, in their fixed order.
+    Engine::Routine FinalTargetsSequence();
+    Engine::Routine OpenGachaTileSequence(std::string gachaEventId);
+    Engine::Routine OpenRBEEventTileSequence(std::string eventId);
+    Engine::Routine OpenPvEBook();
+    Engine::Routine OpenPVPRewardSequence(std::string rewardId, int famePoints);
+    Engine::Routine OpenTargetChat();
+    Engine::Routine OpenFactionFeudSequence();
+    Engine::Routine OpenRosterCharacterFromPVE();
+    Engine::Routine OpenRosterCharacterFromPVP();
+    // Waits until the top screen has that name, or until the screens, the server and the input
+    // have been quiet for a second without it (a refusal showed its notice instead).
+    static Engine::Routine WaitForScreenOrQuiet(std::string screen);
     // Goes home. A target's walk first closes the popups on top and presses nothing when the home
     // is on top already.
     Engine::Routine SelectHomeSequence(bool targetWalk);

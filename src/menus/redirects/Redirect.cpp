@@ -37,6 +37,7 @@
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/WarGamesTileScript.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -396,9 +397,78 @@ void RedirectToFactionFeud::IsAvailableForRBE(Callback callback) {
     OrvCore::MainThread::CallCoroutine([callback] { return CheckFeud(callback); });
 }
 
+namespace {
+
+// The campaign's mode select on top, set up and settled; null when it does not come.
+Engine::Routine OpenModeSelect(std::shared_ptr<Engine::Ref<ModeSelectPVEController>> out) {
+    UIManager* screens = UIManager::Instance();
+    const UIScreen* top = screens->TopScreen();
+    if (!top || top->m_PrefabShortName != ModeSelectPVEController::kShortName) {
+        screens->QueuePush(ModeSelectPVEController::kShortName);
+    }
+    for (int frames = 0; frames < 600; ++frames) {
+        auto* shown = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<ModeSelectPVEController>() : nullptr;
+        if (shown && !UIManager::Instance()->isScreenBusy() && UIManager::Instance()->QueueCount() == 0) {
+            *out = Engine::Ref<ModeSelectPVEController>(shown);
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+// A link to the feud: the list scrolls to the feud's tile and taps it. Without a feud tile (no
+// feud known yet) the feud hub opens once the feud's state arrives.
+Engine::Routine FeudThroughList(Redirect::Callback callback) {
+    auto screen = std::make_shared<Engine::Ref<ModeSelectPVEController>>();
+    co_await OpenModeSelect(screen);
+    // The list asks for the feud's state as it fills; its tile shows once the reply is in.
+    WarGamesTileScript* tile = nullptr;
+    for (int frames = 0; *screen && frames < 120; ++frames) {
+        tile = static_cast<WarGamesTileScript*>((*screen)->warGamesTile.Get());
+        const bool blocked = OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked();
+        if ((tile && tile->gameObject()->activeSelf() && tile->factionFeudData) || (!blocked && frames > 30)) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    if (*screen && tile && tile->gameObject()->activeSelf() && tile->factionFeudData) {
+        (*screen)->SetFocusFactionFeud(tile->factionFeudData);
+        co_await (*screen)->FocusingOnTile(tile);
+        tile->OnClickTile();
+    } else {
+        FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
+    }
+    if (callback) {
+        callback(true);
+    }
+}
+
+// A link to a fight card: the list scrolls to the card's tile and taps it, which opens the card.
+Engine::Routine FightCardThroughList(std::shared_ptr<FightCard> card, Redirect::Callback callback) {
+    auto screen = std::make_shared<Engine::Ref<ModeSelectPVEController>>();
+    co_await OpenModeSelect(screen);
+    bool entered = false;
+    if (*screen && card && card->League) {
+        (*screen)->SetFocusFightCard(card);
+        entered = (*screen)->EnterFightCard(card->League->ID());
+    }
+    if (callback) {
+        callback(entered);
+    }
+}
+
+} // namespace
+
 void RedirectToFactionFeud::Go(Callback callback) {
-    FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
-    Succeed(callback);
+    if (!UIManager::HasInstance()) {
+        FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
+        Succeed(callback);
+        return;
+    }
+    auto self = std::static_pointer_cast<RedirectToFactionFeud>(shared_from_this());
+    OrvCore::MainThread::CallCoroutine([self, callback] {
+        return FeudThroughList([self, callback](bool) { self->Succeed(callback); });
+    });
 }
 
 RedirectToFightCard::RedirectToFightCard(bool isDaily, LeagueData* league)
@@ -435,8 +505,18 @@ void RedirectToFightCard::Go(Callback callback) {
         Refuse(callback, "no fight card");
         return;
     }
-    FightClubController::PushFightClub(card);
-    Invoke(callback, true);
+    // The card's own screens open its lineup directly; a link goes through the campaign's list.
+    if (fightCardOverride || !UIManager::HasInstance()) {
+        FightClubController::PushFightClub(card);
+        Invoke(callback, true);
+        return;
+    }
+    auto self = std::static_pointer_cast<RedirectToFightCard>(shared_from_this());
+    OrvCore::MainThread::CallCoroutine([self, card, callback] {
+        return FightCardThroughList(card, [self, callback](bool entered) {
+            entered ? self->Succeed(callback) : self->Refuse(callback, "no fight card tile");
+        });
+    });
 }
 
 bool RedirectToGacha::HasEventStatus() const {

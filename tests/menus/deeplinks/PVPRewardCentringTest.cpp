@@ -1,0 +1,77 @@
+// A link to a PVP reward centres its list on the reward's cell: the league's tile in the league
+// rewards, the milestone of those fame points in the fame track; a league or milestone the
+// tournament does not have centres nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "support/TableRows.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+TEST(PVPRewardCentring, APresentLeagueOrMilestoneIsCentredAndAnAbsentOneIsNot) {
+    Engine::Testing::World world;
+    PVPLeaderboardRewardData leagues;
+    leagues.Entries.resize(3);
+    leagues.Entries[0].LeaderboardID = "Bronze";
+    leagues.Entries[1].LeaderboardID = "Silver";
+    leagues.Entries[2].LeaderboardID = "Gold";
+    PVPMilestoneRewardData fame;
+    fame.AddMilestoneEntry({100, {}});
+    fame.AddMilestoneEntry({250, {}});
+    // A tournament names its league reward table, which must exist with its league.
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1", "LeagueName": "Bronze"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "R1"})").as_object());
+    tournament->LeaderboardReward = &leagues;
+    tournament->MilestoneReward = &fame;
+    PVPHubController::Instance().ActiveTournament = tournament;
+
+    Engine::GameObject* object = Engine::GameObject::Create("Rewards");
+    auto* rewards = object->AddComponent<PVPLeaderboardRewardController>();
+    auto* milestones = object->AddComponent<PVPMilestoneRewardController>();
+    // An empty list has no cell to centre.
+    EXPECT_FALSE(rewards->StartCenteringCell("Silver"));
+    EXPECT_FALSE(milestones->StartCenteringCell(250));
+    rewards->tiles.emplace_back(object->AddComponent<PVPLeagueTileScript>());
+    milestones->cells.emplace_back(object->AddComponent<PVPFameAwardCell>());
+
+    const struct {
+        const char* league;
+        bool centred;
+        int index; // the list shows the highest league first
+    } leagueCases[] = {{"Gold", true, 0}, {"Bronze", true, 2}, {"Platinum", false, 2}};
+    for (const auto& c : leagueCases) {
+        EXPECT_EQ(rewards->StartCenteringCell(c.league), c.centred) << c.league;
+        EXPECT_EQ(rewards->centeredIndex, c.index) << c.league;
+    }
+    const struct {
+        int fame;
+        bool centred;
+        int index;
+    } fameCases[] = {{250, true, 1}, {100, true, 0}, {175, false, 0}};
+    for (const auto& c : fameCases) {
+        EXPECT_EQ(milestones->StartCenteringCell(c.fame), c.centred) << c.fame;
+        EXPECT_EQ(milestones->focusedIndex, c.index) << c.fame;
+    }
+    PVPHubController::Instance().ActiveTournament.reset();
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
+}
+
+} // namespace
