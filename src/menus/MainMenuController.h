@@ -141,6 +141,16 @@ public:
     // a tutorial runs.
     void OnClickDailyReward();
 
+    // ---- the store at one offer (MainMenuStoreRoutines.cpp) ------------------------------------
+    // Each holds the input lock while the bottom menu's focused menu plays a show or hide tween,
+    // lets it go, then opens the store at the offer's confirmation (the two offer forms) or at the
+    // bag's popup; the routine ends when the store has done its part. autoClickBuyButton has no
+    // effect: nothing is bought without the player's own tap.
+    Engine::RoutineHandle StartOpenStoreOfferPanelSequence(OffersData* offer, bool autoClickBuyButton);
+    Engine::RoutineHandle StartOpenStoreHCPanelSequence(OffersData* offer, bool autoClickBuyButton);
+    Engine::RoutineHandle StartOpenStoreOfferGrabBagPanelSequence(const std::string& grabbagID,
+                                                                  bool autoClickBuyButton);
+
     // ---- cash contracts (MainMenuCashContracts.cpp), while gate_hc_contract is on ---------------
     // The contract check: the request for the player's contracts, built and not executed; on
     // success a held token starts its contract; the callback runs once when all of it is done. The
@@ -185,6 +195,11 @@ public:
     std::vector<std::function<void()>> CashContractCheckCallbacks;
 
 private:
+    Engine::Routine OpenStoreOfferPanelSequence(std::string offerId);
+    Engine::Routine OpenStoreHCPanelSequence(std::string offerId);
+    Engine::Routine OpenStoreOfferGrabBagPanelSequence(std::string grabbagID);
+    // Holds the input lock while the bottom menu's focused menu animates.
+    static Engine::Routine WaitForFocusedMenuTween();
     Engine::Routine StartUp();
     Engine::Routine ProcessNoticesQueue();
     Engine::Routine UnlockCharactersRoutine();

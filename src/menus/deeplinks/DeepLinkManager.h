@@ -126,6 +126,9 @@ private:
     Engine::Routine TargetSequence(OrvCore::SceneFlowManager::ReturnLocation location, bool shade);
     Engine::Routine OpenScreenSequence(const char* screen, int menuType);
     Engine::Routine RedirectSequence(std::shared_ptr<Redirect> redirect);
+    // The offer whose package the link names, through the home's store routines: the store on
+    // its Offers tab and the offer's confirmation. A package no offer names opens nothing.
+    Engine::Routine StoreProductSequence(std::string packageId);
     // A place this client has no screen for: logged, and over on the next frame.
     Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
     // Goes home. A target's walk first closes the popups on top and presses nothing when the home
