@@ -72,7 +72,10 @@ public:
     void Update() override;
     void OnDisable() override { mFocused = false; }
 
-    void HideOldMainMenu() { oldMainMenuHidden = true; }
+    // The city stands in for the home's art: the racer's stand and its drag area go.
+    void HideOldMainMenu();
+    // The drag area that turns the racer's stand.
+    Engine::Ref<Engine::GameObject> characterRotateArea;
 
     // Called by the main-menu root and the home panel.
     void MenuShowFunc();
