@@ -99,10 +99,11 @@ std::vector<std::shared_ptr<LimitedTimeEventItem>> HomeEventCarousel::FinishPopu
             continue;
         }
         if (mAdvertisementNodeRoot) {
-            LiveEventAdvertisementTileScript* tile = LiveEventAdvertisementTileScript::Spawn(mAdvertisementNodeRoot->transform());
-            tile->Populate(item);
-            mAdTileScripts.emplace_back(tile);
-            made.push_back(item);
+            if (LiveEventAdvertisementTileScript* tile =
+                    LimitedTimeEventItem::SpawnAdvertisementTile(item, mAdvertisementNodeRoot->transform())) {
+                mAdTileScripts.emplace_back(tile);
+                made.push_back(item);
+            }
         }
         if (item->isAdvert) {
             mAdvertEventList.push_back(item);

@@ -457,6 +457,11 @@ Engine::Routine MainMenuController::UnlockCharactersRoutine() {
 
 // ---- the racer on the stand ----------------------------------------------------------------------
 
+void MainMenuController::HideOldMainMenu() {
+    oldMainMenuHidden = true;
+    UIUtils::SetShown(characterRotateArea, false);
+}
+
 void MainMenuController::LoadCharacterModel() {
     QFPlayerData* player = ProfileData();
     if (!player || player->SelectedCharacterID.empty()) {

@@ -72,7 +72,10 @@ public:
     void Update() override;
     void OnDisable() override { mFocused = false; }
 
-    void HideOldMainMenu() { oldMainMenuHidden = true; }
+    // The city stands in for the home's art: the racer's stand and its drag area go.
+    void HideOldMainMenu();
+    // The drag area that turns the racer's stand.
+    Engine::Ref<Engine::GameObject> characterRotateArea;
 
     // Called by the main-menu root and the home panel.
     void MenuShowFunc();
@@ -141,6 +144,16 @@ public:
     // a tutorial runs.
     void OnClickDailyReward();
 
+    // ---- the store at one offer (MainMenuStoreRoutines.cpp) ------------------------------------
+    // Each holds the input lock while the bottom menu's focused menu plays a show or hide tween,
+    // lets it go, then opens the store at the offer's confirmation (the two offer forms) or at the
+    // bag's popup; the routine ends when the store has done its part. autoClickBuyButton has no
+    // effect: nothing is bought without the player's own tap.
+    Engine::RoutineHandle StartOpenStoreOfferPanelSequence(OffersData* offer, bool autoClickBuyButton);
+    Engine::RoutineHandle StartOpenStoreHCPanelSequence(OffersData* offer, bool autoClickBuyButton);
+    Engine::RoutineHandle StartOpenStoreOfferGrabBagPanelSequence(const std::string& grabbagID,
+                                                                  bool autoClickBuyButton);
+
     // ---- cash contracts (MainMenuCashContracts.cpp), while gate_hc_contract is on ---------------
     // The contract check: the request for the player's contracts, built and not executed; on
     // success a held token starts its contract; the callback runs once when all of it is done. The
@@ -185,6 +198,11 @@ public:
     std::vector<std::function<void()>> CashContractCheckCallbacks;
 
 private:
+    Engine::Routine OpenStoreOfferPanelSequence(std::string offerId);
+    Engine::Routine OpenStoreHCPanelSequence(std::string offerId);
+    Engine::Routine OpenStoreOfferGrabBagPanelSequence(std::string grabbagID);
+    // Holds the input lock while the bottom menu's focused menu animates.
+    static Engine::Routine WaitForFocusedMenuTween();
     Engine::Routine StartUp();
     Engine::Routine ProcessNoticesQueue();
     Engine::Routine UnlockCharactersRoutine();

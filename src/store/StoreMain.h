@@ -58,6 +58,19 @@ public:
     static StoreMain* GetStoreScreen();
     // Opens the store through the bottom menu at the tab, with the offer order.
     static void Show(TabType tab, OfferSortType sort);
+    // The store on its Offers tab and then the offer's confirmation, as its tile's tap opens it (a
+    // contract offer opens the contract screen first); an offer the tab no longer lists opens
+    // nothing more. Runs on the bottom menu; nothing without one.
+    static void StartConfirmPurchaseOfferSequence(OffersData* offer);
+    // The store on its Offers tab and then the popup of a bag on offer; nothing more for a bag the
+    // server does not offer.
+    static void StartGrabBagOfferSequence(const std::string& grabbagID);
+    // The two entries as routines, for a caller that waits for them.
+    static Engine::Routine ConfirmPurchaseOfferSequence(std::string offerId);
+    static Engine::Routine GrabBagOfferSequence(std::string grabbagID);
+    // The store is shown on top with that tab set up. Bounded by kOpenSeconds of real time.
+    static Engine::Routine OpenTabSequence(TabType tab);
+    static constexpr float kOpenSeconds = 15.0f;
     // Switches an open store to the tab of that name (case ignored); without a store nothing.
     static void OpenTab(const std::string& tabName);
     static void RepopulateOnFocus(bool flag);
@@ -90,6 +103,10 @@ public:
     bool IsShown() const { return screenShown; }
     TabType currentTab() const { return currentTabType; }
     bool IsSettingUpTab() const { return settingUpTab; }
+    // The screen is shown and the tab's tiles are built.
+    bool IsTabReady(TabType tab) const {
+        return screenShown && !settingUpTab && currentTabType == tab && setupTabType == tab;
+    }
     const std::vector<StoreTile*>& TabTiles(TabType tab) const;
 
     // --- grab bags ---------------------------------------------------------------------------------------
@@ -109,6 +126,9 @@ public:
     const std::vector<ActiveOfferInfo>& ActiveOffers() const { return activeOffers; }
     const std::vector<ActiveOfferInfo>& ActiveHCOffers() const { return activeHCOffers; }
     void OnProcessOfferTile(StoreTile* tile);
+    // The confirmation of an offer the Offers tab lists (by its tile when it has one); false, with
+    // a journey line, for an offer it does not list.
+    bool OpenOfferConfirmation(const std::string& offerId);
 
     // --- conversions -------------------------------------------------------------------------------------
     void OnCurrencyConvertTileClicked(StoreTile* tile);

@@ -12,6 +12,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "events/calendar/EventCarouselDataManager.h"
+#include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
@@ -22,6 +23,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
@@ -280,6 +282,37 @@ std::string LimitedTimeEventItem::LogName() {
         return FactionFeudD->ID();
     }
     return "entry";
+}
+
+LiveEventAdvertisementTileScript* LimitedTimeEventItem::SpawnAdvertisementTile(
+    const std::shared_ptr<LimitedTimeEventItem>& item, Engine::Transform* root) {
+    if (!item || !root) {
+        return nullptr;
+    }
+    if (!item->Gacha) {
+        LiveEventAdvertisementTileScript* tile = LiveEventAdvertisementTileScript::Spawn(root);
+        tile->Populate(item);
+        return tile;
+    }
+    // The loot tile's tap follows the row's link: a link to a loot event that is not in the table
+    // would lead nowhere.
+    const std::string link = item->GetLink();
+    const std::string target = Redirect::TargetOf(link);
+    if (target == "gacha" || target == "loot") {
+        const std::size_t host = link.find("://");
+        const std::size_t slash = link.find('/', host == std::string::npos ? 0 : host + 3);
+        std::string event = slash == std::string::npos ? std::string() : link.substr(slash + 1);
+        event = event.substr(0, event.find_first_of("/?#"));
+        if (!event.empty() &&
+            (!GachaEventDataManager::HasInstance() || !GachaEventDataManager::Instance().GetData(event, true))) {
+            Engine::Debug::LogError("DATA ERROR: carousel row " + item->LogName() + " links to the unknown loot event " +
+                                    event);
+            return nullptr;
+        }
+    }
+    GachaEventAdvertisementTileScript* tile = GachaEventAdvertisementTileScript::Spawn(root);
+    tile->Populate(item);
+    return tile;
 }
 
 void LimitedTimeEventItem::JumpToEvent() {

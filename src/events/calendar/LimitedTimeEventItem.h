@@ -11,7 +11,11 @@
 
 #include "loot/gacha/GachaEventDataManager.h"
 
+namespace Engine {
+class Transform;
+}
 class EventCarouselData;
+class LiveEventAdvertisementTileScript;
 class FactionFeudData;
 class FightCardData;
 class GrabBagData;
@@ -66,6 +70,11 @@ public:
     std::string GetLink();
     // The item's name for the log: the carousel row's id, else the source's id.
     std::string LogName();
+    // The entry's carousel tile, made under root and filled: a loot event gets the loot tile,
+    // every other entry the live-event tile. A loot entry whose row links to a loot event the
+    // table does not have gets none (a DATA ERROR in the log).
+    static LiveEventAdvertisementTileScript* SpawnAdvertisementTile(const std::shared_ptr<LimitedTimeEventItem>& item,
+                                                                    Engine::Transform* root);
     // Takes the player to the feature: the row's link through the deep-link manager while the
     // item is active; else the source's own jump, when it has one.
     void JumpToEvent();

@@ -37,7 +37,8 @@ public:
     std::shared_ptr<LimitedTimeEventItem> mEvent;
     bool mInitialized = false;
 
-    void Populate(std::shared_ptr<LimitedTimeEventItem> item);
+    // A kind of tile of its own (the loot events' one) fills itself its own way.
+    virtual void Populate(std::shared_ptr<LimitedTimeEventItem> item);
     // True without an entry.
     bool IsEventActive() const;
     bool IsAdvert() const;
@@ -45,7 +46,7 @@ public:
     bool IsAdvertActive() const;
     // The countdown hides for kinds without one (a main-line league, a rules-based event, ...).
     bool HideTimer() const;
-    void OnClickAdButton();
+    virtual void OnClickAdButton();
     void Update() override;
     // The store's answer for the offer's product: its price text, or none.
     void ProductInfoReadyCallback(const std::optional<std::string>& localizedPrice);

@@ -31,7 +31,9 @@
 #include "ui/popups/PopupContentScreen.h"
 #include "menus/MoreMenuController.h"
 #include "social/mail/MailScreens.h"
+#include "store/StoreMain.h"
 #include "store/ads/QFAdsManager.h"
+#include "store/offers/OffersDataManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -499,6 +501,9 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
     case ReturnLocation::Store:
         redirect = std::make_shared<RedirectToStore>(1);
         break;
+    case ReturnLocation::StoreProduct:
+        step = StartNested(StoreProductSequence(mPackageID), "StoreProductSequence");
+        break;
     case ReturnLocation::GachaMain:
         // The hub; the event's tile is opened from it by the final targets.
         redirect = std::make_shared<RedirectToGacha>("");
@@ -532,6 +537,38 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
     co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
     ClearParameters();
     EndWalk(shade);
+}
+
+Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
+    std::string offerId;
+    for (const auto& row : OffersDataManager::Instance().GetDatabase()) {
+        if (row && row->hardCurrencyPackageID == packageId) {
+            offerId = row->ID;
+            break;
+        }
+    }
+    if (offerId.empty()) {
+        Engine::Journey::Log("deeplink product " + packageId + " unknown");
+        co_return;
+    }
+    {
+        InputLock::Scope lock;
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // The offer rows may have been replaced meanwhile: the row is taken again by its id.
+    OffersData* offer = OffersDataManager::Instance().GetData(offerId);
+    Engine::Journey::Log("store open offer " + offerId + " via link");
+    if (!offer || !MainMenuController::HasInstance()) {
+        co_await StoreMain::ConfirmPurchaseOfferSequence(offerId);
+        co_return;
+    }
+    MainMenuController* home = MainMenuController::Instance();
+    const Engine::RoutineHandle opening = offer->OfferType == OfferTypeEnum::HardCurrency
+                                              ? home->StartOpenStoreHCPanelSequence(offer, mAutoClickBuyButton)
+                                              : home->StartOpenStoreOfferPanelSequence(offer, mAutoClickBuyButton);
+    co_await opening;
 }
 
 Engine::Routine DeepLinkManager::OpenScreenSequence(const char* screen, int menuType) {

@@ -144,6 +144,9 @@ private:
     Engine::Routine TargetSequence(OrvCore::SceneFlowManager::ReturnLocation location, bool shade);
     Engine::Routine OpenScreenSequence(const char* screen, int menuType);
     Engine::Routine RedirectSequence(std::shared_ptr<Redirect> redirect);
+    // The offer whose package the link names, through the home's store routines: the store on
+    // its Offers tab and the offer's confirmation. A package no offer names opens nothing.
+    Engine::Routine StoreProductSequence(std::string packageId);
     // A location the walk has no case for: a warning, and over on the next frame.
     Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
     // Steps back one screen at a time ("deeplink back <screen>") until the home is on top.

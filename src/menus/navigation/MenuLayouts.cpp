@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/HomeEventCarousel.h"
+#include "menus/MainMenuCharacterRotateScript.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "social/ChatScreen.h"
@@ -140,6 +141,11 @@ void BuildHomeMenu() {
     // The side buttons, over the home and below the bars; shown while the home is on top.
     Engine::GameObject* side = ScreenRoot("HomeSideButtons", 30);
     side->SetActive(false);
+    // The drag area over the racer's stand, under every button: a drag across it turns the kart.
+    Engine::GameObject* standArea = Box("StandDragArea", side->transform(), {0, 170}, {560, 560});
+    Paint(standArea, Engine::Color(0, 0, 0, 0));
+    standArea->AddComponent<MainMenuCharacterRotateScript>();
+    controller->characterRotateArea.Reset(standArea);
     Engine::GameObject* events =
         KeyButton("Events", side->transform(), {-420, 420}, {220, 100}, "!!BUTTON_EVENTS", controller, "OnClickRBE")
             ->gameObject();

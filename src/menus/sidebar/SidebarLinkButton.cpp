@@ -262,10 +262,19 @@ void SidebarLinkButton::OnClickBtn() {
         }
         return;
     }
-    // The store has no single-offer popup: an offer opens the offers page, as its link would.
-    if (data->Type == SidebarLinkType::Offer && data->HasOfferId() && data->GetOffer()) {
-        StoreMain::Show(StoreMain::TabType::Offers, StoreMain::OfferSortType::Default);
-        return;
+    // A targeted offer opens the store at the offer's confirmation, through the home.
+    if (data->Type == SidebarLinkType::Offer && data->HasOfferId()) {
+        if (OffersData* offer = data->GetOffer()) {
+            Engine::Journey::Log("store open offer " + offer->ID + " via sidebar");
+            if (!MainMenuController::HasInstance()) {
+                StoreMain::StartConfirmPurchaseOfferSequence(offer);
+            } else if (offer->OfferType == OfferTypeEnum::HardCurrency) {
+                MainMenuController::Instance()->StartOpenStoreHCPanelSequence(offer, false);
+            } else {
+                MainMenuController::Instance()->StartOpenStoreOfferPanelSequence(offer, false);
+            }
+            return;
+        }
     }
     OpenUriLink();
 }

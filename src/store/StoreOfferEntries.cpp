@@ -1,0 +1,158 @@
+// The store's entries that end at one offer: the store opened on its Offers tab, then the offer's
+// confirmation or a bag's popup, as a tap on its tile would open them.
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "menus/MainMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "store/StoreConfirmModals.h"
+#include "store/StoreMain.h"
+#include "store/StoreOfferTile.h"
+#include "store/offers/OffersDataManager.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+BottomMenuController* Bottom() {
+    return BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+}
+
+bool ScreensBusy() {
+    return UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->QueueCount() > 0);
+}
+
+// Until the screen of that name is on top and settled, so that whoever waits for the entry finds
+// it up; bounded like the store's opening.
+Engine::Routine WaitForTop(std::string screen) {
+    const float start = Engine::Time::realtimeSinceStartup();
+    while (Engine::Time::realtimeSinceStartup() - start <= StoreMain::kOpenSeconds) {
+        const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+        if (top && top->m_PrefabShortName == screen && !ScreensBusy()) {
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+    Engine::Debug::LogWarning("StoreMain: " + screen + " did not come up in time");
+}
+
+} // namespace
+
+void StoreMain::StartConfirmPurchaseOfferSequence(OffersData* offer) {
+    BottomMenuController* bottom = Bottom();
+    if (!offer || !bottom) {
+        Engine::Debug::LogWarning("StoreMain: no offer, or no bottom menu to open the store with");
+        return;
+    }
+    bottom->StartRoutine(ConfirmPurchaseOfferSequence(offer->ID), "ConfirmPurchaseOfferSequence");
+}
+
+void StoreMain::StartGrabBagOfferSequence(const std::string& grabbagID) {
+    BottomMenuController* bottom = Bottom();
+    if (!bottom) {
+        Engine::Debug::LogWarning("StoreMain: no bottom menu to open the store with");
+        return;
+    }
+    bottom->StartRoutine(GrabBagOfferSequence(grabbagID), "GrabBagOfferSequence");
+}
+
+Engine::Routine StoreMain::OpenTabSequence(TabType tab) {
+    StoreMain* open = GetStoreScreen();
+    if (open && IsStoreMenuActive()) {
+        if (open->currentTab() != tab) {
+            open->SelectTab(tab, false);
+        }
+    } else {
+        Show(tab, OfferSortType::Default);
+    }
+    // Bounded: a store that never comes (a locked menu, a refused change) leaves nothing waiting.
+    const float start = Engine::Time::realtimeSinceStartup();
+    while (true) {
+        StoreMain* store = GetStoreScreen();
+        if (store && IsStoreMenuActive() && store->IsTabReady(tab) && !ScreensBusy()) {
+            co_return;
+        }
+        if (Engine::Time::realtimeSinceStartup() - start > kOpenSeconds) {
+            Engine::Debug::LogWarning("StoreMain: the store did not open on its " +
+                                      Engine::EnumToString(tab) + " tab in time");
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine StoreMain::ConfirmPurchaseOfferSequence(std::string offerId) {
+    OffersData* offer = OffersDataManager::Instance().GetData(offerId);
+    if (!offer) {
+        Engine::Journey::Log("store offer " + offerId + " unknown");
+        co_return;
+    }
+    if (offer->OfferType == OfferTypeEnum::CashContract) {
+        // A contract is bought from its own screen, whose start leads to the confirmation.
+        MainMenuController::OpenContractBuyScreen(
+            *offer,
+            [offerId](const std::any&) {
+                if (OffersData* row = OffersDataManager::Instance().GetData(offerId)) {
+                    StoreConfirmModals::Show(TabType::Offers, nullptr, row);
+                }
+            },
+            offer);
+        co_return;
+    }
+    co_await OpenTabSequence(TabType::Offers);
+    StoreMain* store = GetStoreScreen();
+    if (store && store->IsTabReady(TabType::Offers) && store->OpenOfferConfirmation(offerId)) {
+        co_await WaitForTop(StoreConfirmModals::kShortName);
+    }
+}
+
+Engine::Routine StoreMain::GrabBagOfferSequence(std::string grabbagID) {
+    co_await OpenTabSequence(TabType::Offers);
+    StoreMain* store = GetStoreScreen();
+    if (!store || !store->IsTabReady(TabType::Offers) || !UIManager::HasInstance()) {
+        co_return;
+    }
+    std::shared_ptr<GrabBag> bag = GrabBagManager::Instance().GetPurchasableShared(grabbagID);
+    if (!bag) {
+        Engine::Journey::Log("store grabbag " + grabbagID + " not on offer");
+        co_return;
+    }
+    auto view = std::make_shared<GrabBagInfo>();
+    view->SetAvailableGrabBag(bag);
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBag, view);
+    info->Add(GrabBagModalScript::infoIsTest, store->grabBagTest);
+    UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+    co_await WaitForTop(GrabBagModalScript::kShortName);
+}
+
+bool StoreMain::OpenOfferConfirmation(const std::string& offerId) {
+    for (StoreTile* tile : TabTiles(TabType::Offers)) {
+        auto* offerTile = dynamic_cast<StoreOfferTile*>(tile);
+        if (offerTile && offerTile->offersData && offerTile->offersData->ID == offerId) {
+            OnProcessOfferTile(offerTile);
+            return true;
+        }
+    }
+    // A currency offer that is not featured has no tile of its own; its confirmation still opens.
+    for (const auto* list : {&activeOffers, &activeHCOffers}) {
+        for (const ActiveOfferInfo& info : *list) {
+            if (info.offersData && info.offersData->ID == offerId) {
+                StoreConfirmModals::Show(TabType::Offers, nullptr, info.offersData);
+                return true;
+            }
+        }
+    }
+    Engine::Journey::Log("store offer " + offerId + " not on offer");
+    return false;
+}
