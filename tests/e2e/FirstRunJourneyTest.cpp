@@ -180,12 +180,20 @@ void ReplaceInTutorials(const fs::path& data, const std::string& from, const std
 
 // Targets that no screen can provide, as far as the loaded tables and the front end's frames tell:
 // a button the top menu's frame lacks, and a block starting on a screen the game does not have.
-// The load ends in the "DATA ERROR" popup, and the log names the table, each step and its target.
+// The front end's load ends in the "DATA ERROR" popup before the home's steps run, and the log
+// names the table, each step and its target.
 TEST_F(FirstRunJourney, AStepTargetingWhatNoScreenHasIsADataErrorAtLoad) {
     ASSERT_FALSE(scratch.path().empty());
     ReplaceInTutorials(data, R"("TargetObjectName": "TopMenu/Bar/Race")", R"("TargetObjectName": "TopMenu/Bar/NoSuchButton")");
     ReplaceInTutorials(data, R"("Block": "Home1",)", R"("Block": "Home1", "playerLocation": "frontEnd_no_such_screen",)");
-    const E2e::RunResult run = PlaySteps("until \"DATA ERROR\" 90\n");
+    // The first race as the repository's journey plays it, up to the front end, which a new player
+    // first reaches after it.
+    std::stringstream journey;
+    journey << std::ifstream(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt").rdbuf();
+    std::string steps = journey.str();
+    const std::size_t end = steps.find("until \"scene FrontEndScene\" 60\n");
+    ASSERT_NE(end, std::string::npos);
+    const E2e::RunResult run = PlaySteps(steps.substr(0, end) + "until \"DATA ERROR\" 60\n");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("DATA ERROR: db_Tutorials.json: step 'Home1_TapRace' targets 'TopMenu/Bar/NoSuchButton'"),
               std::string::npos)
@@ -194,7 +202,7 @@ TEST_F(FirstRunJourney, AStepTargetingWhatNoScreenHasIsADataErrorAtLoad) {
                            "'frontEnd_no_such_screen'"),
               std::string::npos)
         << run.out;
-    EXPECT_TRUE(Lines(run.out, "tutorial state ").empty()) << "found before any step runs\n" << run.out;
+    EXPECT_TRUE(Lines(run.out, "tutorial state Home1_").empty()) << "found before the home's steps run\n" << run.out;
 }
 
 // The home's first-run finger step names a button inside the home screen's copy, which the load
