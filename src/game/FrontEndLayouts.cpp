@@ -94,12 +94,15 @@ namespace {
 
 Engine::GameObject* BuildRoot() {
     Engine::GameObject* root = ScreenRoot("MainMenuRoot");
-    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
+    Engine::GameObject* background = Fill("Background", root->transform());
+    Paint(background, Engine::Color(0.08f, 0.1f, 0.16f));
     auto* screen = root->AddComponent<MainMenuStackRoot>();
     Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
-    // The player's next campaign race, so a race can be reached before the campaign screens exist.
-    RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
+    // The player's next campaign race, so a race can be reached before the campaign screens exist
+    // (with the city on, the top bar's race button leads there).
+    Engine::GameObject* raceTile = RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
     screen->childObjects.emplace_back(menu);
+    screen->cityHiddenObjects = {Engine::Ref<Engine::GameObject>(background), Engine::Ref<Engine::GameObject>(raceTile)};
     return root;
 }
 

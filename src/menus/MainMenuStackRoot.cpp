@@ -52,9 +52,11 @@ void MainMenuStackRoot::Setup() {
     if (MainMenuController* home = HomeScreen()) {
         home->HideOldMainMenu();
     }
-    // The city stands where the home's plain background was; taps on it reach the city.
-    if (Engine::Transform* background = transform()->Find("Background")) {
-        background->gameObject()->SetActive(false);
+    // The city stands where the home's own body was; taps on it reach the city.
+    for (const auto& hidden : cityHiddenObjects) {
+        if (hidden) {
+            hidden->SetActive(false);
+        }
     }
     // Once per front end: a second copy would stand a second plot under every name.
     const Engine::Scene* loaded = Engine::SceneManager::GetSceneByName(CityView::kSceneName);

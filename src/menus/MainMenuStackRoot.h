@@ -18,6 +18,10 @@ public:
 
     // Shown while the root has focus, hidden when a screen covers it.
     std::vector<Engine::Ref<Engine::GameObject>> childObjects;
+    // The home's own body (its plain background, the next race's tile in the middle): with the
+    // city gate on the city stands there instead, and these give way so that nothing of the home
+    // lies over the city's plots, buildings and their menus.
+    std::vector<Engine::Ref<Engine::GameObject>> cityHiddenObjects;
 
     // True when the top screen of the stack is the root (other code asks before reacting).
     static bool isTop();

@@ -7,6 +7,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "city/views/CityView.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -73,13 +74,33 @@ void TutorialController::OnDestroy() {
     Singleton::OnDestroy();
 }
 
+// Once per table load, as soon as it has finished, and again once the front end stands: the
+// targets are checked while the loading screen is up, before any step waits for one.
+void TutorialController::CheckTargetsWhenKnown() {
+    if (!OrvCore::LoadingManager::IsDoneLoading()) {
+        sTargetsChecked = sFrontEndTargetsChecked = false;
+        return;
+    }
+    const Engine::Scene* frontEnd = Engine::SceneManager::GetSceneByName("FrontEndScene");
+    const bool frontEndStands = frontEnd && frontEnd->isLoaded();
+    if (sTargetsChecked && (sFrontEndTargetsChecked || !frontEndStands)) {
+        return;
+    }
+    const bool tableRules = !sTargetsChecked;
+    sTargetsChecked = true;
+    sFrontEndTargetsChecked = frontEndStands;
+    CheckTargetsAtLoad(tableRules, frontEndStands);
+}
+
 void TutorialController::OnSceneLoaded() {
+    CheckTargetsWhenKnown();
     if (TutorialDataManager* table = Table()) {
         table->ResetBlockCompletionForRepeat();
     }
 }
 
 void TutorialController::Update() {
+    CheckTargetsWhenKnown();
     Tick(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
     TutorialModuleController::Tick();
 }

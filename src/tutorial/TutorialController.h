@@ -155,6 +155,17 @@ public:
     // The low-end device's name of a cloned object's path: "low_" before each segment from the
     // one that holds "(Clone)".
     static std::string NameConvertToLowEndDevice(const std::string& name);
+    // The targets no screen can ever provide, as far as that is known without building a screen.
+    // Once the tables have loaded (tableRules): a keyword that never finds an object and a query of
+    // no known name. Once the front end stands (frontEndRules), its frames and its screen registry
+    // tell more: a path through a frame (the title bars, the bottom menu) naming a child the frame
+    // lacks, and a block starting on a screen that is not registered. Copies made at run time
+    // ("(Clone)") and the contents of screens are left to the step's wait bound. One line per
+    // fault, naming the table, the step and the target.
+    static std::vector<std::string> FindTargetsNoScreenProvides(TutorialDataManager& table, bool tableRules,
+                                                                bool frontEndRules);
+    // The same, raised as the "DATA ERROR" popup (each fault also logged); true when one was found.
+    static bool CheckTargetsAtLoad(bool tableRules, bool frontEndRules);
     // Locks every button but the allowed objects and their expanders, when the step has targets.
     static void LockButtonInputForState(const TutorialState& state);
     // The localised text of a key with the player's name put in for "<user_name>".
@@ -256,6 +267,11 @@ private:
     // The step waiting for its targets and how long it has waited (unscaled seconds).
     static inline TutorialState* sTargetWaitState = nullptr;
     static inline float sTargetWaitSeconds = 0;
+    // The last finished table load has had its targets checked by the tables' rules, and by the
+    // front end's once it stood.
+    static inline bool sTargetsChecked = false;
+    static inline bool sFrontEndTargetsChecked = false;
+    static void CheckTargetsWhenKnown();
     // False once the step has waited too long: the error is logged and the step skipped.
     static bool WaitForTargets(TutorialState* state, float unscaledSeconds);
     static inline Engine::SubscriptionToken sceneLoadedToken_ = 0;

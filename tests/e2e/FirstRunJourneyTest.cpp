@@ -69,6 +69,7 @@ TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWit
     E2e::SetQuestRankXp(data, "Q_FTUE_001", 250);
     const E2e::RunResult first = Play(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt");
     ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out.find("DATA ERROR"), std::string::npos) << "the sample's tutorial targets check clean\n" << first.out;
     EXPECT_EQ(Lines(first.out, "tutorial state "),
               (std::vector<std::string>{"tutorial state Race1_LoadBattleScene", "tutorial state Race1_LearnControls",
                                         "tutorial state Race1_StartTap", "tutorial state Race1_Tap",
@@ -165,20 +166,52 @@ until "menu PVPHub" 5
     EXPECT_EQ(third.out.find("Type your name"), std::string::npos);
 }
 
-// The home's first-run finger step names a button the home lacks: the step waits its bound for it,
-// then is skipped with an error naming the step and the target, the input is given back, and the
-// player goes on to race from the home.
-TEST_F(FirstRunJourney, AFingerStepWhoseButtonIsMissingGivesTheInputBackAndThePlayerGoesOn) {
-    ASSERT_FALSE(scratch.path().empty());
+// The tutorial table of the data copy, with the text from replaced by to.
+void ReplaceInTutorials(const fs::path& data, const std::string& from, const std::string& to) {
     const fs::path table = data / "blueprints" / "db_Tutorials.json";
     std::stringstream text;
     text << std::ifstream(table).rdbuf();
     std::string rows = text.str();
-    const std::string from = R"("TargetObjectName": "TopMenu/Bar/Race")";
     const std::size_t at = rows.find(from);
-    ASSERT_NE(at, std::string::npos);
-    rows.replace(at, from.size(), R"("TargetObjectName": "TopMenu/Bar/NoSuchButton")");
+    ASSERT_NE(at, std::string::npos) << from;
+    rows.replace(at, from.size(), to);
     std::ofstream(table, std::ios::trunc) << rows;
+}
+
+// Targets that no screen can provide, as far as the loaded tables and the front end's frames tell:
+// a button the top menu's frame lacks, and a block starting on a screen the game does not have.
+// The front end's load ends in the "DATA ERROR" popup before the home's steps run, and the log
+// names the table, each step and its target.
+TEST_F(FirstRunJourney, AStepTargetingWhatNoScreenHasIsADataErrorAtLoad) {
+    ASSERT_FALSE(scratch.path().empty());
+    ReplaceInTutorials(data, R"("TargetObjectName": "TopMenu/Bar/Race")", R"("TargetObjectName": "TopMenu/Bar/NoSuchButton")");
+    ReplaceInTutorials(data, R"("Block": "Home1",)", R"("Block": "Home1", "playerLocation": "frontEnd_no_such_screen",)");
+    // The first race as the repository's journey plays it, up to the front end, which a new player
+    // first reaches after it.
+    std::stringstream journey;
+    journey << std::ifstream(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt").rdbuf();
+    std::string steps = journey.str();
+    const std::size_t end = steps.find("until \"scene FrontEndScene\" 60\n");
+    ASSERT_NE(end, std::string::npos);
+    const E2e::RunResult run = PlaySteps(steps.substr(0, end) + "until \"DATA ERROR\" 60\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("DATA ERROR: db_Tutorials.json: step 'Home1_TapRace' targets 'TopMenu/Bar/NoSuchButton'"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("DATA ERROR: db_Tutorials.json: step 'Home1_Welcome' starts on the screen "
+                           "'frontEnd_no_such_screen'"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(Lines(run.out, "tutorial state Home1_").empty()) << "found before the home's steps run\n" << run.out;
+}
+
+// The home's first-run finger step names a button inside the home screen's copy, which the load
+// cannot know: the step waits its bound for it, then is skipped with an error naming the step and
+// the target, the input is given back, and the player goes on to race from the home.
+TEST_F(FirstRunJourney, AFingerStepWhoseButtonIsMissingGivesTheInputBackAndThePlayerGoesOn) {
+    ASSERT_FALSE(scratch.path().empty());
+    ReplaceInTutorials(data, R"("TargetObjectName": "TopMenu/Bar/Race")",
+                       R"("TargetObjectName": "MainMenuRoot(Clone)/Menu/NoSuchButton")");
     // The first run as the repository's journey plays it, up to the finger step.
     std::stringstream journey;
     journey << std::ifstream(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt").rdbuf();
@@ -195,12 +228,13 @@ unlocked
 )";
     const E2e::RunResult run = PlaySteps(steps);
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("Tutorial step 'Home1_TapRace' waited 10 s for its target 'TopMenu/Bar/NoSuchButton'"),
+    EXPECT_NE(run.out.find("Tutorial step 'Home1_TapRace' waited 10 s for its target 'MainMenuRoot(Clone)/Menu/NoSuchButton'"),
               std::string::npos)
         << run.out;
     // The skipped step ends its block, once: the home's tutorial does not start over.
     EXPECT_EQ(Lines(run.out, "tutorial block Home1 complete").size(), 1u) << run.out;
     EXPECT_EQ(Lines(run.out, "tutorial state Home1_Welcome").size(), 1u) << run.out;
+    EXPECT_EQ(run.out.find("DATA ERROR"), std::string::npos) << "not known at load\n" << run.out;
 }
 
 } // namespace

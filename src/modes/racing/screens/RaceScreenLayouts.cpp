@@ -437,7 +437,7 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     return screen;
 }
 
-void AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center) {
+Engine::GameObject* AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center) {
     Engine::GameObject* tileObj = Box("NextRace", parent, center, {700, 140});
     Paint(tileObj, kTile);
     auto* tile = tileObj->AddComponent<ZUUIRaceSelectTile>();
@@ -446,6 +446,7 @@ void AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center) {
     tile->questButton.Reset(button);
     tile->raceName.Reset(LabelAt("RaceName", tileObj->transform(), {0, 0}, {680, 120}, 40));
     tileObj->AddComponent<FrontEndRaceTile>();
+    return tileObj;
 }
 
 } // namespace RaceScreenLayouts

@@ -5,6 +5,7 @@
 #include "engine/util/Math.h"
 
 namespace Engine {
+class GameObject;
 class Transform;
 }
 class ZUUIFinishRace;
@@ -17,8 +18,8 @@ constexpr const char* kPreRacePath = "UI/FrontEnd/PreRace";
 void RegisterTemplates();
 // The finish screen of the race scene, made under parent (a canvas root when parent is null).
 ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent);
-// A race tile under parent, filled with the frontier quest once it starts.
-void AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center);
+// A race tile under parent, filled with the frontier quest once it starts; answers the tile.
+Engine::GameObject* AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center);
 
 } // namespace RaceScreenLayouts
 
