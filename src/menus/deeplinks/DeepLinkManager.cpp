@@ -109,6 +109,8 @@ void DeepLinkManager::ClearParameters() {
     mFCTier = -1;
     mFCQuestIndex = -1;
     mAutoClickBuyButton = false;
+    mOpenRosterFromPVE = false;
+    mOpenRosterFromPVP = false;
     mFactionData = nullptr;
     mTargetMenu = 0;
 }
@@ -167,6 +169,20 @@ void DeepLinkManager::JumpToRosterCharacter(const std::string& characterId) {
     ClearParameters();
     mRosterCharacterID = characterId;
     OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Roster);
+}
+
+void DeepLinkManager::JumpToRosterCharacterViaPVE(const std::string& characterId) {
+    ClearParameters();
+    mRosterCharacterID = characterId;
+    mOpenRosterFromPVE = true;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::MainMenu);
+}
+
+void DeepLinkManager::JumpToRosterCharacterViaPVP(const std::string& characterId) {
+    ClearParameters();
+    mRosterCharacterID = characterId;
+    mOpenRosterFromPVP = true;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::PVPMain);
 }
 
 // ---- links from outside the game ---------------------------------------------------------------
@@ -491,6 +507,10 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
         step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
     }
     co_await step;
+    if (location == ReturnLocation::PVPMain && mOpenRosterFromPVP && !mRosterCharacterID.empty()) {
+        co_await StartNested(RedirectSequence(std::make_shared<RedirectToCharacterHub>(mRosterCharacterID)),
+                             "RedirectSequence");
+    }
     ClearParameters();
     EndWalk(shade);
 }
@@ -836,6 +856,10 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
         const Engine::RoutineHandle step =
             StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
         co_await step;
+    }
+    if (mOpenRosterFromPVE && !mRosterCharacterID.empty()) {
+        co_await StartNested(RedirectSequence(std::make_shared<RedirectToCharacterHub>(mRosterCharacterID)),
+                             "RedirectSequence");
     }
     ClearParameters();
     co_await Engine::WaitForSeconds{0.2f};

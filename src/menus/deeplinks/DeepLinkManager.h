@@ -63,6 +63,10 @@ public:
     int mFCQuestIndex = -1;
     bool mOfferIsGrabbag = false;
     bool mAutoClickBuyButton = false;
+    // The racer of mRosterCharacterID opens over the home screen (campaign) or the PVP hub
+    // once the walk there is over.
+    bool mOpenRosterFromPVE = false;
+    bool mOpenRosterFromPVP = false;
     std::shared_ptr<AllianceData> mFactionData;
     // The menu a backward walk returns to (a MenuType value).
     int mTargetMenu = 0;
@@ -93,6 +97,10 @@ public:
     void JumpToSpecialOfferProduct(const std::string& offerId);
     void JumpToGacha(const std::string& gachaEventId);
     void JumpToRosterCharacter(const std::string& characterId);
+    // The racer's roster page, opened after the front end lands at home (PVE, location MainMenu)
+    // or on the PVP hub (PVP, location PVPMain).
+    void JumpToRosterCharacterViaPVE(const std::string& characterId);
+    void JumpToRosterCharacterViaPVP(const std::string& characterId);
 
     void Start() override;
     void OnDestroy() override;
