@@ -13,6 +13,7 @@
 #include "characters/CharacterItem.h"
 #include "core/MainThread.h"
 #include "core/analytics/OrvAdsProvider.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "core/data/Language.h"
 #include "engine/objects/GameObject.h"
@@ -103,6 +104,8 @@ protected:
         TutorialController::sFTUEComplete = true;
     }
     void TearDown() override {
+        GameSegmentationManager::Instance().AdvertPlacements.erase(QFAdsPlacementType::PreRace);
+        GameSegmentationManager::Instance().AdvertPlacements.erase(QFAdsPlacementType::PostRace);
         RaceEntry::Install(nullptr);
         BattleGameZU::PendingBattle.reset();
         Language::Reset();
@@ -157,6 +160,9 @@ protected:
         ads->LoadRewardedVideo();
         network->RaiseOnRewardedVideoLoaded();
         world.Step();
+        // The player's segment offers the race screens' videos.
+        GameSegmentationManager::Instance().AdvertPlacements[QFAdsPlacementType::PreRace] = {};
+        GameSegmentationManager::Instance().AdvertPlacements[QFAdsPlacementType::PostRace] = {};
         return network;
     }
 

@@ -6,6 +6,7 @@
 #include "core/ScenicUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Enum.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
@@ -44,7 +45,10 @@ std::vector<RewardEntry> Rewards(QFAdsPlacementType placement) {
 
 bool IsAdReady(QFAdsPlacementType placement) {
     QFPlayerData* player = Player();
-    if (!player || !QFAdsManager::GetInstance(false, false) || Rewards(placement).empty()) {
+    // The player's segment offers the placement (and its view limits allow one more), the
+    // advert manager runs and the row pays something.
+    if (!player || !GameSegmentationManager::Instance().IsAdvertPlacementActive(placement) ||
+        !QFAdsManager::GetInstance(false, false) || Rewards(placement).empty()) {
         return false;
     }
     return OrvAdRewardsDataManager::Instance().IsAdReady(player->AdData, Name(placement), Now());

@@ -16,8 +16,9 @@ namespace RaceAdverts {
 // The rewards of the placement's advert reward row, in order; empty without a row. An item no
 // table knows is left out of the row with a data error.
 std::vector<RewardEntry> Rewards(QFAdsPlacementType placement);
-// Whether a video can be offered there: the advert manager runs, the placement's row pays
-// something, and the player's views there have not reached the row's rate.
+// Whether a video can be offered there: the player's segment offers the placement, the advert
+// manager runs, the placement's row pays something, and the player's views there have not
+// reached the row's rate.
 bool IsAdReady(QFAdsPlacementType placement);
 // Whether the first-run tutorial is complete (adverts are not offered before).
 bool IsFTUEComplete();
