@@ -30,9 +30,9 @@ protected:
         }
     }
     // The route's answer: granted or not.
-    bool Reward(const std::string& player) {
+    bool Reward(const std::string& player, const std::string& placement = "Store") {
         auto res = DevserverTest::Client(server->Port())
-                       .Post("/dev/advert_reward", "user=" + player + "&placement=Store",
+                       .Post("/dev/advert_reward", "user=" + player + "&placement=" + placement,
                              "application/x-www-form-urlencoded");
         EXPECT_TRUE(res && res->status == 200);
         return res && Engine::Json::Parse(res->body).at("granted").as_bool();
@@ -70,6 +70,31 @@ TEST_F(AdvertRoutes, GrantsOncePerCooldownAndPushesTheUpdateBeforeTheGrant) {
     ASSERT_EQ(pushes.size(), 2u);
     EXPECT_EQ(Engine::Json::Parse(pushes[1].text).at(0).at(2).at("Currency").at("HardCurrency").as_int64(),
               firstBalance + 5);
+}
+
+// A placement with a row of its own in the advert reward table (the sample's "PostRace": 100 soft
+// currency) pays that row on a cooldown of its own, so it neither takes nor waits for the shared
+// video reward's cooldown.
+TEST_F(AdvertRoutes, APlacementWithItsOwnRowPaysThatRowOncePerItsCooldown) {
+    ASSERT_TRUE(Reward("p1", "PostRace"));
+    auto pushes = Pushes("p1");
+    ASSERT_EQ(pushes.size(), 1u);
+    Engine::Json::Value messages = Engine::Json::Parse(pushes[0].text);
+    const Engine::Json::Value& currency = messages.at(0).at(2).at("Currency");
+    EXPECT_FALSE(currency.as_object().if_contains("HardCurrency")) << "not the shared video reward";
+    const long long first = currency.at("SoftCurrency").as_int64();
+    EXPECT_EQ(messages.at(1).at(2), "SoftCurrency:100");
+
+    EXPECT_FALSE(Reward("p1", "PostRace")) << "a repeated call within the cooldown pays nothing";
+    EXPECT_EQ(Pushes("p1").size(), 1u);
+    EXPECT_TRUE(Reward("p1", "Store")) << "the shared reward keeps its own cooldown";
+
+    ASSERT_TRUE(clock->Advance(30min));
+    ASSERT_TRUE(Reward("p1", "PostRace"));
+    pushes = Pushes("p1");
+    ASSERT_EQ(pushes.size(), 3u);
+    EXPECT_EQ(Engine::Json::Parse(pushes[2].text).at(0).at(2).at("Currency").at("SoftCurrency").as_int64(),
+              first + 100);
 }
 
 TEST_F(AdvertRoutes, RefusesWhatIsNoPlayer) {

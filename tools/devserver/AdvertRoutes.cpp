@@ -6,6 +6,10 @@
 #include <charconv>
 #include <climits>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
@@ -36,6 +40,22 @@ std::optional<Engine::Json::Value> MiscParam(const ServerOptions& options, std::
                 if (const auto* v = row.as_object().if_contains("Value")) {
                     return *v;
                 }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The placement's row of the advert reward table; none for an empty placement or one without a row.
+std::optional<JObject> AdRewardRow(const ServerOptions& options, const std::string& placement) {
+    if (placement.empty()) {
+        return std::nullopt;
+    }
+    const auto file = ReadJsonFile(options.dataDir / "blueprints" / "db_AdRewards.json");
+    if (file && file->is_array()) {
+        for (const auto& row : file->as_array()) {
+            if (row.is_object() && TextOf(row.as_object(), "Placement") == placement) {
+                return row.as_object();
             }
         }
     }
@@ -108,16 +128,42 @@ void AddAdvertRoutes(httplib::Server& http, const ServerOptions& options, Store&
         if (player.empty()) {
             return;
         }
-        const auto rewardText = MiscParam(options, "AdvertVideoReward");
-        const auto reward = rewardText && rewardText->is_string() ? RewardOf(std::string(rewardText->as_string()))
-                                                                  : std::nullopt;
-        if (!reward) {
-            std::fprintf(stderr, "devserver: no usable AdvertVideoReward in db_MiscParams.json\n");
+        // A placement with its own row of the advert reward table pays that row (all its rewards,
+        // on its own cooldown); any other pays the configured video reward on the shared one.
+        const std::string placement = req.get_param_value("placement");
+        const std::optional<JObject> row = AdRewardRow(options, placement);
+        std::string rewardText;
+        if (row) {
+            rewardText = TextOf(*row, "Rewards");
+        } else if (const auto configured = MiscParam(options, "AdvertVideoReward"); configured && configured->is_string()) {
+            rewardText = std::string(configured->as_string());
+        }
+        std::vector<std::pair<std::string, long long>> rewards;
+        bool readable = !rewardText.empty();
+        for (std::size_t start = 0; readable && start <= rewardText.size();) {
+            const std::size_t comma = std::min(rewardText.find(',', start), rewardText.size());
+            std::string piece = rewardText.substr(start, comma - start);
+            piece.erase(0, piece.find_first_not_of(' '));
+            piece.erase(piece.find_last_not_of(' ') + 1);
+            const auto reward = RewardOf(piece);
+            readable = reward.has_value();
+            if (reward) {
+                rewards.push_back(*reward);
+            }
+            start = comma + 1;
+        }
+        if (!readable || rewards.empty()) {
+            std::fprintf(stderr, row ? "devserver: the advert reward row %s does not read\n"
+                                     : "devserver: no usable AdvertVideoReward in db_MiscParams.json%s\n",
+                         row ? placement.c_str() : "");
             Answer(res, false, "no reward configured");
             return;
         }
         const auto cooldownValue = MiscParam(options, "AdvertVideoCooldownMinutes");
-        const long long cooldown = cooldownValue ? std::max<long long>(0, IntOf(&*cooldownValue)) : 0;
+        long long cooldown = cooldownValue ? std::max<long long>(0, IntOf(&*cooldownValue)) : 0;
+        if (row && row->if_contains("Cooldown")) {
+            cooldown = std::max<long long>(0, IntOf(row->if_contains("Cooldown")));
+        }
 
         std::string text;
         {
@@ -125,27 +171,35 @@ void AddAdvertRoutes(httplib::Server& http, const ServerOptions& options, Store&
             JObject holdings = LoadHoldings(store, options, player);
             JObject& record = Member(holdings, "advert");
             const long long now = options.clock->NowUnixSeconds();
-            const long long last = IntOf(record.if_contains("last_reward_time"));
+            JObject& placements = Member(record, "placements");
+            const long long last =
+                IntOf(row ? placements.if_contains(placement) : record.if_contains("last_reward_time"));
             if (last > 0 && now - last < cooldown * 60) {
                 Answer(res, false, "cooldown");
                 return;
             }
             JObject& currency = Member(holdings, "currency");
-            const long long balance =
-                std::clamp<long long>(IntOf(currency.if_contains(reward->first)) + reward->second, 0, INT_MAX);
-            currency[reward->first] = balance;
-            record["last_reward_time"] = now;
+            JObject values;
+            for (const auto& [id, amount] : rewards) {
+                const long long balance = std::clamp<long long>(IntOf(currency.if_contains(id)) + amount, 0, INT_MAX);
+                currency[id] = balance;
+                values[id] = balance;
+            }
+            if (row) {
+                placements[placement] = now;
+            } else {
+                record["last_reward_time"] = now;
+            }
             SaveHoldings(store, player, holdings);
 
-            JObject values;
-            values[reward->first] = balance;
             JObject update;
             update["Currency"] = std::move(values);
             JArray inventory{OrvCore::Number(KQMPMessageType::INVENTORY_UPDATE_PARTIAL), 0};
             inventory.emplace_back(std::move(update));
             JArray grant{OrvCore::Number(KQMPMessageType::GRANT_VIDEO_REWARD), 0};
-            grant.emplace_back(*rewardText);
-            grant.emplace_back(now);
+            grant.emplace_back(rewardText);
+            // The client keeps the shared cooldown's time: a placement on its own cooldown leaves it.
+            grant.emplace_back(row ? IntOf(record.if_contains("last_reward_time")) : now);
             JArray messages;
             messages.emplace_back(std::move(inventory));
             messages.emplace_back(std::move(grant));

@@ -9,6 +9,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Uuid.h"
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,41 @@ namespace {
 DeviceProfile& Profile() {
     static DeviceProfile profile;
     return profile;
+}
+
+struct Gyroscope {
+    bool on = false;
+    int turns = 0;
+};
+Gyroscope& Gyro() {
+    static Gyroscope gyro;
+    return gyro;
+}
+
+// "gyroscope": {"attitude": [x, y, z, w]}. A member that does not read as a rotation leaves the
+// device without a gyroscope (the touch steering stays) rather than failing the whole profile.
+std::optional<Quaternion> ReadGyroscope(const Json::Object& o) {
+    const Json::Value* v = o.if_contains("gyroscope");
+    if (!v) {
+        return std::nullopt;
+    }
+    const Json::Value* attitude = v->is_object() ? v->as_object().if_contains("attitude") : nullptr;
+    if (attitude && attitude->is_array() && attitude->as_array().size() == 4) {
+        float q[4] = {0, 0, 0, 0};
+        bool numbers = true;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Json::Value& c = attitude->as_array()[i];
+            numbers = numbers && c.is_number();
+            q[i] = numbers ? c.to_number<float>() : 0.0f;
+        }
+        const float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+        if (numbers && std::isfinite(norm) && norm > 1e-6f) {
+            return Quaternion{q[0] / norm, q[1] / norm, q[2] / norm, q[3] / norm};
+        }
+    }
+    Debug::LogWarning("device profile: \"gyroscope\" is not {\"attitude\": [x, y, z, w]} with a non-zero "
+                      "rotation; the device has no gyroscope");
+    return std::nullopt;
 }
 
 std::function<bool()>& LowEndProvider() {
@@ -179,6 +215,29 @@ void Set(const DeviceProfile& profile) {
 }
 void Reset() {
     Profile() = DeviceProfile{};
+    Gyro() = Gyroscope{};
+}
+
+bool HasGyroscope() {
+    return Profile().gyroscope.has_value();
+}
+void SetGyroscopeOn(bool on) {
+    Gyro().on = on && HasGyroscope();
+}
+bool GyroscopeOn() {
+    return Gyro().on;
+}
+Quaternion GyroscopeAttitude() {
+    return Gyro().on && Profile().gyroscope ? *Profile().gyroscope : Quaternion::identity();
+}
+void TurnDevice(Quaternion attitude) {
+    if (Profile().gyroscope) {
+        Profile().gyroscope = attitude;
+    }
+    ++Gyro().turns;
+}
+int GyroscopeTurns() {
+    return Gyro().turns;
 }
 
 bool LoadProfile(const std::string& path) {
@@ -204,6 +263,7 @@ bool LoadProfile(const std::string& path) {
         ReadMember(o, "internetReachability", p.internetReachability);
         ReadMember(o, "uniqueIdentifier", p.uniqueIdentifier);
         ReadMember(o, "trackingPrompt", p.trackingPrompt);
+        p.gyroscope = ReadGyroscope(o);
         const GameServicePlatform::Config gameService = ReadGameService(Section(o, "gameService"));
         const SocialKit::Config social = ReadSocial(Section(o, "social"));
         const AdServiceKit::Config ads = ReadAds(Section(o, "ads"));

@@ -2,7 +2,10 @@
 // answers come from a device profile: built-in values, replaced by a profile file or by tests.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "engine/util/Math.h"
 
 namespace Engine {
 
@@ -27,6 +30,8 @@ struct DeviceProfile {
     // The platform asks the player before apps may track them for adverts, so the game explains
     // first with its own prompt (a desktop host does not ask).
     bool trackingPrompt = false;
+    // The gyroscope's attitude (a unit quaternion) when the device has one; nothing: it has none.
+    std::optional<Quaternion> gyroscope;
 };
 
 namespace Device {
@@ -42,6 +47,20 @@ bool LoadProfile(const std::string& path);
 // The profile's uniqueIdentifier, or the one made for this persistent data folder (32 lower-case
 // hex digits, kept in the file "device_id" there).
 std::string UniqueIdentifier();
+
+// ---- the gyroscope -------------------------------------------------------------------------------
+// Whether the device has a gyroscope (the profile's "gyroscope" member).
+bool HasGyroscope();
+// The game switches the gyroscope on while it reads it; it starts off.
+void SetGyroscopeOn(bool on);
+bool GyroscopeOn();
+// The device's orientation while the gyroscope is on; the identity while it is off or absent.
+Quaternion GyroscopeAttitude();
+// The player turns the device (scripts and tests stand in for the hand): the attitude becomes the
+// given rotation when the device has a gyroscope, and the count of turns grows by one.
+void TurnDevice(Quaternion attitude);
+// How many times the device was turned, so that a reader sees a new tilt once.
+int GyroscopeTurns();
 
 // ---- the device class ---------------------------------------------------------------------------
 // The client stands in for an Android handheld.

@@ -76,7 +76,7 @@ std::vector<RewardEntry> OrvAdRewardsData::ParseRewards(std::string_view str) {
         try {
             out.emplace_back(parts[0], amount, 0, -1, PosterUsageType::None, 0, false);
         } catch (const std::exception& e) {
-            Engine::Debug::LogError("advert reward '" + std::string(parts[0]) + "' left out: " + e.what());
+            Engine::Debug::LogError("DATA ERROR: advert reward '" + std::string(parts[0]) + "' left out: " + e.what());
         }
     }
     return out;

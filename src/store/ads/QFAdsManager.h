@@ -72,6 +72,9 @@ public:
     bool isInterstitialLoaded() const { return interstitialLoadState == LoadingState::LOADED; }
     // The last video load failed, or a no-fill was seen less than 240 s ago.
     bool isVideoRequiringPreload() const;
+    // Whether the last rewarded video shown earned its reward (it was watched to the end, not
+    // closed early).
+    bool LastVideoRewarded() const { return videoRewarded_; }
     bool isVideoExpectedToLoad() const;
 
     void Init();

@@ -11,6 +11,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Runtime.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Text.h"
@@ -207,6 +208,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "steer") {
             step.kind = Step::Kind::Steer;
             ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
+        } else if (word == "tilt") {
+            step.kind = Step::Kind::Tilt;
+            ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -90 && step.seconds <= 90;
         } else if (word == "prematch") {
             step.kind = Step::Kind::Prematch;
             ok = Quoted(rest, step.text) && Blank(rest);
@@ -396,6 +400,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Steer:
         what = "steer";
         break;
+    case Step::Kind::Tilt:
+        what = "tilt";
+        break;
     case Step::Kind::Pause:
         what = "pause";
         break;
@@ -534,6 +541,10 @@ ScriptRunner::Status ScriptRunner::Advance() {
     }
     case Step::Kind::Back:
         Engine::Input::TapKey(Engine::KeyCode::Escape);
+        done = true;
+        break;
+    case Step::Kind::Tilt:
+        Engine::Device::TurnDevice(Engine::Quaternion::AngleAxis(step.seconds, Engine::Vector3::up()));
         done = true;
         break;
     case Step::Kind::App:

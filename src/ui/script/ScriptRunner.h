@@ -16,6 +16,9 @@
 //                                    gives up after kQteFrames frames
 //   turbo                            presses the turbo button as soon as it can be pressed
 //   steer <-1..1>                    sets the steering
+//   tilt <degrees>                   turns the device about its vertical axis by that angle from
+//                                    upright, as a player tilting the phone (read by a device
+//                                    with a gyroscope; positive steers right)
 //   prematch "<quest id>"            opens the pre-match screen for that campaign quest, as the
 //                                    roads into it (a revenge, a feud brawl) would
 //   dev "<family> <operation> <args>" (a developer run only) sends one server request of the
@@ -44,7 +47,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause, App, Prematch, Dev, Link, Mode };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Tilt, Type, Pause, App, Prematch, Dev, Link, Mode };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;

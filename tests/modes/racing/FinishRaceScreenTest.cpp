@@ -18,7 +18,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
+#include "core/MainThread.h"
+#include "core/analytics/OrvAdsProvider.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "engine/testing/World.h"
+#include "store/ads/OrvAdRewardsDataManager.h"
+#include "store/ads/QFAdsManager.h"
+#include "tutorial/TutorialController.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "menus/deeplinks/DeepLinkManager.h"
@@ -44,6 +51,56 @@ TEST(FinishRewardTiles, SoftCurrencyIsSummedAfterTheOthersAndRacerXPIsLeftOut) {
               (Tiles{{"Part_A", 3}, {"SoftCurrency", 70}}));
     EXPECT_EQ(ZUUIFinishRace::RewardTilesFor({}, 4, true), (Tiles{{"dropsPickedUp", 4}}));
     EXPECT_EQ(ZUUIFinishRace::RewardTilesFor({}, 4, false), Tiles{}) << "drops show in PVP only";
+}
+
+// A part's stat line shows its buff rounded to one decimal (a half to the even digit as the value
+// reads in decimal), percentages times 100 with "%"; the next level's change is a whole number
+// with the arrow, and no arrow when it rounds to nothing.
+TEST(GameplayStatsWeaponLines, BuffsShowOneDecimalAndDeltasAWholeNumberWithTheArrow) {
+    using Item = GameplayStatsDisplayItemScript;
+    struct Case {
+        float value;
+        BuffData::BuffParamType type;
+        const char* text;
+    };
+    const Case lines[] = {
+        {0.125f, BuffData::BuffParamType::Percent, "+12.5%"}, {2.25f, BuffData::BuffParamType::Absolute, "+2.2"},
+        {2.35f, BuffData::BuffParamType::Absolute, "+2.4"},   {3.0f, BuffData::BuffParamType::Absolute, "+3"},
+        {0.05f, BuffData::BuffParamType::Percent, "+5%"},     {2.26f, BuffData::BuffParamType::Absolute, "+2.3"},
+    };
+    for (const Case& c : lines) {
+        BuffData buff;
+        buff.Value = c.value;
+        buff.ParamType = c.type;
+        EXPECT_EQ(Item::BuffText(buff), c.text) << c.value;
+    }
+    EXPECT_EQ(Item::OneDecimal(-0.04f), "0");
+    EXPECT_EQ(Item::OneDecimal(-1.25f), "-1.2");
+
+    Engine::Testing::World world;
+    auto* row = Engine::GameObject::Create("Row")->AddComponent<Item>();
+    row->statAmtText.Reset(Engine::GameObject::Create("Amount")->AddComponent<Engine::Text>());
+    row->statDeltaText.Reset(Engine::GameObject::Create("Delta")->AddComponent<Engine::Text>());
+    row->statNameText.Reset(Engine::GameObject::Create("Name")->AddComponent<Engine::Text>());
+    row->increaseArrowObject.Reset(Engine::GameObject::Create("Arrow"));
+    row->increaseArrowObject->SetActive(false);
+    BuffData buff;
+    buff.Value = 10;
+    struct Delta {
+        float next;
+        const char* text;
+        bool arrow;
+    };
+    for (const Delta& d : {Delta{13.4f, "+3", true}, Delta{10.0f, "", false}, Delta{7.6f, "-2", true},
+                           Delta{10.4f, "", false}}) {
+        row->ShowWeaponStatDelta(buff, d.next);
+        EXPECT_EQ(row->statDeltaText->text(), d.text) << d.next;
+        EXPECT_EQ(row->increaseArrowObject->activeSelf(), d.arrow) << d.next;
+    }
+    row->ShowWeaponStatAdd();
+    EXPECT_EQ(row->statNameText->text(),
+              "<color=#06be13>+" + OrvCore::OrvLocalization::Get("!!PARTS_STAT_GAIN") + "</color>");
+    EXPECT_EQ(row->statAmtText->text(), "");
 }
 
 TEST(FinishPlaces, PlacesPastTheSeventhReadAsFirst) {
@@ -392,6 +449,113 @@ TEST_F(FinishRaceScreen, ContinueAndTryAgainPrepareTheCampaignJumpTheFrontEndWal
         EXPECT_EQ(links->mPVEParamQuest, c.quest);
         EXPECT_EQ(links->mOpenPrepScreen, c.preRace);
         EXPECT_FALSE(InputLock::IsLocked());
+        Engine::Object::Destroy(finish->gameObject());
+    }
+}
+
+class FinishRaceAdvert : public FinishRaceScreen {
+protected:
+    void SetUp() override {
+        FinishRaceScreen::SetUp();
+        TutorialController::sFTUEComplete = true;
+        provider = AddAdvertNetwork();
+    }
+    void TearDown() override {
+        TutorialController::sFTUEComplete.reset();
+        OrvAdRewardsDataManager::Instance().Unload();
+        FinishRaceScreen::TearDown();
+    }
+    void Rows(const char* json) { TableRows::Reload(OrvAdRewardsDataManager::Instance(), json); }
+    void WinToTheButtons() {
+        result = Received();
+        Win(Quest("Q3"));
+        world.StepSeconds(30);
+        ASSERT_TRUE(screen->ButtonsShown());
+    }
+    FakeAdProvider* provider = nullptr;
+};
+
+TEST_F(FinishRaceAdvert, AWatchedVideoAddsItsRowsRewardsAsTilesThatFlyOutWithTheOthers) {
+    Rows(R"([{"Placement": "PostRace", "Rewards": "SoftCurrency:100"}])");
+    WinToTheButtons();
+    ASSERT_TRUE(screen->watchAdButton->activeSelf());
+    EXPECT_EQ(screen->adWatchButtonText->text(), "x 100");
+    EXPECT_TRUE(screen->adButton->interactable());
+    const std::size_t before = screen->rewardTiles.size();
+
+    screen->ShowAd();
+    world.Step();
+    ASSERT_EQ(provider->shows.size(), 1u);
+    EXPECT_FALSE(screen->adButton->interactable()) << "one video at a time";
+    provider->End(true);
+    world.StepSeconds(1);
+    EXPECT_EQ(JourneyWith("finish ad"), (std::vector<std::string>{"finish ad PostRace shown",
+                                                                  "finish ad PostRace reward SoftCurrency 100"}));
+    ASSERT_EQ(screen->rewardTiles.size(), before + 1);
+    EXPECT_EQ(screen->rewardTiles.back()->gameObject()->name, "SoftCurrency");
+    EXPECT_NEAR(screen->rewardTiles.back()->transform()->localScale().x, 0.7f, 1e-6f);
+    EXPECT_TRUE(screen->adWatchMessageHolder->activeSelf());
+    EXPECT_FALSE(screen->adButton->interactable()) << "watched once";
+    EXPECT_EQ(holder->SaveData.PlayerData->AdData.at("PostRace").at("AdViewCountToday").as_int64(), 1)
+        << "the view is recorded";
+
+    screen->OnTapKarts();
+    world.StepSeconds(3);
+    EXPECT_EQ(screen->numRewardFlyoutsComplete, int(before + 1));
+    EXPECT_EQ(JourneyWith("finish karts A"), std::vector<std::string>{"finish karts A via PVE"});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::MainMenu);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FinishRaceAdvert, AVideoClosedEarlyPaysNothingAndGivesTheButtonBack) {
+    Rows(R"([{"Placement": "PostRace", "Rewards": "SoftCurrency:100"}])");
+    WinToTheButtons();
+    const std::size_t before = screen->rewardTiles.size();
+    screen->ShowAd();
+    world.Step();
+    provider->End(false);
+    world.StepSeconds(1);
+    EXPECT_TRUE(JourneyWith("finish ad").empty());
+    EXPECT_EQ(screen->rewardTiles.size(), before);
+    EXPECT_TRUE(screen->adButton->interactable());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FinishRaceAdvert, NoRowOrAnUnknownItemOffersNoVideo) {
+    for (const char* rows : {"[]", R"([{"Placement": "PostRace", "Rewards": "NoSuchItem:100"}])"}) {
+        SCOPED_TRACE(rows);
+        Rows(rows);
+        auto* finish = RaceScreenLayouts::BuildFinishRace(nullptr);
+        screen = finish;
+        WinToTheButtons();
+        EXPECT_FALSE(finish->watchAdButton->activeSelf());
+        EXPECT_EQ(finish->adWatchButtonText->text(), "") << "no amount without a reward";
+        Engine::Object::Destroy(finish->gameObject());
+    }
+}
+
+TEST_F(FinishRaceScreen, KartsPreparesTheRosterJumpToThePlayersRacer) {
+    auto* links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+    for (const MatchMode mode : {MatchMode::PVE, MatchMode::PVP}) {
+        left.clear();
+        result = Received();
+        auto* finish = RaceScreenLayouts::BuildFinishRace(nullptr);
+        finish->SetRace(mode, Quest("Q3"), TwoRacers(1000), 42.0f, false);
+        finish->SetInitialCharacterStats(1, 50, 30, {});
+        finish->Show(true, 0, 2, 0, "", 250, {100, 200, 300});
+        world.StepSeconds(30);
+        ASSERT_TRUE(finish->ButtonsShown());
+        finish->OnTapKarts();
+        world.StepSeconds(3);
+        const bool pvp = mode == MatchMode::PVP;
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.front(), pvp ? ZUUIFinishRace::ReturnLocation::PVPMain : ZUUIFinishRace::ReturnLocation::MainMenu);
+        EXPECT_EQ(links->mRosterCharacterID, "A");
+        EXPECT_EQ(links->mOpenRosterFromPVE, !pvp);
+        EXPECT_EQ(links->mOpenRosterFromPVP, pvp);
+        EXPECT_EQ(OrvCore::SceneFlowManager::Instance()->GetDeepLinkJumpLocation(),
+                  pvp ? ZUUIFinishRace::ReturnLocation::PVPMain : ZUUIFinishRace::ReturnLocation::MainMenu);
         Engine::Object::Destroy(finish->gameObject());
     }
 }

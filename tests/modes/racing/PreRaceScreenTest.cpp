@@ -10,18 +10,22 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/pvp/PVPHubController.h"
 #include "session/pvp/QFOpponentData.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/KartStand.h"
 #include "support/TableRows.h"
+#include "store/ads/OrvAdRewardsDataManager.h"
 #include "teams/PreMatchUtils.h"
+#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
 using namespace RaceScreensTest;
 
 using PreRaceScreen = RaceScreens;
+using PreRacePVPPaging = RaceScreens;
 
 TEST_F(PreRaceScreen, TheSelectedRacerIsTheSavedOneElseTheFirstOwned) {
     struct Case {
@@ -100,6 +104,48 @@ TEST_F(PreRaceScreen, ShortCostsRaiseTheUpsellForTheFullAmountOfTheFirstShortCur
     EXPECT_FALSE(InputLock::IsLocked()) << "an upsell takes no lock";
     world.StepSeconds(3);
     EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+}
+
+// Costs not covered: the advert button stands in, live when a "PreRace" video is ready and the
+// first-run tutorial is over. A video closed early gives the button back; a watched one records
+// the view and starts the race after the delay with the placement sent along.
+TEST_F(PreRaceScreen, AWatchedPreRaceVideoStartsARaceWhoseCostsAreNotCovered) {
+    TableRows::Reload(OrvAdRewardsDataManager::Instance(), R"([{"Placement": "PreRace", "Rewards": "SoftCurrency:100"}])");
+    Own("A");
+    SetBalances({{"SoftCurrency", 7}, {"HardCurrency", 2}});
+    PreRaceController* screen = PushPreRace("Q1");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->watchAdButton->activeSelf()) << "shown when the costs are short";
+    auto* adButton = screen->watchAdButton->GetComponent<Engine::Button>();
+    EXPECT_FALSE(adButton->IsInteractable()) << "no video ready";
+
+    TutorialController::sFTUEComplete = true;
+    FakeAdProvider* network = AddAdvertNetwork();
+    screen->OnFocus();
+    ASSERT_TRUE(adButton->IsInteractable());
+    EXPECT_TRUE(screen->watchAdButtonVFX->activeSelf());
+
+    screen->ShowAd();
+    world.Step();
+    ASSERT_EQ(network->shows.size(), 1u);
+    EXPECT_FALSE(adButton->IsInteractable());
+    network->End(false);
+    world.Step();
+    EXPECT_TRUE(adButton->IsInteractable()) << "closed early: the button is back";
+    EXPECT_FALSE(InputLock::IsLocked());
+
+    screen->ShowAd();
+    world.Step();
+    network->End(true);
+    world.Step();
+    EXPECT_EQ(JourneyWith("prerace ad shown").size(), 1u);
+    EXPECT_EQ(holder->SaveData.PlayerData->AdData.at("PreRace").at("AdViewCountToday").as_int64(), 1);
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(2.1f);
+    ASSERT_TRUE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(BattleGameZU::PendingBattle->adPlacement, QFAdsPlacementType::PreRace);
+    TutorialController::sFTUEComplete.reset();
+    OrvAdRewardsDataManager::Instance().Unload();
 }
 
 TEST_F(PreRaceScreen, TheStartTapLocksInputForTwoSecondsThenHandsTheRacersToTheRace) {
@@ -205,6 +251,75 @@ TEST_F(PreRaceScreen, APVPRaceIsAgainstTheFirstRacerOfTheSelectedOpponentWithThe
     screen->OnFocus();
     EXPECT_EQ(screen->Racers.size(), 2u);
     EXPECT_EQ(screen->Racers[1], nullptr);
+    CharacterDataManager::Instance().Unload();
+    SSGroupDataManager::Instance().Unload();
+}
+
+TEST(PreRacePVPPagingIndex, NextAndPreviousWrapAroundTheOffer) {
+    struct Case {
+        int index, count, step, expected;
+    };
+    for (const Case& c : {Case{0, 3, 1, 1}, Case{1, 3, 1, 2}, Case{2, 3, 1, 0}, Case{0, 3, -1, 2}, Case{2, 3, -1, 1},
+                          Case{0, 1, 1, 0}, Case{0, 1, -1, 0}, Case{0, 0, 1, 0}}) {
+        EXPECT_EQ(PreRaceController::PageOpponentIndex(c.index, c.count, c.step), c.expected)
+            << c.index << " of " << c.count << " by " << c.step;
+    }
+}
+
+// The PVP panel pages through the opponents the hub offered: the hub's selected opponent (and the
+// race's) follows, the panel shows the new opponent's racer, and an offer of one keeps it.
+TEST_F(PreRacePVPPaging, TheArrowsPageThroughTheOfferedOpponentsAndTheHubFollows) {
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "a0": "!!NAME_G", "d4": "1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "OppB", "a0": "1", "e8": "G"}, {"ID": "OppC", "a0": "1", "e8": "G"}])");
+    Own("A");
+    PVPHubController& hub = PVPHubController::Instance();
+    std::vector<std::shared_ptr<QFOpponentData>> offered;
+    for (const char* id : {"opp-1", "opp-2", "opp-3"}) {
+        auto opponent = std::make_shared<QFOpponentData>();
+        opponent->ID = id;
+        opponent->playerName = std::string("Name ") + id;
+        QFOpponentCharacterData racer;
+        racer.ID = offered.size() % 2 == 0 ? "OppB" : "OppC";
+        racer.level = 3;
+        opponent->characterData = {racer};
+        offered.push_back(opponent);
+    }
+    hub.RequestedOpponents = offered;
+    hub.SelectedOpponent = offered[0];
+    holder->StateData.PVPOpponent = offered[0];
+
+    PreRaceController* screen = PushPreRace("", MatchMode::PVP);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->currentPvPOpponentIndex, 0);
+    for (const char* expected : {"opp-2", "opp-3", "opp-1"}) {
+        screen->OnTapRightPVP();
+        Settle();
+        EXPECT_EQ(hub.SelectedOpponent->ID, expected);
+        EXPECT_EQ(holder->StateData.PVPOpponent->ID, expected);
+        EXPECT_EQ(screen->pvpOpponentId, expected);
+        EXPECT_EQ(screen->pvpOppPlayerNameText->text(), std::string("Name ") + expected);
+    }
+    screen->OnTapLeftPVP();
+    Settle();
+    EXPECT_EQ(hub.SelectedOpponent->ID, "opp-3") << "back from the first is the last";
+    ASSERT_EQ(screen->Racers.size(), 2u);
+    EXPECT_EQ(screen->Racers[1]->ID, "OppB");
+    EXPECT_EQ(JourneyWith("prerace pvp opponent"),
+              (std::vector<std::string>{"prerace pvp opponent 1 opp-2", "prerace pvp opponent 2 opp-3",
+                                        "prerace pvp opponent 0 opp-1", "prerace pvp opponent 2 opp-3"}));
+
+    hub.RequestedOpponents = {offered[1]};
+    screen->currentPvPOpponentIndex = 0;
+    screen->OnTapRightPVP();
+    Settle();
+    EXPECT_EQ(hub.SelectedOpponent->ID, "opp-2") << "an offer of one keeps it";
+
+    screen->OnTapRPS();
+    Settle();
+    EXPECT_EQ(JourneyWith("prerace rps open").size(), 1u);
+    hub.RequestedOpponents.clear();
+    hub.SelectedOpponent = nullptr;
     CharacterDataManager::Instance().Unload();
     SSGroupDataManager::Instance().Unload();
 }

@@ -3,6 +3,8 @@
 // score display, the HUD widgets, and the HUD's labels at every phase.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +15,11 @@
 #include "engine/components/Timeline.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "tutorial/TutorialController.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/UiTesting.h"
@@ -569,6 +575,124 @@ TEST(RaceHud, AFingerOnTheBackgroundSteersThePlayersKart) {
 } // namespace
 
 namespace {
+
+// The device's right axis tipped out of the horizontal plane steers: degrees times the
+// sensitivity, clamped, less the dead zone and rescaled; a right axis tipped towards +z steers left,
+// and rolling the device about its forward axis does not steer.
+TEST(SteeringUITilt, TheTiltOfTheDevicesRightAxisSteersPastTheDeadZone) {
+    struct Case {
+        float degrees, steer;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{15, 0.5556f}, Case{-15, -0.5556f}, Case{40, 1}, Case{-40, -1}}) {
+        const Engine::Quaternion attitude = Engine::Quaternion::AngleAxis(c.degrees, Engine::Vector3::up());
+        EXPECT_NEAR(SteeringUI::TiltPosition(attitude, 0.04f, 0.1f), c.steer, 1e-4f) << c.degrees;
+    }
+    const Engine::Vector3 right = Engine::Quaternion::AngleAxis(15, Engine::Vector3::up()) * Engine::Vector3::right();
+    EXPECT_LT(right.z, 0) << "the tilt that steers right leaves the right axis at negative z";
+    EXPECT_EQ(SteeringUI::TiltPosition(Engine::Quaternion::AngleAxis(30, Engine::Vector3::forward()), 0.04f, 0.1f),
+              0);
+    EXPECT_EQ(SteeringUI::TiltPosition(Engine::Quaternion::AngleAxis(15, Engine::Vector3::up()), 0.04f, 1.0f), 0)
+        << "a dead zone of the whole range leaves nothing to steer with";
+}
+
+// On a device with a gyroscope (and the touch steering gate off) the HUD switches the gyroscope on
+// and steers the player's kart by the tilt, logging the first racing frame after each turn of the
+// device; the gyroscope goes off with the HUD. Without one the touch steering stays.
+TEST(SteeringUITilt, ADeviceWithAGyroscopeSteersThePlayersKartByTilting) {
+    {
+        RaceTesting::RaceHarness h(HudRace());
+        EXPECT_FALSE(SteeringUI::Instance()->TiltSteeringEnabled) << "no gyroscope: touch steering";
+        EXPECT_FALSE(Engine::Device::GyroscopeOn());
+    }
+    Engine::DeviceProfile profile;
+    profile.gyroscope = Engine::Quaternion::identity();
+    Engine::Device::Set(profile);
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("race steer")) {
+            lines.push_back(line);
+        }
+    });
+    {
+        RaceTesting::RaceHarness h(HudRace());
+        ASSERT_TRUE(SteeringUI::Instance()->TiltSteeringEnabled);
+        EXPECT_TRUE(Engine::Device::GyroscopeOn());
+        h.race().StartRace();
+        ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+        h.Step(kFrame);
+        EXPECT_EQ(h.kart(0).SteeringPosition, 0) << "held level, the kart goes straight";
+        // The fixture's sensitivity 2 and dead zone 0.05: 0.3 degrees steer (0.6 - 0.05) / 0.95.
+        Engine::Device::TurnDevice(Engine::Quaternion::AngleAxis(0.3f, Engine::Vector3::up()));
+        h.Step(kFrame);
+        h.Step(kFrame);
+        EXPECT_NEAR(h.kart(0).SteeringPosition, 0.5789f, 1e-3f);
+        EXPECT_NEAR(SteeringUI::Instance()->SteeringPosition, 0.5789f, 1e-3f);
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_FALSE(Engine::Device::GyroscopeOn());
+    Engine::Device::Reset();
+    EXPECT_EQ(lines, (std::vector<std::string>{"race steering tilt on", "race steer tilt 0.579",
+                                               "race steering tilt off"}));
+}
+
+// The device profile's gyroscope: a rotation (normalised) when it reads as four numbers of a
+// non-zero rotation; anything else leaves the device without one, with one warning, and the
+// rest of the profile loads.
+TEST(SteeringUITilt, AGyroscopeThatDoesNotReadLeavesTheDeviceWithoutOne) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "quillfen-tilt-device.json";
+    struct Case {
+        const char* member;
+        bool gyroscope;
+    };
+    for (const Case& c : {Case{R"("gyroscope": {"attitude": [0, 0, 0, 2]})", true},
+                          Case{R"("gyroscope": {"attitude": [0, 0, 0]})", false},
+                          Case{R"("gyroscope": {"attitude": [0, 0, 0, 0]})", false},
+                          Case{R"("gyroscope": {"attitude": ["a", 0, 0, 1]})", false},
+                          Case{R"("gyroscope": [0, 0, 0, 1])", false}}) {
+        SCOPED_TRACE(c.member);
+        std::ofstream(file) << "{\"deviceModel\": \"Tilt\", " << c.member << "}";
+        Engine::LogCapture log;
+        ASSERT_TRUE(Engine::Device::LoadProfile(file.string()));
+        EXPECT_EQ(Engine::Device::Current().deviceModel, "Tilt");
+        EXPECT_EQ(Engine::Device::HasGyroscope(), c.gyroscope);
+        int warnings = 0;
+        for (const auto& line : log.lines) {
+            warnings += line.message.find("gyroscope") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(warnings, c.gyroscope ? 0 : 1);
+        if (c.gyroscope) {
+            Engine::Device::SetGyroscopeOn(true);
+            EXPECT_EQ(Engine::Device::GyroscopeAttitude(), Engine::Quaternion::identity()) << "normalised";
+        }
+        Engine::Device::Reset();
+    }
+    std::filesystem::remove(file);
+}
+
+// The tutorial's steer wait shows the tilt hint for its side until the wait is over.
+TEST(SteeringUITilt, TheTiltHintShowsUntilTheTutorialsWaitIsOver) {
+    Engine::Testing::World world;
+    auto* steering = Engine::GameObject::Create("Steering")->AddComponent<SteeringUI>();
+    Engine::GameObject* hints = Engine::GameObject::Create("Hints");
+    steering->TiltTutorialParent.Reset(hints);
+    hints->SetActive(false);
+    steering->TiltSteeringEnabled = true;
+    TutorialController::sSteerWaitDirection = -1;
+    steering->WaitForTutorialSteer(-1);
+    EXPECT_TRUE(hints->activeSelf());
+    world.Step();
+    EXPECT_TRUE(hints->activeSelf()) << "still waiting";
+    TutorialController::sSteerWaitDirection = 0;
+    world.Step();
+    EXPECT_FALSE(hints->activeSelf());
+    EXPECT_EQ(steering->mWaitingForTutorialSteer, 0);
+
+    steering->TiltSteeringEnabled = false;
+    TutorialController::sSteerWaitDirection = 1;
+    steering->WaitForTutorialSteer(1);
+    EXPECT_FALSE(hints->activeSelf()) << "touch steering shows no tilt hint";
+    TutorialController::sSteerWaitDirection = 0;
+}
 
 TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
     RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);

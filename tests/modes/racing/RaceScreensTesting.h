@@ -11,6 +11,10 @@
 #include "LabelRects.h"
 #include "campaign/CampaignTesting.h"
 #include "characters/CharacterItem.h"
+#include "core/MainThread.h"
+#include "core/analytics/OrvAdsProvider.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "store/ads/QFAdsManager.h"
 #include "core/data/Language.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/DeviceLanguage.h"
@@ -28,6 +32,33 @@
 #include "ui/screens/ScreensFixture.h"
 
 namespace RaceScreensTest {
+
+// The advert network as a test drives it: every video is available and each show waits for the
+// test to say how it ended.
+class FakeAdProvider : public OrvCore::OrvAdsProvider {
+public:
+    std::vector<std::string> shows;
+    void Initialize(const std::string&) override {}
+    void LoadRewardedVideo() override {}
+    bool IsRewardedVideoAvailable() override { return true; }
+    void ShowRewardedVideo(const std::string& placement) override { shows.push_back(placement); }
+    void LoadOfferwall() override {}
+    bool IsOfferwallAvailable() override { return false; }
+    void ShowOfferwall(const std::string&) override {}
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() override { return false; }
+    void ShowInterstitial(const std::string&) override {}
+    void End(bool rewarded) {
+        RaiseOnRewardedVideoShown();
+        RaiseOnRewardedVideoFinished();
+        if (rewarded) {
+            RaiseOnRewardedVideoRewarded();
+        }
+        RaiseOnRewardedVideoClosed();
+    }
+    using OrvAdsProvider::RaiseOnRewardedVideoLoaded;
+};
+
 
 // One main league: Q1 (two racers; 5 coins and 3 gems asked the first time), Q2 (four racers,
 // free), Q3 (free), Q4 (free, back to the main menu after the race).
@@ -73,6 +104,8 @@ protected:
         TutorialController::sFTUEComplete = true;
     }
     void TearDown() override {
+        GameSegmentationManager::Instance().AdvertPlacements.erase(QFAdsPlacementType::PreRace);
+        GameSegmentationManager::Instance().AdvertPlacements.erase(QFAdsPlacementType::PostRace);
         RaceEntry::Install(nullptr);
         BattleGameZU::PendingBattle.reset();
         Language::Reset();
@@ -114,6 +147,23 @@ protected:
     static std::vector<std::string>
     Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
         return LabelRects::Overlaps(labels);
+    }
+
+    // The advert manager with a network whose video is loaded, under the fixture's root.
+    FakeAdProvider* AddAdvertNetwork() {
+        auto* host = Engine::GameObject::Create("Ads", root->transform());
+        host->AddComponent<OrvCore::MainThread>();
+        auto* network = host->AddComponent<FakeAdProvider>();
+        QFAdsManager* ads = host->AddComponent<QFAdsManager>();
+        world.Step();
+        ads->Init();
+        ads->LoadRewardedVideo();
+        network->RaiseOnRewardedVideoLoaded();
+        world.Step();
+        // The player's segment offers the race screens' videos.
+        GameSegmentationManager::Instance().AdvertPlacements[QFAdsPlacementType::PreRace] = {};
+        GameSegmentationManager::Instance().AdvertPlacements[QFAdsPlacementType::PostRace] = {};
+        return network;
     }
 
     RacingTypes racingTypes;

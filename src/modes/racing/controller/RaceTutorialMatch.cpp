@@ -1,6 +1,10 @@
 #include "modes/racing/controller/RaceTutorialMatch.h"
 
+#include <string>
+
+#include "engine/util/Journey.h"
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
@@ -90,4 +94,8 @@ void RaceTutorialMatch::SetPlayerVehicleAudio(bool on) {
 
 void RaceTutorialMatch::WaitForTutorialSteer(int direction) {
     steerWait_ = direction < 0 ? -1 : 1;
+    Engine::Journey::Log(std::string("tutorial steer wait ") + (steerWait_ < 0 ? "left" : "right"));
+    if (SteeringUI::HasInstance()) {
+        SteeringUI::Instance()->WaitForTutorialSteer(steerWait_);
+    }
 }

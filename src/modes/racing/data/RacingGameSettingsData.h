@@ -53,7 +53,9 @@
     X(float, StartingPositionSpacing, Float, 8.0f)                                                           \
     X(float, CornerSteerAmount, Float, 0.6f)                                                                 \
     X(float, AirSteerAmount, Float, 0.4f)                                                                    \
-    X(float, TutorialSpeedMod, Float, 0.0f)
+    X(float, TutorialSpeedMod, Float, 0.0f)                                                                  \
+    X(float, SteerTiltSensitivity, Float, 2.0f)                                                              \
+    X(float, SteerTiltDeadzone, Float, 0.05f)
 
 class RacingGameSettingsData : public OrvCore::DataManager<RacingGameSettingsData, OrvCore::DummyData> {
 public:

@@ -249,6 +249,10 @@ BattleHudControllerZU* Build() {
     auto* area = background->AddComponent<HudPressArea>();
     auto* steering = background->AddComponent<SteeringUI>();
     steering->SteeringWheel.Reset(Box("SteeringWheel", background->transform(), {0, -300}, {200, 200}));
+    Engine::GameObject* tiltHints = Box("TiltTutorial", background->transform(), {0, -200}, {300, 120});
+    steering->TiltTutorialParent.Reset(tiltHints);
+    steering->TiltTutorialLeft.Reset(Group("TiltTutorialLeft", tweens));
+    steering->TiltTutorialRight.Reset(Group("TiltTutorialRight", tweens));
     Engine::Ref<SteeringUI> steer(steering);
     Engine::Ref<HudPressArea> touch(area);
     Engine::Ref<BattleHudControllerZU> self(hud);

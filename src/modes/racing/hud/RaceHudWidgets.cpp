@@ -12,7 +12,11 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
+#include "engine/util/Journey.h"
+#include "core/features/FeatureGateManager.h"
+#include "tutorial/TutorialController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,6 +27,7 @@
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "modes/racing/hud/HudParts.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/race/RaceText.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingScoring.h"
@@ -330,8 +335,52 @@ void PlayerCarIndicator::LateUpdate() {
 void SteeringUI::Awake() {
     OrvCore::Singleton<SteeringUI>::Awake();
     ScreenParts::SetShown(SteeringWheel, false);
-    // The device's gyroscope is not read here: tilt stays off whatever the gate says.
-    TiltSteeringEnabled = false;
+    ScreenParts::SetShown(TiltTutorialParent, false);
+    TiltSteeringEnabled =
+        !FeatureGateManager::IsFeatureActive(FeatureGate::touch_steering) && Engine::Device::HasGyroscope();
+    UpdateTiltSteerSetting(TiltSteeringEnabled);
+    mSeenTurns = Engine::Device::GyroscopeTurns();
+    if (TiltSteeringEnabled) {
+        Engine::Journey::Log("race steering tilt on");
+    }
+}
+
+void SteeringUI::OnDestroy() {
+    if (Engine::Device::GyroscopeOn()) {
+        UpdateTiltSteerSetting(false);
+        Engine::Journey::Log("race steering tilt off");
+    }
+    OrvCore::Singleton<SteeringUI>::OnDestroy();
+}
+
+void SteeringUI::UpdateTiltSteerSetting(bool on) {
+    Engine::Device::SetGyroscopeOn(on);
+}
+
+float SteeringUI::TiltPosition(Engine::Quaternion attitude, float sensitivity, float deadzone) {
+    const Engine::Vector3 r = attitude * Engine::Vector3::right();
+    const Engine::Vector3 w{r.x, r.z, r.y};
+    // The angle between w and its projection on the horizontal plane, from the two legs: exact
+    // near 0, where an angle read from a cosine loses the small tilts.
+    float theta = std::atan2(std::fabs(w.y), std::sqrt(w.x * w.x + w.z * w.z)) * Engine::Mathf::Rad2Deg;
+    if (r.z > 0) {
+        theta = -theta;
+    }
+    const float position = Engine::Mathf::Clamp(theta * sensitivity, -1.0f, 1.0f);
+    // A dead zone of the whole range (or more) leaves nothing to steer with.
+    if (deadzone >= 1) {
+        return 0;
+    }
+    const float z = std::max(0.0f, deadzone);
+    return Engine::Mathf::MoveTowards(position, 0.0f, z) / (1 - z);
+}
+
+void SteeringUI::WaitForTutorialSteer(int direction) {
+    mWaitingForTutorialSteer = direction < 0 ? -1 : 1;
+    if (TiltSteeringEnabled) {
+        ScreenParts::SetShown(TiltTutorialParent, true);
+        Play(mWaitingForTutorialSteer == 1 ? TiltTutorialRight : TiltTutorialLeft);
+    }
 }
 
 void SteeringUI::OnPressScreen() {
@@ -359,12 +408,28 @@ void SteeringUI::Step(float dt) {
 }
 
 void SteeringUI::Update() {
+    // The hint goes once the tutorial's wait is over, met or dropped.
+    if (mWaitingForTutorialSteer != 0 && TutorialController::sSteerWaitDirection != mWaitingForTutorialSteer) {
+        mWaitingForTutorialSteer = 0;
+        ScreenParts::SetShown(TiltTutorialParent, false);
+    }
     ZUProto::RacingGameVehicle* player = Player();
     if (!player || player->Finished) {
         return;
     }
     using VehicleState = ZUProto::RacingGameVehicle::VehicleState;
     if (player->State == VehicleState::None || player->State == VehicleState::Countdown) {
+        return;
+    }
+    if (TiltSteeringEnabled) {
+        const RacingGameSettingsData::Values& table = RacingGameSettingsData::Instance().Settings();
+        SteeringPosition = TiltPosition(Engine::Device::GyroscopeAttitude(), table.SteerTiltSensitivity,
+                                        table.SteerTiltDeadzone);
+        player->SteeringPosition = SteeringPosition;
+        if (const int turns = Engine::Device::GyroscopeTurns(); turns != mSeenTurns) {
+            mSeenTurns = turns;
+            Engine::Journey::Log("race steer tilt " + ZUProto::RaceText::Fixed(SteeringPosition, 3));
+        }
         return;
     }
     // Only a finger on the steering area steers; a script's steer step sets the kart itself.

@@ -133,25 +133,43 @@ public:
     void LateUpdate() override;
 };
 
-// The tutorial's wait for a steer is the race's tutorial match's, which reads the kart's steering
-// this writes.
+// Steering: by tilting the device when the feature gate touch_steering is off and the device has a
+// gyroscope (without one the kart could not be steered at all), else by the finger's position on
+// the steering area. The tutorial's wait for a steer is the race's tutorial match's, which reads the
+// kart's steering this writes; this shows the tilt hints while it waits.
 class SteeringUI : public OrvCore::Singleton<SteeringUI> {
 public:
+    float TutorialSteerThreshold = 0.5f;
     float ReleaseRecenterDelay = 0.25f, ReleaseRecenterRate = 4, TouchSteeringScreenUsage = 0.8f;
-    Engine::Ref<Engine::GameObject> SteeringWheel;
+    Engine::Ref<Engine::GameObject> SteeringWheel, TiltTutorialParent;
+    Engine::Ref<UITweenController> TiltTutorialLeft, TiltTutorialRight;
     float SteeringPosition = 0;
     bool mPressed = false;
     float mTimeSincePressed = 0;
+    // -1 left, 1 right, 0 not waiting.
+    int mWaitingForTutorialSteer = 0;
     bool TiltSteeringEnabled = false;
     // The finger on the steering area, in screen pixels.
     float touchX = 0;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnPressScreen();
     void OnReleaseScreen();
     void Update() override;
-    // One frame's steering from the touch (tilt is not read on this device).
+    // Switches the device's gyroscope on or off.
+    void UpdateTiltSteerSetting(bool on);
+    // Shows the tilt hint for that side (-1 left, 1 right) until the tutorial's wait is over.
+    void WaitForTutorialSteer(int direction);
+    // One frame's steering from the touch.
     void Step(float dt);
+    // The steering a device attitude gives: the tilt of its right axis out of the horizontal
+    // plane, in degrees times the sensitivity, clamped to -1..1, less the dead zone, rescaled.
+    static float TiltPosition(Engine::Quaternion attitude, float sensitivity, float deadzone);
+
+private:
+    // The device turns seen so far; a new one is logged on the next racing frame.
+    int mSeenTurns = 0;
 };
 
 class RacingScoringDisplay : public OrvCore::Singleton<RacingScoringDisplay> {

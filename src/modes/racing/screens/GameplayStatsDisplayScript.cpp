@@ -1,5 +1,6 @@
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -10,6 +11,12 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "gear/parts/BuffData.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 // The table asks for a string_view; the character reads its columns by name.
@@ -54,6 +61,110 @@ void GameplayStatsDisplayItemScript::setNameText(const std::string& name, bool s
 void GameplayStatsDisplayItemScript::SetToolTipText(const std::string& key) {
     if (!key.empty()) {
         toolTipString = OrvCore::OrvLocalization::Get(key);
+    }
+}
+
+// ---- a car part's stat lines -------------------------------------------------------------------
+
+std::string GameplayStatsDisplayItemScript::OneDecimal(float value) {
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    // The float's shortest decimal text decides the rounding, so that a value written 2.35 in
+    // the table rounds as 2.35 and not as the binary number just below it.
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.erase(0, 1);
+    }
+    const std::size_t dot = text.find('.');
+    std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    // Tenths as one integer: whole digits and the first decimal.
+    long long tenths = std::stoll(whole.empty() ? "0" : whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
+    const std::string rest = fraction.size() > 1 ? fraction.substr(1) : std::string();
+    if (!rest.empty()) {
+        const bool half = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
+        if (rest[0] > '5' || (rest[0] == '5' && !half) || (half && tenths % 2 == 1)) {
+            ++tenths;
+        }
+    }
+    std::string out = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        out += "." + std::to_string(tenths % 10);
+    }
+    return (negative && tenths != 0 ? "-" : "") + out;
+}
+
+std::string GameplayStatsDisplayItemScript::BuffText(const BuffData& buff) {
+    return buff.ParamType == BuffData::BuffParamType::Absolute ? "+" + OneDecimal(buff.Value)
+                                                               : "+" + OneDecimal(buff.Value * 100) + "%";
+}
+
+void GameplayStatsDisplayItemScript::PopulateWeapon(const CharacterStatsData& row, const WeaponItem& part) {
+    const BoostData* boost = part.Weapon && !part.Weapon->BaseBoostID.empty() && BoostDataManager::HasInstance()
+                                 ? BoostDataManager::Instance().GetData(part.Weapon->BaseBoostID, true)
+                                 : nullptr;
+    if (!boost) {
+        return;
+    }
+    const std::string text = BuffText(BuffData(*boost));
+    if (statAmtText) {
+        statAmtText->SetText(text);
+    }
+    if (statDeltaText) {
+        statDeltaText->SetText("");
+    }
+    setNameText(OrvCore::OrvLocalization::Get(row.DisplayName()), true);
+    Engine::Journey::Log("stats part " + part.WeaponID + " " + row.ID() + " " + text);
+}
+
+void GameplayStatsDisplayItemScript::PopulateWeaponStats(const CharacterStatsData& row, const BuffData& buff) {
+    const std::string text = BuffText(buff);
+    if (statAmtText) {
+        statAmtText->SetText(text);
+    }
+    if (statDeltaText) {
+        statDeltaText->SetText("");
+    }
+    setNameText(OrvCore::OrvLocalization::Get(row.DisplayName()), true);
+}
+
+void GameplayStatsDisplayItemScript::ShowWeaponStatDelta(const BuffData& buff, float newValue) {
+    // Halves go to the even whole number, as the stat values round.
+    const int d = static_cast<int>(std::nearbyint(double(newValue) - double(buff.Value)));
+    if (statDeltaText) {
+        statDeltaText->SetText(d > 0 ? "+" + std::to_string(d) : d < 0 ? std::to_string(d) : std::string());
+    }
+    if (increaseArrowObject) {
+        increaseArrowObject->SetActive(d != 0);
+    }
+}
+
+void GameplayStatsDisplayItemScript::ShowWeaponStatAdd() {
+    if (statNameText) {
+        statNameText->SetText("<color=#06be13>+" + OrvCore::OrvLocalization::Get("!!PARTS_STAT_GAIN") + "</color>");
+        statNameText->gameObject()->SetActive(true);
+    }
+    if (statAmtText) {
+        statAmtText->SetText("");
+    }
+    if (statDeltaText) {
+        statDeltaText->SetText("");
+    }
+}
+
+void GameplayStatsDisplayItemScript::PlayLevelUpTween() {
+    if (LevelUpTween) {
+        LevelUpTween->Play();
+    }
+}
+
+void GameplayStatsDisplayItemScript::PlayNewStatTween() {
+    if (NewStatTween) {
+        NewStatTween->Play();
     }
 }
 

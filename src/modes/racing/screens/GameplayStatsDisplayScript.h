@@ -13,7 +13,10 @@ class GameObject;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class BuffData;
 class CharacterItem;
+class UITweenController;
+class WeaponItem;
 
 class GameplayStatsDisplayItemScript : public Engine::Behaviour {
 public:
@@ -21,6 +24,9 @@ public:
     Engine::Ref<Engine::TextLabel> statAmtText;
     Engine::Ref<Engine::TextLabel> statDeltaText;
     Engine::Ref<Engine::GameObject> NameGroupObj;
+    // Shown beside a part's stat line when the next level changes it.
+    Engine::Ref<Engine::GameObject> increaseArrowObject;
+    Engine::Ref<UITweenController> LevelUpTween, NewStatTween;
     std::string toolTipString;
 
     // The amount, then "%" for a percentage; the delta is empty for 0, else signed ("+" only when
@@ -28,6 +34,24 @@ public:
     void setAmounts(int amount, bool isPercent, int delta);
     void setNameText(const std::string& name, bool show);
     void SetToolTipText(const std::string& key);
+
+    // ---- a car part's stat lines ----
+    // What the part's base boost adds to the stat: "+" and its first value ("%" for a percentage).
+    void PopulateWeapon(const CharacterStatsData& row, const WeaponItem& part);
+    // What the buff adds: "+" and the value (a percentage as "+12.5%").
+    void PopulateWeaponStats(const CharacterStatsData& row, const BuffData& buff);
+    // The change the next level makes, rounded to a whole number: "+3" or "-2" with the arrow; no
+    // arrow and no text when it rounds to 0.
+    void ShowWeaponStatDelta(const BuffData& buff, float newValue);
+    // A stat the part gains: the gain text in place of the name, no amounts.
+    void ShowWeaponStatAdd();
+    void PlayLevelUpTween();
+    void PlayNewStatTween();
+    // A buff value as a stat line shows it: rounded to one decimal, a half to the even digit (as
+    // the value reads in decimal, so 2.35 gives 2.4), and no ".0".
+    static std::string OneDecimal(float value);
+    // The text a buff adds: "+2.2", or "+12.5%" for a percentage.
+    static std::string BuffText(const BuffData& buff);
 };
 
 class GameplayStatsDisplayScript : public Engine::Behaviour {

@@ -1,5 +1,6 @@
 #include "modes/racing/screens/PreRaceController.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "events/pvp/PVPHubController.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
@@ -39,6 +41,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "teams/PreMatchUtils.h"
+#include "teams/ResurrectionPopup.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -154,7 +157,15 @@ Engine::Routine PreRaceController::PushRoutine(InfoPtr info) {
             currentPvEQuest = info->Get<QuestData*>(kQuestDataKey);
         }
     }
+    // Paging starts from the opponent the hub opened the screen with (the first when it is not
+    // among those offered), so that the next one is the one after it.
     currentPvPOpponentIndex = 0;
+    if (PlayerInfoScript::HasInstance()) {
+        const auto& offered = PVPHubController::Instance().RequestedOpponents;
+        const auto& shown = PlayerInfoScript::Instance()->StateData.PVPOpponent;
+        const auto at = std::find(offered.begin(), offered.end(), shown);
+        currentPvPOpponentIndex = shown && at != offered.end() ? int(at - offered.begin()) : 0;
+    }
     Populate();
     co_await UIScreen::PushRoutine(std::move(info));
 }
@@ -348,11 +359,125 @@ void PreRaceController::UpdateRaceCosts() {
         costLine += (costLine.empty() ? "" : "  ") + std::to_string(needed) + " " + id;
         okToRace = okToRace && Owned(id) >= needed;
     }
-    // Adverts that could stand in for the costs are not offered yet: the button stays hidden.
-    SetShown(watchAdButton, false);
     SetText(raceCostText, costLine);
+    // A campaign race whose costs are not covered offers the video in their place: live when one
+    // is ready and the first-run tutorial is over, else shown disabled.
+    const bool offer = currentMode == MatchMode::PVE && CostQuest() && !okToRace;
+    SetShown(watchAdButton, offer);
+    const bool live = offer && !adWatch_.Running() && RaceAdverts::IsAdReady(QFAdsPlacementType::PreRace) &&
+                      RaceAdverts::IsFTUEComplete();
+    SetAdButtonLive(live);
+    if (live) {
+        RaceAdverts::TrackSurfaced(QFAdsPlacementType::PreRace);
+    }
     if (raceButton) {
         raceButton->SetInteractable(okToRace);
+    }
+}
+
+void PreRaceController::SetAdButtonLive(bool live) {
+    if (watchAdButton) {
+        if (auto* button = watchAdButton->GetComponent<Engine::Button>()) {
+            button->SetInteractable(live);
+        }
+    }
+    SetShown(watchAdButtonVFX, live);
+}
+
+// ---- the advert ------------------------------------------------------------------------------------
+
+void PreRaceController::ShowAd() {
+    if (starting_ || adWatch_.Running()) {
+        return;
+    }
+    SetAdButtonLive(false);
+    Engine::Ref<PreRaceController> self(this);
+    if (!adWatch_.Show(QFAdsPlacementType::PreRace, [self](bool watched) {
+            if (self) {
+                self->OnAdShown(watched);
+            }
+        })) {
+        UpdateRaceCosts();
+    }
+}
+
+void PreRaceController::OnAdShown(bool watched) {
+    if (!watched || starting_ || Racers.empty() || !Racers[0]) {
+        // Nothing earned: the button comes back and the costs still stand.
+        UpdateRaceCosts();
+        return;
+    }
+    RaceAdverts::RecordAdView(QFAdsPlacementType::PreRace);
+    Engine::Journey::Log("prerace ad shown PreRace");
+    starting_ = true;
+    KartStandParticleController::Instance()->PlayRaceStartParticles();
+    StartRoutine(DelayBeforeRaceStart(QFAdsPlacementType::PreRace));
+}
+
+// ---- PVP opponents ---------------------------------------------------------------------------------
+
+int PreRaceController::PageOpponentIndex(int index, int count, int step) {
+    if (count <= 0) {
+        return 0;
+    }
+    const int next = (index + step) % count;
+    return next < 0 ? count - 1 : next;
+}
+
+void PreRaceController::OnTapRightPVP() {
+    PagePVPOpponent(1);
+}
+
+void PreRaceController::OnTapLeftPVP() {
+    PagePVPOpponent(-1);
+}
+
+void PreRaceController::PagePVPOpponent(int step) {
+    if (currentMode != MatchMode::PVP || paging_ || starting_) {
+        return;
+    }
+    const auto& offered = PVPHubController::Instance().RequestedOpponents;
+    if (offered.empty()) {
+        return;
+    }
+    paging_ = true;
+    Engine::Ref<PreRaceController> self(this);
+    auto change = [self, step] {
+        if (!self) {
+            return;
+        }
+        self->paging_ = false;
+        PVPHubController& hub = PVPHubController::Instance();
+        if (hub.RequestedOpponents.empty()) {
+            return;
+        }
+        const int count = int(hub.RequestedOpponents.size());
+        self->currentPvPOpponentIndex = PageOpponentIndex(self->currentPvPOpponentIndex, count, step);
+        hub.SelectedOpponent = hub.RequestedOpponents[std::size_t(self->currentPvPOpponentIndex)];
+        if (PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->StateData.PVPOpponent = hub.SelectedOpponent;
+        }
+        self->Populate();
+        Engine::Journey::Log("prerace pvp opponent " + std::to_string(self->currentPvPOpponentIndex) + " " +
+                             (hub.SelectedOpponent ? hub.SelectedOpponent->ID : std::string()));
+        const Engine::Ref<UITweenController>& enter =
+            step > 0 ? self->pvpTileEnterFromRightTween : self->pvpTileEnterFromLeftTween;
+        if (enter) {
+            enter->Play();
+        }
+    };
+    const Engine::Ref<UITweenController>& exit = step > 0 ? pvpTileExitLeftTween : pvpTileExitRightTween;
+    if (exit) {
+        exit->PlayWithCallback(std::move(change), true);
+    } else {
+        change();
+    }
+}
+
+void PreRaceController::OnTapRPS() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(RPSPopupController::prefabName);
+        Engine::Journey::Log("prerace rps open");
     }
 }
 

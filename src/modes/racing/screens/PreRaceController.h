@@ -13,6 +13,7 @@
 #include "battle/model/MatchMode.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "modes/racing/screens/RaceAdverts.h"
 #include "services/ads/QFAdsPlacementType.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
@@ -29,6 +30,7 @@ class QFOpponentCharacterData;
 class QFOpponentData;
 class RacingCharacterItem;
 class QuestData;
+class UITweenController;
 class ZUUIRaceSelectTile;
 
 // One opponent portrait.
@@ -55,7 +57,9 @@ public:
     Engine::Ref<Engine::Button> raceButton;
     // The cost line of the start button.
     Engine::Ref<Engine::TextLabel> raceCostText;
+    // The advert that stands in for the entry costs, and its glow.
     Engine::Ref<Engine::GameObject> watchAdButton;
+    Engine::Ref<Engine::GameObject> watchAdButtonVFX;
     Engine::Ref<Engine::GameObject> RPSAdvantageObj;
     Engine::Ref<Engine::GameObject> RPSDisadvantageObj;
     std::array<Engine::Ref<Engine::TextLabel>, kSlots> charNameText;
@@ -74,6 +78,9 @@ public:
     Engine::Ref<Engine::GameObject> PVPOpponentRootObj;
     Engine::Ref<Engine::TextLabel> pvpOppPlayerNameText;
     Engine::Ref<Engine::TextLabel> pvpOppEloText;
+    // The PVP opponent's panel leaves to one side and the next one comes in from the other.
+    Engine::Ref<UITweenController> pvpTileExitRightTween, pvpTileExitLeftTween;
+    Engine::Ref<UITweenController> pvpTileEnterFromRightTween, pvpTileEnterFromLeftTween;
     Engine::Ref<Engine::TextLabel> trackNameText;
     Engine::Ref<Engine::TextLabel> cupNameText;
     Engine::Ref<Engine::TextLabel> trackStyleText;
@@ -104,6 +111,17 @@ public:
     // The switch-kart control: the roster opens to pick another racer.
     void OnTapCar(int carIndex);
     void OnTapSwitchKarts() { OnTapCar(0); }
+    // The advert button: a watched "PreRace" video starts the race without the costs; one that
+    // fails or is closed early gives the button back.
+    void ShowAd();
+    void OnAdShown(bool watched);
+    // The PVP opponent panel pages through the opponents the hub offered (wrapping both ways).
+    void OnTapRightPVP();
+    void OnTapLeftPVP();
+    // Opens the class-advantage chart.
+    void OnTapRPS();
+    // The opponent index a page step (+1 next, -1 previous) gives among count opponents.
+    static int PageOpponentIndex(int index, int count, int step);
     // The race entry: the match context gets the player's racer and the first opponent, then the
     // race takes over (and with it the input lock the start tap took).
     static void GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
@@ -138,6 +156,9 @@ private:
     void UpdateOpponentTile(bool forceUpdate);
     void UpdateRacerSlot(int slot, const RacingCharacterItem* racer);
     void UpdateRaceCosts();
+    void SetAdButtonLive(bool live);
+    // Selects the opponent at index + step and shows it, the panel's tweens around the change.
+    void PagePVPOpponent(int step);
     void UpdateBadges();
     void ShowStartError(const char* key, const char* fallback);
     Engine::Routine DelayBeforeRaceStart(QFAdsPlacementType adPlacement);
@@ -146,5 +167,7 @@ private:
     // The quest the costs and track panel read: the one pushed, else none.
     const QuestData* CostQuest() const { return currentPvEQuest; }
     bool starting_ = false;
+    bool paging_ = false;
+    RaceAdverts::Watch adWatch_;
     std::shared_ptr<QFOpponentData> pvpOpponent_;
 };

@@ -29,6 +29,11 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<PreRaceController>("OnTapStart", &PreRaceController::OnTapStart);
     Engine::Methods::Register<PreRaceController>("OnTapSwitchKarts", &PreRaceController::OnTapSwitchKarts);
+    Engine::Methods::Register<PreRaceController>("ShowAd", &PreRaceController::ShowAd);
+    Engine::Methods::Register<PreRaceController>("OnTapLeftPVP", &PreRaceController::OnTapLeftPVP);
+    Engine::Methods::Register<PreRaceController>("OnTapRightPVP", &PreRaceController::OnTapRightPVP);
+    Engine::Methods::Register<PreRaceController>("OnTapRPS", &PreRaceController::OnTapRPS);
+    Engine::Methods::Register<ZUUIFinishRace>("ShowAd", &ZUUIFinishRace::ShowAd);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClickLoot", &ZUUIRaceSelectTile::OnClickLoot);
     Engine::Methods::Register<WeaponTileScript>("OnTap", &WeaponTileScript::OnTap);
@@ -71,6 +76,13 @@ GameplayStatsDisplayScript* StatList(const std::string& name, Engine::Transform*
     list->statItem.Reset(item);
     list->containerObject.Reset(container);
     return list;
+}
+
+// A group with no tweens of its own: it ends at once and takes no input lock.
+UITweenController* TweenGroup(const std::string& name, Engine::Transform* parent) {
+    auto* controller = Engine::GameObject::Create(name, parent)->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    return controller;
 }
 
 // One racer's slot: name, level, power and gear level, then the stats.
@@ -135,6 +147,15 @@ Engine::GameObject* BuildPreRace() {
     // Under the PVP opponent's racer: the player it belongs to and their rating.
     screen->pvpOppPlayerNameText.Reset(LabelAt("OpponentPlayer", pvp->transform(), {-95, -212}, {290, 50}, 32));
     screen->pvpOppEloText.Reset(LabelAt("OpponentRating", pvp->transform(), {160, -212}, {160, 50}, 32));
+    // Paging through the opponents the hub offered: the panel leaves and the next one comes in.
+    Engine::Button* previous = MakeButton("PreviousOpponent", pvp->transform(), {-215, -275}, {60, 36}, "<");
+    previous->onClick.AddPersistentListener(screen, "OnTapLeftPVP");
+    Engine::Button* next = MakeButton("NextOpponent", pvp->transform(), {215, -275}, {60, 36}, ">");
+    next->onClick.AddPersistentListener(screen, "OnTapRightPVP");
+    screen->pvpTileExitLeftTween.Reset(TweenGroup("PVPExitLeft", top));
+    screen->pvpTileExitRightTween.Reset(TweenGroup("PVPExitRight", top));
+    screen->pvpTileEnterFromRightTween.Reset(TweenGroup("PVPEnterFromRight", top));
+    screen->pvpTileEnterFromLeftTween.Reset(TweenGroup("PVPEnterFromLeft", top));
     pvp->SetActive(false);
     screen->PVEOpponentRootObj.Reset(pve);
     screen->PVPOpponentRootObj.Reset(pvp);
@@ -148,6 +169,7 @@ Engine::GameObject* BuildPreRace() {
     Paint(disadvantage, Engine::Color(0.85f, 0.25f, 0.25f));
     disadvantage->SetActive(false);
     screen->RPSDisadvantageObj.Reset(disadvantage);
+    KeyButton("ClassChart", top, {400, -450}, {260, 70}, "!!RPS_TITLE", screen, "OnTapRPS");
     screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {0, 240}, {36, 36}, 30));
     Engine::GameObject* switchButton = Box("SwitchKarts", top, {-270, -370}, {420, 90});
     Paint(switchButton, kTile);
@@ -162,7 +184,12 @@ Engine::GameObject* BuildPreRace() {
     Engine::Button* start =
         KeyButton("StartButton", top, {0, -560}, {520, 140}, "!!BUTTON_START_RACE", screen, "OnTapStart");
     screen->raceButton.Reset(start);
-    Engine::GameObject* ad = Box("WatchAd", top, {400, -560}, {200, 120});
+    Engine::GameObject* ad =
+        KeyButton("WatchAd", top, {400, -560}, {200, 120}, "!!WATCH_VIDEO_AD", screen, "ShowAd")->gameObject();
+    Engine::GameObject* glow = Box("WatchAdGlow", ad->transform(), {0, -70}, {200, 12});
+    Paint(glow, Engine::Color(1.0f, 0.85f, 0.3f));
+    glow->SetActive(false);
+    screen->watchAdButtonVFX.Reset(glow);
     ad->SetActive(false);
     screen->watchAdButton.Reset(ad);
     return root;
@@ -407,6 +434,22 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
         KeyButton("Home", win->transform(), {300, -730}, {340, 110}, "!!BUTTON_HOME", screen, "OnTapExit");
     home->gameObject()->SetActive(false);
     screen->homeButtObjwin.Reset(home->gameObject());
+    // The video offer: the reward amount is its label ("x 100").
+    Engine::TextLabel* adLabel = nullptr;
+    Engine::Button* ad = MakeButton("WatchAd", win->transform(), {400, -560}, {200, 120}, "", &adLabel);
+    ad->onClick.AddPersistentListener(screen, "ShowAd");
+    Engine::GameObject* glow = Box("WatchAdGlow", ad->transform(), {0, -70}, {200, 12});
+    Paint(glow, Engine::Color(1.0f, 0.85f, 0.3f));
+    glow->SetActive(false);
+    ad->gameObject()->SetActive(false);
+    screen->watchAdButton.Reset(ad->gameObject());
+    screen->adButton.Reset(ad);
+    screen->adButtonVFX.Reset(glow);
+    screen->adWatchButtonText.Reset(adLabel);
+    Engine::GameObject* watched = Box("AdWatched", win->transform(), {400, -460}, {240, 60});
+    KeyLabel(watched, "!!STORE_ADS_VIDEO_VIEW_TITLE", 26);
+    watched->SetActive(false);
+    screen->adWatchMessageHolder.Reset(watched);
     // The kart shown with a level-up or an unlock stands on a turntable seen by its own camera.
     Engine::GameObject* turntable = Engine::GameObject::Create("CarSpawnPoint", win->transform());
     screen->carSpawnPoint.Reset(turntable);

@@ -19,6 +19,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
@@ -337,16 +338,8 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
 
     for (const auto& [item, amount] :
          RewardTilesFor(result.rewards, dropsPickedUp, matchMode_ == MatchMode::PVP)) {
-        ItemTileScript* tile = prizeGrid ? ItemTileScript::CreateItemTile(prizeGrid->transform()) : nullptr;
         Engine::Journey::Log("finish reward " + item + " " + std::to_string(amount));
-        if (!tile) {
-            continue;
-        }
-        tile->gameObject()->name = item;
-        tile->transform()->SetLocalScale(Engine::Vector3(0.7f, 0.7f, 0.7f));
-        tile->Populate(item, ItemNumberOrientation::RewardFrame, amount);
-        SetShown(tile->mainRoot, false);
-        rewardTiles.emplace_back(tile);
+        MakeRewardTile(item, amount);
     }
     co_await Engine::WaitForSeconds{0.05f};
     for (const auto& tile : rewardTiles) {
@@ -440,8 +433,75 @@ void ZUUIFinishRace::UnloadCar() {
     loadedVehicleParent.Reset(nullptr);
 }
 
+ItemTileScript* ZUUIFinishRace::MakeRewardTile(const std::string& item, int amount) {
+    ItemTileScript* tile = prizeGrid ? ItemTileScript::CreateItemTile(prizeGrid->transform()) : nullptr;
+    if (!tile) {
+        return nullptr;
+    }
+    tile->gameObject()->name = item;
+    tile->transform()->SetLocalScale(Engine::Vector3(0.7f, 0.7f, 0.7f));
+    tile->Populate(item, ItemNumberOrientation::RewardFrame, amount);
+    SetShown(tile->mainRoot, false);
+    rewardTiles.emplace_back(tile);
+    return tile;
+}
+
+void ZUUIFinishRace::SetAdButtonLive(bool live) {
+    if (adButton) {
+        adButton->SetInteractable(live);
+    }
+    SetShown(adButtonVFX, live);
+}
+
+void ZUUIFinishRace::ShowAd() {
+    if (adWatch_.Running() || flyoutRunning_) {
+        return;
+    }
+    SetAdButtonLive(false);
+    Engine::Ref<ZUUIFinishRace> self(this);
+    if (!adWatch_.Show(QFAdsPlacementType::PostRace, [self](bool watched) {
+            if (self) {
+                self->OnAdShown(watched);
+            }
+        })) {
+        SetAdButtonLive(true);
+    }
+}
+
+void ZUUIFinishRace::OnAdShown(bool watched) {
+    if (!watched) {
+        // Nothing earned: the offer stands.
+        SetAdButtonLive(true);
+        return;
+    }
+    SetShown(adWatchMessageHolder, true);
+    RaceAdverts::RecordAdView(QFAdsPlacementType::PostRace);
+    Engine::Journey::Log("finish ad PostRace shown");
+    StartRoutine(ShowAdRewards());
+}
+
+Engine::Routine ZUUIFinishRace::ShowAdRewards() {
+    for (const RewardEntry& reward : RaceAdverts::Rewards(QFAdsPlacementType::PostRace)) {
+        const std::string item = reward.GetItemID();
+        Engine::Journey::Log("finish ad PostRace reward " + item + " " + std::to_string(reward.Amount));
+        ItemTileScript* tile = MakeRewardTile(item, reward.Amount);
+        if (tile && tile->RevealRewardFrameTween) {
+            tile->RevealRewardFrameTween->Play();
+        }
+        co_await Engine::WaitForSeconds{0.15f};
+    }
+}
+
 void ZUUIFinishRace::ShowButtons() {
     SetShown(continueButtObj, true);
+    // The video offer: its row's first reward on the button, shown when a video is ready and the
+    // first-run tutorial is over; the offer counts as surfaced either way.
+    const std::vector<RewardEntry> adRewards = RaceAdverts::Rewards(QFAdsPlacementType::PostRace);
+    SetLabel(adWatchButtonText, adRewards.empty() ? std::string() : "x " + std::to_string(adRewards.front().Amount));
+    const bool offer = RaceAdverts::IsAdReady(QFAdsPlacementType::PostRace) && RaceAdverts::IsFTUEComplete();
+    SetShown(watchAdButton, offer);
+    SetAdButtonLive(offer);
+    RaceAdverts::TrackSurfaced(QFAdsPlacementType::PostRace);
     if (ForceToMainMenu(activeQuest_) == 0) {
         SetShown(kartsButtObjwin, true);
         SetShown(homeButtObjwin, true);
@@ -556,9 +616,27 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
             Leave(jumpLocation());
         }
         break;
-    case FinishAction::GoToKarts:
+    case FinishAction::GoToKarts: {
+        // The roster opens on the player's racer once the front end has landed.
+        std::shared_ptr<CharacterItem> racer;
+        for (const RaceOrderTile& tile : raceOrderTiles) {
+            if (tile.isPlayer && tile.racer) {
+                racer = tile.racer;
+            }
+        }
+        if (racer) {
+            if (DeepLinkManager::HasInstance()) {
+                if (pvp) {
+                    DeepLinkManager::Instance()->JumpToRosterCharacterViaPVP(racer);
+                } else {
+                    DeepLinkManager::Instance()->JumpToRosterCharacterViaPVE(racer);
+                }
+            }
+            Engine::Journey::Log("finish karts " + racer->ID + " via " + (pvp ? "PVP" : "PVE"));
+        }
         Leave(pvp ? ReturnLocation::PVPMain : ReturnLocation::MainMenu);
         break;
+    }
     case FinishAction::Exit:
         Leave(std::nullopt);
         break;

@@ -19,10 +19,12 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 #include "modes/racing/screens/KartStand.h"
+#include "modes/racing/screens/RaceAdverts.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 struct AudioClip;
+class Button;
 class CanvasGroup;
 class GameObject;
 class TextLabel;
@@ -85,6 +87,11 @@ public:
     Engine::Ref<Engine::TextLabel> continueButtonLabel;
     Engine::Ref<Engine::GameObject> continueButtObj, kartsButtObjwin, homeButtObjwin, tryAgainButtObj;
     Engine::Ref<Engine::GameObject> prizeGrid;
+    // The "PostRace" video offer: its button (with the reward amount after "x " and its glow) and
+    // the message shown once it was watched.
+    Engine::Ref<Engine::GameObject> watchAdButton, adWatchMessageHolder, adButtonVFX;
+    Engine::Ref<Engine::TextLabel> adWatchButtonText;
+    Engine::Ref<Engine::Button> adButton;
     Engine::Ref<Engine::GameObject> XPTileParent;
     Engine::Ref<PostMatchDefeatCharacterTileScript> charXPTile;
     Engine::Ref<ZUUIStarRating> StarRating;
@@ -130,6 +137,10 @@ public:
     void OnTapExit() { StartAction(FinishAction::Exit); }
     void OnTapTryAgain() { StartAction(FinishAction::TryAgain); }
     void OnAcceptTrophy() { showTrophy = false; }
+    // The advert button: a watched "PostRace" video adds its row's rewards as tiles, which fly out
+    // with the others; one that fails or is closed early gives the button back.
+    void ShowAd();
+    void OnAdShown(bool watched);
 
     // The localised place key of a position: "!!1ST" to "!!7TH", "!!1ST" past those.
     static std::string PlaceKey(int place);
@@ -156,6 +167,12 @@ private:
     Engine::Routine ShowRewards();
     Engine::Routine RewardFlyoutCo();
     Engine::Routine PlayMusicCo(bool won);
+    Engine::Routine ShowAdRewards();
+    void SetAdButtonLive(bool live);
+    // A reward tile in the prize grid as the rewards show it (0.7 of its size, its frame hidden
+    // until revealed); none without a grid.
+    ItemTileScript* MakeRewardTile(const std::string& item, int amount);
+    RaceAdverts::Watch adWatch_;
 
     MatchMode matchMode_ = MatchMode::PVE;
     const QuestData* activeQuest_ = nullptr;
