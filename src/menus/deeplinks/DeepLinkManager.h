@@ -65,10 +65,6 @@ public:
     int mFCQuestIndex = -1;
     bool mOfferIsGrabbag = false;
     bool mAutoClickBuyButton = false;
-    // The racer of mRosterCharacterID opens over the home screen (campaign) or the PVP hub
-    // once the walk there is over.
-    bool mOpenRosterFromPVE = false;
-    bool mOpenRosterFromPVP = false;
     std::shared_ptr<AllianceData> mFactionData;
     // The menu a backward walk returns to (a MenuType value).
     int mTargetMenu = 0;
