@@ -1,5 +1,7 @@
 #include "StartupTesting.h"
 
+#include <algorithm>
+
 #include "core/GotoFrontEnd.h"
 #include "engine/objects/Find.h"
 #include "engine/ui/Canvas.h"
@@ -76,14 +78,14 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
     const Case cases[] = {
         {ReturnLocation::NotSet, ReturnLocation::NotSet, {}},
         {ReturnLocation::MainMenu, ReturnLocation::NotSet, {}},
-        {ReturnLocation::Pvp, ReturnLocation::NotSet, {"pvp tournament none  -1", "jump shaded"}},
+        {ReturnLocation::Pvp, ReturnLocation::NotSet, {"pvp tournament none  -1", "walk shaded PVPMain"}},
         {ReturnLocation::PvpPreMatch,
-         ReturnLocation::PvpPreMatch,
-         {"pvp tournament none  -1", "jump shaded"}},
-        {ReturnLocation::FightMenu, ReturnLocation::FightMenu, {"jump shaded"}},
+         ReturnLocation::NotSet,
+         {"pvp tournament none  -1", "walk shaded PvpPreMatch"}},
+        {ReturnLocation::FightMenu, ReturnLocation::NotSet, {"walk shaded FightMenu"}},
         {ReturnLocation::FightCardHub, ReturnLocation::FightCardHub, {"jump shaded"}},
-        {ReturnLocation::FactionFeud, ReturnLocation::FactionFeud, {"jump shaded"}},
-        {ReturnLocation::FactionFeudPrep, ReturnLocation::FactionFeudPrep, {"jump shaded"}},
+        {ReturnLocation::FactionFeud, ReturnLocation::NotSet, {"walk shaded FactionFeud"}},
+        {ReturnLocation::FactionFeudPrep, ReturnLocation::NotSet, {"walk shaded FactionFeudPrep"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.location));
@@ -97,7 +99,8 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
         ASSERT_TRUE(DeepLinks());
         EXPECT_EQ(DeepLinks()->jumpLog, c.jumps);
         EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), c.jumpLocation);
-        if (!c.jumps.empty()) {
+        // A place the front end walks to takes the location and shades the screens itself.
+        if (!c.jumps.empty() && c.jumps.back() == "jump shaded") {
             EXPECT_TRUE(heldDuringJump) << "the loading screen stays up until the jump has finished";
         }
         EXPECT_TRUE(world.StepUntil([&] { return !Screen(); }, 30))
@@ -179,7 +182,12 @@ TEST_F(ReturnToFrontEnd, TheMatchExitGoesWhereTheModeTheFactionAndAPendingLinkSa
         // The link waits for the front end; it is not what this case is about.
         DeepLinkManager::CachedTargetURI.reset();
         ASSERT_TRUE(world.StepUntil([&] { return IsOpen("FrontEndScene") && !GotoFrontEnd::IsRunning(); }, 400));
-        EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), c.jumpLocation);
+        // A place the front end walks to is taken from the flow by its walk; any other stays there.
+        const std::string walk = std::string("walk shaded ") + DeepLinkManager::LocationName(c.jumpLocation);
+        const std::vector<std::string>& jumps = DeepLinks()->jumpLog;
+        if (std::find(jumps.begin(), jumps.end(), walk) == jumps.end()) {
+            EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), c.jumpLocation);
+        }
         world.StepUntil([&] { return !Screen(); }, 30);
     }
     faction = kept;

@@ -551,7 +551,8 @@ TEST_F(FinishRaceScreen, KartsPreparesTheRosterJumpToThePlayersRacer) {
         const bool pvp = mode == MatchMode::PVP;
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(left.front(), pvp ? ZUUIFinishRace::ReturnLocation::PVPMain : ZUUIFinishRace::ReturnLocation::MainMenu);
-        EXPECT_EQ(links->mRosterCharacterID, "A");
+        ASSERT_TRUE(links->mCharacterItem);
+        EXPECT_EQ(links->mCharacterItem->ID, "A");
         EXPECT_EQ(links->mOpenRosterFromPVE, !pvp);
         EXPECT_EQ(links->mOpenRosterFromPVP, pvp);
         EXPECT_EQ(OrvCore::SceneFlowManager::Instance()->GetDeepLinkJumpLocation(),
