@@ -204,6 +204,70 @@ public:
     std::vector<MatchList> possibleMatchList;
     int currentPlayerIndex = 0;
 
+    // ---- shuffles (rules/PZGameBoardShuffles.cpp) -------------------------------------------------
+    // Each shuffle rearranges blocks already on the board (none is made or destroyed), first
+    // securing a pair of adjacent cells where two gems of one colour can stand, and calls its done
+    // callback once, at its end. Without a help banner in the scene and with the blocks placed in
+    // their cells at once, every shuffle runs to its end inside the call.
+    using Done = std::function<void()>;
+    // By type (the driver's ShuffleType as a number): Row / Column shuffle that many random rows /
+    // columns, Power scatters that many power pieces, any other type the area.
+    void Shuffle(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                 bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost, int shuffleType,
+                 int shuffleCount);
+    // The area shuffle (negative sizes: the whole board; negative starts: random ones).
+    void ShuffleCoroutine(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                          bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost,
+                          bool waitForMovingBlocks);
+    // The block-list shuffle: a pair is secured (given, or computed now), the other blocks are
+    // permuted into one cycle, and with ensurePotentialMatch a board without a move gets the pair.
+    void ShuffleCoroutine(const std::vector<PZGameBlock*>& list, const Done& done, bool dontCreateMatches,
+                          bool ensurePotentialMatch, bool showStamp, bool boost,
+                          const std::vector<PZGameBlock*>* matchGems, const std::vector<PZGameGridCell*>* matchCells,
+                          bool waitForMovingBlocks);
+    void Shuffle(const std::vector<PZGameBlock*>& list, const Done& done, bool dontCreateMatches,
+                 bool ensurePotentialMatch, bool showStamp, bool boost, bool waitForMovingBlocks);
+    void ShuffleRowsCoroutine(int rowCount, const Done& done, bool dontCreateMatches, bool ensurePotentialMatch,
+                              bool showStamp, bool boost);
+    void ShuffleColumnsCoroutine(int columnCount, const Done& done, bool dontCreateMatches, bool ensurePotentialMatch,
+                                 bool showStamp, bool boost);
+    void ShuffleRows(const std::vector<int>& rows, const Done& done, bool dontCreateMatches, bool ensurePotentialMatch,
+                     bool showStamp, bool boost);
+    void ShuffleColumns(const std::vector<int>& columns, const Done& done, bool dontCreateMatches,
+                        bool ensurePotentialMatch, bool showStamp, bool boost);
+    // Whole rows / columns exchanged among the listed places (each moves to another listed place).
+    void SwapRows(const std::vector<int>& rows, const Done& done);
+    void SwapColumns(const std::vector<int>& columns, const Done& done);
+    void ShufflePowerGemsCoroutine(int powerGemCount, const Done& done, bool dontCreateMatches,
+                                   bool ensurePotentialMatch, bool showStamp, bool boost);
+    bool IsPossibleToShuffleAndMakeAMatch(std::vector<PZGameBlock*>& matchGems, std::vector<PZGameGridCell*>& matchCells);
+    bool IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
+    PZGameGridCell* GetAdjacentGridCellForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
+    // Every block to its cell (at once: the blocks' glides come with their motion).
+    void MoveShuffledGemsIntoPlace(bool instant);
+    // One random cycle: with two or more entries every entry moves. Draws from the rule stream.
+    template <class T> void SattoloCycle(std::vector<T>& list) {
+        for (int i = int(list.size()) - 1; i >= 1; --i) {
+            const int j = RuleStream().Next(0, i);
+            std::swap(list[std::size_t(i)], list[std::size_t(j)]);
+        }
+    }
+    // A uniform shuffle whose generator is seeded from the rule stream (never from the clock).
+    template <class T> void ShuffleList(std::vector<T>& list) {
+        Engine::RandomStream stream(int(RuleStream().NextUInt() & 0x7fffffff));
+        for (std::size_t n = list.size(); n > 1; --n) {
+            std::swap(list[std::size_t(stream.Next(0, int(n)))], list[n - 1]);
+        }
+    }
+    bool IsShuffling() const { return isShuffling > 0; }
+    PZGameGridCell* GetNextGridCell(int colStart, int rowStart, int colDir, int rowDir) const;
+    static std::string GetGridCellID(const PZGameGridCell* gc);
+    static std::string GetBlockID(const PZGameGridCell* gc);
+    static std::string GetSwapID(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
+    int isShuffling = 0;
+    // Swap-mode shuffles permute again while the secured pair gives no move, at most this often.
+    static constexpr int MAX_SWAP_SHUFFLE_RETRIES = 10;
+
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
 
