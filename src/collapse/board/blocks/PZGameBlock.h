@@ -68,6 +68,8 @@ public:
     std::string gemID;
     int startingCounter = 0;
     bool canBePlacedInOutsideCell = false;
+    // Whether the drop moves the block.
+    bool canBeDropped = true;
     // Set while the block is kept out of view until the fill shows it.
     bool hidden = false;
 

@@ -191,6 +191,20 @@ bool PZGame::CheckForShuffle() {
     return true;
 }
 
+void PZGame::DropBlocks(bool silent, bool dontSwitchTurns, bool sliced, bool spawnAboveBoard, bool shuffling) {
+    if (board) {
+        board->DropBlocks(silent, sliced, spawnAboveBoard, spawnAboveBoard, true);
+    }
+    if (silent) {
+        OnDropBlocksDone(true, shuffling);
+        return;
+    }
+    if (dontSwitchTurns) {
+        reshuffling = true;
+    }
+    SetPuzzleState(shuffling ? PuzzleState::WaitForBlocksToDrop_Shuffle : PuzzleState::WaitForBlocksToDrop);
+}
+
 void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
                      bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost,
                      ShuffleType shuffletype, int shuffleCount) {

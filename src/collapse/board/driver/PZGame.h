@@ -118,6 +118,8 @@ public:
     void FindPotentialMatchesCallback();
     // Starts a queued or needed shuffle; true when one was started.
     bool CheckForShuffle();
+    // Has the board drop and refill; silent drops decide at once, others wait for the falls.
+    void DropBlocks(bool silent, bool dontSwitchTurns, bool sliced, bool spawnAboveBoard, bool shuffling);
     void QueueShuffle(ShuffleType shuffleType, int shuffleCount) { shuffleQueue.push_back({shuffleType, shuffleCount}); }
     // Stops the destructions in flight, enters Reshuffling and has the board shuffle; once the
     // shuffled board has settled the driver enters nextState.

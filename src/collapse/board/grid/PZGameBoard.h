@@ -193,6 +193,20 @@ public:
     // with the blocks' motion.
     void FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine, const std::function<void()>& doneCallback,
                    bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent);
+    // Drops every block as far as it goes (straight, through pass-through cells, and diagonally
+    // where the board allows, left before right), then refills at once. Blocks take their cells
+    // at once: their falls come with the blocks' motion.
+    void DropBlocks(bool silent, bool runAsCoroutine = false, bool hideBlock = false, bool ignoreWeights = false,
+                    bool fillEmptyGridCells = true);
+    // Drops one block; true when it moved, with its new anchor in newCol / newRow.
+    bool DropBlock(int pass, PZGameBlock* block, int col, int row, int& newCol, int& newRow, bool silent);
+    // Drops the block of cell (col, row) straight, then diagonally; false without the cell.
+    bool DropBlock(int col, int row, bool silent);
+    bool IsDroppingBlocks() const { return droppingBlocksCount > 0; }
+    // Every block leaves the board and is destroyed.
+    void ClearBoard();
+    void BlockReachedDestination(PZGameBlock* block);
+    int droppingBlocksCount = 0;
     // Whether the board is done dropping (no block falls yet, so done unless a drop is owed).
     bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
     bool HasMatchableNeighbor(const PZGameGridCell* gc) const;

@@ -1,0 +1,123 @@
+// The board's drop: blocks fall into the empty cells below them, then the spawners refill.
+#include <algorithm>
+#include <vector>
+
+#include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/GameObject.h"
+
+namespace GXProto {
+
+bool PZGameBoard::DropBlock(int pass, PZGameBlock* block, int col, int row, int& newCol, int& newRow, bool) {
+    if (!block || !block->canBeDropped || !block->gridCell || !block->gridCell->AllowsBlockToMove()) {
+        return false;
+    }
+    int c = col, r = row;
+    bool found = false;
+    for (int rc = 0, rr = 0; GetEmptyGridCellBelow(pass, block, block->gridWidth, block->gridHeight, c, r, rc, rr, false);) {
+        c = rc;
+        r = rr;
+        found = true;
+        if (pass > 2) {
+            break;
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    PZGameGridCell* to = GetGridCell(c, r);
+    if (!to) {
+        return false;
+    }
+    PlaceBlockInGridCell(block, to, true, false);
+    block->transform()->SetParent(to->transform(), true);
+    block->transform()->SetPosition(to->transform()->position() + block->GetPositionOffset());
+    newCol = c;
+    newRow = r;
+    return true;
+}
+
+bool PZGameBoard::DropBlock(int col, int row, bool silent) {
+    const PZGameGridCell* gc = GetGridCell(col, row);
+    if (!gc) {
+        return false;
+    }
+    int newCol = col, newRow = row;
+    return DropBlock(2, gc->block.Get(), col, row, newCol, newRow, silent);
+}
+
+void PZGameBoard::DropBlocks(bool silent, bool, bool, bool, bool) {
+    ++droppingBlocksCount;
+    CountFillableGridCells();
+    const int first = gridHeight - hiddenRowCount - 1 + (scrollDir > 0 ? 1 : 0);
+    const int last = scrollDir < 0 ? -1 : 0;
+    // One sweep: columns left to right, each from the bottom up; a diagonal sweep ends at its
+    // first move.
+    const auto sweep = [&](int pass) {
+        bool moved = false;
+        std::vector<const PZGameBlock*> done;
+        for (int c = 0; c < gridWidth; ++c) {
+            for (int k = first; k >= last; --k) {
+                const int r = topRow + k;
+                PZGameGridCell* gc = GetGridCell(c, r);
+                PZGameBlock* b = gc && gc->block && gc->block->gridCell.Get() == gc ? gc->block.Get() : nullptr;
+                if (!b || std::find(done.begin(), done.end(), b) != done.end()) {
+                    continue;
+                }
+                done.push_back(b);
+                int nc = c, nr = r;
+                if (DropBlock(pass, b, c, r, nc, nr, silent)) {
+                    moved = true;
+                    if (pass == 1) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return moved;
+    };
+    bool afterDiagonalMove = false;
+    for (;;) {
+        const bool straight = sweep(0);
+        const bool diagonal = allowDiagonalDropping && sweep(1);
+        if (!straight && !diagonal && !afterDiagonalMove) {
+            break;
+        }
+        afterDiagonalMove = diagonal;
+    }
+    FillBoard(false, false, nullptr, false, false, silent);
+    --droppingBlocksCount;
+}
+
+void PZGameBoard::ClearBoard() {
+    std::vector<PZGameBlock*> all;
+    for (const auto& ref : blocks) {
+        if (ref) {
+            all.push_back(ref.Get());
+        }
+    }
+    for (PZGameBlock* b : all) {
+        BlockReachedDestination(b);
+    }
+}
+
+void PZGameBoard::BlockReachedDestination(PZGameBlock* block) {
+    if (!block) {
+        return;
+    }
+    RemoveBlock(block);
+    if (block->gridCell) {
+        const PZGameGridCell* anchor = block->gridCell.Get();
+        for (int r = 0; r < block->gridHeight; ++r) {
+            for (int c = 0; c < block->gridWidth; ++c) {
+                if (PZGameGridCell* cell = GetGridCell(anchor->gridColumn + c, anchor->gridRow + r);
+                    cell && cell->block.Get() == block) {
+                    cell->SetBlock(nullptr);
+                }
+            }
+        }
+        block->gridCell = nullptr;
+    }
+    Engine::Object::Destroy(block->gameObject());
+}
+
+} // namespace GXProto
