@@ -147,8 +147,8 @@ TEST(CollapseFillJourney, TheFirstFillSettlesAndTheFirstTurnOpensWithItsMoves) {
     EXPECT_LT(IndexOf(out, "board level filled RYBG/BPGY/GBYR/YGR#"), done);
     EXPECT_LT(done, shuffle) << "the board shuffles as the turn opens, before the host hears it";
     EXPECT_LT(shuffle, turn);
-    EXPECT_EQ(out[done], "board level shuffled SHUFFLED") << shuffled.out;
-    EXPECT_NE(out[turn], "board level play turn=0 moves=0");
+    EXPECT_EQ(out[done], "board level shuffled GRBG/GGRR/YBYB/YYP#") << shuffled.out;
+    EXPECT_EQ(out[turn], "board level play turn=0 moves=24");
     EXPECT_EQ(CountOf(out, "board level play "), 1u);
 }
 
