@@ -4,6 +4,7 @@
 // cells. Every rule draw of the board takes its rule stream. Drop, fill, matches and turns come
 // with the board's later rules.
 #pragma once
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/board/tables/GemType.h"
+#include "core/data/GemModifier.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -281,6 +283,36 @@ public:
     int isShuffling = 0;
     // Swap-mode shuffles permute again while the secured pair gives no move, at most this often.
     static constexpr int MAX_SWAP_SHUFFLE_RETRIES = 10;
+
+    // ---- snapshots, hints and turn colours (rules/PZGameBoardSnapshot.cpp) ------------------------
+    // One block's placement and state as saved.
+    struct SavedBlockInfo {
+        Engine::Ref<PZGameBlock> block;
+        Engine::Ref<PZGameGridCell> anchor;
+        GemType gemType = GemType::None;
+        GemModifier gemModifier = GemModifier::None;
+        std::any param1;
+        std::any param2;
+        int ownerPlayerIndex = -1;
+        int counter = 0;
+    };
+    // One entry per position (row x gridWidth + column); none for an empty cell.
+    using BlockSnapshot = std::vector<std::optional<SavedBlockInfo>>;
+    BlockSnapshot SaveBlocks() const;
+    // Puts every cell's block and each block's state back (nothing moves on screen).
+    void RestoreBlocks(const BlockSnapshot& snapshot);
+    // Empties a cell (with recurse, a block's anchor when the cell is covered by it); false only
+    // for a missing cell.
+    bool ClearGridCell(PZGameGridCell* gc, bool recurse);
+    // 1 for player 0, 0.75 for any other; a negative index means the current player.
+    float GetPlayerTurnColorScale(int playerIndex) const;
+    void ResetHintDelay();
+    void ShowHintNow();
+    // The matches on the board as the one hint entry; false without one.
+    bool FindMatch();
+    void EndDrag(bool matched) { (void)matched; ResetHintDelay(); }
+    double hintStartTime = 0;
+    bool showLongestChain = false;
 
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;

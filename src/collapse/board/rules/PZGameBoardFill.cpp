@@ -132,6 +132,7 @@ void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallbac
         }
     }
     hasFilledBoard = true;
+    ResetHintDelay();
     isFillingBoard = false;
     if (doneCallback) {
         doneCallback();
