@@ -4,10 +4,12 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "collapse/board/blocks/PZGameBlockModifiers.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 
 namespace GXProto {
 
@@ -79,6 +81,30 @@ public:
     void SetColorOverride(std::optional<GemType>) {}
     // Where the block sits relative to its anchor's centre.
     Engine::Vector3 GetPositionOffset() const { return {0, 0, 0}; }
+
+    // ---- falls ------------------------------------------------------------------------------------
+    // One leg of a fall, in the local space of the block's parent.
+    struct WaypointInfo {
+        Engine::Vector2 start;
+        Engine::Vector2 dest;
+    };
+    // Queues a fall to a world point (silent: finished at once).
+    void FallTo(Engine::Vector3 point, bool silent, float initialDelay);
+    void FallTo(const PZGameGridCell* cell, bool silent, float initialDelay);
+    void SetInitialFallDelay(float delay) { initialFallDelay = delay; }
+    // Puts the block at the end of its fall at once (no landing).
+    void FinishFalling();
+    bool IsDropping() const { return !fallWaypoints.empty(); }
+    // One fixed step of a fall under the driver's gravity (single precision); the block lands
+    // exactly on each waypoint.
+    void StepFall(float step);
+    void FixedUpdate() override;
+    std::vector<WaypointInfo> fallWaypoints;
+    Engine::Vector2 velocity{0, 0};
+    float initialFallDelay = 0;
+    bool everStartedFalling = false;
+    // Landings so far (a landing bounces the block; its springs and sound come with its looks).
+    int landings = 0;
 
     void OnDestroy() override;
 };

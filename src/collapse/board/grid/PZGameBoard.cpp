@@ -696,8 +696,8 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
 }
 
 void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const std::string& gemID, int, int,
-                             Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex, bool,
-                             bool) {
+                             Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex, bool fall,
+                             bool silent) {
     if (!block) {
         return;
     }
@@ -719,8 +719,10 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
     if (gridCell) {
         block->transform()->SetParent(gridCell->transform(), true);
         block->transform()->SetPosition(pos + block->GetPositionOffset());
-        // The block is bound to its cell at once; its fall to it comes with the drop rules.
         PlaceBlockInGridCell(block, gridCell, true, false);
+        if (fall) {
+            block->FallTo(gridCell, silent, 0);
+        }
     }
     AddBlock(block);
 }

@@ -209,7 +209,7 @@ public:
     void ClearBoard();
     void BlockReachedDestination(PZGameBlock* block);
     int droppingBlocksCount = 0;
-    // Whether the board is done dropping (no block falls yet, so done unless a drop is owed).
+    // Whether everything has landed (in tap mode, with ignoreDroppingAnimation, before the falls land).
     bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
     bool HasMatchableNeighbor(const PZGameGridCell* gc) const;
     PZGameGridCell* GetRandomMatchableNeighbor(const PZGameGridCell* gc);

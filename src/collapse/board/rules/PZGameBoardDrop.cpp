@@ -7,7 +7,7 @@
 
 namespace GXProto {
 
-bool PZGameBoard::DropBlock(int pass, PZGameBlock* block, int col, int row, int& newCol, int& newRow, bool) {
+bool PZGameBoard::DropBlock(int pass, PZGameBlock* block, int col, int row, int& newCol, int& newRow, bool silent) {
     if (!block || !block->canBeDropped || !block->gridCell || !block->gridCell->AllowsBlockToMove()) {
         return false;
     }
@@ -17,6 +17,8 @@ bool PZGameBoard::DropBlock(int pass, PZGameBlock* block, int col, int row, int&
         c = rc;
         r = rr;
         found = true;
+        // Each leg is queued, so the block follows the steps as one path.
+        block->FallTo(GetGridCell(c, r), silent, 0);
         if (pass > 2) {
             break;
         }
@@ -28,9 +30,20 @@ bool PZGameBoard::DropBlock(int pass, PZGameBlock* block, int col, int row, int&
     if (!to) {
         return false;
     }
+    // The block keeps its place on screen as it changes parent; its fall takes it to the cell.
+    const Engine::Vector3 world = block->transform()->position();
+    for (auto& w : block->fallWaypoints) {
+        const Engine::Transform* parent = block->transform()->parent();
+        const Engine::Vector3 s0 = parent ? parent->TransformPoint({w.start.x, w.start.y, 0}) : Engine::Vector3{w.start.x, w.start.y, 0};
+        const Engine::Vector3 d0 = parent ? parent->TransformPoint({w.dest.x, w.dest.y, 0}) : Engine::Vector3{w.dest.x, w.dest.y, 0};
+        const Engine::Vector3 s1 = to->transform()->InverseTransformPoint(s0);
+        const Engine::Vector3 d1 = to->transform()->InverseTransformPoint(d0);
+        w.start = {s1.x, s1.y};
+        w.dest = {d1.x, d1.y};
+    }
     PlaceBlockInGridCell(block, to, true, false);
     block->transform()->SetParent(to->transform(), true);
-    block->transform()->SetPosition(to->transform()->position() + block->GetPositionOffset());
+    block->transform()->SetPosition(world);
     newCol = c;
     newRow = r;
     return true;
@@ -85,6 +98,25 @@ void PZGameBoard::DropBlocks(bool silent, bool, bool, bool, bool) {
         afterDiagonalMove = diagonal;
     }
     FillBoard(false, false, nullptr, false, false, silent);
+    // The columns with falling blocks start one waterfall step apart, the first at once.
+    if (gemWaterfallAmount > 0) {
+        int k = -1;
+        for (int c = 0; c < gridWidth; ++c) {
+            bool counted = false;
+            for (int r = 0; r < gridHeight; ++r) {
+                const PZGameGridCell* gc = GetGridCell(c, r);
+                PZGameBlock* b = gc && gc->block && gc->block->gridCell.Get() == gc ? gc->block.Get() : nullptr;
+                if (!b || !b->IsDropping()) {
+                    continue;
+                }
+                if (!counted) {
+                    ++k;
+                    counted = true;
+                }
+                b->SetInitialFallDelay(gemWaterfallAmount * float(k));
+            }
+        }
+    }
     --droppingBlocksCount;
 }
 

@@ -47,6 +47,9 @@ PZGameGridCell* PZGameBoard::GetRandomMatchableNeighbor(const PZGameGridCell* gc
 }
 
 bool PZGameBoard::IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const {
+    if (droppingBlocksCount > 0) {
+        return false;
+    }
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2) {
         if (driver->needToDropBlocks && !ignoreNeedToDropBlocks) {
@@ -56,11 +59,16 @@ bool PZGameBoard::IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignore
             return true;
         }
     }
+    for (const auto& b : blocks) {
+        if (b && b->gameObject()->activeInHierarchy() && b->IsDropping()) {
+            return false;
+        }
+    }
     return true;
 }
 
-void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallback, bool makeSureThereIsAMatch, bool,
-                            bool silent) {
+void PZGameBoard::FillBoard(bool, bool runAsCoroutine, const std::function<void()>& doneCallback,
+                            bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent) {
     isFillingBoard = true;
     CountFillableGridCells();
     std::vector<int> spawnRow(static_cast<std::size_t>(gridWidth), 0);
@@ -132,6 +140,31 @@ void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallbac
         }
     }
     hasFilledBoard = true;
+    // Every block is shown; on a falling fill it starts one board height above its cell.
+    const auto eachAnchoredBlock = [&](const auto& f) {
+        for (int r = 0; r < gridHeight; ++r) {
+            for (int c = 0; c < gridWidth; ++c) {
+                PZGameGridCell* gc = GetGridCell(c, r);
+                if (gc && gc->block && gc->block->gridCell.Get() == gc) {
+                    f(gc->block.Get(), gc);
+                }
+            }
+        }
+    };
+    eachAnchoredBlock([&](PZGameBlock* b, PZGameGridCell* gc) {
+        b->hidden = false;
+        if (makeBlocksFall) {
+            const Engine::Vector3 drop = GetDropPosition(gc);
+            const Engine::Vector3 at = b->transform()->position();
+            b->transform()->SetPosition(Engine::Vector3{drop.x, drop.y, at.z} + b->GetPositionOffset());
+            b->FallTo(gc, silent, 0);
+        }
+    });
+    if (runAsCoroutine) {
+        eachAnchoredBlock([&](PZGameBlock* b, PZGameGridCell* gc) {
+            b->FallTo(gc, false, gemWaterfallAmount * float(gc->gridColumn));
+        });
+    }
     ResetHintDelay();
     isFillingBoard = false;
     if (doneCallback) {

@@ -1,0 +1,101 @@
+// Falls: fixed steps under the driver's gravity against a hand computation, the diagonal slide in
+// proportion to the height covered, silent falls, and the drop's waterfall delays.
+#include <gtest/gtest.h>
+
+#include "BoardKit.h"
+#include "collapse/board/driver/PZGame.h"
+#include "engine/objects/GameObject.h"
+
+namespace {
+
+using GXProto::PZGameBlock;
+
+PZGameBlock* LooseBlock(float x, float y) {
+    Engine::GameObject* object = Engine::GameObject::Create("Block");
+    PZGameBlock* block = object->AddComponent<PZGameBlock>();
+    block->transform()->SetPosition({x, y, 0});
+    return block;
+}
+
+TEST(BlockMotion, AFallFollowsGravityInFixedStepsAndLandsExactly) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();  // gravity 2800
+    PZGameBlock* block = LooseBlock(0, 100);
+    block->FallTo(Engine::Vector3{0, 0, 0}, false, 0);
+    ASSERT_TRUE(block->IsDropping());
+    // After n steps of 0.02 s: y = 100 - 0.56 n (n - 1); the step that would pass 0 lands (n = 14).
+    for (int n = 1; n <= 13; ++n) {
+        block->StepFall(0.02f);
+        EXPECT_NEAR(block->transform()->localPosition().y, 100 - 0.56f * float(n * (n - 1)), 1e-3f) << n;
+        EXPECT_TRUE(block->IsDropping()) << n;
+    }
+    block->StepFall(0.02f);
+    EXPECT_EQ(block->transform()->localPosition().y, 0.0f);
+    EXPECT_FALSE(block->IsDropping());
+    EXPECT_EQ(block->landings, 1);
+    EXPECT_EQ(block->velocity.y, 0.0f);
+}
+
+TEST(BlockMotion, ADiagonalFallSlidesInProportionToTheHeightCovered) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    PZGameBlock* block = LooseBlock(0, 100);
+    block->FallTo(Engine::Vector3{68, 0, 0}, false, 0);
+    for (int n = 0; n < 3; ++n) {
+        block->StepFall(0.02f);
+    }
+    EXPECT_NEAR(block->transform()->localPosition().y, 96.64f, 1e-3f);
+    EXPECT_NEAR(block->transform()->localPosition().x, 68 * 0.0336f, 1e-3f);
+}
+
+TEST(BlockMotion, SilentFallsAndDelays) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    // A silent fall ends at once, with no landing.
+    PZGameBlock* quiet = LooseBlock(5, 100);
+    quiet->FallTo(Engine::Vector3{5, 10, 0}, true, 0);
+    EXPECT_FALSE(quiet->IsDropping());
+    EXPECT_EQ(quiet->transform()->localPosition().y, 10.0f);
+    EXPECT_EQ(quiet->landings, 0);
+    // A delayed fall waits its delay out before it moves.
+    PZGameBlock* late = LooseBlock(0, 100);
+    late->FallTo(Engine::Vector3{0, 0, 0}, false, 0.05f);
+    for (int n = 0; n < 3; ++n) {
+        late->StepFall(0.02f);
+        EXPECT_EQ(late->transform()->localPosition().y, 100.0f) << n;
+    }
+    late->StepFall(0.02f);
+    late->StepFall(0.02f);
+    EXPECT_LT(late->transform()->localPosition().y, 100.0f);
+}
+
+TEST(BlockMotion, TheDropsColumnsStartOneWaterfallStepApart) {
+    for (float waterfall : {0.0f, 0.2f}) {
+        Engine::Testing::World world;
+        Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        // Blocks fall in columns 1 and 4 only.
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".R..B/...../.....");
+        for (auto& spawner : board->spawners) {
+            spawner->spawningEnabled = false;
+        }
+        board->gemWaterfallAmount = waterfall;
+        board->DropBlocks(false);
+        EXPECT_EQ(board->Picture(), "...../...../.R..B");
+        const PZGameBlock* first = board->GetGridCell(1, 2)->block.Get();
+        const PZGameBlock* second = board->GetGridCell(4, 2)->block.Get();
+        EXPECT_TRUE(first->IsDropping());
+        EXPECT_EQ(first->initialFallDelay, 0.0f);
+        EXPECT_FLOAT_EQ(second->initialFallDelay, waterfall);
+        EXPECT_FALSE(board->IsDoneDroppingBlocks(false, false));
+        // The falls end where the cells are.
+        for (int n = 0; n < 200; ++n) {
+            for (const auto& b : board->blocks) {
+                b->StepFall(0.02f);
+            }
+        }
+        EXPECT_TRUE(board->IsDoneDroppingBlocks(false, false));
+        EXPECT_NEAR(second->transform()->position().y, board->GetGridCell(4, 2)->transform()->position().y, 1e-3f);
+    }
+}
+
+} // namespace
