@@ -98,4 +98,40 @@ TEST(BlockMotion, TheDropsColumnsStartOneWaterfallStepApart) {
     }
 }
 
+TEST(BlockMotion, AMoveIntoAnOccupiedCellIsRefused) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RB./.../...");
+    PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    PZGameBlock* blue = board->GetGridCell(1, 0)->block.Get();
+    EXPECT_FALSE(red->MoveToGridCell(board->GetGridCell(1, 0), false));
+    EXPECT_EQ(board->Picture(), "RB./.../...");
+    EXPECT_EQ(red->gridCell.Get(), board->GetGridCell(0, 0));
+    EXPECT_EQ(blue->gridCell.Get(), board->GetGridCell(1, 0));
+    // Into an empty cell the block is rebound and reparented; a placeholder gives way.
+    EXPECT_TRUE(red->MoveToGridCell(board->GetGridCell(0, 2), false));
+    EXPECT_EQ(board->Picture(), ".B./.../R..");
+    EXPECT_EQ(red->transform()->parent(), board->GetGridCell(0, 2)->transform());
+    blue->isEmptyBlock = true;
+    EXPECT_TRUE(red->MoveToGridCell(board->GetGridCell(1, 0), false));
+    EXPECT_EQ(board->GetGridCell(1, 0)->block.Get(), red);
+}
+
+TEST(BlockMotion, AMoveEasesTowardItsPointAndSnapsWithinEpsilon) {
+    Engine::Testing::World world;
+    PZGameBlock* block = LooseBlock(0, 0);
+    block->MoveTo(Engine::Vector3{10, 0, 0}, 0.16f, 0.08f);
+    ASSERT_TRUE(block->IsMoving());
+    block->StepFall(0.02f);
+    EXPECT_NEAR(block->transform()->localPosition().x, 1.6f, 1e-4f);
+    for (int n = 0; n < 100 && block->IsMoving(); ++n) {
+        block->StepFall(0.02f);
+    }
+    EXPECT_FALSE(block->IsMoving());
+    EXPECT_EQ(block->transform()->localPosition().x, 10.0f);
+    // Speed 0: there at once.
+    block->MoveTo(Engine::Vector3{-4, 2, 0}, 0, 0.08f);
+    EXPECT_FALSE(block->IsMoving());
+    EXPECT_EQ(block->transform()->position().x, -4.0f);
+}
+
 } // namespace

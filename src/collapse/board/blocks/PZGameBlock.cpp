@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Log.h"
 
 namespace GXProto {
 
@@ -102,32 +105,110 @@ void PZGameBlock::StepFall(float step) {
     }
     everStartedFalling = true;
     const PZGameBoard* board = PZGameBoard::Instance();
-    if (fallWaypoints.empty() || (board && board->IsDroppingBlocks())) {
+    if (board && board->IsDroppingBlocks()) {
         return;
     }
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    const float gravity = driver ? std::abs(driver->FALL_GRAVITY) : 2800.0f;
     const bool forceSilent = driver && driver->ForceSilent;
-    const WaypointInfo w = fallWaypoints.front();
-    Engine::Vector3 p = transform()->localPosition();
-    if (p.y + velocity.y * step > w.dest.y && !forceSilent) {
-        p.x += velocity.x * step;
-        p.y += velocity.y * step;
-        velocity.y += -gravity * step;
-        if (w.dest.x != w.start.x) {
-            float f = w.dest.y == w.start.y ? 0.0f : (p.y - w.start.y) / (w.dest.y - w.start.y);
-            f = std::clamp(f, 0.0f, 1.0f);
-            p.x = w.start.x + (w.dest.x - w.start.x) * f;
+    if (!fallWaypoints.empty()) {
+        const float gravity = driver ? std::abs(driver->FALL_GRAVITY) : 2800.0f;
+        const WaypointInfo w = fallWaypoints.front();
+        Engine::Vector3 p = transform()->localPosition();
+        if (p.y + velocity.y * step > w.dest.y && !forceSilent) {
+            p.x += velocity.x * step;
+            p.y += velocity.y * step;
+            velocity.y += -gravity * step;
+            if (w.dest.x != w.start.x) {
+                float f = w.dest.y == w.start.y ? 0.0f : (p.y - w.start.y) / (w.dest.y - w.start.y);
+                f = std::clamp(f, 0.0f, 1.0f);
+                p.x = w.start.x + (w.dest.x - w.start.x) * f;
+            }
+            transform()->SetLocalPosition(p);
+        } else {
+            transform()->SetLocalPosition({w.dest.x, w.dest.y, p.z});
+            fallWaypoints.erase(fallWaypoints.begin());
+            if (fallWaypoints.empty()) {
+                velocity = {0, 0};
+                ++landings;
+            }
         }
+    }
+    if (!destinations.empty()) {
+        const Engine::Vector2 to = destinations.front();
+        Engine::Vector3 p = transform()->localPosition();
+        const auto ease = [&](float from, float target) {
+            return std::abs(target - from) <= EPSILON || forceSilent ? target : from + (target - from) * SPEED;
+        };
+        p.x = ease(p.x, to.x);
+        p.y = ease(p.y, to.y);
         transform()->SetLocalPosition(p);
+        if (forceSilent || (std::abs(p.x - to.x) <= EPSILON && std::abs(p.y - to.y) <= EPSILON)) {
+            transform()->SetLocalPosition({to.x, to.y, p.z});
+            destinations.erase(destinations.begin());
+        }
+    }
+}
+
+void PZGameBlock::MoveTo(Engine::Vector3 pos, float speed, float epsilon) {
+    Engine::Transform* t = transform();
+    if (speed <= 0) {
+        t->SetPosition({pos.x, pos.y, t->position().z});
         return;
     }
-    transform()->SetLocalPosition({w.dest.x, w.dest.y, p.z});
-    fallWaypoints.erase(fallWaypoints.begin());
-    if (fallWaypoints.empty()) {
-        velocity = {0, 0};
-        ++landings;
+    SPEED = speed;
+    EPSILON = epsilon;
+    if (t->parent()) {
+        pos = t->parent()->InverseTransformPoint(pos);
     }
+    destinations.push_back({pos.x, pos.y});
+}
+
+bool PZGameBlock::IsMoving() const { return gameObject()->activeInHierarchy() && !destinations.empty(); }
+
+bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBlocks) {
+    if (newcell == gridCell.Get()) {
+        return true;
+    }
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (newcell && newcell->block && newcell->block.Get() != this) {
+        PZGameBlock* other = newcell->block.Get();
+        if (destroyExistingBlocks || other->isEmptyBlock) {
+            Engine::Object::Destroy(other->gameObject());
+            newcell->SetBlock(nullptr);
+        } else {
+            // Two blocks in one cell would leave one of them in a cell that does not hold it.
+            Engine::Debug::LogWarning("a block (" + gameObject()->name + ") is being moved to an occupied grid cell (" +
+                                      newcell->GetGridCellString() + ", occupied by " + other->gameObject()->name +
+                                      " " + (other->gridCell ? other->gridCell->GetGridCellString() : "none") +
+                                      ", from " + (gridCell ? gridCell->GetGridCellString() : "none") +
+                                      "); the move is refused");
+            return false;
+        }
+    }
+    if (board && gridCell) {
+        board->ClearGridCell(gridCell.Get(), true);
+    }
+    if (board && newcell) {
+        board->PlaceBlockInGridCell(this, newcell, true, destroyExistingBlocks);
+    }
+    gridCell = newcell;
+    Engine::Transform* t = transform();
+    std::vector<std::pair<Engine::Vector3, Engine::Vector3>> world;
+    for (const auto& w : fallWaypoints) {
+        const Engine::Transform* parent = t->parent();
+        const Engine::Vector3 s0{w.start.x, w.start.y, 0}, d0{w.dest.x, w.dest.y, 0};
+        world.push_back({parent ? parent->TransformPoint(s0) : s0, parent ? parent->TransformPoint(d0) : d0});
+    }
+    if (newcell) {
+        t->SetParent(newcell->transform(), true);
+    }
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        const Engine::Transform* parent = t->parent();
+        const Engine::Vector3 s1 = parent ? parent->InverseTransformPoint(world[i].first) : world[i].first;
+        const Engine::Vector3 d1 = parent ? parent->InverseTransformPoint(world[i].second) : world[i].second;
+        fallWaypoints[i] = {{s1.x, s1.y}, {d1.x, d1.y}};
+    }
+    return true;
 }
 
 void PZGameBlock::FixedUpdate() {

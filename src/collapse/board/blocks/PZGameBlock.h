@@ -99,6 +99,17 @@ public:
     // exactly on each waypoint.
     void StepFall(float step);
     void FixedUpdate() override;
+    // ---- moves -----------------------------------------------------------------------------------
+    // Eases toward a world point (speed 0 or below: there at once).
+    void MoveTo(Engine::Vector3 pos, float speed, float epsilon);
+    bool IsMoving() const;
+    // Rebinds the block to a new anchor and parent, its queued falls kept where they are on
+    // screen. A cell held by another block is refused (logged) unless that block is a
+    // placeholder or destroyExistingBlocks; false when refused.
+    bool MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBlocks);
+    std::vector<Engine::Vector2> destinations;
+    float SPEED = 0.16f;
+    float EPSILON = 0.08f;
     std::vector<WaypointInfo> fallWaypoints;
     Engine::Vector2 velocity{0, 0};
     float initialFallDelay = 0;

@@ -259,7 +259,7 @@ public:
     bool IsPossibleToShuffleAndMakeAMatch(std::vector<PZGameBlock*>& matchGems, std::vector<PZGameGridCell*>& matchCells);
     bool IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
     PZGameGridCell* GetAdjacentGridCellForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
-    // Every block to its cell (at once: the blocks' glides come with their motion).
+    // Every block glides to its cell (at once on a low-end device).
     void MoveShuffledGemsIntoPlace(bool instant);
     // One random cycle: with two or more entries every entry moves. Draws from the rule stream.
     template <class T> void SattoloCycle(std::vector<T>& list) {

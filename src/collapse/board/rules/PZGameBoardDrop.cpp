@@ -30,20 +30,9 @@ bool PZGameBoard::DropBlock(int pass, PZGameBlock* block, int col, int row, int&
     if (!to) {
         return false;
     }
-    // The block keeps its place on screen as it changes parent; its fall takes it to the cell.
-    const Engine::Vector3 world = block->transform()->position();
-    for (auto& w : block->fallWaypoints) {
-        const Engine::Transform* parent = block->transform()->parent();
-        const Engine::Vector3 s0 = parent ? parent->TransformPoint({w.start.x, w.start.y, 0}) : Engine::Vector3{w.start.x, w.start.y, 0};
-        const Engine::Vector3 d0 = parent ? parent->TransformPoint({w.dest.x, w.dest.y, 0}) : Engine::Vector3{w.dest.x, w.dest.y, 0};
-        const Engine::Vector3 s1 = to->transform()->InverseTransformPoint(s0);
-        const Engine::Vector3 d1 = to->transform()->InverseTransformPoint(d0);
-        w.start = {s1.x, s1.y};
-        w.dest = {d1.x, d1.y};
+    if (!block->MoveToGridCell(to, false)) {
+        return false;
     }
-    PlaceBlockInGridCell(block, to, true, false);
-    block->transform()->SetParent(to->transform(), true);
-    block->transform()->SetPosition(world);
     newCol = c;
     newRow = r;
     return true;

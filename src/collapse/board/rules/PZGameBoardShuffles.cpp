@@ -406,7 +406,7 @@ void PZGameBoard::ShufflePowerGemsCoroutine(int powerGemCount, const Done& done,
     }
 }
 
-void PZGameBoard::MoveShuffledGemsIntoPlace(bool) {
+void PZGameBoard::MoveShuffledGemsIntoPlace(bool instant) {
     for (const auto& ref : gridCells) {
         PZGameGridCell* gc = ref.Get();
         if (!gc || !gc->block || gc->block->gridCell.Get() != gc) {
@@ -414,7 +414,7 @@ void PZGameBoard::MoveShuffledGemsIntoPlace(bool) {
         }
         PZGameBlock* b = gc->block.Get();
         b->transform()->SetParent(gc->transform(), true);
-        b->transform()->SetPosition(gc->transform()->position() + b->GetPositionOffset());
+        b->MoveTo(gc->transform()->position() + b->GetPositionOffset(), instant ? -1.0f : 0.16f, 0.08f);
     }
 }
 
