@@ -46,4 +46,30 @@ TEST_F(BoardFill, WithoutThePromiseTheSpawnersAloneDecide) {
     EXPECT_EQ(board->Picture(), "RBR/GYB/BRG");
 }
 
+TEST_F(BoardFill, AForcedColourTakesThePlaceOfTheFirstPossibleMovesColour) {
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    driver->gameMode = GXProto::PZGame::GameMode::Tap1ToMatch2;
+    board->Setup(std::string(kLevel3));
+    board->forcePotentialMatchGemType = GXProto::GemType::Purple;
+    board->FillBoard(false, true, {}, true, true, true);
+    // The blue group becomes purple; no purple stood on the board to turn blue.
+    EXPECT_EQ(board->Picture(), "RPP/GYP/PRG");
+    ASSERT_TRUE(board->forcedPotentialMatch);
+    EXPECT_EQ(board->forcePotentialMatchGemType, GXProto::GemType::None);
+}
+
+TEST_F(BoardFill, ANewBlockStartsABoardHeightAboveItsCellAndFallsColumnByColumn) {
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(std::string(kLevel3));
+    board->FillBoard(false, true, {}, false, true, false);
+    const GXProto::PZGameGridCell* bottomLeft = board->GetGridCell(0, 2);
+    const GXProto::PZGameBlock* block = bottomLeft->block.Get();
+    EXPECT_FLOAT_EQ(block->transform()->position().y, board->GetDropPosition(bottomLeft).y);
+    EXPECT_TRUE(block->IsDropping());
+    EXPECT_EQ(block->initialFallDelay, 0.0f);
+    EXPECT_FLOAT_EQ(board->GetGridCell(2, 2)->block->initialFallDelay, 2 * board->gemWaterfallAmount);
+    EXPECT_FALSE(board->IsDoneDroppingBlocks(false, false));
+}
+
 } // namespace

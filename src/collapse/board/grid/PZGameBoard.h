@@ -215,6 +215,10 @@ public:
     PZGameGridCell* GetRandomMatchableNeighbor(const PZGameGridCell* gc);
     bool isFillingBoard = false;
     std::vector<GemType> gemSpawnQueue;
+    // Set by the powers that promise a move of one colour: the fill's first possible move is made
+    // of it by exchanging colours over the board.
+    GemType forcePotentialMatchGemType = GemType::None;
+    std::shared_ptr<GemMatch> forcedPotentialMatch;
 
     bool areThereAnyPotentialMatchesResult = false;
     std::vector<MatchList> possibleMatchList;

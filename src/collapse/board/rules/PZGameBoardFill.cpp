@@ -1,6 +1,7 @@
 // The board's fill routine and the tests of matchable neighbours.
 #include <algorithm>
 
+#include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
@@ -139,6 +140,9 @@ void PZGameBoard::FillBoard(bool, bool runAsCoroutine, const std::function<void(
             --spawnRow[std::size_t(c)];
         }
     }
+    if (runAsCoroutine && forcePotentialMatchGemType != GemType::None) {
+        AreThereAnyPotentialMatches(false, true, -1, -1);
+    }
     hasFilledBoard = true;
     // Every block is shown; on a falling fill it starts one board height above its cell.
     const auto eachAnchoredBlock = [&](const auto& f) {
@@ -160,6 +164,29 @@ void PZGameBoard::FillBoard(bool, bool runAsCoroutine, const std::function<void(
             b->FallTo(gc, silent, 0);
         }
     });
+    // The forced colour takes the place of the first other colour of the first possible move.
+    if (forcePotentialMatchGemType != GemType::None && !possibleMatchList.empty() && !possibleMatchList[0].empty()) {
+        forcedPotentialMatch = possibleMatchList[0][0];
+        for (int i = 0; forcedPotentialMatch && i < int(forcedPotentialMatch->gems.size()); ++i) {
+            const GemType t = forcedPotentialMatch->GetGemType(i);
+            if (t == GemType::Rainbow) {
+                continue;
+            }
+            if (t == GemType::None || t == forcePotentialMatchGemType) {
+                break;
+            }
+            const GemType forced = forcePotentialMatchGemType;
+            for (const auto& b : blocks) {
+                if (b && b->gemType == t) {
+                    b->ChangeGemType(forced);
+                } else if (b && b->gemType == forced) {
+                    b->ChangeGemType(t);
+                }
+            }
+            break;
+        }
+    }
+    forcePotentialMatchGemType = GemType::None;
     if (runAsCoroutine) {
         eachAnchoredBlock([&](PZGameBlock* b, PZGameGridCell* gc) {
             b->FallTo(gc, false, gemWaterfallAmount * float(gc->gridColumn));
