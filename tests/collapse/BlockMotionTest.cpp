@@ -2,6 +2,9 @@
 // proportion to the height covered, silent falls, and the drop's waterfall delays.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
 #include "engine/objects/GameObject.h"
@@ -132,6 +135,27 @@ TEST(BlockMotion, AMoveEasesTowardItsPointAndSnapsWithinEpsilon) {
     block->MoveTo(Engine::Vector3{-4, 2, 0}, 0, 0.08f);
     EXPECT_FALSE(block->IsMoving());
     EXPECT_EQ(block->transform()->position().x, -4.0f);
+}
+
+TEST(BlockMotion, FallingBlocksKeepACellsHeightFromTheBlockBelow) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(68);
+    board->Setup(std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0,
+        "spawner0_spawnOrder": "Sequential", "spawner0_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Red"}})"));
+    board->FillBoard(false, true, {}, false, true, false);
+    // A column of three falling together, the top two pushed onto the bottom one: each is put
+    // back a full cell above the one below it, in one pass.
+    const Engine::Vector3 bottom = board->GetGridCell(0, 2)->block->transform()->position();
+    board->GetGridCell(0, 0)->block->transform()->SetPosition(bottom);
+    board->GetGridCell(0, 1)->block->transform()->SetPosition(bottom);
+    board->SpaceFallingBlocks();
+    const float pitch = std::abs(board->GetWorldBlockY(0) - board->GetWorldBlockY(1));
+    for (int r = 0; r < 2; ++r) {
+        const float above = board->GetGridCell(0, r)->block->transform()->position().y;
+        const float below = board->GetGridCell(0, r + 1)->block->transform()->position().y;
+        EXPECT_NEAR(above - below, pitch, 1e-3f) << r;
+    }
 }
 
 } // namespace

@@ -64,6 +64,11 @@ public:
     // The cached board; when none or destroyed, the first active board found.
     static PZGameBoard* Instance();
     void OnDestroy() override;
+    // After every frame's updates, falling blocks keep at least one cell's height from the block
+    // below them (lower pairs first, so a falling stack is spaced in one frame).
+    void LateUpdate() override { SpaceFallingBlocks(); }
+    void SpaceFallingBlocks();
+    void ConstrainBlockPosition(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
 
     // ---- the rule stream -------------------------------------------------------------------------
     // Seeded from the run's seed and the level: the same board under the same seed.

@@ -1,5 +1,6 @@
 // The board's drop: blocks fall into the empty cells below them, then the spawners refill.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "collapse/board/grid/PZGameBoard.h"
@@ -139,6 +140,46 @@ void PZGameBoard::BlockReachedDestination(PZGameBlock* block) {
         block->gridCell = nullptr;
     }
     Engine::Object::Destroy(block->gameObject());
+}
+
+void PZGameBoard::SpaceFallingBlocks() {
+    std::vector<const PZGameBlock*> handled;
+    for (int r = gridHeight - 2; r >= 0; --r) {
+        for (int c = 0; c < gridWidth; ++c) {
+            const PZGameGridCell* gc = GetGridCell(c, r);
+            const PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
+            if (!b || !b->IsDropping() || std::find(handled.begin(), handled.end(), b) != handled.end()) {
+                continue;
+            }
+            handled.push_back(b);
+            const PZGameGridCell* anchor = b->gridCell.Get();
+            if (!anchor) {
+                continue;
+            }
+            for (int i = 0; i < b->gridWidth; ++i) {
+                ConstrainBlockPosition(anchor, GetGridCell(anchor->gridColumn + i, anchor->gridRow + b->gridHeight));
+            }
+        }
+    }
+}
+
+void PZGameBoard::ConstrainBlockPosition(const PZGameGridCell* gc1, const PZGameGridCell* gc2) {
+    if (!gc1 || !gc2 || !gc1->block || !gc2->block || gc1->block.Get() == gc2->block.Get()) {
+        return;
+    }
+    PZGameBlock* upper = gc1->block.Get();
+    const PZGameBlock* lower = gc2->block.Get();
+    const float d = std::abs(gc1->transform()->position().y - gc2->transform()->position().y);
+    const Engine::Vector3 o1 = upper->GetPositionOffset();
+    const Engine::Vector3 o2 = lower->GetPositionOffset();
+    const Engine::Vector3 up = upper->transform()->position();
+    const float lowerY = lower->transform()->position().y - o2.y;
+    const float g = (up.y - o1.y) - lowerY;
+    if (d > g) {
+        Engine::Vector3 p = up - o1;
+        p.y = lowerY + d;
+        upper->transform()->SetPosition(p + o1);
+    }
 }
 
 } // namespace GXProto
