@@ -21,6 +21,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
@@ -196,8 +197,8 @@ public:
     // Fills every cell that should be filled, rows from the bottom, parked blocks first in each
     // row, each column's new blocks stacking upward in the order spawned; in tap mode with
     // makeSureThereIsAMatch the last queued cell takes a neighbour's colour when the board holds
-    // no group. Runs to its end inside the call (its slices end within a frame); the falls come
-    // with the blocks' motion.
+    // no group. With runAsCoroutine it runs on the driver's object and may spread over frames;
+    // otherwise it ends inside the call.
     void FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine, const std::function<void()>& doneCallback,
                    bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent);
     // Drops every block as far as it goes (straight, through pass-through cells, and diagonally
@@ -214,6 +215,11 @@ public:
     void ClearBoard();
     void BlockReachedDestination(PZGameBlock* block);
     int droppingBlocksCount = 0;
+    // The fill's routine; sliced, it waits for the next frame whenever the frame's slice is used.
+    Engine::Routine FillBoardRoutine(bool makeSureThereAreNoMatches, bool runAsCoroutine,
+                                     std::function<void()> doneCallback, bool makeSureThereIsAMatch,
+                                     bool makeBlocksFall, bool silent);
+    static bool ShouldYield(bool sliced);
     // Whether everything has landed (in tap mode, with ignoreDroppingAnimation, before the falls land).
     bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
     bool HasMatchableNeighbor(const PZGameGridCell* gc) const;

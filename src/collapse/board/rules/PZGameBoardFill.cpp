@@ -5,6 +5,8 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
+#include "core/OrvCoroutineManager.h"
+#include "engine/objects/Routine.h"
 
 namespace GXProto {
 
@@ -68,10 +70,30 @@ bool PZGameBoard::IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignore
     return true;
 }
 
-void PZGameBoard::FillBoard(bool, bool runAsCoroutine, const std::function<void()>& doneCallback,
-                            bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent) {
+void PZGameBoard::FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine,
+                            const std::function<void()>& doneCallback, bool makeSureThereIsAMatch, bool makeBlocksFall,
+                            bool silent) {
+    // Across frames the routine belongs to the driver's object; at once it never waits.
+    Engine::Behaviour* owner = this;
+    if (runAsCoroutine && PZGame::HasInstance()) {
+        owner = PZGame::Instance();
+    }
+    owner->StartRoutine(
+        FillBoardRoutine(makeSureThereAreNoMatches, runAsCoroutine, doneCallback, makeSureThereIsAMatch, makeBlocksFall, silent),
+        "FillBoard");
+}
+
+bool PZGameBoard::ShouldYield(bool sliced) {
+    return sliced && OrvCore::OrvCoroutineManager::Instance()->ShouldYield();
+}
+
+Engine::Routine PZGameBoard::FillBoardRoutine(bool, bool runAsCoroutine, std::function<void()> doneCallback,
+                                              bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent) {
     isFillingBoard = true;
     CountFillableGridCells();
+    if (ShouldYield(runAsCoroutine)) {
+        co_await Engine::NextFrame{};
+    }
     std::vector<int> spawnRow(static_cast<std::size_t>(gridWidth), 0);
     for (int c = 0; c < gridWidth; ++c) {
         spawnRow[std::size_t(c)] = topRows[std::size_t(c)] - 1;
@@ -80,6 +102,9 @@ void PZGameBoard::FillBoard(bool, bool runAsCoroutine, const std::function<void(
     for (int r = gridHeight - 1; r >= 0; --r) {
         for (int pass = 0; pass < 2; ++pass) {
             for (int c = 0; c < gridWidth; ++c) {
+                if (ShouldYield(runAsCoroutine)) {
+                    co_await Engine::NextFrame{};
+                }
                 PZGameGridCell* cell = GetGridCell(c, r);
                 if (cell && cell->HasPreInstantiatedBlock() == (pass == 0) && ShouldGridCellBeFilled(c, r, nullptr)) {
                     queue.push_back(cell);
@@ -90,6 +115,9 @@ void PZGameBoard::FillBoard(bool, bool runAsCoroutine, const std::function<void(
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const bool tapMode = driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2;
     for (std::size_t q = 0; q < queue.size(); ++q) {
+        if (ShouldYield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
         PZGameGridCell* cell = queue[q];
         const PZGameBlock* parked = cell->GetPreInstantiatedBlock();
         if (cell->block && !(parked && !cell->canContainBlock && parked->canBePlacedInOutsideCell)) {
@@ -155,15 +183,25 @@ void PZGameBoard::FillBoard(bool, bool runAsCoroutine, const std::function<void(
             }
         }
     };
-    eachAnchoredBlock([&](PZGameBlock* b, PZGameGridCell* gc) {
-        b->hidden = false;
-        if (makeBlocksFall) {
-            const Engine::Vector3 drop = GetDropPosition(gc);
-            const Engine::Vector3 at = b->transform()->position();
-            b->transform()->SetPosition(Engine::Vector3{drop.x, drop.y, at.z} + b->GetPositionOffset());
-            b->FallTo(gc, silent, 0);
+    for (int r = 0; r < gridHeight; ++r) {
+        for (int c = 0; c < gridWidth; ++c) {
+            if (ShouldYield(runAsCoroutine)) {
+                co_await Engine::NextFrame{};
+            }
+            PZGameGridCell* gc = GetGridCell(c, r);
+            PZGameBlock* b = gc && gc->block && gc->block->gridCell.Get() == gc ? gc->block.Get() : nullptr;
+            if (!b) {
+                continue;
+            }
+            b->hidden = false;
+            if (makeBlocksFall) {
+                const Engine::Vector3 drop = GetDropPosition(gc);
+                const Engine::Vector3 at = b->transform()->position();
+                b->transform()->SetPosition(Engine::Vector3{drop.x, drop.y, at.z} + b->GetPositionOffset());
+                b->FallTo(gc, silent, 0);
+            }
         }
-    });
+    }
     // The forced colour takes the place of the first other colour of the first possible move.
     if (forcePotentialMatchGemType != GemType::None && !possibleMatchList.empty() && !possibleMatchList[0].empty()) {
         forcedPotentialMatch = possibleMatchList[0][0];
