@@ -158,4 +158,28 @@ TEST(BlockMotion, FallingBlocksKeepACellsHeightFromTheBlockBelow) {
     }
 }
 
+TEST(BlockMotion, ALandingBouncesAndItsPitchNeverTouchesTheRuleStream) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard();
+    board->SetRuleSeed(5);
+    PZGameBlock* block = LooseBlock(0, 10);
+    block->FallTo(Engine::Vector3{0, 0, 0}, false, 0);
+    for (int n = 0; n < 20 && block->IsDropping(); ++n) {
+        block->StepFall(0.02f);
+    }
+    ASSERT_EQ(block->landings, 1);
+    EXPECT_TRUE(block->IsBouncing());
+    EXPECT_GE(block->lastLandingPitch, 0.93f);
+    EXPECT_LE(block->lastLandingPitch, 1.07f);
+    const int afterLanding = board->RuleStream().Next(0, 1000000);
+    board->SetRuleSeed(5);
+    EXPECT_EQ(board->RuleStream().Next(0, 1000000), afterLanding);
+    // A silent fall lands without a bounce.
+    PZGameBlock* quiet = LooseBlock(0, 10);
+    quiet->FallTo(Engine::Vector3{0, 0, 0}, true, 0);
+    EXPECT_FALSE(quiet->IsBouncing());
+    EXPECT_EQ(quiet->lastLandingPitch, 0.0f);
+}
+
 } // namespace

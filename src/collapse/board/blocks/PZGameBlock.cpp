@@ -8,6 +8,7 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
@@ -128,8 +129,7 @@ void PZGameBlock::StepFall(float step) {
             transform()->SetLocalPosition({w.dest.x, w.dest.y, p.z});
             fallWaypoints.erase(fallWaypoints.begin());
             if (fallWaypoints.empty()) {
-                velocity = {0, 0};
-                ++landings;
+                Land();
             }
         }
     }
@@ -148,6 +148,41 @@ void PZGameBlock::StepFall(float step) {
         }
     }
 }
+
+void PZGameBlock::Land() {
+    velocity = {0, 0};
+    ++landings;
+    if (blockType == BlockType::Empty) {
+        if (PZGameBoard* board = PZGameBoard::Instance()) {
+            board->RemoveBlock(this);
+        }
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
+    Bounce();
+    PZGameBoard* board = PZGameBoard::Instance();
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (board) {
+        // The pitch is drawn whether or not a sound plays, from the presentation stream.
+        lastLandingPitch = board->PresentationStream().Range(0.93f, 1.07f);
+        if (driver && driver->gemBounceSound) {
+            OrvCore::OrvSoundPlayer::PlaySound(board->gameObject(), driver->gemBounceSound, false, false, false,
+                                               lastLandingPitch, 20, 1.0f);
+        }
+    }
+}
+
+void PZGameBlock::Bounce() {
+    if (xSpring) {
+        xSpring->AddForce(BOUNCE_SPRING_FORCE_X);
+    }
+    if (ySpring) {
+        ySpring->AddForce(BOUNCE_SPRING_FORCE_Y);
+    }
+    bounceStartTime = Engine::Time::time();
+}
+
+bool PZGameBlock::IsBouncing() const { return bounceStartTime >= 0 && Engine::Time::time() - bounceStartTime < 0.25f; }
 
 void PZGameBlock::MoveTo(Engine::Vector3 pos, float speed, float epsilon) {
     Engine::Transform* t = transform();

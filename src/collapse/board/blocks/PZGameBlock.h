@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collapse/board/blocks/PZGameBlockModifiers.h"
+#include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
@@ -114,8 +115,20 @@ public:
     Engine::Vector2 velocity{0, 0};
     float initialFallDelay = 0;
     bool everStartedFalling = false;
-    // Landings so far (a landing bounces the block; its springs and sound come with its looks).
+    // Landings so far.
     int landings = 0;
+    // The landing: the springs get their bounce force and the vertical shake starts.
+    void Bounce();
+    // A fall's end: a placeholder leaves the board; any other block bounces and sounds.
+    void Land();
+    bool IsBouncing() const;
+    static constexpr float BOUNCE_SPRING_FORCE_X = 0;
+    static constexpr float BOUNCE_SPRING_FORCE_Y = 0;
+    Engine::Ref<OrvCore::OrvSpring> xSpring;
+    Engine::Ref<OrvCore::OrvSpring> ySpring;
+    float bounceStartTime = -1;
+    // The pitch of the latest landing sound.
+    float lastLandingPitch = 0;
 
     void OnDestroy() override;
 };

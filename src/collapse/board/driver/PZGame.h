@@ -19,6 +19,10 @@
 #include "engine/objects/Object.h"
 #include "engine/util/Enum.h"
 
+namespace Engine {
+struct AudioClip;
+}
+
 namespace GXProto {
 
 class PZGameBoard;
@@ -168,6 +172,8 @@ public:
 
     float DESTROY_BLOCK_DELAY = 0.4f;
     float FALL_GRAVITY = 2800;
+    // Played where a falling block lands (none: silent landings).
+    std::shared_ptr<Engine::AudioClip> gemBounceSound;
     float BLOCK_FALL_DELAY = 0.3f;
     float SWAP_GEM_SPEED = 0.5f;
 

@@ -62,6 +62,13 @@ Engine::RandomStream& PZGameBoard::RuleStream() {
     return *ruleStream_;
 }
 
+Engine::RandomStream& PZGameBoard::PresentationStream() {
+    if (!presentationStream_) {
+        presentationStream_ = std::make_unique<Engine::RandomStream>(0x5eed);
+    }
+    return *presentationStream_;
+}
+
 // ---- building ------------------------------------------------------------------------------------
 
 void PZGameBoard::Setup(const std::optional<std::string>& levelJson, std::string* error) {

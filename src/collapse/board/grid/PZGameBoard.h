@@ -73,8 +73,13 @@ public:
 
     // ---- the rule stream -------------------------------------------------------------------------
     // Seeded from the run's seed and the level: the same board under the same seed.
-    void SetRuleSeed(int seed) { ruleStream_ = std::make_unique<Engine::RandomStream>(seed); }
+    void SetRuleSeed(int seed) {
+        ruleStream_ = std::make_unique<Engine::RandomStream>(seed);
+        presentationStream_ = std::make_unique<Engine::RandomStream>(seed ^ 0x5eed);
+    }
     Engine::RandomStream& RuleStream();
+    // Draws that change only what is seen or heard (a landing's pitch); never the rules'.
+    Engine::RandomStream& PresentationStream();
 
     // ---- building ---------------------------------------------------------------------------------
     // Rebuilds grid and spawners and reads the level (none: the default level, unless a read is
@@ -381,6 +386,7 @@ protected:
 private:
     void ApplyLevel(const LevelFile* level, bool useDefaultGridCellPrefab);
     std::unique_ptr<Engine::RandomStream> ruleStream_;
+    std::unique_ptr<Engine::RandomStream> presentationStream_;
 };
 
 } // namespace GXProto
