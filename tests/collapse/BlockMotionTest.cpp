@@ -182,4 +182,19 @@ TEST(BlockMotion, ALandingBouncesAndItsPitchNeverTouchesTheRuleStream) {
     EXPECT_EQ(quiet->lastLandingPitch, 0.0f);
 }
 
+TEST(BlockMotion, AHeldBlocksSpringsPullUntilTheDragEnds) {
+    Engine::Testing::World world;
+    PZGameBlock* block = LooseBlock(0, 0);
+    block->ySpring = block->gameObject()->AddComponent<OrvCore::OrvSpring>();
+    block->SetHeld(true);
+    EXPECT_EQ(block->ySpringForce, 20.0f);
+    block->FixedUpdate();
+    EXPECT_NE(block->ySpring->vel, 0.0f);
+    block->CancelDrag(true);
+    EXPECT_FALSE(block->held);
+    EXPECT_EQ(block->ySpringForce, 0.0f);
+    EXPECT_EQ(block->ySpring->vel, 0.0f);
+    EXPECT_EQ(block->ySpring->GetPosition(), 0.0f);
+}
+
 } // namespace

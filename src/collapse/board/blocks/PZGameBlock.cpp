@@ -184,6 +184,26 @@ void PZGameBlock::Bounce() {
 
 bool PZGameBlock::IsBouncing() const { return bounceStartTime >= 0 && Engine::Time::time() - bounceStartTime < 0.25f; }
 
+void PZGameBlock::SetHeld(bool value) {
+    held = value;
+    xSpringForce = ySpringForce = value ? 20.0f : 0.0f;
+    SetupSprite();
+}
+
+void PZGameBlock::CancelDrag(bool resetSprings) {
+    held = false;
+    xSpringForce = ySpringForce = 0;
+    SetupSprite();
+    if (resetSprings) {
+        for (OrvCore::OrvSpring* spring : {xSpring.Get(), ySpring.Get()}) {
+            if (spring) {
+                spring->Reset();
+            }
+        }
+        bounceStartTime = -1;
+    }
+}
+
 void PZGameBlock::MoveTo(Engine::Vector3 pos, float speed, float epsilon) {
     Engine::Transform* t = transform();
     if (speed <= 0) {
@@ -251,6 +271,12 @@ void PZGameBlock::FixedUpdate() {
         return;
     }
     StepFall(Engine::Time::fixedDeltaTime());
+    if (xSpring && xSpringForce != 0) {
+        xSpring->AddForce(xSpringForce);
+    }
+    if (ySpring && ySpringForce != 0) {
+        ySpring->AddForce(ySpringForce);
+    }
 }
 
 } // namespace GXProto

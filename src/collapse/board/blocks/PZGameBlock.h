@@ -127,6 +127,12 @@ public:
     Engine::Ref<OrvCore::OrvSpring> xSpring;
     Engine::Ref<OrvCore::OrvSpring> ySpring;
     float bounceStartTime = -1;
+    // Held under a finger: the springs pull (20) until let go or the drag is cancelled.
+    void SetHeld(bool value);
+    void CancelDrag(bool resetSprings);
+    bool held = false;
+    float xSpringForce = 0;
+    float ySpringForce = 0;
     // The pitch of the latest landing sound.
     float lastLandingPitch = 0;
 

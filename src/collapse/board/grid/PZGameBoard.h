@@ -219,6 +219,14 @@ public:
     // Every block leaves the board and is destroyed.
     void ClearBoard();
     void BlockReachedDestination(PZGameBlock* block);
+    // Every block runs its picture set-up again.
+    void SetupBlockSprites() {
+        for (const auto& b : blocks) {
+            if (b) {
+                b->SetupSprite();
+            }
+        }
+    }
     int droppingBlocksCount = 0;
     // The fill's routine; sliced, it waits for the next frame whenever the frame's slice is used.
     Engine::Routine FillBoardRoutine(bool makeSureThereAreNoMatches, bool runAsCoroutine,
