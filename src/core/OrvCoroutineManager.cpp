@@ -5,6 +5,9 @@
 namespace OrvCore {
 
 bool OrvCoroutineManager::ShouldYield() {
+    if (yieldEvery > 0) {
+        return ++calls % yieldEvery == 0;
+    }
     float now = Engine::Time::realtimeSinceStartup();
     if (timestamp < 0) {
         timestamp = now;

@@ -15,10 +15,21 @@ public:
     void Update() override { BeginFrame(); }
 
     static float Timestamp() { return timestamp; }
-    static void ResetForTests() { timestamp = -1.0f; }
+    static void ResetForTests() {
+        timestamp = -1.0f;
+        yieldEvery = 0;
+        calls = 0;
+    }
+    // A test switch: with n above 0 every n-th call yields, whatever the clock says.
+    static void ForceYieldEvery(int n) {
+        yieldEvery = n;
+        calls = 0;
+    }
 
 private:
     static inline float timestamp = -1.0f;
+    static inline int yieldEvery = 0;
+    static inline int calls = 0;
 };
 
 } // namespace OrvCore

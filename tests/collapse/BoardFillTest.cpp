@@ -2,9 +2,12 @@
 // the tap board's promise of a group kept by its last cell.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BoardKit.h"
 #include "CollapseTables.h"
 #include "collapse/board/driver/PZGame.h"
+#include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
 
 namespace {
@@ -44,6 +47,62 @@ TEST_F(BoardFill, WithoutThePromiseTheSpawnersAloneDecide) {
     board->FillBoard(false, false, [&] { ++done; }, true, true, true);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(board->Picture(), "RBR/GYB/BRG");
+}
+
+TEST_F(BoardFill, AForcedColourTakesThePlaceOfTheFirstPossibleMovesColour) {
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    driver->gameMode = GXProto::PZGame::GameMode::Tap1ToMatch2;
+    board->Setup(std::string(kLevel3));
+    board->forcePotentialMatchGemType = GXProto::GemType::Purple;
+    board->FillBoard(false, true, {}, true, true, true);
+    // The blue group becomes purple; no purple stood on the board to turn blue.
+    EXPECT_EQ(board->Picture(), "RPP/GYP/PRG");
+    ASSERT_TRUE(board->forcedPotentialMatch);
+    EXPECT_EQ(board->forcePotentialMatchGemType, GXProto::GemType::None);
+}
+
+TEST_F(BoardFill, ANewBlockStartsABoardHeightAboveItsCellAndFallsColumnByColumn) {
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(std::string(kLevel3));
+    board->FillBoard(false, true, {}, false, true, false);
+    const GXProto::PZGameGridCell* bottomLeft = board->GetGridCell(0, 2);
+    const GXProto::PZGameBlock* block = bottomLeft->block.Get();
+    EXPECT_FLOAT_EQ(block->transform()->position().y, board->GetDropPosition(bottomLeft).y);
+    EXPECT_TRUE(block->IsDropping());
+    EXPECT_EQ(block->initialFallDelay, 0.0f);
+    EXPECT_FLOAT_EQ(board->GetGridCell(2, 2)->block->initialFallDelay, 2 * board->gemWaterfallAmount);
+    EXPECT_FALSE(board->IsDoneDroppingBlocks(false, false));
+}
+
+TEST_F(BoardFill, ASlicedFillSpreadsOverFramesAndGivesTheSameBoard) {
+    std::string atOnce;
+    {
+        GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+        board->Setup(std::string(kLevel3));
+        board->FillBoard(false, false, {}, false, true, true);
+        atOnce = board->Picture();
+        board->gameObject()->SetActive(false);
+    }
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
+        GXProto::PZGame::GameMode::Swap2ToMatch3;
+    board->Setup(std::string(kLevel3));
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(3);
+    int done = 0;
+    board->FillBoard(false, true, [&] { ++done; }, false, true, true);
+    EXPECT_EQ(done, 0) << "the slices end within the call's frame";
+    EXPECT_TRUE(board->isFillingBoard);
+    int frames = 0;
+    while (done == 0 && frames < 100) {
+        world.Step();
+        ++frames;
+    }
+    OrvCore::OrvCoroutineManager::ResetForTests();
+    EXPECT_EQ(done, 1);
+    EXPECT_GT(frames, 1);
+    EXPECT_FALSE(board->isFillingBoard);
+    EXPECT_EQ(board->Picture(), atOnce);
 }
 
 } // namespace

@@ -61,4 +61,48 @@ TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {
     EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, kSwap));
 }
 
+TEST(PotentialMoves, ASnapshotPutsCellsAnchorsAndBlockStatesBack) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RBG/YPR/GBY");
+    GXProto::PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    red->SetCounter(3);
+    const auto snapshot = board->SaveBlocks();
+    // Changed in between: a cell emptied, a block moved into an empty cell, a type and a counter.
+    GXProto::PZGameBlock* blue = board->GetGridCell(1, 0)->block.Get();
+    board->ClearGridCell(board->GetGridCell(1, 0), true);
+    board->ClearGridCell(board->GetGridCell(2, 2), true);
+    board->PlaceBlockInGridCell(blue, board->GetGridCell(2, 2), true, false);
+    red->gemType = GXProto::GemType::Purple;
+    red->SetCounter(0);
+    EXPECT_EQ(board->Picture(), "P.G/YPR/GBB");
+    board->RestoreBlocks(snapshot);
+    EXPECT_EQ(board->Picture(), "RBG/YPR/GBY");
+    EXPECT_EQ(blue->gridCell.Get(), board->GetGridCell(1, 0));
+    EXPECT_EQ(red->Counter(), 3);
+    // No clearing of a missing cell.
+    EXPECT_FALSE(board->ClearGridCell(nullptr, true));
+}
+
+TEST(PotentialMoves, TheTurnColourScaleAndTheHintDelay) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRG/YPB/GBY");
+    EXPECT_EQ(board->GetPlayerTurnColorScale(0), 1.0f);
+    EXPECT_EQ(board->GetPlayerTurnColorScale(1), 0.75f);
+    board->currentPlayerIndex = 1;
+    EXPECT_EQ(board->GetPlayerTurnColorScale(-1), 0.75f);
+    board->ResetHintDelay();
+    const double start = board->hintStartTime;
+    board->ShowHintNow();
+    EXPECT_DOUBLE_EQ(board->hintStartTime, start - GXProto::PZGameBoard::HINT_INTERVAL);
+    // Without a line of three there is no match to hint; in tap mode the red pair is the one entry.
+    EXPECT_FALSE(board->FindMatch());
+    EXPECT_TRUE(board->GetPossibleMatchList().empty());
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
+        GXProto::PZGame::GameMode::Tap1ToMatch2;
+    ASSERT_TRUE(board->FindMatch());
+    ASSERT_EQ(board->GetPossibleMatchList().size(), 1u);
+    ASSERT_EQ(board->GetPossibleMatchList()[0].size(), 1u);
+    EXPECT_EQ(board->GetPossibleMatchList()[0][0]->matches.size(), 2u);
+}
+
 } // namespace

@@ -129,7 +129,27 @@ TEST(CollapseFillJourney, TheFirstFillSettlesAndTheFirstTurnOpensWithItsMoves) {
         const auto out = Testing::SplitLines(result.out);
         EXPECT_LT(IndexOf(out, c.filled), out.size()) << c.mode << "\n" << result.out;
         EXPECT_LT(IndexOf(out, c.play), out.size()) << c.mode << "\n" << result.out;
+        EXPECT_EQ(CountOf(out, "board level shuffle"), 0u) << c.mode;
     }
+
+    // Level 2 holds no group: the board is shuffled before the turn, the shuffled board offers
+    // moves, and the turn opens once with them.
+    const fs::path script = run.scratch.path() / "shuffle.txt";
+    std::ofstream(script, std::ios::trunc) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\n"
+                                              "mode \"level 2\"\nuntil \"board level play\" 30\nunlocked\n";
+    const E2e::RunResult shuffled = run.Play(server.Url(), script, "--developer");
+    ASSERT_EQ(shuffled.status, 0) << shuffled.out;
+    const auto out = Testing::SplitLines(shuffled.out);
+    const std::size_t shuffle = IndexOf(out, "board level shuffle turn=0");
+    const std::size_t done = IndexOf(out, "board level shuffled ");
+    const std::size_t turn = IndexOf(out, "board level play ");
+    ASSERT_LT(turn, out.size()) << shuffled.out;
+    EXPECT_LT(IndexOf(out, "board level filled RYBG/BPGY/GBYR/YGR#"), done);
+    EXPECT_LT(done, shuffle) << "the board shuffles as the turn opens, before the host hears it";
+    EXPECT_LT(shuffle, turn);
+    EXPECT_EQ(out[done], "board level shuffled GRBG/GGRR/YBYB/YYP#") << shuffled.out;
+    EXPECT_EQ(out[turn], "board level play turn=0 moves=24");
+    EXPECT_EQ(CountOf(out, "board level play "), 1u);
 }
 
 } // namespace

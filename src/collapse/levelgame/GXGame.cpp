@@ -198,6 +198,9 @@ void GXGame::Update() {
         }
         break;
     case GameState::PrePuzzleUI:
+        if (driver) {
+            driver->UpdateMatchedGemIcons(false);
+        }
         SetGameState(GameState::TurnStart);
         break;
     case GameState::TurnStart:
@@ -235,6 +238,7 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex) {
         driver->SetHostHandler(this);
         driver->hostCurrentPlayer = [this] { return CurrentPlayer.get(); };
         driver->onBoardSetUp.Subscribe(this, &GXGame::OnBoardSetUp);
+        driver->onShuffleDone.Subscribe(this, &GXGame::OnShuffleDone);
     }
     // The level is the text resource Levels/Level<n>; without one the default level is played.
     levelJson = Engine::TextAssets::Load("Levels/Level" + std::to_string(levelindex));
@@ -256,6 +260,12 @@ void GXGame::OnBoardSetUp() {
     Engine::Journey::Log("board level start level=" + level + " seed=" + std::to_string(Engine::Random::RunSeed()) +
                          " cols=" + std::to_string(board->gridWidth) + " rows=" + std::to_string(board->gridHeight));
     Engine::Journey::Log("board level grid setup " + board->Picture());
+}
+
+void GXGame::OnShuffleDone() {
+    if (const PZGameBoard* board = PZGameBoard::Instance()) {
+        Engine::Journey::Log("board level shuffled " + board->Picture());
+    }
 }
 
 } // namespace GXProto

@@ -71,6 +71,7 @@ private:
     void SetGameState(GameState state);
     Engine::Routine LoadLevelCoroutine(int levelindex);
     void OnBoardSetUp();
+    void OnShuffleDone();
 };
 
 } // namespace GXProto

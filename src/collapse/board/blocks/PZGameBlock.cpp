@@ -1,7 +1,17 @@
 #include "collapse/board/blocks/PZGameBlock.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Log.h"
 
 namespace GXProto {
 
@@ -56,6 +66,216 @@ bool PZGameBlock::CanTriggerMatch() const {
 void PZGameBlock::OnDestroy() {
     if (PZGameBoard* board = PZGameBoard::Instance()) {
         board->OnDestroyBlock(this);
+    }
+}
+
+void PZGameBlock::FallTo(Engine::Vector3 point, bool silent, float initialDelay) {
+    SetInitialFallDelay(initialDelay);
+    Engine::Transform* t = transform();
+    if (t->parent()) {
+        point = t->parent()->InverseTransformPoint(point);
+    }
+    const Engine::Vector3 p = t->localPosition();
+    fallWaypoints.push_back({{p.x, p.y}, {point.x, point.y}});
+    if (silent) {
+        FinishFalling();
+    }
+}
+
+void PZGameBlock::FallTo(const PZGameGridCell* cell, bool silent, float initialDelay) {
+    if (!cell) {
+        return;
+    }
+    FallTo(cell->transform()->position() + GetPositionOffset(), silent, initialDelay);
+}
+
+void PZGameBlock::FinishFalling() {
+    if (fallWaypoints.empty()) {
+        return;
+    }
+    const Engine::Vector2 d = fallWaypoints.back().dest;
+    const Engine::Vector3 p = transform()->localPosition();
+    transform()->SetLocalPosition({d.x, d.y, p.z});
+    fallWaypoints.clear();
+}
+
+void PZGameBlock::StepFall(float step) {
+    if (initialFallDelay > 0) {
+        initialFallDelay -= step;
+        return;
+    }
+    everStartedFalling = true;
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (board && board->IsDroppingBlocks()) {
+        return;
+    }
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const bool forceSilent = driver && driver->ForceSilent;
+    if (!fallWaypoints.empty()) {
+        const float gravity = driver ? std::abs(driver->FALL_GRAVITY) : 2800.0f;
+        const WaypointInfo w = fallWaypoints.front();
+        Engine::Vector3 p = transform()->localPosition();
+        if (p.y + velocity.y * step > w.dest.y && !forceSilent) {
+            p.x += velocity.x * step;
+            p.y += velocity.y * step;
+            velocity.y += -gravity * step;
+            if (w.dest.x != w.start.x) {
+                float f = w.dest.y == w.start.y ? 0.0f : (p.y - w.start.y) / (w.dest.y - w.start.y);
+                f = std::clamp(f, 0.0f, 1.0f);
+                p.x = w.start.x + (w.dest.x - w.start.x) * f;
+            }
+            transform()->SetLocalPosition(p);
+        } else {
+            transform()->SetLocalPosition({w.dest.x, w.dest.y, p.z});
+            fallWaypoints.erase(fallWaypoints.begin());
+            if (fallWaypoints.empty()) {
+                Land();
+            }
+        }
+    }
+    if (!destinations.empty()) {
+        const Engine::Vector2 to = destinations.front();
+        Engine::Vector3 p = transform()->localPosition();
+        const auto ease = [&](float from, float target) {
+            return std::abs(target - from) <= EPSILON || forceSilent ? target : from + (target - from) * SPEED;
+        };
+        p.x = ease(p.x, to.x);
+        p.y = ease(p.y, to.y);
+        transform()->SetLocalPosition(p);
+        if (forceSilent || (std::abs(p.x - to.x) <= EPSILON && std::abs(p.y - to.y) <= EPSILON)) {
+            transform()->SetLocalPosition({to.x, to.y, p.z});
+            destinations.erase(destinations.begin());
+        }
+    }
+}
+
+void PZGameBlock::Land() {
+    velocity = {0, 0};
+    ++landings;
+    if (blockType == BlockType::Empty) {
+        if (PZGameBoard* board = PZGameBoard::Instance()) {
+            board->RemoveBlock(this);
+        }
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
+    Bounce();
+    PZGameBoard* board = PZGameBoard::Instance();
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (board) {
+        // The pitch is drawn whether or not a sound plays, from the presentation stream.
+        lastLandingPitch = board->PresentationStream().Range(0.93f, 1.07f);
+        if (driver && driver->gemBounceSound) {
+            OrvCore::OrvSoundPlayer::PlaySound(board->gameObject(), driver->gemBounceSound, false, false, false,
+                                               lastLandingPitch, 20, 1.0f);
+        }
+    }
+}
+
+void PZGameBlock::Bounce() {
+    if (xSpring) {
+        xSpring->AddForce(BOUNCE_SPRING_FORCE_X);
+    }
+    if (ySpring) {
+        ySpring->AddForce(BOUNCE_SPRING_FORCE_Y);
+    }
+    bounceStartTime = Engine::Time::time();
+}
+
+bool PZGameBlock::IsBouncing() const { return bounceStartTime >= 0 && Engine::Time::time() - bounceStartTime < 0.25f; }
+
+void PZGameBlock::SetHeld(bool value) {
+    held = value;
+    xSpringForce = ySpringForce = value ? 20.0f : 0.0f;
+    SetupSprite();
+}
+
+void PZGameBlock::CancelDrag(bool resetSprings) {
+    held = false;
+    xSpringForce = ySpringForce = 0;
+    SetupSprite();
+    if (resetSprings) {
+        for (OrvCore::OrvSpring* spring : {xSpring.Get(), ySpring.Get()}) {
+            if (spring) {
+                spring->Reset();
+            }
+        }
+        bounceStartTime = -1;
+    }
+}
+
+void PZGameBlock::MoveTo(Engine::Vector3 pos, float speed, float epsilon) {
+    Engine::Transform* t = transform();
+    if (speed <= 0) {
+        t->SetPosition({pos.x, pos.y, t->position().z});
+        return;
+    }
+    SPEED = speed;
+    EPSILON = epsilon;
+    if (t->parent()) {
+        pos = t->parent()->InverseTransformPoint(pos);
+    }
+    destinations.push_back({pos.x, pos.y});
+}
+
+bool PZGameBlock::IsMoving() const { return gameObject()->activeInHierarchy() && !destinations.empty(); }
+
+bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBlocks) {
+    if (newcell == gridCell.Get()) {
+        return true;
+    }
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (newcell && newcell->block && newcell->block.Get() != this) {
+        PZGameBlock* other = newcell->block.Get();
+        if (destroyExistingBlocks || other->isEmptyBlock) {
+            Engine::Object::Destroy(other->gameObject());
+            newcell->SetBlock(nullptr);
+        } else {
+            // Two blocks in one cell would leave one of them in a cell that does not hold it.
+            Engine::Debug::LogWarning("a block (" + gameObject()->name + ") is being moved to an occupied grid cell (" +
+                                      newcell->GetGridCellString() + ", occupied by " + other->gameObject()->name +
+                                      " " + (other->gridCell ? other->gridCell->GetGridCellString() : "none") +
+                                      ", from " + (gridCell ? gridCell->GetGridCellString() : "none") +
+                                      "); the move is refused");
+            return false;
+        }
+    }
+    if (board && gridCell) {
+        board->ClearGridCell(gridCell.Get(), true);
+    }
+    if (board && newcell) {
+        board->PlaceBlockInGridCell(this, newcell, true, destroyExistingBlocks);
+    }
+    gridCell = newcell;
+    Engine::Transform* t = transform();
+    std::vector<std::pair<Engine::Vector3, Engine::Vector3>> world;
+    for (const auto& w : fallWaypoints) {
+        const Engine::Transform* parent = t->parent();
+        const Engine::Vector3 s0{w.start.x, w.start.y, 0}, d0{w.dest.x, w.dest.y, 0};
+        world.push_back({parent ? parent->TransformPoint(s0) : s0, parent ? parent->TransformPoint(d0) : d0});
+    }
+    if (newcell) {
+        t->SetParent(newcell->transform(), true);
+    }
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        const Engine::Transform* parent = t->parent();
+        const Engine::Vector3 s1 = parent ? parent->InverseTransformPoint(world[i].first) : world[i].first;
+        const Engine::Vector3 d1 = parent ? parent->InverseTransformPoint(world[i].second) : world[i].second;
+        fallWaypoints[i] = {{s1.x, s1.y}, {d1.x, d1.y}};
+    }
+    return true;
+}
+
+void PZGameBlock::FixedUpdate() {
+    if (Engine::Time::timeScale() <= 0) {
+        return;
+    }
+    StepFall(Engine::Time::fixedDeltaTime());
+    if (xSpring && xSpringForce != 0) {
+        xSpring->AddForce(xSpringForce);
+    }
+    if (ySpring && ySpringForce != 0) {
+        ySpring->AddForce(ySpringForce);
     }
 }
 

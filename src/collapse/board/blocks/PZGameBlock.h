@@ -4,10 +4,13 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "collapse/board/blocks/PZGameBlockModifiers.h"
+#include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 
 namespace GXProto {
 
@@ -68,6 +71,8 @@ public:
     std::string gemID;
     int startingCounter = 0;
     bool canBePlacedInOutsideCell = false;
+    // Whether the drop moves the block.
+    bool canBeDropped = true;
     // Set while the block is kept out of view until the fill shows it.
     bool hidden = false;
 
@@ -77,6 +82,59 @@ public:
     void SetColorOverride(std::optional<GemType>) {}
     // Where the block sits relative to its anchor's centre.
     Engine::Vector3 GetPositionOffset() const { return {0, 0, 0}; }
+
+    // ---- falls ------------------------------------------------------------------------------------
+    // One leg of a fall, in the local space of the block's parent.
+    struct WaypointInfo {
+        Engine::Vector2 start;
+        Engine::Vector2 dest;
+    };
+    // Queues a fall to a world point (silent: finished at once).
+    void FallTo(Engine::Vector3 point, bool silent, float initialDelay);
+    void FallTo(const PZGameGridCell* cell, bool silent, float initialDelay);
+    void SetInitialFallDelay(float delay) { initialFallDelay = delay; }
+    // Puts the block at the end of its fall at once (no landing).
+    void FinishFalling();
+    bool IsDropping() const { return !fallWaypoints.empty(); }
+    // One fixed step of a fall under the driver's gravity (single precision); the block lands
+    // exactly on each waypoint.
+    void StepFall(float step);
+    void FixedUpdate() override;
+    // ---- moves -----------------------------------------------------------------------------------
+    // Eases toward a world point (speed 0 or below: there at once).
+    void MoveTo(Engine::Vector3 pos, float speed, float epsilon);
+    bool IsMoving() const;
+    // Rebinds the block to a new anchor and parent, its queued falls kept where they are on
+    // screen. A cell held by another block is refused (logged) unless that block is a
+    // placeholder or destroyExistingBlocks; false when refused.
+    bool MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBlocks);
+    std::vector<Engine::Vector2> destinations;
+    float SPEED = 0.16f;
+    float EPSILON = 0.08f;
+    std::vector<WaypointInfo> fallWaypoints;
+    Engine::Vector2 velocity{0, 0};
+    float initialFallDelay = 0;
+    bool everStartedFalling = false;
+    // Landings so far.
+    int landings = 0;
+    // The landing: the springs get their bounce force and the vertical shake starts.
+    void Bounce();
+    // A fall's end: a placeholder leaves the board; any other block bounces and sounds.
+    void Land();
+    bool IsBouncing() const;
+    static constexpr float BOUNCE_SPRING_FORCE_X = 0;
+    static constexpr float BOUNCE_SPRING_FORCE_Y = 0;
+    Engine::Ref<OrvCore::OrvSpring> xSpring;
+    Engine::Ref<OrvCore::OrvSpring> ySpring;
+    float bounceStartTime = -1;
+    // Held under a finger: the springs pull (20) until let go or the drag is cancelled.
+    void SetHeld(bool value);
+    void CancelDrag(bool resetSprings);
+    bool held = false;
+    float xSpringForce = 0;
+    float ySpringForce = 0;
+    // The pitch of the latest landing sound.
+    float lastLandingPitch = 0;
 
     void OnDestroy() override;
 };

@@ -1,4 +1,5 @@
 #include "collapse/board/driver/PZGame.h"
+#include <algorithm>
 
 #include "engine/platform/Screen.h"
 #include "engine/util/Json.h"
@@ -52,6 +53,7 @@ bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) {
 #include "battle/BattleSceneRegistry.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/driver/GemMatch.h"
 #include "engine/objects/Time.h"
 
 namespace GXProto {
@@ -175,11 +177,94 @@ bool PZGame::CheckForShuffle() {
     if (!board) {
         return false;
     }
-    if (board->AreThereAnyPotentialMatches(true, true, -1, -1)) {
+    if (shuffleQueue.empty() && board->AreThereAnyPotentialMatches(true, true, -1, -1)) {
         return false;
     }
-    // The shuffles come with the board's shuffle rules; the board stays as it is.
-    return false;
+    ShuffleType type = ShuffleType::Board;
+    int count = 1;
+    if (!shuffleQueue.empty()) {
+        type = shuffleQueue.front().first;
+        count = shuffleQueue.front().second;
+        shuffleQueue.erase(shuffleQueue.begin());
+    }
+    Shuffle(puzzleState, -1, -1, -1, -1, gameMode == GameMode::Swap2ToMatch3, true, false, false, type, count);
+    return true;
+}
+
+void PZGame::DropBlocks(bool silent, bool dontSwitchTurns, bool sliced, bool spawnAboveBoard, bool shuffling) {
+    if (board) {
+        board->DropBlocks(silent, sliced, spawnAboveBoard, spawnAboveBoard, true);
+    }
+    if (silent) {
+        OnDropBlocksDone(true, shuffling);
+        return;
+    }
+    if (dontSwitchTurns) {
+        reshuffling = true;
+    }
+    SetPuzzleState(shuffling ? PuzzleState::WaitForBlocksToDrop_Shuffle : PuzzleState::WaitForBlocksToDrop);
+}
+
+void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                     bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost,
+                     ShuffleType shuffletype, int shuffleCount) {
+    // No destruction routine runs yet; their counters are cleared as a shuffle owns the board.
+    destroyBlockCount = 0;
+    directionalGemCount = 0;
+    reshuffling = true;
+    SetPuzzleState(PuzzleState::Reshuffling);
+    nextStateAfterDropBlocks = nextState;
+    if (!board) {
+        ShuffleDoneCallback();
+        return;
+    }
+    board->Shuffle([this] { ShuffleDoneCallback(); }, areaStartColumn, areaStartRow, areaWidth, areaHeight,
+                   dontCreateMatches, ensurePotentialMatch, showStamp, boost, int(shuffletype), shuffleCount);
+}
+
+void PZGame::ShuffleDoneCallback() {
+    reshuffling = false;
+    onShuffleDone.Invoke();
+    // The end is decided by the moves the board offers in its mode, not by a match already made.
+    if (board && board->AreThereAnyPotentialMatches(false, false, -1, -1)) {
+        SetPuzzleState(PuzzleState::WaitForBlocksToDrop_Shuffle);
+    } else {
+        SetPuzzleState(PuzzleState::GameOver);
+    }
+}
+
+void PZGame::UpdateMatchedGemIcons(bool queue) {
+    if (queue) {
+        queueUpdateMatchedGemIcons = true;
+        return;
+    }
+    queueUpdateMatchedGemIcons = false;
+    if (!board) {
+        return;
+    }
+    PZGameBoard::MatchList matches;
+    board->FillListWithMatches(&matches, STANDARD_MATCH_COUNT(), false, 0);
+    std::vector<const PZGameBlock*> given;
+    for (const auto& match : matches) {
+        const std::size_t n = match ? match->matches.size() : 0;
+        const PZGameBlock::IconGemSpriteType icon = n > 9   ? PZGameBlock::IconGemSpriteType::ColorClear
+                                                    : n > 6 ? PZGameBlock::IconGemSpriteType::AreaClear
+                                                    : n > 4 ? PZGameBlock::IconGemSpriteType::LineClear
+                                                            : PZGameBlock::IconGemSpriteType::Normal;
+        for (std::size_t j = 0; j < n; ++j) {
+            PZGameGridCell* gc = match->matches[j].Get();
+            PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
+            if (b && std::find(given.begin(), given.end(), b) == given.end()) {
+                b->iconGemSpriteType = icon;
+                given.push_back(b);
+            }
+        }
+    }
+    for (const auto& ref : board->blocks) {
+        if (ref && std::find(given.begin(), given.end(), ref.Get()) == given.end()) {
+            ref->iconGemSpriteType = PZGameBlock::IconGemSpriteType::Normal;
+        }
+    }
 }
 
 void PZGame::FillBoardDoneCallback() {
@@ -245,6 +330,9 @@ void PZGame::Update() {
     guiDelta = lastGUIUpdateValid ? float(now - lastGUIUpdate) : 0.0f;
     lastGUIUpdate = now;
     lastGUIUpdateValid = true;
+    if (queueUpdateMatchedGemIcons) {
+        UpdateMatchedGemIcons(false);
+    }
     if (Engine::Time::timeScale() <= 0) {
         return;
     }

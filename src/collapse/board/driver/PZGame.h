@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "battle/model/IBattleGame.h"
@@ -17,6 +18,10 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Enum.h"
+
+namespace Engine {
+struct AudioClip;
+}
 
 namespace GXProto {
 
@@ -117,6 +122,18 @@ public:
     void FindPotentialMatchesCallback();
     // Starts a queued or needed shuffle; true when one was started.
     bool CheckForShuffle();
+    // Has the board drop and refill; silent drops decide at once, others wait for the falls.
+    void DropBlocks(bool silent, bool dontSwitchTurns, bool sliced, bool spawnAboveBoard, bool shuffling);
+    void QueueShuffle(ShuffleType shuffleType, int shuffleCount) { shuffleQueue.push_back({shuffleType, shuffleCount}); }
+    // Stops the destructions in flight, enters Reshuffling and has the board shuffle; once the
+    // shuffled board has settled the driver enters nextState.
+    void Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                 bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost, ShuffleType shuffletype,
+                 int shuffleCount);
+    // A shuffled board that offers a move in the board's mode settles; one without ends the game.
+    void ShuffleDoneCallback();
+    // Each block shows the icon of the size of the match it is in (now, or at the next frame).
+    void UpdateMatchedGemIcons(bool queue);
 
     void Awake() override;
     void Update() override;
@@ -124,6 +141,10 @@ public:
 
     // Raised at the end of the board's set-up, once the level has been read and placed.
     Engine::Event<> onBoardSetUp;
+    // Raised when a shuffle ends.
+    Engine::Event<> onShuffleDone;
+    std::vector<std::pair<ShuffleType, int>> shuffleQueue;
+    bool queueUpdateMatchedGemIcons = false;
 
     // ---- fields -----------------------------------------------------------------------------------
     GameMode gameMode = GameMode::Tap1ToMatch2;
@@ -151,6 +172,8 @@ public:
 
     float DESTROY_BLOCK_DELAY = 0.4f;
     float FALL_GRAVITY = 2800;
+    // Played where a falling block lands (none: silent landings).
+    std::shared_ptr<Engine::AudioClip> gemBounceSound;
     float BLOCK_FALL_DELAY = 0.3f;
     float SWAP_GEM_SPEED = 0.5f;
 

@@ -62,6 +62,13 @@ Engine::RandomStream& PZGameBoard::RuleStream() {
     return *ruleStream_;
 }
 
+Engine::RandomStream& PZGameBoard::PresentationStream() {
+    if (!presentationStream_) {
+        presentationStream_ = std::make_unique<Engine::RandomStream>(0x5eed);
+    }
+    return *presentationStream_;
+}
+
 // ---- building ------------------------------------------------------------------------------------
 
 void PZGameBoard::Setup(const std::optional<std::string>& levelJson, std::string* error) {
@@ -696,8 +703,8 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
 }
 
 void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const std::string& gemID, int, int,
-                             Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex, bool,
-                             bool) {
+                             Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex, bool fall,
+                             bool silent) {
     if (!block) {
         return;
     }
@@ -719,8 +726,10 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
     if (gridCell) {
         block->transform()->SetParent(gridCell->transform(), true);
         block->transform()->SetPosition(pos + block->GetPositionOffset());
-        // The block is bound to its cell at once; its fall to it comes with the drop rules.
         PlaceBlockInGridCell(block, gridCell, true, false);
+        if (fall) {
+            block->FallTo(gridCell, silent, 0);
+        }
     }
     AddBlock(block);
 }

@@ -4,6 +4,7 @@
 // cells. Every rule draw of the board takes its rule stream. Drop, fill, matches and turns come
 // with the board's later rules.
 #pragma once
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,9 +17,11 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/board/tables/GemType.h"
+#include "core/data/GemModifier.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
@@ -62,11 +65,21 @@ public:
     // The cached board; when none or destroyed, the first active board found.
     static PZGameBoard* Instance();
     void OnDestroy() override;
+    // After every frame's updates, falling blocks keep at least one cell's height from the block
+    // below them (lower pairs first, so a falling stack is spaced in one frame).
+    void LateUpdate() override { SpaceFallingBlocks(); }
+    void SpaceFallingBlocks();
+    void ConstrainBlockPosition(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
 
     // ---- the rule stream -------------------------------------------------------------------------
     // Seeded from the run's seed and the level: the same board under the same seed.
-    void SetRuleSeed(int seed) { ruleStream_ = std::make_unique<Engine::RandomStream>(seed); }
+    void SetRuleSeed(int seed) {
+        ruleStream_ = std::make_unique<Engine::RandomStream>(seed);
+        presentationStream_ = std::make_unique<Engine::RandomStream>(seed ^ 0x5eed);
+    }
     Engine::RandomStream& RuleStream();
+    // Draws that change only what is seen or heard (a landing's pitch); never the rules'.
+    Engine::RandomStream& PresentationStream();
 
     // ---- building ---------------------------------------------------------------------------------
     // Rebuilds grid and spawners and reads the level (none: the default level, unless a read is
@@ -189,20 +202,145 @@ public:
     // Fills every cell that should be filled, rows from the bottom, parked blocks first in each
     // row, each column's new blocks stacking upward in the order spawned; in tap mode with
     // makeSureThereIsAMatch the last queued cell takes a neighbour's colour when the board holds
-    // no group. Runs to its end inside the call (its slices end within a frame); the falls come
-    // with the blocks' motion.
+    // no group. With runAsCoroutine it runs on the driver's object and may spread over frames;
+    // otherwise it ends inside the call.
     void FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine, const std::function<void()>& doneCallback,
                    bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent);
-    // Whether the board is done dropping (no block falls yet, so done unless a drop is owed).
+    // Drops every block as far as it goes (straight, through pass-through cells, and diagonally
+    // where the board allows, left before right), then refills at once. Blocks take their cells
+    // at once: their falls come with the blocks' motion.
+    void DropBlocks(bool silent, bool runAsCoroutine = false, bool hideBlock = false, bool ignoreWeights = false,
+                    bool fillEmptyGridCells = true);
+    // Drops one block; true when it moved, with its new anchor in newCol / newRow.
+    bool DropBlock(int pass, PZGameBlock* block, int col, int row, int& newCol, int& newRow, bool silent);
+    // Drops the block of cell (col, row) straight, then diagonally; false without the cell.
+    bool DropBlock(int col, int row, bool silent);
+    bool IsDroppingBlocks() const { return droppingBlocksCount > 0; }
+    // Every block leaves the board and is destroyed.
+    void ClearBoard();
+    void BlockReachedDestination(PZGameBlock* block);
+    // Every block runs its picture set-up again.
+    void SetupBlockSprites() {
+        for (const auto& b : blocks) {
+            if (b) {
+                b->SetupSprite();
+            }
+        }
+    }
+    int droppingBlocksCount = 0;
+    // The fill's routine; sliced, it waits for the next frame whenever the frame's slice is used.
+    Engine::Routine FillBoardRoutine(bool makeSureThereAreNoMatches, bool runAsCoroutine,
+                                     std::function<void()> doneCallback, bool makeSureThereIsAMatch,
+                                     bool makeBlocksFall, bool silent);
+    static bool ShouldYield(bool sliced);
+    // Whether everything has landed (in tap mode, with ignoreDroppingAnimation, before the falls land).
     bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
     bool HasMatchableNeighbor(const PZGameGridCell* gc) const;
     PZGameGridCell* GetRandomMatchableNeighbor(const PZGameGridCell* gc);
     bool isFillingBoard = false;
     std::vector<GemType> gemSpawnQueue;
+    // Set by the powers that promise a move of one colour: the fill's first possible move is made
+    // of it by exchanging colours over the board.
+    GemType forcePotentialMatchGemType = GemType::None;
+    std::shared_ptr<GemMatch> forcedPotentialMatch;
 
     bool areThereAnyPotentialMatchesResult = false;
     std::vector<MatchList> possibleMatchList;
     int currentPlayerIndex = 0;
+
+    // ---- shuffles (rules/PZGameBoardShuffles.cpp) -------------------------------------------------
+    // Each shuffle rearranges blocks already on the board (none is made or destroyed), first
+    // securing a pair of adjacent cells where two gems of one colour can stand, and calls its done
+    // callback once, at its end. Without a help banner in the scene and with the blocks placed in
+    // their cells at once, every shuffle runs to its end inside the call.
+    using Done = std::function<void()>;
+    // By type (the driver's ShuffleType as a number): Row / Column shuffle that many random rows /
+    // columns, Power scatters that many power pieces, any other type the area.
+    void Shuffle(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                 bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost, int shuffleType,
+                 int shuffleCount);
+    // The area shuffle (negative sizes: the whole board; negative starts: random ones).
+    void ShuffleCoroutine(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                          bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost,
+                          bool waitForMovingBlocks);
+    // The block-list shuffle: a pair is secured (given, or computed now), the other blocks are
+    // permuted into one cycle, and with ensurePotentialMatch a board without a move gets the pair.
+    void ShuffleCoroutine(const std::vector<PZGameBlock*>& list, const Done& done, bool dontCreateMatches,
+                          bool ensurePotentialMatch, bool showStamp, bool boost,
+                          const std::vector<PZGameBlock*>* matchGems, const std::vector<PZGameGridCell*>* matchCells,
+                          bool waitForMovingBlocks);
+    void Shuffle(const std::vector<PZGameBlock*>& list, const Done& done, bool dontCreateMatches,
+                 bool ensurePotentialMatch, bool showStamp, bool boost, bool waitForMovingBlocks);
+    void ShuffleRowsCoroutine(int rowCount, const Done& done, bool dontCreateMatches, bool ensurePotentialMatch,
+                              bool showStamp, bool boost);
+    void ShuffleColumnsCoroutine(int columnCount, const Done& done, bool dontCreateMatches, bool ensurePotentialMatch,
+                                 bool showStamp, bool boost);
+    void ShuffleRows(const std::vector<int>& rows, const Done& done, bool dontCreateMatches, bool ensurePotentialMatch,
+                     bool showStamp, bool boost);
+    void ShuffleColumns(const std::vector<int>& columns, const Done& done, bool dontCreateMatches,
+                        bool ensurePotentialMatch, bool showStamp, bool boost);
+    // Whole rows / columns exchanged among the listed places (each moves to another listed place).
+    void SwapRows(const std::vector<int>& rows, const Done& done);
+    void SwapColumns(const std::vector<int>& columns, const Done& done);
+    void ShufflePowerGemsCoroutine(int powerGemCount, const Done& done, bool dontCreateMatches,
+                                   bool ensurePotentialMatch, bool showStamp, bool boost);
+    bool IsPossibleToShuffleAndMakeAMatch(std::vector<PZGameBlock*>& matchGems, std::vector<PZGameGridCell*>& matchCells);
+    bool IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
+    PZGameGridCell* GetAdjacentGridCellForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
+    // Every block glides to its cell (at once on a low-end device).
+    void MoveShuffledGemsIntoPlace(bool instant);
+    // One random cycle: with two or more entries every entry moves. Draws from the rule stream.
+    template <class T> void SattoloCycle(std::vector<T>& list) {
+        for (int i = int(list.size()) - 1; i >= 1; --i) {
+            const int j = RuleStream().Next(0, i);
+            std::swap(list[std::size_t(i)], list[std::size_t(j)]);
+        }
+    }
+    // A uniform shuffle whose generator is seeded from the rule stream (never from the clock).
+    template <class T> void ShuffleList(std::vector<T>& list) {
+        Engine::RandomStream stream(int(RuleStream().NextUInt() & 0x7fffffff));
+        for (std::size_t n = list.size(); n > 1; --n) {
+            std::swap(list[std::size_t(stream.Next(0, int(n)))], list[n - 1]);
+        }
+    }
+    bool IsShuffling() const { return isShuffling > 0; }
+    PZGameGridCell* GetNextGridCell(int colStart, int rowStart, int colDir, int rowDir) const;
+    static std::string GetGridCellID(const PZGameGridCell* gc);
+    static std::string GetBlockID(const PZGameGridCell* gc);
+    static std::string GetSwapID(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
+    int isShuffling = 0;
+    // Swap-mode shuffles permute again while the secured pair gives no move, at most this often.
+    static constexpr int MAX_SWAP_SHUFFLE_RETRIES = 10;
+
+    // ---- snapshots, hints and turn colours (rules/PZGameBoardSnapshot.cpp) ------------------------
+    // One block's placement and state as saved.
+    struct SavedBlockInfo {
+        Engine::Ref<PZGameBlock> block;
+        Engine::Ref<PZGameGridCell> anchor;
+        GemType gemType = GemType::None;
+        GemModifier gemModifier = GemModifier::None;
+        std::any param1;
+        std::any param2;
+        int ownerPlayerIndex = -1;
+        int counter = 0;
+    };
+    // One entry per position (row x gridWidth + column); none for an empty cell.
+    using BlockSnapshot = std::vector<std::optional<SavedBlockInfo>>;
+    BlockSnapshot SaveBlocks() const;
+    // Puts every cell's block and each block's state back (nothing moves on screen).
+    void RestoreBlocks(const BlockSnapshot& snapshot);
+    // Empties a cell (with recurse, a block's anchor when the cell is covered by it); false only
+    // for a missing cell.
+    bool ClearGridCell(PZGameGridCell* gc, bool recurse);
+    // 1 for player 0, 0.75 for any other; a negative index means the current player.
+    float GetPlayerTurnColorScale(int playerIndex) const;
+    void ResetHintDelay();
+    void ShowHintNow();
+    // The matches on the board as the one hint entry; false without one.
+    bool FindMatch();
+    void EndDrag(bool matched) { (void)matched; ResetHintDelay(); }
+    double hintStartTime = 0;
+    bool showLongestChain = false;
 
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
@@ -256,6 +394,7 @@ protected:
 private:
     void ApplyLevel(const LevelFile* level, bool useDefaultGridCellPrefab);
     std::unique_ptr<Engine::RandomStream> ruleStream_;
+    std::unique_ptr<Engine::RandomStream> presentationStream_;
 };
 
 } // namespace GXProto

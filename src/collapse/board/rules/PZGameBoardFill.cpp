@@ -1,9 +1,12 @@
 // The board's fill routine and the tests of matchable neighbours.
 #include <algorithm>
 
+#include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
+#include "core/OrvCoroutineManager.h"
+#include "engine/objects/Routine.h"
 
 namespace GXProto {
 
@@ -47,6 +50,9 @@ PZGameGridCell* PZGameBoard::GetRandomMatchableNeighbor(const PZGameGridCell* gc
 }
 
 bool PZGameBoard::IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const {
+    if (droppingBlocksCount > 0) {
+        return false;
+    }
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2) {
         if (driver->needToDropBlocks && !ignoreNeedToDropBlocks) {
@@ -56,13 +62,38 @@ bool PZGameBoard::IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignore
             return true;
         }
     }
+    for (const auto& b : blocks) {
+        if (b && b->gameObject()->activeInHierarchy() && b->IsDropping()) {
+            return false;
+        }
+    }
     return true;
 }
 
-void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallback, bool makeSureThereIsAMatch, bool,
+void PZGameBoard::FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine,
+                            const std::function<void()>& doneCallback, bool makeSureThereIsAMatch, bool makeBlocksFall,
                             bool silent) {
+    // Across frames the routine belongs to the driver's object; at once it never waits.
+    Engine::Behaviour* owner = this;
+    if (runAsCoroutine && PZGame::HasInstance()) {
+        owner = PZGame::Instance();
+    }
+    owner->StartRoutine(
+        FillBoardRoutine(makeSureThereAreNoMatches, runAsCoroutine, doneCallback, makeSureThereIsAMatch, makeBlocksFall, silent),
+        "FillBoard");
+}
+
+bool PZGameBoard::ShouldYield(bool sliced) {
+    return sliced && OrvCore::OrvCoroutineManager::Instance()->ShouldYield();
+}
+
+Engine::Routine PZGameBoard::FillBoardRoutine(bool, bool runAsCoroutine, std::function<void()> doneCallback,
+                                              bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent) {
     isFillingBoard = true;
     CountFillableGridCells();
+    if (ShouldYield(runAsCoroutine)) {
+        co_await Engine::NextFrame{};
+    }
     std::vector<int> spawnRow(static_cast<std::size_t>(gridWidth), 0);
     for (int c = 0; c < gridWidth; ++c) {
         spawnRow[std::size_t(c)] = topRows[std::size_t(c)] - 1;
@@ -71,6 +102,9 @@ void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallbac
     for (int r = gridHeight - 1; r >= 0; --r) {
         for (int pass = 0; pass < 2; ++pass) {
             for (int c = 0; c < gridWidth; ++c) {
+                if (ShouldYield(runAsCoroutine)) {
+                    co_await Engine::NextFrame{};
+                }
                 PZGameGridCell* cell = GetGridCell(c, r);
                 if (cell && cell->HasPreInstantiatedBlock() == (pass == 0) && ShouldGridCellBeFilled(c, r, nullptr)) {
                     queue.push_back(cell);
@@ -81,6 +115,9 @@ void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallbac
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const bool tapMode = driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2;
     for (std::size_t q = 0; q < queue.size(); ++q) {
+        if (ShouldYield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
         PZGameGridCell* cell = queue[q];
         const PZGameBlock* parked = cell->GetPreInstantiatedBlock();
         if (cell->block && !(parked && !cell->canContainBlock && parked->canBePlacedInOutsideCell)) {
@@ -131,7 +168,69 @@ void PZGameBoard::FillBoard(bool, bool, const std::function<void()>& doneCallbac
             --spawnRow[std::size_t(c)];
         }
     }
+    if (runAsCoroutine && forcePotentialMatchGemType != GemType::None) {
+        AreThereAnyPotentialMatches(false, true, -1, -1);
+    }
     hasFilledBoard = true;
+    // Every block is shown; on a falling fill it starts one board height above its cell.
+    const auto eachAnchoredBlock = [&](const auto& f) {
+        for (int r = 0; r < gridHeight; ++r) {
+            for (int c = 0; c < gridWidth; ++c) {
+                PZGameGridCell* gc = GetGridCell(c, r);
+                if (gc && gc->block && gc->block->gridCell.Get() == gc) {
+                    f(gc->block.Get(), gc);
+                }
+            }
+        }
+    };
+    for (int r = 0; r < gridHeight; ++r) {
+        for (int c = 0; c < gridWidth; ++c) {
+            if (ShouldYield(runAsCoroutine)) {
+                co_await Engine::NextFrame{};
+            }
+            PZGameGridCell* gc = GetGridCell(c, r);
+            PZGameBlock* b = gc && gc->block && gc->block->gridCell.Get() == gc ? gc->block.Get() : nullptr;
+            if (!b) {
+                continue;
+            }
+            b->hidden = false;
+            if (makeBlocksFall) {
+                const Engine::Vector3 drop = GetDropPosition(gc);
+                const Engine::Vector3 at = b->transform()->position();
+                b->transform()->SetPosition(Engine::Vector3{drop.x, drop.y, at.z} + b->GetPositionOffset());
+                b->FallTo(gc, silent, 0);
+            }
+        }
+    }
+    // The forced colour takes the place of the first other colour of the first possible move.
+    if (forcePotentialMatchGemType != GemType::None && !possibleMatchList.empty() && !possibleMatchList[0].empty()) {
+        forcedPotentialMatch = possibleMatchList[0][0];
+        for (int i = 0; forcedPotentialMatch && i < int(forcedPotentialMatch->gems.size()); ++i) {
+            const GemType t = forcedPotentialMatch->GetGemType(i);
+            if (t == GemType::Rainbow) {
+                continue;
+            }
+            if (t == GemType::None || t == forcePotentialMatchGemType) {
+                break;
+            }
+            const GemType forced = forcePotentialMatchGemType;
+            for (const auto& b : blocks) {
+                if (b && b->gemType == t) {
+                    b->ChangeGemType(forced);
+                } else if (b && b->gemType == forced) {
+                    b->ChangeGemType(t);
+                }
+            }
+            break;
+        }
+    }
+    forcePotentialMatchGemType = GemType::None;
+    if (runAsCoroutine) {
+        eachAnchoredBlock([&](PZGameBlock* b, PZGameGridCell* gc) {
+            b->FallTo(gc, false, gemWaterfallAmount * float(gc->gridColumn));
+        });
+    }
+    ResetHintDelay();
     isFillingBoard = false;
     if (doneCallback) {
         doneCallback();

@@ -96,6 +96,8 @@ bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPoss
     }
     const bool swapMode = gameMode == int(PZGame::GameMode::Swap2ToMatch3);
     areThereAnyPotentialMatchesResult = false;
+    // The trial swaps put every block back; the snapshot makes sure of it.
+    const BlockSnapshot snapshot = SaveBlocks();
     std::vector<MatchList> possible;
     const MatchList current = swapMode ? MatchList() : FindMatches();
     const ColorLocks locks = GetColorLockedArray();
@@ -123,6 +125,7 @@ bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPoss
     if (findPossibleMatches) {
         possibleMatchList = std::move(possible);
     }
+    RestoreBlocks(snapshot);
     areThereAnyPotentialMatchesResult = result;
     return result;
 }

@@ -1,0 +1,456 @@
+// The board's shuffles: the whole board or an area, single rows or columns, rows or columns
+// exchanged as wholes, and the power pieces alone. Every draw takes the board's rule stream.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemType.h"
+#include "content/OrvLODManager.h"
+
+namespace GXProto {
+
+namespace {
+bool Holds(const std::vector<PZGameBlock*>* list, std::size_t n, const PZGameBlock* b) {
+    if (!list) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::min(n, list->size()); ++i) {
+        if ((*list)[i] == b) {
+            return true;
+        }
+    }
+    return false;
+}
+bool Holds(const std::vector<PZGameGridCell*>* list, const PZGameGridCell* gc) {
+    return list && std::find(list->begin(), list->end(), gc) != list->end();
+}
+void RefreshIcons() {
+    if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+        driver->UpdateMatchedGemIcons(false);
+    }
+}
+// The guarantee's search: the first move in the driver's mode, no list kept; the driver's next
+// state after a drop is left as it was.
+bool AnyMove(PZGameBoard& board) {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const PZGame::PuzzleState saved = driver ? driver->nextStateAfterDropBlocks : PZGame::PuzzleState::None;
+    const bool found = board.AreThereAnyPotentialMatches(false, false, -1, -1);
+    if (driver) {
+        driver->nextStateAfterDropBlocks = saved;
+    }
+    return found;
+}
+bool SwapMode() {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    return driver && driver->gameMode == PZGame::GameMode::Swap2ToMatch3;
+}
+} // namespace
+
+bool PZGameBoard::IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const {
+    return gc && gc->CanContainBlock(block) && gc->block && gc->block->gridCell.Get() == gc &&
+           GemTypeExtension::IsColoredGem(gc->block->gemType);
+}
+
+PZGameGridCell* PZGameBoard::GetAdjacentGridCellForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const {
+    if (!gc) {
+        return nullptr;
+    }
+    if (PZGameGridCell* right = GetGridCell(gc->gridColumn + 1, gc->gridRow); IsValidGCForShuffle(right, block)) {
+        return right;
+    }
+    if (PZGameGridCell* below = GetGridCell(gc->gridColumn, gc->gridRow + 1); IsValidGCForShuffle(below, block)) {
+        return below;
+    }
+    return nullptr;
+}
+
+bool PZGameBoard::IsPossibleToShuffleAndMakeAMatch(std::vector<PZGameBlock*>& matchGems,
+                                                   std::vector<PZGameGridCell*>& matchCells) {
+    matchGems.clear();
+    matchCells.clear();
+    const ColorLocks locks = GetColorLockedArray();
+    std::vector<std::pair<GemType, std::vector<PZGameBlock*>>> byColour;
+    for (const auto& ref : blocks) {
+        PZGameBlock* b = ref.Get();
+        if (!b || !GemTypeExtension::IsColoredGem(b->gemType) || !b->CanBeMatched() || IsColorLocked(b->gemType, &locks)) {
+            continue;
+        }
+        auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == b->gemType; });
+        if (it == byColour.end()) {
+            byColour.push_back({b->gemType, {b}});
+        } else {
+            it->second.push_back(b);
+        }
+    }
+    std::vector<std::vector<PZGameBlock*>> colours;
+    for (auto& [type, list] : byColour) {
+        if (list.size() > 1) {
+            ShuffleList(list);
+            colours.push_back(list);
+        }
+    }
+    if (colours.empty()) {
+        return false;
+    }
+    const std::vector<PZGameBlock*>& chosen = colours[std::size_t(RuleStream().Next(0, int(colours.size())))];
+    std::vector<std::pair<PZGameGridCell*, PZGameGridCell*>> pairs;
+    for (const auto& ref : gridCells) {
+        PZGameGridCell* gc = ref.Get();
+        if (!IsValidGCForShuffle(gc, chosen[0])) {
+            continue;
+        }
+        if (PZGameGridCell* next = GetAdjacentGridCellForShuffle(gc, chosen[0])) {
+            pairs.push_back({gc, next});
+        }
+    }
+    if (pairs.empty()) {
+        return false;
+    }
+    const auto& pair = pairs[std::size_t(RuleStream().Next(0, int(pairs.size())))];
+    matchGems = chosen;
+    matchCells = {pair.first, pair.second};
+    return true;
+}
+
+void PZGameBoard::Shuffle(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                          bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost, int shuffleType,
+                          int shuffleCount) {
+    switch (PZGame::ShuffleType(shuffleType)) {
+    case PZGame::ShuffleType::Row:
+        ShuffleRowsCoroutine(shuffleCount, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost);
+        break;
+    case PZGame::ShuffleType::Column:
+        ShuffleColumnsCoroutine(shuffleCount, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost);
+        break;
+    case PZGame::ShuffleType::Power:
+        ShufflePowerGemsCoroutine(shuffleCount, done, false, ensurePotentialMatch, false, boost);
+        break;
+    default:
+        ShuffleCoroutine(done, areaStartColumn, areaStartRow, areaWidth, areaHeight, dontCreateMatches,
+                         ensurePotentialMatch, showStamp, boost, false);
+        break;
+    }
+}
+
+void PZGameBoard::ShuffleCoroutine(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth,
+                                   int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp,
+                                   bool boost, bool waitForMovingBlocks) {
+    if (areaWidth < 0) {
+        areaWidth = gridWidth;
+    }
+    if (areaHeight < 0) {
+        areaHeight = gridHeight;
+    }
+    if (areaStartColumn < 0) {
+        areaStartColumn = std::max(0, RuleStream().Next(0, std::max(0, gridWidth + 1 - areaWidth)));
+    }
+    if (areaStartRow < 0) {
+        areaStartRow = std::max(0, RuleStream().Next(0, std::max(0, gridHeight + 1 - areaHeight)));
+    }
+    std::vector<PZGameBlock*> matchGems;
+    std::vector<PZGameGridCell*> matchCells;
+    if (!IsPossibleToShuffleAndMakeAMatch(matchGems, matchCells)) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    std::vector<PZGameBlock*> list;
+    for (int c = areaStartColumn; c < areaStartColumn + areaWidth; ++c) {
+        for (int r = areaStartRow; r < areaStartRow + areaHeight; ++r) {
+            PZGameGridCell* gc = GetGridCell(c, r);
+            if (!gc || !gc->CanBeShuffled() || Holds(&matchCells, gc) || !gc->block ||
+                Holds(&matchGems, 2, gc->block.Get())) {
+                continue;
+            }
+            list.push_back(gc->block.Get());
+        }
+    }
+    ShuffleCoroutine(list, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost, &matchGems, &matchCells,
+                     waitForMovingBlocks);
+}
+
+void PZGameBoard::Shuffle(const std::vector<PZGameBlock*>& list, const Done& done, bool dontCreateMatches,
+                          bool ensurePotentialMatch, bool showStamp, bool boost, bool waitForMovingBlocks) {
+    std::vector<PZGameBlock*> matchGems;
+    std::vector<PZGameGridCell*> matchCells;
+    if (!IsPossibleToShuffleAndMakeAMatch(matchGems, matchCells)) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    ShuffleCoroutine(list, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost, &matchGems, &matchCells,
+                     waitForMovingBlocks);
+}
+
+void PZGameBoard::ShuffleCoroutine(const std::vector<PZGameBlock*>& givenList, const Done& done, bool,
+                                   bool ensurePotentialMatch, bool, bool, const std::vector<PZGameBlock*>* givenGems,
+                                   const std::vector<PZGameGridCell*>* givenCells, bool) {
+    // The help banner shows only where the scene has one; the level scene has none.
+    std::vector<PZGameBlock*> matchGems = givenGems ? *givenGems : std::vector<PZGameBlock*>();
+    std::vector<PZGameGridCell*> matchCells = givenCells ? *givenCells : std::vector<PZGameGridCell*>();
+    if (!givenGems && !givenCells && !IsPossibleToShuffleAndMakeAMatch(matchGems, matchCells)) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    ++isShuffling;
+    RefreshIcons();
+    const bool instant = OrvCore::OrvLODManager::IsLowEndDevice();
+    int swapCount = 0;
+    // A swap-mode pair is no move by itself: permute again while the board offers none.
+    const int rounds = ensurePotentialMatch && SwapMode() ? MAX_SWAP_SHUFFLE_RETRIES : 1;
+    bool found = false;
+    for (int round = 0; round < rounds && !found; ++round) {
+        std::vector<PZGameBlock*> list = givenList;
+        std::vector<PZGameGridCell*> targets;
+        for (PZGameBlock* b : list) {
+            PZGameGridCell* gc = b ? b->gridCell.Get() : nullptr;
+            const bool ok = gc && gc->CanBeShuffled() && !Holds(&matchCells, gc) && !(gc->block && Holds(&matchGems, 2, gc->block.Get()));
+            targets.push_back(ok ? gc : nullptr);
+        }
+        SattoloCycle(list);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            PZGameGridCell* target = targets[i];
+            PZGameGridCell* from = list[i] ? list[i]->gridCell.Get() : nullptr;
+            if (target && from && target != from) {
+                SwapBlocks(target->gridColumn, target->gridRow, from->gridColumn, from->gridRow);
+                ++swapCount;
+            }
+        }
+        found = !ensurePotentialMatch || AnyMove(*this);
+    }
+    if (ensurePotentialMatch && !found && matchGems.size() >= 2 && matchCells.size() >= 2) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            PZGameGridCell* from = matchGems[k]->gridCell.Get();
+            if (from && from != matchCells[k]) {
+                SwapBlocks(matchCells[k]->gridColumn, matchCells[k]->gridRow, from->gridColumn, from->gridRow);
+            }
+            ++swapCount;
+        }
+        AnyMove(*this);
+    }
+    if (swapCount > 0) {
+        RefreshIcons();
+        MoveShuffledGemsIntoPlace(instant);
+    }
+    --isShuffling;
+    if (done) {
+        done();
+    }
+}
+
+void PZGameBoard::ShuffleRows(const std::vector<int>& rows, const Done& done, bool dontCreateMatches,
+                              bool ensurePotentialMatch, bool showStamp, bool boost) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ShuffleCoroutine(nullptr, 0, rows[i], gridWidth, 1, dontCreateMatches,
+                         ensurePotentialMatch && i + 1 == rows.size(), showStamp, boost, false);
+    }
+    if (done) {
+        done();
+    }
+}
+
+void PZGameBoard::ShuffleColumns(const std::vector<int>& columns, const Done& done, bool dontCreateMatches,
+                                 bool ensurePotentialMatch, bool showStamp, bool boost) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        ShuffleCoroutine(nullptr, columns[i], 0, 1, gridHeight, dontCreateMatches,
+                         ensurePotentialMatch && i + 1 == columns.size(), showStamp, boost, false);
+    }
+    if (done) {
+        done();
+    }
+}
+
+namespace {
+std::vector<int> Draw(Engine::RandomStream& stream, int candidates, int count) {
+    std::vector<int> pool;
+    for (int i = 0; i < candidates; ++i) {
+        pool.push_back(i);
+    }
+    std::vector<int> drawn;
+    while (int(drawn.size()) < count && !pool.empty()) {
+        const int k = stream.Next(0, int(pool.size()));
+        drawn.push_back(pool[std::size_t(k)]);
+        pool.erase(pool.begin() + k);
+    }
+    return drawn;
+}
+} // namespace
+
+void PZGameBoard::ShuffleRowsCoroutine(int rowCount, const Done& done, bool dontCreateMatches,
+                                       bool ensurePotentialMatch, bool showStamp, bool boost) {
+    ShuffleRows(Draw(RuleStream(), gridHeight, rowCount), done, dontCreateMatches, ensurePotentialMatch, showStamp,
+                boost);
+}
+
+void PZGameBoard::ShuffleColumnsCoroutine(int columnCount, const Done& done, bool dontCreateMatches,
+                                          bool ensurePotentialMatch, bool showStamp, bool boost) {
+    ShuffleColumns(Draw(RuleStream(), gridWidth, columnCount), done, dontCreateMatches, ensurePotentialMatch,
+                   showStamp, boost);
+}
+
+namespace {
+// Lifts the blocks of the listed lines and puts them down in the permuted lines; a block whose
+// destination cell is missing goes back to its own cell, so none is left without a cell.
+void ExchangeLines(PZGameBoard& board, const std::vector<int>& lines, bool rows, const PZGameBoard::Done& done) {
+    std::vector<int> permuted = lines;
+    board.SattoloCycle(permuted);
+    const int length = rows ? board.gridWidth : board.gridHeight;
+    auto cellAt = [&](int line, int k) { return rows ? board.GetGridCell(k, line) : board.GetGridCell(line, k); };
+    std::vector<std::vector<PZGameBlock*>> lifted;
+    for (int line : lines) {
+        std::vector<PZGameBlock*> contents;
+        for (int k = 0; k < length; ++k) {
+            PZGameGridCell* gc = cellAt(line, k);
+            PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
+            if (b) {
+                gc->SetBlock(nullptr);
+                b->gridCell = nullptr;
+            }
+            contents.push_back(b);
+        }
+        lifted.push_back(contents);
+    }
+    int placed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (int k = 0; k < length; ++k) {
+            PZGameBlock* b = lifted[i][std::size_t(k)];
+            if (!b) {
+                continue;
+            }
+            PZGameGridCell* to = cellAt(permuted[i], k);
+            if (to && !to->block && to->CanContainBlock(b)) {
+                board.PlaceBlockInGridCell(b, to, true, false);
+                ++placed;
+            } else if (PZGameGridCell* own = cellAt(lines[i], k); own && !own->block && own->CanContainBlock(b)) {
+                board.PlaceBlockInGridCell(b, own, true, false);
+            }
+        }
+    }
+    if (placed > 0) {
+        RefreshIcons();
+        board.MoveShuffledGemsIntoPlace(OrvCore::OrvLODManager::IsLowEndDevice());
+    }
+    RefreshIcons();
+    if (done) {
+        done();
+    }
+}
+} // namespace
+
+void PZGameBoard::SwapRows(const std::vector<int>& rows, const Done& done) { ExchangeLines(*this, rows, true, done); }
+
+void PZGameBoard::SwapColumns(const std::vector<int>& columns, const Done& done) {
+    ExchangeLines(*this, columns, false, done);
+}
+
+void PZGameBoard::ShufflePowerGemsCoroutine(int powerGemCount, const Done& done, bool, bool ensurePotentialMatch, bool,
+                                            bool) {
+    std::vector<PZGameBlock*> matchGems;
+    std::vector<PZGameGridCell*> matchCells;
+    if (!IsPossibleToShuffleAndMakeAMatch(matchGems, matchCells)) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    ++isShuffling;
+    RefreshIcons();
+    std::vector<PZGameBlock*> powers;
+    for (const auto& ref : blocks) {
+        if (ref && GemTypeExtension::IsPowerGem(ref->gemType) && ref->gridCell) {
+            powers.push_back(ref.Get());
+        }
+    }
+    std::vector<PZGameGridCell*> destinations;
+    for (const auto& ref : gridCells) {
+        if (ref && ref->CanBeShuffled() && !(ref->block && std::find(powers.begin(), powers.end(), ref->block.Get()) != powers.end())) {
+            destinations.push_back(ref.Get());
+        }
+    }
+    int swapCount = 0;
+    for (int n = 0; n < powerGemCount && !powers.empty() && !destinations.empty(); ++n) {
+        const int p = RuleStream().Next(0, int(powers.size()));
+        PZGameBlock* power = powers[std::size_t(p)];
+        powers.erase(powers.begin() + p);
+        const int d = RuleStream().Next(0, int(destinations.size()));
+        PZGameGridCell* to = destinations[std::size_t(d)];
+        destinations.erase(destinations.begin() + d);
+        const PZGameGridCell* from = power->gridCell.Get();
+        SwapBlocks(from->gridColumn, from->gridRow, to->gridColumn, to->gridRow);
+        ++swapCount;
+    }
+    if (ensurePotentialMatch && !AnyMove(*this) && matchGems.size() >= 2) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            PZGameGridCell* from = matchGems[k]->gridCell.Get();
+            if (from && from != matchCells[k]) {
+                SwapBlocks(matchCells[k]->gridColumn, matchCells[k]->gridRow, from->gridColumn, from->gridRow);
+            }
+            ++swapCount;
+        }
+        AnyMove(*this);
+    }
+    RefreshIcons();
+    if (swapCount > 0) {
+        MoveShuffledGemsIntoPlace(false);
+    }
+    --isShuffling;
+    if (done) {
+        done();
+    }
+}
+
+void PZGameBoard::MoveShuffledGemsIntoPlace(bool instant) {
+    for (const auto& ref : gridCells) {
+        PZGameGridCell* gc = ref.Get();
+        if (!gc || !gc->block || gc->block->gridCell.Get() != gc) {
+            continue;
+        }
+        PZGameBlock* b = gc->block.Get();
+        b->transform()->SetParent(gc->transform(), true);
+        b->MoveTo(gc->transform()->position() + b->GetPositionOffset(), instant ? -1.0f : 0.16f, 0.08f);
+    }
+}
+
+PZGameGridCell* PZGameBoard::GetNextGridCell(int colStart, int rowStart, int colDir, int rowDir) const {
+    const PZGameGridCell* start = GetGridCell(colStart, rowStart);
+    const PZGameBlock* remembered = start && start->block ? start->block.Get() : nullptr;
+    const int colLimit = colDir > 0 ? gridWidth - 1 : colDir < 0 ? 0 : colStart;
+    const int rowLimit = rowDir > 0 ? gridHeight - 1 : rowDir < 0 ? 0 : rowStart;
+    const int colStep = colDir == 0 ? 1 : colDir;
+    const int rowStep = rowDir == 0 ? 1 : rowDir;
+    for (int r = rowStart + rowDir; rowStep > 0 ? r <= rowLimit : r >= rowLimit; r += rowStep) {
+        for (int c = colStart + colDir; colStep > 0 ? c <= colLimit : c >= colLimit; c += colStep) {
+            PZGameGridCell* gc = GetGridCell(c, r);
+            if (!gc) {
+                return nullptr;
+            }
+            if (gc->CanContainBlock(gc->block.Get()) && gc->block && gc->block.Get() != remembered &&
+                GemTypeExtension::IsColoredGem(gc->block->gemType)) {
+                return gc;
+            }
+            if (!gc->IsPassThrough()) {
+                return nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string PZGameBoard::GetGridCellID(const PZGameGridCell* gc) { return gc ? gc->gameObject()->name : std::string(); }
+
+std::string PZGameBoard::GetBlockID(const PZGameGridCell* gc) {
+    return gc && gc->block ? std::to_string(gc->block->GetInstanceID()) : std::string();
+}
+
+std::string PZGameBoard::GetSwapID(const PZGameGridCell* gc1, const PZGameGridCell* gc2) {
+    return GetGridCellID(gc1) + "," + GetGridCellID(gc2);
+}
+
+} // namespace GXProto

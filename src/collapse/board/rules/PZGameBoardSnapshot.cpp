@@ -1,0 +1,96 @@
+// The board's snapshot of every block's placement and state, the hint delay and the turn
+// colour of a side.
+#include <memory>
+
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/Time.h"
+
+namespace GXProto {
+
+PZGameBoard::BlockSnapshot PZGameBoard::SaveBlocks() const {
+    BlockSnapshot snapshot(std::size_t(gridWidth * gridHeight));
+    for (int r = 0; r < gridHeight; ++r) {
+        for (int c = 0; c < gridWidth; ++c) {
+            const PZGameGridCell* gc = GetGridCell(c, r);
+            if (!gc || !gc->block) {
+                continue;
+            }
+            const PZGameBlock* b = gc->block.Get();
+            SavedBlockInfo info;
+            info.block = gc->block;
+            info.anchor = b->gridCell;
+            info.gemType = b->gemType;
+            info.gemModifier = b->gemModifier();
+            info.param1 = b->gemModifierParam1;
+            info.param2 = b->gemModifierParam2;
+            info.ownerPlayerIndex = b->ownerPlayerIndex();
+            info.counter = b->Counter();
+            snapshot[std::size_t(GetGridCellIndex(c, r))] = std::move(info);
+        }
+    }
+    return snapshot;
+}
+
+void PZGameBoard::RestoreBlocks(const BlockSnapshot& snapshot) {
+    for (int r = 0; r < gridHeight; ++r) {
+        for (int c = 0; c < gridWidth; ++c) {
+            PZGameGridCell* gc = GetGridCell(c, r);
+            const std::size_t i = std::size_t(GetGridCellIndex(c, r));
+            if (!gc || i >= snapshot.size()) {
+                continue;
+            }
+            if (!snapshot[i]) {
+                ClearGridCell(gc, true);
+                continue;
+            }
+            const SavedBlockInfo& info = *snapshot[i];
+            PZGameBlock* b = info.block.Get();
+            gc->SetBlock(b);
+            if (!b) {
+                continue;
+            }
+            b->gridCell = info.anchor;
+            b->gemType = info.gemType;
+            b->_SetGemModifier(info.gemModifier, false);
+            b->gemModifierParam1 = info.param1;
+            b->gemModifierParam2 = info.param2;
+            b->SetOwnerPlayerIndex(info.ownerPlayerIndex);
+            b->_SetCounter(info.counter, false);
+        }
+    }
+}
+
+bool PZGameBoard::ClearGridCell(PZGameGridCell* gc, bool recurse) {
+    if (gc && recurse && gc->block && gc->block->gridCell && gc->block->gridCell.Get() != gc) {
+        gc = gc->block->gridCell.Get();
+    }
+    return PlaceBlockInGridCell(nullptr, gc, recurse, false);
+}
+
+float PZGameBoard::GetPlayerTurnColorScale(int playerIndex) const {
+    if (playerIndex < 0) {
+        playerIndex = currentPlayerIndex;
+    }
+    return playerIndex == 0 ? 1.0f : 0.75f;
+}
+
+void PZGameBoard::ResetHintDelay() {
+    const double now = Engine::Time::time();
+    hintStartTime = showLongestChain ? now - HINT_INTERVAL + 0.2 : now;
+}
+
+void PZGameBoard::ShowHintNow() { hintStartTime = double(Engine::Time::time()) - HINT_INTERVAL; }
+
+bool PZGameBoard::FindMatch() {
+    possibleMatchList.clear();
+    MatchList matches;
+    if (!FillListWithMatches(&matches, StandardMatchCount(), false, 0)) {
+        return false;
+    }
+    possibleMatchList.push_back(std::move(matches));
+    hintStartTime = double(Engine::Time::time()) - HINT_INTERVAL;
+    return true;
+}
+
+} // namespace GXProto

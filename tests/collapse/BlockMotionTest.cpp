@@ -1,0 +1,200 @@
+// Falls: fixed steps under the driver's gravity against a hand computation, the diagonal slide in
+// proportion to the height covered, silent falls, and the drop's waterfall delays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "BoardKit.h"
+#include "collapse/board/driver/PZGame.h"
+#include "engine/objects/GameObject.h"
+
+namespace {
+
+using GXProto::PZGameBlock;
+
+PZGameBlock* LooseBlock(float x, float y) {
+    Engine::GameObject* object = Engine::GameObject::Create("Block");
+    PZGameBlock* block = object->AddComponent<PZGameBlock>();
+    block->transform()->SetPosition({x, y, 0});
+    return block;
+}
+
+TEST(BlockMotion, AFallFollowsGravityInFixedStepsAndLandsExactly) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();  // gravity 2800
+    PZGameBlock* block = LooseBlock(0, 100);
+    block->FallTo(Engine::Vector3{0, 0, 0}, false, 0);
+    ASSERT_TRUE(block->IsDropping());
+    // After n steps of 0.02 s: y = 100 - 0.56 n (n - 1); the step that would pass 0 lands (n = 14).
+    for (int n = 1; n <= 13; ++n) {
+        block->StepFall(0.02f);
+        EXPECT_NEAR(block->transform()->localPosition().y, 100 - 0.56f * float(n * (n - 1)), 1e-3f) << n;
+        EXPECT_TRUE(block->IsDropping()) << n;
+    }
+    block->StepFall(0.02f);
+    EXPECT_EQ(block->transform()->localPosition().y, 0.0f);
+    EXPECT_FALSE(block->IsDropping());
+    EXPECT_EQ(block->landings, 1);
+    EXPECT_EQ(block->velocity.y, 0.0f);
+}
+
+TEST(BlockMotion, ADiagonalFallSlidesInProportionToTheHeightCovered) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    PZGameBlock* block = LooseBlock(0, 100);
+    block->FallTo(Engine::Vector3{68, 0, 0}, false, 0);
+    for (int n = 0; n < 3; ++n) {
+        block->StepFall(0.02f);
+    }
+    EXPECT_NEAR(block->transform()->localPosition().y, 96.64f, 1e-3f);
+    EXPECT_NEAR(block->transform()->localPosition().x, 68 * 0.0336f, 1e-3f);
+}
+
+TEST(BlockMotion, SilentFallsAndDelays) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    // A silent fall ends at once, with no landing.
+    PZGameBlock* quiet = LooseBlock(5, 100);
+    quiet->FallTo(Engine::Vector3{5, 10, 0}, true, 0);
+    EXPECT_FALSE(quiet->IsDropping());
+    EXPECT_EQ(quiet->transform()->localPosition().y, 10.0f);
+    EXPECT_EQ(quiet->landings, 0);
+    // A delayed fall waits its delay out before it moves.
+    PZGameBlock* late = LooseBlock(0, 100);
+    late->FallTo(Engine::Vector3{0, 0, 0}, false, 0.05f);
+    for (int n = 0; n < 3; ++n) {
+        late->StepFall(0.02f);
+        EXPECT_EQ(late->transform()->localPosition().y, 100.0f) << n;
+    }
+    late->StepFall(0.02f);
+    late->StepFall(0.02f);
+    EXPECT_LT(late->transform()->localPosition().y, 100.0f);
+}
+
+TEST(BlockMotion, TheDropsColumnsStartOneWaterfallStepApart) {
+    for (float waterfall : {0.0f, 0.2f}) {
+        Engine::Testing::World world;
+        Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        // Blocks fall in columns 1 and 4 only.
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".R..B/...../.....");
+        for (auto& spawner : board->spawners) {
+            spawner->spawningEnabled = false;
+        }
+        board->gemWaterfallAmount = waterfall;
+        board->DropBlocks(false);
+        EXPECT_EQ(board->Picture(), "...../...../.R..B");
+        const PZGameBlock* first = board->GetGridCell(1, 2)->block.Get();
+        const PZGameBlock* second = board->GetGridCell(4, 2)->block.Get();
+        EXPECT_TRUE(first->IsDropping());
+        EXPECT_EQ(first->initialFallDelay, 0.0f);
+        EXPECT_FLOAT_EQ(second->initialFallDelay, waterfall);
+        EXPECT_FALSE(board->IsDoneDroppingBlocks(false, false));
+        // The falls end where the cells are.
+        for (int n = 0; n < 200; ++n) {
+            for (const auto& b : board->blocks) {
+                b->StepFall(0.02f);
+            }
+        }
+        EXPECT_TRUE(board->IsDoneDroppingBlocks(false, false));
+        EXPECT_NEAR(second->transform()->position().y, board->GetGridCell(4, 2)->transform()->position().y, 1e-3f);
+    }
+}
+
+TEST(BlockMotion, AMoveIntoAnOccupiedCellIsRefused) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RB./.../...");
+    PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    PZGameBlock* blue = board->GetGridCell(1, 0)->block.Get();
+    EXPECT_FALSE(red->MoveToGridCell(board->GetGridCell(1, 0), false));
+    EXPECT_EQ(board->Picture(), "RB./.../...");
+    EXPECT_EQ(red->gridCell.Get(), board->GetGridCell(0, 0));
+    EXPECT_EQ(blue->gridCell.Get(), board->GetGridCell(1, 0));
+    // Into an empty cell the block is rebound and reparented; a placeholder gives way.
+    EXPECT_TRUE(red->MoveToGridCell(board->GetGridCell(0, 2), false));
+    EXPECT_EQ(board->Picture(), ".B./.../R..");
+    EXPECT_EQ(red->transform()->parent(), board->GetGridCell(0, 2)->transform());
+    blue->isEmptyBlock = true;
+    EXPECT_TRUE(red->MoveToGridCell(board->GetGridCell(1, 0), false));
+    EXPECT_EQ(board->GetGridCell(1, 0)->block.Get(), red);
+}
+
+TEST(BlockMotion, AMoveEasesTowardItsPointAndSnapsWithinEpsilon) {
+    Engine::Testing::World world;
+    PZGameBlock* block = LooseBlock(0, 0);
+    block->MoveTo(Engine::Vector3{10, 0, 0}, 0.16f, 0.08f);
+    ASSERT_TRUE(block->IsMoving());
+    block->StepFall(0.02f);
+    EXPECT_NEAR(block->transform()->localPosition().x, 1.6f, 1e-4f);
+    for (int n = 0; n < 100 && block->IsMoving(); ++n) {
+        block->StepFall(0.02f);
+    }
+    EXPECT_FALSE(block->IsMoving());
+    EXPECT_EQ(block->transform()->localPosition().x, 10.0f);
+    // Speed 0: there at once.
+    block->MoveTo(Engine::Vector3{-4, 2, 0}, 0, 0.08f);
+    EXPECT_FALSE(block->IsMoving());
+    EXPECT_EQ(block->transform()->position().x, -4.0f);
+}
+
+TEST(BlockMotion, FallingBlocksKeepACellsHeightFromTheBlockBelow) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(68);
+    board->Setup(std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0,
+        "spawner0_spawnOrder": "Sequential", "spawner0_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Red"}})"));
+    board->FillBoard(false, true, {}, false, true, false);
+    // A column of three falling together, the top two pushed onto the bottom one: each is put
+    // back a full cell above the one below it, in one pass.
+    const Engine::Vector3 bottom = board->GetGridCell(0, 2)->block->transform()->position();
+    board->GetGridCell(0, 0)->block->transform()->SetPosition(bottom);
+    board->GetGridCell(0, 1)->block->transform()->SetPosition(bottom);
+    board->SpaceFallingBlocks();
+    const float pitch = std::abs(board->GetWorldBlockY(0) - board->GetWorldBlockY(1));
+    for (int r = 0; r < 2; ++r) {
+        const float above = board->GetGridCell(0, r)->block->transform()->position().y;
+        const float below = board->GetGridCell(0, r + 1)->block->transform()->position().y;
+        EXPECT_NEAR(above - below, pitch, 1e-3f) << r;
+    }
+}
+
+TEST(BlockMotion, ALandingBouncesAndItsPitchNeverTouchesTheRuleStream) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard();
+    board->SetRuleSeed(5);
+    PZGameBlock* block = LooseBlock(0, 10);
+    block->FallTo(Engine::Vector3{0, 0, 0}, false, 0);
+    for (int n = 0; n < 20 && block->IsDropping(); ++n) {
+        block->StepFall(0.02f);
+    }
+    ASSERT_EQ(block->landings, 1);
+    EXPECT_TRUE(block->IsBouncing());
+    EXPECT_GE(block->lastLandingPitch, 0.93f);
+    EXPECT_LE(block->lastLandingPitch, 1.07f);
+    const int afterLanding = board->RuleStream().Next(0, 1000000);
+    board->SetRuleSeed(5);
+    EXPECT_EQ(board->RuleStream().Next(0, 1000000), afterLanding);
+    // A silent fall lands without a bounce.
+    PZGameBlock* quiet = LooseBlock(0, 10);
+    quiet->FallTo(Engine::Vector3{0, 0, 0}, true, 0);
+    EXPECT_FALSE(quiet->IsBouncing());
+    EXPECT_EQ(quiet->lastLandingPitch, 0.0f);
+}
+
+TEST(BlockMotion, AHeldBlocksSpringsPullUntilTheDragEnds) {
+    Engine::Testing::World world;
+    PZGameBlock* block = LooseBlock(0, 0);
+    block->ySpring = block->gameObject()->AddComponent<OrvCore::OrvSpring>();
+    block->SetHeld(true);
+    EXPECT_EQ(block->ySpringForce, 20.0f);
+    block->FixedUpdate();
+    EXPECT_NE(block->ySpring->vel, 0.0f);
+    block->CancelDrag(true);
+    EXPECT_FALSE(block->held);
+    EXPECT_EQ(block->ySpringForce, 0.0f);
+    EXPECT_EQ(block->ySpring->vel, 0.0f);
+    EXPECT_EQ(block->ySpring->GetPosition(), 0.0f);
+}
+
+} // namespace

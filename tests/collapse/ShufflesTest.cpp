@@ -1,0 +1,169 @@
+// Shuffles: the random cycle, the secured pair, the driver's road from a board without a move,
+// and the whole-line exchanges. Boards are drawn as letters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BoardKit.h"
+#include "collapse/board/driver/PZGame.h"
+#include "engine/objects/GameObject.h"
+
+namespace {
+
+using GXProto::PZGame;
+using GXProto::PZGameBoard;
+
+std::string Sorted(std::string picture) {
+    picture.erase(std::remove(picture.begin(), picture.end(), '/'), picture.end());
+    std::sort(picture.begin(), picture.end());
+    return picture;
+}
+
+PZGame* MakeDriver(PZGame::GameMode mode, PZGameBoard* board) {
+    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    driver->gameMode = mode;
+    driver->board = board;
+    return driver;
+}
+
+TEST(Shuffles, SattoloMovesEveryEntry) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::MakeBoard();
+    for (int seed : {1, 2, 3, 17, 99}) {
+        board->SetRuleSeed(seed);
+        for (int n : {2, 3, 5, 9, 30}) {
+            std::vector<int> list;
+            for (int i = 0; i < n; ++i) {
+                list.push_back(i);
+            }
+            board->SattoloCycle(list);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_NE(list[std::size_t(i)], i) << "seed " << seed << " size " << n;
+            }
+            // One cycle: following the entries from 0 visits all of them.
+            int at = 0, steps = 0;
+            do {
+                at = list[std::size_t(at)];
+                ++steps;
+            } while (at != 0 && steps <= n);
+            EXPECT_EQ(steps, n);
+        }
+    }
+}
+
+TEST(Shuffles, ATapBoardWithoutAGroupIsShuffledIntoOneAndTheTurnGoesOn) {
+    for (int seed : {1, 5, 42}) {
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BPGY/GBYR/YGRB");
+        board->SetRuleSeed(seed);
+        PZGame* driver = MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        int done = 0;
+        driver->onShuffleDone.Subscribe([&] { ++done; });
+        ASSERT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, -1));
+        const std::string before = board->Picture();
+        driver->BeginPuzzleGameplay(true);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(Sorted(board->Picture()), Sorted(before)) << "a shuffle makes and destroys nothing";
+        EXPECT_NE(board->Picture(), before);
+        EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, false, -1, -1)) << board->Picture();
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle);
+        EXPECT_EQ(driver->nextStateAfterDropBlocks, PZGame::PuzzleState::Play);
+        EXPECT_FALSE(board->IsShuffling());
+        // Every block sits in its cell, and every cell's block names it.
+        for (const auto& cell : board->gridCells) {
+            ASSERT_TRUE(cell->block);
+            EXPECT_EQ(cell->block->gridCell.Get(), cell.Get());
+        }
+        // The settled board goes back to Play, where the moves are found and no second shuffle starts.
+        driver->OnDropBlocksDone(false, true);
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play);
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(board->GetPossibleMatchList().empty());
+    }
+}
+
+TEST(Shuffles, TheSameSeedGivesTheSameShuffle) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BPGY/GBYR/YGRB");
+        board->SetRuleSeed(7);
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board)->BeginPuzzleGameplay(true);
+        if (run == 0) {
+            first = board->Picture();
+        } else {
+            EXPECT_EQ(board->Picture(), first);
+        }
+    }
+}
+
+TEST(Shuffles, ABoardWithoutTwoGemsOfAColourIsLeftAndTheGameIsOver) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RYB/GPK/W#.");
+    PZGame* driver = MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+    int done = 0;
+    driver->onShuffleDone.Subscribe([&] { ++done; });
+    driver->BeginPuzzleGameplay(true);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(board->Picture(), "RYB/GPK/W#.");
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::GameOver);
+}
+
+TEST(Shuffles, ASwapBoardIsPermutedAgainUntilItOffersAMove) {
+    for (int seed : {1, 2, 3, 4, 5, 6}) {
+        Engine::Testing::World world;
+        // Each colour twice at most in a row or column: no swap can make a line of three.
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BGRY/RYBG/BGRY");
+        board->SetRuleSeed(seed);
+        PZGame* driver = MakeDriver(PZGame::GameMode::Swap2ToMatch3, board);
+        ASSERT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, -1));
+        driver->BeginPuzzleGameplay(true);
+        EXPECT_EQ(Sorted(board->Picture()), Sorted("RYBG/BGRY/RYBG/BGRY"));
+        const bool moves = board->AreThereAnyPotentialMatches(false, false, -1, -1);
+        EXPECT_EQ(driver->GetPuzzleState(), moves ? PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle
+                                                  : PZGame::PuzzleState::GameOver);
+        EXPECT_TRUE(moves) << "seed " << seed << " " << board->Picture();
+    }
+}
+
+TEST(Shuffles, WholeLinesAreExchanged) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RYBGPK/RYBGPK/KPGBYR");
+    int done = 0;
+    board->SwapColumns({2, 5}, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(board->Picture(), "RYKGPB/RYKGPB/KPRBYG");
+    board->SwapRows({0, 2}, nullptr);
+    EXPECT_EQ(board->Picture(), "KPRBYG/RYKGPB/RYKGPB");
+    // A block whose place in the other line has no cell stays in its own cell.
+    PZGameBoard* holed = CollapseTest::BoardFromPicture("RBG/Y.G/RBG");
+    holed->GetGridCell(1, 1)->canContainBlock = false;
+    ASSERT_EQ(holed->Picture(), "RBG/Y#G/RBG");
+    holed->SwapColumns({0, 1}, nullptr);
+    EXPECT_EQ(holed->Picture(), "BRG/Y#G/BRG");
+    for (const auto& cell : holed->gridCells) {
+        if (cell->block) {
+            EXPECT_EQ(cell->block->gridCell.Get(), cell.Get());
+        }
+    }
+    EXPECT_EQ(holed->blocks.size(), 8u);
+}
+
+TEST(Shuffles, RowsAndColumnsShuffleWithinThemselves) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RRYB/GGPK/BYRG");
+    board->SetRuleSeed(3);
+    int done = 0;
+    // More rows than the board has: each row once.
+    board->ShuffleRowsCoroutine(7, [&] { ++done; }, false, false, false, true);
+    EXPECT_EQ(done, 1);
+    const std::string after = board->Picture();
+    const auto row = [&](int r) { return after.substr(std::size_t(r) * 5, 4); };
+    EXPECT_EQ(Sorted(row(0)), Sorted("RRYB"));
+    EXPECT_EQ(Sorted(row(1)), Sorted("GGPK"));
+    EXPECT_EQ(Sorted(row(2)), Sorted("BYRG"));
+}
+
+} // namespace
