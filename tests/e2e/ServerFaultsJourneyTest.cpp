@@ -110,7 +110,9 @@ TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRef
     })) << ::testing::PrintToString(a.journey);
     EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
 
-    // After the prompt A writes nothing more.
+    // After the prompt A writes nothing more. A request sent before the prompt may still be on
+    // its way to the relay: it is let through before the count is taken.
+    a.world.Step(30);
     const int saves = Count(a, "save client_data ");
     const int requests = relay.Seen("/");
     holder->SaveQF();
