@@ -47,6 +47,22 @@ bool SwapMode() {
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     return driver && driver->gameMode == PZGame::GameMode::Swap2ToMatch3;
 }
+// Puts the secured pair's two gems on their two cells, so a move stands whatever the shuffle
+// left; answers the swaps counted.
+int PlaceSecuredPair(PZGameBoard& board, const std::vector<PZGameBlock*>& gems,
+                     const std::vector<PZGameGridCell*>& cells) {
+    if (gems.size() < 2 || cells.size() < 2) {
+        return 0;
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        PZGameGridCell* from = gems[k]->gridCell.Get();
+        if (from && from != cells[k]) {
+            board.SwapBlocks(cells[k]->gridColumn, cells[k]->gridRow, from->gridColumn, from->gridRow);
+        }
+    }
+    AnyMove(board);
+    return 2;
+}
 } // namespace
 
 bool PZGameBoard::IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const {
@@ -225,15 +241,8 @@ void PZGameBoard::ShuffleCoroutine(const std::vector<PZGameBlock*>& givenList, c
         }
         found = !ensurePotentialMatch || AnyMove(*this);
     }
-    if (ensurePotentialMatch && !found && matchGems.size() >= 2 && matchCells.size() >= 2) {
-        for (std::size_t k = 0; k < 2; ++k) {
-            PZGameGridCell* from = matchGems[k]->gridCell.Get();
-            if (from && from != matchCells[k]) {
-                SwapBlocks(matchCells[k]->gridColumn, matchCells[k]->gridRow, from->gridColumn, from->gridRow);
-            }
-            ++swapCount;
-        }
-        AnyMove(*this);
+    if (ensurePotentialMatch && !found) {
+        swapCount += PlaceSecuredPair(*this, matchGems, matchCells);
     }
     if (swapCount > 0) {
         RefreshIcons();
@@ -386,15 +395,8 @@ void PZGameBoard::ShufflePowerGemsCoroutine(int powerGemCount, const Done& done,
         SwapBlocks(from->gridColumn, from->gridRow, to->gridColumn, to->gridRow);
         ++swapCount;
     }
-    if (ensurePotentialMatch && !AnyMove(*this) && matchGems.size() >= 2) {
-        for (std::size_t k = 0; k < 2; ++k) {
-            PZGameGridCell* from = matchGems[k]->gridCell.Get();
-            if (from && from != matchCells[k]) {
-                SwapBlocks(matchCells[k]->gridColumn, matchCells[k]->gridRow, from->gridColumn, from->gridRow);
-            }
-            ++swapCount;
-        }
-        AnyMove(*this);
+    if (ensurePotentialMatch && !AnyMove(*this)) {
+        swapCount += PlaceSecuredPair(*this, matchGems, matchCells);
     }
     RefreshIcons();
     if (swapCount > 0) {
