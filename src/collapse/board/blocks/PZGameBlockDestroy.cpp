@@ -1,0 +1,159 @@
+// The block's picture, its feedback and its destruction.
+#include <algorithm>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
+
+namespace GXProto {
+
+void PZGameBlock::SetupBlock() {
+    SetupPoints();
+    SetupSprite();
+}
+
+void PZGameBlock::SetupPoints() {
+    if (!GemDataManager::HasInstance()) {
+        return;
+    }
+    if (const GemData* row = GemDataManager::Instance().GetDataByGemType(gemType)) {
+        Points = row->Points;
+    }
+}
+
+float PZGameBlock::InvalidClickGreen() const {
+    if (invalidDesaturateStartTime < 0) {
+        return 1;
+    }
+    const float t = (Engine::Time::time() - invalidDesaturateStartTime) / INVALID_CLICK_SECONDS;
+    if (t >= 1 || t < 0) {
+        return 1;
+    }
+    // Down to nothing at the middle of the flash and back.
+    return std::abs(1 - 2 * t);
+}
+
+void PZGameBlock::SetupSprite() {
+    Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    if (!image) {
+        return;
+    }
+    Engine::Color c = Engine::Color::white();
+    if (SharedSpritesHolderGX::HasInstance()) {
+        c = SharedSpritesHolderGX::Instance()->GetGemColor(gemType);
+    }
+    c.r *= turnRedChannel;
+    c.g *= InvalidClickGreen();
+    image->SetColor(c);
+}
+
+void PZGameBlock::ShowInvalidClick() {
+    invalidDesaturateStartTime = Engine::Time::time();
+    ++invalidClicks;
+    SetupSprite();
+}
+
+void PZGameBlock::UpdatePlayerTurnColor(bool userActive) {
+    turnRedChannel = userActive ? 1.0f : 0.3f;
+    SetupSprite();
+}
+
+void PZGameBlock::Update() {
+    // The flash runs on its own; the picture follows it until it ends.
+    if (invalidDesaturateStartTime >= 0) {
+        SetupSprite();
+        if (InvalidClickGreen() >= 1 && Engine::Time::time() - invalidDesaturateStartTime >= INVALID_CLICK_SECONDS) {
+            invalidDesaturateStartTime = -1;
+            SetupSprite();
+        }
+    }
+}
+
+void PZGameBlock::OnBlockMoved() { SetupSprite(); }
+
+bool PZGameBlock::CanBeDestroyed(DestroyType, GemType) const {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    return !(driver && driver->IsColorLocked(gemType));
+}
+
+bool PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
+                               DestroyType destroyType, bool silent) {
+    if (!IsObstacleBlock() && !IsItemBlock() &&
+        (destroyType == DestroyType::AdjacentMatch_Orthogonal || destroyType == DestroyType::AdjacentMatch_Diagonal)) {
+        return false;
+    }
+    if (match && gridCell && !gridCell->AllowDestroyBlock(this, destroyType, match->GetGemType(matchIndex))) {
+        return false;
+    }
+    if (isDestroyed) {
+        return false;
+    }
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (startingCounter >= 0) {
+        isBeingDestroyed = true;
+        if (!silent && driver) {
+            if (IPZGameEventHandler* handler = driver->EventHandler()) {
+                handler->OnDestroyBlock(this, match, matchIndex);
+            }
+        }
+        if (board && gridCell) {
+            const int col = gridCell->gridColumn, row = gridCell->gridRow;
+            for (int r = row; r < row + std::max(1, gridHeight); ++r) {
+                for (int c = col; c < col + std::max(1, gridWidth); ++c) {
+                    if (PZGameGridCell* cell = board->GetGridCell(c, r)) {
+                        cell->OnBlockDestroyed(this, destroyType, silent);
+                        if (cell->block.Get() == this) {
+                            board->ClearGridCell(cell, false);
+                        }
+                    }
+                }
+            }
+        }
+        if (board) {
+            board->RemoveBlock(this);
+        }
+        if (driver) {
+            driver->OnBlockDestroyed(this, destroyType, silent);
+        }
+    } else if (incrementDestroyedTallyForInvincibleBlock && driver) {
+        driver->OnBlockDestroyed(this, destroyType, silent);
+    }
+    PlayDestroyAnim(destroyType, silent);
+    if (startingCounter < 0) {
+        isBeingDestroyed = false;
+        return false;
+    }
+    isDestroyed = true;
+    if (destroyType == DestroyType::ColorMatch && gridCell) {
+        gridCell->ProcessAdjacentMatches(match, matchIndex, silent);
+    }
+    if (callback) {
+        callback(this);
+    }
+    return true;
+}
+
+void PZGameBlock::PlayDestroyAnim(DestroyType destroyType, bool silent) {
+    if (startingCounter >= 0) {
+        DoDestroyBlock(destroyType, silent);
+    }
+}
+
+void PZGameBlock::DoDestroyBlock(DestroyType, bool silent) {
+    // Silent: out of sight at once (the object itself goes at the end of the frame, as the
+    // caller still runs on it).
+    if (silent) {
+        gameObject()->SetActive(false);
+    }
+    Engine::Object::Destroy(gameObject());
+}
+
+} // namespace GXProto
