@@ -11,6 +11,7 @@
 #include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Json.h"
 #include "engine/util/Math.h"
 
 namespace GXProto {
@@ -145,6 +146,9 @@ public:
     virtual void SetupBlock();
     // The score of the block's gem row (no row: unchanged).
     void SetupPoints();
+    // The block's level keys of its cell ("gridcell<index>_Block_startingCounter"), then its
+    // set-up; a placeholder hides its picture.
+    virtual void Deserialize(const Engine::Json::Object& map, int gridcellIndex);
     // The invalid-tap flash: the picture's green channel dips and comes back over 0.3 s.
     void ShowInvalidClick();
     // The green channel of the flash now: 1 outside it.

@@ -11,12 +11,35 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
+#include "core/RJUtils.h"
+#include <optional>
+#include <string>
 
 namespace GXProto {
 
 void PZGameBlock::SetupBlock() {
     SetupPoints();
     SetupSprite();
+}
+
+void PZGameBlock::Deserialize(const Engine::Json::Object& map, int gridcellIndex) {
+    std::optional<int> value;
+    try {
+        value = OrvCore::RJUtils::TryLoadInt(map, "gridcell" + std::to_string(gridcellIndex) + "_Block_startingCounter");
+    } catch (const std::exception&) {
+        value.reset();
+    }
+    if (value) {
+        startingCounter = *value;
+        _SetCounter(*value, true);
+    }
+    SetupBlock();
+    if (blockType == BlockType::Empty) {
+        if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+            // The picture sits on the block's own object: it is switched off, not the object.
+            image->SetEnabled(false);
+        }
+    }
 }
 
 void PZGameBlock::SetupPoints() {

@@ -189,6 +189,7 @@ void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
     if (objectPrefab) {
         if (PZGameBlock* templateBlock = objectPrefab->GetComponent<PZGameBlock>()) {
             if (PZGameBlock* placed = InstantiateObjectPrefab(templateBlock, "", templateBlock->gemType, true)) {
+                placed->Deserialize(map, Index());
                 placed->gameObject()->SetActive(false);
             }
         }

@@ -1,6 +1,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ namespace GXProto {
 
 namespace {
 const Engine::Color kPlateColor{0.16f, 0.18f, 0.24f, 1.0f};
+const Engine::Color kTileColor{0.55f, 0.4f, 0.25f, 0.45f};
 } // namespace
 
 namespace {
@@ -230,6 +232,27 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         object->AddComponent<Engine::Image>()->SetColor(kPlateColor);
     }
     PZGameGridCell* cell = object->AddComponent<PZGameGridCell>();
+    if (Engine::AsRectTransform(transform())) {
+        // The tile over the plate while its counter lasts, with the count left on it.
+        Engine::GameObject* tile = Engine::GameObject::Create("Tile", object->transform());
+        auto* tileRect = tile->AddComponent<Engine::RectTransform>();
+        tileRect->SetAnchorMin({0, 0});
+        tileRect->SetAnchorMax({1, 1});
+        tileRect->SetSizeDelta({0, 0});
+        Engine::Image* tileImage = tile->AddComponent<Engine::Image>();
+        tileImage->SetColor(kTileColor);
+        tileImage->raycastTarget = false;
+        cell->tileImage = tileImage;
+        Engine::GameObject* label = Engine::GameObject::Create("Counter", object->transform());
+        auto* labelRect = label->AddComponent<Engine::RectTransform>();
+        labelRect->SetAnchorMin({0, 0});
+        labelRect->SetAnchorMax({1, 1});
+        labelRect->SetSizeDelta({0, 0});
+        Engine::Text* text = label->AddComponent<Engine::Text>();
+        text->raycastTarget = false;
+        cell->counterText = text;
+        cell->SetupSprite();
+    }
     if (!cell) {
         return nullptr;
     }
