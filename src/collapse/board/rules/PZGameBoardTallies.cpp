@@ -4,7 +4,9 @@
 
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Wildcard.h"
+#include <string>
 
 namespace GXProto {
 
@@ -75,6 +77,8 @@ void PZGameBoard::OnTileDestroyed(PZGameGridCell* gridCell, DestroyType, bool si
         return;
     }
     ++destroyedTileTally[TileName(gridCell)];
+    Engine::Journey::Log("board level tile " + TileName(gridCell) + " destroyed " + std::to_string(gridCell->gridColumn) +
+                         " " + std::to_string(gridCell->gridRow));
 }
 
 void PZGameBoard::AddPowerCombo(const std::string& name) {

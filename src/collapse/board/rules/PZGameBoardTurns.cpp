@@ -135,8 +135,10 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
             co_await Engine::WaitForSeconds{delayBetweenGems};
         }
     }
-    co_await EndUsingAbility(changed, false);
+    // The group's own count goes before the end of ability use waits for every destruction to
+    // end: held through that wait, it would wait for itself.
     token.reset();
+    co_await EndUsingAbility(changed, false);
     if (done) {
         done();
     }
