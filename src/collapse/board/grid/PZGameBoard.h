@@ -233,6 +233,10 @@ public:
                                      std::function<void()> doneCallback, bool makeSureThereIsAMatch,
                                      bool makeBlocksFall, bool silent);
     static bool ShouldYield(bool sliced);
+    // One quiet pass over the lines on the board: destroyed, then the board drops and refills
+    // (the refill hidden above the board until the fill shows it).
+    void DestroyMatchesQuietly();
+    static constexpr int kMaxNoMatchPasses = 100;
     // Whether everything has landed (in tap mode, with ignoreDroppingAnimation, before the falls land).
     bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
     bool HasMatchableNeighbor(const PZGameGridCell* gc) const;
