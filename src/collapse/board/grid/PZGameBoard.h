@@ -47,20 +47,8 @@ public:
     enum class InitialBoardFillType { FillFromTop = 0, PreFilledRandomly = 1 };
     enum class MatchDirection { None = 0, Horizontal = 1, Vertical = 2 };
 
-    // A limit on one gem or obstacle kind: required while fewer than minBoardCount are on the
-    // board, prohibited at maxBoardCount or after maxSpawnsPerLevel spawns (-1: no limit).
-    struct SpawnLimitInfo {
-        GemType gemType = GemType::None;
-        PZGameBlockObstacle::ObstacleType obstacleType = PZGameBlockObstacle::ObstacleType::None;
-        int minBoardCount = 0;
-        int maxBoardCount = -1;
-        int maxSpawnsPerLevel = -1;
-    };
-    struct TileSpawnLimitInfo {
-        std::optional<std::string> tileName;
-        int maxBoardCount = -1;
-        int maxSpawnsPerLevel = -1;
-    };
+    using SpawnLimitInfo = PZGameBoardSpawnLimit;
+    using TileSpawnLimitInfo = PZGameBoardTileSpawnLimit;
 
     // The cached board; when none or destroyed, the first active board found.
     static PZGameBoard* Instance();
