@@ -250,3 +250,62 @@ TEST(BoardPowerOperations, AbilityUseForcedMovesAndTheCountdown) {
 }
 
 } // namespace
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerType.h"
+
+namespace {
+
+// A battle game whose move gate a test opens and closes.
+struct GatedGame final : IBattleGame {
+    bool open = false;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int) const override { return 0; }
+    bool TeamExists(int) const override { return true; }
+    std::vector<PlayerState*> GetTeamPlayers(int) const override { return {}; }
+    PlayerState* GetTeammate(int, int) const override { return nullptr; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return open; }
+    bool OKToAcceptInputForMove() const override { return open; }
+    bool OKToAcceptInputForAbility() const override { return open; }
+};
+
+TEST(BoardInput, APressWhileMovesAreRefusedIsQueuedAndReplayedWhenTheGateOpens) {
+    Engine::Testing::World world;
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    GatedGame game;
+    registry->Register(&game);
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RBR/GRB/BYG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    GXProto::PZGameGridCell* cell = board->GetGridCell(1, 0);
+    driver->OnGridCellPress(cell, true, 3);
+    EXPECT_EQ(driver->queuedTouchedGridCell.Get(), cell);
+    EXPECT_FALSE(driver->draggedGridCell) << "a refused press begins no drag";
+    driver->OnGridCellPress(board->GetGridCell(0, 0), true, 4);
+    EXPECT_EQ(driver->queuedTouchedGridCell.Get(), cell) << "one press is queued at a time";
+    world.Step();
+    EXPECT_EQ(driver->queuedTouchedGridCell.Get(), cell) << "kept while the gate is shut";
+    game.open = true;
+    world.Step();
+    EXPECT_EQ(driver->draggedGridCell.Get(), cell) << "the replayed press begins the drag";
+    EXPECT_FALSE(driver->queuedTouchedGridCell);
+    EXPECT_EQ(driver->queuedTouchID, PZGame::INVALID_TOUCH_ID);
+    // A release of the queued touch clears the queue while the gate is shut.
+    game.open = false;
+    driver->CancelDrag(false);
+    driver->OnGridCellPress(cell, true, 5);
+    driver->OnGridCellPress(cell, false, 5);
+    EXPECT_FALSE(driver->queuedTouchedGridCell);
+    registry->Register(static_cast<IBattleGame*>(nullptr));
+}
+
+} // namespace
