@@ -19,7 +19,9 @@
 #include "collapse/board/tables/GemType.h"
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 #include "engine/util/Enum.h"
 
 namespace Engine {
@@ -217,6 +219,10 @@ public:
     void WaitAndDropBlocks() { SetPuzzleState(PuzzleState::DestroyBlocks); }
     // Raises onBlockDestroyed, then the board counts the block.
     void OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent);
+    // An effect on the board at a world position: nothing unless the basketball feature allows
+    // gem effects (it sets the switch); the effect takes the block's gem colour when it asks.
+    Engine::GameObject* SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock* block);
+    static inline std::function<bool()> gemEffectsAllowed;
     // Stops every routine that destroys blocks or clears lines (their counts go with them).
     void StopDestructionRoutines();
     std::vector<Engine::Ref<PZGameBlock>> connectedBlocks;

@@ -8,6 +8,7 @@
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Log.h"
 
 namespace GXProto {
@@ -80,6 +81,18 @@ bool PZGame::IsDoneDestroyingBlocks(int minDestroyBlockCount, int minDirectional
         return true;
     }
     return directionalGemCount <= minDirectionalGemCount;
+}
+
+Engine::GameObject* PZGame::SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock*) {
+    if (!gemEffectsAllowed || !gemEffectsAllowed() || !effectTemplate || !board) {
+        return nullptr;
+    }
+    Engine::GameObject* effect = Engine::Instantiate(effectTemplate, board->transform());
+    if (effect) {
+        effect->layer = board->gameObject()->layer;
+        effect->transform()->SetPosition(position);
+    }
+    return effect;
 }
 
 void PZGame::StopDestructionRoutines() {
