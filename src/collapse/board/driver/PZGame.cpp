@@ -402,13 +402,14 @@ void PZGame::OnDropBlocksDone(bool silent, bool shuffling) {
         return;
     }
     SetPuzzleState(PuzzleState::FindPotentialMatches);
-    // The search runs at once (it leaves the board as it found it).
-    board->AreThereAnyPotentialMatches(false, false, -1, int(gameMode));
-    if (shuffling) {
-        FindPotentialMatchesCallback_Shuffling();
-    } else {
-        FindPotentialMatchesCallback();
-    }
+    // The search may spread over frames; each frame between its rows sees a sound board.
+    board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(false, false, true, [this, shuffling] {
+        if (shuffling) {
+            FindPotentialMatchesCallback_Shuffling();
+        } else {
+            FindPotentialMatchesCallback();
+        }
+    }, int(gameMode)), "FindPotentialMatches");
 }
 
 void PZGame::FindPotentialMatchesCallback() { PotentialMatchesFound(false); }

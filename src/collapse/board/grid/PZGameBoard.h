@@ -177,6 +177,11 @@ public:
     // the same afterwards.
     bool AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int matchCount = -1,
                                      int gameMode = -1);
+    // The same search as a routine: sliced, it may wait for the next frame between rows; the
+    // callback runs at its end.
+    Engine::Routine AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
+                                                         bool runAsCoroutine, std::function<void()> callback,
+                                                         int gameMode = -1);
     bool CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
                        std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
                        int gameMode, const ColorLocks& locks);
