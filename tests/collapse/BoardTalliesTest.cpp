@@ -276,3 +276,41 @@ TEST(CellDamage, TheTileTakesItsHitsByTheThreeRoads) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelGoals, ABlockKnowsWhetherAGoalWantsItAndAConvertCountsItInPlace) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXGameGoal::GoalInfo reds;
+    reds.goalType = GXGameGoal::GoalType::ClearPieces;
+    reds.gemType = GemType::Red;
+    reds.gemCount = 1;
+    board->goals = {reds};
+    board->useGoals = true;
+    PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    PZGameBlock* blue = board->GetGridCell(1, 0)->block.Get();
+    EXPECT_TRUE(red->IsAnObjective(true));
+    EXPECT_FALSE(blue->IsAnObjective(false));
+    EXPECT_EQ(red->FindGoalIcon(), nullptr) << "the goal panel shows no icons";
+    int called = 0;
+    EXPECT_TRUE(red->DestroyBlockByConvert([&](PZGameBlock*) { ++called; }, PZGameBlock::DestroyType::ColorClear));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Red, kNone), 1);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block.Get(), red) << "a converted block stays in its cell";
+    EXPECT_FALSE(red->IsAnObjective(true)) << "its goal is met";
+    EXPECT_TRUE(red->IsAnObjective(false));
+    // A shrinking block goes once it has shrunk to nothing, a second later.
+    blue->TestShrinkGem = true;
+    Engine::Ref<PZGameBlock> gone = blue;
+    EXPECT_TRUE(blue->DestroyBlock(nullptr, 0, nullptr, PZGameBlock::DestroyType::ColorMatch, false));
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(gone);
+    EXPECT_LT(gone->transform()->localScale().x, 0.6f);
+    world.StepSeconds(0.6f);
+    EXPECT_FALSE(gone);
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
 #include "engine/util/Math.h"
 
@@ -185,6 +186,21 @@ public:
     virtual GemType GetDamageLockedColor() const { return GemType::None; }
     virtual GemType GetAbilityLockedColor() const { return GemType::None; }
     virtual bool IsItemBlock() const { return blockType == BlockType::Item; }
+    // The block becomes another piece in place: counted as destroyed, its object kept.
+    bool DestroyBlockByConvert(const BlockDestroyedCallback& callback, DestroyType destroyType);
+    // Shrinks to nothing over 1 s, then the object goes.
+    Engine::Routine ShrinkGemThenDestroy();
+    bool TestShrinkGem = false;
+    // Whether a level goal clears blocks of this kind (an unfinished one, unless ignoreIfGoalComplete
+    // is false, when any such goal counts).
+    bool IsAnObjective(bool ignoreIfGoalComplete) const;
+    // The goal panel's icon of the first goal that clears this kind, or none.
+    Engine::Behaviour* FindGoalIcon() const;
+    // The main picture's object (none without one).
+    virtual Engine::GameObject* GetObjectivePrefab() const;
+    // Objective sprites fly from the block to its goal's icon (none without an icon).
+    virtual void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset);
+    Engine::Vector3 origScale{1, 1, 1};
     int Points = 0;
     bool isDestroyed = false;
     bool isBeingDestroyed = false;

@@ -8,6 +8,8 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
@@ -118,6 +120,9 @@ bool PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestr
     if (isDestroyed) {
         return false;
     }
+    if (!silent) {
+        SpawnObjectiveSprites(GetObjectivePrefab(), {0, 0, 0});
+    }
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     PZGameBoard* board = PZGameBoard::Instance();
     if (startingCounter >= 0) {
@@ -171,12 +176,87 @@ void PZGameBlock::PlayDestroyAnim(DestroyType destroyType, bool silent) {
 }
 
 void PZGameBlock::DoDestroyBlock(DestroyType, bool silent) {
+    if (!silent && TestShrinkGem) {
+        StartRoutine(ShrinkGemThenDestroy());
+        return;
+    }
     // Silent: out of sight at once (the object itself goes at the end of the frame, as the
     // caller still runs on it).
     if (silent) {
         gameObject()->SetActive(false);
     }
     Engine::Object::Destroy(gameObject());
+}
+
+Engine::Routine PZGameBlock::ShrinkGemThenDestroy() {
+    const Engine::Vector3 from = transform()->localScale();
+    for (float t = 0; t < 1.0f;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        const float k = std::max(0.0f, 1.0f - t);
+        transform()->SetLocalScale({from.x * k, from.y * k, from.z * k});
+    }
+    Engine::Object::Destroy(gameObject());
+}
+
+bool PZGameBlock::DestroyBlockByConvert(const BlockDestroyedCallback& callback, DestroyType destroyType) {
+    SpawnObjectiveSprites(GetObjectivePrefab(), {0, 0, 0});
+    if (callback) {
+        callback(this);
+    }
+    if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+        driver->OnBlockDestroyed(this, destroyType, false);
+    }
+    return true;
+}
+
+namespace {
+bool Counts(const GXGameGoal::GoalInfo& goal, const PZGameBlock& block) {
+    return goal.goalType == GXGameGoal::GoalType::ClearPieces && goal.gemType == block.gemType &&
+           (block.gemType != GemType::Obstacle || goal.obstacleType == PZGameBoard::ObstacleTypeOf(&block));
+}
+} // namespace
+
+bool PZGameBlock::IsAnObjective(bool ignoreIfGoalComplete) const {
+    const GXGameBoard* board = GXGameBoard::Instance();
+    if (!board) {
+        return false;
+    }
+    for (const auto& goal : board->goals) {
+        if (Counts(goal, *this) && (!ignoreIfGoalComplete || !goal.IsGoalCompleted())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Engine::Behaviour* PZGameBlock::FindGoalIcon() const {
+    const GXGameBoard* board = GXGameBoard::Instance();
+    if (!board || !BattleGoalPanel::HasInstance()) {
+        return nullptr;
+    }
+    const auto& icons = BattleGoalPanel::Instance()->goalIcons;
+    for (std::size_t i = 0; i < board->goals.size(); ++i) {
+        if (Counts(board->goals[i], *this) && i < icons.size() && icons[i]) {
+            return icons[i].Get();
+        }
+    }
+    return nullptr;
+}
+
+Engine::GameObject* PZGameBlock::GetObjectivePrefab() const {
+    const Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    return image ? image->gameObject() : nullptr;
+}
+
+void PZGameBlock::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3) {
+    if (!objectivePrefab) {
+        return;
+    }
+    transform()->SetLocalScale(origScale);
+    // The sprites' flight to the goal icon comes with the level board's presentation; the goal
+    // panel shows no icons yet, so none would fly.
+    (void)FindGoalIcon();
 }
 
 } // namespace GXProto
