@@ -84,3 +84,27 @@ TEST(BoardGrid, ACellReadsTheKeysOfItsOwnBoard) {
 }
 
 } // namespace
+
+#include "PlayKit.h"
+
+namespace {
+
+TEST(LevelHost, TheHostCountsTheMovesMatchesAndBlocks) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("BYP/RRG/GBY", ", \"maxMoves\": 3");
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->gameState = GXGame::GameState::Turn;
+    CollapseTest::Recorder unused;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &unused);
+    driver->SetHostHandler(game);
+    driver->OnGridCellClick(board->GetGridCell(0, 1), 0);
+    EXPECT_EQ(game->destroyedThisMove, 2);
+    EXPECT_EQ(game->blastedBlockDict["Red"], 2);
+    EXPECT_EQ(game->blastedComboDict["2"], 1);
+    // The match joins the move's list when destroyed, and again as the group announces itself.
+    EXPECT_EQ(game->matchList.size(), 2u);
+    game->OnCreateGemMatch(nullptr, true);
+    EXPECT_TRUE(game->matchList.empty()) << "a power's gathering starts the list again";
+}
+
+} // namespace

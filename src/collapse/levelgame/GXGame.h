@@ -3,6 +3,7 @@
 // move the board plays, and ends the level when its goals are met or its moves are used up.
 // Powers, power-ups and the level's screens come with the level game itself.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,9 @@ public:
     // The matches of the current move, and the move's tallies by match size and destroyed blocks.
     std::vector<std::shared_ptr<GemMatch>> matchList;
     std::vector<std::shared_ptr<GXBattleEffect>> battleEffects;
+    // Destroyed blocks by gem-type (and obstacle-type) name, destroyed matches by their size.
+    std::map<std::string, int> blastedBlockDict;
+    std::map<std::string, int> blastedComboDict;
     int destroyedThisMove = 0;
 
 private:

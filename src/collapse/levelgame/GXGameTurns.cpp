@@ -13,6 +13,7 @@
 #include "collapse/levelgame/GXGame.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Log.h"
 
 namespace GXProto {
@@ -117,15 +118,39 @@ void GXGame::OnFinishGemCascade(int cascadeCount) {
     Engine::Journey::Log("board level cascades " + std::to_string(cascadeCount));
 }
 
-void GXGame::OnCreateGemMatch(GemMatch*, bool clearList) {
+namespace {
+// The match as the host keeps it: the board hands out the record it destroys with.
+std::shared_ptr<GemMatch> Kept(GemMatch* match) {
+    return match ? std::make_shared<GemMatch>(*match) : nullptr;
+}
+} // namespace
+
+void GXGame::OnCreateGemMatch(GemMatch* match, bool clearList) {
     if (clearList) {
         matchList.clear();
     }
+    if (match) {
+        matchList.push_back(Kept(match));
+    }
 }
 
-void GXGame::OnDestroyBlock(PZGameBlock*, GemMatch*, int) { ++destroyedThisMove; }
+void GXGame::OnDestroyBlock(PZGameBlock* block, GemMatch*, int) {
+    ++destroyedThisMove;
+    if (block) {
+        ++blastedBlockDict[Engine::EnumToString(block->gemType)];
+        if (block->gemType == GemType::Obstacle) {
+            ++blastedBlockDict[Engine::EnumToString(PZGameBoard::ObstacleTypeOf(block))];
+        }
+    }
+}
 
-void GXGame::OnDestroyMatch(GemMatch*) {}
+void GXGame::OnDestroyMatch(GemMatch* match) {
+    if (!match) {
+        return;
+    }
+    ++blastedComboDict[std::to_string(match->origMatchCount)];
+    matchList.push_back(Kept(match));
+}
 
 void GXGame::OnBeginTurn() {
     if (PZGame* driver = Driver()) {
