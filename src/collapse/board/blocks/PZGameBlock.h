@@ -201,6 +201,8 @@ public:
     // Objective sprites fly from the block to its goal's icon (none without an icon).
     virtual void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset);
     Engine::Vector3 origScale{1, 1, 1};
+    Engine::Vector3 currScale{0, 0, 0};
+    bool disableBounce = false;
     int Points = 0;
     bool isDestroyed = false;
     bool isBeingDestroyed = false;

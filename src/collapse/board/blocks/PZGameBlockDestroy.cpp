@@ -91,6 +91,25 @@ void PZGameBlock::UpdatePlayerTurnColor(bool userActive) {
 }
 
 void PZGameBlock::Update() {
+    // Squash on the springs (a landing, a held block).
+    if (!disableBounce && (xSpring || ySpring)) {
+        const float x = xSpring ? xSpring->GetPosition() : 0;
+        const float y = ySpring ? ySpring->GetPosition() : 0;
+        const Engine::Vector3 squash{std::abs(x) > 0.01f ? origScale.x * (1 + x * 0.1f) : origScale.x,
+                                     std::abs(y) > 0.01f ? origScale.y * (1 - y * 0.05f) : origScale.y, origScale.z};
+        if (squash.x != currScale.x || squash.y != currScale.y || squash.z != currScale.z) {
+            currScale = squash;
+            transform()->SetLocalScale(squash);
+        }
+    }
+    // A fall that went past its waypoint (a long frame) is caught up at the waypoint.
+    if (!fallWaypoints.empty() && destinations.empty()) {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        const Engine::Vector3 p = transform()->localPosition();
+        if (!(board && board->IsDroppingBlocks()) && p.y < fallWaypoints.front().dest.y) {
+            transform()->SetLocalPosition({fallWaypoints.front().dest.x, fallWaypoints.front().dest.y, p.z});
+        }
+    }
     // The flash runs on its own; the picture follows it until it ends.
     if (invalidDesaturateStartTime >= 0) {
         SetupSprite();
