@@ -309,3 +309,29 @@ TEST(BoardInput, APressWhileMovesAreRefusedIsQueuedAndReplayedWhenTheGateOpens) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(BoardInput, TapsOnFallingGroupsAndSwapsWithAnEmptyCellDoNothing) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYP/BPY");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXProto::PZGameBlock* falling = board->GetGridCell(1, 0)->block.Get();
+    falling->fallWaypoints = {{{0, 10}, {0, 0}}};
+    falling->initialFallDelay = 100;
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    EXPECT_EQ(driver->GetPuzzleState(), State::Play);
+    EXPECT_EQ(host.destroyedBlocks, 0);
+    EXPECT_EQ(host.Count("board level nomatch"), 0) << "a falling group is no invalid tap either";
+    falling->fallWaypoints.clear();
+
+    PZGameBoard* swapBoard = CollapseTest::BoardFromPicture("RB./GRB/BYG");
+    PZGame* swapDriver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, swapBoard, &host);
+    swapDriver->OnGridCellPress(swapBoard->GetGridCell(1, 0), true, 0);
+    swapDriver->OnGridCellDragOver(swapBoard->GetGridCell(1, 0), swapBoard->GetGridCell(2, 0), 0);
+    EXPECT_EQ(swapDriver->GetPuzzleState(), State::Play);
+    EXPECT_EQ(swapBoard->Picture(), "RB./GRB/BYG") << "the trial put the board back";
+}
+
+} // namespace
