@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "city/views/BuildingMenuView.h"
+#include "collapse/board/grid/PZGameBoard.h"
 #include "city/views/CityView.h"
 #include "content/OrvResourceManager.h"
 #include "engine/objects/Find.h"
@@ -73,6 +74,20 @@ bool ContentShown(const UIScreen& screen) {
     // The parts popup lays its inventory out one tile a frame under the input lock.
     if (dynamic_cast<const PartsPopupController*>(&screen)) {
         return !InputLock::IsLocked();
+    }
+    return true;
+}
+
+// No block of the collapse board falls or moves (no board counts as settled).
+bool BoardSettled() {
+    const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    if (!board) {
+        return true;
+    }
+    for (const auto& b : board->blocks) {
+        if (b && (b->IsDropping() || b->IsMoving())) {
+            return false;
+        }
     }
     return true;
 }
@@ -320,6 +335,21 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // A building under construction, with its scaffold and countdown.
         picture.what = "city-construction-" + rest.substr(0, rest.find(' '));
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "board level filled ", &rest) || StartsWith(line, "board level play turn=", &rest) ||
+               StartsWith(line, "board level grid turn=", &rest) || StartsWith(line, "board level end ", &rest)) {
+        // A collapse board once its blocks have come to rest: the filled board, each turn's
+        // board, the board after each move and at the level's end.
+        if (line.starts_with("board level filled ")) {
+            picture.what = "board-filled";
+        } else if (line.starts_with("board level play ")) {
+            picture.what = "board-turn-" + rest.substr(0, rest.find(' '));
+        } else if (line.starts_with("board level grid ")) {
+            picture.what = "board-move-" + rest.substr(0, rest.find(' '));
+        } else {
+            picture.what = "board-end-" + rest.substr(0, rest.find(' '));
+        }
+        picture.settled = BoardSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
