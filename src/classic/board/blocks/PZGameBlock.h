@@ -14,13 +14,10 @@
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Math.h"
 
-namespace Engine {
-class Image;
-class Sprite;
-class TextLabel;
-} // namespace Engine
 class AbilityState;
 class GemMatch;
 class GemModifierData;

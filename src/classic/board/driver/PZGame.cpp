@@ -41,11 +41,18 @@ void PZGame::Awake() {
     inputMode = InputMode::SwapBlocks;
 }
 
+PZGameBoard* PZGame::Board() {
+    if (!board) {
+        board = PZGameBoard::Instance();
+    }
+    return board.Get();
+}
+
 void PZGame::Reset() {
     turnEnded = false;
     turnCount = 0;
     needToDropBlocks = false;
-    if (PZGameBoard* b = board.Get()) {
+    if (PZGameBoard* b = Board()) {
         b->Reset();
     }
     reshuffling = false;
@@ -92,13 +99,13 @@ void PZGame::StopPuzzleGameplay() {
 
 void PZGame::OnBeginTurn() {
     ResetCalculations(-1);
-    if (PZGameBoard* b = board.Get()) {
+    if (PZGameBoard* b = Board()) {
         b->OnBeginTurn();
     }
 }
 
 void PZGame::UpdateUserActiveTurnColor(bool active) {
-    if (PZGameBoard* b = board.Get()) {
+    if (PZGameBoard* b = Board()) {
         b->UpdateUserActiveTurnColor(active);
     }
 }
@@ -125,7 +132,7 @@ void PZGame::ResetCalculations(int teammateInd) {
 }
 
 std::vector<std::shared_ptr<GemMatch>> PZGame::FindMatches() {
-    PZGameBoard* b = board.Get();
+    PZGameBoard* b = Board();
     if (!b || int(puzzleState) < int(PuzzleState::Play)) {
         return {};
     }
@@ -164,7 +171,7 @@ void PZGame::SetPuzzleState(PuzzleState s, bool allowShuffle) {
 }
 
 void PZGame::UpdatePuzzleState() {
-    PZGameBoard* b = board.Get();
+    PZGameBoard* b = Board();
     switch (puzzleState) {
     case PuzzleState::Init:
         Reset();
@@ -292,7 +299,7 @@ void PZGame::DoEndTurn(PuzzleState nextState) {
         cascadeCount = 0;
         rainbowGemCount = 0;
         SetPuzzleState(PuzzleState::EndTurn, false);
-        if (PZGameBoard* b = board.Get()) {
+        if (PZGameBoard* b = Board()) {
             b->OnEndTurn(true);
         }
         if (puzzleState != PuzzleState::EndTurn) {
@@ -319,11 +326,11 @@ Engine::Routine PZGame::DestroyExistingMatchesCoroutine(bool silent, bool runAsC
     struct Clear {
         ~Clear() { destroyingExistingMatches = false; }
     } clear;
-    PZGameBoard* b = board.Get();
+    PZGameBoard* b = Board();
     const std::vector<std::shared_ptr<GemMatch>> matches = b ? b->FindMatches() : std::vector<std::shared_ptr<GemMatch>>{};
     if (matches.empty()) {
         DropBlocks(silent, false, runAsCoroutine, spawnAboveBoard);
-        while (runAsCoroutine && board && !board->IsDoneDroppingBlocks()) {
+        while (runAsCoroutine && Board() && !Board()->IsDoneDroppingBlocks()) {
             co_await Engine::NextFrame{};
         }
         co_return;
@@ -367,7 +374,7 @@ Engine::Routine PZGame::DestroyExistingMatchesCoroutine(bool silent, bool runAsC
     }
     if (silent) {
         DropBlocks(true, false, runAsCoroutine, spawnAboveBoard);
-        while (runAsCoroutine && board && !board->IsDoneDroppingBlocks()) {
+        while (runAsCoroutine && Board() && !Board()->IsDoneDroppingBlocks()) {
             co_await Engine::NextFrame{};
         }
         co_return;
@@ -420,7 +427,7 @@ Engine::Routine PZGame::DestroyBlockCoroutine(Engine::Ref<PZGameBlock> block, st
     if (!silent) {
         co_await Engine::WaitForSeconds{delay2};
     }
-    if (PZGameBoard* b = board.Get(); b && respawn != GemType::None && cell && !cell->block) {
+    if (PZGameBoard* b = Board(); b && respawn != GemType::None && cell && !cell->block) {
         const Engine::Vector3 origin = b->transform()->position();
         b->SpawnBlock(cell->gridColumn, cell->gridRow, origin.x + b->GetBlockX(cell->gridColumn),
                       origin.y + b->GetBlockY(cell->gridRow), std::nullopt, respawn, false);
@@ -429,7 +436,7 @@ Engine::Routine PZGame::DestroyBlockCoroutine(Engine::Ref<PZGameBlock> block, st
 }
 
 void PZGame::DropBlocks(bool silent, bool dontSwitchTurns, bool runAsCoroutine, bool spawnAboveBoard) {
-    if (PZGameBoard* b = board.Get()) {
+    if (PZGameBoard* b = Board()) {
         b->DropBlocks(silent, runAsCoroutine, spawnAboveBoard, spawnAboveBoard);
     }
     if (!silent) {
@@ -441,7 +448,7 @@ void PZGame::DropBlocks(bool silent, bool dontSwitchTurns, bool runAsCoroutine, 
 }
 
 void PZGame::OnBlockDestroyed(PZGameBlock* block, PZGameBlock::DestroyType destroyType, bool silent) {
-    if (PZGameBoard* b = board.Get()) {
+    if (PZGameBoard* b = Board()) {
         b->OnBlockDestroyed(block, destroyType, silent);
     }
 }

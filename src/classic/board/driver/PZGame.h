@@ -14,6 +14,7 @@
 #include "battle/model/IBattleGame.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -23,7 +24,6 @@
 class CalculatedNumberComposite;
 class GemMatch;
 class PZGameBoard;
-class PZGameCamera;
 class PZGameGridCell;
 
 class PZGame : public OrvCore::Singleton<PZGame>, public IPuzzleGame {
@@ -91,6 +91,8 @@ public:
     void WaitAndDropBlocks() { SetPuzzleState(PuzzleState::DestroyBlocks, false); }
     // The registered battle game as the board's report target, none when it is not one.
     IPZGameEventHandler* EventHandler() const;
+    // The board, found again when the driver woke before it.
+    PZGameBoard* Board();
     int GetTurnCount() const { return turnCount; }
     bool Dragging() const { return dragging; }
     bool disableFX() const { return false; }

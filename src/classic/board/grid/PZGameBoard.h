@@ -13,6 +13,7 @@
 
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -24,7 +25,6 @@
 class GemData;
 class GemMatch;
 class PlayerState;
-class PZGameCamera;
 
 class PZGameBoard : public Engine::Behaviour {
 public:
