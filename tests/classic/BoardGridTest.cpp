@@ -7,7 +7,10 @@
 #include <string>
 
 #include "ClassicKit.h"
+#include "classic/board/presentation/BoardPresentation.h"
+#include "classic/board/presentation/GemIndicators.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -126,6 +129,46 @@ TEST_F(ClassicBoardGrid, WildcardNamesMatchWholeWithOnlyStarAndQuestionMarkSpeci
     for (const Case& c : cases) {
         EXPECT_EQ(PZGame::WildcardMatch(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;
     }
+}
+
+TEST_F(ClassicBoardGrid, TheAreaFrameAndTheGemMeshEffectPlaceWhatTheyDress) {
+    VFX_GemHighlightArea* area = Engine::GameObject::Create("Area")->AddComponent<VFX_GemHighlightArea>();
+    for (VFX_GemHighlightArea::Edge* edge : {&area->topEdge, &area->bottomEdge, &area->leftEdge, &area->rightEdge}) {
+        edge->object = Engine::GameObject::Create("Edge", area->transform());
+    }
+    area->setArea(3, 1);
+    EXPECT_FLOAT_EQ(area->topEdge.object->transform()->localPosition().y, 20);
+    EXPECT_FLOAT_EQ(area->bottomEdge.object->transform()->localPosition().y, -20);
+    EXPECT_FLOAT_EQ(area->leftEdge.object->transform()->localPosition().x, -60);
+    EXPECT_FLOAT_EQ(area->rightEdge.object->transform()->localPosition().x, 60);
+    EXPECT_FLOAT_EQ(area->topEdge.radius, 75);
+    EXPECT_FLOAT_EQ(area->leftEdge.radius, 25);
+    EXPECT_EQ(area->bottomEdge.maxParticles, 90);
+    EXPECT_EQ(area->rightEdge.maxParticles, 30);
+
+    Engine::GameObject* picture = Engine::GameObject::Create("GemPicture");
+    picture->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 32});
+    GemMeshModifier* mesh = picture->AddComponent<GemMeshModifier>();
+    EXPECT_GE(mesh->mRandomTimeOffset, 0.0f);
+    EXPECT_LE(mesh->mRandomTimeOffset, 100.0f);
+    std::vector<Engine::UIVertex> vertices(2);
+    vertices[1].position = {32, 16, 0};
+    mesh->ModifyMesh(vertices);
+    EXPECT_FLOAT_EQ(vertices[0].uv1.x, 0.0f);
+    EXPECT_FLOAT_EQ(vertices[1].uv1.x, 0.5f);
+    EXPECT_FLOAT_EQ(vertices[1].uv1.y, 0.5f);
+    EXPECT_FLOAT_EQ(vertices[1].position.z, mesh->mRandomTimeOffset);
+    mesh->SetEnabled(false);
+    std::vector<Engine::UIVertex> untouched(1);
+    mesh->ModifyMesh(untouched);
+    EXPECT_FLOAT_EQ(untouched[0].uv1.x, 0.0f);
+    EXPECT_FLOAT_EQ(untouched[0].position.z, 0.0f);
+
+    // A cell without renderers measures zero at its position.
+    PZGameBoard* board = MakeBoard(3, 3);
+    const Engine::Bounds bounds = board->GetGridCell(2, 0)->GetBounds();
+    EXPECT_FLOAT_EQ(bounds.size().x, 0.0f);
+    EXPECT_FLOAT_EQ(bounds.center.x, board->GetBlockX(2));
 }
 
 } // namespace

@@ -146,6 +146,9 @@ TEST(ClassicStartJourney, ReadyMadeLinesGoSilentlyAndQuestBoardsFollowTheSeed) {
     EXPECT_EQ(board("classic classic_refill", ""),
               "board classic grid turn=0 KGBGRKBR/BGYPYPKG/YPKRKRBP/KYBGBGYR/BGYYKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB");
 
+    // With "auto" the computer takes side 0 too; the board is the map's all the same.
+    EXPECT_EQ(board("classic classic_duel auto", ""), kDuelGrid);
+
     // A quest draws its board from the match's stream: the seed decides it, and each board rests
     // without a line of three and with a move.
     const std::string five = board("classic Q_B1_CH1_N1", "");
