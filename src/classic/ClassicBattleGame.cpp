@@ -1,11 +1,14 @@
 #include "classic/ClassicBattleGame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
+#include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -14,6 +17,7 @@
 #include "classic/board/GemDataManager.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/objects/Scene.h"
@@ -151,6 +155,10 @@ void ClassicBattleGame::Start() {
         QueueMapGems(*board);
     }
     started_ = true;
+    driver->onMoveSwap = [this](PZGameGridCell* a, PZGameGridCell* b, bool valid) {
+        Engine::Journey::Log("classic swap side=" + std::to_string(side_) + " " + ColumnRow(*a) + " " + ColumnRow(*b) +
+                             (valid ? " valid" : " invalid"));
+    };
     driver->StartGame();
 }
 
@@ -246,11 +254,160 @@ void ClassicBattleGame::QueueMapGems(PZGameBoard& board) {
 }
 
 void ClassicBattleGame::Update() {
-    PZGame* driver = started_ && PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    if (!driver || !driver->IsReady()) {
+    PZGame* driver = started_ && !matchOver && PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!driver) {
         return;
     }
-    OpenMove(*driver);
+    if (driver->IsReady()) {
+        OpenMove(*driver);
+        return;
+    }
+    const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side_)
+                                                                  : side_ != 0;
+    if (computer && driver->IsInPuzzleGameplay() && computerMove_ < moveOpened_) {
+        computerMove_ = moveOpened_;
+        StartRoutine(ComputerMove(driver, moveOpened_));
+    }
+}
+
+Engine::Routine ClassicBattleGame::ComputerMove(PZGame* driver, int move) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    PlayerState* fighter = fighters[std::size_t(side_)].get();
+    if (!board || !fighter) {
+        co_return;
+    }
+    // Every move, ranked by the computer's priorities (all equal until the ranking comes: the
+    // first move found).
+    co_await board->AreThereAnyPotentialMatchesCoroutine(true, true, true, nullptr, fighter->GetAILookaheadLevel(), false,
+                                                         false, 3, fighter, nullptr);
+    if (matchOver || moveOpened_ != move || !driver->IsInPuzzleGameplay()) {
+        co_return;
+    }
+    const auto& moves = board->GetPossibleMatchList();
+    driver->PlayMove(!moves.empty() && !moves.front().empty() ? moves.front().front() : nullptr);
+}
+
+void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
+    if (!match) {
+        return;
+    }
+    GemType colour = GemType::None;
+    for (const GemMatch::GemInfo& gem : match->gems) {
+        if (gem.gemType != GemType::Rainbow && gem.gemType != GemType::None) {
+            colour = gem.gemType;
+            break;
+        }
+    }
+    if (colour == GemType::None && !match->gems.empty()) {
+        colour = match->gems.front().gemType;
+    }
+    Engine::Journey::Log("classic match move=" + std::to_string(moveOpened_) + " wave=" + std::to_string(match->cascadeLevel) +
+                         " color=" + Engine::EnumToString(colour) + " cells=" + std::to_string(match->origMatchCount));
+    // The fill is worked out now (its draws belong to the wave) and lands with the move's end.
+    for (GemType type : match->GetUniqueGemTypes()) {
+        if (type == GemType::Rainbow) {
+            continue;
+        }
+        for (PlayerState* fighter : GetActivePlayers(side_)) {
+            for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
+                if (ability && ability->Item && ability->Item->Form() &&
+                    (int(ability->Item->Form()->CostType()) & int(type)) != 0) {
+                    pendingFills_.emplace_back(ability.get(), match->CalcAbilityFillAmount(type));
+                }
+            }
+        }
+    }
+}
+
+void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const int move = moveOpened_;
+    if (move == 0 || !driver) {
+        // The opening fill's silent removals count for nothing.
+        cleared_ = 0;
+        pendingFills_.clear();
+        return;
+    }
+    int dealtThisMove = 0;
+    std::vector<std::string> amounts;
+    const std::vector<PlayerState*> team = GetTeamPlayers(side_);
+    for (int i = 0; i < int(team.size()); ++i) {
+        PlayerState* fighter = team[std::size_t(i)];
+        if (!fighter || fighter->Eliminated()) {
+            continue;
+        }
+        const CalculatedNumberComposite* damage = driver->GetTotalGemDamage(i);
+        const CalculatedNumberComposite* healing = driver->GetTotalGemHealing(i);
+        const int dealt = damage ? int(std::trunc(damage->Value())) : 0;
+        const int healed = healing ? int(std::trunc(healing->Value())) : 0;
+        PlayerState* target = GetCurrentTarget(fighter);
+        if (dealt > 0 && target) {
+            const int before = target->HP();
+            target->SetHP(std::clamp(before - dealt, 0, target->MaxHP()));
+            dealtThisMove += before - target->HP();
+            amounts.push_back("classic damage side=" + std::to_string(side_) + " source=gems target=" +
+                                 (target->Character() ? target->Character()->ID : std::string()) + " dealt=" +
+                                 std::to_string(dealt) + " hp=" + std::to_string(target->HP()) + "/" +
+                                 std::to_string(target->MaxHP()));
+        }
+        if (healed > 0) {
+            fighter->SetHP(std::clamp(fighter->HP() + healed, 0, fighter->MaxHP()));
+            amounts.push_back("classic heal side=" + std::to_string(side_) + " id=" +
+                                 (fighter->Character() ? fighter->Character()->ID : std::string()) + " healed=" +
+                                 std::to_string(healed) + " hp=" + std::to_string(fighter->HP()) + "/" +
+                                 std::to_string(fighter->MaxHP()));
+        }
+    }
+    for (PlayerState* fighter : GetActivePlayers(side_)) {
+        ++fighter->TurnCount;
+    }
+    if (side_ == 0) {
+        score += dealtThisMove;
+    }
+    Engine::Journey::Log("board classic move " + std::to_string(move) + " cleared=" + std::to_string(cleared_) +
+                         " score=" + std::to_string(dealtThisMove) + " moves_left=-1");
+    Engine::Journey::Log("classic turn " + std::to_string(move) + " side=" + std::to_string(side_) +
+                         " cascades=" + std::to_string(cascadeCount));
+    for (const std::string& line : amounts) {
+        Engine::Journey::Log(line);
+    }
+    for (const auto& [ability, amount] : pendingFills_) {
+        if (amount > 0) {
+            ability->FillAbilityMeter(float(amount), true);
+        }
+    }
+    pendingFills_.clear();
+    cleared_ = 0;
+    if (GetActivePlayers(1).empty()) {
+        EndMatch(true);
+    } else if (GetActivePlayers(0).empty()) {
+        EndMatch(false);
+    }
+}
+
+void ClassicBattleGame::EndMatch(bool won) {
+    matchOver = true;
+    int stars = 0;
+    if (won) {
+        int hp = 0;
+        int maxHp = 0;
+        for (PlayerState* fighter : GetTeamPlayers(0)) {
+            hp += fighter->HP();
+            maxHp += fighter->MaxHP();
+        }
+        stars = 3 * hp >= 2 * maxHp ? 3 : (3 * hp >= maxHp ? 2 : 1);
+    }
+    Engine::Journey::Log(std::string("board classic end ") + (won ? "win" : "lose") + " score=" + std::to_string(score) +
+                         " stars=" + std::to_string(stars));
+    StartRoutine([]() -> Engine::Routine {
+        // The turn's end runs on after this report; the board stops once it has.
+        co_await Engine::NextFrame{};
+        if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+            driver->StopGame();
+        }
+        co_await Engine::WaitForSeconds{2.0f};
+        Engine::SceneManager::LoadScene("FrontEndScene");
+    });
 }
 
 void ClassicBattleGame::OpenMove(PZGame& driver) {
@@ -266,9 +423,6 @@ void ClassicBattleGame::OpenMove(PZGame& driver) {
         side_ = 1 - side_;
     }
     moveOpened_ = played + 1;
-    if (fighters[std::size_t(side_)]) {
-        ++fighters[std::size_t(side_)]->TurnCount;
-    }
     driver.UpdateUserActiveTurnColor(side_ == 0);
     driver.OnBeginTurn();
     driver.BeginPuzzleGameplay(true);

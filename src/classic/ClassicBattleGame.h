@@ -8,13 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/model/IBattleGame.h"
 #include "classic/ClassicMap.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
+#include "engine/objects/Routine.h"
 
+class AbilityState;
 class PlayerState;
 class PZGame;
 class PZGameBoard;
@@ -50,7 +53,7 @@ public:
     // ---- the battle game ---------------------------------------------------------------------------
     int TeamCount() const override { return 2; }
     const OrvCore::PlayerType& CurrentTeam() const override;
-    bool isMatchOver() const override { return false; }
+    bool isMatchOver() const override { return matchOver; }
     AbilityState* usingAbilityState() const override { return nullptr; }
     int GetTeamSize(int teamIndex) const override { return TeamExists(teamIndex) ? 1 : 0; }
     bool TeamExists(int teamIndex) const override { return teamIndex == 0 || teamIndex == 1; }
@@ -69,11 +72,15 @@ public:
     // ---- the board's reports -------------------------------------------------------------------------
     void OnSetupBoard() override {}
     void UpdateDropRate(bool initial) override;
-    void OnFinishGemCascade(int) override {}
+    // The end of a move: each fighter of the moving side deals its gems' damage to its target and
+    // heals itself by their healing; the end of the match when a side has no fighter left.
+    void OnFinishGemCascade(int cascadeCount) override;
     void OnCreateGemMatch(GemMatch*, bool) override {}
     void OnBreakReinforcedModifierEvent(PZGameBlock*) override {}
-    void OnDestroyBlock(PZGameBlock*, GemMatch*, int) override {}
-    void OnDestroyMatch(GemMatch*) override {}
+    void OnDestroyBlock(PZGameBlock*, GemMatch*, int) override { ++cleared_; }
+    // Tells the journey the match and fills the moving side's meters by its colours (the match
+    // effects' flights land at once: the flying effects are the battle HUD's).
+    void OnDestroyMatch(GemMatch* match) override;
     void OnFinishDestroyBlocksEvent() override {}
     std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
     void ProcessGemBreakExtraEffects(GemMatch*) override {}
@@ -82,14 +89,23 @@ public:
     static std::string ModifierList(const PZGameBoard& board);
 
     std::array<std::unique_ptr<PlayerState>, 2> fighters;
+    // The damage side 0 dealt in the match.
+    int score = 0;
+    bool matchOver = false;
 
 private:
     bool BuildFighters();
     void QueueMapGems(PZGameBoard& board);
     void OpenMove(PZGame& driver);
+    Engine::Routine ComputerMove(PZGame* driver, int move);
+    void EndMatch(bool won);
 
     Request request_;
     int side_ = 0;
     int moveOpened_ = 0;
     bool started_ = false;
+    int computerMove_ = 0;
+    int cleared_ = 0;
+    // Meter fills of the move's matches, by ability, applied at its end.
+    std::vector<std::pair<AbilityState*, int>> pendingFills_;
 };

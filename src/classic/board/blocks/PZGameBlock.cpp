@@ -1,9 +1,21 @@
 #include "classic/board/blocks/PZGameBlock.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <execinfo.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityBoosts.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/CalculatedNumberComposite.h"
+#include "battle/model/PlayerState.h"
+#include "battle/scripts/TriggerScriptLookup.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "classic/board/cells/PZGameGridCell.h"
@@ -296,7 +308,7 @@ void PZGameBlock::DoUpdateSpriteColor() {
     if (Engine::Image* image = blockImage.Get()) {
         const PZGameBoard* board = PZGameBoard::Instance();
         Engine::Color c = GetBlockColor(gemType);
-        c.r = (board && board->isUserActiveTurn) || isBeingDestroyed ? 1.0f : 0.3f;
+        c.r = (board && board->isUserActiveTurn) || isBeingDestroyed || selectedByAI ? 1.0f : 0.3f;
         c = {c.r * tint.r * fade, c.g * tint.g * fade, c.b * tint.b * fade, c.a * tint.a * fade};
         image->SetColor(c);
     }
@@ -347,8 +359,10 @@ bool PZGameBlock::DoBlockColorsMatch(GemType blockColor, GemType tileColor, Bloc
 void PZGameBlock::ChangeGemType(GemType newGemType) {
     gemType = newGemType;
     modifierSprite.reset();
-    SetGemModifier(_gemModifier, gemModifierParam1, gemModifierParam2, gemModifierAbilityState, _ownerPlayerIndex, true,
-                   true);
+    if (!SetGemModifier(_gemModifier, gemModifierParam1, gemModifierParam2, gemModifierAbilityState, _ownerPlayerIndex,
+                        true, true)) {
+        SetGemModifier(GemModifier::None, {}, {}, nullptr, _ownerPlayerIndex, true, true);
+    }
     SetupBlockSprites();
 }
 
@@ -362,47 +376,164 @@ GemModifier PZGameBlock::GetGemModifier(int playerIndex) const {
     return _gemModifier;
 }
 
-int PZGameBlock::GetMultiplier() const {
-    return GetGemModifier(-1) == GemModifier::Multiplier && counter > 1 ? counter : 1;
+GemModifier PZGameBlock::GetGemModifierForOwner(int ownerplayerindex) const {
+    return _ownerPlayerIndex < 0 || _ownerPlayerIndex == ownerplayerindex ? _gemModifier : GemModifier::None;
 }
 
-void PZGameBlock::SetGemModifier(GemModifier mod, std::any param1, std::any param2, AbilityState* abilityState,
-                                 int ownerPlayerIndex, bool setupSprite, bool doGemCheck) {
-    const GemModifierData* row = nullptr;
-    if (mod != GemModifier::None && GemModifierDataManager::HasInstance()) {
-        row = GemModifierDataManager::Instance().GetData(Engine::EnumToString(mod), true);
+int PZGameBlock::GetMultiplier() const {
+    if (_gemModifier == GemModifier::Multiplier &&
+        (!gemModifierData || gemModifierData->AffectsPlayer(SideToMove(), _ownerPlayerIndex))) {
+        return counter;
     }
-    if (doGemCheck && mod != GemModifier::None && (!row || !row->IsValidGemType(gemType))) {
-        // This gem type cannot carry the modifier: it keeps its owner and carries none.
-        mod = GemModifier::None;
-        row = nullptr;
-        param1.reset();
-        param2.reset();
-        abilityState = nullptr;
+    return 1;
+}
+
+bool PZGameBlock::WillBeDestroyed(int targetPlayerIndex) const {
+    return !(_gemModifier == GemModifier::Reinforced &&
+             (!gemModifierData || gemModifierData->AffectsPlayer(targetPlayerIndex, _ownerPlayerIndex)));
+}
+
+bool PZGameBlock::CanReceiveGemModifier(GemModifier modifier) const {
+    if (modifier == GemModifier::None) {
+        return true;
     }
+    const GemModifierData* row = GemModifierDataManager::HasInstance()
+                                     ? GemModifierDataManager::Instance().GetData(Engine::EnumToString(modifier), true)
+                                     : nullptr;
+    return row && row->IsValidGemType(gemType);
+}
+
+void PZGameBlock::_SetGemModifier(GemModifier value, bool setupSprite) {
+    if (_gemModifier == GemModifier::Multiplier && value != GemModifier::Multiplier) {
+        _SetCounter(1, setupSprite, false);
+    }
+    gemModifierData = nullptr;
+    if (value != GemModifier::None && GemModifierDataManager::HasInstance()) {
+        const GemModifierData* row = GemModifierDataManager::Instance().GetData(Engine::EnumToString(value), true);
+        if (row && row->IsValidGemType(gemType)) {
+            gemModifierData = row;
+        }
+    }
+    _gemModifier = value;
+    if (setupSprite) {
+        UpdateGemText();
+        SetupSprite();
+    }
+}
+
+void PZGameBlock::_SetCounter(int value, bool updateText, bool) {
+    // The effect boosts of the gem's owner leave the count as it is while no buff applies.
+    counter = value;
+    if (updateText) {
+        UpdateGemText();
+    }
+}
+
+float PZGameBlock::GetInterpolatedParamsValue() const {
+    const AbilityItem* item = gemModifierAbilityState ? gemModifierAbilityState->Item.get() : nullptr;
+    const auto number = [](const std::any& v, float& out) {
+        if (const int* i = std::any_cast<int>(&v)) {
+            out = float(*i);
+            return true;
+        }
+        if (const float* f = std::any_cast<float>(&v)) {
+            out = *f;
+            return true;
+        }
+        return false;
+    };
+    float p1 = 0;
+    float p2 = 0;
+    if (!item || !number(gemModifierParam1, p1) || !number(gemModifierParam2, p2)) {
+        return 0;
+    }
+    return GetInterpolatedParamsValue(p1, p2, item->LevelGrowth());
+}
+
+bool PZGameBlock::SetGemModifier(GemModifier value, std::any param1, std::any param2, AbilityState* abilityState,
+                                 int ownerplayerindex, bool setupSprite, bool doGemCheck) {
+    if (doGemCheck && !CanReceiveGemModifier(value)) {
+        return false;
+    }
+    gemModifierData = nullptr;
+    if (ownerplayerindex >= 0) {
+        _ownerPlayerIndex = ownerplayerindex;
+        if (setupSprite) {
+            UpdateGemText();
+        }
+    }
+    _SetGemModifier(value, setupSprite);
     gemModifierParam1 = std::move(param1);
     gemModifierParam2 = std::move(param2);
     gemModifierAbilityState = abilityState;
-    _ownerPlayerIndex = ownerPlayerIndex;
-    gemModifierData = row;
-    if (mod == GemModifier::Multiplier) {
-        const int* value = std::any_cast<int>(&gemModifierParam1);
-        counter = value && *value > 2 ? *value : 2;
+    const bool owned = abilityState && abilityState->OwnerPlayer();
+    const bool withItem = abilityState && abilityState->Item;
+    const int* p1 = std::any_cast<int>(&gemModifierParam1);
+    switch (value) {
+    case GemModifier::Strike:
+    case GemModifier::Block:
+    case GemModifier::Heal:
+    case GemModifier::Power:
+        if (!withItem) {
+            Engine::Debug::LogError("unable to set counter for " + Engine::EnumToString(value) +
+                                    " gem modifier, since ability state was not set and we have no concept of "
+                                    "'current player' any more");
+            break;
+        }
+        if (!p1) {
+            gemModifierParam1 = 0;
+        }
+        if (!std::any_cast<int>(&gemModifierParam2)) {
+            gemModifierParam2 = 0;
+        }
+        _SetCounter(int(GetInterpolatedParamsValue()), setupSprite, owned);
+        break;
+    case GemModifier::Countdown: _SetCounter(p1 ? *p1 : 1, setupSprite, owned); break;
+    case GemModifier::Submission: {
+        if (!gemModifierParam1.has_value()) {
+            gemModifierParam1 = 0;
+        }
+        const int* count = std::any_cast<int>(&gemModifierParam1);
+        const int n = count ? *count : 0;
+        gemModifierParam2 = n > 0;
+        if (n > 0) {
+            _SetCounter(n, setupSprite, owned);
+        } else {
+            _SetCounter(1, setupSprite, false);
+        }
+        break;
     }
-    _SetGemModifier(mod, setupSprite);
+    case GemModifier::Multiplier: {
+        if (!p1) {
+            gemModifierParam1 = 2;
+        }
+        if (!std::any_cast<int>(&gemModifierParam2)) {
+            gemModifierParam2 = gemModifierParam1;
+        }
+        if (!withItem) {
+            _SetCounter(std::any_cast<int>(gemModifierParam1), setupSprite, false);
+        } else {
+            _SetCounter(int(GetInterpolatedParamsValue()), setupSprite, owned);
+        }
+        break;
+    }
+    default: break;
+    }
+    return true;
 }
 
-void PZGameBlock::_SetGemModifier(GemModifier mod, bool setupSprite) {
-    _gemModifier = mod;
-    if (mod == GemModifier::None) {
-        gemModifierData = nullptr;
-    } else if (!gemModifierData && GemModifierDataManager::HasInstance()) {
-        gemModifierData = GemModifierDataManager::Instance().GetData(Engine::EnumToString(mod), true);
+bool PZGameBlock::HasOwnership() const {
+    return _ownerPlayerIndex >= 0 && gemModifierData && gemModifierData->HasOwnership();
+}
+
+bool PZGameBlock::SetGemOwner(int ownerplayerindex) {
+    if (ownerplayerindex == _ownerPlayerIndex) {
+        return false;
     }
+    _ownerPlayerIndex = ownerplayerindex;
     UpdateGemText();
-    if (setupSprite) {
-        SetupSprite();
-    }
+    SetupSprite();
+    return true;
 }
 
 PZGameBlock::SavedBlockInfo PZGameBlock::SaveBlock() const {
@@ -419,20 +550,185 @@ PZGameBlock::SavedBlockInfo PZGameBlock::SaveBlock() const {
 }
 
 void PZGameBlock::RestoreBlock(const SavedBlockInfo& info) {
+    const bool wasMultiplier = _gemModifier == GemModifier::Multiplier;
     gemType = info.gemType;
-    gemModifierParam1 = info.param1;
-    gemModifierParam2 = info.param2;
-    gemModifierAbilityState = info.abilityState;
-    _ownerPlayerIndex = info.ownerPlayerIndex;
-    gemModifierData = nullptr;
-    _SetGemModifier(info.modifier, false);
+    // Restores what look-ahead changed; the modifier goes back without the gem check, since the
+    // restored type is the one that carried it.
+    SetGemModifier(info.modifier, info.param1, info.param2, info.abilityState, info.ownerPlayerIndex, wasMultiplier,
+                   false);
     counter = info.counter;
 }
 
 void PZGameBlock::UpdateGemText() {
     if (Engine::TextLabel* label = counterLabel.Get()) {
-        const bool shown = _gemModifier == GemModifier::Multiplier && counter > 1;
-        label->SetText(shown ? "x" + std::to_string(counter) : std::string());
+        const bool shown = _gemModifier == GemModifier::Multiplier && counter != 1;
+        label->SetText(shown ? std::to_string(counter) : std::string());
+    }
+}
+
+// ---- damage, healing, charge -------------------------------------------------------------------------
+
+float PZGameBlock::CalculateDamage(const PlayerState* player, GemType gt, int multiplier, float additionalDamageBoostPercent,
+                                   GemModifier _gem_mod, CalculatedNumberComposite* calculatedDamage) {
+    const float base = player ? float(player->GetStatForGemType(gt)) : 0.0f;
+    if (calculatedDamage) {
+        calculatedDamage->Add(Engine::EnumToString(CalculatedNumberType::GemBaseAmount) + "_" + Engine::EnumToString(gt), base);
+    }
+    const float d = AbilityBoosts::ApplyGemDamage(player, base, false, gt, _gem_mod);
+    if (calculatedDamage && d != base) {
+        calculatedDamage->Add("GemDamageBuffs", d - base);
+    }
+    const float boost = player ? float(player->CalculateDamageBoostPercent(gt, DamageBoostInfo::DamageType::Gem)) : 0.0f;
+    const float f = 1 + (additionalDamageBoostPercent + boost) * 0.01f;
+    if (!calculatedDamage) {
+        return d * float(multiplier) * f;
+    }
+    calculatedDamage->Multiply(CalculatedNumberType::GemMultiplier, float(multiplier));
+    calculatedDamage->Multiply(CalculatedNumberType::GemDamageBoostPercent, f);
+    return d;
+}
+
+int PZGameBlock::CalculateDamage(const PlayerState* player, GemType gemtype, GemModifier modifier, int multiplier,
+                                 const GemMatch* gemMatch, CalculatedNumberComposite* calculatedDamage) {
+    constexpr int kExplained = -2147483647 - 1;
+    if (modifier == GemModifier::Injured || modifier == GemModifier::Heal) {
+        return calculatedDamage ? kExplained : 0;
+    }
+    const std::vector<GemType> types = gemMatch ? gemMatch->GetUniqueGemTypes() : std::vector<GemType>{gemtype};
+    float sum = 0;
+    for (GemType u : types) {
+        if ((int(u) & int(gemtype)) == 0) {
+            continue;
+        }
+        if (!calculatedDamage) {
+            sum += CalculateDamage(player, u, multiplier, 0, modifier, nullptr);
+        } else {
+            auto total = std::make_shared<CalculatedNumberComposite>(CalculatedNumberType::GemTotal, true);
+            CalculateDamage(player, u, multiplier, 0, modifier, total.get());
+            calculatedDamage->Apply(total);
+        }
+    }
+    return calculatedDamage ? kExplained : int(std::trunc(sum));
+}
+
+int PZGameBlock::CalculateDamage(const PlayerState* player, const GemMatch& gemMatch, int matchIndex,
+                                 const GemMatch* gemMatchOverride, CalculatedNumberComposite* calculatedDamage) {
+    const int side = player ? player->GetPlayerIndex() : SideToMove();
+    return CalculateDamage(player, gemMatch.GetGemType(matchIndex), gemMatch.GetGemModifier(matchIndex, side),
+                           gemMatch.GetMultiplier(matchIndex), gemMatchOverride ? gemMatchOverride : &gemMatch,
+                           calculatedDamage);
+}
+
+float PZGameBlock::CalculateDamage(const PlayerState* player, CalculatedNumberComposite* calculatedDamage) const {
+    return CalculateDamage(player, gemType, GetMultiplier(), 0, _gemModifier, calculatedDamage);
+}
+
+int PZGameBlock::CalculateHealing(const PlayerState*, GemType gemtype, GemModifier modifier, const std::any& p1,
+                                  const std::any& p2, const AbilityState* abilityState, int multiplier,
+                                  const GemMatch* gemMatch, CalculatedNumberComposite* calculatedHealing) {
+    constexpr int kExplained = -2147483647 - 1;
+    if (!CanHeal(modifier)) {
+        return calculatedHealing ? kExplained : 0;
+    }
+    const AbilityItem* item = abilityState ? abilityState->Item.get() : nullptr;
+    if (!item) {
+        // Gems a boost makes carry no ability: they heal their first parameter.
+        Engine::Debug::LogWarning("a healing gem without its ability heals its first parameter");
+    }
+    const float growth = item ? item->LevelGrowth() : 0.0f;
+    const int* a = std::any_cast<int>(&p1);
+    const int* b = std::any_cast<int>(&p2);
+    const float low = a ? float(*a) : 0.0f;
+    const float high = b ? float(*b) : low;
+    const float h = growth * (high - low) + low;
+    const std::vector<GemType> types = gemMatch ? gemMatch->GetUniqueGemTypes() : std::vector<GemType>{gemtype};
+    float sum = 0;
+    for (GemType u : types) {
+        if ((int(u) & int(gemtype)) == 0) {
+            continue;
+        }
+        if (!calculatedHealing) {
+            sum += h * float(multiplier);
+        } else {
+            auto total = std::make_shared<CalculatedNumberComposite>(CalculatedNumberType::GemTotal, true);
+            total->Add(CalculatedNumberType::GemBaseAmount, h);
+            total->Multiply(CalculatedNumberType::GemMultiplier, float(multiplier));
+            calculatedHealing->Apply(total);
+        }
+    }
+    return calculatedHealing ? kExplained : int(std::trunc(sum));
+}
+
+int PZGameBlock::CalculateHealing(const PlayerState* player, const GemMatch& gemMatch, int matchIndex,
+                                  const GemMatch* gemMatchOverride, CalculatedNumberComposite* calculatedHealing) {
+    const int side = player ? player->GetPlayerIndex() : SideToMove();
+    return CalculateHealing(player, gemMatch.GetGemType(matchIndex), gemMatch.GetGemModifier(matchIndex, side),
+                            gemMatch.GetGemModifierParam1(matchIndex, side), gemMatch.GetGemModifierParam2(matchIndex, side),
+                            gemMatch.GetGemModifierAbilityState(matchIndex, side), gemMatch.GetMultiplier(matchIndex),
+                            gemMatchOverride ? gemMatchOverride : &gemMatch, calculatedHealing);
+}
+
+bool PZGameBlock::CanChargeAbility(GemModifier gemModifier) {
+    if (gemModifier == GemModifier::Silenced) {
+        return false;
+    }
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    const AbilityState* using_ = game ? game->usingAbilityState() : nullptr;
+    if (!using_ || !using_->Item || !using_->Item->Form()) {
+        return true;
+    }
+    return using_->Item->Form()->GenerateMP;
+}
+
+bool PZGameBlock::CanChargeAbility(int playerIndex) const {
+    if (!CanChargeAbility(_gemModifier)) {
+        return false;
+    }
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    if (!game) {
+        return false;
+    }
+    for (const PlayerState* player : game->GetActivePlayers(playerIndex)) {
+        if (player && !player->GetAbilitiesOfType(gemType).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PZGameBlock::GetDamageString(const PlayerState* player) const {
+    if (gemType == GemType::Rainbow) {
+        return "???";
+    }
+    return std::to_string(std::int64_t(std::trunc(CalculateDamage(player, nullptr))));
+}
+
+void PZGameBlock::ProcessTrapTrigger() {
+    lastTrapTrigger = nullptr;
+    lastTrapDamage = 0;
+    if (_gemModifier != GemModifier::Trap) {
+        return;
+    }
+    std::optional<std::string> id;
+    if (_ownerPlayerIndex >= 0 && gemModifierData) {
+        const std::any& p = SideToMove() == _ownerPlayerIndex ? gemModifierParam2 : gemModifierParam1;
+        if (const std::string* text = std::any_cast<std::string>(&p); text && !text->empty()) {
+            id = *text;
+        }
+    }
+    AbilityState* ability = gemModifierAbilityState;
+    SetGemModifier(GemModifier::None, {}, {}, nullptr, -1, true, true);
+    if (!ability || !id) {
+        return;
+    }
+    lastTrapTrigger = TriggerScriptLookup::GetTriggerScript(*id, ability->Item.get());
+    if (lastTrapTrigger) {
+        const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+        const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+        const PlayerState* target = game ? game->GetTeamTarget(ability->Owner().Index()) : nullptr;
+        lastTrapDamage = ability->CalcDamageBoosted(target, lastTrapTrigger, -1.0f, nullptr);
     }
 }
 
@@ -441,7 +737,6 @@ void PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestr
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     IPZGameEventHandler* handler = driver ? driver->EventHandler() : nullptr;
     if (GetGemModifier(-1) == GemModifier::Reinforced) {
-        gemModifierData = nullptr;
         _SetGemModifier(GemModifier::None, true);
         if (handler) {
             handler->OnBreakReinforcedModifierEvent(this);
@@ -449,8 +744,11 @@ void PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestr
         isBeingDestroyed = false;
     } else {
         isBeingDestroyed = true;
-        if (!silent && handler) {
-            handler->OnDestroyBlock(this, match, matchIndex);
+        if (!silent) {
+            ProcessTrapTrigger();
+            if (handler) {
+                handler->OnDestroyBlock(this, match, matchIndex);
+            }
         }
         if (PZGameGridCell* cell = gridCell.Get()) {
             cell->OnBlockDestroyed(this, destroyType, silent);

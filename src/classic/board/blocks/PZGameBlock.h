@@ -16,9 +16,13 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 
 class AbilityState;
+class CalculatedNumberComposite;
+class PlayerState;
+class TriggerScriptData;
 class GemMatch;
 class GemModifierData;
 class PZGameBoard;
@@ -84,6 +88,11 @@ public:
         held = false;
         SetupSprite();
     }
+    // The computer's pick shows on the gem (its tween groups are stand-ins headless).
+    void PlayAISelectedTween(bool isSelected) {
+        selectedByAI = isSelected;
+        DoUpdateSpriteColor();
+    }
     void Select(int) {
         selected = true;
         SetupSprite();
@@ -116,20 +125,77 @@ public:
     // The modifier as it acts on that side (-1: the side to move): None when its row says it does
     // not act there.
     GemModifier GetGemModifier(int playerIndex = -1) const;
+    // The modifier when the gem has no owner or that owner, else None.
+    GemModifier GetGemModifierForOwner(int ownerplayerindex) const;
     int ownerPlayerIndex() const { return _ownerPlayerIndex; }
+    void SetOwnerPlayerIndex(int owner) {
+        _ownerPlayerIndex = owner;
+        UpdateGemText();
+    }
     int Counter() const { return counter; }
-    void SetCounter(int value) { counter = value; }
+    void SetCounter(int value) {
+        counter = value;
+        UpdateGemText();
+    }
     // The counter of a Multiplier that acts on the side to move, else 1.
     int GetMultiplier() const;
-    // Sets the modifier with its parameters, ability and owner. A Multiplier's counter is its
-    // first parameter (at least 2); with doGemCheck a gem type that cannot carry it gets none.
-    void SetGemModifier(GemModifier mod, std::any param1, std::any param2, AbilityState* abilityState,
-                        int ownerPlayerIndex, bool setupSprite, bool doGemCheck);
-    void _SetGemModifier(GemModifier mod, bool setupSprite);
+    // False only for a Reinforced gem as that side sees it.
+    bool WillBeDestroyed(int targetPlayerIndex) const;
+    // None always; another kind when its row lists this gem's type.
+    bool CanReceiveGemModifier(GemModifier modifier) const;
+    // Sets the modifier with its parameters, ability and owner (a negative owner keeps the owner)
+    // and completes parameters and counter by kind. With doGemCheck a gem that cannot carry the
+    // modifier is left as it was: false.
+    bool SetGemModifier(GemModifier value, std::any param1, std::any param2, AbilityState* abilityState,
+                        int ownerplayerindex, bool setupSprite, bool doGemCheck);
+    void _SetGemModifier(GemModifier value, bool setupSprite);
+    void _SetCounter(int value, bool updateText, bool applyBoost);
     const GemModifierData* GetGemModifierData() const { return gemModifierData; }
+    // p1 + growth x (p2 - p1) with the placing ability's level growth; 0 without an ability item
+    // or with parameters that are no numbers.
+    float GetInterpolatedParamsValue() const;
+    static float GetInterpolatedParamsValue(float min, float max, float levelGrowth) {
+        return (max - min) * levelGrowth + min;
+    }
+    bool HasOwnership() const;
+    // False when the owner is unchanged.
+    bool SetGemOwner(int ownerplayerindex);
     SavedBlockInfo SaveBlock() const;
     void RestoreBlock(const SavedBlockInfo& info);
     void UpdateGemText();
+
+    // ---- damage, healing, charge -----------------------------------------------------------------------
+    // One gem's damage for a fighter: its stat for the colour after the gem-damage buffs, times the
+    // multiplier and the damage-boost factor. With an explanation the steps go into it.
+    static float CalculateDamage(const PlayerState* player, GemType gt, int multiplier, float additionalDamageBoostPercent,
+                                 GemModifier _gem_mod, CalculatedNumberComposite* calculatedDamage);
+    // A gem in a match, counted once for each colour of the match it shares a bit with; nothing
+    // for Injured and Heal. With an explanation the result is -2147483648 and the explanation
+    // holds the value (one GemTotal a colour).
+    static int CalculateDamage(const PlayerState* player, GemType gemtype, GemModifier modifier, int multiplier,
+                               const GemMatch* gemMatch, CalculatedNumberComposite* calculatedDamage);
+    static int CalculateDamage(const PlayerState* player, const GemMatch& gemMatch, int matchIndex,
+                               const GemMatch* gemMatchOverride, CalculatedNumberComposite* calculatedDamage);
+    float CalculateDamage(const PlayerState* player, CalculatedNumberComposite* calculatedDamage) const;
+    static int CalculateHealing(const PlayerState* player, GemType gemtype, GemModifier modifier, const std::any& p1,
+                                const std::any& p2, const AbilityState* abilityState, int multiplier,
+                                const GemMatch* gemMatch, CalculatedNumberComposite* calculatedHealing);
+    static int CalculateHealing(const PlayerState* player, const GemMatch& gemMatch, int matchIndex,
+                                const GemMatch* gemMatchOverride, CalculatedNumberComposite* calculatedHealing);
+    bool CanDealDamage() const { return CanDealDamage(GetGemModifier()); }
+    static bool CanDealDamage(GemModifier m) { return m != GemModifier::Heal && m != GemModifier::Injured; }
+    bool CanHeal() const { return CanHeal(GetGemModifier()); }
+    static bool CanHeal(GemModifier m) { return m == GemModifier::HealthSteal || m == GemModifier::Heal; }
+    // False for Silenced, and while an ability that generates no meter is in use.
+    static bool CanChargeAbility(GemModifier gemModifier);
+    bool CanChargeAbility(int playerIndex) const;
+    // "???" for a Rainbow gem, else the damage for that fighter.
+    std::string GetDamageString(const PlayerState* player) const;
+    // A trap's trigger-script row (parameter 2 on its owner's turn, parameter 1 otherwise) and its
+    // boosted damage; the trap is removed. Applying it is the battle driver's.
+    void ProcessTrapTrigger();
+    const TriggerScriptData* lastTrapTrigger = nullptr;
+    int lastTrapDamage = 0;
 
     // ---- destruction ------------------------------------------------------------------------------
     virtual void DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
@@ -160,6 +226,7 @@ public:
     int counter = 0;
     bool done = false;
     bool selected = false;
+    bool selectedByAI = false;
     bool held = false;
     bool needToUpdateSpriteColor = false;
     float playerTurnColorScale = 1;
@@ -188,4 +255,13 @@ private:
     GemModifier _gemModifier = GemModifier::None;
     int _ownerPlayerIndex = -1;
     const GemModifierData* gemModifierData = nullptr;
+};
+
+template <> struct Engine::EnumTraits<PZGameBlock::DestroyType> {
+    static constexpr bool flags = false;
+    using D = PZGameBlock::DestroyType;
+    static constexpr Engine::EnumMember<D> members[] = {
+        {"None", D::None},     {"ColorMatch", D::ColorMatch}, {"Ability", D::Ability}, {"Match4", D::Match4},
+        {"Directional", D::Directional}, {"Blast", D::Blast}, {"Match5", D::Match5},   {"WildGem", D::WildGem},
+    };
 };

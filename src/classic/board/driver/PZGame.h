@@ -6,6 +6,7 @@
 // and shuffles come with the board's input and destruction rules.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 
+class CalculatedDamageAndHealingGroups;
 class CalculatedNumberComposite;
 class GemMatch;
 class PZGameBoard;
@@ -109,16 +111,53 @@ public:
     void OnGridCellDragOver(PZGameGridCell*, PZGameGridCell*, int) {}
     void OnGridCellDragEnd(PZGameGridCell*, int) {}
 
-    // ---- destruction (the silent road and the counters) ---------------------------------------------
+    // ---- moves ------------------------------------------------------------------------------------
+    // Exchanges the two cells' gems (both must hold one), telling the board, and enters nextState.
+    void SwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2, PuzzleState nextState);
+    void UndoSwap();
+    // The computer's move: its gems are shown picked one by one, then swapped; none shuffles.
+    void PlayMove(std::shared_ptr<GemMatch> gemMatch);
+    // Told of every move's swap (not of its undo), valid or not.
+    std::function<void(PZGameGridCell*, PZGameGridCell*, bool valid)> onMoveSwap;
+
+    // ---- destruction --------------------------------------------------------------------------------
+    struct DestroyBlockArgs {
+        PZGameBlock* block = nullptr;
+        GemMatch* match = nullptr;
+        std::shared_ptr<CalculatedDamageAndHealingGroups> damageGroup;
+        PZGameBlock::BlockDestroyedCallback callback;
+        PZGameBlock::DestroyType destroyType = PZGameBlock::DestroyType::None;
+        bool silent = false;
+        int matchIndex = -1;
+        float delay1 = 0;
+        float delay2 = 0;
+        bool canMatchMultipleColors = false;
+    };
     void DestroyExistingMatches(bool silent, bool runAsCoroutine, bool spawnAboveBoard);
     Engine::Routine DestroyExistingMatchesCoroutine(bool silent, bool runAsCoroutine, bool spawnAboveBoard);
-    void DestroyBlock(PZGameBlock* block, GemMatch* match, const PZGameBlock::BlockDestroyedCallback& callback,
-                      PZGameBlock::DestroyType destroyType, bool silent, int matchIndex, float delay1, float delay2,
-                      bool canMatchMultipleColors);
-    Engine::Routine DestroyBlockCoroutine(Engine::Ref<PZGameBlock> block, std::shared_ptr<GemMatch> match,
-                                          PZGameBlock::BlockDestroyedCallback callback,
-                                          PZGameBlock::DestroyType destroyType, bool silent, int matchIndex,
-                                          float delay1, float delay2, bool canMatchMultipleColors);
+    // Starts the destroy routine of one gem: it waits delay1, accounts the gem's damage and healing
+    // for each fighter of the moving side, destroys it, waits delay2 and places a pending respawn.
+    void DestroyBlock(const DestroyBlockArgs& args);
+    Engine::Routine DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref<PZGameBlock> block,
+                                          std::shared_ptr<GemMatch> match);
+    void OnDestroyMatch(const std::shared_ptr<GemMatch>& info, const std::vector<std::shared_ptr<GemMatch>>& allMatches,
+                        const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& info,
+                                         const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void OnDestroyMatch_SpawnRainbowGem(const std::shared_ptr<GemMatch>& info,
+                                        const std::vector<std::shared_ptr<GemMatch>>& allMatches);
+    PZGameGridCell* ChooseRandomGridCellForRainbowGem(std::vector<PZGameGridCell*> matches);
+    void SpawnRainbowGem(int col, int row);
+    void ClearGems(PZGameBlock::DestroyType destroyType, PZGameBlock* gem, int xdir, int ydir, bool silent,
+                   const std::shared_ptr<GemMatch>& match, float delay,
+                   const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void ProcessGemModifierOnDestroyedGem(PZGameBlock* gem, bool silent, const std::shared_ptr<GemMatch>& match,
+                                          const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    bool DestroyBlockDirectional(PZGameBlock::DestroyType destroyType, int col, int row, bool silent,
+                                 const std::shared_ptr<GemMatch>& match,
+                                 const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup, float delay1,
+                                 float delay2);
+    void AddToGemMatch(int col, int row, GemMatch* match);
     void DropBlocks(bool silent, bool dontSwitchTurns, bool runAsCoroutine, bool spawnAboveBoard);
     bool IsDoneDestroyingBlocks() const { return destroyBlockCount < 1 && directionalGemCount < 1; }
     void IncrementDestroyBlockCount() { ++destroyBlockCount; }
@@ -168,6 +207,13 @@ private:
     void UpdatePuzzleState();
     void FillBoardDoneCallback();
     void FindPotentialMatchesCallback();
+    Engine::Routine SwapBlocksWithAISelectedTween(std::shared_ptr<GemMatch> gemMatch);
+    Engine::Routine ClearGemsCoroutine(PZGameBlock::DestroyType destroyType, Engine::Ref<PZGameBlock> gem, int xdir,
+                                       int ydir, bool silent, std::shared_ptr<GemMatch> match, float delay,
+                                       std::shared_ptr<CalculatedDamageAndHealingGroups> damageGroup);
+    Engine::Routine TriggerDirectionalGemCoroutine(Engine::Ref<PZGameBlock> gem, bool silent,
+                                                   std::shared_ptr<GemMatch> match,
+                                                   std::shared_ptr<CalculatedDamageAndHealingGroups> damageGroup);
 
     std::array<std::unique_ptr<CalculatedNumberComposite>, 5> totalGemDamage;
     std::array<std::unique_ptr<CalculatedNumberComposite>, 5> totalGemHealing;

@@ -168,8 +168,7 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
     if (row) {
         block->gemType = row->BlockColor;
         block->SetCounter(1);
-        block->SetGemModifier(GemModifier::None, {}, {}, nullptr, ownerPlayerIndex, false, false);
-        block->UpdateGemText();
+        block->SetOwnerPlayerIndex(ownerPlayerIndex);
         block->SetupBlockSprites();
         const IBattleGame* game = Game();
         const std::vector<PlayerState*> active = game ? game->GetActivePlayers(game->CurrentTeam().Index())
