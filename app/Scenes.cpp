@@ -37,6 +37,7 @@
 #include "social/GameNoticeManager.h"
 #include "social/NotificationsController.h"
 #include "social/mail/MailManager.h"
+#include "classic/ClassicBattleGame.h"
 #include "collapse/levelgame/GXGame.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
@@ -155,6 +156,8 @@ void RegisterScenes() {
             BattleGameZU::BuildScene();
         }
     });
+    // A developer classic match asked for by the mode step.
+    RegisterScene(ClassicBattleGame::kSceneName, [](Engine::Scene&) { ClassicBattleGame::BuildScene(); });
     RegisterScene("AppReloadScene", [](Engine::Scene&) {
         Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();
     });

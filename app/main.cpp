@@ -26,6 +26,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "core/devtools/DeveloperMode.h"
+#include "classic/ClassicMode.h"
 #include "collapse/levelgame/LevelMode.h"
 #include "game/DevCommands.h"
 #include "game/ScreenPictures.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     // The board modes a script's mode step can start (the step itself refuses outside a
     // developer run).
     GXProto::RegisterLevelMode();
+    RegisterClassicMode();
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 

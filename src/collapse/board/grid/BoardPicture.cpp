@@ -35,6 +35,9 @@ GemType LetterGem(char letter) {
 }
 
 char CellLetter(const Cell& cell) {
+    if (cell.classicLetter != '\0') {
+        return cell.classicLetter;
+    }
     if (cell.holdsBlock) {
         return GemLetter(cell.gemType);
     }
@@ -55,6 +58,39 @@ std::string Picture(int width, int height, const std::function<Cell(int column, 
         }
     }
     return out;
+}
+
+char ClassicGemLetter(::GemType gemType) {
+    switch (gemType) {
+    case ::GemType::Rainbow: return GemLetter(GemType::White);
+    case ::GemType::Loot: return GemLetter(GemType::Loot);
+    default:
+        // The six colours have the same bits on both boards.
+        return ::GemTypeExtensions::IsColoredGem(gemType) ? GemLetter(GemType(int(gemType))) : kUnnamed;
+    }
+}
+
+std::optional<::GemType> ClassicLetterGem(char letter) {
+    for (::GemType type : {::GemType::Black, ::GemType::Red, ::GemType::Blue, ::GemType::Green, ::GemType::Yellow,
+                           ::GemType::Purple, ::GemType::Loot, ::GemType::Rainbow}) {
+        if (ClassicGemLetter(type) == letter) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ClassicPicture(int width, int height,
+                           const std::function<std::optional<::GemType>(int column, int row)>& cellAt) {
+    return Picture(width, height, [&](int column, int row) {
+        Cell cell;
+        if (const std::optional<::GemType> gem = cellAt(column, row)) {
+            cell.holdsBlock = true;
+            cell.gemType = GemType::None;
+            cell.classicLetter = ClassicGemLetter(*gem);
+        }
+        return cell;
+    });
 }
 
 } // namespace GXProto::BoardPicture

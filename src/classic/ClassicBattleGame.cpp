@@ -1,0 +1,510 @@
+#include "classic/ClassicBattleGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/CalculatedNumberComposite.h"
+#include "battle/model/PlayerState.h"
+#include "battle/ui/PlayerControlTypeManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "classic/board/GemDataManager.h"
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/PZGame.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "engine/objects/Scene.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "session/PlayerInfoScript.h"
+
+namespace {
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The fighters a map names must exist in the tables.
+std::optional<std::string> CheckFighter(const ClassicMap::Fighter& fighter, const char* side) {
+    if (!CharacterDataManager::HasInstance() || !CharacterDataManager::Instance().GetData(fighter.character, true)) {
+        return std::string(side) + " names the unknown character " + fighter.character;
+    }
+    for (const ClassicMap::Ability& ability : fighter.abilities) {
+        if (!AbilityDataManager::HasInstance() || !AbilityDataManager::Instance().GetData(ability.id, true)) {
+            return std::string(side) + " names the unknown ability " + ability.id;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ColumnRow(const PZGameGridCell& cell) {
+    return std::to_string(cell.gridColumn) + "," + std::to_string(cell.gridRow);
+}
+} // namespace
+
+std::optional<ClassicBattleGame::Request>& ClassicBattleGame::Requested() {
+    static std::optional<Request> request;
+    return request;
+}
+
+std::optional<std::string> ClassicBattleGame::RequestMatch(const std::string& arguments) {
+    const std::vector<std::string> words = Words(arguments);
+    if (words.empty()) {
+        return std::string("classic needs a map or quest id");
+    }
+    const std::string& id = words[0];
+    if (words.size() > 2 || (words.size() == 2 && words[1] != "auto")) {
+        return "classic " + id + " takes at most \"auto\" after the id, not \"" + arguments + "\"";
+    }
+    Request request;
+    request.id = id;
+    request.autoMode = words.size() == 2;
+    if (ClassicMap::Exists(id)) {
+        std::string error;
+        request.map = ClassicMap::Load(id, error);
+        if (!request.map) {
+            return "classic " + id + " " + error;
+        }
+        for (const auto& [fighter, side] : {std::pair{&request.map->user, "user"}, std::pair{&request.map->opponent, "opponent"}}) {
+            if (std::optional<std::string> bad = CheckFighter(*fighter, side)) {
+                return "classic " + id + " map " + id + " " + *bad;
+            }
+        }
+    } else {
+        const QuestData* quest = ClassicMap::IsValidId(id) && QuestDataManager::HasInstance()
+                                     ? QuestDataManager::Instance().GetData(id, true)
+                                     : nullptr;
+        if (!quest) {
+            return "classic " + id + " is neither a classic map nor a quest";
+        }
+        const PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+        if (!info || info->SaveData.ResourceData.Characters.empty()) {
+            return "classic " + id + " has no character of the player to fight with";
+        }
+        bool opponent = false;
+        for (const auto& character : quest->CreateCharactersFromSetLoadouts()) {
+            opponent = opponent || character != nullptr;
+        }
+        if (!opponent) {
+            return "classic " + id + " has no opponent in its first wave";
+        }
+    }
+    Requested() = std::move(request);
+    Engine::SceneManager::LoadScene(kSceneName);
+    return std::nullopt;
+}
+
+int ClassicBattleGame::MatchSeed(int runSeed, const std::string& id) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : id) {
+        hash = (hash ^ c) * 16777619u;
+    }
+    return int((std::uint32_t(runSeed) * 1000003u) ^ hash);
+}
+
+void ClassicBattleGame::Awake() {
+    OrvCore::Singleton<ClassicBattleGame>::Awake();
+    if (Requested()) {
+        request_ = std::move(*Requested());
+        Requested().reset();
+    }
+    if (BattleSceneRegistry::HasInstance()) {
+        BattleSceneRegistry::Instance()->Register(static_cast<IBattleGame*>(this));
+    }
+}
+
+void ClassicBattleGame::Start() {
+    PZGameBoard::SetRuleSeed(MatchSeed(Engine::Random::RunSeed(), request_.id));
+    if (PlayerControlTypeManager::HasInstance()) {
+        PlayerControlTypeManager* control = PlayerControlTypeManager::Instance();
+        control->SetPlayerControlType(0, request_.autoMode ? PlayerControlType::CPU : PlayerControlType::Human);
+        control->SetPlayerControlType(1, PlayerControlType::CPU);
+    }
+    if (!BuildFighters()) {
+        return;
+    }
+    PZGameBoard* board = PZGameBoard::Instance();
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!board || !driver) {
+        Engine::Debug::LogError("the classic battle scene has no board or no driver");
+        return;
+    }
+    if (const ClassicMap* map = Map()) {
+        board->gridWidth = map->Width();
+        board->gridHeight = map->Height();
+        const int w = std::clamp(map->Width(), PZGameBoard::MIN_GRID_WIDTH, PZGameBoard::MAX_GRID_WIDTH);
+        const int h = std::clamp(map->Height(), PZGameBoard::MIN_GRID_HEIGHT, PZGameBoard::MAX_GRID_HEIGHT);
+        if (w != map->Width() || h != map->Height()) {
+            Engine::Journey::Log("board classic error level=" + request_.id + " map " + request_.id + " is " +
+                                 std::to_string(map->Width()) + "x" + std::to_string(map->Height()) +
+                                 ", played as " + std::to_string(w) + "x" + std::to_string(h));
+        }
+        QueueMapGems(*board);
+    }
+    started_ = true;
+    driver->onMoveSwap = [this](PZGameGridCell* a, PZGameGridCell* b, bool valid) {
+        Engine::Journey::Log("classic swap side=" + std::to_string(side_) + " " + ColumnRow(*a) + " " + ColumnRow(*b) +
+                             (valid ? " valid" : " invalid"));
+    };
+    driver->StartGame();
+}
+
+bool ClassicBattleGame::BuildFighters() {
+    std::array<std::shared_ptr<CharacterItem>, 2> characters;
+    const ClassicMap* map = Map();
+    if (map) {
+        const ClassicMap::Fighter* sides[2] = {&map->user, &map->opponent};
+        for (int s = 0; s < 2; ++s) {
+            characters[std::size_t(s)] = CharacterItem::Create();
+            characters[std::size_t(s)]->Populate(sides[s]->character, sides[s]->aiLevel);
+        }
+    } else {
+        const QuestData* quest = QuestDataManager::Instance().GetData(request_.id, true);
+        PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+        characters[0] = info ? info->SaveData.ResourceData.GetCurrentCharacter() : nullptr;
+        for (const auto& character : quest ? quest->CreateCharactersFromSetLoadouts() : std::vector<std::shared_ptr<CharacterItem>>{}) {
+            if (character && !characters[1]) {
+                characters[1] = character;
+            }
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (!characters[std::size_t(s)]) {
+            Engine::Debug::LogError("the classic match " + request_.id + " has no fighter for side " + std::to_string(s));
+            return false;
+        }
+        auto player = PlayerState::Create(s);
+        player->Init(OrvCore::PlayerType::FromIndex(s), characters[std::size_t(s)]);
+        player->SetRulesRandom(&PZGameBoard::RuleStream());
+        if (map) {
+            const ClassicMap::Fighter& f = s == 0 ? map->user : map->opponent;
+            player->SetMaxHP(f.hp);
+            player->SetHP(f.hp);
+            for (const auto& [colour, value] : f.stats) {
+                player->SetStat(PlayerState::GetCharacterStatForGemType(colour), value);
+            }
+            // The map's abilities replace the character's active and passive ones.
+            player->AbilitySet.clear();
+            player->PassiveAbilitySet.clear();
+            for (const ClassicMap::Ability& a : f.abilities) {
+                player->AbilitySet.push_back(
+                    AbilityState::Create(player.get(), std::make_shared<AbilityItem>(a.id, false), false));
+            }
+        }
+        PlayerState* raw = player.get();
+        for (const std::unique_ptr<AbilityState>& ability : raw->AbilitySet) {
+            if (!ability) {
+                continue;
+            }
+            AbilityState* state = ability.get();
+            state->CostFilledEvent = OrvCore::Delegate<>::Combine(state->CostFilledEvent, OrvCore::Delegate<>([state] {
+                Engine::Journey::Log("power charge " + (state->Item ? state->Item->AbilityID : std::string()) + " " +
+                                     std::to_string(int(state->CostFilled)) + "/" + std::to_string(state->GetMaxFillAmount()));
+            }));
+        }
+        fighters[std::size_t(s)] = std::move(player);
+    }
+    if (map) {
+        for (int s = 0; s < 2; ++s) {
+            const ClassicMap::Fighter& f = s == 0 ? map->user : map->opponent;
+            for (std::size_t i = 0; i < f.abilities.size() && i < fighters[std::size_t(s)]->AbilitySet.size(); ++i) {
+                if (AbilityState* state = fighters[std::size_t(s)]->AbilitySet[i].get(); state && f.abilities[i].meter != 0) {
+                    state->SetAbilityMeter(float(f.abilities[i].meter), true);
+                }
+            }
+        }
+    }
+    fighters[0]->SetTargetCharacter(fighters[1].get(), false);
+    fighters[1]->SetTargetCharacter(fighters[0].get(), false);
+    return true;
+}
+
+void ClassicBattleGame::QueueMapGems(PZGameBoard& board) {
+    const ClassicMap& map = *Map();
+    const int w = std::clamp(map.Width(), PZGameBoard::MIN_GRID_WIDTH, PZGameBoard::MAX_GRID_WIDTH);
+    const int h = std::clamp(map.Height(), PZGameBoard::MIN_GRID_HEIGHT, PZGameBoard::MAX_GRID_HEIGHT);
+    // Fill order: the bottom row first, each from column 0. A "." cell, or a cell the map does
+    // not cover once its size is clamped, takes a drawn gem.
+    for (int row = h - 1; row >= 0; --row) {
+        for (int col = 0; col < w; ++col) {
+            std::optional<GemType> gem;
+            if (row < map.Height() && col < map.Width()) {
+                gem = map.board[std::size_t(row)][std::size_t(col)];
+            }
+            board.QueueSpawnedGemType(gem ? *gem : PZGame::GetRandomGemType({}));
+        }
+    }
+    for (GemType gem : map.refill) {
+        board.QueueSpawnedGemType(gem);
+    }
+    board.tellSpawnQueueEnd = true;
+}
+
+void ClassicBattleGame::Update() {
+    PZGame* driver = started_ && !matchOver && PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!driver) {
+        return;
+    }
+    if (driver->IsReady()) {
+        OpenMove(*driver);
+        return;
+    }
+    const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side_)
+                                                                  : side_ != 0;
+    if (computer && driver->IsInPuzzleGameplay() && computerMove_ < moveOpened_) {
+        computerMove_ = moveOpened_;
+        StartRoutine(ComputerMove(driver, moveOpened_));
+    }
+}
+
+Engine::Routine ClassicBattleGame::ComputerMove(PZGame* driver, int move) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    PlayerState* fighter = fighters[std::size_t(side_)].get();
+    if (!board || !fighter) {
+        co_return;
+    }
+    // Every move, ranked by the computer's priorities (all equal until the ranking comes: the
+    // first move found).
+    co_await board->AreThereAnyPotentialMatchesCoroutine(true, true, true, nullptr, fighter->GetAILookaheadLevel(), false,
+                                                         false, 3, fighter, nullptr);
+    if (matchOver || moveOpened_ != move || !driver->IsInPuzzleGameplay()) {
+        co_return;
+    }
+    const auto& moves = board->GetPossibleMatchList();
+    driver->PlayMove(!moves.empty() && !moves.front().empty() ? moves.front().front() : nullptr);
+}
+
+void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
+    if (!match) {
+        return;
+    }
+    GemType colour = GemType::None;
+    for (const GemMatch::GemInfo& gem : match->gems) {
+        if (gem.gemType != GemType::Rainbow && gem.gemType != GemType::None) {
+            colour = gem.gemType;
+            break;
+        }
+    }
+    if (colour == GemType::None && !match->gems.empty()) {
+        colour = match->gems.front().gemType;
+    }
+    Engine::Journey::Log("classic match move=" + std::to_string(moveOpened_) + " wave=" + std::to_string(match->cascadeLevel) +
+                         " color=" + Engine::EnumToString(colour) + " cells=" + std::to_string(match->origMatchCount));
+    // The fill is worked out now (its draws belong to the wave) and lands with the move's end.
+    for (GemType type : match->GetUniqueGemTypes()) {
+        if (type == GemType::Rainbow) {
+            continue;
+        }
+        for (PlayerState* fighter : GetActivePlayers(side_)) {
+            for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
+                if (ability && ability->Item && ability->Item->Form() &&
+                    (int(ability->Item->Form()->CostType()) & int(type)) != 0) {
+                    pendingFills_.emplace_back(ability.get(), match->CalcAbilityFillAmount(type));
+                }
+            }
+        }
+    }
+}
+
+void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const int move = moveOpened_;
+    if (move == 0 || !driver) {
+        // The opening fill's silent removals count for nothing.
+        cleared_ = 0;
+        pendingFills_.clear();
+        return;
+    }
+    int dealtThisMove = 0;
+    std::vector<std::string> amounts;
+    const std::vector<PlayerState*> team = GetTeamPlayers(side_);
+    for (int i = 0; i < int(team.size()); ++i) {
+        PlayerState* fighter = team[std::size_t(i)];
+        if (!fighter || fighter->Eliminated()) {
+            continue;
+        }
+        const CalculatedNumberComposite* damage = driver->GetTotalGemDamage(i);
+        const CalculatedNumberComposite* healing = driver->GetTotalGemHealing(i);
+        const int dealt = damage ? int(std::trunc(damage->Value())) : 0;
+        const int healed = healing ? int(std::trunc(healing->Value())) : 0;
+        PlayerState* target = GetCurrentTarget(fighter);
+        if (dealt > 0 && target) {
+            const int before = target->HP();
+            target->SetHP(std::clamp(before - dealt, 0, target->MaxHP()));
+            dealtThisMove += before - target->HP();
+            amounts.push_back("classic damage side=" + std::to_string(side_) + " source=gems target=" +
+                                 (target->Character() ? target->Character()->ID : std::string()) + " dealt=" +
+                                 std::to_string(dealt) + " hp=" + std::to_string(target->HP()) + "/" +
+                                 std::to_string(target->MaxHP()));
+        }
+        if (healed > 0) {
+            fighter->SetHP(std::clamp(fighter->HP() + healed, 0, fighter->MaxHP()));
+            amounts.push_back("classic heal side=" + std::to_string(side_) + " id=" +
+                                 (fighter->Character() ? fighter->Character()->ID : std::string()) + " healed=" +
+                                 std::to_string(healed) + " hp=" + std::to_string(fighter->HP()) + "/" +
+                                 std::to_string(fighter->MaxHP()));
+        }
+    }
+    for (PlayerState* fighter : GetActivePlayers(side_)) {
+        ++fighter->TurnCount;
+    }
+    if (side_ == 0) {
+        score += dealtThisMove;
+    }
+    Engine::Journey::Log("board classic move " + std::to_string(move) + " cleared=" + std::to_string(cleared_) +
+                         " score=" + std::to_string(dealtThisMove) + " moves_left=-1");
+    Engine::Journey::Log("classic turn " + std::to_string(move) + " side=" + std::to_string(side_) +
+                         " cascades=" + std::to_string(cascadeCount));
+    for (const std::string& line : amounts) {
+        Engine::Journey::Log(line);
+    }
+    for (const auto& [ability, amount] : pendingFills_) {
+        if (amount > 0) {
+            ability->FillAbilityMeter(float(amount), true);
+        }
+    }
+    pendingFills_.clear();
+    cleared_ = 0;
+    if (GetActivePlayers(1).empty()) {
+        EndMatch(true);
+    } else if (GetActivePlayers(0).empty()) {
+        EndMatch(false);
+    }
+}
+
+void ClassicBattleGame::EndMatch(bool won) {
+    matchOver = true;
+    int stars = 0;
+    if (won) {
+        int hp = 0;
+        int maxHp = 0;
+        for (PlayerState* fighter : GetTeamPlayers(0)) {
+            hp += fighter->HP();
+            maxHp += fighter->MaxHP();
+        }
+        stars = 3 * hp >= 2 * maxHp ? 3 : (3 * hp >= maxHp ? 2 : 1);
+    }
+    Engine::Journey::Log(std::string("board classic end ") + (won ? "win" : "lose") + " score=" + std::to_string(score) +
+                         " stars=" + std::to_string(stars));
+    StartRoutine([]() -> Engine::Routine {
+        // The turn's end runs on after this report; the board stops once it has.
+        co_await Engine::NextFrame{};
+        if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+            driver->StopGame();
+        }
+        co_await Engine::WaitForSeconds{2.0f};
+        Engine::SceneManager::LoadScene("FrontEndScene");
+    });
+}
+
+void ClassicBattleGame::OpenMove(PZGame& driver) {
+    const int played = driver.GetTurnCount() - 1;
+    if (played < moveOpened_) {
+        return;
+    }
+    if (const PZGameBoard* board = PZGameBoard::Instance()) {
+        Engine::Journey::Log("board classic grid turn=" + std::to_string(played) + " " + board->Picture());
+        Engine::Journey::Log("classic mods " + ModifierList(*board));
+    }
+    if (played > 0) {
+        side_ = 1 - side_;
+    }
+    moveOpened_ = played + 1;
+    driver.UpdateUserActiveTurnColor(side_ == 0);
+    driver.OnBeginTurn();
+    driver.BeginPuzzleGameplay(true);
+    Engine::Journey::Log("classic ready turn=" + std::to_string(moveOpened_) + " side=" + std::to_string(side_));
+}
+
+std::string ClassicBattleGame::ModifierList(const PZGameBoard& board) {
+    std::string out;
+    for (int row = 0; row < board.gridHeight; ++row) {
+        for (int col = 0; col < board.gridWidth; ++col) {
+            const PZGameGridCell* cell = board.GetGridCell(col, row);
+            const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (!block || block->gemModifier() == GemModifier::None) {
+                continue;
+            }
+            out += (out.empty() ? "" : " ") + ColumnRow(*cell) + "=" + Engine::EnumToString(block->gemModifier()) + ":" +
+                   std::to_string(block->Counter()) + ":" + std::to_string(block->ownerPlayerIndex());
+        }
+    }
+    return out.empty() ? "none" : out;
+}
+
+void ClassicBattleGame::UpdateDropRate(bool initial) {
+    if (!initial) {
+        return;
+    }
+    const PZGameBoard* board = PZGameBoard::Instance();
+    Engine::Journey::Log("board classic start level=" + request_.id + " seed=" + std::to_string(Engine::Random::RunSeed()) +
+                         " cols=" + std::to_string(board ? board->gridWidth : 0) +
+                         " rows=" + std::to_string(board ? board->gridHeight : 0));
+    for (int s = 0; s < 2; ++s) {
+        const PlayerState* f = fighters[std::size_t(s)].get();
+        if (f) {
+            Engine::Journey::Log("classic fighter side=" + std::to_string(s) + " slot=0 id=" +
+                                 (f->Character() ? f->Character()->ID : std::string()) + " hp=" + std::to_string(f->HP()) +
+                                 "/" + std::to_string(f->MaxHP()));
+        }
+    }
+}
+
+// ---- the battle game ---------------------------------------------------------------------------
+
+const OrvCore::PlayerType& ClassicBattleGame::CurrentTeam() const { return OrvCore::PlayerType::FromIndex(side_); }
+
+std::vector<PlayerState*> ClassicBattleGame::GetTeamPlayers(int teamIndex) const {
+    if (!TeamExists(teamIndex) || !fighters[std::size_t(teamIndex)]) {
+        return {};
+    }
+    return {fighters[std::size_t(teamIndex)].get()};
+}
+
+PlayerState* ClassicBattleGame::GetTeammate(int teamIndex, int teammateIndex) const {
+    return TeamExists(teamIndex) && teammateIndex == 0 ? fighters[std::size_t(teamIndex)].get() : nullptr;
+}
+
+int ClassicBattleGame::GetTeammateIndex(const PlayerState* player) const {
+    return player && (player == fighters[0].get() || player == fighters[1].get()) ? 0 : -1;
+}
+
+std::vector<PlayerState*> ClassicBattleGame::GetActivePlayers(int teamIndex) const {
+    std::vector<PlayerState*> active;
+    for (PlayerState* p : GetTeamPlayers(teamIndex)) {
+        if (p && !p->Eliminated()) {
+            active.push_back(p);
+        }
+    }
+    return active;
+}
+
+PlayerState* ClassicBattleGame::GetCurrentTarget(const PlayerState* attacker) const {
+    const OrvCore::PlayerType* side = attacker ? attacker->Type() : nullptr;
+    return side ? GetTeamTarget(side->Index()) : nullptr;
+}
+
+PlayerState* ClassicBattleGame::GetTeamTarget(int attackerTeam) const {
+    const std::vector<PlayerState*> active = GetActivePlayers(1 - attackerTeam);
+    return active.empty() ? nullptr : active.front();
+}
+
+bool ClassicBattleGame::OKToAcceptInputForMoveSimple() const {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const bool human = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsHuman(side_)
+                                                               : side_ == 0;
+    return driver && driver->IsInPuzzleGameplay() && human;
+}

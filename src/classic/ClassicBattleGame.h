@@ -1,0 +1,111 @@
+// The developer classic match: the battle driver that steers the classic board in a developer
+// run. It is the scene's battle game and hears the board's reports; it builds the two fighters
+// (from a classic map, or for a quest from the player's lead and the quest's first wave), queues
+// a map's gems, starts the board and, each time the board rests, tells the journey the board and
+// opens the next move. Side 0 moves first; with "auto" the computer plays it too.
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/model/IBattleGame.h"
+#include "classic/ClassicMap.h"
+#include "classic/board/driver/IPZGameEventHandler.h"
+#include "core/Singleton.h"
+#include "engine/objects/Routine.h"
+
+class AbilityState;
+class PlayerState;
+class PZGame;
+class PZGameBoard;
+
+class ClassicBattleGame : public OrvCore::Singleton<ClassicBattleGame>, public IBattleGame, public IPZGameEventHandler {
+public:
+    static constexpr const char* kSceneName = "ClassicBattleScene";
+
+    // What a "classic" mode step asked for.
+    struct Request {
+        std::string id;
+        bool autoMode = false;
+        // The map, for a map id; none for a quest.
+        std::optional<ClassicMap> map;
+    };
+    // Reads the step's arguments ("<id>" or "<id> auto"), checks the map or quest and loads the
+    // classic battle scene; the refusal's reason (naming the mode and the id) when it does not.
+    static std::optional<std::string> RequestMatch(const std::string& arguments);
+    static std::optional<Request>& Requested();
+    // Builds the scene's content for the request: registry, driver, board and its templates,
+    // camera, viewport reference, sprite holder, particle canvas, the HUD and this driver.
+    static void BuildScene();
+    // The seed of the match's rule stream: the run's seed and the id.
+    static int MatchSeed(int runSeed, const std::string& id);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    // True once the first move has been opened.
+    bool Began() const { return moveOpened_ > 0; }
+    const ClassicMap* Map() const { return request_.map ? &*request_.map : nullptr; }
+
+    // ---- the battle game ---------------------------------------------------------------------------
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override;
+    bool isMatchOver() const override { return matchOver; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int teamIndex) const override { return TeamExists(teamIndex) ? 1 : 0; }
+    bool TeamExists(int teamIndex) const override { return teamIndex == 0 || teamIndex == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int teamIndex) const override;
+    PlayerState* GetTeammate(int teamIndex, int teammateIndex) const override;
+    int GetTeammateIndex(const PlayerState* player) const override;
+    std::vector<PlayerState*> GetActivePlayers(int teamIndex) const override;
+    PlayerState* GetCurrentTarget(const PlayerState* attacker) const override;
+    PlayerState* GetTeamTarget(int attackerTeam) const override;
+    bool OKToPause() const override { return true; }
+    // A person may touch the board while the board plays and the side to move is a person's.
+    bool OKToAcceptInputForMoveSimple() const override;
+    bool OKToAcceptInputForMove() const override { return OKToAcceptInputForMoveSimple(); }
+    bool OKToAcceptInputForAbility() const override { return false; }
+
+    // ---- the board's reports -------------------------------------------------------------------------
+    void OnSetupBoard() override {}
+    void UpdateDropRate(bool initial) override;
+    // The end of a move: each fighter of the moving side deals its gems' damage to its target and
+    // heals itself by their healing; the end of the match when a side has no fighter left.
+    void OnFinishGemCascade(int cascadeCount) override;
+    void OnCreateGemMatch(GemMatch*, bool) override {}
+    void OnBreakReinforcedModifierEvent(PZGameBlock*) override {}
+    void OnDestroyBlock(PZGameBlock*, GemMatch*, int) override { ++cleared_; }
+    // Tells the journey the match and fills the moving side's meters by its colours (the match
+    // effects' flights land at once: the flying effects are the battle HUD's).
+    void OnDestroyMatch(GemMatch* match) override;
+    void OnFinishDestroyBlocksEvent() override {}
+    std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
+    void ProcessGemBreakExtraEffects(GemMatch*) override {}
+
+    // The modifiers on the board as the journey tells them: "none", or "<c>,<r>=<Modifier>:<counter>:<owner>".
+    static std::string ModifierList(const PZGameBoard& board);
+
+    std::array<std::unique_ptr<PlayerState>, 2> fighters;
+    // The damage side 0 dealt in the match.
+    int score = 0;
+    bool matchOver = false;
+
+private:
+    bool BuildFighters();
+    void QueueMapGems(PZGameBoard& board);
+    void OpenMove(PZGame& driver);
+    Engine::Routine ComputerMove(PZGame* driver, int move);
+    void EndMatch(bool won);
+
+    Request request_;
+    int side_ = 0;
+    int moveOpened_ = 0;
+    bool started_ = false;
+    int computerMove_ = 0;
+    int cleared_ = 0;
+    // Meter fills of the move's matches, by ability, applied at its end.
+    std::vector<std::pair<AbilityState*, int>> pendingFills_;
+};

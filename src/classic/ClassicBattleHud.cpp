@@ -1,0 +1,134 @@
+#include "classic/ClassicBattleHud.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerState.h"
+#include "characters/CharacterItem.h"
+#include "classic/ClassicBattleGame.h"
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/PZGame.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace {
+constexpr float kBoardSize = 880;
+constexpr float kBarWidth = 600;
+
+ClassicBattleHud::FighterPanel MakePanel(Engine::Transform* root, const std::string& name, float y) {
+    ClassicBattleHud::FighterPanel panel;
+    Engine::GameObject* box = ScreenLayout::Box(name, root, {0, y}, {1000, 260});
+    ScreenLayout::Paint(box, {0.1f, 0.12f, 0.18f, 0.9f});
+    panel.name = ScreenLayout::BlankText("Name", box->transform(), {0, 80}, {900, 70}, 48);
+    Engine::GameObject* bar = ScreenLayout::Box("HPBar", box->transform(), {0, 10}, {kBarWidth, 40});
+    ScreenLayout::Paint(bar, {0.25f, 0.05f, 0.05f, 1});
+    Engine::GameObject* fill = ScreenLayout::Box("HPFill", bar->transform(), {0, 0}, {kBarWidth, 40});
+    ScreenLayout::Paint(fill, {0.2f, 0.8f, 0.3f, 1});
+    panel.hpFill = fill->GetComponent<Engine::RectTransform>();
+    panel.hp = ScreenLayout::BlankText("HP", box->transform(), {0, 10}, {kBarWidth, 40}, 32);
+    panel.meters = ScreenLayout::BlankText("Meters", box->transform(), {0, -70}, {900, 60}, 36);
+    return panel;
+}
+} // namespace
+
+ClassicBattleHud* ClassicBattleHud::Build() {
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("ClassicBattleHud", 10);
+    ScreenLayout::Paint(ScreenLayout::Fill("Background", root->transform()), {0.05f, 0.06f, 0.1f, 1});
+    ClassicBattleHud* hud = root->AddComponent<ClassicBattleHud>();
+    hud->panels[1] = MakePanel(root->transform(), "OpponentPanel", 780);
+    hud->panels[0] = MakePanel(root->transform(), "UserPanel", -780);
+    hud->turn = ScreenLayout::BlankText("Turn", root->transform(), {0, 560}, {600, 60}, 40);
+    Engine::GameObject* board = ScreenLayout::Box("PuzzleBoardRect", root->transform(), {0, 0}, {kBoardSize, kBoardSize});
+    ScreenLayout::Paint(board, {0.15f, 0.15f, 0.2f, 1});
+    hud->boardRect = board->GetComponent<Engine::RectTransform>();
+    return hud;
+}
+
+void ClassicBattleHud::LateUpdate() {
+    const ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+    for (int s = 0; s < 2 && game; ++s) {
+        const PlayerState* f = game->fighters[std::size_t(s)].get();
+        FighterPanel& panel = panels[s];
+        if (!f) {
+            continue;
+        }
+        if (Engine::TextLabel* name = panel.name.Get()) {
+            name->SetText(f->Character() ? f->Character()->Name() : std::string());
+        }
+        if (Engine::TextLabel* hp = panel.hp.Get()) {
+            hp->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_HP"), f->HP(), f->MaxHP()));
+        }
+        if (Engine::RectTransform* fill = panel.hpFill.Get()) {
+            const float share = f->MaxHP() > 0 ? std::clamp(float(f->HP()) / float(f->MaxHP()), 0.0f, 1.0f) : 0.0f;
+            fill->SetSizeDelta({kBarWidth * share, 40});
+            fill->SetAnchoredPosition({-kBarWidth * (1 - share) / 2, 0});
+        }
+        std::string meters;
+        for (const std::unique_ptr<AbilityState>& a : f->AbilitySet) {
+            if (!a || !a->Item || !a->Item->Form()) {
+                continue;
+            }
+            meters += (meters.empty() ? "" : "   ") +
+                      Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_METER"), a->Item->Form()->Name(),
+                                     int(a->CostFilled), a->GetMaxFillAmount());
+        }
+        if (Engine::TextLabel* label = panel.meters.Get()) {
+            label->SetText(meters);
+        }
+    }
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (Engine::TextLabel* label = turn.Get(); label && game && game->Began() && driver) {
+        label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_TURN"), driver->GetTurnCount()));
+    }
+    const PZGameBoard* board = PZGameBoard::Instance();
+    Engine::RectTransform* rect = boardRect.Get();
+    if (!board || !rect || board->gridWidth <= 0 || board->gridHeight <= 0) {
+        return;
+    }
+    if (squaresWidth != board->gridWidth || squaresHeight != board->gridHeight) {
+        for (const Engine::Ref<Engine::Image>& square : squares) {
+            if (Engine::Image* image = square.Get()) {
+                Engine::Object::Destroy(image->gameObject());
+            }
+        }
+        squares.clear();
+        squaresWidth = board->gridWidth;
+        squaresHeight = board->gridHeight;
+        const float pitch = kBoardSize / float(std::max(squaresWidth, squaresHeight));
+        for (int row = 0; row < squaresHeight; ++row) {
+            for (int col = 0; col < squaresWidth; ++col) {
+                const Engine::Vector2 at{(float(col) - float(squaresWidth - 1) / 2) * pitch,
+                                         (float(squaresHeight - 1) / 2 - float(row)) * pitch};
+                Engine::GameObject* box = ScreenLayout::Box("Gem", rect->transform(), at, {pitch - 8, pitch - 8});
+                squares.emplace_back(ScreenLayout::Paint(box, {0, 0, 0, 0}));
+            }
+        }
+    }
+    for (int row = 0; row < squaresHeight; ++row) {
+        for (int col = 0; col < squaresWidth; ++col) {
+            Engine::Image* image = squares[std::size_t(row * squaresWidth + col)].Get();
+            const PZGameGridCell* cell = board->GetGridCell(col, row);
+            const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (!image) {
+                continue;
+            }
+            if (!block || !block->gameObject()->activeInHierarchy()) {
+                image->SetColor({0, 0, 0, 0});
+            } else if (block->gemType == GemType::Black) {
+                image->SetColor({0.2f, 0.2f, 0.2f, 1});
+            } else {
+                image->SetColor(PZGameBlock::GetBlockColor(block->gemType));
+            }
+        }
+    }
+}

@@ -1,0 +1,36 @@
+// The classic battle screen's HUD: each fighter's name, hit-point bar and ability meters, the move
+// being played, and the board as coloured squares. It shows what the match and the board hold,
+// once a frame.
+#pragma once
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+
+namespace Engine {
+class Image;
+class RectTransform;
+class TextLabel;
+} // namespace Engine
+
+class ClassicBattleHud : public Engine::Behaviour {
+public:
+    // The HUD's canvas and parts under a new root object.
+    static ClassicBattleHud* Build();
+
+    void LateUpdate() override;
+
+    struct FighterPanel {
+        Engine::Ref<Engine::TextLabel> name;
+        Engine::Ref<Engine::RectTransform> hpFill;
+        Engine::Ref<Engine::TextLabel> hp;
+        Engine::Ref<Engine::TextLabel> meters;
+    };
+    FighterPanel panels[2];
+    Engine::Ref<Engine::TextLabel> turn;
+    Engine::Ref<Engine::RectTransform> boardRect;
+    // The board's squares, row by row from row 0; made when the board's size is known.
+    std::vector<Engine::Ref<Engine::Image>> squares;
+    int squaresWidth = 0;
+    int squaresHeight = 0;
+};

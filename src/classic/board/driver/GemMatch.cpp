@@ -1,0 +1,279 @@
+#include "classic/board/driver/GemMatch.h"
+
+#include <algorithm>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerState.h"
+#include "classic/board/GemModifierDataManager.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "core/OrvCoroutineManager.h"
+#include "engine/objects/GameObject.h"
+
+namespace {
+int CurrentSide() {
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    return game ? game->CurrentTeam().Index() : 0;
+}
+bool Shares(GemType a, GemType b) { return (int(a) & int(b)) != 0; }
+} // namespace
+
+GemMatch::GemInfo::GemInfo(const PZGameBlock* b) {
+    if (!b) {
+        return;
+    }
+    multiplier = b->GetMultiplier();
+    gemType = b->gemType;
+    gemModifier = b->gemModifier();
+    gemModifierData = gemModifier == GemModifier::None ? nullptr : b->GetGemModifierData();
+    gemModifierParam1 = b->gemModifierParam1;
+    gemModifierParam2 = b->gemModifierParam2;
+    gemModifierAbilityState = b->gemModifierAbilityState;
+    block = const_cast<PZGameBlock*>(b);
+    ownerPlayerIndex = b->ownerPlayerIndex();
+    blockInstanceID = b->gameObject()->GetInstanceID();
+}
+
+int GemMatch::GemInfo::GetMultiplier() const {
+    if (!gemModifierData) {
+        return multiplier;
+    }
+    return gemModifierData->AffectsPlayer(CurrentSide(), ownerPlayerIndex) ? multiplier : 1;
+}
+
+void GemMatch::Add(PZGameGridCell* gc) {
+    if (!gc) {
+        return;
+    }
+    matches.emplace_back(gc);
+    gems.emplace_back(gc->block.Get());
+}
+
+bool GemMatch::Contains(const PZGameGridCell* gc) const {
+    return gc && std::any_of(matches.begin(), matches.end(), [gc](const auto& m) { return m.Get() == gc; });
+}
+
+void GemMatch::SetSwappedGridCell(int index, PZGameGridCell* gc) {
+    if (index < 0 || index >= 2) {
+        return;
+    }
+    swappedGridCells[std::size_t(index)] = gc;
+    swappedGems[std::size_t(index)] = gc ? gc->block.Get() : nullptr;
+}
+
+GemType GemMatch::GetGemType(int matchIndex) const {
+    return matchIndex >= 0 && matchIndex < int(gems.size()) ? gems[std::size_t(matchIndex)].gemType : GemType::None;
+}
+
+int GemMatch::GetMultiplier(int matchIndex) const {
+    return matchIndex >= 0 && matchIndex < int(gems.size()) ? gems[std::size_t(matchIndex)].GetMultiplier() : 0;
+}
+
+GemModifier GemMatch::GetGemModifier(int matchIndex, int targetPlayerIndex) const {
+    if (matchIndex < 0 || matchIndex >= int(gems.size())) {
+        return GemModifier::None;
+    }
+    const GemInfo& g = gems[std::size_t(matchIndex)];
+    if (g.gemModifierData && !g.gemModifierData->AffectsPlayer(targetPlayerIndex, g.ownerPlayerIndex)) {
+        return GemModifier::None;
+    }
+    return g.gemModifier;
+}
+
+std::any GemMatch::GetGemModifierParam1(int matchIndex, int targetPlayerIndex) const {
+    if (GetGemModifier(matchIndex, targetPlayerIndex) == GemModifier::None &&
+        (matchIndex < 0 || matchIndex >= int(gems.size()) || gems[std::size_t(matchIndex)].gemModifierData)) {
+        return {};
+    }
+    return gems[std::size_t(matchIndex)].gemModifierParam1;
+}
+
+std::any GemMatch::GetGemModifierParam2(int matchIndex, int targetPlayerIndex) const {
+    if (GetGemModifier(matchIndex, targetPlayerIndex) == GemModifier::None &&
+        (matchIndex < 0 || matchIndex >= int(gems.size()) || gems[std::size_t(matchIndex)].gemModifierData)) {
+        return {};
+    }
+    return gems[std::size_t(matchIndex)].gemModifierParam2;
+}
+
+AbilityState* GemMatch::GetGemModifierAbilityState(int matchIndex, int targetPlayerIndex) const {
+    if (GetGemModifier(matchIndex, targetPlayerIndex) == GemModifier::None &&
+        (matchIndex < 0 || matchIndex >= int(gems.size()) || gems[std::size_t(matchIndex)].gemModifierData)) {
+        return nullptr;
+    }
+    return gems[std::size_t(matchIndex)].gemModifierAbilityState;
+}
+
+int GemMatch::GetBlockInstanceID(int matchIndex) const {
+    return matchIndex >= 0 && matchIndex < int(gems.size()) ? gems[std::size_t(matchIndex)].blockInstanceID : 0;
+}
+
+bool GemMatch::MatchesLoot(int index) const {
+    const GemType t = GetGemType(index);
+    if (t == GemType::Loot) {
+        return true;
+    }
+    if (!Shares(t, GemType::Loot)) {
+        return false;
+    }
+    for (GemType other : GetUniqueGemTypes()) {
+        if (other != GemType::Rainbow && Shares(other, GemType::Loot)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int GemMatch::GetMatchIndex(const PZGameBlock* block) const {
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const PZGameGridCell* cell = matches[i].Get();
+        if (cell && cell->block.Get() == block) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int GemMatch::GetGemCount(GemType gemType, GemModifier gemModifier, int ownerPlayerIndex) const {
+    int count = 0;
+    for (const GemInfo& g : gems) {
+        if (gemType != GemType::None && !Shares(g.gemType, gemType)) {
+            continue;
+        }
+        if (gemModifier != GemModifier::None &&
+            (g.gemModifier != gemModifier ||
+             (ownerPlayerIndex >= 0 && g.ownerPlayerIndex >= 0 && g.ownerPlayerIndex != ownerPlayerIndex))) {
+            continue;
+        }
+        count += g.GetMultiplier();
+    }
+    return count;
+}
+
+bool GemMatch::MatchesGemType(GemType gemType) const {
+    return std::any_of(gems.begin(), gems.end(), [gemType](const GemInfo& g) { return g.gemType == gemType && Shares(g.gemType, gemType); });
+}
+
+bool GemMatch::ContainsGemType(GemType gemType) const {
+    return std::any_of(gems.begin(), gems.end(), [gemType](const GemInfo& g) { return g.gemType == gemType; });
+}
+
+bool GemMatch::ContainsGemModifier(GemModifier gemModifier, int ownerPlayerIndex) const {
+    return std::any_of(gems.begin(), gems.end(), [&](const GemInfo& g) {
+        return g.gemModifier == gemModifier && (ownerPlayerIndex < 0 || g.ownerPlayerIndex == ownerPlayerIndex);
+    });
+}
+
+std::vector<GemType> GemMatch::GetUniqueGemTypes() const {
+    std::vector<GemType> out;
+    for (const GemInfo& g : gems) {
+        if (std::find(out.begin(), out.end(), g.gemType) == out.end()) {
+            out.push_back(g.gemType);
+        }
+    }
+    return out;
+}
+
+std::vector<int> GemMatch::GetGemIndices(GemType gemType) const {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < matches.size() && i < gems.size(); ++i) {
+        if (Shares(gems[i].gemType, gemType)) {
+            out.push_back(int(i));
+        }
+    }
+    return out;
+}
+
+int GemMatch::CalcAbilityFillAmount(int matchIndex, GemType matchGemType) const {
+    if (matchIndex < 0 || matchIndex >= int(gems.size())) {
+        return 0;
+    }
+    const GemModifier modifier = GetGemModifier(matchIndex, CurrentSide());
+    if (modifier == GemModifier::Silenced) {
+        return 0;
+    }
+    int fill = GetMultiplier(matchIndex);
+    // One draw per gem, also while the bonus chance is 0.
+    if (PZGameBoard::RuleStream().Range(0.0f, 99.99999f) < CalculateEnergyBonusChance(matchGemType)) {
+        fill += 1;
+    }
+    return fill;
+}
+
+int GemMatch::CalcAbilityFillAmount(GemType matchGemType) const {
+    int fill = 0;
+    for (int i : GetGemIndices(matchGemType)) {
+        if (matches[std::size_t(i)]) {
+            fill += CalcAbilityFillAmount(i, matchGemType);
+        }
+    }
+    return fill;
+}
+
+float GemMatch::CalcTotalAbilityFillAmount(const PlayerState& playerState) const {
+    float total = 0;
+    for (GemType type : GetUniqueGemTypes()) {
+        if (type == GemType::Rainbow) {
+            continue;
+        }
+        for (const std::unique_ptr<AbilityState>& ability : playerState.AbilitySet) {
+            if (!ability || !ability->IsFilledBy(type)) {
+                continue;
+            }
+            total += std::min(ability->CalcRemainingFillAmount(), float(CalcAbilityFillAmount(type)));
+        }
+    }
+    return total;
+}
+
+int GemMatch::CalcPinMeterNotchMovementCount(int) const {
+    int count = 0;
+    for (const Engine::Ref<PZGameGridCell>& cell : matches) {
+        if (const PZGameGridCell* c = cell.Get(); c && c->block) {
+            count += c->block->GetMultiplier();
+        }
+    }
+    return count;
+}
+
+bool GemMatch::IsInGemMatch(const PZGameBlock* block) const {
+    return block && std::any_of(destroyedGems.begin(), destroyedGems.end(), [block](const auto& b) { return b.Get() == block; });
+}
+
+bool GemMatch::IsInGemMatch(const PZGameGridCell* gc) const { return gc && gc->block && IsInGemMatch(gc->block.Get()); }
+
+Engine::Routine GemMatch::DropBlocks(bool runAsCoroutine) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board) {
+        co_return;
+    }
+    for (int col = 0; col < board->gridWidth; ++col) {
+        for (int row = board->gridHeight - 1; row >= 0; --row) {
+            if (runAsCoroutine && OrvCore::OrvCoroutineManager::Instance()->ShouldYield()) {
+                co_await Engine::NextFrame{};
+            }
+            PZGameGridCell* cell = board->GetGridCell(col, row);
+            PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (!block) {
+                continue;
+            }
+            int atRow = row;
+            int atCol = col;
+            int nextRow = 0;
+            int nextCol = 0;
+            PZGameGridCell* destination = nullptr;
+            while (board->GetEmptyGridCellBelow(0, block, atRow, atCol, nextRow, nextCol)) {
+                destination = board->GetGridCell(nextCol, nextRow);
+                atRow = nextRow;
+                atCol = nextCol;
+            }
+            if (destination) {
+                cell->block = nullptr;
+                destination->block = block;
+                block->gridCell = destination;
+            }
+        }
+    }
+}

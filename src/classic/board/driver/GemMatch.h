@@ -1,0 +1,97 @@
+// The record of one match (or of any cells an effect destroys together): the cells in joining
+// order, a snapshot of each cell's gem taken when it joined, the two cells of the swap that made
+// it, and the counters the search and the driver set on it. Cells and blocks are weak handles: a
+// destroyed block reads as missing.
+#pragma once
+#include <any>
+#include <array>
+#include <vector>
+
+#include "classic/board/blocks/PZGameBlock.h"
+#include "core/data/GemModifier.h"
+#include "core/data/GemType.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+
+class AbilityState;
+class GemModifierData;
+class PlayerState;
+class PZGameGridCell;
+
+class GemMatch {
+public:
+    struct GemInfo {
+        explicit GemInfo(const PZGameBlock* block);
+        // The multiplier as it counts on the current side's turn.
+        int GetMultiplier() const;
+
+        int multiplier = 0;
+        GemType gemType = GemType::None;
+        int ownerPlayerIndex = -1;
+        Engine::Ref<PZGameBlock> block;
+        int blockInstanceID = 0;
+        GemModifier gemModifier = GemModifier::None;
+        std::any gemModifierParam1;
+        std::any gemModifierParam2;
+        AbilityState* gemModifierAbilityState = nullptr;
+        const GemModifierData* gemModifierData = nullptr;
+    };
+
+    explicit GemMatch(bool iscombo) : isCombo(iscombo) {}
+
+    void Add(PZGameGridCell* gc);
+    bool Contains(const PZGameGridCell* gc) const;
+    void SetSwappedGridCell(int index, PZGameGridCell* gc);
+    const std::array<Engine::Ref<PZGameGridCell>, 2>& SwappedGridCells() const { return swappedGridCells; }
+    const std::array<Engine::Ref<PZGameBlock>, 2>& SwappedGems() const { return swappedGems; }
+
+    // ---- by match index (defaults outside 0..count-1) ---------------------------------------------
+    GemType GetGemType(int matchIndex) const;
+    int GetMultiplier(int matchIndex) const;
+    GemModifier GetGemModifier(int matchIndex, int targetPlayerIndex) const;
+    std::any GetGemModifierParam1(int matchIndex, int targetPlayerIndex) const;
+    std::any GetGemModifierParam2(int matchIndex, int targetPlayerIndex) const;
+    AbilityState* GetGemModifierAbilityState(int matchIndex, int targetPlayerIndex) const;
+    int GetBlockInstanceID(int matchIndex) const;
+    bool MatchesLoot(int index) const;
+    int GetMatchIndex(const PZGameBlock* block) const;
+
+    // ---- aggregates -------------------------------------------------------------------------------
+    int GetGemCount(GemType gemType, GemModifier gemModifier, int ownerPlayerIndex) const;
+    int GetTotalGemCount() const { return GetGemCount(GemType::None, GemModifier::None, -1); }
+    bool MatchesGemType(GemType gemType) const;
+    bool ContainsGemType(GemType gemType) const;
+    bool ContainsGemModifier(GemModifier gemModifier, int ownerPlayerIndex) const;
+    std::vector<GemType> GetUniqueGemTypes() const;
+    std::vector<int> GetGemIndices(GemType gemType) const;
+    int GetDestroyedGemCount() const { return int(matches.size()); }
+    // The meter fill of one gem, of one colour, and of a fighter's abilities.
+    int CalcAbilityFillAmount(int matchIndex, GemType matchGemType) const;
+    int CalcAbilityFillAmount(GemType matchGemType) const;
+    static float CalculateEnergyBonusChance(GemType) { return 0; }
+    float CalcTotalAbilityFillAmount(const PlayerState& playerState) const;
+    int CalcPinMeterNotchMovementCount(int opponentPlayerIndex) const;
+    bool IsInGemMatch(const PZGameGridCell* gc) const;
+    bool IsInGemMatch(const PZGameBlock* block) const;
+
+    // The priority the computer gives the match, cached: 0 until the priorities are built.
+    int CacheAIPriority(bool, int, bool, bool, const void*, const void*, const PlayerState*) {
+        CachedAIPriority = 0;
+        return CachedAIPriority;
+    }
+
+    // Lets every block of the board fall as far as the empty cells straight below allow, moving
+    // only the links between cells and blocks (nothing is animated or spawned).
+    static Engine::Routine DropBlocks(bool runAsCoroutine);
+
+    std::vector<Engine::Ref<PZGameGridCell>> matches;
+    std::vector<GemInfo> gems;
+    std::array<Engine::Ref<PZGameGridCell>, 2> swappedGridCells;
+    std::array<Engine::Ref<PZGameBlock>, 2> swappedGems;
+    int cascadeLevel = 0;
+    int origMatchCount = 0;
+    bool isCombo = false;
+    int CachedAIPriority = 0;
+    float lookaheadValue = 0;
+    std::vector<Engine::Ref<PZGameBlock>> destroyedGems;
+};

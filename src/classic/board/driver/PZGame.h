@@ -1,0 +1,259 @@
+// The classic board's driver: the puzzle state machine stepped once per frame, the per-turn
+// counters, the damage and healing the moving side's destroyed gems earn, the silent destruction
+// of ready-made matches and the drop that follows, and the reports to the battle driver (the
+// scene's battle game, when it implements IPZGameEventHandler). A match runs from StartGame
+// through set-up and the opening fill to rest in Ready with turn count 1; the moves, cascades
+// and shuffles come with the board's input and destruction rules.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/model/IBattleGame.h"
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "core/Singleton.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Math.h"
+
+class CalculatedDamageAndHealingGroups;
+class CalculatedNumberComposite;
+class GemMatch;
+class PZGameBoard;
+class PZGameGridCell;
+
+class PZGame : public OrvCore::Singleton<PZGame>, public IPuzzleGame {
+public:
+    static constexpr int STANDARD_MATCH_COUNT = 3;
+    static constexpr float DESTROY_BLOCK_DELAY_INCREMENT = 0.05f;
+    static constexpr int INVALID_TOUCH_ID = -1234;
+
+    enum class PuzzleState {
+        None = 0,
+        Init = 1,
+        SetupBoard = 2,
+        FillBoard = 3,
+        FillingBoard = 4,
+        StartGame = 5,
+        Ready = 6,
+        Play = 7,
+        SwapBlocks = 8,
+        InvalidMove_SwapBlocks = 9,
+        InvalidMove_Swapped = 10,
+        InvalidMove_UndoSwap = 11,
+        DestroyExistingMatches = 12,
+        DestroyBlocks = 13,
+        WaitForBlocksToDrop = 14,
+        FindPotentialMatches = 15,
+        NextTurn = 16,
+        EndTurn = 17,
+        ReloadLevel = 18,
+        UsingAbility = 19,
+        Reshuffling = 20,
+        Stopped = 21,
+    };
+    enum class InputMode { None = 0, SwapBlocks = 1, SelectGridCell = 2 };
+
+    PZGame();
+    ~PZGame() override;
+
+    void Awake() override;
+    void Start() override { Reset(); }
+    void Update() override;
+    void FixedUpdate() override;
+
+    // ---- driver-facing ----------------------------------------------------------------------------
+    void StartGame() { SetPuzzleState(PuzzleState::Init, false); }
+    void StopGame() { SetPuzzleState(PuzzleState::Stopped, false); }
+    void PauseGame(bool paused);
+    bool IsReady() const override { return puzzleState == PuzzleState::Ready; }
+    bool IsInPuzzleGameplay() const override { return puzzleState == PuzzleState::Play; }
+    bool IsPuzzleStateInvalidMove() const override;
+    void BeginPuzzleGameplay(bool allowShuffle) override { SetPuzzleState(PuzzleState::Play, allowShuffle); }
+    void StopPuzzleGameplay() override;
+    void OnBeginTurn() override;
+    void UpdateUserActiveTurnColor(bool active) override;
+    PuzzleState GetPuzzleState() const { return puzzleState; }
+    // Stores the state and runs its entry action; the current state again changes nothing.
+    void SetPuzzleState(PuzzleState s, bool allowShuffle);
+    CalculatedNumberComposite* GetTotalGemDamage(int teammateInd) const;
+    CalculatedNumberComposite* GetTotalGemHealing(int teammateInd) const;
+    // Resets both totals of that teammate; a negative index all of them.
+    void ResetCalculations(int teammateInd);
+    int CascadeCount() const { return cascadeCount; }
+    float GetCascadeMultiplier() const { return 1.0f; }
+    float GetCascadeMultiplier(int) const { return 1.0f; }
+    std::vector<std::shared_ptr<GemMatch>> FindMatches();
+    void WaitAndDropBlocks() { SetPuzzleState(PuzzleState::DestroyBlocks, false); }
+    // The registered battle game as the board's report target, none when it is not one.
+    IPZGameEventHandler* EventHandler() const;
+    // The board, found again when the driver woke before it.
+    PZGameBoard* Board();
+    int GetTurnCount() const { return turnCount; }
+    bool Dragging() const { return dragging; }
+    bool disableFX() const { return false; }
+    void EnableUI(bool) {}
+    void EndTurn();
+    void DoEndTurn(PuzzleState nextState);
+    void NextTurn();
+
+    // ---- the cells' input (the driver takes no move yet: presses and drags change nothing) ----------
+    void OnGridCellPress(PZGameGridCell*, bool, int) {}
+    void OnGridCellClick(PZGameGridCell*, int) {}
+    void UpdateDraggedCellPosition(PZGameGridCell*, Engine::Vector2, Engine::Vector2) {}
+    void OnGridCellDrag(PZGameGridCell*, int) {}
+    void OnGridCellDragOver(PZGameGridCell*, PZGameGridCell*, int) {}
+    void OnGridCellDragEnd(PZGameGridCell*, int) {}
+
+    // ---- moves ------------------------------------------------------------------------------------
+    // Exchanges the two cells' gems (both must hold one), telling the board, and enters nextState.
+    void SwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2, PuzzleState nextState);
+    void UndoSwap();
+    // The computer's move: its gems are shown picked one by one, then swapped; none shuffles.
+    void PlayMove(std::shared_ptr<GemMatch> gemMatch);
+    // Told of every move's swap (not of its undo), valid or not.
+    std::function<void(PZGameGridCell*, PZGameGridCell*, bool valid)> onMoveSwap;
+
+    // ---- destruction --------------------------------------------------------------------------------
+    struct DestroyBlockArgs {
+        PZGameBlock* block = nullptr;
+        GemMatch* match = nullptr;
+        std::shared_ptr<CalculatedDamageAndHealingGroups> damageGroup;
+        PZGameBlock::BlockDestroyedCallback callback;
+        PZGameBlock::DestroyType destroyType = PZGameBlock::DestroyType::None;
+        bool silent = false;
+        int matchIndex = -1;
+        float delay1 = 0;
+        float delay2 = 0;
+        bool canMatchMultipleColors = false;
+    };
+    void DestroyExistingMatches(bool silent, bool runAsCoroutine, bool spawnAboveBoard);
+    Engine::Routine DestroyExistingMatchesCoroutine(bool silent, bool runAsCoroutine, bool spawnAboveBoard);
+    // Starts the destroy routine of one gem: it waits delay1, accounts the gem's damage and healing
+    // for each fighter of the moving side, destroys it, waits delay2 and places a pending respawn.
+    void DestroyBlock(const DestroyBlockArgs& args);
+    Engine::Routine DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref<PZGameBlock> block,
+                                          std::shared_ptr<GemMatch> match);
+    void OnDestroyMatch(const std::shared_ptr<GemMatch>& info, const std::vector<std::shared_ptr<GemMatch>>& allMatches,
+                        const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& info,
+                                         const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void OnDestroyMatch_SpawnRainbowGem(const std::shared_ptr<GemMatch>& info,
+                                        const std::vector<std::shared_ptr<GemMatch>>& allMatches);
+    PZGameGridCell* ChooseRandomGridCellForRainbowGem(std::vector<PZGameGridCell*> matches);
+    void SpawnRainbowGem(int col, int row);
+    void ClearGems(PZGameBlock::DestroyType destroyType, PZGameBlock* gem, int xdir, int ydir, bool silent,
+                   const std::shared_ptr<GemMatch>& match, float delay,
+                   const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void ProcessGemModifierOnDestroyedGem(PZGameBlock* gem, bool silent, const std::shared_ptr<GemMatch>& match,
+                                          const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    bool DestroyBlockDirectional(PZGameBlock::DestroyType destroyType, int col, int row, bool silent,
+                                 const std::shared_ptr<GemMatch>& match,
+                                 const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup, float delay1,
+                                 float delay2);
+    void AddToGemMatch(int col, int row, GemMatch* match);
+    void DropBlocks(bool silent, bool dontSwitchTurns, bool runAsCoroutine, bool spawnAboveBoard);
+    bool IsDoneDestroyingBlocks() const { return destroyBlockCount < 1 && directionalGemCount < 1; }
+    void IncrementDestroyBlockCount() { ++destroyBlockCount; }
+    void DecrementDestroyBlockCount() { --destroyBlockCount; }
+    void OnBlockDestroyed(PZGameBlock* block, PZGameBlock::DestroyType destroyType, bool silent);
+    // A gem type drawn by the board's weighted choice, None when none is drawn.
+    static GemType GetRandomGemType(const std::vector<GemType>& gemTypesToExclude);
+
+    // ---- static helpers ----------------------------------------------------------------------------
+    // The screen's GUI scale, computed once from its height.
+    static float GUIScale();
+    static void ResetGUIScaleForTests() { guiScale = -1; }
+    // The component on the object or its nearest parent.
+    template <class T> static T* FindInParents(Engine::GameObject* go);
+    // Whole-text glob: "*" any run, "?" one character, everything else itself.
+    static bool WildcardMatch(std::string_view text, std::string_view pattern);
+    static Engine::Bounds GetRendererBoundsRecursive(Engine::Transform* root, bool includeInactive);
+
+    static inline bool destroyingExistingMatches = false;
+    static inline bool needToDropBlocks = false;
+    static inline float guiDelta = 0;
+    static inline float fixedGuiDelta = 0;
+
+    float DESTROY_BLOCK_DELAY = 0.4f;
+    float FALL_GRAVITY = 2800;
+    float SWAP_GEM_SPEED = 0.5f;
+    Engine::Ref<PZGameBoard> board;
+    Engine::Ref<PZGameCamera> gameCamera;
+    PuzzleState puzzleState = PuzzleState::None;
+    bool dragging = false;
+    bool turnEnded = false;
+    int turnCount = 0;
+    int destroyBlockCount = 0;
+    int directionalGemCount = 0;
+    int cascadeCount = 0;
+    int rainbowGemCount = 0;
+    bool reshuffling = false;
+    std::array<Engine::Ref<PZGameGridCell>, 2> swappedGridCells;
+    PuzzleState nextStateAfterShuffle = PuzzleState::None;
+    InputMode inputMode = InputMode::None;
+    int WrongMatchTurnCount = 0;
+    bool PotentialMatchForAbility = false;
+    bool PotentialMatchIgnored = false;
+
+private:
+    void Reset();
+    void UpdatePuzzleState();
+    void FillBoardDoneCallback();
+    void FindPotentialMatchesCallback();
+    Engine::Routine SwapBlocksWithAISelectedTween(std::shared_ptr<GemMatch> gemMatch);
+    Engine::Routine ClearGemsCoroutine(PZGameBlock::DestroyType destroyType, Engine::Ref<PZGameBlock> gem, int xdir,
+                                       int ydir, bool silent, std::shared_ptr<GemMatch> match, float delay,
+                                       std::shared_ptr<CalculatedDamageAndHealingGroups> damageGroup);
+    Engine::Routine TriggerDirectionalGemCoroutine(Engine::Ref<PZGameBlock> gem, bool silent,
+                                                   std::shared_ptr<GemMatch> match,
+                                                   std::shared_ptr<CalculatedDamageAndHealingGroups> damageGroup);
+
+    std::array<std::unique_ptr<CalculatedNumberComposite>, 5> totalGemDamage;
+    std::array<std::unique_ptr<CalculatedNumberComposite>, 5> totalGemHealing;
+    bool allowShuffle_ = false;
+    static inline float guiScale = -1;
+    static inline double lastFrameStamp = 0;
+    static inline bool hasFrameStamp = false;
+    static inline double lastFixedStamp = 0;
+    static inline bool hasFixedStamp = false;
+};
+
+template <class T> T* PZGame::FindInParents(Engine::GameObject* go) {
+    return go ? go->GetComponentInParent<T>(true) : nullptr;
+}
+
+template <> struct Engine::EnumTraits<PZGame::PuzzleState> {
+    static constexpr bool flags = false;
+    using S = PZGame::PuzzleState;
+    static constexpr Engine::EnumMember<S> members[] = {
+        {"None", S::None},
+        {"Init", S::Init},
+        {"SetupBoard", S::SetupBoard},
+        {"FillBoard", S::FillBoard},
+        {"FillingBoard", S::FillingBoard},
+        {"StartGame", S::StartGame},
+        {"Ready", S::Ready},
+        {"Play", S::Play},
+        {"SwapBlocks", S::SwapBlocks},
+        {"InvalidMove_SwapBlocks", S::InvalidMove_SwapBlocks},
+        {"InvalidMove_Swapped", S::InvalidMove_Swapped},
+        {"InvalidMove_UndoSwap", S::InvalidMove_UndoSwap},
+        {"DestroyExistingMatches", S::DestroyExistingMatches},
+        {"DestroyBlocks", S::DestroyBlocks},
+        {"WaitForBlocksToDrop", S::WaitForBlocksToDrop},
+        {"FindPotentialMatches", S::FindPotentialMatches},
+        {"NextTurn", S::NextTurn},
+        {"EndTurn", S::EndTurn},
+        {"ReloadLevel", S::ReloadLevel},
+        {"UsingAbility", S::UsingAbility},
+        {"Reshuffling", S::Reshuffling},
+        {"Stopped", S::Stopped},
+    };
+};

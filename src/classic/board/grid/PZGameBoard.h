@@ -1,0 +1,296 @@
+// The classic swap-to-match board: the grid of cells (index row x gridWidth + column, row 0 at
+// the top, the row new gems enter), the gems in them and the geometry between cells and scene
+// positions; spawning, the opening fill, drops with refills, match finding, the search for
+// moves, hints, the spawn and pick queues and the snapshot that look-ahead restores. Every rule
+// draw takes the match's rule stream; presentation draws (the hint pick) take another.
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "core/data/GemType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+#include "engine/util/Random.h"
+
+class GemData;
+class GemMatch;
+class PlayerState;
+
+class PZGameBoard : public Engine::Behaviour {
+public:
+    static constexpr int MIN_GRID_WIDTH = 3;
+    static constexpr int MIN_GRID_HEIGHT = 3;
+    static constexpr int MAX_GRID_WIDTH = 20;
+    static constexpr int MAX_GRID_HEIGHT = 20;
+    static constexpr float BLOCK_Z = 49.0f;
+    static constexpr float GRIDCELL_Z = 0.0f;
+    static constexpr float TILE_HIGHLIGHT_Z = -0.001f;
+    static constexpr float SCORE_INDICATOR_Z = -3.0f;
+    static constexpr float FALL_HEIGHT = 10.0f;
+    static constexpr float TOP_UI_HEIGHT = 198.0f;
+    static constexpr float BOTTOM_UI_HEIGHT = 128.0f;
+    static constexpr float HINT_INTERVAL = 5.0f;
+    static constexpr float ABILITY_DELAY = 0.1f;
+    static constexpr float RANDOM_COLOR_GEM_DELAY = 0.05f;
+    static constexpr float DEFAULT_SPECIAL_BLOCK_FX_SPEED = 0.15f;
+
+    enum class InitialBoardFillType { FillFromTop = 0, PreFilledRandomly = 1 };
+    enum class MatchDirection { None = 0, Horizontal = 1, Vertical = 2 };
+    using MatchList = std::vector<std::shared_ptr<GemMatch>>;
+
+    struct BlockRespawnInfo {
+        std::string prefabName;
+        std::optional<GemType> blockColorOverride;
+        int column = -1;
+        int row = -1;
+    };
+    struct ForcedGemsAfterMoveInfo {
+        int teamIndex = 0;
+        int turnIndex = 0;
+        int col1 = 0, row1 = 0, col2 = 0, row2 = 0;
+        bool reversible = false;
+        std::vector<GemType> spawnedGems;
+    };
+    using SavedBlocks = std::vector<std::optional<PZGameBlock::SavedBlockInfo>>;
+
+    // ---- the rule streams ----------------------------------------------------------------------
+    // Seeded from the run's seed and the match: the same board under the same seed.
+    static void SetRuleSeed(int seed);
+    static Engine::RandomStream& RuleStream();
+    static Engine::RandomStream& PresentationStream();
+
+    // The cached board; when none or destroyed, the first board in the scene.
+    static PZGameBoard* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    // ---- grid ------------------------------------------------------------------------------------
+    PZGameGridCell* GetGridCell(int col, int row) const;
+    PZGameGridCell* GetGridCell(Engine::Vector2 position) const {
+        return GetGridCell(GetBlockColumn(position.x), GetBlockRow(position.y));
+    }
+    int GetGridCellIndex(int col, int row) const { return col + row * gridWidth; }
+    int GetGridRow(int idx) const { return idx / gridWidth; }
+    int GetGridColumn(int idx) const { return idx % gridWidth; }
+    const std::vector<Engine::Ref<PZGameGridCell>>& GetGridCells() const { return gridCells; }
+    int GetGridCellCount() const { return gridWidth * gridHeight; }
+    int GetFillableGridCellCount() const { return fillableGridCellCount; }
+    int VisibleGridHeight() const { return gridHeight - hiddenRowCount; }
+    float GridCellWidth() const { return gridCellWidth; }
+    float GridCellHeight() const { return gridCellHeight; }
+    const std::vector<Engine::Ref<PZGameBlock>>& Blocks() const { return blocks; }
+    bool IsUserActiveTurn() const { return isUserActiveTurn; }
+
+    // ---- geometry (relative to the board's position) --------------------------------------------
+    float GetBlockX(int colIdx) const;
+    float GetBlockY(int rowIdx) const;
+    int GetBlockColumn(float x) const;
+    int GetBlockRow(float y) const;
+    void ResetGridCellPosition(PZGameGridCell* cell);
+
+    // ---- set-up and tear-down ---------------------------------------------------------------------
+    void Setup();
+    void SetupNewBoard(bool setupCamera);
+    PZGameGridCell* CreateGridCell(int i, int j, float zOffset, bool getBounds);
+    void DestroyBlocks(bool silent);
+    void DestroyGridCells();
+    void ClearBoard();
+    void Reset() { blockRespawnQueue.clear(); }
+    float CalculateCameraOrthoSize();
+    void CalcBoardBounds();
+    float GetScreenHeightInWorldUnits();
+    void OnCameraSetupDone() {}
+
+    // ---- turns and display ------------------------------------------------------------------------
+    void OnBeginTurn();
+    void OnEndTurn(bool matched);
+    void EndDrag(bool) { ResetHintDelay(); }
+    void UpdateUserActiveTurnColor(bool active);
+    float GetPlayerTurnColorScale(int playerIndex) const;
+    void OnBlockDestroyed(PZGameBlock*, PZGameBlock::DestroyType, bool) {}
+    void OnTileDestroyed(PZGameGridCell*) {}
+    void AddBlock(PZGameBlock* block);
+    void RemoveBlock(PZGameBlock* block);
+    void OnDestroyBlock(PZGameBlock* block) { RemoveBlock(block); }
+    std::string GetGridCellID(const PZGameGridCell* gc) const;
+    std::string GetBlockID(const PZGameGridCell* gc) const;
+    std::string GetSwapID(const PZGameGridCell* gc1, const PZGameGridCell* gc2) const {
+        return GetGridCellID(gc1) + "," + GetGridCellID(gc2);
+    }
+
+    // ---- spawning, filling, dropping ---------------------------------------------------------------
+    static GemData* ChooseRandomGemData(bool colorOnly, bool easyPin, bool ignoreWeights,
+                                        const std::vector<GemType>& gemtypestoexclude);
+    static std::optional<std::string> ChooseRandomGemID(bool colorOnly, bool easyPin, bool ignoreWeights,
+                                                        const std::vector<GemType>& gemtypestoexclude);
+    PZGameBlock* SpawnBlock(int col, int row, float x, float y, const std::optional<std::string>& gemIDOverride,
+                            std::optional<GemType> blockColorOverride, bool ignoreWeights);
+    void SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const std::optional<std::string>& gemID,
+                    Engine::Vector3 pos, std::optional<GemType> blockColorOverride, int ownerPlayerIndex);
+    void AttachTweener(PZGameBlock* block);
+    // Starts the fill routine on the driver.
+    void FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine, std::function<void()> doneCallback);
+    Engine::Routine FillBoardCoroutine(bool makeSureThereAreNoMatches, bool runAsCoroutine,
+                                       std::function<void()> doneCallback);
+    bool NeedsToBeFilled() const { return false; }
+    void CountFillableGridCells();
+    void ReplaceAlreadyMatchedGems(const std::vector<PZGameBlock*>* relevantBlocks, bool ignoreWeights);
+    void DropBlocks(bool silent, bool runAsCoroutine, bool hideBlock, bool ignoreWeights);
+    Engine::Routine DropBlocksCoroutine(bool silent, bool runAsCoroutine, bool hideBlock, bool ignoreWeights,
+                                        bool fillEmptyGridCells);
+    bool DropBlock(int col, int row, std::vector<int>& spawnRows, bool hideBlock);
+    bool DropBlock(int pass, PZGameBlock* block, int col, int row, int& newCol, int& newRow, int& spawnRow,
+                   bool spawnNewBlock, bool hideBlock, std::vector<PZGameBlock*>& newBlocks);
+    bool GetEmptyGridCellBelow(int pass, const PZGameBlock* block, int row, int col, int& retRow, int& retCol) const;
+    bool IsGridCellEmpty(int row, int col) const;
+    bool IsDoneDroppingBlocks() const;
+    bool IsDoneMovingBlocks();
+    void MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float speed);
+    void SwapBlocks(PZGameGridCell* gridCell1, PZGameGridCell* gridCell2, bool instant);
+    void SwapBlocks(int col1, int row1, int col2, int row2);
+    static void SwapGridCells(GemMatch& info, int col1, int row1, int col2, int row2);
+    static void SwapGridCells(MatchList* matchList, int col1, int row1, int col2, int row2);
+    void BlockReachedDestination(PZGameBlock* block);
+    void QueueBlockRespawn(PZGameBlock* block, int respawnInTurns, std::optional<GemType> blockColorOverride, int col,
+                           int row);
+    void QueueBlockRespawn(const std::string& gemID, int respawnInTurns, std::optional<GemType> blockColorOverride,
+                           int col, int row);
+    PZGameBlock* GetBlockPrefab(const std::string&) const { return gemPrefab.Get(); }
+
+    // ---- matches ----------------------------------------------------------------------------------
+    MatchList FindMatches();
+    bool AreThereAnyMatches(MatchList* list, bool returnAfterFirstMatch);
+    bool FillListWithMatches(MatchList* match_list, int matchCount, bool returnAfterFirstMatch, int lookaheadlevel);
+    bool FindMatch();
+    std::vector<PZGameGridCell*> FindMatch(PZGameGridCell* gc, int matchCount);
+    void FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGridCell*>& connectingBlocks, MatchDirection dir,
+                              int matchCount, std::vector<PZGameGridCell*>& processedGridCells);
+    std::vector<PZGameGridCell*> FindRun(PZGameGridCell* startingGc, MatchDirection dir) const;
+    static GemType GetGemType(const std::vector<PZGameGridCell*>& connectingBlocks);
+    static bool MatchListContainsGridCell(const MatchList& possibleMatches, const PZGameGridCell* gridCell);
+    static int CompareMatchWeights(const GemMatch& info1, const GemMatch& info2);
+    static int CompareMatchWeights(const MatchList& list1, const MatchList& list2);
+    void SetupGemMatch(MatchList& list, int col1, int row1, int col2, int row2);
+
+    // ---- potential moves and hints -----------------------------------------------------------------
+    Engine::Routine AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
+                                                         bool runAsCoroutine, std::function<void()> callback,
+                                                         std::optional<int> lookaheadlevel, bool pinned,
+                                                         bool inSubmission, int matchCount, PlayerState* player,
+                                                         std::vector<Engine::Ref<PZGameBlock>>* destroyed);
+    bool AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int lookaheadLevel, bool pinned,
+                                     bool inSubmission, int matchCount);
+    const std::vector<MatchList>& GetPossibleMatchList() const { return possibleMatchList; }
+    void SetPossibleMatchList(std::vector<MatchList> list) { possibleMatchList = std::move(list); }
+    void ResetHintDelay();
+    void ShowHintNow();
+
+    // ---- board queries -----------------------------------------------------------------------------
+    int GetBlockCount() const { return int(blocks.size()); }
+    int GetBlockCount(GemType gemtype, PZGameBlock::BlockColorMatchType matchType, bool useMultipliers,
+                      int ownerPlayerIndex) const;
+    int GetBlockCount(const std::string& blockPrefabName) const;
+    PZGameBlock* FindBlock(const std::string& blockPrefabName) const;
+    PZGameBlock* FindBlock(GemType gemtype) const;
+    std::vector<PZGameBlock*> FindBlocks(const std::string& blockPrefabName) const;
+    int GetModifiedGemCount(GemModifier gemModifier, int ownerPlayerIndex) const;
+    bool HasGemColorOnBoard(GemType gemType) const;
+
+    // ---- queues and snapshot ------------------------------------------------------------------------
+    void QueueSpawnedGemType(GemType gt) { gemSpawnQueue.push_back(gt); }
+    void ClearGemSpawnQueue() { gemSpawnQueue.clear(); }
+    void QueueForcePickGridCell(int col, int row) {
+        forcePickedGridCells.push_back(col);
+        forcePickedGridCells.push_back(row);
+    }
+    void ClearForcePickedGridCells() { forcePickedGridCells.clear(); }
+    int PickRandomGridCellIndex(const std::vector<PZGameGridCell*>& gridcells);
+    void QueueForcedGemsAfterMove(ForcedGemsAfterMoveInfo info) { forcedGemsAfterMoveList.push_back(std::move(info)); }
+    void ClearForcedGemsAfterMoveList() { forcedGemsAfterMoveList.clear(); }
+    void OnSwapBlocks(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
+    bool ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
+    void CancelForcedMove() {
+        forcedPlayGridCell1 = nullptr;
+        forcedPlayGridCell2 = nullptr;
+    }
+    bool IsForcingMove() const { return bool(forcedPlayGridCell1); }
+    void ForceSpawnGemType(GemType gemtype, std::function<bool(const std::any&)> func, std::any param, int playerIndex);
+    void HighlightTutorialGridCells(bool highlight, const std::vector<PZGameGridCell*>* tutorialGridCells);
+    SavedBlocks SaveBlocks() const;
+    void RestoreBlocks(const SavedBlocks& savedBlocks);
+
+    // The rows of letters the journey shows.
+    std::string Picture() const;
+
+    // ---- fields -------------------------------------------------------------------------------------
+    static inline bool areThereAnyPotentialMatchesResult = false;
+    static inline bool isDroppingBlocks = false;
+    static inline bool isFillingBoard = false;
+    static inline bool showLongestChain = false;
+
+    int gridWidth = 8;
+    int gridHeight = 8;
+    Engine::Vector2 gridCellSpacing{0, 0};
+    float gridCellScale = 1;
+    int hiddenRowCount = 0;
+    int topRow = 0;
+    std::vector<std::string> gemIDs;
+    InitialBoardFillType initialBoardFillType = InitialBoardFillType::FillFromTop;
+    Engine::Ref<PZGameBlock> gemPrefab;
+    int cagedBlockIndex = 0;
+    GemType forceGemType = GemType::None;
+    GemType forcePotentialMatchGemType = GemType::None;
+    std::shared_ptr<GemMatch> forcedPotentialMatch;
+    // Templates of the scale tween by colour index 0..5, the bounce and the shake tween.
+    std::vector<Engine::Ref<Engine::GameObject>> GemSprings;
+    Engine::Ref<Engine::GameObject> BounceTween;
+    Engine::Ref<Engine::GameObject> ShakeTween;
+    std::vector<Engine::Ref<PZGameBlock>> blocks;
+    std::vector<Engine::Ref<PZGameGridCell>> gridCells;
+    float gridCellWidth = 0;
+    float gridCellHeight = 0;
+    float fallHeight = -1;
+    std::vector<MatchList> possibleMatchList;
+    float hintStartTime = 0;
+    Engine::Ref<PZGameCamera> gameCamera;
+    std::vector<Engine::Ref<PZGameBlock>> movingBlocks;
+    std::vector<Engine::Ref<PZGameBlock>> blockPrefabs;
+    std::vector<BlockRespawnInfo> blockRespawnQueue;
+    int fillableGridCellCount = 0;
+    std::vector<int> topRows;
+    Engine::Bounds boardBounds;
+    int scrollDir = 0;
+    std::vector<GemType> gemSpawnQueue;
+    std::vector<int> forcePickedGridCells;
+    std::vector<ForcedGemsAfterMoveInfo> forcedGemsAfterMoveList;
+    GemType forcePinGemType = GemType::None;
+    GemType forceBreakPinGemType = GemType::None;
+    std::function<bool(const std::any&)> forceGemTypeDoneFunc;
+    std::any forceGemTypeDoneFuncParam;
+    int forceGemTypePlayerIndex = -1;
+    int currentPlayerIndex = 0;
+    bool isUserActiveTurn = true;
+    Engine::Ref<PZGameGridCell> forcedPlayGridCell1;
+    Engine::Ref<PZGameGridCell> forcedPlayGridCell2;
+    bool onlyAllowTappingOnFirstGridCell = false;
+    // Set by a driver that queued the gems to come: the first spawn that finds the queue used up
+    // says so once, and random draws take over.
+    bool tellSpawnQueueEnd = false;
+
+private:
+    static inline PZGameBoard* the_instance = nullptr;
+};

@@ -1,0 +1,33 @@
+// Three small pieces that dress the gems on screen: the floating damage or heal number over a
+// cell, the mesh effect that hands a gem picture's shader each vertex's place in the picture and
+// a time offset of its own, and the marker of a picked cell's highlight objects.
+#pragma once
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/ui/Graphic.h"
+
+namespace RGlyph {
+class OrvRichGlyphLabel;
+}
+
+class GemDamageIndicator : public Engine::Behaviour {
+public:
+    // Without a label set on the template, the first rich label on the object or its children.
+    void Start() override;
+
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> label;
+};
+
+class GemMeshModifier : public Engine::BaseMeshEffect {
+public:
+    // The offset is drawn once, from the board's presentation stream (0..100, both ends).
+    void Awake() override;
+    // uv1 = the vertex's place in the picture's rectangle (-0.5..0.5); z = the offset.
+    void ModifyMesh(std::vector<Engine::UIVertex>& triangles) override;
+
+    float mRandomTimeOffset = 0;
+};
+
+class GemHighlight : public Engine::Behaviour {};

@@ -1,0 +1,425 @@
+// The board's match rules, the search for moves with its look-ahead over cascades, the hints and
+// the board queries.
+#include <algorithm>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/PlayerState.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/PZGame.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "core/OrvCoroutineManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+bool Yield(bool sliced) { return sliced && OrvCore::OrvCoroutineManager::Instance()->ShouldYield(); }
+
+bool Shares(GemType a, GemType b) { return (int(a) & int(b)) != 0; }
+
+void StableSortByPriority(PZGameBoard::MatchList& list) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return PZGameBoard::CompareMatchWeights(*a, *b) < 0;
+    });
+}
+
+// Restores the board saved at a search's start when the search ends, also when it is stopped
+// from outside and its frame is destroyed.
+class RestoreGuard {
+public:
+    RestoreGuard(PZGameBoard* board, PZGameBoard::SavedBlocks saved) : board_(board), saved_(std::move(saved)) {}
+    RestoreGuard(const RestoreGuard&) = delete;
+    RestoreGuard& operator=(const RestoreGuard&) = delete;
+    ~RestoreGuard() { Restore(); }
+    void Restore() {
+        if (PZGameBoard* board = board_.Get(); board && !done_) {
+            done_ = true;
+            board->RestoreBlocks(saved_);
+        }
+    }
+
+private:
+    Engine::Ref<PZGameBoard> board_;
+    PZGameBoard::SavedBlocks saved_;
+    bool done_ = false;
+};
+} // namespace
+
+// ---- runs and matches ------------------------------------------------------------------------------
+
+std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, MatchDirection dir) const {
+    std::vector<PZGameGridCell*> run;
+    if (!startingGc || !startingGc->block) {
+        return run;
+    }
+    run.push_back(startingGc);
+    if (dir == MatchDirection::None) {
+        return run;
+    }
+    GemType t = startingGc->block->gemType;
+    const int dc = dir == MatchDirection::Horizontal ? 1 : 0;
+    const int dr = dir == MatchDirection::Vertical ? 1 : 0;
+    for (int step : {1, -1}) {
+        int col = startingGc->gridColumn + dc * step;
+        int row = startingGc->gridRow + dr * step;
+        while (col >= 0 && col < gridWidth && row >= 0 && row < gridHeight) {
+            PZGameGridCell* cell = GetGridCell(col, row);
+            const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (!block || !Shares(block->gemType, t)) {
+                break;
+            }
+            run.push_back(cell);
+            if (t == GemType::Rainbow) {
+                t = block->gemType;
+            }
+            col += dc * step;
+            row += dr * step;
+        }
+    }
+    return run;
+}
+
+GemType PZGameBoard::GetGemType(const std::vector<PZGameGridCell*>& connectingBlocks) {
+    if (connectingBlocks.empty()) {
+        return GemType::None;
+    }
+    for (const PZGameGridCell* cell : connectingBlocks) {
+        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        if (block && block->gemType != GemType::None && block->gemType != GemType::Rainbow) {
+            return block->gemType;
+        }
+    }
+    return GemType::Rainbow;
+}
+
+void PZGameBoard::FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGridCell*>& connectingBlocks,
+                                       MatchDirection dir, int matchCount,
+                                       std::vector<PZGameGridCell*>& processedGridCells) {
+    const GemType g = GetGemType(connectingBlocks);
+    const std::vector<PZGameGridCell*> run = FindRun(gc, dir);
+    if (int(run.size()) < matchCount) {
+        return;
+    }
+    if (g != GemType::None && !Shares(g, GetGemType(run))) {
+        return;
+    }
+    for (PZGameGridCell* cell : run) {
+        if (std::find(connectingBlocks.begin(), connectingBlocks.end(), cell) == connectingBlocks.end()) {
+            connectingBlocks.push_back(cell);
+        }
+    }
+    for (PZGameGridCell* cell : run) {
+        if (std::find(processedGridCells.begin(), processedGridCells.end(), cell) != processedGridCells.end()) {
+            continue;
+        }
+        processedGridCells.push_back(cell);
+        FindConnectingBlocks(cell, connectingBlocks, MatchDirection::Horizontal, matchCount, processedGridCells);
+        FindConnectingBlocks(cell, connectingBlocks, MatchDirection::Vertical, matchCount, processedGridCells);
+    }
+}
+
+std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* gc, int matchCount) {
+    std::vector<PZGameGridCell*> connecting;
+    std::vector<PZGameGridCell*> processed{gc};
+    FindConnectingBlocks(gc, connecting, MatchDirection::Horizontal, matchCount, processed);
+    FindConnectingBlocks(gc, connecting, MatchDirection::Vertical, matchCount, processed);
+    return connecting;
+}
+
+bool PZGameBoard::MatchListContainsGridCell(const MatchList& possibleMatches, const PZGameGridCell* gridCell) {
+    return std::any_of(possibleMatches.begin(), possibleMatches.end(),
+                       [gridCell](const std::shared_ptr<GemMatch>& m) { return m && m->Contains(gridCell); });
+}
+
+bool PZGameBoard::FillListWithMatches(MatchList* match_list, int matchCount, bool returnAfterFirstMatch,
+                                      int lookaheadlevel) {
+    MatchList found;
+    for (int i = 0; i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
+        for (int col = 0; col < gridWidth; ++col) {
+            PZGameGridCell* cell = GetGridCell(col, topRow + i);
+            if (!cell || MatchListContainsGridCell(found, cell)) {
+                continue;
+            }
+            const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
+            if (cells.empty()) {
+                continue;
+            }
+            auto match = std::make_shared<GemMatch>(true);
+            for (PZGameGridCell* c : cells) {
+                match->Add(c);
+            }
+            match->origMatchCount = int(cells.size());
+            found.push_back(std::move(match));
+            if (returnAfterFirstMatch) {
+                break;
+            }
+        }
+    }
+    if (found.empty()) {
+        return false;
+    }
+    if (!returnAfterFirstMatch) {
+        for (const std::shared_ptr<GemMatch>& match : found) {
+            match->CacheAIPriority(false, lookaheadlevel, false, false, nullptr, nullptr, nullptr);
+        }
+        StableSortByPriority(found);
+    }
+    if (match_list) {
+        match_list->insert(match_list->end(), found.begin(), found.end());
+    }
+    return true;
+}
+
+PZGameBoard::MatchList PZGameBoard::FindMatches() {
+    MatchList list;
+    FillListWithMatches(&list, 3, false, 0);
+    return list;
+}
+
+bool PZGameBoard::AreThereAnyMatches(MatchList* list, bool returnAfterFirstMatch) {
+    return FillListWithMatches(list, 3, returnAfterFirstMatch || !list, 0);
+}
+
+bool PZGameBoard::FindMatch() {
+    possibleMatchList.clear();
+    MatchList list;
+    if (!FillListWithMatches(&list, 3, false, 0)) {
+        return false;
+    }
+    possibleMatchList.push_back(std::move(list));
+    hintStartTime = Engine::Time::time() - HINT_INTERVAL;
+    return true;
+}
+
+int PZGameBoard::CompareMatchWeights(const GemMatch& info1, const GemMatch& info2) {
+    if (info1.CachedAIPriority > info2.CachedAIPriority) {
+        return -1;
+    }
+    return info1.CachedAIPriority < info2.CachedAIPriority ? 1 : 0;
+}
+
+int PZGameBoard::CompareMatchWeights(const MatchList& list1, const MatchList& list2) {
+    const int p1 = list1.empty() ? 0 : list1.front()->CachedAIPriority;
+    const int p2 = list2.empty() ? 0 : list2.front()->CachedAIPriority;
+    return p1 > p2 ? -1 : (p1 < p2 ? 1 : 0);
+}
+
+void PZGameBoard::SetupGemMatch(MatchList& list, int col1, int row1, int col2, int row2) {
+    for (const std::shared_ptr<GemMatch>& match : list) {
+        match->SetSwappedGridCell(0, GetGridCell(col1, row1));
+        match->SetSwappedGridCell(1, GetGridCell(col2, row2));
+    }
+}
+
+// ---- the search for moves --------------------------------------------------------------------------
+
+Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
+                                                                  bool runAsCoroutine, std::function<void()> callback,
+                                                                  std::optional<int> lookaheadlevel, bool pinned,
+                                                                  bool inSubmission, int, PlayerState* player,
+                                                                  std::vector<Engine::Ref<PZGameBlock>>* destroyed) {
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    if (!player && game) {
+        const std::vector<PlayerState*> active = game->GetActivePlayers(game->CurrentTeam().Index());
+        player = active.empty() ? nullptr : active.front();
+    }
+    const int side = player ? player->GetPlayerIndex() : 0;
+    const int level = lookaheadlevel ? *lookaheadlevel : (player ? player->GetAILevel() : 0);
+    areThereAnyPotentialMatchesResult = false;
+    bool found = false;
+    RestoreGuard guard(this, SaveBlocks());
+    if (Yield(runAsCoroutine)) {
+        co_await Engine::NextFrame{};
+    }
+    while (destroyed && !destroyed->empty()) {
+        if (Yield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
+        int taken = 0;
+        for (const Engine::Ref<PZGameBlock>& ref : *destroyed) {
+            if (PZGameBlock* block = ref.Get()) {
+                if (PZGameGridCell* cell = block->gridCell.Get(); cell && cell->block.Get() == block) {
+                    cell->block = nullptr;
+                }
+                block->gridCell = nullptr;
+                ++taken;
+            }
+            if (Yield(runAsCoroutine)) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        destroyed->clear();
+        if (taken == 0) {
+            break;
+        }
+        co_await GemMatch::DropBlocks(runAsCoroutine);
+        if (Yield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
+        MatchList cascade;
+        if (!FillListWithMatches(&cascade, 3, false, 0)) {
+            break;
+        }
+        // The priorities that name the blocks each match would destroy come with the computer's
+        // ranking; until then a cascade ends here.
+        for (const std::shared_ptr<GemMatch>& match : cascade) {
+            match->CacheAIPriority(false, 0, pinned, false, nullptr, nullptr, player);
+        }
+    }
+    std::optional<std::vector<MatchList>> possibleMatches;
+    if (findPossibleMatches) {
+        possibleMatches.emplace();
+    }
+    bool stop = false;
+    for (int row = 0; row < gridHeight && !stop; ++row) {
+        for (int col = 0; col < gridWidth && !stop; ++col) {
+            if (Yield(runAsCoroutine)) {
+                co_await Engine::NextFrame{};
+            }
+            const PZGameGridCell* cell = GetGridCell(col, row);
+            if (!cell || !cell->CanBeSwapped(side)) {
+                continue;
+            }
+            static constexpr int kDc[] = {1, -1, 0, 0};
+            static constexpr int kDr[] = {0, 0, 1, -1};
+            for (int n = 0; n < 4 && !stop; ++n) {
+                const int nc = col + kDc[n];
+                const int nr = row + kDr[n];
+                if (nc < 0 || nc >= gridWidth || nr < 0 || nr >= gridHeight) {
+                    continue;
+                }
+                const PZGameGridCell* neighbour = GetGridCell(nc, nr);
+                if (!neighbour || !neighbour->CanBeSwapped(side)) {
+                    continue;
+                }
+                SwapBlocks(col, row, nc, nr);
+                MatchList list;
+                const bool hit = AreThereAnyMatches(&list, !findAllMatches);
+                SwapBlocks(col, row, nc, nr);
+                if (!hit) {
+                    continue;
+                }
+                SetupGemMatch(list, col, row, nc, nr);
+                SwapGridCells(&list, col, row, nc, nr);
+                if (possibleMatches) {
+                    possibleMatches->push_back(std::move(list));
+                }
+                found = true;
+                stop = !findAllMatches;
+            }
+        }
+    }
+    if (possibleMatches) {
+        for (MatchList& entry : *possibleMatches) {
+            for (const std::shared_ptr<GemMatch>& match : entry) {
+                match->CacheAIPriority(false, level, pinned, inSubmission, nullptr, nullptr, player);
+            }
+        }
+        std::stable_sort(possibleMatches->begin(), possibleMatches->end(),
+                         [](const MatchList& a, const MatchList& b) { return CompareMatchWeights(a, b) < 0; });
+        possibleMatchList = std::move(*possibleMatches);
+    }
+    guard.Restore();
+    areThereAnyPotentialMatchesResult = found;
+    if (callback) {
+        callback();
+    }
+}
+
+bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int lookaheadLevel,
+                                              bool pinned, bool inSubmission, int matchCount) {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    Behaviour* runner = driver ? static_cast<Behaviour*>(driver) : this;
+    runner->StartRoutine(AreThereAnyPotentialMatchesCoroutine(findAllMatches, findPossibleMatches, false, nullptr,
+                                                              lookaheadLevel, pinned, inSubmission, matchCount, nullptr,
+                                                              nullptr));
+    return areThereAnyPotentialMatchesResult;
+}
+
+// ---- hints -----------------------------------------------------------------------------------------
+
+void PZGameBoard::ResetHintDelay() {
+    const bool early = showLongestChain || !TutorialController::IsFTUEComplete();
+    hintStartTime = Engine::Time::time() - (early ? HINT_INTERVAL - 0.2f : 0.0f);
+}
+
+void PZGameBoard::ShowHintNow() { hintStartTime = Engine::Time::time() - HINT_INTERVAL; }
+
+// ---- board queries ---------------------------------------------------------------------------------
+
+namespace {
+bool OwnerFits(int wanted, int owner) { return wanted < 0 || owner < 0 || wanted == owner; }
+bool NameFits(const std::string& name, const std::string& pattern) {
+    if (pattern.find_first_of("*?") != std::string::npos) {
+        return PZGame::WildcardMatch(name, pattern);
+    }
+    return name == pattern;
+}
+} // namespace
+
+int PZGameBoard::GetBlockCount(GemType gemtype, PZGameBlock::BlockColorMatchType matchType, bool useMultipliers,
+                               int ownerPlayerIndex) const {
+    int count = 0;
+    for (const Engine::Ref<PZGameBlock>& ref : blocks) {
+        const PZGameBlock* b = ref.Get();
+        if (b && PZGameBlock::DoBlockColorsMatch(b->gemType, gemtype, matchType) &&
+            OwnerFits(ownerPlayerIndex, b->ownerPlayerIndex())) {
+            count += useMultipliers ? b->GetMultiplier() : 1;
+        }
+    }
+    return count;
+}
+
+int PZGameBoard::GetBlockCount(const std::string& blockPrefabName) const { return int(FindBlocks(blockPrefabName).size()); }
+
+PZGameBlock* PZGameBoard::FindBlock(const std::string& blockPrefabName) const {
+    const std::vector<PZGameBlock*> all = FindBlocks(blockPrefabName);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<PZGameBlock*> PZGameBoard::FindBlocks(const std::string& blockPrefabName) const {
+    std::vector<PZGameBlock*> out;
+    for (const Engine::Ref<PZGameBlock>& ref : blocks) {
+        if (PZGameBlock* b = ref.Get(); b && NameFits(b->gameObject()->name, blockPrefabName)) {
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+PZGameBlock* PZGameBoard::FindBlock(GemType gemtype) const {
+    for (const Engine::Ref<PZGameBlock>& ref : blocks) {
+        if (PZGameBlock* b = ref.Get();
+            b && PZGameBlock::DoBlockColorsMatch(b->gemType, gemtype, PZGameBlock::BlockColorMatchType::MatchAll)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+int PZGameBoard::GetModifiedGemCount(GemModifier gemModifier, int ownerPlayerIndex) const {
+    int count = 0;
+    for (const Engine::Ref<PZGameBlock>& ref : blocks) {
+        const PZGameBlock* b = ref.Get();
+        if (!b || b->isBeingDestroyed) {
+            continue;
+        }
+        const bool kind = gemModifier == GemModifier::None ? b->gemModifier() != GemModifier::None
+                                                           : b->gemModifier() == gemModifier;
+        if (kind && OwnerFits(ownerPlayerIndex, b->ownerPlayerIndex())) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool PZGameBoard::HasGemColorOnBoard(GemType gemType) const {
+    for (const Engine::Ref<PZGameGridCell>& cell : gridCells) {
+        const PZGameGridCell* c = cell.Get();
+        if (c && c->block && c->block->gemType == gemType) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,174 @@
+// The classic board's grid: set-up with its clamps, cell names and z offsets, hidden rows, the
+// geometry between cells and positions, the cell's swap rule and tile counter, the GUI scale and
+// the wildcard test the gem searches use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ClassicKit.h"
+#include "classic/board/presentation/BoardPresentation.h"
+#include "classic/board/presentation/GemIndicators.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+class ClassicBoardGrid : public ClassicBoard {};
+
+TEST_F(ClassicBoardGrid, SetupClampsTheSizeNamesCellsAndStepsTheirDepth) {
+    PZGameBoard* board = MakeBoard(2, 25);
+    EXPECT_EQ(board->gridWidth, 3);
+    EXPECT_EQ(board->gridHeight, 20);
+    EXPECT_EQ(board->GetGridCells().size(), 60u);
+
+    PZGameBoard* eight = MakeBoard(8, 8);
+    EXPECT_EQ(eight->GetGridCell(3, 7)->gameObject()->name, "GridCell_03_07");
+    EXPECT_FLOAT_EQ(eight->GetGridCell(0, 0)->positionOrigin.z, 0.0f);
+    EXPECT_FLOAT_EQ(eight->GetGridCell(1, 0)->positionOrigin.z, -0.0001f);
+    EXPECT_NEAR(eight->GetGridCell(7, 7)->positionOrigin.z, -0.0063f, 1e-5f);
+    EXPECT_EQ(eight->GetSwapID(eight->GetGridCell(2, 5), eight->GetGridCell(3, 5)), "GridCell_02_05,GridCell_03_05");
+    EXPECT_EQ(eight->GetSwapID(eight->GetGridCell(3, 5), eight->GetGridCell(2, 5)), "GridCell_03_05,GridCell_02_05");
+    EXPECT_EQ(eight->GetGridCellID(nullptr), "");
+    EXPECT_EQ(eight->GetBlockID(eight->GetGridCell(0, 0)), "");
+}
+
+TEST_F(ClassicBoardGrid, GeometryPutsRowZeroOnTopAndTheGridAroundTheBoard) {
+    PZGameBoard* board = MakeBoard(8, 8);
+    struct Case {
+        int index;
+        float x;
+        float y;
+    };
+    for (const Case c : {Case{0, -3.5f, 3.5f}, Case{7, 3.5f, -3.5f}, Case{-1, -4.5f, 4.5f}}) {
+        EXPECT_FLOAT_EQ(board->GetBlockX(c.index), c.x) << c.index;
+        EXPECT_FLOAT_EQ(board->GetBlockY(c.index), c.y) << c.index;
+    }
+    EXPECT_FLOAT_EQ(board->GetGridCell(7, 0)->transform()->position().x, 3.5f);
+    EXPECT_EQ(board->GetGridCell({-3.5f, 3.5f}), board->GetGridCell(0, 0));
+    for (const auto [col, row] : {std::pair{-1, 0}, std::pair{8, 0}, std::pair{0, 8}, std::pair{0, -1}}) {
+        EXPECT_EQ(board->GetGridCell(col, row), nullptr) << col << "," << row;
+    }
+    board->currentPlayerIndex = 1;
+    EXPECT_FLOAT_EQ(board->GetPlayerTurnColorScale(-1), 0.75f);
+    EXPECT_FLOAT_EQ(board->GetPlayerTurnColorScale(0), 1.0f);
+}
+
+TEST_F(ClassicBoardGrid, HiddenRowsExistButAreInactive) {
+    PZGameBoard* board = Engine::GameObject::Create("PZGameBoard")->AddComponent<PZGameBoard>();
+    board->hiddenRowCount = 2;
+    board->gridCellSpacing = {1, 1};
+    board->Setup();
+    ASSERT_NE(board->GetGridCell(0, 7), nullptr);
+    EXPECT_FALSE(board->GetGridCell(0, 7)->gameObject()->activeSelf());
+    EXPECT_FALSE(board->GetGridCell(5, 6)->gameObject()->activeSelf());
+    EXPECT_TRUE(board->GetGridCell(0, 5)->gameObject()->activeSelf());
+    EXPECT_FALSE(board->IsGridCellEmpty(7, 0)) << "an inactive cell is never empty for filling";
+    EXPECT_TRUE(board->IsGridCellEmpty(5, 0));
+}
+
+TEST_F(ClassicBoardGrid, ACellsGemMovesUnlessItIsImmobileForThatSideAndOnlyLoudBreaksCount) {
+    PZGameBoard* board = BoardFromPicture("RB./GYP");
+    PZGameGridCell* red = board->GetGridCell(0, 0);
+    EXPECT_FALSE(board->GetGridCell(2, 0)->CanBeSwapped(0));
+    EXPECT_FALSE(board->GetGridCell(2, 0)->IsFlippingGem());
+    EXPECT_TRUE(red->CanBeSwapped(0));
+    // Immobile acts on its owner only.
+    red->block->SetGemModifier(GemModifier::Immobile, {}, {}, nullptr, 1, false, true);
+    EXPECT_TRUE(red->CanBeSwapped(0));
+    EXPECT_FALSE(red->CanBeSwapped(1));
+    // A gem type the row does not list carries no modifier.
+    board->GetGridCell(0, 1)->block->SetGemModifier(GemModifier::Immobile, {}, {}, nullptr, 0, false, true);
+    EXPECT_EQ(board->GetGridCell(0, 1)->block->gemModifier(), GemModifier::None);
+
+    red->SetCurrCounterForTests(1);
+    red->OnBlockDestroyed(red->block.Get(), PZGameBlock::DestroyType::ColorMatch, true);
+    EXPECT_EQ(red->CurrCounter(), 1);
+    EXPECT_FALSE(red->isDestroyed);
+    red->OnBlockDestroyed(red->block.Get(), PZGameBlock::DestroyType::ColorMatch, false);
+    EXPECT_EQ(red->CurrCounter(), 0);
+    EXPECT_TRUE(red->isDestroyed);
+    // Empty cells still keep their highlight flags.
+    board->GetGridCell(2, 0)->SetHighlighted(true);
+    EXPECT_TRUE(board->GetGridCell(2, 0)->Highlighted);
+    std::vector<PZGameGridCell*> listed{red};
+    board->HighlightTutorialGridCells(true, &listed);
+    EXPECT_TRUE(red->Highlighted);
+    EXPECT_TRUE(board->GetGridCell(1, 0)->Faded);
+    board->HighlightTutorialGridCells(false, nullptr);
+    EXPECT_FALSE(red->Highlighted);
+    EXPECT_FALSE(board->GetGridCell(1, 0)->Faded);
+}
+
+TEST_F(ClassicBoardGrid, TheGuiScaleFollowsTheScreenHeight) {
+    struct Case {
+        int height;
+        float scale;
+    };
+    for (const Case c : {Case{480, 0.5f}, Case{1024, 1.0f}, Case{1800, 1.875f}}) {
+        Engine::Screen::SetResolution(720, c.height);
+        PZGame::ResetGUIScaleForTests();
+        EXPECT_FLOAT_EQ(PZGame::GUIScale(), c.scale) << c.height;
+    }
+    Engine::Screen::Reset();
+    PZGame::ResetGUIScaleForTests();
+}
+
+TEST_F(ClassicBoardGrid, WildcardNamesMatchWholeWithOnlyStarAndQuestionMarkSpecial) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Gem", "Gem", true},     {"Gem", "G?m", true},     {"Gem", "G*", true},     {"Gem", "*m", true},
+        {"Gem", "Ge", false},     {"Gem", "?", false},      {"", "*", true},         {"G[1]", "G[1]", true},
+        {"G1", "G[1]", false},    {"a\\b", "a\\b", true},   {"aXbXc", "a*b*c", true}, {"abc", "a*d", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PZGame::WildcardMatch(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;
+    }
+}
+
+TEST_F(ClassicBoardGrid, TheAreaFrameAndTheGemMeshEffectPlaceWhatTheyDress) {
+    VFX_GemHighlightArea* area = Engine::GameObject::Create("Area")->AddComponent<VFX_GemHighlightArea>();
+    for (VFX_GemHighlightArea::Edge* edge : {&area->topEdge, &area->bottomEdge, &area->leftEdge, &area->rightEdge}) {
+        edge->object = Engine::GameObject::Create("Edge", area->transform());
+    }
+    area->setArea(3, 1);
+    EXPECT_FLOAT_EQ(area->topEdge.object->transform()->localPosition().y, 20);
+    EXPECT_FLOAT_EQ(area->bottomEdge.object->transform()->localPosition().y, -20);
+    EXPECT_FLOAT_EQ(area->leftEdge.object->transform()->localPosition().x, -60);
+    EXPECT_FLOAT_EQ(area->rightEdge.object->transform()->localPosition().x, 60);
+    EXPECT_FLOAT_EQ(area->topEdge.radius, 75);
+    EXPECT_FLOAT_EQ(area->leftEdge.radius, 25);
+    EXPECT_EQ(area->bottomEdge.maxParticles, 90);
+    EXPECT_EQ(area->rightEdge.maxParticles, 30);
+
+    Engine::GameObject* picture = Engine::GameObject::Create("GemPicture");
+    picture->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 32});
+    GemMeshModifier* mesh = picture->AddComponent<GemMeshModifier>();
+    EXPECT_GE(mesh->mRandomTimeOffset, 0.0f);
+    EXPECT_LE(mesh->mRandomTimeOffset, 100.0f);
+    std::vector<Engine::UIVertex> vertices(2);
+    vertices[1].position = {32, 16, 0};
+    mesh->ModifyMesh(vertices);
+    EXPECT_FLOAT_EQ(vertices[0].uv1.x, 0.0f);
+    EXPECT_FLOAT_EQ(vertices[1].uv1.x, 0.5f);
+    EXPECT_FLOAT_EQ(vertices[1].uv1.y, 0.5f);
+    EXPECT_FLOAT_EQ(vertices[1].position.z, mesh->mRandomTimeOffset);
+    mesh->SetEnabled(false);
+    std::vector<Engine::UIVertex> untouched(1);
+    mesh->ModifyMesh(untouched);
+    EXPECT_FLOAT_EQ(untouched[0].uv1.x, 0.0f);
+    EXPECT_FLOAT_EQ(untouched[0].position.z, 0.0f);
+
+    // A cell without renderers measures zero at its position.
+    PZGameBoard* board = MakeBoard(3, 3);
+    const Engine::Bounds bounds = board->GetGridCell(2, 0)->GetBounds();
+    EXPECT_FLOAT_EQ(bounds.size().x, 0.0f);
+    EXPECT_FLOAT_EQ(bounds.center.x, board->GetBlockX(2));
+}
+
+} // namespace

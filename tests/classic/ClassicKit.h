@@ -1,0 +1,151 @@
+// The classic board in a test world: small gem and modifier tables, a board of a given size with
+// a gem template, a board laid out from rows of letters, and the check that every cell's gem
+// points back to its cell. Tables are process-wide, so each test unloads what it loaded.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classic/board/GemDataManager.h"
+#include "classic/board/GemModifierDataManager.h"
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/PZGame.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "collapse/board/grid/BoardPicture.h"
+#include "core/OrvCoroutineManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+
+namespace ClassicTest {
+
+inline constexpr std::string_view kGemRows = R"([
+  {"GemID": "Gem_Black", "DisplayName": "black", "BlockColor": "Black", "NormalWeight": 10, "Texture": "Gems/Black"},
+  {"GemID": "Gem_Red", "DisplayName": "red", "BlockColor": "Red", "NormalWeight": 10, "Texture": "Gems/Red"},
+  {"GemID": "Gem_Blue", "DisplayName": "blue", "BlockColor": "Blue", "NormalWeight": 10},
+  {"GemID": "Gem_Green", "DisplayName": "green", "BlockColor": "Green", "NormalWeight": 10},
+  {"GemID": "Gem_Yellow", "DisplayName": "yellow", "BlockColor": "Yellow", "NormalWeight": 10},
+  {"GemID": "Gem_Purple", "DisplayName": "purple", "BlockColor": "Purple", "NormalWeight": 10},
+  {"GemID": "Gem_Loot", "DisplayName": "loot", "BlockColor": "Loot", "NormalWeight": 5},
+  {"GemID": "Gem_Rainbow", "DisplayName": "rainbow", "BlockColor": "Rainbow", "NormalWeight": 0}
+])";
+
+inline constexpr std::string_view kModifierRows = R"([
+  {"GemModifierID": "Multiplier", "GemDisplayName": "Multiplier", "AffectedPlayer": "Owner",
+   "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black",
+   "Texture1": "Mods/Mult_<multiplier>", "Texture2": "Mods/MultEnemy_<multiplier>"},
+  {"GemModifierID": "Immobile", "GemDisplayName": "Immobile", "AffectedPlayer": "Owner",
+   "ValidGemIDs": "Gem_Red,Gem_Blue", "Texture1": "Mods/Immobile"},
+  {"GemModifierID": "Silenced", "GemDisplayName": "Silenced", "AffectedPlayer": "Both", "ValidGemIDs": "Gem_Red"},
+  {"GemModifierID": "Submission", "GemDisplayName": "Submission", "AffectedPlayer": "Opponent",
+   "ValidGemIDs": "Gem_Red", "Texture1": "Mods/Sub", "Texture2": "Mods/SubEnemy"},
+  {"GemModifierID": "Charge", "GemDisplayName": "Charge", "AffectedPlayer": "Custom", "ValidGemIDs": "Gem_Red",
+   "Texture1": "Mods/Charge"}
+])";
+
+inline constexpr const char* kGemTemplate = "Test_Classic/Gem";
+
+class ClassicBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TutorialController::sFTUEComplete = true;
+        TableRows::Reload(GemDataManager::Instance(), kGemRows);
+        TableRows::Reload(GemModifierDataManager::Instance(), kModifierRows);
+        PZGameBoard::SetRuleSeed(7);
+        OrvCore::OrvCoroutineManager::ResetForTests();
+        if (!Engine::Resources::HasTemplate(kGemTemplate)) {
+            Engine::Resources::RegisterTemplate(kGemTemplate, [] {
+                Engine::GameObject* root = Engine::GameObject::Create("Gem");
+                root->AddComponent<PZGameBlock>();
+                return root;
+            });
+        }
+    }
+    void TearDown() override {
+        OrvCore::OrvCoroutineManager::ResetForTests();
+        GemModifierDataManager::Instance().Unload();
+        GemDataManager::Instance().Unload();
+        TutorialController::sFTUEComplete.reset();
+        PZGameBoard::isDroppingBlocks = false;
+        PZGameBoard::isFillingBoard = false;
+    }
+
+    // A board of that size (cell pitch 1), set up.
+    PZGameBoard* MakeBoard(int width, int height, bool withDriver = false) {
+        if (withDriver) {
+            Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+        }
+        PZGameBoard* board = Engine::GameObject::Create("PZGameBoard")->AddComponent<PZGameBoard>();
+        board->gridWidth = width;
+        board->gridHeight = height;
+        board->gridCellSpacing = {1, 1};
+        board->gemPrefab = Engine::Resources::Load(kGemTemplate)->GetComponent<PZGameBlock>();
+        board->Setup();
+        return board;
+    }
+
+    // A board laid out from rows of letters ("RRB/GYP/..."; "." an empty cell), every gem at rest.
+    PZGameBoard* BoardFromPicture(const std::string& picture, bool withDriver = false) {
+        const std::vector<std::string> rows = Rows(picture);
+        PZGameBoard* board = MakeBoard(int(rows[0].size()), int(rows.size()), withDriver);
+        for (int r = 0; r < int(rows.size()); ++r) {
+            for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
+                const auto gem = GXProto::BoardPicture::ClassicLetterGem(rows[std::size_t(r)][std::size_t(c)]);
+                if (!gem) {
+                    continue;
+                }
+                PZGameBlock* block = board->SpawnBlock(c, r, 0, 0, std::nullopt, *gem, false);
+                EXPECT_NE(block, nullptr) << c << "," << r;
+                if (block) {
+                    block->FinishFalling();
+                }
+            }
+        }
+        return board;
+    }
+
+    static std::vector<std::string> Rows(const std::string& picture) {
+        std::vector<std::string> rows;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = picture.find('/', start);
+            rows.push_back(picture.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) {
+                return rows;
+            }
+            start = slash + 1;
+        }
+    }
+
+    // Each cell's gem points back to its cell, no gem is in two cells, and the board's list holds
+    // every gem a cell holds.
+    static void CheckBoardConsistent(const PZGameBoard& board) {
+        std::set<const PZGameBlock*> seen;
+        for (int r = 0; r < board.gridHeight; ++r) {
+            for (int c = 0; c < board.gridWidth; ++c) {
+                const PZGameGridCell* cell = board.GetGridCell(c, r);
+                ASSERT_NE(cell, nullptr);
+                const PZGameBlock* block = cell->block.Get();
+                if (!block) {
+                    continue;
+                }
+                EXPECT_EQ(block->gridCell.Get(), cell) << "cell " << c << "," << r;
+                EXPECT_TRUE(seen.insert(block).second) << "a gem in two cells, at " << c << "," << r;
+                bool listed = false;
+                for (const auto& b : board.Blocks()) {
+                    listed = listed || b.Get() == block;
+                }
+                EXPECT_TRUE(listed) << "cell " << c << "," << r;
+            }
+        }
+    }
+
+    Engine::Testing::World world;
+};
+
+} // namespace ClassicTest
