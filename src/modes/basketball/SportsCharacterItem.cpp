@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/abilities/AbilityItem.h"
 #include "crew/boosts/BoostController.h"
+#include "modes/basketball/data/SportsAbilityData.h"
 #include "engine/util/Math.h"
 
 namespace {
@@ -67,4 +69,52 @@ float SportsCharacterItem::GetPhaseBoost(const OrvCore::PlayerType& playerType, 
 
 std::string SportsCharacterItem::GetGameName() const {
     return Form ? Form->ShortName() : std::string();
+}
+
+int SportsCharacterItem::GetHealth(bool isOffense, float boost) const {
+    const SportStatRangeSet* set = PhaseSet(isOffense);
+    if (!set) {
+        return 0;
+    }
+    const int health = Engine::Mathf::RoundToInt(set->healthPoints.GetInterpolatedParamsValue(LevelGrowth()));
+    return DiffersFromOne(boost) ? Engine::Mathf::RoundToInt(float(health) * boost) : health;
+}
+
+int SportsCharacterItem::GetGemStrength(bool isOffense, GemType gemType) const {
+    const SportStatRangeSet* set = PhaseSet(isOffense);
+    if (!set || !GemTypeExtensions::IsColoredGem(gemType)) {
+        return 0;
+    }
+    const MinMax& range = gemType == Form->GetCharacterClass() ? set->mainGemStrength : set->nonMainGemStrength;
+    return Engine::Mathf::RoundToInt(range.GetInterpolatedParamsValue(LevelGrowth()));
+}
+
+SportsStatSet SportsCharacterItem::GetAllPhaseStats(bool isOffense, float boost, float extraBoost) const {
+    const SportStatRangeSet* set = PhaseSet(isOffense);
+    return set ? set->GetStatSet(LevelGrowth(), boost, extraBoost) : SportsStatSet{};
+}
+
+std::string SportsCharacterItem::GetFullName() const {
+    return Form ? Form->Title() : std::string();
+}
+
+std::string SportsCharacterItem::GetNickName() const {
+    return Form ? Form->NickName() : std::string();
+}
+
+SportsCharacterPhaseType SportsCharacterItem::GetPhaseType() const {
+    bool offense = false;
+    bool defense = false;
+    for (const auto& item : AbilitySet) {
+        const auto* row = item ? dynamic_cast<const SportsAbilityData*>(item->Form()) : nullptr;
+        if (!row) {
+            continue;
+        }
+        (row->IsDefensive ? defense : offense) = true;
+        if (offense && defense) {
+            return SportsCharacterPhaseType::both;
+        }
+    }
+    return offense ? SportsCharacterPhaseType::offense
+                   : (defense ? SportsCharacterPhaseType::defense : SportsCharacterPhaseType::none);
 }
