@@ -6,9 +6,11 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/ConsumableAbilityState.h"
+#include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
@@ -21,6 +23,9 @@
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
+template <class T> T* Present() {
+    return T::HasInstance() ? T::Instance() : nullptr;
+}
 const BattleGameVRN::ParamSet*& GivenParamSet() {
     static const BattleGameVRN::ParamSet* set = nullptr;
     return set;
@@ -43,7 +48,7 @@ BattleGameVRN::BattleGameVRN() = default;
 BattleGameVRN::~BattleGameVRN() = default;
 
 bool BattleGameVRN::InertBesideRace() const {
-    return OrvCore::Singleton<BattleGameZU>::FindInstance() != nullptr;
+    return BattleGameZU::HasInstance() || Engine::FindObjectOfType<BattleGameZU>() != nullptr;
 }
 
 void BattleGameVRN::Awake() {
@@ -141,7 +146,7 @@ void BattleGameVRN::UpdateGameState() {
     }
     case GameState::LoadingLevel: {
         SetGameState(GameState::Idle);
-        if (BattleWorldController* world = BattleWorldController::FindInstance()) {
+        if (BattleWorldController* world = Present<BattleWorldController>()) {
             const TeamInfo* home = Team(*HomeTeam);
             world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(), true);
         }
@@ -150,7 +155,7 @@ void BattleGameVRN::UpdateGameState() {
         }
         InitializePuzzle();
         const auto loaded = [this] { SetGameState(GameState::RunSimulation); };
-        if (BattleCharacterController* models = BattleCharacterController::FindInstance()) {
+        if (BattleCharacterController* models = Present<BattleCharacterController>()) {
             models->LoadPlayerModels(loaded);
         } else {
             loaded();
@@ -179,7 +184,7 @@ void BattleGameVRN::UpdateGameState() {
             next();
         } else {
             SetGameState(GameState::Idle);
-            if (CinemaTLController* director = CinemaTLController::FindInstance()) {
+            if (CinemaTLController* director = Present<CinemaTLController>()) {
                 director->NoPlayNavigationTL(currentTeam->Index(), next);
             } else {
                 next();
@@ -191,8 +196,8 @@ void BattleGameVRN::UpdateGameState() {
         if (!gameOverQueued_) {
             gameOverQueued_ = true;
             if (OrvCore::SimplePopupController::HasInstance()) {
-                OrvCore::SimplePopupController::Instance()->ShowMessage(
-                    "GAME OVER", "No more matches are possible.", [this] { ForfeitGame(); }, "OK",
+                OrvCore::SimplePopupController::Instance()->QueueMessage(
+                    "GAME OVER", "No more matches are possible.", [this] { ForfeitGame(); },
                     OrvCore::PopupPriority::Normal);
             }
         }
@@ -235,7 +240,7 @@ void BattleGameVRN::StartPuzzle() {
 
 void BattleGameVRN::SetMoveLimit(int limit, bool animate) {
     GemMatchLimit = std::max(0, limit);
-    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::FindInstance()) {
+    if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
         hud->SetMoveLimit(GemMatchLimit, animate, true);
         hud->UpdateConsumableButtonInteractability(GemMatchLimit);
     }

@@ -278,6 +278,8 @@ private:
     void EndMatch();
     void OnBoardSetUp();
     bool InertBesideRace() const;
+    // The side's scoreboard tile shows its score, without animation.
+    void UpdateScoreDisplayNow(int side);
 
     bool inert_ = false;
     bool gameOverQueued_ = false;
