@@ -168,7 +168,8 @@ PrototypeParamsDataManager::ParamSet PrototypeParamsDataManager::ReadSet(const s
     set.OffensiveGemMatchMoveLimitCost = LoadInt(key("OffensiveGemMatchMoveLimitCost"), 1);
     set.DefensiveGemMatchMoveLimitCost = LoadInt(key("DefensiveGemMatchMoveLimitCost"), 1);
     set.PassActionMoveLimitCost = LoadInt(key("PassActionMoveLimitCost"), 1);
-    for (std::string_view entry : Split(LoadString(key("GamePeriodsToPlay"), ""), ',')) {
+    const std::string periodsText = LoadString(key("GamePeriodsToPlay"), "");
+    for (std::string_view entry : Split(periodsText, ',')) {
         if (Engine::Trim(entry).empty()) {
             continue;
         }
@@ -184,10 +185,9 @@ PrototypeParamsDataManager::ParamSet PrototypeParamsDataManager::ReadSet(const s
     set.PassingDecrementsCooldowns = LoadBool(key("PassingDecrementsCooldowns"), false);
     set.ShowActionBarTotal = LoadBool(key("ShowActionBarTotal"), false);
     set.UseSinglePossessionGamePlay = LoadBool(key("UseSinglePossessionGamePlay"), true);
-    for (std::string_view entry :
-         Split(LoadString(key("KeyMomentsToPlay"), "300:Offense:24, 1200:Defense:12, 2100:Offense:24, "
-                                                   "2520:Defense:12, 2870:Offense:10"),
-               ',')) {
+    const std::string momentsText = LoadString(key("KeyMomentsToPlay"), "300:Offense:24, 1200:Defense:12, "
+                                                                         "2100:Offense:24, 2520:Defense:12, 2870:Offense:10");
+    for (std::string_view entry : Split(momentsText, ',')) {
         KeyMomentGamePlayData moment;
         if (moment.Populate(std::string(entry))) {
             set.KeyMomentsToPlay.push_back(moment);
@@ -198,7 +198,8 @@ PrototypeParamsDataManager::ParamSet PrototypeParamsDataManager::ReadSet(const s
     std::stable_sort(set.KeyMomentsToPlay.begin(), set.KeyMomentsToPlay.end(),
                      [](const auto& a, const auto& b) { return a.startTime < b.startTime; });
     set.UseScoringRuns = LoadBool(key("UseScoringRuns"), false);
-    for (std::string_view entry : Split(LoadString(key("ScoringRuns"), "0:-6, 20:-4,40:-2,50:2,70:4,100:10"), ',')) {
+    const std::string runsText = LoadString(key("ScoringRuns"), "0:-6, 20:-4,40:-2,50:2,70:4,100:10");
+    for (std::string_view entry : Split(runsText, ',')) {
         ScoringRunData run;
         if (run.Populate(std::string(entry))) {
             set.ScoringRuns.push_back(run);
@@ -208,7 +209,8 @@ PrototypeParamsDataManager::ParamSet PrototypeParamsDataManager::ReadSet(const s
     }
     std::stable_sort(set.ScoringRuns.begin(), set.ScoringRuns.end(),
                      [](const auto& a, const auto& b) { return a.percent < b.percent; });
-    const auto rates = Split(LoadString(key("PointsPerSecond"), ".035, .035"), ',');
+    const std::string ratesText = LoadString(key("PointsPerSecond"), ".035, .035");
+    const auto rates = Split(ratesText, ',');
     for (std::size_t i = 0; i < 2; ++i) {
         const auto rate = i < rates.size() ? OrvCore::ParamsText::ParseFloat(rates[i]) : std::nullopt;
         if (!rate) {
