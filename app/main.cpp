@@ -27,6 +27,7 @@
 #include "engine/util/Random.h"
 #include "core/devtools/DeveloperMode.h"
 #include "collapse/levelgame/LevelMode.h"
+#include "modes/basketball/match/BasketballMode.h"
 #include "game/DevCommands.h"
 #include "game/ScreenPictures.h"
 #include "game/ServerHooks.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     // The board modes a script's mode step can start (the step itself refuses outside a
     // developer run).
     GXProto::RegisterLevelMode();
+    BasketballMode::Register();
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 

@@ -1,5 +1,9 @@
 #include "modes/basketball/data/SportsQuestData.h"
 
+#include "engine/util/Enum.h"
+#include "engine/util/Text.h"
+#include "modes/basketball/data/PrototypeParamsDataManager.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -191,4 +195,12 @@ SportsQuestData* SportsQuestDataManager::GetCurrentPVEData(QuestLineEnum questTy
     }
     QuestData* quest = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest(league);
     return dynamic_cast<SportsQuestData*>(quest);
+}
+
+std::optional<int> SportsQuestData::GameType() const {
+    if (!gameType_ && !j1.empty()) {
+        const auto type = Engine::ParseEnum<PrototypeParamsDataManager::ParamSetType>(Engine::Trim(j1));
+        gameType_ = type ? std::optional<int>(int(*type)) : std::nullopt;
+    }
+    return gameType_ ? *gameType_ : std::nullopt;
 }

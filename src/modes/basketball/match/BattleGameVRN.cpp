@@ -167,6 +167,12 @@ void BattleGameVRN::UpdateGameState() {
         SetGameState(GameState::AnimationBeforeTurn);
         break;
     case GameState::RunSimulation:
+        // The board sets itself up first, so that every match reports its board before its result.
+        if (const GXProto::PZGame* board = CollapseGame();
+            board && (board->GetPuzzleState() == GXProto::PZGame::PuzzleState::Init ||
+                      board->GetPuzzleState() == GXProto::PZGame::PuzzleState::SetupBoard)) {
+            break;
+        }
         OffensiveAbility = nullptr;
         SetGameState(GameState::Idle);
         if (GamePeriod < 1 || GameSecondsRemaining <= 0) {
