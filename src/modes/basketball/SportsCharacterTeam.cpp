@@ -1,5 +1,7 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 
+#include "teams/matchups/QuestTeamMatchupDataManager.h"
+
 #include <utility>
 
 #include "characters/tables/CharacterCategoryDataManager.h"
@@ -38,6 +40,27 @@ bool SeasonMatchupsOn() {
 }
 
 } // namespace
+
+std::optional<SportsCharacterTeam::MatchupOpponent> SportsCharacterTeam::ScheduleOpponent(const SportsQuestData& quest) {
+    if (!QuestTeamMatchupDataManager::HasInstance() || !QuestTeamMatchupDataManager::Instance().IsLoaded()) {
+        return std::nullopt;
+    }
+    const auto matchup = QuestTeamMatchupDataManager::Instance().GetPlayerMatchup(quest, std::string());
+    const QuestTeamMatchupData::TeamInfo* opponent = matchup ? matchup->opponent() : nullptr;
+    if (!opponent) {
+        return std::nullopt;
+    }
+    MatchupOpponent found;
+    found.team = opponent->GetTeam();
+    if (const QuestTeamLoadoutData* loadout = opponent->GetLoadout()) {
+        found.characters = loadout->GetCharacterItems();
+        found.formation = loadout->Formation();
+        found.costume = loadout->Costume();
+    } else {
+        found.characters = quest.CreateCharactersFromSetLoadouts();
+    }
+    return found;
+}
 
 SportsCharacterTeam SportsCharacterTeam::Create(const SportsQuestData& questData) {
     std::optional<MatchupOpponent> opponent;

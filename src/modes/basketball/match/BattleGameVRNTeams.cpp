@@ -22,6 +22,8 @@
 #include "session/PlayerInfoScript.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
+#include "teams/QuestTeamMatchupFeature.h"
+#include "teams/matchups/QuestTeamMatchupDataManager.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/loadouts/LoadoutParamsDataManager.h"
@@ -165,17 +167,35 @@ void BattleGameVRN::InitializeTeams() {
     }
     Teams[0] = std::make_unique<TeamInfo>(myName, myTeam, OrvCore::PlayerType::User(), mine, myFormation, nullptr);
 
-    // The opponent: the quest's team, its set loadouts, formation and costume, at the quest's
-    // rating overrides.
+    // The opponent: the season schedule's team of the quest's game with its loadout, else the
+    // quest's team, its set loadouts, formation and costume; at the quest's rating overrides.
+    HomeTeam = &OrvCore::PlayerType::User();
+    const QuestTeamLoadoutData* scheduled = nullptr;
+    const CharacterCategoryData* scheduledTeam = nullptr;
+    if (quest && Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance() &&
+        state.GetMatchMode() == MatchMode::PVE) {
+        const auto matchup = QuestTeamMatchupDataManager::Instance().GetPlayerMatchup(*quest, std::string());
+        if (matchup && matchup->opponent()) {
+            scheduledTeam = matchup->opponent()->GetTeam();
+            scheduled = matchup->opponent()->GetLoadout();
+            HomeTeam = matchup->isPlayerHomeTeam() ? &OrvCore::PlayerType::User() : &OrvCore::PlayerType::Opponent();
+        } else {
+            Engine::Debug::LogError("DATA ERROR: quest matchups team not found for quest '" + quest->ID() + "'");
+        }
+    }
     std::vector<std::shared_ptr<CharacterItem>> theirs;
-    const CharacterCategoryData* theirTeam = quest ? quest->TeamData() : nullptr;
-    if (quest) {
+    const CharacterCategoryData* theirTeam = scheduledTeam ? scheduledTeam : (quest ? quest->TeamData() : nullptr);
+    if (scheduled) {
+        theirs = scheduled->GetCharacterItems();
+    } else if (quest) {
         if (auto wave = state.GetCurrentWaveCharacters(-1, false)) {
             theirs = *wave;
         }
         if (theirs.empty()) {
             theirs = quest->CreateCharactersFromSetLoadouts();
         }
+    }
+    if (quest) {
         quest->ApplyOverallRatingOverrides(theirs);
     }
     const ParamSet* set = GetParamSet();
@@ -192,10 +212,16 @@ void BattleGameVRN::InitializeTeams() {
         }
         opponents.push_back(theirs[i]);
     }
+    const FormationData* theirFormation = scheduled ? scheduled->Formation() : nullptr;
+    const CostumeData* theirCostume = scheduled ? scheduled->Costume() : nullptr;
+    if (!theirFormation && quest) {
+        theirFormation = quest->Formation();
+    }
+    if (!theirCostume && quest) {
+        theirCostume = quest->Costume();
+    }
     Teams[1] = std::make_unique<TeamInfo>(theirTeam ? theirTeam->Name() : std::string(), theirTeam,
-                                          OrvCore::PlayerType::Opponent(), opponents,
-                                          quest ? quest->Formation() : nullptr, quest ? quest->Costume() : nullptr);
-    HomeTeam = &OrvCore::PlayerType::User();
+                                          OrvCore::PlayerType::Opponent(), opponents, theirFormation, theirCostume);
 
     const auto feature = Orv::GameFeatures::VarnelloPrototypeFeature::Instance();
     Engine::Journey::Log("basketball start " + (quest ? quest->ID() : std::string("none")) + " set=" +
