@@ -32,7 +32,7 @@ int SportsCharacterItem::GetOverallRating(float offenseBoost, float defenseBoost
     if (!row) {
         return 0;
     }
-    const int base = Engine::Mathf::RoundToInt(row->overallRating().GetInterpolatedParamsValue(LevelGrowth()));
+    const int base = Engine::Mathf::RoundToInt(row->overallRating().GetInterpolatedParamsValue(Growth()));
     if (!DiffersFromOne(offenseBoost) && !DiffersFromOne(defenseBoost)) {
         return base;
     }
@@ -43,8 +43,16 @@ int SportsCharacterItem::GetOverallRating(float offenseBoost, float defenseBoost
 
 void SportsCharacterItem::SetOverallRatingOverride(float overallRating) {
     if (const SportsCharacterData* row = SportsForm()) {
-        SetLevelGrowth(row->overallRating().GetLevelGrowthFromTargetValue(overallRating));
+        const float growth = row->overallRating().GetLevelGrowthFromTargetValue(overallRating);
+        SetLevelGrowth(growth);
+        // The level follows as near as its range allows; the ratings keep the growth itself, also
+        // past the row's range (an override above its top rating).
+        growthOverride_ = growth > 0 ? std::optional<float>(growth) : std::nullopt;
     }
+}
+
+float SportsCharacterItem::Growth() const {
+    return growthOverride_ ? *growthOverride_ : LevelGrowth();
 }
 
 int SportsCharacterItem::GetPhaseRating(bool isOffense, float boost) const {
@@ -52,13 +60,13 @@ int SportsCharacterItem::GetPhaseRating(bool isOffense, float boost) const {
     if (!set) {
         return 0;
     }
-    const int rating = Engine::Mathf::RoundToInt(set->rating.GetInterpolatedParamsValue(LevelGrowth()));
+    const int rating = Engine::Mathf::RoundToInt(set->rating.GetInterpolatedParamsValue(Growth()));
     return DiffersFromOne(boost) ? Engine::Mathf::RoundToInt(float(rating) * boost) : rating;
 }
 
 float SportsCharacterItem::GetPhaseRatingWeight(bool isOffense) const {
     const SportStatRangeSet* set = PhaseSet(isOffense);
-    return set ? set->ratingWeight.GetInterpolatedParamsValue(LevelGrowth()) : 0.0f;
+    return set ? set->ratingWeight.GetInterpolatedParamsValue(Growth()) : 0.0f;
 }
 
 float SportsCharacterItem::GetPhaseBoost(const OrvCore::PlayerType& playerType, bool isOffense) const {
@@ -76,7 +84,7 @@ int SportsCharacterItem::GetHealth(bool isOffense, float boost) const {
     if (!set) {
         return 0;
     }
-    const int health = Engine::Mathf::RoundToInt(set->healthPoints.GetInterpolatedParamsValue(LevelGrowth()));
+    const int health = Engine::Mathf::RoundToInt(set->healthPoints.GetInterpolatedParamsValue(Growth()));
     return DiffersFromOne(boost) ? Engine::Mathf::RoundToInt(float(health) * boost) : health;
 }
 
@@ -86,12 +94,12 @@ int SportsCharacterItem::GetGemStrength(bool isOffense, GemType gemType) const {
         return 0;
     }
     const MinMax& range = gemType == Form->GetCharacterClass() ? set->mainGemStrength : set->nonMainGemStrength;
-    return Engine::Mathf::RoundToInt(range.GetInterpolatedParamsValue(LevelGrowth()));
+    return Engine::Mathf::RoundToInt(range.GetInterpolatedParamsValue(Growth()));
 }
 
 SportsStatSet SportsCharacterItem::GetAllPhaseStats(bool isOffense, float boost, float extraBoost) const {
     const SportStatRangeSet* set = PhaseSet(isOffense);
-    return set ? set->GetStatSet(LevelGrowth(), boost, extraBoost) : SportsStatSet{};
+    return set ? set->GetStatSet(Growth(), boost, extraBoost) : SportsStatSet{};
 }
 
 std::string SportsCharacterItem::GetFullName() const {

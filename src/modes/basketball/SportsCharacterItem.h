@@ -1,6 +1,7 @@
 // A character seen as a basketball player: its row's rating ranges at the character's level, and
 // the phase boosts its side's buffs give it.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "battle/model/PlayerType.h"
@@ -19,7 +20,8 @@ public:
     // rating weights. 0 without a basketball row.
     int GetOverallRating(float offenseBoost, float defenseBoost) const;
     // Moves the character to the level nearest the growth at which the plain overall rating is
-    // the given value. Does nothing without a basketball row.
+    // the given value, and rates it at that growth from then on (past the row's top rating too)
+    // while it is above 0. Does nothing without a basketball row.
     void SetOverallRatingOverride(float overallRating);
     // The phase's rating at the level, times the boost when it is not 1.
     int GetPhaseRating(bool isOffense, float boost) const;
@@ -41,6 +43,10 @@ public:
     // Which phases the character's abilities play: both as soon as one of each kind is seen.
     SportsCharacterPhaseType GetPhaseType() const;
 
+    // The growth the ratings are read at: a rating override's, else the level's.
+    float Growth() const;
+
 private:
     const SportStatRangeSet* PhaseSet(bool isOffense) const;
+    std::optional<float> growthOverride_;
 };

@@ -1,5 +1,6 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 
+#include "fightcard/FightCardTables.h"
 #include "teams/matchups/QuestTeamMatchupDataManager.h"
 
 #include <utility>
@@ -100,9 +101,9 @@ FormationLoadoutItem SportsCharacterTeam::GetLoadout() const {
 
 std::vector<CharactersBuffListDict> SportsCharacterTeam::LoadoutFormationBoosts(const SportsCharacterTeam* player,
                                                                                 const SportsCharacterTeam* opponent,
-                                                                                MatchMode) {
-    // A team without a formation has no loadout to judge and takes part as no team. Every mode
-    // reads the evergreen parameters: there is no other formation parameter table.
+                                                                                MatchMode mode) {
+    // A team without a formation has no loadout to judge and takes part as no team. A campaign
+    // match reads the evergreen parameters, every other mode the fight card's.
     std::optional<FormationLoadoutItem> mine;
     std::optional<FormationLoadoutItem> theirs;
     if (player && player->Formation) {
@@ -114,8 +115,11 @@ std::vector<CharactersBuffListDict> SportsCharacterTeam::LoadoutFormationBoosts(
     if (!mine && !theirs) {
         return {};
     }
-    return FormationLoadoutItem::GetTeamBoosts({mine ? &*mine : nullptr, theirs ? &*theirs : nullptr},
-                                               EvergreenLoadoutParamDataManager::Instance());
+    const IFormationParamsDataManager& params =
+        mode == MatchMode::PVE
+            ? static_cast<const IFormationParamsDataManager&>(EvergreenLoadoutParamDataManager::Instance())
+            : static_cast<const IFormationParamsDataManager&>(FightCardLoadoutParamDataManager::Instance());
+    return FormationLoadoutItem::GetTeamBoosts({mine ? &*mine : nullptr, theirs ? &*theirs : nullptr}, params);
 }
 
 int SportsCharacterTeam::RateLoadout(const FormationLoadoutItem& loadout) {

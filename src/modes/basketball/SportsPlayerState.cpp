@@ -4,6 +4,7 @@
 
 #include "battle/abilities/AbilityState.h"
 #include "engine/util/Format.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "teams/formations/FormationLayoutDataManager.h"
@@ -96,4 +97,12 @@ int SportsPlayerState::GetCurrentPhaseGemStat(const OrvCore::PlayerType& teamWit
     const SportsCharacterItem* character = SportsCharacter();
     const bool main = character && character->Form && character->Form->GetCharacterClass() == gemType;
     return main ? stats.mainGemStrength : stats.nonMainGemStrength;
+}
+
+Engine::Json::Object SportsBattle::SportsBattleStatsExtensions::CreateSportsBattleStats(int playerScore,
+                                                                                        int opponentScore) {
+    Engine::Json::Object stats;
+    stats[Engine::EnumToString(SportsBattleStats::playerScore)] = playerScore;
+    stats[Engine::EnumToString(SportsBattleStats::opponentScore)] = opponentScore;
+    return stats;
 }

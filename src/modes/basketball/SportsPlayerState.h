@@ -6,6 +6,8 @@
 #include <string>
 
 #include "battle/model/PlayerState.h"
+#include "engine/util/Enum.h"
+#include "engine/util/JsonFwd.h"
 #include "modes/basketball/SportsCharacterItem.h"
 
 class FormationSlotData;
@@ -43,4 +45,16 @@ namespace SportsBattle {
 
 enum class SportsBattleStats { playerScore = 0, opponentScore = 1 };
 
+namespace SportsBattleStatsExtensions {
+// The match-end statistics: the two scores under their names.
+Engine::Json::Object CreateSportsBattleStats(int playerScore, int opponentScore);
+} // namespace SportsBattleStatsExtensions
+
 } // namespace SportsBattle
+
+template <> struct Engine::EnumTraits<SportsBattle::SportsBattleStats> {
+    using T = SportsBattle::SportsBattleStats;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {{"playerScore", T::playerScore},
+                                                        {"opponentScore", T::opponentScore}};
+};

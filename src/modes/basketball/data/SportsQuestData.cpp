@@ -204,3 +204,28 @@ std::optional<int> SportsQuestData::GameType() const {
     }
     return gameType_ ? *gameType_ : std::nullopt;
 }
+
+SportsQuestData* SportsQuestDataManager::GetCurrentSeasonData() {
+    const LeagueData* season = nullptr;
+    if (LeagueDataManager::HasInstance()) {
+        season = LeagueDataManager::Instance().Find([](const LeagueData& row) {
+            if (row.QuestLine != QuestLineEnum::PVESimple) {
+                return false;
+            }
+            for (QuestData* quest : QuestDataManager::Instance().GetDatabase()) {
+                const auto* sports = dynamic_cast<const SportsQuestData*>(quest);
+                if (sports && sports->a0 == row.ID() && sports->GameType()) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    if (!season) {
+        return GetCurrentPVESimpleData();
+    }
+    if (!PlayerInfoScript::HasInstance()) {
+        return nullptr;
+    }
+    return dynamic_cast<SportsQuestData*>(PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest(season));
+}

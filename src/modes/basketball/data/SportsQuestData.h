@@ -78,4 +78,7 @@ public:
     SportsQuestData* GetCurrentPVEData(QuestLineEnum questType);
     // The same for the season schedule's line, PVESimple.
     SportsQuestData* GetCurrentPVESimpleData() { return GetCurrentPVEData(QuestLineEnum::PVESimple); }
+    // The basketball season's current game: the player's current quest of the first PVESimple
+    // league whose quests name a game type; without such a league, GetCurrentPVESimpleData's.
+    SportsQuestData* GetCurrentSeasonData();
 };

@@ -17,6 +17,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "menus/MainMenuController.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
@@ -72,8 +73,12 @@ bool ReadyToStart() {
     if (!session || !session->IsReady() || !PlayerInfoScript::HasInstance()) {
         return false;
     }
+    // After the login the start-up flow still loads the front end, whose first requests block
+    // the bus: the match starts from the home once it is up and nothing waits on the server.
     auto* flow = OrvCore::SceneFlowManager::Instance();
-    return !flow || flow->IsCurrentSceneLoaded();
+    const auto* bus = OrvCore::KQMultiplayer::Instance();
+    return flow && flow->InFrontEnd() && flow->IsCurrentSceneLoaded() && MainMenuController::IsMainInitDone &&
+           bus && !bus->IsBlocked();
 }
 
 void OnStartReply(const std::string& questId, const StartFields& fields) {
@@ -91,8 +96,10 @@ void OnStartReply(const std::string& questId, const StartFields& fields) {
         if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple) {
             info->SaveData.PVEProgressionData.LastPVESimpleQuest = questId;
         }
+        // Straight to the battle scene: the loading screen preloads a race's karts and drivers,
+        // which a match has none of.
         if (flow) {
-            flow->LoadBattleScene(false, false);
+            flow->LoadBattleScene(true, false);
         }
         return;
     }

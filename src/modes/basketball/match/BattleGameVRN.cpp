@@ -14,6 +14,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
@@ -145,6 +146,10 @@ void BattleGameVRN::UpdateGameState() {
         break;
     }
     case GameState::LoadingLevel: {
+        if (const LoadingScreenController* loading = Present<LoadingScreenController>();
+            loading && !loading->IsPreloadDone()) {
+            break;
+        }
         SetGameState(GameState::Idle);
         if (BattleWorldController* world = Present<BattleWorldController>()) {
             const TeamInfo* home = Team(*HomeTeam);
@@ -179,6 +184,9 @@ void BattleGameVRN::UpdateGameState() {
             BeginGamePeriod();
         }
         RunSimulation(true);
+        if (LastGamePeriodActivePlay < 1) {
+            LoadingScreenController::HideWaitIndicator();
+        }
         break;
     case GameState::AnimationBeforeTurn: {
         IsLastPhase = GameSecondsRemaining <= float(SECONDS_PER_SHOT_CLOCK);

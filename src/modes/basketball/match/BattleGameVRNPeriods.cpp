@@ -449,9 +449,7 @@ void BattleGameVRN::ShowEndGameUI() {
         ReportEndForTests(win, stars, user, opponent);
         return;
     }
-    Engine::Json::Object stats;
-    stats["playerScore"] = user;
-    stats["opponentScore"] = opponent;
+    const Engine::Json::Object stats = SportsBattle::SportsBattleStatsExtensions::CreateSportsBattleStats(user, opponent);
     BattleServerController::MatchReport report;
     const PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     report.quest = info ? info->StateData.CurrentActiveQuest() : nullptr;
