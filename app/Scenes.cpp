@@ -39,6 +39,7 @@
 #include "social/mail/MailManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "collapse/levelgame/GXGame.h"
+#include "modes/basketball/match/BasketballMode.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -148,10 +149,12 @@ void RegisterScenes() {
     });
     // The city on the home, loaded over the front end while the city is on.
     RegisterScene(CityView::kSceneName, [](Engine::Scene&) { CityView::BuildScene(); });
-    // A collapse level asked for by the mode step, else the race.
+    // A collapse level asked for by the mode step, a basketball match, else the race.
     RegisterScene("BattleScene", [](Engine::Scene&) {
         if (GXProto::GXGame::RequestedLevel()) {
             GXProto::GXGame::BuildLevelScene();
+        } else if (BasketballMode::IsBasketballMatch()) {
+            BasketballMode::BuildScene();
         } else {
             BattleGameZU::BuildScene();
         }

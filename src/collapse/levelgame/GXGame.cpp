@@ -118,6 +118,12 @@ void GXGame::BuildLevelScene() {
     const int level = Requested().value_or(0);
     const bool swap = RequestedSwap();
     Requested().reset();
+    BuildBoardScene(level, swap);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = level;
+}
+
+void GXGame::BuildBoardScene(int level, bool swap) {
     RegisterLevelTemplates();
     Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
     Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
@@ -154,8 +160,6 @@ void GXGame::BuildLevelScene() {
     board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
     PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
-    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
-    game->levelToLoad = level;
 }
 
 std::vector<int> GXGame::GetStarScores(int) {

@@ -62,6 +62,9 @@ public:
     // Builds the level scene's content: the board canvas and camera, the driver, the level board
     // with its templates and this host.
     static void BuildLevelScene();
+    // The battle scene's board without its host: the registry, the board camera and effects, the
+    // level board (its rules seeded by the run's seed and the level) and the driver.
+    static void BuildBoardScene(int level, bool swapMode);
 
     // The level board's star scores when it overrides them, else 10000, 20000, 30000.
     static std::vector<int> GetStarScores(int level);
