@@ -260,6 +260,13 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "pvp-tab-" + rest;
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "pvp leaderboard mode ", &rest) && UIManager::HasInstance() &&
+               UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_pvp_leaderboard") {
+        // Each board of the leaderboard screen (its tabs' too) once its rows have come in.
+        picture.what = "pvp-leaderboard-" + rest.substr(0, rest.find(' '));
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (line == "daily reward video watched") {
         // The calendar with the reward its video brought.
         picture.what = "daily-reward-video";

@@ -81,9 +81,17 @@ TEST(EventAwardsJourney, TheLeaderboardShowsTheSeasonLeftAndGlidesToThePlayerAnd
     ASSERT_LT(around, lines.size()) << result.out;
     const std::size_t glide = E2e::IndexOf(lines, "pvp leaderboard glide ", around);
     ASSERT_LT(glide, lines.size()) << result.out;
-    EXPECT_LT(E2e::IndexOf(lines, "pvp leaderboard mode TopPlayers rows ", glide), lines.size())
-        << result.out;
-    E2e::ExpectPictured(run.pictures, {"frontEnd_pvp_leaderboard"});
+    const std::size_t top = E2e::IndexOf(lines, "pvp leaderboard mode TopPlayers rows ", glide);
+    ASSERT_LT(top, lines.size()) << result.out;
+    // The feud tab: the feud's factions, then its members; the tournament tab brings the global
+    // board back.
+    const std::size_t factions = E2e::IndexOf(lines, "pvp leaderboard mode FeudFaction rows ", top);
+    ASSERT_LT(factions, lines.size()) << result.out;
+    const std::size_t members = E2e::IndexOf(lines, "pvp leaderboard mode FeudMember rows ", factions);
+    ASSERT_LT(members, lines.size()) << result.out;
+    EXPECT_LT(E2e::IndexOf(lines, "pvp leaderboard Global rows ", members), lines.size()) << result.out;
+    E2e::ExpectPictured(run.pictures, {"frontEnd_pvp_leaderboard", "pvp-leaderboard-TopPlayers",
+                                       "pvp-leaderboard-FeudFaction", "pvp-leaderboard-FeudMember"});
 }
 
 } // namespace

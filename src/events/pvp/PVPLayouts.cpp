@@ -355,6 +355,8 @@ Engine::GameObject* BuildLeaderboard() {
     Engine::GameObject* tabBar = Box("TabBar", root->transform(), {0, -730}, {1000, 80});
     auto* tabs = tabBar->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
+    // The screen opens on the tournament's boards: the first tab comes on without its show event.
+    tabs->dontFireEventsOnLoad = true;
     const char* tabKeys[] = {"!!PVP_LB_TAB_TOURNAMENT", "!!PVP_LB_TAB_FEUD"};
     const char* clicks[] = {"OnClickTournamentTab", "OnClickFeudTab"};
     const char* shows[] = {"OnShowTournamentTab", "OnShowFeudTab"};

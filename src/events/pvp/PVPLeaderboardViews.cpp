@@ -83,6 +83,14 @@ const char* MarkName(PVPLeaderboardTileScript::RankMark mark) {
     }
 }
 
+// The player as the boards name them.
+std::string MyPlayerId() {
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        return PlayerInfoScript::Instance()->SaveData.PlayerData->ID;
+    }
+    return AllianceManager::LocalPlayerId();
+}
+
 } // namespace
 
 // ---- board rows -------------------------------------------------------------------------------------
@@ -254,7 +262,7 @@ std::shared_ptr<QFLeaderboard> PVPLeaderboardList::FeudBoard(LeaderboardType typ
     const auto& faction = AllianceManager::Instance().PlayerAlliance;
     const bool inFaction = faction && faction->hasRealAllianceName();
     if (type == LeaderboardType::FeudMember) {
-        const std::string me = AllianceManager::LocalPlayerId();
+        const std::string me = MyPlayerId();
         for (const FactionFeudLeaderboardMemberEntryData& member : feud.curFactionFeudMemberLeaderBoard) {
             QFLeaderboardEntry row;
             row.rank = member.rank;
@@ -299,10 +307,7 @@ float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight)
 
 void PVPLeaderboardList::DrawRows(const char* modeName) {
     UIUtils::DestroyChildren(ListRoot);
-    const std::string me =
-        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
-            ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
-            : std::string();
+    const std::string me = MyPlayerId();
     const QFLeaderboardEntry* mine = Board ? Board->MyRow(me) : nullptr;
     int shown = 0;
     if (Board && ListRoot && RowTemplate) {

@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponType.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
@@ -29,7 +30,6 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
-class GameplayStatsDisplayItemScript;
 class PartsTileScript;
 class PartUpgradeMeter;
 class WeaponData;

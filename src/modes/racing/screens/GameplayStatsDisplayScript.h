@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
@@ -15,7 +16,6 @@ class Transform;
 } // namespace Engine
 class BuffData;
 class CharacterItem;
-class UITweenController;
 class WeaponItem;
 
 class GameplayStatsDisplayItemScript : public Engine::Behaviour {
