@@ -157,7 +157,7 @@ const JourneyCase kJourneys[] = {
     {"PVPLeaderboard", "pvp-leaderboard.txt", 400,
      [](const fs::path& data, E2e::JourneyRun&) {
          std::ofstream(data / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
-             << R"([{"Level": "1", "Unlocks": "PVPHub"}, {"Level": "2", "Unlocks": "Alliance"}])";
+             << R"([{"Level": "1", "Unlocks": "PVPHub, Alliance"}])";
      },
      nullptr, false, nullptr, "pvp-join.txt"},
 };
