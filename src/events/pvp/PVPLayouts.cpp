@@ -336,7 +336,7 @@ Engine::GameObject* BuildLeaderboard() {
     screen->SeasonTimeLeft.Reset(Text("SeasonTimeLeft", root->transform(), {0, 400}, {700, 50}, 28));
     Engine::GameObject* body = Box("Board", root->transform(), {0, -100}, {1000, 1100});
     BoardButtons buttons;
-    screen->list.Reset(BuildBoardList(body, {0, 450}, 900, &buttons));
+    screen->list.Reset(BuildBoardList(body, {0, 450}, 820, &buttons));
     screen->BottomMenuObject.Reset(buttons.bar);
     screen->findMeButtonRoot.Reset(buttons.findMe);
     screen->topButtonRoot.Reset(buttons.top);
@@ -352,7 +352,7 @@ Engine::GameObject* BuildLeaderboard() {
     feudBar->SetActive(false);
     screen->FeudMenuObject.Reset(feudBar);
     // The tab bar under the board: the tournament's boards, then the feud's.
-    Engine::GameObject* tabBar = Box("TabBar", root->transform(), {0, -730}, {1000, 80});
+    Engine::GameObject* tabBar = Box("TabBar", root->transform(), {0, -640}, {1000, 80});
     auto* tabs = tabBar->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
     // The screen opens on the tournament's boards: the first tab comes on without its show event.

@@ -350,6 +350,8 @@ void PVPLeaderboardList::ShowFeud(LeaderboardType type, const std::shared_ptr<QF
     TileMode = type == LeaderboardType::FeudFaction ? LeaderboardTileMode::FeudFaction
                                                     : LeaderboardTileMode::FeudMember;
     ScrollPosition = 0;
+    SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
+                                                   : OrvLocalization::Get("!!PVP_UNRANKED"));
     DrawRows(ModeName(TileMode));
     BoardShow(false);
 }
@@ -534,7 +536,9 @@ void PVPLeaderboardController::OnShowFeudTab() {
     mShownTab = Tab::Feud;
     Engine::Journey::Log("pvp leaderboard tab Feud");
     HideTitle();
-    HideBottom();
+    // The feud's buttons stand where the board buttons stand: those go at once.
+    UIUtils::SetShown(BottomMenuObject, false);
+    mIsBottomShown = false;
     UIUtils::SetShown(FeudMenuObject, true);
     OnClickFeudFactions();
 }
