@@ -30,6 +30,8 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ChatScreen.h"
 #include "support/TableRows.h"
 #include "ui/screens/UIPrefabs.h"
@@ -289,6 +291,20 @@ TEST(PVPLeaderboardController, TheFeudTabShowsTheFeudBoardsAndTheFactionBoardCar
 
     w.world.Step(); // the tab bar comes on with its first tab
     EXPECT_FALSE(w.Logged("pvp leaderboard tab Tournament")) << "the screen opens on it";
+    {
+        // The feud tab waits for the faction menu.
+        auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+        player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        TableRows::Reload(PlayerRankRewardsDataManager::Instance(),
+                          R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Alliance"}])");
+        EXPECT_FALSE(w.screen->CanTabBeOpened(1, ""));
+        w.screen->OnClickFeudTab();
+        w.world.Step();
+        EXPECT_FALSE(w.Logged("pvp leaderboard tab Feud"));
+        EXPECT_EQ(w.screen->mShownTab, PVPLeaderboardController::Tab::Tournament);
+        TableRows::Reload(PlayerRankRewardsDataManager::Instance(), "[]");
+        Engine::Object::DestroyImmediate(player->gameObject());
+    }
     w.screen->OnClickFeudTab();
     w.world.Step();
     EXPECT_TRUE(w.Logged("pvp leaderboard tab Feud"));
