@@ -1,6 +1,7 @@
 // The PVP boards as the leaderboard screen and the hub's leaderboard tab show them: the rows with
 // their rank marks and point icons, the board buttons, the board's hide and show, the glide to the
-// player's row, and the screen's league title, bottom bar, season countdown and tab rules.
+// player's row, and the screen's league title, bottom bar, season countdown and tab bar (the
+// tournament's boards, then the feud's boards of factions and members).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,11 +10,11 @@
 
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPRequests.h"
