@@ -10,6 +10,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "events/pvp/PVPScreens.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -173,6 +174,33 @@ bool TopScreenSettled() {
     return !top || ScreenSettled(top->m_PrefabShortName);
 }
 
+// The leaderboard screen with its title, bottom bar and board in place.
+bool LeaderboardSettled() {
+    const auto* screen =
+        UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<PVPLeaderboardController>() : nullptr;
+    if (screen) {
+        for (const auto* tween : {&screen->topShowTween, &screen->topHideTween, &screen->bottomShowTween,
+                                  &screen->bottomHideTween}) {
+            if (Playing(*tween)) {
+                return false;
+            }
+        }
+        if (const PVPLeaderboardList* list = screen->list.Get();
+            list && (Playing(list->boardShowTween) || Playing(list->boardHideTween))) {
+            return false;
+        }
+        if (const PVPLeagueTileScript* tile = screen->leagueTile.Get()) {
+            for (const auto* tween : {&tile->EnterFromLeftTween, &tile->EnterFromRightTween, &tile->ExitLeftTween,
+                                      &tile->ExitRightTween}) {
+                if (Playing(*tween)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return TopScreenSettled();
+}
+
 // A building's ring of actions has come in beside it (a closed ring counts as settled).
 bool CityMenuSettled() {
     const CityView* view = CityView::HasInstance() ? CityView::Instance() : nullptr;
@@ -274,6 +302,13 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // A tab of the PVP hub once the hub has settled with it.
         picture.what = "pvp-tab-" + rest;
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "pvp leaderboard mode ", &rest) && UIManager::HasInstance() &&
+               UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_pvp_leaderboard") {
+        // Each board of the leaderboard screen (its tabs' too) once its rows have come in.
+        picture.what = "pvp-leaderboard-" + rest.substr(0, rest.find(' '));
+        picture.settled = LeaderboardSettled;
         picture.patience = kPushPatience;
     } else if (line == "daily reward video watched") {
         // The calendar with the reward its video brought.

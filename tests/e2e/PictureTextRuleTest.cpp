@@ -77,6 +77,8 @@ struct JourneyCase {
     bool firstRun = false;
     // Steps played, unpictured, between the first run and the journey.
     const char* prelude = nullptr;
+    // A journey script played, unpictured, before those steps.
+    const char* preludeScript = nullptr;
 };
 
 void PrintTo(const JourneyCase& journey, std::ostream* out) {
@@ -151,6 +153,13 @@ const JourneyCase kJourneys[] = {
          Late2026(run);
      },
      nullptr, false, kClaimDailyReward},
+    // The leaderboard screen's boards and its feud tab, for a player in the tournament.
+    {"PVPLeaderboard", "pvp-leaderboard.txt", 400,
+     [](const fs::path& data, E2e::JourneyRun&) {
+         std::ofstream(data / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
+             << R"([{"Level": "1", "Unlocks": "PVPHub, Alliance"}])";
+     },
+     nullptr, false, nullptr, "pvp-join.txt"},
 };
 
 class PicturedJourneyTexts : public ::testing::TestWithParam<JourneyCase> {};
@@ -171,6 +180,10 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         ASSERT_FALSE(player.empty());
         if (journey.before) {
             journey.before(server, run, player);
+        }
+        if (journey.preludeScript) {
+            const E2e::RunResult prelude = run.Play(server.Url(), E2e::JourneyRun::Script(journey.preludeScript));
+            ASSERT_EQ(prelude.status, 0) << prelude.out;
         }
         if (journey.prelude) {
             const fs::path steps = run.scratch.path() / "prelude.txt";

@@ -324,6 +324,9 @@ void PreRaceController::UpdateRacerSlot(int slot, const RacingCharacterItem* rac
     SetText(charGearLevelText[index], racer ? std::to_string(racer->GearLevel) : std::string());
     if (charStats[index]) {
         charStats[index]->PopulateStats(racer, true);
+        if (racer) {
+            charStats[index]->PopulatePartLines(*racer);
+        }
     }
 }
 
