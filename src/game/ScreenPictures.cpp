@@ -17,6 +17,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/parts/PartsPopupController.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/narrative/NarrativeEngine.h"
@@ -166,6 +167,13 @@ bool CityMenuSettled() {
     return TopScreenSettled() && (!ring || !Playing(ring->IntroTween));
 }
 
+// The evolution presentation's prompt has faded in (no presentation counts as settled).
+bool EvoPromptShown() {
+    const EvoSequenceController* evo = EvoSequenceController::HasInstance() ? EvoSequenceController::Instance() : nullptr;
+    return !evo || !evo->IsTapToContinueShown() ||
+           (!Playing(evo->ShowTapToContinueTween) && !Playing(evo->StarGridEnterTween) && !Playing(evo->GrowStarGridTween));
+}
+
 // The tool tip has grown in (a closed tip counts as settled).
 bool ToolTipSettled() {
     const UIToolTipController* tip = UIToolTipController::HasInstance() ? UIToolTipController::Instance() : nullptr;
@@ -219,6 +227,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // The looks screen with the skin just worn and the boosts it earns.
         picture.what = "skin-set";
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (line == "presentation wait tap") {
+        // The evolution presentation with the new stars in and its prompt up.
+        picture.what = "presentation-wait-tap";
+        picture.settled = EvoPromptShown;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
