@@ -51,7 +51,7 @@ void SessionHooks::Install() {
                     continue;
                 }
                 std::vector<std::string> items;
-                for (const auto& reward : status.Event->WeightTable()->GetAllPossibleRewards()) {
+                for (const auto& reward : status.Event->WeightTable()->AllPossibleRewards()) {
                     if (reward) {
                         items.push_back(reward->GetItemID());
                     }
