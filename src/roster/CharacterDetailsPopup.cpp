@@ -384,7 +384,7 @@ Engine::GameObject* BuildPopup() {
         screen->RoleToolTipRoots.emplace_back(role->gameObject());
         screen->roleLabels.emplace_back(label);
     }
-    KeyButton("Store", content->transform(), {300, -410}, {160, 90}, "!!BUTTON_STORE", screen, "OnClickDraft");
+    KeyButton("Store", content->transform(), {290, -200}, {180, 80}, "!!BUTTON_STORE", screen, "OnClickDraft");
     gacha->SetActive(false);
     screen->shardButton.Reset(gacha);
 

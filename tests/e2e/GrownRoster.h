@@ -1,6 +1,7 @@
 // A returning player's roster grown to eleven racers in the devserver's database: the sample's
 // racers of groups 3 to 11 join the two a first run leaves, each a level above the one before, so
-// that Character_11 is the strongest and the last candidate of a trainer list.
+// that Character_11 is the strongest and the last candidate of a trainer list; the second racer
+// already trains the first in its first slot.
 #pragma once
 #include <string>
 
@@ -12,6 +13,14 @@ namespace E2e {
 inline void GrowRoster(Testing::TestDevserver& server, const std::string& player) {
     Engine::Json::Value holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
     auto& characters = holdings.as_object()["characters"].as_array();
+    for (auto& value : characters) {
+        auto& record = value.as_object();
+        if (record["ID"] == "Character_1") {
+            record["TrainerIDs"] = Engine::Json::Array{"Character_2", "", ""};
+        } else if (record["ID"] == "Character_2") {
+            record["TrainingID"] = "Character_1";
+        }
+    }
     for (int n = 3; n <= 11; ++n) {
         Engine::Json::Object record;
         record["ID"] = "Character_" + std::to_string(n);

@@ -49,7 +49,7 @@ TEST(TrainersAllJourney, TheLastOfTenCandidatesIsScrolledToPickedAndSet) {
     const std::size_t candidates = IndexOf(lines, "trainer candidates ");
     ASSERT_LT(candidates, lines.size());
     EXPECT_EQ(E2e::Words(lines[candidates]).size(), 12u) << lines[candidates];
-    EXPECT_EQ(LastCandidate(lines[candidates]), "Character_11");
+    EXPECT_EQ(LastCandidate(lines[candidates]), "Character_11") << lines[candidates];
     const std::size_t list = IndexOf(lines, "trainer list 10 candidates shown ", candidates);
     ASSERT_LT(list, lines.size());
     EXPECT_LT(std::stoi(E2e::Words(lines[list]).back()), 10) << "more candidates than rows on screen";

@@ -94,6 +94,11 @@ void EvoSequenceController::BuildTemplate() {
     auto* row = stars->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetSpacing(12);
     row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    // Each star keeps its own size.
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
     RarityStarRoot.Reset(stars);
     StarGridEnterTween.Reset(Fade(stars, t, "StarGridEnterTween", true, 0.3f, false));
     GrowStarGridTween.Reset(ScaleTween(stars, t, "GrowStarGridTween", Engine::Vector3::one(),
@@ -102,6 +107,11 @@ void EvoSequenceController::BuildTemplate() {
     auto* grid = slots->AddComponent<Engine::HorizontalLayoutGroup>();
     grid->SetSpacing(8);
     grid->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    // Square cells of the side the features ask for.
+    grid->SetChildForceExpandWidth(false);
+    grid->SetChildForceExpandHeight(false);
+    grid->SetChildControlWidth(false);
+    grid->SetChildControlHeight(false);
     SlotParent.Reset(slots);
     Engine::Button* prompt = MakeButton("TapToContinue", t, {0, -760}, {520, 110}, "Continue");
     prompt->onClick.AddPersistentListener(this, "OnClickAdvance");

@@ -468,9 +468,11 @@ Engine::GameObject* BuildGemStatAnim(Engine::Transform* parent) {
     glow->raycastTarget = false;
     anim->GlowImage.Reset(glow);
     anim->GemImage.Reset(Paint(Box("Gem", root->transform(), {-70, 0}, {24, 24}), Engine::Color::white()));
-    anim->GemColors = {Engine::Color(0.9f, 0.2f, 0.2f), Engine::Color(0.2f, 0.2f, 0.2f), Engine::Color(0.9f, 0.8f, 0.2f),
-                       Engine::Color(0.2f, 0.4f, 0.9f), Engine::Color(0.2f, 0.8f, 0.3f), Engine::Color(0.6f, 0.3f, 0.8f)};
-    anim->val_NewValue.Reset(Label(Box("NewValue", root->transform(), {12, 0}, {140, 40}), "", 24));
+    // Translucent, so the stat's own text stays readable under the change.
+    anim->GemColors = {Engine::Color(0.9f, 0.2f, 0.2f, 0.45f), Engine::Color(0.2f, 0.2f, 0.2f, 0.45f),
+                       Engine::Color(0.9f, 0.8f, 0.2f, 0.45f), Engine::Color(0.2f, 0.4f, 0.9f, 0.45f),
+                       Engine::Color(0.2f, 0.8f, 0.3f, 0.45f), Engine::Color(0.6f, 0.3f, 0.8f, 0.45f)};
+    anim->val_NewValue.Reset(Label(Box("NewValue", root->transform(), {60, 24}, {60, 24}), "", 20));
     root->AddComponent<Engine::CanvasGroup>();
     anim->IncreaseStatTween.Reset(Fade(root, root->transform(), "IncreaseStatTween", false, 1.2f, true));
     anim->DecreaseStatTween.Reset(Fade(root, root->transform(), "DecreaseStatTween", false, 1.2f, true));
