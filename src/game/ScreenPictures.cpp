@@ -11,6 +11,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "events/pvp/PVPScreens.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "ui/lists/ScrollerController.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -19,6 +22,10 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/parts/PartsPopupController.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "roster/trainers/RosterSuperstarTrainersController.h"
+#include "roster/trainers/RosterSuperstarTrainersSelectController.h"
+#include "roster/trainers/TrainersTabTiles.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/narrative/NarrativeEngine.h"
@@ -209,6 +216,37 @@ bool CityMenuSettled() {
     return TopScreenSettled() && (!ring || !Playing(ring->IntroTween));
 }
 
+// The trainer list is not being dragged or gliding.
+bool TrainerListResting() {
+    const auto* screen = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarTrainersSelectController>()
+                                                  : nullptr;
+    const Engine::ScrollRect* scroll = screen && screen->trainerScrollerController && screen->trainerScrollerController->myScroller
+                                           ? screen->trainerScrollerController->myScroller->scrollRect()
+                                           : nullptr;
+    return !scroll || (!scroll->isDragging() && scroll->velocity().magnitude() < 1.0f);
+}
+
+// Every stat change animation of the trainers page has started to play.
+bool TrainerStatAnimsPlayed() {
+    const auto* tab = Engine::FindObjectOfType<RosterSuperstarTrainersController>();
+    if (!tab) {
+        return true;
+    }
+    for (const auto& anim : tab->GemStatAnimations) {
+        if (anim && !anim->Played()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The evolution presentation's prompt has faded in (no presentation counts as settled).
+bool EvoPromptShown() {
+    const EvoSequenceController* evo = EvoSequenceController::HasInstance() ? EvoSequenceController::Instance() : nullptr;
+    return !evo || !evo->IsTapToContinueShown() ||
+           (!Playing(evo->ShowTapToContinueTween) && !Playing(evo->StarGridEnterTween) && !Playing(evo->GrowStarGridTween));
+}
+
 // The tool tip has grown in (a closed tip counts as settled).
 bool ToolTipSettled() {
     const UIToolTipController* tip = UIToolTipController::HasInstance() ? UIToolTipController::Instance() : nullptr;
@@ -262,6 +300,26 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // The looks screen with the skin just worn and the boosts it earns.
         picture.what = "skin-set";
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "trainer scroll ", &rest)) {
+        // The trainer list scrolled to other candidates, once it has come to rest.
+        picture.what = "trainer-scroll";
+        picture.settled = TrainerListResting;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "trainer stat anim ", &rest)) {
+        // The trainers page with every stat change of the pending trainer playing.
+        picture.what = "trainer-stat-anim";
+        picture.settled = TrainerStatAnimsPlayed;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "details role ", &rest)) {
+        // A role's tip on the details popup, once it has grown in.
+        picture.what = "details-role";
+        picture.settled = ToolTipSettled;
+        picture.patience = kPushPatience;
+    } else if (line == "presentation wait tap") {
+        // The evolution presentation with the new stars in and its prompt up.
+        picture.what = "presentation-wait-tap";
+        picture.settled = EvoPromptShown;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
@@ -394,6 +452,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.patience = kFinishPatience;
     } else {
         return;
+    }
+    // A burst of lines about one moment asks for one picture of it.
+    for (const Picture& queued : queued_) {
+        if (queued.what == picture.what && (picture.what == "trainer-stat-anim" || picture.what == "trainer-scroll")) {
+            return;
+        }
     }
     picture.askedAt = Engine::Time::unscaledTime();
     queued_.push_back(std::move(picture));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FirstRaceSkipped.h"
+#include "GrownRoster.h"
 #include "JourneyRun.h"
 #include "PictureTexts.h"
 #include "devserver/Clock.h"
@@ -160,6 +161,14 @@ const JourneyCase kJourneys[] = {
              << R"([{"Level": "1", "Unlocks": "PVPHub, Alliance"}])";
      },
      nullptr, false, nullptr, "pvp-join.txt"},
+    // The roster's racer details with a role's tip, the promotion's presentation, and the trainer
+    // list of a grown roster with its scroll and stat changes.
+    {"RosterInventory", "roster-inventory.txt", 300, nullptr, nullptr},
+    {"RosterProgression", "roster-progression.txt", 400, nullptr, nullptr},
+    {"TrainersAll", "trainers-all.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); },
+     [](Testing::TestDevserver& server, E2e::JourneyRun&, const std::string& player) {
+         E2e::GrowRoster(server, player);
+     }},
 };
 
 class PicturedJourneyTexts : public ::testing::TestWithParam<JourneyCase> {};

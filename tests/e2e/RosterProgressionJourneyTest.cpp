@@ -194,6 +194,9 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     const std::size_t promoteShown = IndexOf(lines, "presentation start promote", promote);
     EXPECT_LT(promoteShown, lines.size());
     EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
+    // The promotion's presentation waits for the tap on its prompt before it ends.
+    EXPECT_LT(IndexOf(lines, "presentation wait tap", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));
+    E2e::ExpectPictured(journey.pictures, {"presentation-wait-tap"});
     const std::size_t moveUp = IndexOf(lines, "move upgrade " + toRow + " ", promote);
     ASSERT_LT(moveUp, lines.size());
     EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());
