@@ -20,7 +20,8 @@
 class CharacterItem;
 namespace Engine {
 class Sprite;
-}
+struct AudioClip;
+} // namespace Engine
 class UIScreen;
 class RosterSuperstarHubController;
 
@@ -147,6 +148,9 @@ private:
     Engine::Routine SpawnBurst(int index);
     Engine::Routine StaggerRarityStar();
     Engine::Routine FinishEvoSequence();
+    // The presentation's own music, the recruit piece, on the controller's own source.
+    void PlayEvoMusic();
+    Engine::Routine FadeOutEvoMusic(float fadespeed);
     void PopulateStars(const CharacterItem* character);
     void GlowStars();
     void HideHub(bool hide);
@@ -176,5 +180,6 @@ private:
     std::optional<InputLock::Scope> inputLock;
     std::function<void()> callback;
     Engine::RoutineHandle EvoEnhanceCo;
+    std::shared_ptr<Engine::AudioClip> mBGMClip;
     bool isFinishingEvoSequence = false;
 };
