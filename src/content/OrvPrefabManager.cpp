@@ -1,5 +1,7 @@
 #include "content/OrvPrefabManager.h"
 
+#include "content/AnimationPackages.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -149,6 +151,7 @@ void RegisterContentComponentTypes() {
         .Field("prefabScale", &OrvPrefab::prefabScale)
         .Field("useEulerAngles", &OrvPrefab::useEulerAngles)
         .Field("prefabEulerAngles", &OrvPrefab::prefabEulerAngles);
+    RegisterPackageComponentTypes();
 }
 
 } // namespace OrvCore
