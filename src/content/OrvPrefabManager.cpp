@@ -1,6 +1,7 @@
 #include "content/OrvPrefabManager.h"
 
 #include "content/AnimationPackages.h"
+#include "content/LocalizedAssets.h"
 
 #include <algorithm>
 #include <optional>
@@ -152,6 +153,7 @@ void RegisterContentComponentTypes() {
         .Field("useEulerAngles", &OrvPrefab::useEulerAngles)
         .Field("prefabEulerAngles", &OrvPrefab::prefabEulerAngles);
     RegisterPackageComponentTypes();
+    RegisterLocalizedAssetTypes();
 }
 
 } // namespace OrvCore
