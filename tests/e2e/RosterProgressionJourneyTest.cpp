@@ -194,6 +194,8 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     const std::size_t promoteShown = IndexOf(lines, "presentation start promote", promote);
     EXPECT_LT(promoteShown, lines.size());
     EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
+    // The promotion's presentation plays the recruit piece, loaded on demand.
+    EXPECT_LT(IndexOf(lines, "music recruit BGM/Music_01", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));
     const std::size_t moveUp = IndexOf(lines, "move upgrade " + toRow + " ", promote);
     ASSERT_LT(moveUp, lines.size());
     EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());

@@ -212,7 +212,8 @@ void OrvMusicController::RequestClip(const MusicRequest& request, Completion don
 }
 
 void OrvMusicController::LoadPlaceholderMusic() {
-    if (!PlayPlaceHolderMusic) {
+    // Without a name there is no placeholder piece to ask for.
+    if (!PlayPlaceHolderMusic || PlaceHolderMusicName.empty()) {
         return;
     }
     MusicRequest request;
@@ -290,6 +291,7 @@ void OrvMusicController::StartPlayListMusic(int playListIndex, bool rotatePlayli
     if (fadeTime < 0) {
         fadeTime = defaultMusicFadeTime;
     }
+    Record({"playlist", playlist.ID, fadeMode, fadeTime});
     mCurrentPlaylistIndex = playListIndex;
     mCurrentSoundIndex = 0;
     RotatePlaylist = rotatePlaylist;
@@ -467,11 +469,13 @@ void OrvMusicController::RestartMusic() {
 
 void OrvMusicController::RestartMusicIfNotPlaying() {
     if (!mMusicPlaying) {
+        Record({"restart", "", FadeMode::FadeOut, 1.0f});
         RestartMusic();
     }
 }
 
 void OrvMusicController::StopMusic(bool immediate) {
+    Record({"stop", "", immediate ? FadeMode::None : FadeMode::FadeOut, immediate ? 0.0f : 1.0f});
     StopFadeCoroutine();
     if (!immediate) {
         FadeMusic(false, 1.0f, {}, FadeMusicTrackType::Default);
@@ -616,6 +620,7 @@ void OrvMusicController::PlayStemmedTrack(int trackIndex, FadeMode fadeMode, flo
     if (fadeTime < 0) {
         fadeTime = defaultMusicFadeTime;
     }
+    Record({"stems", stemmedTracks[std::size_t(trackIndex)].ID, fadeMode, fadeTime});
     StopFadeCoroutine();
     if (fadeMode == FadeMode::FadeOut && isStemmedTrackPlaying_) {
         FadeMusic(false, fadeTime,

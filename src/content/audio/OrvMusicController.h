@@ -190,10 +190,23 @@ public:
 
     void PrintMusicStatus() const;
     void PrintStemTimeSamples() const;
+    // One piece of music the controller was asked to start or stop, in order.
+    struct Played {
+        // "playlist", "stems", "stop", "restart", "victory", "defeat", "recruit", "test".
+        std::string what;
+        // The playlist's or stemmed piece's ID, or the clip path of a fixed piece; empty for a
+        // stop or restart.
+        std::string name;
+        FadeMode fadeMode = FadeMode::None;
+        float fadeTime = 0;
+        bool operator==(const Played&) const = default;
+    };
+    const std::vector<Played>& played() const { return played_; }
     // The newest music request's token (none while none is awaited).
     const std::optional<std::string>& LastFunctionName() const { return lastFunctionName; }
 
 protected:
+    void Record(Played entry) { played_.push_back(std::move(entry)); }
     // What a music request carries to its completion.
     struct MusicRequest {
         std::string token;
@@ -261,6 +274,7 @@ private:
     Engine::Routine FadeRoutine(bool fadeIn, float duration, FadeMusicTrackType trackType);
     void RunPendingFadeDone();
 
+    std::vector<Played> played_;
     std::vector<Engine::RoutineHandle> fadeCoroutines;
     std::function<void(bool)> fadeDoneCallback;
     float appliedLevel_ = 1.0f;

@@ -96,6 +96,7 @@ void ZUMusicController::PlayVictoryMusic(bool win, FadeMode fadeMode, float fade
     request.fadeMode = fadeMode;
     request.fadeTime = fadeTime < 0 ? defaultMusicFadeTime : fadeTime;
     request.token = "LoadVictoryMusicClip" + request.path;
+    Record({win ? "victory" : "defeat", request.path, fadeMode, request.fadeTime});
     loadPlaceholderMusic = false;
     ++loadingCount;
     lastFunctionName = request.token;
@@ -130,6 +131,7 @@ void ZUMusicController::LoadRecruitMusicClip(int n, LoadedCallback callback, std
     request.fadeMode = fadeMode;
     request.fadeTime = fadeTime < 0 ? defaultMusicFadeTime : fadeTime;
     request.token = "LoadRecruitMusicClip" + request.path;
+    Record({"recruit", request.path, fadeMode, request.fadeTime});
     request.hasCallback = bool(callback);
     request.callback = std::move(callback);
     request.callbackParam = std::move(callbackParam);
@@ -171,6 +173,7 @@ void ZUMusicController::PlayTestMusic(FadeMode fadeMode, float fadeTime) {
     request.fadeMode = fadeMode;
     request.fadeTime = fadeTime < 0 ? defaultMusicFadeTime : fadeTime;
     request.token = "LoadTestMusicClip" + request.path;
+    Record({"test", request.path, fadeMode, request.fadeTime});
     loadPlaceholderMusic = false;
     ++loadingCount;
     lastFunctionName = request.token;
