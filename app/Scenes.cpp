@@ -101,7 +101,13 @@ void BuildPersistentManagers() {
     // The narratives of quests and of the tutorial, with the story functions and the seen record.
     add("NarrativeController")->AddComponent<NarrativeController>();
     add("PopupTipsController")->AddComponent<PopupTipsController>();
-    add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
+    // The music: no placeholder piece; it ducks under the karts' peel-out at a race's start.
+    auto* music = add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
+    music->PlayPlaceHolderMusic = false;
+    music->enableDucking = true;
+    OrvCore::DuckInfo peelOut;
+    peelOut.sound = Engine::AudioClip::Named("Kart/EnginePeelOut");
+    music->duckSounds = {peelOut};
     // The sound effects: the standard clips (set on waking) and the XP bar's loop.
     auto* sounds = add("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
     sounds->ExpLoopSound = Engine::AudioClip::Named("UI_XP_Loop");

@@ -197,6 +197,8 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     // The promotion's presentation waits for the tap on its prompt before it ends.
     EXPECT_LT(IndexOf(lines, "presentation wait tap", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));
     E2e::ExpectPictured(journey.pictures, {"presentation-wait-tap"});
+    // The promotion's presentation plays the recruit piece, loaded on demand.
+    EXPECT_LT(IndexOf(lines, "music recruit BGM/Music_01", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));
     const std::size_t moveUp = IndexOf(lines, "move upgrade " + toRow + " ", promote);
     ASSERT_LT(moveUp, lines.size());
     EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());

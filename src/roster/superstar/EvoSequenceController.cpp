@@ -1,6 +1,7 @@
 #include "roster/superstar/EvoSequenceController.h"
 
 #include <algorithm>
+#include <any>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
+#include "content/audio/OrvMusicController.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -318,6 +323,7 @@ Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
     if (RosterSuperstarHubController* hub = HubController(); hub && hub->shardItemTile) {
         hub->shardItemTile->SetActive(true);
     }
+    PlayEvoMusic();
     BackButtonManager::AddBackCall({this, kDoNothing, [] {}});
     for (int i = 0; i < kTokenCount; ++i) {
         StartRoutine(SpawnBurst(i), "SpawnBurst");
@@ -548,6 +554,53 @@ void EvoSequenceController::StopEvoEnhanceSequence() {
     inputLock.reset();
 }
 
+void EvoSequenceController::PlayEvoMusic() {
+    Engine::AudioSource* source = GetComponent<Engine::AudioSource>();
+    if (!source) {
+        source = gameObject()->AddComponent<Engine::AudioSource>();
+        source->playOnAwake = false;
+    }
+    if (mBGMClip) {
+        source->clip = mBGMClip;
+        source->volume = 1;
+        source->Play();
+        return;
+    }
+    OrvCore::ZUMusicController* music = OrvCore::ZUMusicController::Instance();
+    if (!music) {
+        return;
+    }
+    // The piece loads on demand; one that does not load leaves the presentation silent.
+    Engine::Ref<EvoSequenceController> self(this);
+    Engine::Ref<Engine::AudioSource> own(source);
+    music->LoadRecruitMusicClip(
+        0,
+        [self, own](const std::shared_ptr<Engine::Asset>& loaded, const std::any&) {
+            auto clip = std::dynamic_pointer_cast<Engine::AudioClipAsset>(loaded);
+            if (!self || !own || !clip || !clip->clip) {
+                return;
+            }
+            self->mBGMClip = clip->clip;
+            own->clip = clip->clip;
+            own->Play();
+        },
+        own, OrvCore::FadeMode::None, music->defaultMusicFadeTime);
+}
+
+Engine::Routine EvoSequenceController::FadeOutEvoMusic(float fadespeed) {
+    Engine::Ref<Engine::AudioSource> source(GetComponent<Engine::AudioSource>());
+    if (!source) {
+        co_return;
+    }
+    while (source && source->volume > 0) {
+        source->volume -= Engine::Time::deltaTime() * fadespeed;
+        co_await Engine::NextFrame{};
+    }
+    if (source) {
+        source->Stop();
+    }
+}
+
 Engine::Routine EvoSequenceController::FinishEvoSequence() {
     isFinishingEvoSequence = true;
     ClearTokens();
@@ -581,6 +634,7 @@ Engine::Routine EvoSequenceController::FinishEvoSequence() {
     if (tapToContinue) {
         tapToContinue->SetActive(false);
     }
+    StartRoutine(FadeOutEvoMusic(1.0f), "FadeOutEvoMusic");
     const EvoSequenceMode mode = mCurrentEvoMode;
     mCurrentEvoMode = EvoSequenceMode::None;
     UnlockBottomMenu();

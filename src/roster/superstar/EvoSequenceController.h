@@ -25,6 +25,7 @@ class Button;
 class GameObject;
 class Image;
 class Sprite;
+struct AudioClip;
 } // namespace Engine
 class UIScreen;
 class UITweenController;
@@ -194,6 +195,9 @@ private:
     Engine::Routine StaggerRarityStar();
     Engine::Routine FinishEvoSequence();
     void PopulateStars(const CharacterItem* character, bool ambient);
+    // The presentation's own music, the recruit piece, on the controller's own source.
+    void PlayEvoMusic();
+    Engine::Routine FadeOutEvoMusic(float fadespeed);
     void GlowStars();
     void HideHub(bool hide);
 
@@ -236,5 +240,6 @@ private:
     std::optional<InputLock::Scope> inputLock;
     std::function<void()> callback;
     Engine::RoutineHandle EvoEnhanceCo;
+    std::shared_ptr<Engine::AudioClip> mBGMClip;
     bool isFinishingEvoSequence = false;
 };
