@@ -126,6 +126,7 @@ void TutorialController::EnsureBuiltIns() {
     RegisterMatchSteps();
     RegisterNameEntrySteps();
     RegisterFlowSteps();
+    RegisterScreenSteps();
     sActions["JumpIfGateIsActive"] = [](const Param& param) {
         if (!param) {
             return;
@@ -621,11 +622,17 @@ void TutorialController::Tick(float deltaSeconds, float unscaledSeconds) {
     case TutorialPhase::StartWait:
         UpdataInputLockState();
         if (state->TargetRequired && !state->TargetReady) {
-            state->TargetReady =
-                static_cast<int>(GetTargetObject(*state, false).size()) >= state->TargetCount();
+            const std::size_t found = GetTargetObject(*state, false).size();
+            state->TargetReady = static_cast<int>(found) >= state->TargetCount();
             if (!state->TargetReady) {
                 WaitForTargets(state, unscaledSeconds);
                 return;
+            }
+            std::optional<std::string> keyword;
+            std::string target;
+            if (state->GetTargetStrings(0, keyword, target)) {
+                Engine::Journey::Log("tutorial target " + state->ID() + " " + (keyword ? *keyword : target) +
+                                     " found=" + std::to_string(found));
             }
         }
         sTargetWaitState = nullptr;
@@ -1059,23 +1066,7 @@ std::vector<Engine::GameObject*> TutorialController::GetTargetObject(const Tutor
                         : state.GetTargetStrings(i, keyword, target))) {
             continue;
         }
-        // The keywords name screens of the city, missions, roster, store and the other features;
-        // until those are built their targets are never on screen.
-        if (keyword && CityView::IsTutorialTargetKind(*keyword)) {
-            Engine::GameObject* found =
-                CityView::HasInstance() ? CityView::Instance()->TutorialTarget(*keyword, TrimText(target)) : nullptr;
-            if (found && found->activeInHierarchy()) {
-                out.push_back(found);
-            }
-            continue;
-        }
-        if (keyword) {
-            if (*keyword == "PlayerTeam") {
-                Engine::Debug::LogError(
-                    "Tutorial target 'PlayerTeam' not supported; HUDPlayerTeamController is removed in Dov");
-            } else if (*keyword == "Quest") {
-                Engine::Debug::LogError("VRN : MapCylinderController is removed. Need to Refactor");
-            }
+        if (keyword && AddKeywordTargets(*keyword, target, out)) {
             continue;
         }
         if (target.empty()) {

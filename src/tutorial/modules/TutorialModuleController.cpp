@@ -233,6 +233,24 @@ bool GuideToFirstRunLeague(TutorialDataManager& table, bool openPrepScreen) {
     return true;
 }
 
+// Prepares the walk to the missions screen and starts it once the home has made its own jump;
+// false with no walker.
+bool GuideToMissions() {
+    DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
+    if (!links) {
+        return false;
+    }
+    if (links->JumpActive) {
+        return true;
+    }
+    links->JumpToMissions();
+    const MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+    if (home && home->mMenuJumpProcessed) {
+        links->StartDeepLinkJump(true);
+    }
+    return true;
+}
+
 } // namespace
 
 bool TutorialModuleController::CheckTrigger(const std::string& location) {
@@ -262,9 +280,11 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
                     where == "frontEnd_mission_main") {
                     if (location != where) {
                         // The campaign's screens are reached by a deep-link walk to the league of
-                        // the first-run quest; the missions walk is not built, so that block
-                        // waits for the player to reach it.
-                        if (where == "frontEnd_mission_main" || !GuideToFirstRunLeague(*table, where == "frontEnd_preMatch")) {
+                        // the first-run quest, the missions screen by the walk to it.
+                        const bool guided = where == "frontEnd_mission_main"
+                                                ? GuideToMissions()
+                                                : GuideToFirstRunLeague(*table, where == "frontEnd_preMatch");
+                        if (!guided) {
                             Engine::Debug::Log("Tutorial guidance: block '" + block->ID + "' waits for " + where);
                         }
                         return false;
@@ -332,7 +352,7 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
                 prerequisitesDone = prerequisitesDone && pre && pre->Completed;
             }
             if (prerequisitesDone && StartBlock(m->State->Block)) {
-                recheckFrames = 0;
+                TriggerCheckSequenceAfterBlock();
                 if (m->IncrementRepeat()) {
                     RemoveModule(m);
                 }

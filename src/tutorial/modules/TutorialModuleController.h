@@ -37,7 +37,10 @@ public:
     static void ClearBattleCountForMissionTutorialTrigger() { battleCountWithoutMissionMenu = 0; }
     // Writes the tutorial progress into the player's save and saves it.
     static void SaveProgress(std::function<void()> saved = nullptr);
-    // One frame: the re-check after a block a module started, once no tutorial step runs.
+    // The re-check after a block a module started: a frame later, once no tutorial step runs,
+    // the modules of the top screen (or of "battle") are checked again, so the next module of the
+    // same screen may fire at once. Tick runs it one frame at a time.
+    static void TriggerCheckSequenceAfterBlock() { recheckFrames = 0; }
     static void Tick();
     static bool RecheckPending() { return recheckFrames >= 0; }
 
