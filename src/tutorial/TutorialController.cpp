@@ -403,6 +403,34 @@ void TutorialController::LoadInitialTutorialQuest() {
     StartTutorialBlock("Intro", false);
 }
 
+namespace {
+
+// Whether a start may enter the row: its block and the row not complete, its quest the active
+// one, its prerequisite blocks complete.
+bool CanEnter(const TutorialState& row) {
+    if (TutorialController::IsBlockComplete(row.Block) || row.Completed) {
+        return false;
+    }
+    if (!row.QuestID.empty()) {
+        const QuestData* quest = PlayerInfoScript::HasInstance()
+                                     ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest()
+                                     : nullptr;
+        if (!quest || quest->ID() != row.QuestID) {
+            return false;
+        }
+    }
+    if (row.PrerequisiteBlocks) {
+        for (const std::string& id : *row.PrerequisiteBlocks) {
+            if (!TutorialController::IsBlockComplete(id)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool TutorialController::StartTutorialBlock(const std::string& blockId, bool canSkip) {
     if (sActive) {
         Engine::Debug::LogWarning("Attempting to start tutorial block '" + blockId +
@@ -418,7 +446,10 @@ bool TutorialController::StartTutorialBlock(const std::string& blockId, bool can
     Engine::Debug::Log("Starting tutorial block '" + blockId + "'");
     table->ResetBlockCompletion(*variant);
     sActiveBlock = blockId;
-    Engine::Journey::Log("tutorial " + blockId);
+    // Told only when the block's start state is entered: a refused start is no start.
+    if (const TutorialState* start = table->GetData(variant->StartState, true); start && CanEnter(*start)) {
+        Engine::Journey::Log("tutorial " + blockId);
+    }
     if (!StartTutorial(variant->StartState)) {
         return false;
     }
@@ -434,27 +465,13 @@ bool TutorialController::StartTutorial(const std::string& tutorialID) {
         Engine::Debug::LogError("Invalid tutorial ID: " + tutorialID);
         return false;
     }
-    if (IsBlockComplete(row->Block) || row->Completed) {
+    if (!CanEnter(*row)) {
         return false;
-    }
-    if (!row->QuestID.empty()) {
-        const QuestData* quest = PlayerInfoScript::HasInstance()
-                                     ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest()
-                                     : nullptr;
-        if (!quest || quest->ID() != row->QuestID) {
-            return false;
-        }
-    }
-    if (row->PrerequisiteBlocks) {
-        for (const std::string& id : *row->PrerequisiteBlocks) {
-            if (!IsBlockComplete(id)) {
-                return false;
-            }
-        }
     }
     EnterTutorialState(row);
     return true;
 }
+
 
 bool TutorialController::StartTutorialIfPrevStateComplete(const std::string& tutorialID) {
     TutorialDataManager* table = Table();

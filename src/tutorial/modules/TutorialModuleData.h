@@ -1,6 +1,7 @@
 // A trigger module: a tutorial row with a condition text, the screens it may fire on, how often it
 // may repeat, and the conditions that must all hold.
 #pragma once
+#include "battle/model/PlayerType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include <optional>
@@ -115,6 +116,8 @@ public:
     template <class T> static T GetEnumParameter(int index, std::string_view text, T fallback) {
         return static_cast<T>(EnumParameter(index, text, NamesOf(fallback), static_cast<int>(fallback)));
     }
+    // Opponent for the piece "Opponent", else (also for a missing piece, without a warning) User.
+    static const OrvCore::PlayerType& GetPlayerTypeParameter(int index, std::string_view text);
     static const std::vector<std::string_view>& NamesOf(WrestlerGetCondition);
     static const std::vector<std::string_view>& NamesOf(CharacterStateType);
     // The value of the piece among names (its position), else the fallback.
