@@ -128,6 +128,8 @@ TEST_F(TutorialTargetsPaths, TheTargetTextOfAKeyword) {
     EXPECT_EQ(TutorialController::GetAbilityPopupTutorialTargetObject(canvas), nullptr) << "no button in it";
     EXPECT_FALSE(TutorialController::IsAbilityCharged(nullptr));
     EXPECT_FALSE(TutorialController::IsOpponentPinned(nullptr));
+    EXPECT_TRUE(TutorialController::IsRestrictingOnPointerClick(true, canvas)) << "a drag is refused without a tutorial";
+    EXPECT_FALSE(TutorialController::IsRestrictingOnPointerClick(false, canvas));
 }
 
 // The missions screen with a daily mission whose rung waits to be claimed and an achievement under

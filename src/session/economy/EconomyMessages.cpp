@@ -22,6 +22,7 @@
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/QFResourceData.h"
+#include "session/economy/WeaponMessages.h"
 
 namespace Economy {
 
@@ -536,7 +537,13 @@ void CreatedWeapon(KQMultiplayer&, const std::string& type, MessageCursor payloa
         Engine::Debug::LogError("message " + type + " carries no part record");
         return;
     }
-    res.AddOwnedWeapon(*item);
+    if (res.AddOwnedWeapon(*item)) {
+        const auto* id = item->as_object().if_contains("UniqueID");
+        const auto part = id && id->is_string() ? res.GetWeapon(std::string(id->as_string())) : nullptr;
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent(); analytics && part) {
+            analytics->TrackUpgradeUpgradableEntity_Activate(Economy::WeaponAnalyticsFacts(*part));
+        }
+    }
 }
 
 } // namespace
