@@ -199,6 +199,18 @@ public:
         return player;
     }
 
+    // The first visit to the roster after the first run (scripts/journeys/tutorial-roster.txt):
+    // its tutorial blocks welcome the player and point at the racer. The journeys that start at the
+    // roster play it first; false, with the failure told, when it failed.
+    bool PastRosterTutorial(const std::string& url) const {
+        const RunResult run = Play(url, Script("tutorial-roster.txt"));
+        if (run.status != 0) {
+            ADD_FAILURE() << "the roster's tutorial ended " << run.status << "\n" << run.out;
+            return false;
+        }
+        return true;
+    }
+
     ScratchDir scratch;
     const std::filesystem::path database = scratch.path() / "devserver.db";
     const std::string home = (scratch.path() / "home").string();

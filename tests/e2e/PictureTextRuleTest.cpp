@@ -114,7 +114,10 @@ const JourneyCase kJourneys[] = {
     {"Gacha", "gacha.txt", 500,
      [](const fs::path& data, E2e::JourneyRun&) { E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000); },
      nullptr},
-    {"Trainers", "trainers.txt", 400, nullptr, nullptr},
+    {"Trainers", "trainers.txt", 400, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string&) {
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
+     }},
     {"Settings", "settings.txt", 300, nullptr, nullptr},
     {"CityBuildMenu", "city-build.txt", 400,
      [](const fs::path& data, E2e::JourneyRun& run) {

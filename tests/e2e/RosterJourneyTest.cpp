@@ -30,6 +30,7 @@ TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
     Testing::TestDevserver server;
     const E2e::RunResult first = journey.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
     const E2e::RunResult roster =
         journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("roster-inventory.txt"));
     ASSERT_EQ(roster.status, 0) << roster.out;
@@ -73,6 +74,7 @@ TEST(RosterJourney, TheRacersCardOpensItsHubWithTheKartOnTheStandAndBackLeadsHom
     Testing::TestDevserver server;
     const E2e::RunResult first = journey.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
     const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("roster.txt"));
     ASSERT_EQ(run.status, 0) << run.out;
 

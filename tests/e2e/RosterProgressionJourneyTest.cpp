@@ -168,6 +168,7 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
         Testing::TestDevserver server(journey.options);
         player = journey.FirstRun(server.Url());
         ASSERT_FALSE(player.empty());
+        ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
         before = ReadHoldings(journey.database, player, uniqueId);
         ASSERT_FALSE(before.racer.empty());
 

@@ -42,6 +42,7 @@
 #include "session/SessionManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/ResurrectionPopup.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -541,6 +542,7 @@ void PreRaceController::OnTapStart() {
     if (okToRace) {
         starting_ = true;
         Engine::Journey::Log("prerace start");
+        TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger();
         KartStandParticleController::Instance()->PlayRaceStartParticles();
         StartRoutine(DelayBeforeRaceStart(QFAdsPlacementType::Invalid));
         return;
