@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "city/views/BuildingMenuView.h"
+#include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
 #include "content/OrvResourceManager.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "loot/gacha/GachaSequenceController.h"
+#include "menus/CreditsScreen.h"
 #include "events/rewards/DailyRewardController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
@@ -250,6 +252,20 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "rbe list ", &rest) && UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_rbe_event_list") {
+        // The events popup once its list has come (its push picture shows it loading).
+        picture.what = "events-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "credits first line ", &rest)) {
+        // The credits once their first line has scrolled wholly into view.
+        picture.what = "credits-first-line";
+        picture.settled = [] {
+            const auto* credits = Engine::FindObjectOfType<CreditsScreen>();
+            return TopScreenSettled() && (!credits || credits->FirstLineShown());
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "inventory tab ", &rest)) {
         // An inventory tab once its list is built and the screen has settled with it.
         picture.what = "inventory-tab-" + rest.substr(0, rest.find(' '));
@@ -305,6 +321,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // The home with the city once its plots and buildings are set up.
         picture.what = "city-home";
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "city collect fly ", &rest)) {
+        // The collected rewards half way to their counters.
+        picture.what = "city-collect-fly";
+        picture.settled = [] { return CityCollectPopup::FlightProgress() >= 0.5f; };
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "city menu ", &rest)) {
         // A building's ring of actions.

@@ -4,6 +4,7 @@
 // no missing English text. Later screens join by adding their journey to the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,8 @@ const JourneyCase kJourneys[] = {
          Late2026(run);
      },
      nullptr},
+    // Inside the sample weekend event: the events list opens on its two events.
+    {"LiveEvents", "live-events.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); }, nullptr},
     {"InventoryTabs", "inventory-tabs.txt", 400,
      [](const fs::path& data, E2e::JourneyRun& run) {
          E2e::TurnGateOn(data, "city");
@@ -193,6 +196,32 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
+    }
+    // Lists and scrolling texts are pictured once their lines have come, not as empty frames.
+    const auto firstPictureOf = [&records](const std::string& what) -> const E2e::PictureRecord* {
+        for (const E2e::PictureRecord& record : records) {
+            if (record.picture.find(what) != std::string::npos) {
+                return &record;
+            }
+        }
+        return nullptr;
+    };
+    const auto holds = [](const E2e::PictureRecord* record, const std::string& text) {
+        return record && std::find(record->texts.begin(), record->texts.end(), text) != record->texts.end();
+    };
+    if (std::string(journey.name) == "LiveEvents") {
+        const E2e::PictureRecord* pushed = firstPictureOf("push-frontEnd_rbe_event_list");
+        const E2e::PictureRecord* filled = firstPictureOf("events-list");
+        ASSERT_NE(pushed, nullptr) << "the events list was not pictured at its push";
+        ASSERT_NE(filled, nullptr) << "the events list was not pictured once its list came";
+        EXPECT_TRUE(holds(filled, "Weekend Rally")) << filled->picture;
+        EXPECT_TRUE(holds(pushed, "Weekend Rally") || holds(pushed, "Loading"))
+            << pushed->picture << ": an empty list with no word";
+    }
+    if (std::string(journey.name) == "Settings") {
+        const E2e::PictureRecord* credits = firstPictureOf("credits-first-line");
+        ASSERT_NE(credits, nullptr) << "the credits' first line was not pictured";
+        EXPECT_TRUE(holds(credits, "Quillfen")) << credits->picture;
     }
     if (std::string(journey.name) == "Gacha") {
         EXPECT_GT(E2e::CountOf(Testing::SplitLines(played.out), "gacha rate "), 0u)
