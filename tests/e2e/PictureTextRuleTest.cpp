@@ -146,6 +146,13 @@ const JourneyCase kJourneys[] = {
          Late2026(run);
      },
      nullptr},
+    // Another player ("Birch") has said a line in the global room: the chat panel shows it.
+    {"Chat", "chat-block.txt", 300, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun&, const std::string&) {
+         E2e::JourneyRun other("quillfen-texts-Chat-b", 300);
+         ASSERT_FALSE(other.FirstRun(server.Url()).empty());
+         ASSERT_EQ(other.Play(server.Url(), E2e::JourneyRun::Script("chat.txt")).status, 0);
+     }},
     // Inside the sample weekend event: the events list opens on its two events.
     {"LiveEvents", "live-events.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); }, nullptr},
     {"InventoryTabs", "inventory-tabs.txt", 400,
@@ -217,6 +224,12 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         EXPECT_TRUE(holds(filled, "Weekend Rally")) << filled->picture;
         EXPECT_TRUE(holds(pushed, "Weekend Rally") || holds(pushed, "Loading"))
             << pushed->picture << ": an empty list with no word";
+    }
+    if (std::string(journey.name) == "Chat") {
+        // The line is drawn, not only listed: the text list holds only what the picture draws.
+        const E2e::PictureRecord* panel = firstPictureOf("frontEnd_chat");
+        ASSERT_NE(panel, nullptr) << "the chat panel was not pictured";
+        EXPECT_TRUE(holds(panel, "hello ******* friend")) << panel->picture;
     }
     if (std::string(journey.name) == "Settings") {
         const E2e::PictureRecord* credits = firstPictureOf("credits-first-line");
