@@ -1,6 +1,11 @@
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -15,6 +20,12 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "menus/loading/LoadingScreenController.h"
+#include "menus/SlideShowController.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/platform/SettingsStore.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
@@ -248,7 +259,183 @@ void FactionFeudBrawlTileScript::Populate(bool playIntro) {
     }
     populated_ = true;
     UpdateInfo();
+    // The rival rows are first drawn with the claims the last panel showed, so that what changed
+    // since plays out after a pause.
+    std::vector<std::optional<FactionFeudMember>>& rivals = feud.curOpponentMatchup->members;
+    const std::vector<std::optional<FactionFeudMember>> source = rivals;
+    std::vector<std::optional<FactionFeudMember>> copies = source;
+    const bool cached = UpdateFromOpponentCache(copies);
+    if (cached) {
+        rivals = copies;
+    }
     BuildRows();
+    // Marked at once: the present claims, or the kept ones, from which the changes play out.
+    AnimateNewClaims();
+    if (!cached) {
+        return;
+    }
+    if (Feud().curOpponentMatchup) {
+        Feud().curOpponentMatchup->members = source;
+    }
+    RefreshDisplay(true);
+}
+
+bool FactionFeudBrawlTileScript::UpdateFromOpponentCache(std::vector<std::optional<FactionFeudMember>>& opponents) {
+    const std::string text = Engine::SettingsStore::GetString(OPPONENT_CACHE_KEY, "");
+    Engine::SettingsStore::DeleteKey(OPPONENT_CACHE_KEY);
+    if (text.empty()) {
+        return false;
+    }
+    bool changed = false;
+    try {
+        const std::optional<Engine::Json::Value> value = Engine::Json::TryParse(text);
+        const Engine::Json::Value* opps =
+            value && value->is_object() ? value->as_object().if_contains("opps") : nullptr;
+        if (!opps || !opps->is_array()) {
+            return false;
+        }
+        for (const Engine::Json::Value& entry : opps->as_array()) {
+            if (!entry.is_object()) {
+                continue;
+            }
+            const Engine::Json::Object& o = entry.as_object();
+            const Engine::Json::Value* id = o.if_contains("ID");
+            if (!id || !id->is_string()) {
+                continue;
+            }
+            auto copy = std::find_if(opponents.begin(), opponents.end(), [id](const auto& m) {
+                return m && m->ID == std::string(id->as_string());
+            });
+            if (copy == opponents.end()) {
+                continue;
+            }
+            FactionFeudMember& member = **copy;
+            const Engine::Json::Value* claims = o.if_contains("claims");
+            for (const Engine::Json::Value& c : claims && claims->is_array() ? claims->as_array() : Engine::Json::Array{}) {
+                if (!c.is_object()) {
+                    continue;
+                }
+                const auto text = [&c](const char* key) {
+                    const Engine::Json::Value* v = c.as_object().if_contains(key);
+                    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+                };
+                const std::string teamId = text("teamId");
+                const auto at = std::find(member.teamIds.begin(), member.teamIds.end(), teamId);
+                const FactionFeudMember::ClaimData* current =
+                    at == member.teamIds.end() ? nullptr : member.GetClaim(int(at - member.teamIds.begin()));
+                if (!current) {
+                    member.Claim(teamId, text("claimingMemberId"), text("claimingTeamId"));
+                    changed = true;
+                } else if (current->memberId != text("claimingMemberId")) {
+                    member.Unclaim(teamId);
+                    changed = true;
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("failed to use opponent cache: ") + error.what());
+    }
+    if (changed) {
+        Engine::Debug::Log("using cached brawl opponent info");
+    }
+    return changed;
+}
+
+void FactionFeudBrawlTileScript::CacheOpponents() {
+    if (!Feud().curOpponentMatchup) {
+        return;
+    }
+    Engine::Json::Array opps;
+    for (const auto& group : opponentGroups) {
+        if (!group || !group->member) {
+            continue;
+        }
+        Engine::Json::Array claims;
+        for (const auto& [teamId, claim] : group->member->claimData) {
+            claims.push_back(Engine::Json::Object{
+                {"teamId", teamId}, {"claimingTeamId", claim.teamId}, {"claimingMemberId", claim.memberId}});
+        }
+        opps.push_back(Engine::Json::Object{{"ID", group->member->ID}, {"claims", std::move(claims)}});
+    }
+    Engine::SettingsStore::SetString(OPPONENT_CACHE_KEY,
+                                     Engine::Json::Write(Engine::Json::Value(Engine::Json::Object{{"opps", std::move(opps)}})));
+}
+
+void FactionFeudBrawlTileScript::OnDestroy() {
+    CacheOpponents();
+}
+
+// ---- the animation queue ------------------------------------------------------------------------
+
+void FactionFeudBrawlTileScript::RunAnimation(const std::string& kind, const AnimationAction& action) {
+    if (kind == "pause") {
+        Engine::Journey::Log("feud brawl action pause " + std::to_string(pauseLength));
+    }
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    playingAnimWaitCount = 0;
+    announce_ = true;
+    const int waits = action([self] {
+        if (self) {
+            self->OnAnimationFinish();
+        }
+    });
+    announce_ = false;
+    playingAnimWaitCount = std::max(0, waits);
+}
+
+void FactionFeudBrawlTileScript::PlayOrQueueAnimation(const std::string& kind, AnimationAction action) {
+    if (!action) {
+        return;
+    }
+    if (!animationQueue.empty() || playingAnimWaitCount > 0 || isWaitingToStartAnimations) {
+        animationQueue.emplace_back(kind, std::move(action));
+        return;
+    }
+    RunAnimation(kind, action);
+}
+
+void FactionFeudBrawlTileScript::OnAnimationFinish() {
+    const int was = playingAnimWaitCount;
+    playingAnimWaitCount = std::max(0, playingAnimWaitCount - 1);
+    if (was == 1) {
+        PlayNextQueuedAnimation();
+    }
+}
+
+void FactionFeudBrawlTileScript::PlayNextQueuedAnimation() {
+    while (!animationQueue.empty()) {
+        auto [kind, action] = std::move(animationQueue.front());
+        animationQueue.pop_front();
+        RunAnimation(kind, action);
+        if (playingAnimWaitCount != 0) {
+            return;
+        }
+    }
+}
+
+int FactionFeudBrawlTileScript::AnimatePause(std::function<void()> callback) {
+    if (!callback || !(pauseLength > 0)) {
+        return 0;
+    }
+    const float seconds = pauseLength;
+    StartRoutine([seconds, callback = std::move(callback)]() -> Engine::Routine {
+        co_await Engine::WaitForSeconds(seconds);
+        callback();
+    });
+    return 1;
+}
+
+Engine::Routine FactionFeudBrawlTileScript::WaitForLoadingScreen() {
+    if (!isWaitingToStartAnimations) {
+        co_return;
+    }
+    // The routine belongs to the panel: it ends with it, so a loading screen that never goes
+    // keeps only this panel's animations waiting, never the input.
+    while (SlideShowController::HasInstance() || LoadingScreenController::HasInstance()) {
+        co_await Engine::NextFrame();
+    }
+    isWaitingToStartAnimations = false;
+    PlayNextQueuedAnimation();
 }
 
 Engine::Routine FactionFeudBrawlTileScript::PopulateFailsafe(bool playIntro) {
@@ -299,7 +486,6 @@ void FactionFeudBrawlTileScript::BuildRows() {
         allianceGroups.push_back(half("Ally", own[r], false));
         opponentGroups.push_back(half("Opponent", rival[r], true));
     }
-    AnimateNewClaims();
 }
 
 void FactionFeudBrawlTileScript::AnimateUnclaims() {
@@ -307,6 +493,9 @@ void FactionFeudBrawlTileScript::AnimateUnclaims() {
     for (auto& group : opponentGroups) {
         for (auto& strip : group ? group->teams : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
             if (strip && (!strip->member || !strip->member->IsClaimed(strip->teamIndex))) {
+                if (strip->IsClaimDisplayed && announce_) {
+                    Engine::Journey::Log("feud brawl action release " + (strip->member ? strip->member->ID : std::string("-")));
+                }
                 strip->Release();
             }
         }
@@ -339,6 +528,9 @@ void FactionFeudBrawlTileScript::AnimateNewClaims() {
                 for (auto& own : allianceGroups[r] ? allianceGroups[r]->teams
                                                    : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
                     if (own && own->TeamId() == claim->teamId) {
+                        if (!strip->IsClaimDisplayed && announce_) {
+                            Engine::Journey::Log("feud brawl action claim " + strip->member->ID + " by " + claim->memberId);
+                        }
                         own->Attack(int(r));
                         strip->Attack(int(r));
                         marked = true;
@@ -367,7 +559,7 @@ void FactionFeudBrawlTileScript::UpdateInfo() {
     }
 }
 
-void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
+void FactionFeudBrawlTileScript::RefreshDisplay(bool pauseFirst) {
     FactionFeudManager& feud = Feud();
     if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
         return;
@@ -383,11 +575,30 @@ void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
             g->Refresh(feud.curOpponentMatchup->GetMemberByID(g->member->ID));
         }
     }
-    AnimateUnclaims();
-    AnimateNewClaims();
+    animationQueue.clear();
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    if (pauseFirst) {
+        PlayOrQueueAnimation("pause", [self](std::function<void()> finished) {
+            return self ? self->AnimatePause(std::move(finished)) : 0;
+        });
+    }
+    PlayOrQueueAnimation("unclaims", [self](std::function<void()>) {
+        if (self) {
+            self->AnimateUnclaims();
+        }
+        return 0;
+    });
+    PlayOrQueueAnimation("claims", [self](std::function<void()>) {
+        if (self) {
+            self->AnimateNewClaims();
+        }
+        return 0;
+    });
 }
 
 void FactionFeudBrawlTileScript::OnEnable() {
+    StopRoutine(loadingWait_);
+    loadingWait_ = StartRoutine(WaitForLoadingScreen(), "WaitForLoadingScreen");
     Engine::Ref<FactionFeudBrawlTileScript> self(this);
     updateToken_ = Feud().OnFactionFeudUnifiedUpdate.Subscribe([self] {
         if (self) {
@@ -397,6 +608,8 @@ void FactionFeudBrawlTileScript::OnEnable() {
 }
 
 void FactionFeudBrawlTileScript::OnDisable() {
+    StopRoutine(loadingWait_);
+    isWaitingToStartAnimations = true;
     Feud().OnFactionFeudUnifiedUpdate.Unsubscribe(updateToken_);
     updateToken_ = 0;
 }
