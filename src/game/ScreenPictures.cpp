@@ -327,6 +327,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "city-collect-fly";
         picture.settled = [] { return CityCollectPopup::FlightProgress() >= 0.5f; };
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "feud brawl action claim ", &rest) || StartsWith(line, "feud brawl action release ", &rest)) {
+        // The brawl panel as a claim that changed is marked or released on it.
+        picture.what = "feud-brawl-action";
+    } else if (StartsWith(line, "profile shown ", &rest)) {
+        // The player profile once its body is filled from the profile and PVP replies.
+        picture.what = "profile-shown";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "city menu ", &rest)) {
         // A building's ring of actions.
         picture.what = "city-menu-" + rest.substr(0, rest.find(' '));
