@@ -35,6 +35,10 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/lists/UIUtils.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -42,12 +46,26 @@ FactionFeudManager& Feud() {
     return FactionFeudManager::Instance();
 }
 
+// The rows' measures: a row holds both members' names, scores and lineups at a readable size.
+constexpr float kRowHeight = 160;
+constexpr float kHalfWidth = 500;
+constexpr float kStripWidth = 240;
+constexpr float kStripHeight = 100;
+constexpr float kTileWidth = 76;
+constexpr float kTileHeight = 56;
+const Engine::Color kRowColour(0.14f, 0.16f, 0.24f);
+const Engine::Color kRacerColour(0.22f, 0.36f, 0.6f);
+const Engine::Color kOutColour(0.35f, 0.12f, 0.12f);
+const Engine::Color kEmptyColour(0.2f, 0.2f, 0.24f);
+const Engine::Color kHealthColour(0.3f, 0.8f, 0.35f);
+const Engine::Color kMarkColour(0.8f, 0.3f, 0.1f, 0.55f);
+
 } // namespace
 
 // ---- strips ------------------------------------------------------------------------------------
 
 void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, bool isOpponent) {
-    UIUtils::SetText(nameText, wrestler.ID);
+    UIUtils::SetText(nameText, wrestler.Name());
     const bool boosted =
         wrestler.Form && BoostDataManager::HasInstance() &&
         !BoostDataManager::Instance()
@@ -99,15 +117,21 @@ void FactionFeudBrawlGantrekListScript::Draw() {
         if (!tileParent) {
             continue;
         }
-        Engine::GameObject* tile = Engine::GameObject::Create(!c ? "EmptySlot" : out ? "Injured" : "Racer",
-                                                              tileParent->transform());
-        auto* label = Engine::GameObject::Create("Name", tile->transform())->AddComponent<Engine::Text>();
+        const float slots = float(lineup.size());
+        const auto* tilesRect = dynamic_cast<const Engine::RectTransform*>(tileParent->transform());
+        const float stripWidth = tilesRect ? tilesRect->rect().width : kStripWidth;
+        const float tileWidth = std::min(kTileWidth, (stripWidth - 4 * (slots - 1)) / slots);
+        Engine::GameObject* tile = ScreenLayout::Box(!c ? "EmptySlot" : out ? "Injured" : "Racer", tileParent->transform(),
+                                                     {0, 0}, {tileWidth, kTileHeight});
+        ScreenLayout::Paint(tile, !c ? kEmptyColour : out ? kOutColour : kRacerColour)->raycastTarget = false;
+        auto* label = ScreenLayout::Label(ScreenLayout::Box("Name", tile->transform(), {0, 4}, {tileWidth - 4, 30}), "", 18);
         if (c && !out) {
             auto* racer = tile->AddComponent<FactionFeudBrawlGantrekTileScript>();
             racer->nameText.Reset(label);
-            Engine::GameObject* bar = Engine::GameObject::Create("HealthBar", tile->transform());
+            Engine::GameObject* bar = ScreenLayout::Box("HealthBar", tile->transform(), {0, -22}, {tileWidth - 10, 8});
+            ScreenLayout::Paint(bar, kHealthColour)->raycastTarget = false;
             racer->healthBarObj.Reset(bar);
-            racer->boostIndicatorObj.Reset(Engine::GameObject::Create("BoostIndicator", tile->transform()));
+            racer->boostIndicatorObj.Reset(ScreenLayout::Box("BoostIndicator", tile->transform(), {tileWidth / 2 - 8, 22}, {14, 14}));
             racer->Populate(*c, isOpponent);
         } else {
             label->SetText(OrvCore::OrvLocalization::Get(c ? "!!FF_DEFEATED" : "!!FF_EMPTY"));
@@ -166,14 +190,25 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
         return;
     }
     for (std::size_t t = 0; t < member->wrestlerTeams.size(); ++t) {
-        Engine::GameObject* strip = Engine::GameObject::Create("Squad" + std::to_string(t), squadListParent->transform());
+        // The member's lineups share the half's width.
+        const float lineups = float(member->wrestlerTeams.size());
+        const float width = std::min(kStripWidth, (kHalfWidth - 10 * (lineups - 1)) / lineups);
+        Engine::GameObject* strip = ScreenLayout::Box("Squad" + std::to_string(t), squadListParent->transform(), {0, 0},
+                                                      {width, kStripHeight});
         auto* list = strip->AddComponent<FactionFeudBrawlGantrekListScript>();
-        list->tileParent.Reset(Engine::GameObject::Create("Tiles", strip->transform()));
-        list->powerText.Reset(Engine::GameObject::Create("Power", strip->transform())->AddComponent<Engine::Text>());
-        Engine::GameObject* mark = Engine::GameObject::Create("AttackMark", strip->transform());
-        list->attackLabelText.Reset(Engine::GameObject::Create("AttackLabel", mark->transform())->AddComponent<Engine::Text>());
+        Engine::GameObject* tiles = ScreenLayout::Box("Tiles", strip->transform(), {0, 10}, {width, kTileHeight});
+        auto* row = tiles->AddComponent<Engine::HorizontalLayoutGroup>();
+        row->SetChildControlWidth(false);
+        row->SetChildControlHeight(false);
+        row->SetChildForceExpandWidth(false);
+        row->SetSpacing(4);
+        list->tileParent.Reset(tiles);
+        list->powerText.Reset(ScreenLayout::Label(ScreenLayout::Box("Power", strip->transform(), {0, -32}, {width, 24}), "", 18));
+        Engine::GameObject* mark = ScreenLayout::Box("AttackMark", strip->transform(), {0, 0}, {width, kStripHeight});
+        ScreenLayout::Paint(mark, kMarkColour)->raycastTarget = false;
+        list->attackLabelText.Reset(ScreenLayout::Label(ScreenLayout::Box("AttackLabel", mark->transform(), {0, 14}, {width, 24}), "", 18));
         list->val_OpposingCharacterName.Reset(
-            Engine::GameObject::Create("OpposingName", mark->transform())->AddComponent<Engine::Text>());
+            ScreenLayout::Label(ScreenLayout::Box("OpposingName", mark->transform(), {0, -12}, {width, 24}), "", 18));
         mark->SetActive(false);
         list->attackMark.Reset(mark);
         list->Populate(&*member, int(t), isOpponent);
@@ -471,15 +506,24 @@ void FactionFeudBrawlTileScript::BuildRows() {
     std::stable_sort(rival.begin(), rival.end(), MemberComparison);
     const std::size_t rows = std::min(own.size(), rival.size());
     for (std::size_t r = 0; r < rows; ++r) {
-        Engine::GameObject* row = Engine::GameObject::Create("BrawlRow" + std::to_string(r), feudTileListParent->transform());
+        Engine::GameObject* row = ScreenLayout::Box("BrawlRow" + std::to_string(r), feudTileListParent->transform(), {0, 0},
+                                                    {1040, kRowHeight});
+        auto* size = row->AddComponent<Engine::LayoutElement>();
+        size->SetMinHeight(kRowHeight);
+        size->SetPreferredHeight(kRowHeight);
+        ScreenLayout::Paint(row, kRowColour)->raycastTarget = false;
         auto half = [row](const char* name, const std::optional<FactionFeudMember>& m, bool isOpponent) {
-            Engine::GameObject* go = Engine::GameObject::Create(name, row->transform());
+            Engine::GameObject* go = ScreenLayout::Box(name, row->transform(), {isOpponent ? 262.0f : -262.0f, 0}, {510, kRowHeight});
             auto* group = go->AddComponent<FactionFeudStrikeGroupScript>();
-            auto* label = Engine::GameObject::Create("Name", go->transform())->AddComponent<Engine::Text>();
-            auto* score = Engine::GameObject::Create("Score", go->transform())->AddComponent<Engine::Text>();
-            group->playerName.Reset(label);
-            group->playerScore.Reset(score);
-            group->squadListParent.Reset(Engine::GameObject::Create("Squads", go->transform()));
+            group->playerName.Reset(ScreenLayout::Label(ScreenLayout::Box("Name", go->transform(), {-80, 60}, {340, 36}), "", 28));
+            group->playerScore.Reset(ScreenLayout::Label(ScreenLayout::Box("Score", go->transform(), {180, 60}, {140, 36}), "", 28));
+            Engine::GameObject* squads = ScreenLayout::Box("Squads", go->transform(), {0, -20}, {500, kStripHeight});
+            auto* strips = squads->AddComponent<Engine::HorizontalLayoutGroup>();
+            strips->SetChildControlWidth(false);
+            strips->SetChildControlHeight(false);
+            strips->SetChildForceExpandWidth(false);
+            strips->SetSpacing(10);
+            group->squadListParent.Reset(squads);
             group->Populate(m ? &*m : nullptr, isOpponent);
             return Engine::Ref<FactionFeudStrikeGroupScript>(group);
         };

@@ -210,13 +210,18 @@ Engine::GameObject* BuildBrawlTile() {
     Paint(root, kBackground);
     auto* panel = root->AddComponent<FactionFeudBrawlTileScript>();
     Engine::Transform* top = root->transform();
-    panel->allyFactionName.Reset(BlankText("AllyFactionName", top, {-270, 760}, {500, 50}, 30));
-    panel->oppFactionName.Reset(BlankText("OppFactionName", top, {270, 760}, {500, 50}, 30));
-    panel->allyFactionBrawlScore.Reset(BlankText("AllyFactionBrawlScore", top, {-270, 700}, {500, 50}, 34));
-    panel->oppFactionBrawlScore.Reset(BlankText("OppFactionBrawlScore", top, {270, 700}, {500, 50}, 34));
-    panel->brawlTimerText.Reset(BlankText("BrawlTimer", top, {0, 640}, {500, 50}, 28));
-    Engine::GameObject* rows = Box("Rows", top, {0, 40}, {1040, 1100});
-    rows->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(10);
+    // The header sits below the top and title bars, which cover the screen's top 380 units.
+    panel->allyFactionName.Reset(BlankText("AllyFactionName", top, {-270, 540}, {500, 50}, 34));
+    panel->oppFactionName.Reset(BlankText("OppFactionName", top, {270, 540}, {500, 50}, 34));
+    panel->allyFactionBrawlScore.Reset(BlankText("AllyFactionBrawlScore", top, {-270, 485}, {500, 50}, 34));
+    panel->oppFactionBrawlScore.Reset(BlankText("OppFactionBrawlScore", top, {270, 485}, {500, 50}, 34));
+    panel->brawlTimerText.Reset(BlankText("BrawlTimer", top, {0, 430}, {500, 44}, 28));
+    Engine::GameObject* rows = Box("Rows", top, {0, -90}, {1040, 960});
+    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetSpacing(10);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     panel->feudTileListParent.Reset(rows);
     panel->battleButton.Reset(Action("Battle", top, {0, -640}, {400, 110}, "Battle", panel, "OnClickBattle"));
     Action("Info", top, {-380, -640}, {200, 80}, "Info", panel, "OnClickInfo");

@@ -421,14 +421,17 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
         if (!warScoreRoot) {
             warScoreRoot.Reset(ScreenLayout::Box("WarScore", gameObject()->transform(), {0, -260}, {1000, 520}));
         }
-        if (PostMatchWarScoreRewardsScript* panel =
-                PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(warScoreRoot->transform())) {
+        Engine::Ref<PostMatchWarScoreRewardsScript> panel(
+            PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(warScoreRoot->transform()));
+        if (panel) {
             panel->Populate(PostMatchUtils::matchWarScore, PostMatchUtils::ScoreBreakdown());
         }
         Engine::Journey::Log("postmatch war score " +
                              (PostMatchUtils::matchWarScore ? std::to_string(*PostMatchUtils::matchWarScore)
                                                             : std::string("none")));
-        co_await Engine::WaitForSeconds{1.0f};
+        if (panel) {
+            co_await StartRoutine(panel->RevealSequence());
+        }
     }
     ShowButtons();
 }
