@@ -51,6 +51,10 @@ void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
     OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
     if (!session || !bus) {
         Engine::Debug::LogError("no session to fetch the event progress with");
+        // Told as a failed fetch: a list waiting for it would otherwise say "loading" for ever.
+        if (done) {
+            done(false, nullptr);
+        }
         return;
     }
     auto op = eventId.empty()
