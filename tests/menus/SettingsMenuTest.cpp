@@ -14,6 +14,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "menus/CreditsScreen.h"
 #include "menus/MoreMenuController.h"
 #include "menus/widgets/CreditsDataManager.h"
@@ -136,8 +137,10 @@ TEST_F(Credits, BlankLinesFrameTheRowsWhoseDefaultsAreWhiteOnBlackAt30) {
 }
 
 TEST_F(Credits, AnEmptyTableScrollsAndLoopsInTheFrameItIsClampedAndNoSpeedNeverLoops) {
+    Engine::LogCapture log;
     CreditsScreen* screen = Open("[]");
     ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(log.Contains("DATA ERROR: db_Credits.json has no credits lines"));
     ASSERT_EQ(screen->creditsTileList.size(), 2u) << "the two blank lines";
     const float end = screen->scrollerController->myScroller->ScrollSize();
     ASSERT_GT(end, 0.0f);
