@@ -4,6 +4,8 @@
 // closing what covers it when the feud moves on, and the brawl panel's Battle rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@
 #include "social/ChatChannel.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreensFixture.h"
@@ -837,6 +840,46 @@ TEST_F(FeudHub, ABrawlPanelWaitingForALoadingScreenNeverLocksInput) {
     ASSERT_TRUE(loading);
     Engine::Object::Destroy(loading.Get());
     Frames(1);
+}
+
+
+// The token flyout opens over the picker with the feud's tokens, as tall as its tiles need up to
+// its cap; a second open is ignored; choosing a token closes it.
+TEST_F(FeudHub, TheTokenFlyoutOpensWithTheFeudsTokensAndClosesOnAChoice) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "TokA"}, {"CurrencyID": "TokB"}, {"CurrencyID": "TokC"}])");
+    const Engine::Json::Object row =
+        Engine::Json::Parse(R"({"ID": "Feud_1", "CostCurrencies": "TokA,TokB,TokC"})").as_object();
+    record->Populate(&row);
+    // The fixture's own times and sizes again over the row's.
+    record->maxMember = 3;
+    record->costAmount = 1;
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Feud().RefreshCurState();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->ticketFlyoutAnimRoot);
+    EXPECT_FALSE(hub->ticketFlyoutAnimRoot->activeSelf()) << "closed until asked for";
+    hub->OnClickChangeFactionFeudToken();
+    EXPECT_TRUE(hub->isTokenFlyoutOpen);
+    EXPECT_TRUE(hub->ticketFlyoutAnimRoot->activeSelf());
+    ASSERT_EQ(hub->tokenTypeTiles.size(), 3u);
+    const auto* tile = dynamic_cast<const Engine::RectTransform*>(hub->tokenTypeTiles[0]->gameObject()->transform());
+    const auto* flyout = dynamic_cast<const Engine::RectTransform*>(hub->ticketFlyoutAnimRoot->transform());
+    ASSERT_TRUE(tile && flyout);
+    EXPECT_FLOAT_EQ(flyout->rect().height, std::min(86 + 3 * tile->rect().height, 510.0f));
+    hub->OnClickChangeFactionFeudToken();
+    EXPECT_EQ(hub->tokenTypeTiles.size(), 3u) << "opening again while open is ignored";
+    hub->SelectFactionFeudToken(hub->tokenTypeTiles[1].Get());
+    EXPECT_FALSE(hub->isTokenFlyoutOpen);
+    EXPECT_EQ(hub->selectedTokenTypeTile.Get(), hub->tokenTypeTiles[1].Get());
+    Frames(30);
+    EXPECT_FALSE(hub->ticketFlyoutAnimRoot->activeSelf()) << "faded out and off";
+    // The cap: many or tall tiles stop at 510.
+    for (const auto& [tiles, height, wanted] : {std::tuple{3, 60.0f, 266.0f}, std::tuple{3, 200.0f, 510.0f},
+                                                std::tuple{0, 60.0f, 86.0f}}) {
+        EXPECT_FLOAT_EQ(hub->TicketFlyoutHeight(tiles, height), wanted) << tiles << " x " << height;
+    }
 }
 
 } // namespace

@@ -42,6 +42,8 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<Hub>("OnClickShowTeamChat", &Hub::OnClickShowTeamChat);
     Register<Hub>("OnClickHelpMain", &Hub::OnClickHelpMain);
     Register<Hub>("OnClickBack", &Hub::OnClickBack);
+    Register<Hub>("OnClickChangeFactionFeudToken", &Hub::OnClickChangeFactionFeudToken);
+    Register<Hub>("OnClickCloseFactionFeudToken", &Hub::OnClickCloseFactionFeudToken);
     Register<Tile>("OnClickTile", &Tile::OnClickTile);
     Register<Tile>("OnClickLeaveButton", &Tile::OnClickLeaveButton);
     Register<Tile>("OnClickLinkGo", &Tile::OnClickLinkGo);
@@ -173,9 +175,17 @@ Engine::GameObject* BuildHub() {
     hub->val_CurrentTicketName.Reset(BlankText("CurrentTicketName", tickets->transform(), {0, 120}, {480, 40}, 26));
     hub->val_CurrentTicketDesc.Reset(BlankText("CurrentTicketDesc", tickets->transform(), {0, 80}, {480, 40}, 22));
     hub->val_CurrentTicketPrice.Reset(BlankText("CurrentTicketPrice", tickets->transform(), {0, 40}, {480, 40}, 22));
-    Engine::GameObject* ticketGrid = Box("TicketGrid", tickets->transform(), {0, -60}, {480, 140});
+    Action("ChangeToken", tickets->transform(), {0, -20}, {240, 60}, "Change", hub, "OnClickChangeFactionFeudToken");
+    // The flyout of token tiles opens over the picker; a token's tap closes it.
+    Engine::GameObject* flyout = Box("TicketFlyout", tickets->transform(), {0, -60}, {480, 140});
+    Paint(flyout, kPanel);
+    Engine::GameObject* ticketGrid = Box("TicketGrid", flyout->transform(), {0, 0}, {480, 140});
     ticketGrid->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(4);
     hub->ticketType_Grid.Reset(ticketGrid);
+    hub->ticketFlyoutAnimRoot.Reset(flyout);
+    hub->ShowTicketFlyoutTween.Reset(Fade(flyout, tickets->transform(), "ShowTicketFlyout", true, 0.15f, false));
+    hub->HideTicketFlyoutTween.Reset(Fade(flyout, tickets->transform(), "HideTicketFlyout", false, 0.15f, true));
+    flyout->SetActive(false);
     Engine::TextLabel* ticketCaption = nullptr;
     Engine::Button* ticket = MakeButton("TicketTile", tickets->transform(), {0, 0}, {460, 60}, "", &ticketCaption);
     auto* ticketTile = ticket->gameObject()->AddComponent<FactionFeudTicketTypeTileScript>();
