@@ -359,6 +359,7 @@ void CityServerController::ProcessClaimJob(const std::string& message, OrvCore::
 }
 
 void CityServerController::ProcessClaimAllJobs(const std::string& message, OrvCore::MessageCursor data) {
+    city_.lastCollectedTotals.clear();
     if (Refused(message, CLAIM_ALL_JOB)) {
         return;
     }
@@ -396,6 +397,7 @@ void CityServerController::ProcessClaimAllJobs(const std::string& message, OrvCo
     for (const auto& [item, amount] : totals) {
         Engine::Journey::Log("city collect " + item + " " + std::to_string(amount));
     }
+    city_.lastCollectedTotals = totals;
     if (CustomBuildingViewVRN::HasInstance()) {
         CustomBuildingViewVRN::Instance()->lastCollected = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
     }

@@ -5,6 +5,7 @@
 
 #include "city/views/BuildingMenuView.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
 #include "content/OrvResourceManager.h"
 #include "engine/objects/Find.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "ui/lists/ScrollerController.h"
 #include "loot/gacha/GachaSequenceController.h"
+#include "menus/CreditsScreen.h"
 #include "events/rewards/DailyRewardController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
@@ -351,6 +353,20 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "rbe list ", &rest) && UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_rbe_event_list") {
+        // The events popup once its list has come (its push picture shows it loading).
+        picture.what = "events-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "credits first line ", &rest)) {
+        // The credits once their first line has scrolled wholly into view.
+        picture.what = "credits-first-line";
+        picture.settled = [] {
+            const auto* credits = Engine::FindObjectOfType<CreditsScreen>();
+            return TopScreenSettled() && (!credits || credits->FirstLineShown());
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "inventory tab ", &rest)) {
         // An inventory tab once its list is built and the screen has settled with it.
         picture.what = "inventory-tab-" + rest.substr(0, rest.find(' '));
@@ -412,6 +428,24 @@ void Schedule::OnJourneyLine(const std::string& line) {
     } else if (StartsWith(line, "city ready ", &rest)) {
         // The home with the city once its plots and buildings are set up.
         picture.what = "city-home";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "city collect fly ", &rest)) {
+        // The collected rewards half way to their counters.
+        picture.what = "city-collect-fly";
+        picture.settled = [] { return CityCollectPopup::FlightProgress() >= 0.5f; };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "feud brawl action claim ", &rest) || StartsWith(line, "feud brawl action release ", &rest)) {
+        // The brawl panel as a claim that changed is marked or released on it.
+        picture.what = "feud-brawl-action";
+    } else if (StartsWith(line, "stories list ", &rest)) {
+        // The survivor stories once their tiles are made.
+        picture.what = "stories-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "profile shown ", &rest)) {
+        // The player profile once its body is filled from the profile and PVP replies.
+        picture.what = "profile-shown";
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "city menu ", &rest)) {

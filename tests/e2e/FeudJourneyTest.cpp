@@ -236,6 +236,9 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     ASSERT_TRUE(teamA && teamC);
     const long long stored = Whole(teamA->at("members").as_array().at(0).as_object().at("score"));
     EXPECT_EQ(E2e::Words(scoreLine).at(2), std::to_string(stored)) << scoreLine;
+    // The finish shows that war score before Continue.
+    const std::size_t warScore = E2e::IndexOf(battleLines, "postmatch war score " + std::to_string(stored));
+    EXPECT_LT(warScore, E2e::IndexOf(battleLines, "finish continue")) << battle.out;
     EXPECT_EQ(Whole(feud.at("totals").as_object().at(alpha)), stored) << "the faction's feud total";
     EXPECT_EQ(Whole(teamA->at("score")), stored);
     const Engine::Json::Object& hpAfter = teamC->at("members").as_array().at(0).as_object().at("hp").as_object();

@@ -4,6 +4,7 @@
 // no missing English text. Later screens join by adding their journey to the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,15 @@ const JourneyCase kJourneys[] = {
          Late2026(run);
      },
      nullptr},
+    // Another player ("Birch") has said a line in the global room: the chat panel shows it.
+    {"Chat", "chat-block.txt", 300, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun&, const std::string&) {
+         E2e::JourneyRun other("quillfen-texts-Chat-b", 300);
+         ASSERT_FALSE(other.FirstRun(server.Url()).empty());
+         ASSERT_EQ(other.Play(server.Url(), E2e::JourneyRun::Script("chat.txt")).status, 0);
+     }},
+    // Inside the sample weekend event: the events list opens on its two events.
+    {"LiveEvents", "live-events.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); }, nullptr},
     {"InventoryTabs", "inventory-tabs.txt", 400,
      [](const fs::path& data, E2e::JourneyRun& run) {
          E2e::TurnGateOn(data, "city");
@@ -218,6 +228,38 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
+    }
+    // Lists and scrolling texts are pictured once their lines have come, not as empty frames.
+    const auto firstPictureOf = [&records](const std::string& what) -> const E2e::PictureRecord* {
+        for (const E2e::PictureRecord& record : records) {
+            if (record.picture.find(what) != std::string::npos) {
+                return &record;
+            }
+        }
+        return nullptr;
+    };
+    const auto holds = [](const E2e::PictureRecord* record, const std::string& text) {
+        return record && std::find(record->texts.begin(), record->texts.end(), text) != record->texts.end();
+    };
+    if (std::string(journey.name) == "LiveEvents") {
+        const E2e::PictureRecord* pushed = firstPictureOf("push-frontEnd_rbe_event_list");
+        const E2e::PictureRecord* filled = firstPictureOf("events-list");
+        ASSERT_NE(pushed, nullptr) << "the events list was not pictured at its push";
+        ASSERT_NE(filled, nullptr) << "the events list was not pictured once its list came";
+        EXPECT_TRUE(holds(filled, "Weekend Rally")) << filled->picture;
+        EXPECT_TRUE(holds(pushed, "Weekend Rally") || holds(pushed, "Loading"))
+            << pushed->picture << ": an empty list with no word";
+    }
+    if (std::string(journey.name) == "Chat") {
+        // The line is drawn, not only listed: the text list holds only what the picture draws.
+        const E2e::PictureRecord* panel = firstPictureOf("frontEnd_chat");
+        ASSERT_NE(panel, nullptr) << "the chat panel was not pictured";
+        EXPECT_TRUE(holds(panel, "hello ******* friend")) << panel->picture;
+    }
+    if (std::string(journey.name) == "Settings") {
+        const E2e::PictureRecord* credits = firstPictureOf("credits-first-line");
+        ASSERT_NE(credits, nullptr) << "the credits' first line was not pictured";
+        EXPECT_TRUE(holds(credits, "Quillfen")) << credits->picture;
     }
     if (std::string(journey.name) == "Gacha") {
         EXPECT_GT(E2e::CountOf(Testing::SplitLines(played.out), "gacha rate "), 0u)

@@ -4,6 +4,8 @@
 // closing what covers it when the feud moves on, and the brawl panel's Battle rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "engine/objects/GameObject.h"
+#include "ui/input/InputLock.h"
+#include "menus/SlideShowController.h"
+#include "engine/util/Journey.h"
+#include "engine/platform/SettingsStore.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionLayouts.h"
@@ -37,6 +44,7 @@
 #include "social/ChatChannel.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreensFixture.h"
@@ -269,6 +277,7 @@ protected:
     void SetUp() override {
         ScreensFixture::SetUp();
         FactionFeudLayouts::RegisterTemplates();
+        Engine::SettingsStore::DeleteKey(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY);
         FactionFeudManager& feud = Feud();
         feud.Clear();
         FactionFeudMember::PlayerID() = "me";
@@ -714,6 +723,163 @@ TEST_F(FeudHub, TheFeudTileCountsDownToTheStartThenTheEndAndSendsOutsidersToTheB
     ASSERT_FALSE(Stack().empty());
     EXPECT_EQ(Stack().front(), WarGamesTileScript::kLeaderboardScreen) << "no faction: the board, not the hub";
     EXPECT_TRUE(sent.empty());
+}
+
+
+// The brawl panel plays out what changed since the last panel: it opens on the claims the last
+// one showed (kept when it went), then, once no loading screen covers it, pauses a second and
+// releases and marks the claims as they are now, each told on the journey as it plays. A kept
+// record that changes nothing leaves the present claims marked at once.
+TEST_F(FeudHub, TheBrawlPanelPlaysTheChangesSinceTheLastPanelOneByOneAfterTheLoadingScreen) {
+    record->warTimer = 600;
+    struct Case {
+        const char* name;
+        bool keptClaim;     // the last panel showed r1's lineup claimed by me
+        bool claimNow;      // it is claimed by me now
+        int rivalHp, myHp;  // after the brawl
+        std::vector<std::string> told;
+        bool markedAtOpen, markedAtEnd;
+    };
+    const std::vector<Case> cases = {
+        // The kept record names only claims: one it lacks is no change, and shows at once.
+        {"a new claim", false, true, 50, 100, {}, true, true},
+        {"a claim released", true, false, 50, 100, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
+        {"a brawl won", true, false, 0, 100, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
+        {"a brawl lost", true, false, 50, 0, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
+        {"nothing changed", true, true, 50, 100, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FactionFeudMatchup own;
+        own.teamID = "t1";
+        own.opponentTeamID = "t2";
+        own.isActive = true;
+        own.startTime = now;
+        own.members = {Member("me", c.myHp)};
+        FactionFeudMatchup rival;
+        rival.teamID = "t2";
+        rival.members = {Member("r1", c.rivalHp)};
+        if (c.claimNow) {
+            rival.members[0]->Claim("L-r1", "me", "L-me");
+        }
+        Feud().curAllianceMatchup = own;
+        Feud().curOpponentMatchup = rival;
+        Engine::SettingsStore::SetString(
+            FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY,
+            std::string(R"({"opps": [{"ID": "r1", "claims": [)") +
+                (c.keptClaim ? R"({"teamId": "L-r1", "claimingTeamId": "L-me", "claimingMemberId": "me"})" : "") +
+                R"(]}, {"ID": "gone", "claims": [{"teamId": "L-x", "claimingMemberId": "me"}]}, 7]})");
+        std::vector<std::string> told;
+        const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+            if (line.starts_with("feud brawl action ")) {
+                told.push_back(line);
+            }
+        });
+        // The loading screen's slide show is up: the changes wait for it.
+        Engine::Ref<Engine::GameObject> loading(Engine::GameObject::Create("SlideShow"));
+        loading->AddComponent<SlideShowController>();
+        Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+        ASSERT_TRUE(panel);
+        panel->Populate(false);
+        EXPECT_FALSE(Engine::SettingsStore::HasKey(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY)) << "used once";
+        ASSERT_EQ(panel->opponentGroups.size(), 1u);
+        auto* strip = panel->opponentGroups[0]->teams[0].Get();
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtOpen);
+        world.StepSeconds(3.0f);
+        EXPECT_TRUE(told.empty()) << "held while the loading screen shows";
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtOpen);
+        ASSERT_TRUE(loading);
+        Engine::Object::Destroy(loading.Get());
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtOpen) << "the pause";
+        world.StepSeconds(1.0f);
+        Engine::Journey::lineLogged().Unsubscribe(listening);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtEnd);
+        EXPECT_TRUE(panel->animationQueue.empty());
+        EXPECT_EQ(panel->playingAnimWaitCount, 0);
+        EXPECT_EQ(strip->tileTexts, (std::vector<std::string>{c.rivalHp > 0 ? "C-r1" : "out"}));
+        EXPECT_EQ(panel->allianceGroups[0]->teams[0]->tileTexts,
+                  (std::vector<std::string>{c.myHp > 0 ? "C-me" : "out"}));
+        // The panel keeps what it shows for the next one.
+        Engine::Object::Destroy(panel->gameObject());
+        Frames(1);
+        const std::string kept = Engine::SettingsStore::GetString(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY);
+        EXPECT_EQ(kept.find("claimingMemberId") != std::string::npos, c.claimNow) << kept;
+        Engine::SettingsStore::DeleteKey(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY);
+    }
+}
+
+// A panel waiting on a slide show that never ends holds only its own animations: input is
+// never locked, and the wait goes with the panel.
+TEST_F(FeudHub, ABrawlPanelWaitingForALoadingScreenNeverLocksInput) {
+    record->warTimer = 600;
+    FactionFeudMatchup own;
+    own.teamID = "t1";
+    own.opponentTeamID = "t2";
+    own.startTime = now;
+    own.isActive = true;
+    own.members = {Member("me", 100)};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Engine::Ref<Engine::GameObject> loading(Engine::GameObject::Create("SlideShow"));
+    loading->AddComponent<SlideShowController>();
+    Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+    panel->Populate(false);
+    panel->RefreshDisplay(true);
+    world.StepSeconds(5.0f);
+    EXPECT_EQ(panel->animationQueue.size(), 3u);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    Engine::Object::Destroy(panel->gameObject());
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    ASSERT_TRUE(loading);
+    Engine::Object::Destroy(loading.Get());
+    Frames(1);
+}
+
+
+// The token flyout opens over the picker with the feud's tokens, as tall as its tiles need up to
+// its cap; a second open is ignored; choosing a token closes it.
+TEST_F(FeudHub, TheTokenFlyoutOpensWithTheFeudsTokensAndClosesOnAChoice) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "TokA"}, {"CurrencyID": "TokB"}, {"CurrencyID": "TokC"}])");
+    const Engine::Json::Object row =
+        Engine::Json::Parse(R"({"ID": "Feud_1", "CostCurrencies": "TokA,TokB,TokC"})").as_object();
+    record->Populate(&row);
+    // The fixture's own times and sizes again over the row's.
+    record->maxMember = 3;
+    record->costAmount = 1;
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Feud().RefreshCurState();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->ticketFlyoutAnimRoot);
+    EXPECT_FALSE(hub->ticketFlyoutAnimRoot->activeSelf()) << "closed until asked for";
+    hub->OnClickChangeFactionFeudToken();
+    EXPECT_TRUE(hub->isTokenFlyoutOpen);
+    EXPECT_TRUE(hub->ticketFlyoutAnimRoot->activeSelf());
+    ASSERT_EQ(hub->tokenTypeTiles.size(), 3u);
+    const auto* tile = dynamic_cast<const Engine::RectTransform*>(hub->tokenTypeTiles[0]->gameObject()->transform());
+    const auto* flyout = dynamic_cast<const Engine::RectTransform*>(hub->ticketFlyoutAnimRoot->transform());
+    ASSERT_TRUE(tile && flyout);
+    EXPECT_FLOAT_EQ(flyout->rect().height, std::min(86 + 3 * tile->rect().height, 510.0f));
+    hub->OnClickChangeFactionFeudToken();
+    EXPECT_EQ(hub->tokenTypeTiles.size(), 3u) << "opening again while open is ignored";
+    hub->SelectFactionFeudToken(hub->tokenTypeTiles[1].Get());
+    EXPECT_FALSE(hub->isTokenFlyoutOpen);
+    EXPECT_EQ(hub->selectedTokenTypeTile.Get(), hub->tokenTypeTiles[1].Get());
+    Frames(30);
+    EXPECT_FALSE(hub->ticketFlyoutAnimRoot->activeSelf()) << "faded out and off";
+    // The cap: many or tall tiles stop at 510.
+    for (const auto& [tiles, height, wanted] : {std::tuple{3, 60.0f, 266.0f}, std::tuple{3, 200.0f, 510.0f},
+                                                std::tuple{0, 60.0f, 86.0f}}) {
+        EXPECT_FLOAT_EQ(hub->TicketFlyoutHeight(tiles, height), wanted) << tiles << " x " << height;
+    }
 }
 
 } // namespace

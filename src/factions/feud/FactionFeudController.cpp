@@ -13,6 +13,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
@@ -783,6 +784,50 @@ void FactionFeudController::SelectFactionFeudToken(FactionFeudTicketTypeTileScri
         OnSelectedTokenChanged.Invoke(tile->currency);
     }
     UIUtils::SetText(val_CurrentTicketPrice, tile->ticketAmountText());
+    OnClickCloseFactionFeudToken();
+}
+
+float FactionFeudController::TicketFlyoutHeight(int tiles, float tileHeight) const {
+    return std::min(ticketFlyoutAnimRootBaseHeight + tileHeight * float(tiles), ticketFlyoutAnimRootMaxHeight);
+}
+
+void FactionFeudController::OnClickChangeFactionFeudToken() {
+    if (isTokenFlyoutOpen) {
+        return;
+    }
+    PopulateFactionFeudTokens();
+    isTokenFlyoutOpen = true;
+    if (Engine::GameObject* flyout = ticketFlyoutAnimRoot.Get()) {
+        flyout->transform()->SetLocalScale(Engine::Vector3::one());
+        float tileHeight = 0;
+        if (!tokenTypeTiles.empty() && tokenTypeTiles.front()) {
+            if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(tokenTypeTiles.front()->gameObject()->transform())) {
+                tileHeight = rect->rect().height;
+            }
+        }
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(flyout->transform())) {
+            rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical,
+                                            TicketFlyoutHeight(int(tokenTypeTiles.size()), tileHeight));
+        }
+        flyout->SetActive(true);
+    }
+    if (ShowTicketFlyoutTween) {
+        ShowTicketFlyoutTween->Play();
+    }
+    Engine::Journey::Log("feud token flyout open " + std::to_string(tokenTypeTiles.size()));
+}
+
+void FactionFeudController::OnClickCloseFactionFeudToken() {
+    if (!isTokenFlyoutOpen) {
+        return;
+    }
+    isTokenFlyoutOpen = false;
+    if (HideTicketFlyoutTween) {
+        HideTicketFlyoutTween->Play();
+    } else if (ticketFlyoutAnimRoot) {
+        ticketFlyoutAnimRoot->SetActive(false);
+    }
+    Engine::Journey::Log("feud token flyout closed");
 }
 
 void FactionFeudController::UpdateMainInfoText(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "ui/tweens/UITweenController.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
@@ -125,6 +126,12 @@ public:
     std::vector<Engine::Ref<FactionFeudMemberLineupTileScript>> pendingTeamTiles;
     std::vector<Engine::Ref<FactionFeudTicketTypeTileScript>> tokenTypeTiles;
     Engine::Ref<FactionFeudTicketTypeTileScript> selectedTokenTypeTile;
+    // The token flyout: the token tiles open over the picker, as tall as they need up to a cap.
+    bool isTokenFlyoutOpen = false;
+    float ticketFlyoutAnimRootBaseHeight = 86;
+    float ticketFlyoutAnimRootMaxHeight = 510;
+    Engine::Ref<Engine::GameObject> ticketFlyoutAnimRoot;
+    Engine::Ref<UITweenController> ShowTicketFlyoutTween, HideTicketFlyoutTween;
     Engine::Ref<FactionFeudBrawlTileScript> BrawlTileScript;
     Engine::Event<CurrencyData*> OnSelectedTokenChanged;
     // The team chat panel, made under its root after the push; the unread badge beside its button.
@@ -165,6 +172,11 @@ public:
     void ShowMyLineupTile(bool shown);
     void PopulateFactionFeudTokens();
     void SelectFactionFeudToken(FactionFeudTicketTypeTileScript* tile);
+    // Opens the token flyout with the feud's tokens (ignored while open); closes it.
+    void OnClickChangeFactionFeudToken();
+    void OnClickCloseFactionFeudToken();
+    // The flyout's height for that many token tiles of that height.
+    float TicketFlyoutHeight(int tiles, float tileHeight) const;
     void UpdateMainInfoText(const std::string& text);
     void ShowBrawlPage();
     // The team's channel while brawling, the faction's otherwise.

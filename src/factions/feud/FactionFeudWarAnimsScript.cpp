@@ -168,6 +168,15 @@ Engine::Routine FactionFeudWarAnimsScript::PushRoutine(InfoPtr info) {
         UIUtils::SetShown(*root, false);
     }
     UIUtils::SetShown(TapToContinueRoot, true);
+    const bool ended = animMode == Mode::END_OF_BRAWL;
+    const auto& ally = ended ? feud.prevAllianceMatchup : feud.curAllianceMatchup;
+    const auto& rival = ended ? feud.prevOpponentMatchup : feud.curOpponentMatchup;
+    const bool versus = animMode != Mode::END_OF_FEUD && ally && rival;
+    if (versus) {
+        UIUtils::SetText(val_AllyName, ally->factionName.empty() ? ally->name : ally->factionName);
+        UIUtils::SetText(val_RivalName, rival->factionName.empty() ? rival->name : rival->factionName);
+    }
+    UIUtils::SetShown(VersusRoot, versus);
     StopRoutine(animCo_);
     animCo_ = StartRoutine(MainSequence());
     co_await UIScreen::PushRoutine(std::move(info));

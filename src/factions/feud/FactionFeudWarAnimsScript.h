@@ -45,6 +45,9 @@ public:
         StatBlockRoot, CongratsRoot, WinnerBlockRoot, RewardsBlockRoot, TapToContinueRoot, FactionTileTimerRoot,
         FactionTileWarScoreRoot, memberGrid;
     Engine::Ref<Engine::TextLabel> val_Title, val_TotalWarScore, val_TrophyPlace, val_TrophyDesc;
+    // Both factions' names in their colours, shown for a brawl's sequences.
+    Engine::Ref<Engine::GameObject> VersusRoot;
+    Engine::Ref<Engine::TextLabel> val_AllyName, val_RivalName;
     Engine::Ref<Engine::Image> ODLBackground, TophyArt;
     Engine::Ref<FactionFeudFactionTileScript> FactionTile;
     Engine::Ref<FactionFeudMemberLineupTileScript> FactionMemberTileTemplate;

@@ -1,4 +1,5 @@
 #include "menus/navigation/MenuLayouts.h"
+#include "engine/ui/Canvas.h"
 #include "social/mail/MailScreens.h"
 
 #include <memory>
@@ -329,6 +330,11 @@ void BuildTopMenu() {
     }
     top->HardCurrencyTarget.Reset(top->ResourceBars[TopMenuController::HC]->gameObject());
     top->MapExperience_RootNode.Reset(Box("MapExperience", root->transform(), {0, 0}, {1080, 1920}));
+    Engine::GameObject* flyCanvas = Box("FlyIconCanvas", root->transform(), {0, 0}, {1080, 1920});
+    auto* flyOver = flyCanvas->AddComponent<Engine::Canvas>();
+    flyOver->overrideSorting = true;
+    flyOver->sortingOrder = 100;
+    top->FlyIconCanvasRef.Reset(flyCanvas);
     top->TotalSCTipConfig = std::make_shared<UIToolTipController::Config>();
     top->TotalHCTipConfig = std::make_shared<UIToolTipController::Config>();
     for (int i = 0; i < 4; ++i) {
