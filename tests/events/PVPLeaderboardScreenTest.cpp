@@ -248,9 +248,11 @@ TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCou
     }
     EXPECT_TRUE(w.Logged("pvp leaderboard season left 90061"));
     EXPECT_EQ(screen.SeasonTimeLeft->text(), PVPLeaderboardController::SeasonText(90061));
+    // The sheets trim their entries: the countdown still stands a space apart from its prefix.
+    const std::string prefix = OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN");
+    ASSERT_FALSE(prefix.ends_with(' '));
     EXPECT_EQ(PVPLeaderboardController::SeasonText(90061),
-              OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") +
-                  PlayerInfoScript::BuildSeasonDaysString(90061));
+              prefix + " " + PlayerInfoScript::BuildSeasonDaysString(90061));
     // An ended season shows only the prefix.
     EXPECT_EQ(PVPLeaderboardController::SeasonText(0),
               OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN"));

@@ -426,8 +426,15 @@ void PVPLeaderboardList::StopMoveScrollTo() {
 // ---- the leaderboard screen -------------------------------------------------------------------------
 
 std::string PVPLeaderboardController::SeasonText(int secondsLeft) {
-    return OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") +
-           (secondsLeft < 1 ? std::string() : PlayerInfoScript::BuildSeasonDaysString(secondsLeft));
+    std::string text = OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN");
+    if (secondsLeft < 1) {
+        return text;
+    }
+    // The language sheets trim their entries, so the space before the countdown is ours to add.
+    if (!text.empty() && text.back() != ' ') {
+        text += ' ';
+    }
+    return text + PlayerInfoScript::BuildSeasonDaysString(secondsLeft);
 }
 
 void PVPLeaderboardController::Setup() {
