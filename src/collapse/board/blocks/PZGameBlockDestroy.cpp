@@ -83,6 +83,9 @@ void PZGameBlock::SetupSprite() {
     c.g *= InvalidClickGreen() * fade;
     c.b *= fade;
     image->SetColor(c);
+    if (board) {
+        image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;
+    }
 }
 
 void PZGameBlock::ShowInvalidClick() {

@@ -443,6 +443,9 @@ public:
     bool onlyAllowTappingOnFirstGridCell = false;
     std::vector<int> forcePickedGridCells;
     bool IsUserActiveTurn = true;
+    // The blocks' picture materials by the side colour they show (names of UI materials).
+    std::string playerGemMaterial;
+    std::string opponentGemMaterial;
     // Operations of the earlier board kept under their names for the power scripts: no effect.
     void ForceBreakPin() {}
     void ResetForceBreakPin() {}
