@@ -10,6 +10,7 @@
 #include "PlayKit.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -242,11 +243,26 @@ TEST(BoardPowerOperations, AbilityUseForcedMovesAndTheCountdown) {
     // No block of this board counts down at a turn's end.
     EXPECT_FALSE(board->ProcessNextCountdownGem(nullptr));
     EXPECT_EQ(board->GetNextCountdownGem(), nullptr);
-    // The side whose turn it is colours the blocks.
+    // The side whose turn it is colours the blocks; a tutorial fades the cells it does not mark.
+    Engine::Image* a = board->GetGridCell(0, 0)->block->gameObject()->AddComponent<Engine::Image>();
+    Engine::Image* b = board->GetGridCell(1, 0)->block->gameObject()->AddComponent<Engine::Image>();
     board->UpdateUserActiveTurnColor(false);
-    EXPECT_FLOAT_EQ(board->GetGridCell(0, 0)->block->turnRedChannel, 0.3f);
+    EXPECT_FLOAT_EQ(a->color().r, 0.3f);
+    EXPECT_FLOAT_EQ(a->color().g, 1.0f);
     board->UpdateUserActiveTurnColor(true);
-    EXPECT_FLOAT_EQ(board->GetGridCell(0, 0)->block->turnRedChannel, 1.0f);
+    EXPECT_FLOAT_EQ(a->color().r, 1.0f);
+    board->HighlightTutorialGridCells(true, {board->GetGridCell(0, 0)});
+    EXPECT_FLOAT_EQ(a->color().r, 1.0f);
+    EXPECT_FLOAT_EQ(b->color().r, 0.4f);
+    EXPECT_FLOAT_EQ(b->color().b, 0.4f);
+    board->HighlightTutorialGridCells(false, {});
+    EXPECT_FLOAT_EQ(b->color().r, 1.0f);
+    // The invalid-tap flash: the green channel is gone half-way and back at 0.3 s.
+    board->GetGridCell(0, 0)->ShowInvalidClick();
+    world.StepSeconds(0.15f, 0.005f);
+    EXPECT_LT(a->color().g, 0.1f);
+    world.StepSeconds(0.2f, 0.005f);
+    EXPECT_FLOAT_EQ(a->color().g, 1.0f);
 }
 
 } // namespace

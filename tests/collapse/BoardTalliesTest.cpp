@@ -314,3 +314,41 @@ TEST(LevelGoals, ABlockKnowsWhetherAGoalWantsItAndAConvertCountsItInPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// An obstacle that loses one step of its counter at each hit it takes.
+class SteppedObstacle : public PZGameBlock {
+public:
+    bool IsObstacleBlock() const override { return true; }
+    bool DestroyBlock(GXProto::GemMatch*, int, const BlockDestroyedCallback&, DestroyType, bool) override {
+        _SetCounter(Counter() - 1, true);
+        ++hits;
+        return false;
+    }
+    int hits = 0;
+};
+
+TEST(CellDamage, AnObstacleTouchingAMatchLosesOneStepPerMatch) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../RRR/BYG");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    // Above the middle red: beside one gem of the line and diagonal to the other two.
+    SteppedObstacle* obstacle = Engine::GameObject::Create("Obstacle")->AddComponent<SteppedObstacle>();
+    obstacle->gemType = GemType::Obstacle;
+    obstacle->blockType = PZGameBlock::BlockType::Obstacle;
+    obstacle->_SetCounter(3, true);
+    board->PlaceBlockInGridCell(obstacle, board->GetGridCell(1, 0), true, false);
+    auto match = board->FindMatches().at(0);
+    for (int k = 0; k < 3; ++k) {
+        board->GetGridCell(k, 1)->block->DestroyBlock(match.get(), k, nullptr, PZGameBlock::DestroyType::ColorMatch, false);
+    }
+    EXPECT_EQ(obstacle->Counter(), 2) << "one step for the match, however many of its gems touch it";
+    EXPECT_EQ(obstacle->hits, 1);
+    // A new turn forgets the match: another match may take a step again.
+    board->OnBeginTurn();
+    EXPECT_TRUE(board->GetGridCell(1, 0)->processedMatchKeys.empty());
+}
+
+} // namespace

@@ -5,9 +5,11 @@
 // cascade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "JourneyRun.h"
 
@@ -44,6 +46,21 @@ TEST(CollapseLevelJourney, LevelOneIsPlayedToAWin) {
     EXPECT_EQ(CountOf(lines, "board level nomatch"), 1u);
     EXPECT_EQ(CountOf(lines, "board level move "), 2u);
     EXPECT_EQ(CountOf(lines, "board level end "), 1u);
+
+    // Pictured: the board after each move and at the end, once its blocks rest.
+    const E2e::RunResult pictured =
+        run.Play(server.Url(), E2e::JourneyRun::Script("collapse-level.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "'");
+    ASSERT_EQ(pictured.status, 0) << pictured.out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run.pictures)) {
+        names.push_back(entry.path().filename().string());
+    }
+    for (const char* what : {"-board-filled.png", "-board-turn-0.png", "-board-move-1.png", "-board-move-2.png",
+                             "-board-end-win.png"}) {
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.ends_with(what); }))
+            << what;
+    }
 }
 
 TEST(CollapseLevelJourney, AnInvalidSwapIsUndoneAndARefillCascades) {

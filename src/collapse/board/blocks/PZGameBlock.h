@@ -154,16 +154,14 @@ public:
     void ShowInvalidClick();
     // The green channel of the flash now: 1 outside it.
     float InvalidClickGreen() const;
-    // The tint the board's turn gives: the red channel at full brightness on the user's turn,
-    // dimmed on the other side's.
-    void UpdatePlayerTurnColor(bool userActive);
     // Run when a fall or a move reaches its end.
     virtual void OnBlockMoved();
     void Update() override;
     static constexpr float INVALID_CLICK_SECONDS = 0.3f;
     float invalidDesaturateStartTime = -1;
     int invalidClicks = 0;
-    float turnRedChannel = 1;
+    // The side colour the turn gives (1 for the player, 0.75 for the other).
+    float playerTurnColorScale = 1;
 
     // ---- destruction -----------------------------------------------------------------------------
     using BlockDestroyedCallback = std::function<void(PZGameBlock*)>;

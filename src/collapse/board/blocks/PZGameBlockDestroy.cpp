@@ -70,13 +70,22 @@ void PZGameBlock::SetupSprite() {
     if (!image) {
         return;
     }
+    // The picture takes its gem colour; the turn's brightness (full on the user's turn or while
+    // being destroyed, 0.3 else), a faded cell and the invalid-tap flash act on it.
     Engine::Color c = Engine::Color::white();
     if (SharedSpritesHolderGX::HasInstance()) {
         c = SharedSpritesHolderGX::Instance()->GetGemColor(gemType);
     }
-    c.r *= turnRedChannel;
-    c.g *= InvalidClickGreen();
+    const PZGameBoard* board = PZGameBoard::Instance();
+    const float brightness = (!board || board->IsUserActiveTurn || isBeingDestroyed ? 1.0f : 0.3f) * playerTurnColorScale;
+    const float fade = gridCell && gridCell->faded && !gridCell->highlighted ? 0.4f : 1.0f;
+    c.r *= brightness * fade;
+    c.g *= InvalidClickGreen() * fade;
+    c.b *= fade;
     image->SetColor(c);
+    if (board) {
+        image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;
+    }
 }
 
 void PZGameBlock::ShowInvalidClick() {
@@ -85,10 +94,6 @@ void PZGameBlock::ShowInvalidClick() {
     SetupSprite();
 }
 
-void PZGameBlock::UpdatePlayerTurnColor(bool userActive) {
-    turnRedChannel = userActive ? 1.0f : 0.3f;
-    SetupSprite();
-}
 
 void PZGameBlock::Update() {
     // Squash on the springs (a landing, a held block).

@@ -174,6 +174,11 @@ public:
     void Select(int) { selected = true; }
     void Unselect(int) { selected = false; }
     void ShowInvalidClick();
+    // A tutorial's marks: the block of a faded cell that is not highlighted is dimmed.
+    void SetHighlighted(bool value);
+    void SetFaded(bool value);
+    bool highlighted = false;
+    bool faded = false;
     int Points = 0;
     bool selected = false;
     float sortValue = 0;

@@ -146,6 +146,20 @@ void PZGameGridCell::SetupSprite() {
     }
 }
 
+void PZGameGridCell::SetHighlighted(bool value) {
+    highlighted = value;
+    if (block) {
+        block->SetupSprite();
+    }
+}
+
+void PZGameGridCell::SetFaded(bool value) {
+    faded = value;
+    if (block) {
+        block->SetupSprite();
+    }
+}
+
 void PZGameGridCell::ShowInvalidClick() {
     if (block) {
         block->ShowInvalidClick();

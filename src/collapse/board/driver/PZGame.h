@@ -223,6 +223,13 @@ public:
     // gem effects (it sets the switch); the effect takes the block's gem colour when it asks.
     Engine::GameObject* SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock* block);
     static inline std::function<bool()> gemEffectsAllowed;
+    // Blocks registered as holding up the fall; the count drops the ones that have gone.
+    void AddBlockingFallingBlock(PZGameBlock* block) { blockingFallingBlocks.push_back(block); }
+    void RemoveBlockingFallingBlock(PZGameBlock* block);
+    int GetBlockingFallingBlockCount();
+    std::vector<Engine::Ref<PZGameBlock>> blockingFallingBlocks;
+    // Whether a listed cell holds a falling block (false for no list).
+    static bool AreAnyBlocksFalling(const std::vector<PZGameGridCell*>* cells);
     // Stops every routine that destroys blocks or clears lines (their counts go with them).
     void StopDestructionRoutines();
     std::vector<Engine::Ref<PZGameBlock>> connectedBlocks;

@@ -95,6 +95,29 @@ Engine::GameObject* PZGame::SpawnBoardVfx(Engine::Vector3 position, Engine::Game
     return effect;
 }
 
+void PZGame::RemoveBlockingFallingBlock(PZGameBlock* block) {
+    blockingFallingBlocks.erase(std::remove_if(blockingFallingBlocks.begin(), blockingFallingBlocks.end(),
+                                               [block](const auto& b) { return b.Get() == block; }),
+                                blockingFallingBlocks.end());
+}
+
+int PZGame::GetBlockingFallingBlockCount() {
+    for (std::size_t i = blockingFallingBlocks.size(); i-- > 0;) {
+        if (!blockingFallingBlocks[i]) {
+            blockingFallingBlocks.erase(blockingFallingBlocks.begin() + std::ptrdiff_t(i));
+        }
+    }
+    return int(blockingFallingBlocks.size());
+}
+
+bool PZGame::AreAnyBlocksFalling(const std::vector<PZGameGridCell*>* cells) {
+    if (!cells) {
+        return false;
+    }
+    return std::any_of(cells->begin(), cells->end(),
+                       [](const PZGameGridCell* c) { return c && c->block && c->block->IsDropping(); });
+}
+
 void PZGame::StopDestructionRoutines() {
     StopRoutine(kDestroyRoutine);
     StopRoutine(kClearRoutine);

@@ -13,7 +13,6 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Journey.h"
-#include "ui/input/InputLock.h"
 
 namespace GXProto {
 
@@ -313,9 +312,6 @@ void PZGame::SwapBlocks(PZGameGridCell* cell1, PZGameGridCell* cell2, PuzzleStat
 }
 
 void PZGame::UndoSwap() {
-    if (IPZGameEventHandler* handler = EventHandler()) {
-        (void)handler;
-    }
     SwapBlocks(swappedGridCells[0].Get(), swappedGridCells[1].Get(), PuzzleState::InvalidMove_UndoSwap);
 }
 

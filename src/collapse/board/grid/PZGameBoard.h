@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/board/PZGameBlockObstacle.h"
+#include "core/data/GemSelection.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
@@ -25,6 +26,9 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
+
+class AbilityState;
+enum class ScriptTriggerType;
 
 namespace GXProto {
 
@@ -439,6 +443,40 @@ public:
     bool onlyAllowTappingOnFirstGridCell = false;
     std::vector<int> forcePickedGridCells;
     bool IsUserActiveTurn = true;
+    // The blocks' picture materials by the side colour they show (names of UI materials).
+    std::string playerGemMaterial;
+    std::string opponentGemMaterial;
+    // Operations of the earlier board kept under their names for the power scripts: no effect.
+    void ForceBreakPin() {}
+    void ResetForceBreakPin() {}
+    void DestroyRandomGems(int, int, ScriptTriggerType, GemType) {}
+    void SwapGemColor(GemType, GemType, ScriptTriggerType) {}
+    void DestroyGemsInRows(const std::vector<int>&) {}
+    void DestroyGemsInColumns(const std::vector<int>&) {}
+    void ModifyRandomGems(int, int, GemModifier, const std::any&, const std::any&, AbilityState*, bool, GemType, GemType,
+                          bool, const std::function<void()>&) {}
+    void ModifyRandomGems(int, int, GemModifier, const std::any&, const std::any&, AbilityState*, GemModifier, bool,
+                          bool, const std::function<void()>&) {}
+    void SwapColorsRandomGems(int, int, GemType, GemType, bool, const std::function<void()>&) {}
+    void ModifyGemsInRow(int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyGemsInColumn(int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyGemsInRows(int, int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyGemsInColumns(int, int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyAllGemsOfColor(int, GemType, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyAllGemsByModifier(int, GemModifier, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void DestroyModifiedGems(int, GemModifier, ScriptTriggerType) {}
+    void SwapModifiedGemColor(GemModifier, GemType, int) {}
+    void StealRandomGems(int, int, GemType, ScriptTriggerType) {}
+    void StealRandomGems(int, int, GemModifier, ScriptTriggerType) {}
+    void DestroyRandomArea(int, int, ScriptTriggerType) {}
+    void AddToCountdownGems(GemModifierAffectedPlayer, int, bool) {}
+    void SwapRandomGems(int, GemType, ScriptTriggerType, GemType) {}
+    bool SetGemModifier(int, PZGameGridCell*, GemModifier, const std::any&, const std::any&, AbilityState*) {
+        return false;
+    }
+    static std::string ChooseRandomGemID(bool, bool, bool, const std::vector<GemType>&) { return {}; }
+    void DestroyStampsOnBoard(PZGameBlock*) {}
+
     // The two blocks of a swap the board plays: each moves to the other's cell.
     void OnSwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2);
     void MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float speed);

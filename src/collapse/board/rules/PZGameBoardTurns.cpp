@@ -180,19 +180,19 @@ void PZGameBoard::HighlightTutorialGridCells(bool highlight, const std::vector<P
             continue;
         }
         const bool listed = std::find(cells.begin(), cells.end(), cell.Get()) != cells.end();
-        if (highlight && listed) {
-            cell->Select(1);
-        } else {
-            cell->Unselect(0);
-        }
+        cell->SetHighlighted(highlight && listed);
+        cell->SetFaded(highlight && !listed);
     }
 }
 
 void PZGameBoard::UpdateUserActiveTurnColor(bool active) {
+    if (IsUserActiveTurn == active) {
+        return;
+    }
     IsUserActiveTurn = active;
-    for (const auto& b : blocks) {
-        if (b) {
-            b->UpdatePlayerTurnColor(active);
+    for (const auto& cell : gridCells) {
+        if (cell && cell->block) {
+            cell->block->SetupSprite();
         }
     }
 }
