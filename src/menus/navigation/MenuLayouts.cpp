@@ -148,7 +148,7 @@ void BuildHomeMenu() {
     standArea->AddComponent<MainMenuCharacterRotateScript>();
     controller->characterRotateArea.Reset(standArea);
     // The title art, drawn per language.
-    Engine::GameObject* title = Box("TitleLogo", side->transform(), {0, 640}, {400, 100});
+    Engine::GameObject* title = Box("TitleLogo", side->transform(), {0, -470}, {400, 100});
     auto* titleArt = title->AddComponent<Engine::RawImage>();
     titleArt->texture = "home_title";
     titleArt->raycastTarget = false;
