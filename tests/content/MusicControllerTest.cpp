@@ -379,6 +379,12 @@ TEST_F(MusicStemsFadesDucking, AStemmedPieceSetsAndFadesItsLayersOneByOne) {
     EXPECT_EQ(music->StemSource(0)->volume, 0.25f);
     EXPECT_EQ(music->GetStemVolume(1), 1.0f) << "clamped";
     EXPECT_EQ(music->GetStemVolume(5), 0.0f);
+    // Fading the stems back in leaves the stemmed piece playing (only a fade-out ends it).
+    music->RestartMusic();
+    world.StepSeconds(1.1f);
+    EXPECT_TRUE(music->isStemmedTrackPlaying());
+    EXPECT_EQ(music->stemFadeVol(), 1.0f);
+    EXPECT_EQ(music->StemSource(0)->volume, 0.25f);
 
     // A playlist fading in over the stems fades them all out together first.
     music->StartPlayListMusic("A", true, FadeMode::FadeOut, 1);
