@@ -1,5 +1,7 @@
 #include "content/LocalizedAssets.h"
 
+#include <functional>
+
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/OrvAssetBundleManager.h"

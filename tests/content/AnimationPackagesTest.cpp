@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/AnimationPackages.h"
+#include "content/AutoDestroyODL.h"
 #include "content/BattleModelPackages.h"
 #include "content/ContentTesting.h"
 #include "content/OrvPrefabManager.h"
@@ -18,6 +19,7 @@
 #include "engine/components/Render.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/platform/Files.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -168,6 +170,32 @@ TEST_F(AnimationPackagesLoad, OneSidesCameraClipsAreCleared) {
     const OrvCore::BakedData baked("Run", 0.75f, texture);
     EXPECT_EQ(baked.animMapWidth * baked.animMapHeight * 4, int(baked.rawAnimMap.size()));
     EXPECT_EQ(baked.animLen, 0.75f);
+}
+
+TEST_F(AnimationPackagesLoad, ALooseSpriteIsOwnedUntilItsTargetGoes) {
+    Engine::GameObject* holder = Engine::GameObject::Create("ResourceManager");
+    Engine::GameObject* target = Engine::GameObject::Create("Icon");
+    auto first = Engine::Sprite::Create("ODLSprite___a", {4, 4});
+    std::weak_ptr<Engine::Sprite> firstSeen = first;
+    auto* owner = holder->AddComponent<OrvCore::AutoDestroyODL>();
+    owner->StoreSP(std::move(first), target);
+    EXPECT_TRUE(owner->haveTarget);
+    // A second sprite takes the first one's place, which is let go.
+    auto second = Engine::Sprite::Create("ODLSprite___b", {4, 4});
+    std::weak_ptr<Engine::Sprite> secondSeen = second;
+    owner->StoreSP(std::move(second), target);
+    EXPECT_TRUE(firstSeen.expired());
+    world.Step(1);
+    EXPECT_FALSE(secondSeen.expired());
+    // The target goes: so do the sprite and the component.
+    Engine::Object::Destroy(target);
+    world.Step(2);
+    EXPECT_TRUE(secondSeen.expired());
+    EXPECT_EQ(holder->GetComponent<OrvCore::AutoDestroyODL>(), nullptr);
+    // Without a sprite the component removes itself at once.
+    auto* empty = holder->AddComponent<OrvCore::AutoDestroyODL>();
+    empty->StoreSP(nullptr, holder);
+    EXPECT_EQ(holder->GetComponent<OrvCore::AutoDestroyODL>(), nullptr);
 }
 
 TEST_F(AnimationPackagesLoad, TheSampleBundleCarriesARacerAndAWaveCameraPackage) {

@@ -28,9 +28,10 @@ using OrvCore::OrvResourceManager;
 
 namespace {
 
-class LocalizedAssetTest : public ContentTesting::ContentTest {
+// Named as the component: the suite is the component's.
+class LocalizedAsset : public ContentTesting::ContentTest {
 protected:
-    LocalizedAssetTest() {
+    LocalizedAsset() {
         ResetLanguages();
         Engine::TextAssets::Register("Languages/LocalizationSettings",
                                      R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
@@ -56,7 +57,7 @@ protected:
             }
         });
     }
-    ~LocalizedAssetTest() override {
+    ~LocalizedAsset() override {
         Engine::Journey::lineLogged().Unsubscribe(token);
         OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
         ResetLanguages();
@@ -70,12 +71,12 @@ protected:
     Engine::SubscriptionToken token{};
 };
 
-TEST_F(LocalizedAssetTest, ARawImageShowsItsLanguagesTextureFromCreationAndAfterAChange) {
+TEST_F(LocalizedAsset, ARawImageShowsItsLanguagesTextureFromCreationAndAfterAChange) {
     Language::SwitchLanguage(LanguageCode::FR);
     Engine::GameObject* go = Engine::GameObject::Create("Title");
     auto* raw = go->AddComponent<Engine::RawImage>();
     raw->texture = "title";
-    auto* localized = go->AddComponent<LocalizedAsset>();
+    auto* localized = go->AddComponent<::LocalizedAsset>();
     localized->localizeTarget.Reset(raw);
     world.Step(1);
     EXPECT_EQ(raw->texture, "title_fr");
@@ -90,19 +91,19 @@ TEST_F(LocalizedAssetTest, ARawImageShowsItsLanguagesTextureFromCreationAndAfter
     Language::SwitchLanguage(LanguageCode::JA);
     localized->LocalizeAsset();
     EXPECT_EQ(raw->texture, "title_en");
-    EXPECT_EQ(LocalizedAsset::BaseName("title_fr"), "title");
-    EXPECT_EQ(LocalizedAsset::BaseName("title_FR"), "title");
-    EXPECT_EQ(LocalizedAsset::BaseName("bg_main"), "bg_main");
+    EXPECT_EQ(::LocalizedAsset::BaseName("title_fr"), "title");
+    EXPECT_EQ(::LocalizedAsset::BaseName("title_FR"), "title");
+    EXPECT_EQ(::LocalizedAsset::BaseName("bg_main"), "bg_main");
 }
 
-TEST_F(LocalizedAssetTest, MaterialsAndMeshRenderersSwapTheirMainTextureAndOtherTargetsAreRefused) {
+TEST_F(LocalizedAsset, MaterialsAndMeshRenderersSwapTheirMainTextureAndOtherTargetsAreRefused) {
     Language::SwitchLanguage(LanguageCode::FR);
     auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
     material->name = "Banner";
     auto english = std::make_shared<Engine::Texture>();
     english->name = "title";
     material->SetTexture("_MainTex", english);
-    EXPECT_TRUE(LocalizedAsset::LocalizeAsset(*material));
+    EXPECT_TRUE(::LocalizedAsset::LocalizeAsset(*material));
     EXPECT_EQ(material->GetTexture("_MainTex")->name, "title_fr");
     EXPECT_EQ(material->GetTexture("_MainTex")->width, 256);
 
@@ -110,25 +111,25 @@ TEST_F(LocalizedAssetTest, MaterialsAndMeshRenderersSwapTheirMainTextureAndOther
     auto own = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
     own->SetTexture("_MainTex", english);
     mesh->SetSharedMaterial(own);
-    EXPECT_TRUE(LocalizedAsset::LocalizeAsset(mesh));
+    EXPECT_TRUE(::LocalizedAsset::LocalizeAsset(mesh));
     EXPECT_EQ(own->GetTexture("_MainTex")->name, "title_fr");
 
     Engine::LogCapture log;
-    EXPECT_FALSE(LocalizedAsset::LocalizeAsset(static_cast<Engine::Object*>(nullptr)));
-    EXPECT_FALSE(LocalizedAsset::LocalizeAsset(Engine::GameObject::Create("Plain")));
+    EXPECT_FALSE(::LocalizedAsset::LocalizeAsset(static_cast<Engine::Object*>(nullptr)));
+    EXPECT_FALSE(::LocalizedAsset::LocalizeAsset(Engine::GameObject::Create("Plain")));
     EXPECT_TRUE(log.Contains("LocalizedAsset target is null"));
     EXPECT_TRUE(log.Contains("Could not localize this object type: GameObject"));
     // No version of that name: nothing changes, quietly.
     auto* raw = Engine::GameObject::Create("Other")->AddComponent<Engine::RawImage>();
     raw->texture = "logo";
-    EXPECT_FALSE(LocalizedAsset::LocalizeAsset(raw));
+    EXPECT_FALSE(::LocalizedAsset::LocalizeAsset(raw));
     EXPECT_EQ(raw->texture, "logo");
     EXPECT_EQ(log.Count(Engine::LogType::Error), 2);
 }
 
-class LoadODLImageTest : public ContentTesting::ContentTest {
+class LoadODLImage : public ContentTesting::ContentTest {
 protected:
-    LoadODLImageTest() {
+    LoadODLImage() {
         const std::string path = "UI/Tracks/golden_straight";
         const std::string bundle = OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
         const std::string asset =
@@ -139,10 +140,10 @@ protected:
         auto* shared = Engine::GameObject::Create("Shared")->AddComponent<SharedSpritesHolder>();
         shared->LoadingIconPrefab.Reset(Engine::GameObject::Create("LoadingIcon"));
     }
-    LoadODLImage* MakeImage(const std::string& path) {
+    ::LoadODLImage* MakeImage(const std::string& path) {
         Engine::GameObject* go = Engine::GameObject::Create("Track");
         image = go->AddComponent<Engine::Image>();
-        auto* loader = go->AddComponent<LoadODLImage>();
+        auto* loader = go->AddComponent<::LoadODLImage>();
         loader->ODLPath = path;
         return loader;
     }
@@ -150,8 +151,8 @@ protected:
     Engine::Image* image = nullptr;
 };
 
-TEST_F(LoadODLImageTest, AnImageFillsItselfFadesInAndLetsItsSpriteGo) {
-    LoadODLImage* loader = MakeImage("UI/Tracks/golden_straight");
+TEST_F(LoadODLImage, AnImageFillsItselfFadesInAndLetsItsSpriteGo) {
+    ::LoadODLImage* loader = MakeImage("UI/Tracks/golden_straight");
     EXPECT_EQ(loader->fadeinTime, 0.25f);
     world.Step(1);
     EXPECT_EQ(loader->img.Get(), image);
@@ -166,7 +167,7 @@ TEST_F(LoadODLImageTest, AnImageFillsItselfFadesInAndLetsItsSpriteGo) {
     EXPECT_TRUE(sprite.expired()) << "the sprite goes with the image";
 }
 
-TEST_F(LoadODLImageTest, APathThatIsNotThereLeavesTheImageEmptyAndAnEmptyPathLoadsNothing) {
+TEST_F(LoadODLImage, APathThatIsNotThereLeavesTheImageEmptyAndAnEmptyPathLoadsNothing) {
     MakeImage("UI/Tracks/no_such_track");
     world.Step(1);
     EXPECT_TRUE(ContentTesting::Pump(world, [&] { return !OrvResourceManager::Instance()->AnyLooseTextureArriving(); }));

@@ -152,6 +152,35 @@ TEST_F(MusicController, OnlyTheNewestRequestStartsMusicAndAFailedLoadKeepsWhatPl
     EXPECT_TRUE(Main()->isPlaying());
 }
 
+TEST_F(MusicController, APlaylistAdvancesAtTheEndOfATrackAndNeverRepeatsTheLastOneAfterItsReshuffle) {
+    music->PlayLists.push_back({"Rot", false, false, false, false, {"Music_12", "Music_01"}, {}});
+    music->StartPlayListMusic("Rot", true, FadeMode::None, -1);
+    Loads();
+    EXPECT_FALSE(Main()->loop) << "two tracks, rotating: each plays once";
+    journey.clear();
+    world.StepSeconds(10.2f);
+    EXPECT_EQ(journey, (std::vector<std::string>{"music fade none BGM/Music_01 FadeOut 1", "music play BGM/Music_01"}))
+        << "the advance uses the playlist fade mode and the default time";
+    // At the end of the list it is reshuffled; the track that just played does not come first.
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::string last = ClipName(Main());
+        world.StepSeconds(10.2f);
+        EXPECT_NE(ClipName(Main()), last) << "pass " << pass;
+    }
+}
+
+TEST_F(MusicController, AKeptFirstTrackStartsEveryStartOfARandomPlaylist) {
+    music->PlayLists.push_back({"Kept", false, true, true, false, {"Music_01", "Music_12", "Victory_01"}, {}});
+    music->PlayLists.back().SaveOriginalOrder();
+    for (int start = 0; start < 6; ++start) {
+        music->StopMusic(true);
+        music->StartPlayListMusic("Kept", true, FadeMode::None, -1);
+        Loads();
+        EXPECT_EQ(ClipName(Main()), "music_01") << "start " << start;
+        EXPECT_EQ(music->PlayLists.back().list.front(), "Music_01");
+    }
+}
+
 TEST_F(MusicController, TheFirstPieceOfMusicEndsTheStartUpMusic) {
     auto* downloader = OrvCore::QFAssetBundleDownloader::Instance();
     auto* source = Engine::GameObject::Create("StartUpMusic")->AddComponent<Engine::AudioSource>();
@@ -350,6 +379,12 @@ TEST_F(MusicStemsFadesDucking, AStemmedPieceSetsAndFadesItsLayersOneByOne) {
     EXPECT_EQ(music->StemSource(0)->volume, 0.25f);
     EXPECT_EQ(music->GetStemVolume(1), 1.0f) << "clamped";
     EXPECT_EQ(music->GetStemVolume(5), 0.0f);
+    // Fading the stems back in leaves the stemmed piece playing (only a fade-out ends it).
+    music->RestartMusic();
+    world.StepSeconds(1.1f);
+    EXPECT_TRUE(music->isStemmedTrackPlaying());
+    EXPECT_EQ(music->stemFadeVol(), 1.0f);
+    EXPECT_EQ(music->StemSource(0)->volume, 0.25f);
 
     // A playlist fading in over the stems fades them all out together first.
     music->StartPlayListMusic("A", true, FadeMode::FadeOut, 1);

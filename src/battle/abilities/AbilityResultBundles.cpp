@@ -3,13 +3,16 @@
 #include "battle/abilities/AbilityAnimationPackage.h"
 #include "battle/abilities/AbilityDataManager.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/platform/Bundle.h"
-
-#include <memory>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "content/LocalizedAssets.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -147,6 +148,12 @@ void BuildHomeMenu() {
     Paint(standArea, Engine::Color(0, 0, 0, 0));
     standArea->AddComponent<MainMenuCharacterRotateScript>();
     controller->characterRotateArea.Reset(standArea);
+    // The title art, drawn per language.
+    Engine::GameObject* title = Box("TitleLogo", side->transform(), {0, -470}, {400, 100});
+    auto* titleArt = title->AddComponent<Engine::RawImage>();
+    titleArt->texture = "home_title";
+    titleArt->raycastTarget = false;
+    title->AddComponent<LocalizedAsset>()->localizeTarget.Reset(titleArt);
     Engine::GameObject* events =
         KeyButton("Events", side->transform(), {-420, 420}, {220, 100}, "!!BUTTON_EVENTS", controller, "OnClickRBE")
             ->gameObject();
