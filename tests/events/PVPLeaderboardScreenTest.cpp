@@ -36,6 +36,7 @@
 #include "support/TableRows.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -349,6 +350,26 @@ TEST(PVPLeaderboardController, TheFeudTabShowsTheFeudBoardsAndTheFactionBoardCar
     PlayerContextualMenu::getPlayerData = [](const std::string&, PlayerContextualMenu::Done) {};
     rows[0]->OnClick();
     EXPECT_EQ(fetchedFaction, "F7");
+}
+
+// A deep link opens the screen under the wait indicator's dark panel: the push takes the panel
+// away and leaves the input lock to its owner; an ordinary opening leaves the panel alone.
+TEST(PVPLeaderboardController, ADeepLinkPushTakesTheDarkPanelAway) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    KQWaitIndicator* spinner = KQWaitIndicator::Build();
+    spinner->ShowDarkPanelWithoutInputlock();
+    ASSERT_EQ(spinner->darkPanelCount(), 1);
+    w.screen->StartRoutine(w.screen->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
+    w.world.Step();
+    EXPECT_EQ(spinner->darkPanelCount(), 1);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(PVPHubPanel::INFO_DEEP_LINK_JUMP, true);
+    w.screen->StartRoutine(w.screen->PushRoutine(info));
+    w.world.Step();
+    EXPECT_EQ(spinner->darkPanelCount(), 0);
+    EXPECT_EQ(spinner->shownCounter(), 0) << "no input lock taken or given back";
+    Engine::Object::DestroyImmediate(spinner->gameObject());
 }
 
 } // namespace
