@@ -2,6 +2,7 @@
 
 #include "engine/util/Enum.h"
 #include "engine/util/Text.h"
+#include "core/data/OrvLocalization.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 
 #include <algorithm>
@@ -228,4 +229,10 @@ SportsQuestData* SportsQuestDataManager::GetCurrentSeasonData() {
         return nullptr;
     }
     return dynamic_cast<SportsQuestData*>(PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest(season));
+}
+
+std::string SportsQuestData::LevelName() const {
+    std::string name = OrvCore::OrvLocalization::Get(a1);
+    Engine::ReplaceAll(name, "<val>", c8);
+    return name;
 }

@@ -32,6 +32,9 @@ public:
     // The parameter set named by "j1" (a set's name or number), parsed once; none without "j1"
     // or for a text that names no set.
     std::optional<int> GameType() const;
+    // The localised name of the quest ("a1") with every "<val>" replaced by its level number
+    // ("c8").
+    std::string LevelName() const;
     // Every basketball team has five players; a quest that names no game type (a race's) keeps
     // the quest row's own size.
     int PlayerTeamSize() const override { return GameType() ? 5 : QuestData::PlayerTeamSize(); }
