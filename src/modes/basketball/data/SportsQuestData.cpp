@@ -215,7 +215,7 @@ SportsQuestData* SportsQuestDataManager::GetCurrentSeasonData() {
             }
             for (QuestData* quest : QuestDataManager::Instance().GetDatabase()) {
                 const auto* sports = dynamic_cast<const SportsQuestData*>(quest);
-                if (sports && sports->a0 == row.ID() && sports->GameType()) {
+                if (sports && sports->a0 == row.ID() && sports->NamesGameType()) {
                     return true;
                 }
             }
