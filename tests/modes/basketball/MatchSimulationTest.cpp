@@ -18,6 +18,9 @@
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
+#include "modes/basketball/match/BasketballMode.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -325,6 +328,36 @@ TEST(Possessions, SplitAndAlternation) {
         points += possession.score;
     }
     EXPECT_EQ(points, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BasketballQuests, AnUndefinedGameTypePlaysByCollapseWithADataError) {
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    using T = PrototypeParamsDataManager::ParamSetType;
+    const std::pair<const char*, T> cases[] = {
+        {"Collapse2", T::Collapse2}, {"4", T::Collapse4}, {"7", T::Collapse}, {"Collapse9", T::Collapse}, {"None", T::Collapse}};
+    for (const auto& [j1, type] : cases) {
+        SportsQuestData quest;
+        quest.j1 = j1;
+        EXPECT_TRUE(quest.NamesGameType());
+        EXPECT_EQ(BasketballMode::ParamSetOf(quest), type) << j1;
+    }
+    int errors = 0;
+    for (const auto& line : log.lines) {
+        errors += line.message.find("DATA ERROR: quest") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 3);
+    SportsQuestData race;
+    EXPECT_FALSE(race.NamesGameType());
+    // The words kept for later forms, and a step with more than a quest id, are refused first.
+    EXPECT_EQ(BasketballMode::Refusal("season"), std::optional<std::string>("basketball season not built"));
+    EXPECT_EQ(BasketballMode::Refusal("mockup"), std::optional<std::string>("basketball mockup not built"));
+    EXPECT_EQ(BasketballMode::Refusal("Q_BB_01 now"), std::optional<std::string>("basketball takes one quest id"));
+    EXPECT_EQ(BasketballMode::Refusal("Q_BB_01"), std::optional<std::string>("basketball switched off"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/util/Enum.h"
 #include "engine/util/Text.h"
+#include "core/data/OrvLocalization.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 
 #include <algorithm>
@@ -214,7 +215,7 @@ SportsQuestData* SportsQuestDataManager::GetCurrentSeasonData() {
             }
             for (QuestData* quest : QuestDataManager::Instance().GetDatabase()) {
                 const auto* sports = dynamic_cast<const SportsQuestData*>(quest);
-                if (sports && sports->a0 == row.ID() && sports->GameType()) {
+                if (sports && sports->a0 == row.ID() && sports->NamesGameType()) {
                     return true;
                 }
             }
@@ -228,4 +229,10 @@ SportsQuestData* SportsQuestDataManager::GetCurrentSeasonData() {
         return nullptr;
     }
     return dynamic_cast<SportsQuestData*>(PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest(season));
+}
+
+std::string SportsQuestData::LevelName() const {
+    std::string name = OrvCore::OrvLocalization::Get(a1);
+    Engine::ReplaceAll(name, "<val>", c8);
+    return name;
 }

@@ -32,9 +32,15 @@ public:
     // The parameter set named by "j1" (a set's name or number), parsed once; none without "j1"
     // or for a text that names no set.
     std::optional<int> GameType() const;
+    // Whether the quest is a basketball match: its "j1" names a game type, defined or not (an
+    // undefined one plays by Collapse).
+    bool NamesGameType() const { return !j1.empty(); }
+    // The localised name of the quest ("a1") with every "<val>" replaced by its level number
+    // ("c8").
+    std::string LevelName() const;
     // Every basketball team has five players; a quest that names no game type (a race's) keeps
     // the quest row's own size.
-    int PlayerTeamSize() const override { return GameType() ? 5 : QuestData::PlayerTeamSize(); }
+    int PlayerTeamSize() const override { return NamesGameType() ? 5 : QuestData::PlayerTeamSize(); }
 
     // The opponent's team record ("j0"), formation ("j2") and costume ("j3"), looked up once: an
     // id that names no row gives a data error and none from then on.

@@ -205,7 +205,7 @@ bool IsBasketballMatch() {
         return false;
     }
     const auto* quest = dynamic_cast<const SportsQuestData*>(PlayerInfoScript::Instance()->StateData.CurrentActiveQuest());
-    return quest && quest->GameType().has_value();
+    return quest && quest->NamesGameType();
 }
 
 void BuildScene() {
@@ -250,7 +250,7 @@ std::optional<std::string> Refusal(const std::string& arguments) {
     if (!quest) {
         return "basketball quest " + id + " not found";
     }
-    if (!quest->GameType()) {
+    if (!quest->NamesGameType()) {
         return "basketball quest " + id + " names no game type";
     }
     return std::nullopt;
