@@ -272,4 +272,38 @@ TEST_F(RosterSuperstarTrainersGemStatAnim, EachStatHasItsGemSprite) {
     EXPECT_EQ(Tab::GemSpriteIndex(7), -1);
 }
 
+// A move tile's marks follow the change its preview reports, and its change sign plays once the
+// selection has gone: "+" for a rise, "-" for a fall, "+/-" for both.
+TEST_F(RosterSuperstarTrainersGemStatAnim, AMoveTileMarksAndSignsFollowTheChange) {
+    using State = TrainerMoveTileController::State;
+    const struct {
+        State state;
+        bool up, down;
+        const char* sign;
+    } cases[] = {{State::UP, true, false, "+"},
+                 {State::DOWN, false, true, "-"},
+                 {State::BOTH, true, true, "+/-"},
+                 {State::NO_CHANGE, false, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        lines.clear();
+        Engine::GameObject* go = Engine::Instantiate(tab->trainerMoveTilePrefab.Get(), root->transform());
+        auto* tile = go->GetComponent<TrainerMoveTileController>();
+        ASSERT_NE(tile, nullptr);
+        tile->UpdateArrows(c.state);
+        EXPECT_EQ(tile->goUp->activeSelf(), c.up);
+        EXPECT_EQ(tile->goDown->activeSelf(), c.down);
+        tile->UpdateArrows(State::NO_CHANGE);
+        tile->UpdateArrowAnimation(c.state);
+        go->SetActive(true);
+        Frames(40);
+        EXPECT_TRUE(tile->AnimationPlayed());
+        EXPECT_EQ(tile->ChangeText->text(), c.sign);
+        EXPECT_EQ(tile->goUp->activeSelf(), c.up);
+        EXPECT_TRUE(With("trainer move arrow ").empty()) << "a tile without a move tells nothing";
+        Engine::Object::Destroy(go);
+        Frames(1);
+    }
+}
+
 } // namespace
