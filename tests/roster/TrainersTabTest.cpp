@@ -14,6 +14,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/trainers/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -304,6 +305,20 @@ TEST_F(RosterSuperstarTrainersGemStatAnim, AMoveTileMarksAndSignsFollowTheChange
         Engine::Object::Destroy(go);
         Frames(1);
     }
+}
+
+// The trainers info popup is a framed popup titled for the trainers (nothing on the page opens it).
+TEST_F(RosterSuperstarTrainersGemStatAnim, TheInfoPopupHasItsTitle) {
+    RosterSuperstarTrainersInfoController::RegisterTemplate();
+    manager->QueuePush(RosterSuperstarTrainersInfoController::kShortName);
+    Settle();
+    auto* popup = dynamic_cast<RosterSuperstarTrainersInfoController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!TRAINER_INFO_SCREEN_TITLE"));
+    EXPECT_TRUE(popup->portrait);
+    tab->OnClickTrainersInfo();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), popup) << "the page's info button opens nothing more";
 }
 
 } // namespace
