@@ -1,6 +1,6 @@
 // A returning player's roster grown to eleven racers in the devserver's database: the sample's
-// racers of groups 3 to 11 join the two a first run leaves, each a level above the one before, so
-// that Character_11 is the strongest and the last candidate of a trainer list; the second racer
+// racers of the groups that can train (3 and 5 to 12) join the two a first run leaves, Character_11
+// the strongest of them, so that it is the last candidate of a trainer list; the second racer
 // already trains the first in its first slot.
 #pragma once
 #include <string>
@@ -21,12 +21,15 @@ inline void GrowRoster(Testing::TestDevserver& server, const std::string& player
             record["TrainingID"] = "Character_1";
         }
     }
-    for (int n = 3; n <= 11; ++n) {
+    for (int n = 3; n <= 12; ++n) {
+        if (n == 4) {
+            continue; // its group cannot train
+        }
         Engine::Json::Object record;
         record["ID"] = "Character_" + std::to_string(n);
         record["UniqueID"] = "grown-" + std::to_string(n);
         record["Talent"] = 10 * n;
-        record["Level"] = n - 1;
+        record["Level"] = n == 12 ? 1 : n - 1;
         record["Xp"] = 0;
         record["HPUpdatedTime"] = 0;
         record["HPInjuredTime"] = 0;

@@ -42,8 +42,8 @@ TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
     std::size_t at = push;
     for (const char* line : {"roster section Owned cards=2", "roster card Character_1 Owned", "roster card Character_2 Owned",
                              "roster section Loot cards=1", "roster card Character_3 Loot",
-                             "roster section Coming cards=8", "roster card Character_4 Coming",
-                             "roster card Character_11 Coming"}) {
+                             "roster section Coming cards=9", "roster card Character_4 Coming",
+                             "roster card Character_12 Coming"}) {
         const std::size_t next = At(out, line, at);
         ASSERT_NE(next, std::string::npos) << line << "\n" << out;
         at = next;

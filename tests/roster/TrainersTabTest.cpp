@@ -14,6 +14,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/trainers/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -270,6 +271,54 @@ TEST_F(RosterSuperstarTrainersGemStatAnim, EachStatHasItsGemSprite) {
         EXPECT_EQ(Tab::GemSpriteIndex(stat), expected[stat]) << stat;
     }
     EXPECT_EQ(Tab::GemSpriteIndex(7), -1);
+}
+
+// A move tile's marks follow the change its preview reports, and its change sign plays once the
+// selection has gone: "+" for a rise, "-" for a fall, "+/-" for both.
+TEST_F(RosterSuperstarTrainersGemStatAnim, AMoveTileMarksAndSignsFollowTheChange) {
+    using State = TrainerMoveTileController::State;
+    const struct {
+        State state;
+        bool up, down;
+        const char* sign;
+    } cases[] = {{State::UP, true, false, "+"},
+                 {State::DOWN, false, true, "-"},
+                 {State::BOTH, true, true, "+/-"},
+                 {State::NO_CHANGE, false, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        lines.clear();
+        Engine::GameObject* go = Engine::Instantiate(tab->trainerMoveTilePrefab.Get(), root->transform());
+        auto* tile = go->GetComponent<TrainerMoveTileController>();
+        ASSERT_NE(tile, nullptr);
+        tile->UpdateArrows(c.state);
+        EXPECT_EQ(tile->goUp->activeSelf(), c.up);
+        EXPECT_EQ(tile->goDown->activeSelf(), c.down);
+        tile->UpdateArrows(State::NO_CHANGE);
+        tile->UpdateArrowAnimation(c.state);
+        go->SetActive(true);
+        Frames(40);
+        EXPECT_TRUE(tile->AnimationPlayed());
+        EXPECT_EQ(tile->ChangeText->text(), c.sign);
+        EXPECT_EQ(tile->goUp->activeSelf(), c.up);
+        EXPECT_TRUE(With("trainer move arrow ").empty()) << "a tile without a move tells nothing";
+        Engine::Object::Destroy(go);
+        Frames(1);
+    }
+}
+
+// The trainers info popup is a framed popup titled for the trainers (nothing on the page opens it).
+TEST_F(RosterSuperstarTrainersGemStatAnim, TheInfoPopupHasItsTitle) {
+    RosterSuperstarTrainersInfoController::RegisterTemplate();
+    manager->QueuePush(RosterSuperstarTrainersInfoController::kShortName);
+    Settle();
+    auto* popup = dynamic_cast<RosterSuperstarTrainersInfoController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!TRAINER_INFO_SCREEN_TITLE"));
+    EXPECT_TRUE(popup->portrait);
+    tab->OnClickTrainersInfo();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), popup) << "the page's info button opens nothing more";
 }
 
 } // namespace

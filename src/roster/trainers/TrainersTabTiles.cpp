@@ -168,8 +168,9 @@ Engine::Routine TrainerMoveTileController::ArrowAnimation() {
                  : isPreviewDown              ? State::DOWN
                                               : State::NO_CHANGE);
     animationPlayed_ = true;
-    Engine::Journey::Log(std::string("trainer move arrow ") + (ability_ ? ability_->AbilityID : std::string()) + " " +
-                         word);
+    if (ability_) {
+        Engine::Journey::Log("trainer move arrow " + ability_->AbilityID + " " + word);
+    }
 }
 
 // ---- info popup -------------------------------------------------------------------------------
