@@ -95,6 +95,8 @@ TEST_F(ConditionsTest, OwnershipReadinessAndTheTypesWithoutATest) {
         {"[CharacterRarityInBattle,User,1]", false},
         {"[AbilityTurnCount,1,Opponent]", false},
         // No test.
+        {"[SurvivorStoryUnlocked,SSGroup_1]", false}, // no survivor story in the tables
+        {"[SurvivorStoryUnlocked]", false},
         {"[Promote_Ready]", false},
         {"[Activate_Ready]", false},
         {"[IsNodeSelected]", false},
