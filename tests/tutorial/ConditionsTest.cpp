@@ -85,6 +85,8 @@ TEST_F(ConditionsTest, OwnershipReadinessAndTheTypesWithoutATest) {
         {"[WeaponCount,1]", false},
         {"[WeaponImprove]", false},
         {"[HasEquippableWeapon,Wheels,SSGroup_9]", false},
+        {"[HasEquippableWeapon,Turbo,SSGroup_1]", false}, // no such part type: only the family search, which finds none
+        {"[GearEquipReady,99,SSGroup_1]", false},          // no gear row, no slot 99
         // The match's tests outside the battle scene.
         {"[AbilityReady,User]", false},
         {"[StatusEffect,Opponent,Unknown]", false},
@@ -93,6 +95,8 @@ TEST_F(ConditionsTest, OwnershipReadinessAndTheTypesWithoutATest) {
         {"[CharacterRarityInBattle,User,1]", false},
         {"[AbilityTurnCount,1,Opponent]", false},
         // No test.
+        {"[SurvivorStoryUnlocked,SSGroup_1]", false}, // no survivor story in the tables
+        {"[SurvivorStoryUnlocked]", false},
         {"[Promote_Ready]", false},
         {"[Activate_Ready]", false},
         {"[IsNodeSelected]", false},
@@ -136,6 +140,26 @@ TEST_F(ConditionsTest, TheTwoConditionsThatOnlyLogNeverHold) {
     Engine::LogCapture capture;
     EXPECT_FALSE(TutorialModuleController::Check_HumanOpponentTurnCount("HumanOpponentTurnCount, 0"));
     EXPECT_TRUE(capture.Contains("Need replacement for QFGame.humanOpponentTurnCount"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConditionsTest, TheRankAndTheCurrencyCapacityAtTheirBounds) {
+    auto& rank = player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel;
+    rank = 4;
+    EXPECT_FALSE(Holds("[PlayerLevel, 5]"));
+    rank = 5;
+    EXPECT_TRUE(Holds("[PlayerLevel, 5]"));
+    EXPECT_TRUE(Holds("[ PlayerLevel , 5 ]")) << "spaces around the keyword and the number";
+    auto& res = player->SaveData.ResourceData;
+    res.SetCurrencyToInventoryLocal("c_CurrentMax", 100, nullptr);
+    // The currency is named as cut: "[CurrencyCapacity, c, 100]" would ask for " c".
+    res.SetCurrencyToInventoryLocal("c", 99, nullptr);
+    EXPECT_FALSE(Holds("[CurrencyCapacity,c, 100]")) << "one below the cap";
+    res.SetCurrencyToInventoryLocal("c", 100, nullptr);
+    EXPECT_TRUE(Holds("[CurrencyCapacity,c, 100]")) << "at the cap";
 }
 
 } // namespace

@@ -16,7 +16,11 @@
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/ConsumableDataManager.h"
+#include "campaign/progress/MapNodeTemplateDataManager.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "campaign/tiles/CircuitTileCell.h"
 #include "characters/CharacterItem.h"
 #include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -325,6 +329,26 @@ bool TutorialModuleController::Check_PassiveAbilityTurnCount(const std::string& 
 bool TutorialModuleController::Check_HumanOpponentTurnCount(const std::string& params) {
     (void)Module::GetIntParameter(1, params, 0);
     Engine::Debug::LogError("Need replacement for QFGame.humanOpponentTurnCount");
+    return false;
+}
+
+bool TutorialModuleController::Check_SurvivorStoryUnlocked(const std::string& params) {
+    // The group ids are the rest of the text, cut again at ','.
+    std::vector<std::string> groups;
+    const std::vector<std::string> pieces = Module::Pieces(params);
+    if (pieces.size() < 2) {
+        (void)Module::GetStringParameter(1, params, "");
+        return false;
+    }
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        groups.push_back(pieces[i]);
+    }
+    for (const auto& cell : LeagueDataManager::GetSurvivorStoriesProgression()) {
+        const LeagueData* league = cell ? cell->League : nullptr;
+        if (league && cell->Progress.NeverPlayed && league->IsNewSurvivorStory() && league->CanStartSurvivorStory(groups)) {
+            return true;
+        }
+    }
     return false;
 }
 

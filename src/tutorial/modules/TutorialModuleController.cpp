@@ -475,9 +475,7 @@ bool TutorialModuleController::Check(const TutorialModuleData::TriggerCondition&
         case C::QuestUnlocked:
         case C::LeagueUnlocked: return Check_Campaign(condition.Type, p);
         case C::CharacterRarityInBattle: return Check_CharacterRarityInBattle(p);
-        case C::SurvivorStoryUnlocked:
-            // The survivor stories have no progression to start from here.
-            return false;
+        case C::SurvivorStoryUnlocked: return Check_SurvivorStoryUnlocked(p);
         case C::AbilityTurnCount: return Check_AbilityTurnCount(p);
         case C::PassiveAbilityTurnCount: return Check_PassiveAbilityTurnCount(p);
         case C::HumanOpponentTurnCount: return Check_HumanOpponentTurnCount(p);

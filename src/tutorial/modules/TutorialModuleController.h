@@ -70,6 +70,7 @@ public:
     static bool Check_AbilityTurnCount(const std::string& params);
     static bool Check_PassiveAbilityTurnCount(const std::string& params);
     static bool Check_HumanOpponentTurnCount(const std::string& params);
+    static bool Check_SurvivorStoryUnlocked(const std::string& params);
     // Parts.
     static bool Check_WeaponEquip(const std::string& params);
     static bool Check_WeaponImprove(const std::string& params);
