@@ -176,11 +176,18 @@ const JourneyCase kJourneys[] = {
      nullptr, false, nullptr, "pvp-join.txt"},
     // The roster's racer details with a role's tip, the promotion's presentation, and the trainer
     // list of a grown roster with its scroll and stat changes.
-    {"RosterInventory", "roster-inventory.txt", 300, nullptr, nullptr},
-    {"RosterProgression", "roster-progression.txt", 400, nullptr, nullptr},
+    {"RosterInventory", "roster-inventory.txt", 300, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string&) {
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
+     }},
+    {"RosterProgression", "roster-progression.txt", 400, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string&) {
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
+     }},
     {"TrainersAll", "trainers-all.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); },
-     [](Testing::TestDevserver& server, E2e::JourneyRun&, const std::string& player) {
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string& player) {
          E2e::GrowRoster(server, player);
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
      }},
 };
 
