@@ -13,6 +13,7 @@
 #include "loot/gacha/GachaSequenceController.h"
 #include "menus/CreditsScreen.h"
 #include "events/rewards/DailyRewardController.h"
+#include "factions/feud/FactionFeudController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -327,6 +328,15 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "city-collect-fly";
         picture.settled = [] { return CityCollectPopup::FlightProgress() >= 0.5f; };
         picture.patience = kPushPatience;
+    } else if (line == "feud anim FrontPageIntro start") {
+        // The feud hub's front page half way in: its second part coming in.
+        picture.what = "feud-intro";
+        picture.settled = [] {
+            const auto* hub = Engine::FindObjectOfType<FactionFeudController>();
+            return !hub || hub->FrontPageShowTweenControllers.size() < 2 || !hub->TransitionRunning() ||
+                   Playing(hub->FrontPageShowTweenControllers[1]);
+        };
+        picture.patience = 2.0f;
     } else if (StartsWith(line, "feud brawl action claim ", &rest) || StartsWith(line, "feud brawl action release ", &rest)) {
         // The brawl panel as a claim that changed is marked or released on it.
         picture.what = "feud-brawl-action";

@@ -212,6 +212,16 @@ Engine::GameObject* BuildHub() {
     hub->hideChatButton->SetActive(false);
     chatButton->SetActive(false);
     Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain");
+    // The player's own tile leaves its place as it joins the team, and comes back as it leaves.
+    if (hub->MemberLineupTileRoot) {
+        hub->JoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "JoinTween", false, 0.3f, false));
+        hub->UnJoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "UnJoinTween", true, 0.3f, false));
+    }
+    // The front page comes in part by part, top first, and goes the same way.
+    for (const auto& part : {hub->TopBarRoot, hub->MainBoxRoot, hub->LeaderboardBoxRoot, hub->TeamBoxRoot}) {
+        hub->FrontPageShowTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Show", true, 0.15f, false));
+        hub->FrontPageHideTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Hide", false, 0.15f, false));
+    }
     return root;
 }
 
