@@ -184,7 +184,11 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     const bool fromHub = joinA.status == 0;
     if (fromHub) {
         EXPECT_EQ(LineOf(joinLinesA, "feud joined "), "feud joined FactionToken cost 1") << joinA.out;
-        E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud"});
+        // The hub's front page came in part by part, pictured half way.
+        EXPECT_LT(E2e::IndexOf(joinLinesA, "feud anim FrontPageIntro start"),
+                  E2e::IndexOf(joinLinesA, "feud anim FrontPageIntro end"))
+            << joinA.out;
+        E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud", "feud-intro"});
         joinC = c.Play(server.Url(), E2e::JourneyRun::Script("feud-join.txt"));
         ASSERT_EQ(joinC.status, 0) << joinC.out;
         EXPECT_EQ(LineOf(Testing::SplitLines(joinC.out), "feud joined "), "feud joined FactionToken cost 1");
