@@ -949,4 +949,32 @@ TEST_F(FeudHub, TheFrontPageSequencesPlayInOrderUnderTheInputLockAndLeaveNoneBeh
     EXPECT_FALSE(InputLock::IsLocked(false));
 }
 
+
+// The front page wears the shown feud's colours: each group its own, texts and images alike.
+TEST_F(FeudHub, TheFrontPageTakesTheFeudsFourColoursGroupByGroup) {
+    record->primaryColor1 = Engine::Color(0.1f, 0.2f, 0.6f);
+    record->primaryColor2 = Engine::Color(0.05f, 0.1f, 0.4f);
+    record->secondaryColor1 = Engine::Color(0.9f, 0.7f, 0.1f);
+    record->secondaryColor2 = Engine::Color(0.8f, 0.5f, 0.1f);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    const struct {
+        const std::vector<Engine::Ref<Engine::GameObject>>* group;
+        Engine::Color colour;
+    } cases[] = {{&hub->ColorizePrimary1, record->primaryColor1}, {&hub->ColorizePrimary2, record->primaryColor2},
+                 {&hub->ColorizeSecondary1, record->secondaryColor1}, {&hub->ColorizeSecondary2, record->secondaryColor2}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.group->empty());
+        for (const auto& part : *c.group) {
+            ASSERT_TRUE(part);
+            const Engine::Graphic* graphic = part->GetComponent<Engine::TextLabel>();
+            if (!graphic) {
+                graphic = part->GetComponent<Engine::Image>();
+            }
+            ASSERT_NE(graphic, nullptr) << part->name;
+            EXPECT_EQ(graphic->color(), c.colour) << part->name;
+        }
+    }
+}
+
 } // namespace

@@ -730,8 +730,36 @@ Engine::Routine FactionFeudController::UpdateTimerCo() {
 
 // ---- panels ------------------------------------------------------------------------------------
 
+void FactionFeudController::FeudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& group,
+                                              Engine::Color colour) {
+    for (const auto& part : group) {
+        if (!part) {
+            continue;
+        }
+        if (auto* text = part->GetComponent<Engine::TextLabel>()) {
+            text->SetColor(colour);
+        }
+        if (auto* image = part->GetComponent<Engine::Image>()) {
+            image->SetColor(colour);
+        }
+    }
+}
+
+void FactionFeudController::FeudColorize() {
+    const FactionFeudManager& feud = Feud();
+    const FactionFeudData* shown = feud.curFactionFeud ? feud.curFactionFeud.get() : feud.prevFactionFeud.get();
+    if (!shown) {
+        return;
+    }
+    FeudColorizeArray(ColorizePrimary1, shown->primaryColor1);
+    FeudColorizeArray(ColorizePrimary2, shown->primaryColor2);
+    FeudColorizeArray(ColorizeSecondary1, shown->secondaryColor1);
+    FeudColorizeArray(ColorizeSecondary2, shown->secondaryColor2);
+}
+
 void FactionFeudController::PopulateFrontPage(bool) {
     FactionFeudManager& feud = Feud();
+    FeudColorize();
     for (auto* root : {&TopBarRoot, &MainBoxRoot, &LeaderboardBoxRoot, &TeamBoxRoot}) {
         UIUtils::SetShown(*root, true);
     }

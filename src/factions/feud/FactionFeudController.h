@@ -159,6 +159,11 @@ public:
     // its panel. Each is told as "feud anim <sequence> start|end" and holds the input lock.
     std::vector<Engine::Ref<UITweenController>> FrontPageShowTweenControllers, FrontPageHideTweenControllers;
     Engine::Ref<UITweenController> JoinTween, UnJoinTween;
+    // The four colour groups, painted in the shown feud's colours (texts and images alike).
+    std::vector<Engine::Ref<Engine::GameObject>> ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
+        ColorizeSecondary2;
+    void FeudColorize();
+    static void FeudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& group, Engine::Color colour);
     bool isIntroComplete = false, isIntroPlaying = false, isOutroPlaying = false, isGoingBack = false;
     void StartTrans(bool isIntro, bool repopulateOnComplete, bool fastClose);
     // The largest delay plus duration over the group's tweens (0 for none).

@@ -212,6 +212,15 @@ Engine::GameObject* BuildHub() {
     hub->hideChatButton->SetActive(false);
     chatButton->SetActive(false);
     Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain");
+    // The feud's colours: the panels in its primary colours, the headings in its secondary ones.
+    hub->ColorizePrimary1 = {hub->MainBoxRoot, hub->LeaderboardBoxRoot};
+    hub->ColorizePrimary2 = {hub->TeamBoxRoot};
+    if (hub->val_Title) {
+        hub->ColorizeSecondary1 = {Engine::Ref<Engine::GameObject>(hub->val_Title->gameObject())};
+    }
+    if (hub->val_PendingTeam) {
+        hub->ColorizeSecondary2 = {Engine::Ref<Engine::GameObject>(hub->val_PendingTeam->gameObject())};
+    }
     // The player's own tile leaves its place as it joins the team, and comes back as it leaves.
     if (hub->MemberLineupTileRoot) {
         hub->JoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "JoinTween", false, 0.3f, false));
