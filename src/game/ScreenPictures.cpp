@@ -340,6 +340,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
     } else if (StartsWith(line, "feud brawl action claim ", &rest) || StartsWith(line, "feud brawl action release ", &rest)) {
         // The brawl panel as a claim that changed is marked or released on it.
         picture.what = "feud-brawl-action";
+    } else if (StartsWith(line, "loot info list ", &rest)) {
+        // The loot popup once its reward tiles are laid out.
+        picture.what = "loot-info-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "stories list ", &rest)) {
         // The survivor stories once their tiles are made.
         picture.what = "stories-list";
