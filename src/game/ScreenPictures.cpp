@@ -196,6 +196,9 @@ void Schedule::OnJourneyLine(const std::string& line) {
     Picture picture;
     std::string rest;
     if (StartsWith(line, "screen push ", &rest)) {
+        if (rest == "frontEnd_chat") {
+            chatLinePictured_ = false;
+        }
         picture.what = "push-" + rest;
         picture.settled = [rest] { return ScreenSettled(rest); };
         picture.patience = kPushPatience;
@@ -257,6 +260,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
                UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_rbe_event_list") {
         // The events popup once its list has come (its push picture shows it loading).
         picture.what = "events-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "chat line ", &rest) && !chatLinePictured_ && UIManager::HasInstance() &&
+               UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_chat") {
+        // The chat panel once its first line has come (its push picture may come before).
+        chatLinePictured_ = true;
+        picture.what = "chat-list";
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "credits first line ", &rest)) {

@@ -321,7 +321,9 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     ASSERT_EQ(ended.status, 0) << ended.out;
     const auto endLines = Testing::SplitLines(ended.out);
     EXPECT_EQ(CountOf(endLines, std::string("feud anim end_of_feud ") + kFeudId), 1u) << ended.out;
-    EXPECT_EQ(CountOf(endLines, "feud anim "), 1u);
+    EXPECT_EQ(CountOf(endLines, "feud anim end_of_feud "), 1u) << "the feud's end is shown once";
+    EXPECT_LT(E2e::IndexOf(endLines, "feud anim EndOfFeudRewards start"), E2e::IndexOf(endLines, "feud anim EndOfFeudRewards end"))
+        << ended.out;
     EXPECT_EQ(LineOf(endLines, "feud ended "), std::string("feud ended ") + kFeudId + " rank 1");
     EXPECT_EQ(LineOf(endLines, "feud leaderboard factions "), "feud leaderboard factions rows 1 myrank 1");
     EXPECT_EQ(LineOf(endLines, "feud prize tiers "), "feud prize tiers 5 mine 0");
