@@ -18,6 +18,7 @@
 #include "loot/gacha/GachaSequenceController.h"
 #include "menus/CreditsScreen.h"
 #include "events/rewards/DailyRewardController.h"
+#include "factions/feud/FactionFeudController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -276,6 +277,9 @@ void Schedule::OnJourneyLine(const std::string& line) {
     Picture picture;
     std::string rest;
     if (StartsWith(line, "screen push ", &rest)) {
+        if (rest == "frontEnd_chat") {
+            chatLinePictured_ = false;
+        }
         picture.what = "push-" + rest;
         picture.settled = [rest] { return ScreenSettled(rest); };
         picture.patience = kPushPatience;
@@ -359,6 +363,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "events-list";
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "chat line ", &rest) && !chatLinePictured_ && UIManager::HasInstance() &&
+               UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_chat") {
+        // The chat panel once its first line has come (its push picture may come before).
+        chatLinePictured_ = true;
+        picture.what = "chat-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "credits first line ", &rest)) {
         // The credits once their first line has scrolled wholly into view.
         picture.what = "credits-first-line";
@@ -435,9 +447,23 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "city-collect-fly";
         picture.settled = [] { return CityCollectPopup::FlightProgress() >= 0.5f; };
         picture.patience = kPushPatience;
+    } else if (line == "feud anim FrontPageIntro start") {
+        // The feud hub's front page half way in: its second part coming in.
+        picture.what = "feud-intro";
+        picture.settled = [] {
+            const auto* hub = Engine::FindObjectOfType<FactionFeudController>();
+            return !hub || hub->FrontPageShowTweenControllers.size() < 2 || !hub->TransitionRunning() ||
+                   Playing(hub->FrontPageShowTweenControllers[1]);
+        };
+        picture.patience = 2.0f;
     } else if (StartsWith(line, "feud brawl action claim ", &rest) || StartsWith(line, "feud brawl action release ", &rest)) {
         // The brawl panel as a claim that changed is marked or released on it.
         picture.what = "feud-brawl-action";
+    } else if (StartsWith(line, "loot info list ", &rest)) {
+        // The loot popup once its reward tiles are laid out.
+        picture.what = "loot-info-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "stories list ", &rest)) {
         // The survivor stories once their tiles are made.
         picture.what = "stories-list";

@@ -259,8 +259,8 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     }
     if (std::string(journey.name) == "Chat") {
         // The line is drawn, not only listed: the text list holds only what the picture draws.
-        const E2e::PictureRecord* panel = firstPictureOf("frontEnd_chat");
-        ASSERT_NE(panel, nullptr) << "the chat panel was not pictured";
+        const E2e::PictureRecord* panel = firstPictureOf("chat-list");
+        ASSERT_NE(panel, nullptr) << "the chat panel was not pictured with its lines";
         EXPECT_TRUE(holds(panel, "hello ******* friend")) << panel->picture;
     }
     if (std::string(journey.name) == "Settings") {

@@ -318,7 +318,18 @@ protected:
     Hub* Open() {
         FactionFeudManager::Hooks().display("");
         Settle();
+        Transit();
         return manager->TryGetScreen<Hub>();
+    }
+    // Lets the hub's page transitions (an outro, the repopulation, the intro) play out.
+    void Transit() {
+        for (int i = 0; i < 120; ++i) {
+            Hub* hub = manager->TryGetScreen<Hub>();
+            if (!hub || (!hub->TransitionRunning() && !hub->isRedrawRequested)) {
+                break;
+            }
+            Frames(1);
+        }
     }
     Engine::DateTime now;
     std::shared_ptr<FactionFeudData> record;
@@ -409,9 +420,20 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
 
     FactionFeudManager::Hooks().joinAttemptComplete();
     EXPECT_FALSE(hub->isJoinRequested);
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
     hub->RedrawFactionFeudData();
     Frames(2);
+    EXPECT_TRUE(InputLock::IsLocked(false)) << "the join animation holds the input";
+    Transit();
+    Engine::Journey::lineLogged().Unsubscribe(listening);
     EXPECT_EQ(hub->currentDisplayMode, Mode::PendingJoined);
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim Join start", "feud anim Join end"})) << "same page: no outro";
+    EXPECT_FALSE(InputLock::IsLocked(false));
 
     FactionFeudMatchup own = *Feud().curPendingMatchup;
     own.teamID = "t1";
@@ -426,6 +448,7 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(2);
+    Transit();
     EXPECT_EQ(hub->currentDisplayMode, Mode::BrawlingNoOpp);
     ASSERT_TRUE(hub->BrawlTileScript);
     EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
@@ -450,6 +473,7 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     auto* panel = hub->BrawlTileScript.Get();
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->allianceGroups.size(), 3u);
@@ -542,6 +566,7 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
     EXPECT_TRUE(hub->Button_TeamChat->activeSelf());
 
@@ -566,6 +591,7 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     ASSERT_NE(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     EXPECT_FALSE(hub->chatPopupShown);
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
     EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
@@ -593,6 +619,7 @@ TEST_F(FeudHub, ATeamLineCountsOnTheBadgeOnlyWhileTheTeamChatIsClosed) {
     Feud().RefreshCurState();
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     ASSERT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
     ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
     FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
@@ -879,6 +906,74 @@ TEST_F(FeudHub, TheTokenFlyoutOpensWithTheFeudsTokensAndClosesOnAChoice) {
     for (const auto& [tiles, height, wanted] : {std::tuple{3, 60.0f, 266.0f}, std::tuple{3, 200.0f, 510.0f},
                                                 std::tuple{0, 60.0f, 86.0f}}) {
         EXPECT_FLOAT_EQ(hub->TicketFlyoutHeight(tiles, height), wanted) << tiles << " x " << height;
+    }
+}
+
+
+// The hub's front page comes in part by part (0.1 s apart, the last group played to its end) and
+// goes the same way before a repopulation; each sequence is told at its start and end and holds
+// the input lock while it plays; a hub closed in the middle leaves no lock behind.
+TEST_F(FeudHub, TheFrontPageSequencesPlayInOrderUnderTheInputLockAndLeaveNoneBehind) {
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim FrontPageIntro start", "feud anim FrontPageIntro end"}));
+    EXPECT_TRUE(hub->isIntroComplete);
+    ASSERT_EQ(hub->FrontPageShowTweenControllers.size(), 4u);
+    EXPECT_FLOAT_EQ(Hub::EstimateTweenEndTime(hub->FrontPageShowTweenControllers.back().Get()), 0.15f);
+    EXPECT_FLOAT_EQ(Hub::EstimateTweenEndTime(nullptr), 0.0f);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+
+    told.clear();
+    hub->StartTrans(false, true, false);
+    Frames(2);
+    EXPECT_TRUE(InputLock::IsLocked(false)) << "the outro holds the input";
+    EXPECT_TRUE(hub->isOutroPlaying);
+    Transit();
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim Outro start", "feud anim Outro end",
+                                              "feud anim FrontPageIntro start", "feud anim FrontPageIntro end"}));
+    EXPECT_FALSE(InputLock::IsLocked(false));
+
+    // Closed in the middle of the intro: the fast outro closes it, and no lock stays.
+    hub->StartTrans(true, false, false);
+    Frames(2);
+    hub->CloseScreen();
+    Settle();
+    Frames(30);
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+}
+
+
+// The front page wears the shown feud's colours: each group its own, texts and images alike.
+TEST_F(FeudHub, TheFrontPageTakesTheFeudsFourColoursGroupByGroup) {
+    record->primaryColor1 = Engine::Color(0.1f, 0.2f, 0.6f);
+    record->primaryColor2 = Engine::Color(0.05f, 0.1f, 0.4f);
+    record->secondaryColor1 = Engine::Color(0.9f, 0.7f, 0.1f);
+    record->secondaryColor2 = Engine::Color(0.8f, 0.5f, 0.1f);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    const struct {
+        const std::vector<Engine::Ref<Engine::GameObject>>* group;
+        Engine::Color colour;
+    } cases[] = {{&hub->ColorizePrimary1, record->primaryColor1}, {&hub->ColorizePrimary2, record->primaryColor2},
+                 {&hub->ColorizeSecondary1, record->secondaryColor1}, {&hub->ColorizeSecondary2, record->secondaryColor2}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.group->empty());
+        for (const auto& part : *c.group) {
+            ASSERT_TRUE(part);
+            const Engine::Graphic* graphic = part->GetComponent<Engine::TextLabel>();
+            if (!graphic) {
+                graphic = part->GetComponent<Engine::Image>();
+            }
+            ASSERT_NE(graphic, nullptr) << part->name;
+            EXPECT_EQ(graphic->color(), c.colour) << part->name;
+        }
     }
 }
 

@@ -267,6 +267,19 @@ Engine::GameObject* BuildWarAnims() {
     Engine::Button* tapToContinue = MakeButton("TapToContinueRoot", top, {0, -820}, {500, 80}, "Tap to continue");
     tapToContinue->onClick.AddPersistentListener(screen, "OnClickTap");
     screen->TapToContinueRoot.Reset(tapToContinue->gameObject());
+    // The sequences' groups: each fades its block in (or out).
+    screen->OpponentFoundTween.Reset(Fade(faction, top, "OpponentFoundTween", true, 0.3f, false));
+    screen->ShowTitleBlockTween.Reset(Fade(title, top, "ShowTitleBlockTween", true, 0.2f, false));
+    screen->ShowFactionTileTween.Reset(Fade(faction, top, "ShowFactionTileTween", true, 0.2f, false));
+    screen->HideFactionTileTween.Reset(Fade(faction, top, "HideFactionTileTween", false, 0.2f, false));
+    screen->ShowMembersBlockTween.Reset(Fade(members, top, "ShowMembersBlockTween", true, 0.2f, false));
+    screen->HideMembersBlockTween.Reset(Fade(members, top, "HideMembersBlockTween", false, 0.2f, false));
+    screen->ShowScorePlateBlockTween.Reset(Fade(plate, top, "ShowScorePlateBlockTween", true, 0.2f, false));
+    screen->ShowTapToContinueTween.Reset(
+        Fade(tapToContinue->gameObject(), top, "ShowTapToContinueTween", true, 0.2f, false));
+    screen->ShowWinnerBlockTween.Reset(Fade(winner, top, "ShowWinnerBlockTween", true, 0.2f, false));
+    screen->ShowCongratsTween.Reset(Fade(congrats, top, "ShowCongratsTween", true, 0.2f, false));
+    screen->ShowRewardsBlockTween.Reset(Fade(rewards, top, "ShowRewardsBlockTween", true, 0.2f, false));
     return root;
 }
 
