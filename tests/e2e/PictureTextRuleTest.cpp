@@ -187,6 +187,7 @@ const JourneyCase kJourneys[] = {
     {"TrainersAll", "trainers-all.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); },
      [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string& player) {
          E2e::GrowRoster(server, player);
+         ASSERT_TRUE(run.ClaimDailyReward(server.Url()));
          ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
      }},
 };

@@ -42,6 +42,7 @@ TEST(TrainersAllJourney, TheLastOfTenCandidatesIsScrolledToPickedAndSet) {
         const std::string player = journey.FirstRun(server.Url());
         ASSERT_FALSE(player.empty());
         E2e::GrowRoster(server, player);
+        ASSERT_TRUE(journey.ClaimDailyReward(server.Url()));
         ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
         const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("trainers-all.txt"));
         ASSERT_EQ(run.status, 0) << run.out;
