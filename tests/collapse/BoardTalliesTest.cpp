@@ -232,9 +232,10 @@ TEST(LevelGoals, TheScoreIsThePointsTimesTheMultiplierTruncated) {
 
 TEST(CellDamage, TheTileTakesItsHitsByTheThreeRoads) {
     Engine::Testing::World world;
+    // One host for every driver of the test: a driver outlives the loop's pass that made it.
+    CollapseTest::Recorder host;
     for (bool diagonal : {false, true}) {
         PZGameBoard* board = CollapseTest::BoardFromPicture("GBY/RRR/BYG");
-        CollapseTest::Recorder host;
         PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
         (void)driver;
         GXProto::PZGameGridCell* above = board->GetGridCell(1, 0);
@@ -254,7 +255,6 @@ TEST(CellDamage, TheTileTakesItsHitsByTheThreeRoads) {
     }
     // Road 2: a power hit on a tile with counter left is the tile's; with none left it is the block's.
     PZGameBoard* board = CollapseTest::BoardFromPicture("GBY/RPR/BYG");
-    CollapseTest::Recorder host;
     PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
     GXProto::PZGameGridCell* cell = board->GetGridCell(1, 1);
     cell->gridCellPrefab = Engine::GameObject::Create("Ice");
