@@ -159,6 +159,9 @@ void ClassicBattleGame::Start() {
         Engine::Journey::Log("classic swap side=" + std::to_string(side_) + " " + ColumnRow(*a) + " " + ColumnRow(*b) +
                              (valid ? " valid" : " invalid"));
     };
+    driver->onShuffle = [this](bool reshuffle) {
+        Engine::Journey::Log("classic shuffle side=" + std::to_string(side_) + " kind=" + (reshuffle ? "reshuffle" : "shuffle"));
+    };
     driver->StartGame();
 }
 

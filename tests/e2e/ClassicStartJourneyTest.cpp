@@ -243,4 +243,54 @@ TEST(ClassicStartJourney, MapsTheBoardCannotPlayAreRefusedOrClampedAndNothingIsS
     EXPECT_EQ(CountOf(plainLines, "board classic"), 0u);
 }
 
+// scripts/journeys/classic-auto.txt: the computer plays both sides of the duel to the end. Its
+// first move is the first found, (1,3) with (1,4): yellow, then a green cascade.
+TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
+    E2e::JourneyRun run("quillfen-classic-auto", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script("classic-auto.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto lines = Testing::SplitLines(played.out);
+    const std::vector<std::string> firstMove = {
+        "classic ready turn=1 side=0",
+        "classic swap side=0 1,3 1,4 valid",
+        "classic match move=1 wave=0 color=Yellow cells=3",
+        "classic match move=1 wave=1 color=Green cells=3",
+        "board classic move 1 cleared=6 score=54 moves_left=-1",
+        "classic turn 1 side=0 cascades=1",
+        "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90",
+        "power charge Classic_GreenBurst 3/6",
+        "board classic grid turn=1 KPRKYPKR/BYBGKRBG/YRYPBGYP/KPKRRPKR/BGBGKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+        "classic mods none",
+        "classic ready turn=2 side=1",
+    };
+    std::size_t at = IndexOf(lines, firstMove.front());
+    ASSERT_LT(at, lines.size()) << played.out;
+    for (const std::string& line : firstMove) {
+        ASSERT_LT(at, lines.size()) << "after the lines before it: " << line << "\n" << played.out;
+        EXPECT_EQ(lines[at], line);
+        ++at;
+    }
+    // Sides alternate; each move ends with one turn line; the match ends once and the front end
+    // comes back.
+    const std::size_t end = IndexOf(lines, "board classic end ");
+    ASSERT_LT(end, lines.size()) << played.out;
+    EXPECT_EQ(CountOf(lines, "board classic end "), 1u);
+    EXPECT_EQ(CountOf(lines, "classic turn "), CountOf(lines, "classic swap "));
+    for (const std::size_t i : E2e::IndicesOf(lines, "classic ready turn=")) {
+        const int move = std::stoi(lines[i].substr(std::string("classic ready turn=").size()));
+        EXPECT_NE(lines[i].find(move % 2 == 1 ? "side=0" : "side=1"), std::string::npos) << lines[i];
+    }
+    EXPECT_LT(IndexOf(lines, "scene FrontEndScene", end), lines.size());
+    EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos);
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
+        ADD_FAILURE() << forbidden;
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/components/Render.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
 #include "ui/input/InputLock.h"
 #include "engine/ui/EventSystem.h"
@@ -486,9 +487,15 @@ void PZGame::SetPuzzleState(PuzzleState s, bool allowShuffle) {
         turnEnded = false;
         cascadeCount = 0;
         rainbowGemCount = 0;
+        if (allowShuffle && CheckForShuffle()) {
+            break;
+        }
+        if (lastTouchedGridCell && lastTouchID != INVALID_TOUCH_ID) {
+            lastTouchedGridCell = nullptr;
+        }
         break;
     case PuzzleState::InvalidMove_Swapped:
-        // The no-match popup comes with the feedback rules; the gems go back.
+        ShowNoMatchPopup();
         UndoSwap();
         break;
     case PuzzleState::NextTurn:
@@ -880,7 +887,9 @@ void PZGame::ProcessGemModifierOnDestroyedGem(PZGameBlock* gem, bool silent, con
     case GemModifier::Directional_Cross:
     case GemModifier::Directional_X:
     case GemModifier::Blast:
-    case GemModifier::WildBlast: StartRoutine(TriggerDirectionalGemCoroutine(gem, silent, match, damageGroup)); break;
+    case GemModifier::WildBlast:
+        StartRoutine(TriggerDirectionalGemCoroutine(gem, silent, match, damageGroup), "TriggerDirectionalGemCoroutine");
+        break;
     default: break;
     }
 }
@@ -1033,7 +1042,7 @@ void PZGame::SpawnRainbowGem(int col, int row) {
 void PZGame::DestroyBlock(const DestroyBlockArgs& args) {
     // The routine keeps its own copy of the record, as the wave that made it may end first.
     std::shared_ptr<GemMatch> kept = args.match ? std::make_shared<GemMatch>(*args.match) : nullptr;
-    StartRoutine(DestroyBlockCoroutine(args, args.block, std::move(kept)));
+    StartRoutine(DestroyBlockCoroutine(args, args.block, std::move(kept)), "DestroyBlockCoroutine");
 }
 
 Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref<PZGameBlock> block,
@@ -1129,10 +1138,82 @@ void PZGame::PlayMove(std::shared_ptr<GemMatch> gemMatch) {
         StartRoutine(SwapBlocksWithAISelectedTween(std::move(gemMatch)));
         return;
     }
-    // The whole-board shuffle that would give a move comes with the shuffle rules: the turn ends.
-    Engine::Debug::LogWarning("the computer has no move to play: the turn ends");
-    SetPuzzleState(PuzzleState::FindPotentialMatches, false);
-    EndTurn();
+    // No move: the board is shuffled and the turn ends.
+    Shuffle(PuzzleState::None, -1, -1, -1, -1, true, true);
+}
+
+// ---- shuffles and feedback -------------------------------------------------------------------------
+
+bool PZGame::CheckForShuffle() {
+    PZGameBoard* b = Board();
+    if (!b) {
+        return false;
+    }
+    // "All tutorials complete" is answered by the first-run tutorial's end.
+    const bool tutorial = TutorialController::HasInstance() && !TutorialController::IsFTUEComplete();
+    if (b->AreThereAnyPotentialMatches(tutorial, true, 0, false, false, 3)) {
+        return false;
+    }
+    Shuffle(puzzleState, -1, -1, -1, -1, true, true);
+    return true;
+}
+
+void PZGame::StopDestroyRoutines() {
+    StopRoutine("DestroyBlockCoroutine");
+    StopRoutine("TriggerDirectionalGemCoroutine");
+    destroyBlockCount = 0;
+    directionalGemCount = 0;
+}
+
+void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                     bool dontCreateMatches, bool ensurePotentialMatch) {
+    StopDestroyRoutines();
+    reshuffling = true;
+    SetPuzzleState(PuzzleState::Reshuffling, false);
+    nextStateAfterShuffle = nextState;
+    if (onShuffle) {
+        onShuffle(false);
+    }
+    if (PZGameBoard* b = Board()) {
+        b->Shuffle([this] { ShuffleDoneCallback(); }, areaStartColumn, areaStartRow, areaWidth, areaHeight,
+                   dontCreateMatches, ensurePotentialMatch);
+    }
+}
+
+void PZGame::Reshuffle() {
+    StopDestroyRoutines();
+    reshuffling = true;
+    SetPuzzleState(PuzzleState::Reshuffling, false);
+    if (onShuffle) {
+        onShuffle(true);
+    }
+    if (PZGameBoard* b = Board()) {
+        b->Reshuffle(true, [this] { ShuffleDoneCallback(); });
+    }
+}
+
+void PZGame::ShuffleDoneCallback() {
+    reshuffling = false;
+    SetPuzzleState(PuzzleState::WaitForBlocksToDrop, false);
+}
+
+void PZGame::ShowNoMatchPopup() {
+    PZGameBoard* b = Board();
+    PZGameGridCell* first = swappedGridCells[0].Get();
+    PZGameGridCell* second = swappedGridCells[1].Get();
+    if (!noMatchPopup && noMatchPopupPrefab && b) {
+        noMatchPopup = Engine::Instantiate(noMatchPopupPrefab.Get(), b->transform(), false);
+    }
+    if (Engine::GameObject* popup = noMatchPopup.Get(); popup && first && second) {
+        const Engine::Vector3 a = first->transform()->position();
+        const Engine::Vector3 c = second->transform()->position();
+        Engine::Vector3 at = a + (c - a) * 0.5f;
+        at.x = std::clamp(at.x, -110.0f, 110.0f);
+        popup->transform()->SetPosition(at);
+    }
+    if (second) {
+        second->Shake();
+    }
 }
 
 Engine::Routine PZGame::SwapBlocksWithAISelectedTween(std::shared_ptr<GemMatch> gemMatch) {

@@ -129,6 +129,19 @@ public:
     // Told of every move's swap (not of its undo), valid or not.
     std::function<void(PZGameGridCell*, PZGameGridCell*, bool valid)> onMoveSwap;
 
+    // ---- shuffles and feedback ---------------------------------------------------------------------
+    // A board without a move is shuffled (back to the current state after); true when it was.
+    bool CheckForShuffle();
+    void Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                 bool dontCreateMatches, bool ensurePotentialMatch);
+    void Reshuffle();
+    // Between the two swapped cells, x kept in -110..110; the second cell shakes.
+    void ShowNoMatchPopup();
+    // Told of every shuffle: false for a shuffle, true for a reshuffle.
+    std::function<void(bool reshuffle)> onShuffle;
+    Engine::Ref<Engine::GameObject> noMatchPopupPrefab;
+    Engine::Ref<Engine::GameObject> noMatchPopup;
+
     // ---- destruction --------------------------------------------------------------------------------
     struct DestroyBlockArgs {
         PZGameBlock* block = nullptr;
@@ -225,6 +238,8 @@ private:
     void UpdatePuzzleState();
     void FillBoardDoneCallback();
     void FindPotentialMatchesCallback();
+    void ShuffleDoneCallback();
+    void StopDestroyRoutines();
     void BeginDrag(PZGameGridCell* cell, int touchID);
     void SetSelectedGridCell(PZGameGridCell* cell);
     const IBattleGame* Game() const;

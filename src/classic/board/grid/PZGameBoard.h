@@ -199,6 +199,22 @@ public:
     void ResetHintDelay();
     void ShowHintNow();
 
+    // ---- shuffles ------------------------------------------------------------------------------------
+    // Trial swaps of random neighbour pairs in the area (-1: a random start, the whole width or
+    // height), kept when they make no match (dontCreateMatches) or keep a move (ensurePotentialMatch);
+    // an area where no pair may be swapped is reshuffled instead.
+    void Shuffle(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow, int areaWidth,
+                 int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch);
+    Engine::Routine ShuffleCoroutine(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow,
+                                     int areaWidth, int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch);
+    // Every gem falls off the bottom and the board fills anew (the respawn queue parked meanwhile).
+    void Reshuffle(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    Engine::Routine ReshuffleCoroutine(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    void FillBoardForReshuffleDoneCallback();
+    // Every gem replaced by a fixed three-colour pattern without a move.
+    void MakeNoPotentialMatches();
+    bool IsFlippingGems() const { return false; }
+
     // ---- board queries -----------------------------------------------------------------------------
     int GetBlockCount() const { return int(blocks.size()); }
     int GetBlockCount(GemType gemtype, PZGameBlock::BlockColorMatchType matchType, bool useMultipliers,
@@ -275,6 +291,8 @@ public:
     Engine::Bounds boardBounds;
     int scrollDir = 0;
     std::vector<GemType> gemSpawnQueue;
+    std::function<void()> reshuffleDoneCallback;
+    std::vector<BlockRespawnInfo> saveBlockRespawnQueue;
     std::vector<int> forcePickedGridCells;
     std::vector<ForcedGemsAfterMoveInfo> forcedGemsAfterMoveList;
     GemType forcePinGemType = GemType::None;

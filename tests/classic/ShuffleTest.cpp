@@ -1,0 +1,60 @@
+// Shuffles: a board without a move at the start of play is shuffled and play comes back with a
+// move; the pattern without a move holds none; an area shuffle keeps to its area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ClassicKit.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+class ClassicShuffle : public ClassicBoard {};
+
+TEST_F(ClassicShuffle, APatternWithoutAMoveHoldsNone) {
+    PZGameBoard* board = MakeBoard(8, 8, true);
+    board->MakeNoPotentialMatches();
+    EXPECT_EQ(board->Picture().substr(0, 8), "RYBRYBRY");
+    EXPECT_FALSE(board->AreThereAnyMatches(nullptr, true));
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, 3));
+    CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicShuffle, PlayOnABoardWithoutAMoveShufflesAndComesBackWithOne) {
+    PZGameBoard* board = MakeBoard(8, 8);
+    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    int shuffles = 0;
+    driver->onShuffle = [&](bool) { ++shuffles; };
+    driver->StartGame();
+    ASSERT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 600));
+    board->MakeNoPotentialMatches();
+    driver->BeginPuzzleGameplay(true);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Reshuffling);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == PZGame::PuzzleState::Play; }, 2400));
+    EXPECT_GE(shuffles, 1);
+    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, 3));
+    EXPECT_FALSE(board->AreThereAnyMatches(nullptr, true));
+    EXPECT_EQ(driver->GetTurnCount(), 1) << "a shuffle is no move";
+    world.StepUntil([&] { return board->IsDoneDroppingBlocks() && board->IsDoneMovingBlocks(); }, 600);
+    CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicShuffle, AnAreaShuffleMovesOnlyGemsOfItsArea) {
+    PZGameBoard* board = BoardFromPicture("RGBYPKRG/GBYPKRGB/BYPKRGBY/YPKRGBYP", true);
+    const std::string before = board->Picture();
+    bool done = false;
+    board->StartRoutine(board->ShuffleCoroutine([&] { done = true; }, 0, 1, 8, 1, true, false));
+    ASSERT_TRUE(world.StepUntil([&] { return done; }, 1200));
+    const std::string after = board->Picture();
+    EXPECT_EQ(after.substr(0, 9), before.substr(0, 9)) << "row 0 is outside the area";
+    EXPECT_EQ(after.substr(18), before.substr(18)) << "rows 2 and 3 are outside the area";
+    std::string a = before.substr(9, 8), b = after.substr(9, 8);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b) << "the row keeps its gems";
+    EXPECT_FALSE(board->AreThereAnyMatches(nullptr, true));
+    CheckBoardConsistent(*board);
+}
+
+} // namespace
