@@ -137,6 +137,12 @@ public:
     void Reshuffle();
     // Between the two swapped cells, x kept in -110..110; the second cell shakes.
     void ShowNoMatchPopup();
+    // While the tutorial runs: counts the user's turns that could have charged an ability with a
+    // match and did not (the tutorial's hint reads WrongMatchTurnCount).
+    std::vector<GemType> GetAllColorsForAbilityCharge(int teamIndex) const;
+    void CheckForPotentialMatchForUserTeamAbilityCharge();
+    void CheckPotentialMatchForUserTeamAbilityChargeIgnored();
+    void ProcessTurnCountPotentialMatchForUserTeamAbilityChargeIgnored();
     // Told of every shuffle: false for a shuffle, true for a reshuffle.
     std::function<void(bool reshuffle)> onShuffle;
     Engine::Ref<Engine::GameObject> noMatchPopupPrefab;
@@ -232,6 +238,8 @@ public:
     int WrongMatchTurnCount = 0;
     bool PotentialMatchForAbility = false;
     bool PotentialMatchIgnored = false;
+    // Whether the tutorial runs (tests set it; none asks the tutorial).
+    static inline std::optional<bool> tutorialRunsForTests;
 
 private:
     void Reset();
@@ -240,6 +248,7 @@ private:
     void FindPotentialMatchesCallback();
     void ShuffleDoneCallback();
     void StopDestroyRoutines();
+    bool TutorialRuns() const;
     void BeginDrag(PZGameGridCell* cell, int touchID);
     void SetSelectedGridCell(PZGameGridCell* cell);
     const IBattleGame* Game() const;
