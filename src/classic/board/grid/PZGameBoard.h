@@ -262,6 +262,9 @@ public:
     int gridHeight = 8;
     Engine::Vector2 gridCellSpacing{0, 0};
     float gridCellScale = 1;
+    // The cell template's collider (in the cell's own units); none when zero. Pointer events reach
+    // the cells through it.
+    Engine::Vector3 gridCellColliderSize{0, 0, 0};
     int hiddenRowCount = 0;
     int topRow = 0;
     std::vector<std::string> gemIDs;
