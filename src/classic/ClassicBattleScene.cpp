@@ -75,7 +75,7 @@ void ClassicBattleGame::BuildScene() {
     if (!SharedSpritesHolder::HasInstance()) {
         SharedSpritesHolder* holder =
             Engine::GameObject::Create("SharedSpritesHolder")->AddComponent<SharedSpritesHolder>();
-        for (const char* colour : {"Black", "Red", "Blue", "Green", "Yellow", "Purple", "Loot"}) {
+        for (const char* colour : {"Black", "Red", "Blue", "Green", "Yellow", "Purple", "Loot", "Rainbow"}) {
             holder->GemSpritesIcon.push_back(Engine::Sprite::Create(std::string("Gem_") + colour + "_Icon", {64, 64}));
             holder->GemSpritesBlank.push_back(Engine::Sprite::Create(std::string("Gem_") + colour, {64, 64}));
             holder->GemSpritesFXMask.push_back(Engine::Sprite::Create("Gem_FXMask", {64, 64}));
