@@ -101,4 +101,65 @@ TEST_F(ClassicDestruction, ARowOfFourClearsTheRestOfItsRowOutwardsOneCellAtATime
     CheckBoardConsistent(*board);
 }
 
+TEST_F(ClassicDestruction, AMatchsGemsGoOneByOneAndTheWaveEndsAfterTheLastWait) {
+    PZGame* driver = Start("YKYGBYBB/KYKPYBGB/KGYBRKBY/YPRRGRKY/KGKBBGYB/PBBYBBGP/BBPYPPYP/BGYGKKPY", "");
+    driver->OnBeginTurn();
+    driver->BeginPuzzleGameplay(true);
+    // (4,2) and (4,3) swapped: the reds of (2..5, 3) go 0.05 s apart, each routine 0.4 s after.
+    driver->SwapBlocks(board->GetGridCell(4, 2), board->GetGridCell(4, 3), PZGame::PuzzleState::SwapBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == PZGame::PuzzleState::DestroyBlocks; }, 300));
+    const auto present = [&](int c) { return bool(board->GetGridCell(c, 3)->block); };
+    EXPECT_TRUE(present(2) && present(3) && present(4) && present(5));
+    world.StepSeconds(0.07f);
+    EXPECT_FALSE(present(2)) << "the first gem goes after 0.05 s";
+    EXPECT_TRUE(present(3));
+    world.StepSeconds(0.05f);
+    EXPECT_FALSE(present(3)) << "the second after 0.10 s";
+    EXPECT_TRUE(present(4));
+    world.StepSeconds(0.05f);
+    EXPECT_FALSE(present(4)) << "the third after 0.15 s";
+    world.StepSeconds(0.25f);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "each gem's routine still waits";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() != PZGame::PuzzleState::DestroyBlocks; }, 120));
+}
+
+TEST_F(ClassicDestruction, DirectionalAndBlastGemsTakeTheirCellsWithThem) {
+    TableRows::Reload(GemModifierDataManager::Instance(), R"([
+      {"GemModifierID": "Directional_X", "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"},
+      {"GemModifierID": "Blast", "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"},
+      {"GemModifierID": "WildBlast", "ValidGemIDs": "Gem_Rainbow"}])");
+    struct Case {
+        int col, row;
+        GemModifier modifier;
+        GemType type;
+        std::string after; // "." where a gem went
+    };
+    const Case cases[] = {
+        {0, 0, GemModifier::Directional_X, GemType::Red, ".GBYP/B.YPK/YP.KR/PKR.G/KRGB."},
+        {2, 0, GemModifier::Blast, GemType::Red, "R...P/B...K/YPRKR/PKRBG/KRGBY"}, // its five neighbours
+        {2, 2, GemModifier::WildBlast, GemType::Rainbow, "RGBYP/B...K/Y...R/P...G/KRGBY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Engine::EnumToString(c.modifier));
+        PZGameBoard* b = BoardFromPicture("RGBYP/BKYPK/YPRKR/PKRBG/KRGBY", true);
+        PZGame* driver = PZGame::Instance();
+        PZGameBlock* gem = b->GetGridCell(c.col, c.row)->block.Get();
+        gem->gemType = c.type;
+        ASSERT_TRUE(gem->SetGemModifier(c.modifier, {}, {}, nullptr, -1, false, true));
+        GemMatch match(true);
+        match.Add(b->GetGridCell(c.col, c.row));
+        PZGame::DestroyBlockArgs args;
+        args.block = gem;
+        args.match = &match;
+        args.destroyType = PZGameBlock::DestroyType::ColorMatch;
+        args.silent = true;
+        args.matchIndex = 0;
+        driver->DestroyBlock(args);
+        ASSERT_TRUE(world.StepUntil([&] { return driver->IsDoneDestroyingBlocks(); }, 600));
+        EXPECT_EQ(b->Picture(), c.after);
+        Engine::Object::DestroyImmediate(b->gameObject());
+        Engine::Object::DestroyImmediate(driver->gameObject());
+    }
+}
+
 } // namespace
