@@ -57,4 +57,25 @@ TEST_F(ClassicShuffle, AnAreaShuffleMovesOnlyGemsOfItsArea) {
     CheckBoardConsistent(*board);
 }
 
+TEST_F(ClassicShuffle, TheNoMatchPopupSitsBetweenTheSwappedCellsWithinTheBoardsMiddle) {
+    PZGameBoard* board = Engine::GameObject::Create("PZGameBoard")->AddComponent<PZGameBoard>();
+    board->gridCellSpacing = {40, 40};
+    board->gemPrefab = Engine::Resources::Load(ClassicTest::kGemTemplate)->GetComponent<PZGameBlock>();
+    board->Setup();
+    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    Engine::GameObject* popupTemplate = Engine::GameObject::Create("NoMatchPopup");
+    driver->noMatchPopupPrefab = popupTemplate;
+    for (const auto [c, r] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{3, 3}, std::pair{4, 3}}) {
+        board->SpawnBlock(c, r, 0, 0, std::nullopt, GemType::Red, false)->FinishFalling();
+    }
+    driver->swappedGridCells = {board->GetGridCell(0, 0), board->GetGridCell(0, 1)};
+    driver->ShowNoMatchPopup();
+    ASSERT_TRUE(driver->noMatchPopup);
+    EXPECT_FLOAT_EQ(driver->noMatchPopup->transform()->position().x, -110.0f) << "the left edge's -140 is clamped";
+    EXPECT_FLOAT_EQ(driver->noMatchPopup->transform()->position().y, 120.0f);
+    driver->swappedGridCells = {board->GetGridCell(3, 3), board->GetGridCell(4, 3)};
+    driver->ShowNoMatchPopup();
+    EXPECT_FLOAT_EQ(driver->noMatchPopup->transform()->position().x, 0.0f);
+}
+
 } // namespace
