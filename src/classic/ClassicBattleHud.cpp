@@ -89,7 +89,12 @@ void ClassicBattleHud::LateUpdate() {
     }
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (Engine::TextLabel* label = turn.Get(); label && game && game->Began() && driver) {
-        label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_TURN"), driver->GetTurnCount()));
+        if (game->matchOver) {
+            const bool won = game->GetActivePlayers(1).empty();
+            label->SetText(OrvCore::OrvLocalization::Get(won ? "!!CLASSIC_HUD_WIN" : "!!CLASSIC_HUD_LOSE"));
+        } else {
+            label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_TURN"), driver->GetTurnCount()));
+        }
     }
     const PZGameBoard* board = PZGameBoard::Instance();
     Engine::RectTransform* rect = boardRect.Get();
