@@ -78,4 +78,29 @@ TEST_F(ClassicShuffle, TheNoMatchPopupSitsBetweenTheSwappedCellsWithinTheBoardsM
     EXPECT_FLOAT_EQ(driver->noMatchPopup->transform()->position().x, 0.0f);
 }
 
+TEST_F(ClassicShuffle, TheFlipWaveTurnsEveryGemRingByRingAndPutsThemBack) {
+    PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG", true);
+    const Engine::Vector3 before = board->GetGridCell(0, 2)->block->transform()->localPosition();
+    board->FlipGems(0);
+    EXPECT_FALSE(board->IsFlippingGems()) << "side 0 is shown already";
+    board->FlipGems(1);
+    EXPECT_TRUE(board->IsFlippingGems());
+    // Side 1's wave starts at the top-right corner: its gem turns first, the far corner not yet.
+    EXPECT_TRUE(board->GetGridCell(2, 0)->IsFlippingGem());
+    EXPECT_FALSE(board->GetGridCell(0, 2)->IsFlippingGem());
+    ASSERT_TRUE(world.StepUntil([&] { return !board->IsFlippingGems(); }, 600));
+    for (const auto& cell : board->GetGridCells()) {
+        EXPECT_FLOAT_EQ(cell->block->playerTurnColorScale, 0.75f);
+        EXPECT_FLOAT_EQ(cell->block->transform()->localEulerAngles().y, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(board->GetGridCell(0, 2)->block->transform()->localPosition().x, before.x);
+    EXPECT_FLOAT_EQ(board->GetGridCell(0, 2)->block->transform()->localPosition().y, before.y);
+    // A cancelled flip puts the gem back at once.
+    board->GetGridCell(1, 1)->FlipGem(0);
+    world.Step(3);
+    board->GetGridCell(1, 1)->CancelFlipGem();
+    EXPECT_FALSE(board->GetGridCell(1, 1)->IsFlippingGem());
+    EXPECT_FLOAT_EQ(board->GetGridCell(1, 1)->block->transform()->localEulerAngles().y, 0.0f);
+}
+
 } // namespace

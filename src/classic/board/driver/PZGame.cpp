@@ -83,7 +83,8 @@ void PZGame::Update() {
     PZGameBoard* b = Board();
     const bool replay = (!game || game->OKToAcceptInputForMoveSimple()) && puzzleState == PuzzleState::Play &&
                         inputMode == InputMode::SwapBlocks && queuedTouchedGridCell && queuedTouchID != INVALID_TOUCH_ID &&
-                        b && !b->IsForcingMove() && !InputLock::IsLocked() && !TutorialController::GetActiveState();
+                        b && !b->IsForcingMove() && !InputLock::IsLocked() && !TutorialController::GetActiveState() &&
+                        !b->IsFlippingGems();
     if (replay) {
         PZGameGridCell* cell = queuedTouchedGridCell.Get();
         if (cell->block && cell->block.Get() == queuedTouchedBlock.Get()) {

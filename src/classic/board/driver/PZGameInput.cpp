@@ -39,7 +39,7 @@ bool PZGame::ShouldIgnoreGridCellInput(const PZGameGridCell* gc) const {
         (b->onlyAllowTappingOnFirstGridCell || gc != b->forcedPlayGridCell2.Get())) {
         return true;
     }
-    return false;
+    return b && b->IsFlippingGems();
 }
 
 bool PZGame::IsBlockSelected(const PZGameBlock* block) const {

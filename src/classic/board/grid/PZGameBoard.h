@@ -213,7 +213,12 @@ public:
     void FillBoardForReshuffleDoneCallback();
     // Every gem replaced by a fixed three-colour pattern without a move.
     void MakeNoPotentialMatches();
-    bool IsFlippingGems() const { return false; }
+    // A wave of flips, one L-shaped ring a step from the side's top corner, 1/30 s apart; nothing
+    // when the side shown is already that one.
+    void FlipGems(int playerIndex);
+    void CancelFlipGems();
+    bool IsFlippingGems() const;
+    Engine::RoutineHandle flippingGemCoroutine;
 
     // ---- board queries -----------------------------------------------------------------------------
     int GetBlockCount() const { return int(blocks.size()); }
@@ -313,5 +318,6 @@ public:
     bool tellSpawnQueueEnd = false;
 
 private:
+    Engine::Routine FlipGemsCoroutine(int playerIndex);
     static inline PZGameBoard* the_instance = nullptr;
 };

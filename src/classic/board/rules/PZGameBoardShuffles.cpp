@@ -6,6 +6,7 @@
 
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "content/OrvLODManager.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -166,4 +167,72 @@ void PZGameBoard::MakeNoPotentialMatches() {
             }
         }
     }
+}
+
+// ---- the flip wave -----------------------------------------------------------------------------------
+
+void PZGameBoard::FlipGems(int playerIndex) {
+    if (playerIndex == currentPlayerIndex) {
+        return;
+    }
+    currentPlayerIndex = playerIndex;
+    CancelFlipGems();
+    flippingGemCoroutine = StartRoutine(FlipGemsCoroutine(playerIndex), "FlipGemsCoroutine");
+}
+
+void PZGameBoard::CancelFlipGems() {
+    if (flippingGemCoroutine) {
+        StopRoutine(flippingGemCoroutine);
+    }
+    flippingGemCoroutine = {};
+    for (const Engine::Ref<PZGameGridCell>& cell : gridCells) {
+        if (PZGameGridCell* c = cell.Get()) {
+            c->CancelFlipGem();
+        }
+    }
+}
+
+bool PZGameBoard::IsFlippingGems() const {
+    if (flippingGemCoroutine) {
+        return true;
+    }
+    for (const Engine::Ref<PZGameGridCell>& cell : gridCells) {
+        if (const PZGameGridCell* c = cell.Get(); c && c->IsFlippingGem()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Engine::Routine PZGameBoard::FlipGemsCoroutine(int playerIndex) {
+    const int m = std::max(gridWidth, gridHeight);
+    const auto flip = [&](int c, int r) {
+        if (PZGameGridCell* cell = GetGridCell(c, r)) {
+            cell->FlipGem(playerIndex);
+        }
+    };
+    for (int i = 0; i < m; ++i) {
+        if (playerIndex == 0) {
+            flip(i, i);
+            for (int c = i - 1; c >= 0; --c) {
+                flip(c, i);
+            }
+            for (int r = i - 1; r >= 0; --r) {
+                flip(i, r);
+            }
+        } else {
+            const int corner = gridWidth - 1 - i;
+            flip(corner, i);
+            for (int c = gridWidth - i; c <= gridWidth - 1; ++c) {
+                flip(c, i);
+            }
+            for (int r = i - 1; r >= 0; --r) {
+                flip(corner, r);
+            }
+        }
+        if (!OrvCore::OrvLODManager::IsLowEndDevice()) {
+            co_await Engine::WaitForSeconds{1.0f / 30.0f};
+        }
+    }
+    flippingGemCoroutine = {};
 }
