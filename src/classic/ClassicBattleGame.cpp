@@ -10,6 +10,7 @@
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
+#include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -124,6 +125,21 @@ void ClassicBattleGame::Awake() {
     if (BattleSceneRegistry::HasInstance()) {
         BattleSceneRegistry::Instance()->Register(static_cast<IBattleGame*>(this));
     }
+    // Ability scripts deal their damage through the match: HP less the damage (a negative one
+    // heals), kept in 0..max; the change is what was dealt.
+    AbilityTriggerScript::ApplyDamageHook = [](PlayerState*, PlayerState* target, int damage) -> std::optional<int> {
+        if (!target) {
+            return 0;
+        }
+        const int before = target->HP();
+        target->SetHP(std::clamp(before - damage, 0, target->MaxHP()));
+        return before - target->HP();
+    };
+}
+
+void ClassicBattleGame::OnDestroy() {
+    AbilityTriggerScript::ApplyDamageHook = nullptr;
+    OrvCore::Singleton<ClassicBattleGame>::OnDestroy();
 }
 
 void ClassicBattleGame::Start() {
@@ -158,6 +174,9 @@ void ClassicBattleGame::Start() {
     driver->onMoveSwap = [this](PZGameGridCell* a, PZGameGridCell* b, bool valid) {
         Engine::Journey::Log("classic swap side=" + std::to_string(side_) + " " + ColumnRow(*a) + " " + ColumnRow(*b) +
                              (valid ? " valid" : " invalid"));
+    };
+    driver->onShuffle = [this](bool reshuffle) {
+        Engine::Journey::Log("classic shuffle side=" + std::to_string(side_) + " kind=" + (reshuffle ? "reshuffle" : "shuffle"));
     };
     driver->StartGame();
 }

@@ -44,6 +44,7 @@ public:
     static int MatchSeed(int runSeed, const std::string& id);
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     // True once the first move has been opened.

@@ -28,12 +28,12 @@ constexpr float kBarWidth = 600;
 ClassicBattleHud::FighterPanel MakePanel(Engine::Transform* root, const std::string& name, float y) {
     ClassicBattleHud::FighterPanel panel;
     Engine::GameObject* box = ScreenLayout::Box(name, root, {0, y}, {1000, 260});
-    ScreenLayout::Paint(box, {0.1f, 0.12f, 0.18f, 0.9f});
+    ScreenLayout::Paint(box, {0.1f, 0.12f, 0.18f, 0.9f})->raycastTarget = false;
     panel.name = ScreenLayout::BlankText("Name", box->transform(), {0, 80}, {900, 70}, 48);
     Engine::GameObject* bar = ScreenLayout::Box("HPBar", box->transform(), {0, 10}, {kBarWidth, 40});
-    ScreenLayout::Paint(bar, {0.25f, 0.05f, 0.05f, 1});
+    ScreenLayout::Paint(bar, {0.25f, 0.05f, 0.05f, 1})->raycastTarget = false;
     Engine::GameObject* fill = ScreenLayout::Box("HPFill", bar->transform(), {0, 0}, {kBarWidth, 40});
-    ScreenLayout::Paint(fill, {0.2f, 0.8f, 0.3f, 1});
+    ScreenLayout::Paint(fill, {0.2f, 0.8f, 0.3f, 1})->raycastTarget = false;
     panel.hpFill = fill->GetComponent<Engine::RectTransform>();
     panel.hp = ScreenLayout::BlankText("HP", box->transform(), {0, 10}, {kBarWidth, 40}, 32);
     panel.meters = ScreenLayout::BlankText("Meters", box->transform(), {0, -70}, {900, 60}, 36);
@@ -43,13 +43,14 @@ ClassicBattleHud::FighterPanel MakePanel(Engine::Transform* root, const std::str
 
 ClassicBattleHud* ClassicBattleHud::Build() {
     Engine::GameObject* root = ScreenLayout::ScreenRoot("ClassicBattleHud", 10);
-    ScreenLayout::Paint(ScreenLayout::Fill("Background", root->transform()), {0.05f, 0.06f, 0.1f, 1});
+    // The HUD shows the board and lets every tap through to the board's cells.
+    ScreenLayout::Paint(ScreenLayout::Fill("Background", root->transform()), {0.05f, 0.06f, 0.1f, 1})->raycastTarget = false;
     ClassicBattleHud* hud = root->AddComponent<ClassicBattleHud>();
     hud->panels[1] = MakePanel(root->transform(), "OpponentPanel", 780);
     hud->panels[0] = MakePanel(root->transform(), "UserPanel", -780);
     hud->turn = ScreenLayout::BlankText("Turn", root->transform(), {0, 560}, {600, 60}, 40);
     Engine::GameObject* board = ScreenLayout::Box("PuzzleBoardRect", root->transform(), {0, 0}, {kBoardSize, kBoardSize});
-    ScreenLayout::Paint(board, {0.15f, 0.15f, 0.2f, 1});
+    ScreenLayout::Paint(board, {0.15f, 0.15f, 0.2f, 1})->raycastTarget = false;
     hud->boardRect = board->GetComponent<Engine::RectTransform>();
     return hud;
 }
@@ -88,7 +89,12 @@ void ClassicBattleHud::LateUpdate() {
     }
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (Engine::TextLabel* label = turn.Get(); label && game && game->Began() && driver) {
-        label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_TURN"), driver->GetTurnCount()));
+        if (game->matchOver) {
+            const bool won = game->GetActivePlayers(1).empty();
+            label->SetText(OrvCore::OrvLocalization::Get(won ? "!!CLASSIC_HUD_WIN" : "!!CLASSIC_HUD_LOSE"));
+        } else {
+            label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_TURN"), driver->GetTurnCount()));
+        }
     }
     const PZGameBoard* board = PZGameBoard::Instance();
     Engine::RectTransform* rect = boardRect.Get();
@@ -110,7 +116,9 @@ void ClassicBattleHud::LateUpdate() {
                 const Engine::Vector2 at{(float(col) - float(squaresWidth - 1) / 2) * pitch,
                                          (float(squaresHeight - 1) / 2 - float(row)) * pitch};
                 Engine::GameObject* box = ScreenLayout::Box("Gem", rect->transform(), at, {pitch - 8, pitch - 8});
-                squares.emplace_back(ScreenLayout::Paint(box, {0, 0, 0, 0}));
+                Engine::Image* square = ScreenLayout::Paint(box, {0, 0, 0, 0});
+                square->raycastTarget = false;
+                squares.emplace_back(square);
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -63,14 +64,18 @@ void ClassicBattleGame::BuildScene() {
     if (!PlayerControlTypeManager::HasInstance()) {
         Engine::GameObject::Create("PlayerControlTypeManager")->AddComponent<PlayerControlTypeManager>();
     }
+    // The board camera looks at the board from in front of it; taps reach the cells' colliders.
     Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
+    cameraObject->transform()->SetPosition({0, 0, -100});
     Engine::Camera* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->orthographic = true;
+    camera->depth = 1;
     cameraObject->AddComponent<PZGameCamera>();
+    cameraObject->AddComponent<Engine::PhysicsRaycaster>();
     if (!SharedSpritesHolder::HasInstance()) {
         SharedSpritesHolder* holder =
             Engine::GameObject::Create("SharedSpritesHolder")->AddComponent<SharedSpritesHolder>();
-        for (const char* colour : {"Black", "Red", "Blue", "Green", "Yellow", "Purple", "Loot"}) {
+        for (const char* colour : {"Black", "Red", "Blue", "Green", "Yellow", "Purple", "Loot", "Rainbow"}) {
             holder->GemSpritesIcon.push_back(Engine::Sprite::Create(std::string("Gem_") + colour + "_Icon", {64, 64}));
             holder->GemSpritesBlank.push_back(Engine::Sprite::Create(std::string("Gem_") + colour, {64, 64}));
             holder->GemSpritesFXMask.push_back(Engine::Sprite::Create("Gem_FXMask", {64, 64}));
@@ -84,6 +89,7 @@ void ClassicBattleGame::BuildScene() {
     Engine::GameObject* boardObject = Engine::GameObject::Create("PZGameBoard");
     PZGameBoard* board = boardObject->AddComponent<PZGameBoard>();
     board->gridCellSpacing = {kCellPitch, kCellPitch};
+    board->gridCellColliderSize = {kCellPitch, kCellPitch, 1};
     board->gemPrefab = Engine::Resources::Load(kGemTemplate)->GetComponent<PZGameBlock>();
     for (const char* colour : {"Black", "Red", "Blue", "Green", "Yellow", "Purple"}) {
         board->GemSprings.push_back(Template(std::string("GemSpring_") + colour));

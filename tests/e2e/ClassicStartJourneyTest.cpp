@@ -72,6 +72,17 @@ bool HasMove(std::vector<std::string> g) {
     return false;
 }
 
+// The journey's own lines, without the detailed log's lines that share the output.
+std::vector<std::string> JourneyLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::string& line : Testing::SplitLines(out)) {
+        if (!line.starts_with("[")) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 std::string ModeScript(const std::string& mode, const std::string& waitFor) {
     return "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\nmode \"" + mode + "\"\n" +
            (waitFor.empty() ? std::string() : "until \"" + waitFor + "\" 30\n") + "unlocked\n";
@@ -241,6 +252,115 @@ TEST(ClassicStartJourney, MapsTheBoardCannotPlayAreRefusedOrClampedAndNothingIsS
     const auto plainLines = Testing::SplitLines(plain.out);
     EXPECT_LT(IndexOf(plainLines, "mode refused not a developer run"), plainLines.size());
     EXPECT_EQ(CountOf(plainLines, "board classic"), 0u);
+}
+
+// scripts/journeys/classic-auto.txt: the computer plays both sides of the duel to the end. Its
+// first move is the first found, (1,3) with (1,4): yellow, then a green cascade.
+TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
+    E2e::JourneyRun run("quillfen-classic-auto", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script("classic-auto.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto lines = JourneyLines(played.out);
+    const std::vector<std::string> firstMove = {
+        "classic ready turn=1 side=0",
+        "classic swap side=0 1,3 1,4 valid",
+        "classic match move=1 wave=0 color=Yellow cells=3",
+        "classic match move=1 wave=1 color=Green cells=3",
+        "board classic move 1 cleared=6 score=54 moves_left=-1",
+        "classic turn 1 side=0 cascades=1",
+        "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90",
+        "power charge Classic_GreenBurst 3/6",
+        "board classic grid turn=1 KPRKYPKR/BYBGKRBG/YRYPBGYP/KPKRRPKR/BGBGKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+        "classic mods none",
+        "classic ready turn=2 side=1",
+    };
+    std::size_t at = IndexOf(lines, firstMove.front());
+    ASSERT_LT(at, lines.size()) << played.out;
+    for (const std::string& line : firstMove) {
+        ASSERT_LT(at, lines.size()) << "after the lines before it: " << line << "\n" << played.out;
+        EXPECT_EQ(lines[at], line);
+        ++at;
+    }
+    // Sides alternate; each move ends with one turn line; the match ends once and the front end
+    // comes back.
+    const std::size_t end = IndexOf(lines, "board classic end ");
+    ASSERT_LT(end, lines.size()) << played.out;
+    EXPECT_EQ(CountOf(lines, "board classic end "), 1u);
+    EXPECT_EQ(CountOf(lines, "classic turn "), CountOf(lines, "classic swap "));
+    for (const std::size_t i : E2e::IndicesOf(lines, "classic ready turn=")) {
+        const int move = std::stoi(lines[i].substr(std::string("classic ready turn=").size()));
+        EXPECT_NE(lines[i].find(move % 2 == 1 ? "side=0" : "side=1"), std::string::npos) << lines[i];
+    }
+    EXPECT_LT(IndexOf(lines, "scene FrontEndScene", end), lines.size());
+    EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos);
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
+        ADD_FAILURE() << forbidden;
+    }
+}
+
+// scripts/journeys/classic-first-move.txt: the duel's first move by finger, after a swap that
+// lines up nothing; and the five of classic_five, which leaves a wild Rainbow gem.
+TEST(ClassicMatchJourney, TheFirstMoveByFingerClearsCascadesAndDamages) {
+    E2e::JourneyRun run("quillfen-classic-move", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-first-move.txt"), "--developer");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto lines = JourneyLines(played.out);
+    const std::size_t invalid = IndexOf(lines, "classic swap side=0 0,0 0,1 invalid");
+    ASSERT_LT(invalid, lines.size()) << played.out;
+    const std::vector<std::string> move = {
+        "classic swap side=0 1,3 1,4 valid",
+        "classic match move=1 wave=0 color=Yellow cells=3",
+        "classic match move=1 wave=1 color=Green cells=3",
+        "board classic move 1 cleared=6 score=54 moves_left=-1",
+        "classic turn 1 side=0 cascades=1",
+        "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90",
+        "power charge Classic_GreenBurst 3/6",
+        "board classic grid turn=1 KPRKYPKR/BYBGKRBG/YRYPBGYP/KPKRRPKR/BGBGKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+        "classic mods none",
+        "classic ready turn=2 side=1",
+    };
+    std::size_t at = IndexOf(lines, move.front(), invalid);
+    // The swap that lined up nothing counted no move: the valid one follows it directly.
+    ASSERT_EQ(at, invalid + 1) << played.out;
+    for (const std::string& line : move) {
+        ASSERT_LT(at, lines.size()) << line << "\n" << played.out;
+        EXPECT_EQ(lines[at], line);
+        ++at;
+    }
+
+    const fs::path script = run.scratch.path() / "five.txt";
+    std::ofstream(script) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\n"
+                             "mode \"classic classic_five\"\nuntil \"classic ready turn=1\" 30\n"
+                             "drag 380.8 402.0 380.8 295.9\nuntil \"classic ready turn=2\" 30\nunlocked\n";
+    const E2e::RunResult five = run.Play(server.Url(), script, "--developer");
+    ASSERT_EQ(five.status, 0) << five.out;
+    const auto fiveLines = JourneyLines(five.out);
+    const std::vector<std::string> rainbow = {
+        "classic swap side=0 2,4 2,5 valid",
+        "classic match move=1 wave=0 color=Purple cells=5",
+        "board classic move 1 cleared=5 score=65 moves_left=-1",
+        "classic turn 1 side=0 cascades=0",
+        "classic damage side=0 source=gems target=Character_2 dealt=65 hp=135/200",
+    };
+    at = IndexOf(fiveLines, rainbow.front());
+    for (const std::string& line : rainbow) {
+        ASSERT_LT(at, fiveLines.size()) << line << "\n" << five.out;
+        EXPECT_EQ(fiveLines[at], line);
+        ++at;
+    }
+    EXPECT_LT(IndexOf(fiveLines, "board classic grid turn=1 KBBYGPKR/KRYGYRBG/BGKPKGYP/YPBRBPKR/KRWGYRBG/YPYRBGYP/"
+                                 "KRBGYPKR/BGYPKRBG"),
+              fiveLines.size())
+        << five.out;
+    EXPECT_LT(IndexOf(fiveLines, "classic mods 2,4=WildBlast:1:0"), fiveLines.size()) << five.out;
 }
 
 } // namespace

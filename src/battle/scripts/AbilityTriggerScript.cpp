@@ -132,7 +132,11 @@ bool AbilityTriggerScript::ShouldChangeGameState(ScriptTriggerType triggerType) 
     return triggerType != ScriptTriggerType::Countdown && triggerType != ScriptTriggerType::Trap;
 }
 
-std::optional<int> AbilityTriggerScript::BattleGame_ApplyDamage(PlayerState*, PlayerState*, int, bool, bool, bool) {
+std::optional<int> AbilityTriggerScript::BattleGame_ApplyDamage(PlayerState* attackingPlayer, PlayerState* targetPlayer,
+                                                                int damage, bool, bool, bool) {
+    if (ApplyDamageHook) {
+        return ApplyDamageHook(attackingPlayer, targetPlayer, damage);
+    }
     Engine::Debug::LogError("Need a replacement for QFGame.ApplyDamage()");
     return std::nullopt;
 }

@@ -104,9 +104,12 @@ public:
     // Countdown and trap effects leave the board's puzzle state alone.
     static bool ShouldChangeGameState(ScriptTriggerType triggerType);
 
-    // The match's damage step, which only the classic board provides. Until it exists this
-    // logs "Need a replacement for QFGame.ApplyDamage()" and gives no result, so no caller can
-    // take "no damage dealt" for success.
+    // The match's damage step, which only the classic board provides: its driver sets the hook
+    // while its match runs (HP less the damage, a negative damage heals; the change dealt). Without
+    // it this logs "Need a replacement for QFGame.ApplyDamage()" and gives no result, so no caller
+    // can take "no damage dealt" for success.
+    static inline std::function<std::optional<int>(PlayerState* attackingPlayer, PlayerState* targetPlayer, int damage)>
+        ApplyDamageHook;
     static std::optional<int> BattleGame_ApplyDamage(PlayerState* attackingPlayer, PlayerState* targetPlayer,
                                                      int damage, bool showDamageEffects, bool canDamageBeAffected,
                                                      bool applyPowerGems);

@@ -1,5 +1,6 @@
 #include "classic/board/blocks/PZGameBlock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/TriggerScriptLookup.h"
 #include "classic/board/GemDataManager.h"
+#include "content/OrvLODManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
@@ -254,6 +256,90 @@ void PZGameBlock::SetHeld(bool b) {
         PlayScale();
     }
     SetupSprite();
+}
+
+void PZGameBlock::FlipGem(int playerIndex) {
+    CancelFlipGem();
+    flippingGemCoroutine = StartRoutine(FlipGemCoroutine(playerIndex), "FlipGemCoroutine");
+    if (!flippingGemCoroutine.IsRunning()) {
+        flippingGemCoroutine = {};
+    }
+}
+
+void PZGameBlock::CancelFlipGem() {
+    if (!flippingGemCoroutine) {
+        return;
+    }
+    StopRoutine(flippingGemCoroutine);
+    flippingGemCoroutine = {};
+    transform()->SetLocalPosition(origPosBeforeFlipGem);
+    transform()->SetLocalEulerAngles({0, 0, 0});
+}
+
+Engine::Routine PZGameBlock::FlipGemCoroutine(int playerIndex) {
+    flipGemPlayerIndex = playerIndex;
+    const PZGameBoard* board = PZGameBoard::Instance();
+    const auto colourScale = [playerIndex, board] {
+        const int side = playerIndex >= 0 ? playerIndex : (board ? board->currentPlayerIndex : 0);
+        return side == 0 ? 1.0f : 0.75f;
+    };
+    Engine::Transform* t = transform();
+    if (OrvCore::OrvLODManager::IsLowEndDevice()) {
+        playerTurnColorScale = colourScale();
+        DoUpdateSpriteColor();
+        t->SetLocalEulerAngles({0, 0, 0});
+        flippingGemCoroutine = {};
+        co_return;
+    }
+    float angle = 0;
+    float offset = 0;
+    origPosBeforeFlipGem = t->localPosition();
+    Engine::Vector3 dir{0, 0, 0};
+    if (board) {
+        const int w = board->gridWidth;
+        const int h = board->gridHeight;
+        const auto at = [board](int c, int r) {
+            const PZGameGridCell* cell = board->GetGridCell(c, r);
+            return cell ? cell->transform()->position() : Engine::Vector3{0, 0, 0};
+        };
+        const float cx = w % 2 == 1 ? at(w / 2, 0).x : (at(w / 2 - 1, 0).x + at(w / 2, 0).x) / 2;
+        const float cy = h % 2 == 1 ? at(0, h / 2).y : (at(0, h / 2).y + at(0, h / 2 - 1).y) / 2;
+        const Engine::Vector3 p = t->position();
+        const float dx = p.x - cx;
+        const float dy = p.y - cy;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0) {
+            dir = {dx / length, dy / length, 0};
+        }
+    }
+    while (offset < 5) {
+        offset = std::min(offset + Engine::Time::deltaTime() * 150, 5.0f);
+        t->SetLocalPosition(origPosBeforeFlipGem + dir * offset);
+        co_await Engine::NextFrame{};
+    }
+    while (angle < 90) {
+        angle += Engine::Time::deltaTime() * 1500;
+        if (angle >= 90) {
+            angle = angle - 90 + 270;
+            playerTurnColorScale = colourScale();
+            DoUpdateSpriteColor();
+        }
+        t->SetLocalEulerAngles({0, angle, 0});
+        co_await Engine::NextFrame{};
+    }
+    while (angle < 360) {
+        angle = std::min(angle + Engine::Time::deltaTime() * 1500, 360.0f);
+        t->SetLocalEulerAngles({0, angle, 0});
+        co_await Engine::NextFrame{};
+    }
+    while (offset > 0) {
+        offset = std::max(offset - Engine::Time::deltaTime() * 150, 0.0f);
+        t->SetLocalPosition(origPosBeforeFlipGem + dir * offset);
+        co_await Engine::NextFrame{};
+    }
+    t->SetLocalPosition(origPosBeforeFlipGem);
+    t->SetLocalEulerAngles({0, 0, 0});
+    flippingGemCoroutine = {};
 }
 
 void PZGameBlock::SetupBlockSprites() {

@@ -14,6 +14,7 @@
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
@@ -101,10 +102,14 @@ public:
         selected = false;
         SetupSprite();
     }
-    // The side view change of a flip wave comes with the shuffles.
-    void FlipGem(int) {}
-    void CancelFlipGem() {}
-    bool IsFlippingGem() const { return false; }
+    // Turns the gem over to the side's view: out from the board's centre, a half turn, the new
+    // colour scale, the other half, back (one step on a low-end device).
+    void FlipGem(int playerIndex);
+    void CancelFlipGem();
+    bool IsFlippingGem() const { return bool(flippingGemCoroutine); }
+    Engine::RoutineHandle flippingGemCoroutine;
+    int flipGemPlayerIndex = 0;
+    Engine::Vector3 origPosBeforeFlipGem{0, 0, 0};
 
     // ---- sprites and colour -----------------------------------------------------------------------
     void SetupBlockSprites();
@@ -252,6 +257,7 @@ public:
     int shakePlays = 0;
 
 private:
+    Engine::Routine FlipGemCoroutine(int playerIndex);
     GemModifier _gemModifier = GemModifier::None;
     int _ownerPlayerIndex = -1;
     const GemModifierData* gemModifierData = nullptr;

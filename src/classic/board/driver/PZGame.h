@@ -103,13 +103,22 @@ public:
     void DoEndTurn(PuzzleState nextState);
     void NextTurn();
 
-    // ---- the cells' input (the driver takes no move yet: presses and drags change nothing) ----------
-    void OnGridCellPress(PZGameGridCell*, bool, int) {}
+    // ---- the cells' input --------------------------------------------------------------------------
+    void OnGridCellPress(PZGameGridCell* draggedGridcell, bool pressed, int touchID);
     void OnGridCellClick(PZGameGridCell*, int) {}
-    void UpdateDraggedCellPosition(PZGameGridCell*, Engine::Vector2, Engine::Vector2) {}
-    void OnGridCellDrag(PZGameGridCell*, int) {}
-    void OnGridCellDragOver(PZGameGridCell*, PZGameGridCell*, int) {}
-    void OnGridCellDragEnd(PZGameGridCell*, int) {}
+    void UpdateDraggedCellPosition(PZGameGridCell* draggedGridcell, Engine::Vector2 delta, Engine::Vector2 pos);
+    void OnGridCellDrag(PZGameGridCell* draggedGridcell, int touchID);
+    void OnGridCellDragOver(PZGameGridCell* draggedGridcell, PZGameGridCell* targetGridcell, int touchID);
+    void OnGridCellDragEnd(PZGameGridCell* draggedGridcell, int touchID);
+    // The cell under the finger of the drag (or of a replayed press) and the drag-over it makes.
+    void ProcessCellDragOver();
+    void CancelDrag(bool resetSprings);
+    // A forced move lets only its cells take input; nothing does while the gems flip.
+    bool ShouldIgnoreGridCellInput(const PZGameGridCell* gc) const;
+    bool IsPlayerDrawing() const { return bool(draggedBlock); }
+    bool IsBlockSelected(const PZGameBlock* block) const;
+    int GetConnectedBlockCount() const { return int(connectedBlocks.size()); }
+    static bool AreGridCellsConnected(const PZGameGridCell* cell1, const PZGameGridCell* cell2);
 
     // ---- moves ------------------------------------------------------------------------------------
     // Exchanges the two cells' gems (both must hold one), telling the board, and enters nextState.
@@ -119,6 +128,25 @@ public:
     void PlayMove(std::shared_ptr<GemMatch> gemMatch);
     // Told of every move's swap (not of its undo), valid or not.
     std::function<void(PZGameGridCell*, PZGameGridCell*, bool valid)> onMoveSwap;
+
+    // ---- shuffles and feedback ---------------------------------------------------------------------
+    // A board without a move is shuffled (back to the current state after); true when it was.
+    bool CheckForShuffle();
+    void Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                 bool dontCreateMatches, bool ensurePotentialMatch);
+    void Reshuffle();
+    // Between the two swapped cells, x kept in -110..110; the second cell shakes.
+    void ShowNoMatchPopup();
+    // While the tutorial runs: counts the user's turns that could have charged an ability with a
+    // match and did not (the tutorial's hint reads WrongMatchTurnCount).
+    std::vector<GemType> GetAllColorsForAbilityCharge(int teamIndex) const;
+    void CheckForPotentialMatchForUserTeamAbilityCharge();
+    void CheckPotentialMatchForUserTeamAbilityChargeIgnored();
+    void ProcessTurnCountPotentialMatchForUserTeamAbilityChargeIgnored();
+    // Told of every shuffle: false for a shuffle, true for a reshuffle.
+    std::function<void(bool reshuffle)> onShuffle;
+    Engine::Ref<Engine::GameObject> noMatchPopupPrefab;
+    Engine::Ref<Engine::GameObject> noMatchPopup;
 
     // ---- destruction --------------------------------------------------------------------------------
     struct DestroyBlockArgs {
@@ -188,6 +216,15 @@ public:
     Engine::Ref<PZGameCamera> gameCamera;
     PuzzleState puzzleState = PuzzleState::None;
     bool dragging = false;
+    Engine::Ref<PZGameBlock> draggedBlock;
+    Engine::Ref<PZGameGridCell> draggedGridCell;
+    std::vector<Engine::Ref<PZGameBlock>> connectedBlocks;
+    Engine::Ref<PZGameGridCell> selectedGridCell;
+    Engine::Ref<PZGameGridCell> lastTouchedGridCell;
+    int lastTouchID = INVALID_TOUCH_ID;
+    Engine::Ref<PZGameGridCell> queuedTouchedGridCell;
+    Engine::Ref<PZGameBlock> queuedTouchedBlock;
+    int queuedTouchID = INVALID_TOUCH_ID;
     bool turnEnded = false;
     int turnCount = 0;
     int destroyBlockCount = 0;
@@ -201,12 +238,20 @@ public:
     int WrongMatchTurnCount = 0;
     bool PotentialMatchForAbility = false;
     bool PotentialMatchIgnored = false;
+    // Whether the tutorial runs (tests set it; none asks the tutorial).
+    static inline std::optional<bool> tutorialRunsForTests;
 
 private:
     void Reset();
     void UpdatePuzzleState();
     void FillBoardDoneCallback();
     void FindPotentialMatchesCallback();
+    void ShuffleDoneCallback();
+    void StopDestroyRoutines();
+    bool TutorialRuns() const;
+    void BeginDrag(PZGameGridCell* cell, int touchID);
+    void SetSelectedGridCell(PZGameGridCell* cell);
+    const IBattleGame* Game() const;
     Engine::Routine SwapBlocksWithAISelectedTween(std::shared_ptr<GemMatch> gemMatch);
     Engine::Routine ClearGemsCoroutine(PZGameBlock::DestroyType destroyType, Engine::Ref<PZGameBlock> gem, int xdir,
                                        int ydir, bool silent, std::shared_ptr<GemMatch> match, float delay,

@@ -12,6 +12,7 @@
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/BoardPicture.h"
 #include "engine/components/Camera.h"
+#include "engine/components/Physics.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -186,6 +187,9 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         return nullptr;
     }
     cell->board = this;
+    if (gridCellColliderSize.x > 0 && gridCellColliderSize.y > 0) {
+        go->AddComponent<Engine::BoxCollider>()->size = gridCellColliderSize;
+    }
     if (getBounds) {
         const Engine::Vector3 size = cell->GetBounds().size();
         gridCellWidth = size.x + gridCellSpacing.x * SetCanvasBounds::ScaleRatioFromAspect();

@@ -199,6 +199,27 @@ public:
     void ResetHintDelay();
     void ShowHintNow();
 
+    // ---- shuffles ------------------------------------------------------------------------------------
+    // Trial swaps of random neighbour pairs in the area (-1: a random start, the whole width or
+    // height), kept when they make no match (dontCreateMatches) or keep a move (ensurePotentialMatch);
+    // an area where no pair may be swapped is reshuffled instead.
+    void Shuffle(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow, int areaWidth,
+                 int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch);
+    Engine::Routine ShuffleCoroutine(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow,
+                                     int areaWidth, int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch);
+    // Every gem falls off the bottom and the board fills anew (the respawn queue parked meanwhile).
+    void Reshuffle(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    Engine::Routine ReshuffleCoroutine(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    void FillBoardForReshuffleDoneCallback();
+    // Every gem replaced by a fixed three-colour pattern without a move.
+    void MakeNoPotentialMatches();
+    // A wave of flips, one L-shaped ring a step from the side's top corner, 1/30 s apart; nothing
+    // when the side shown is already that one.
+    void FlipGems(int playerIndex);
+    void CancelFlipGems();
+    bool IsFlippingGems() const;
+    Engine::RoutineHandle flippingGemCoroutine;
+
     // ---- board queries -----------------------------------------------------------------------------
     int GetBlockCount() const { return int(blocks.size()); }
     int GetBlockCount(GemType gemtype, PZGameBlock::BlockColorMatchType matchType, bool useMultipliers,
@@ -246,6 +267,9 @@ public:
     int gridHeight = 8;
     Engine::Vector2 gridCellSpacing{0, 0};
     float gridCellScale = 1;
+    // The cell template's collider (in the cell's own units); none when zero. Pointer events reach
+    // the cells through it.
+    Engine::Vector3 gridCellColliderSize{0, 0, 0};
     int hiddenRowCount = 0;
     int topRow = 0;
     std::vector<std::string> gemIDs;
@@ -275,6 +299,8 @@ public:
     Engine::Bounds boardBounds;
     int scrollDir = 0;
     std::vector<GemType> gemSpawnQueue;
+    std::function<void()> reshuffleDoneCallback;
+    std::vector<BlockRespawnInfo> saveBlockRespawnQueue;
     std::vector<int> forcePickedGridCells;
     std::vector<ForcedGemsAfterMoveInfo> forcedGemsAfterMoveList;
     GemType forcePinGemType = GemType::None;
@@ -292,5 +318,6 @@ public:
     bool tellSpawnQueueEnd = false;
 
 private:
+    Engine::Routine FlipGemsCoroutine(int playerIndex);
     static inline PZGameBoard* the_instance = nullptr;
 };

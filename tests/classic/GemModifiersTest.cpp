@@ -1,0 +1,169 @@
+// The gem's modifier half: what each kind puts into its parameters and counter, which side a
+// modifier acts on for the multiplier and the Reinforced rule, the damage and healing a gem is
+// worth with and without the explanation, the charge rule, and save and restore.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/CalculatedNumberComposite.h"
+#include "battle/model/PlayerState.h"
+#include "classic/board/driver/GemMatch.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+
+// The side to move, and nothing more, of a battle.
+class SideOnlyBattle : public IBattleGame {
+public:
+    int side = 0;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::FromIndex(side); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int) const override { return 0; }
+    bool TeamExists(int) const override { return true; }
+    std::vector<PlayerState*> GetTeamPlayers(int) const override { return {}; }
+    PlayerState* GetTeammate(int, int) const override { return nullptr; }
+    int GetTeammateIndex(const PlayerState*) const override { return -1; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+class ClassicGemModifiers : public ClassicBoard {
+protected:
+    void SetUp() override {
+        ClassicBoard::SetUp();
+        TableRows::Reload(GemModifierDataManager::Instance(), R"([
+          {"GemModifierID": "Multiplier", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red,Gem_Blue"},
+          {"GemModifierID": "Submission", "AffectedPlayer": "Opponent", "ValidGemIDs": "Gem_Red"},
+          {"GemModifierID": "Countdown", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
+          {"GemModifierID": "Reinforced", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
+          {"GemModifierID": "Heal", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
+          {"GemModifierID": "HealthSteal", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
+          {"GemModifierID": "Silenced", "AffectedPlayer": "Both", "ValidGemIDs": "Gem_Red"}])");
+        Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&battle);
+        board = BoardFromPicture("RBG/GRB/BGR");
+        red = board->GetGridCell(0, 0)->block.Get();
+    }
+    SideOnlyBattle battle;
+    PZGameBoard* board = nullptr;
+    PZGameBlock* red = nullptr;
+};
+
+TEST_F(ClassicGemModifiers, EachKindFillsItsParametersAndCounter) {
+    struct Case {
+        GemModifier modifier;
+        std::any param1;
+        int counter;
+        std::any expectedParam1;
+        std::any expectedParam2;
+    };
+    const Case cases[] = {
+        {GemModifier::Multiplier, {}, 2, 2, 2},
+        {GemModifier::Multiplier, 3, 3, 3, 3},
+        {GemModifier::Submission, 0, 1, 0, false},
+        {GemModifier::Submission, 4, 4, 4, true},
+        {GemModifier::Countdown, std::string("Trap_1"), 1, std::string("Trap_1"), {}},
+        {GemModifier::Countdown, 5, 5, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Engine::EnumToString(c.modifier));
+        EXPECT_TRUE(red->SetGemModifier(c.modifier, c.param1, {}, nullptr, 0, true, true));
+        EXPECT_EQ(red->gemModifier(), c.modifier);
+        EXPECT_EQ(red->Counter(), c.counter);
+        EXPECT_EQ(GemModifierData::ConvertToString(red->gemModifierParam1, false),
+                  GemModifierData::ConvertToString(c.expectedParam1, false));
+        EXPECT_EQ(GemModifierData::ConvertToString(red->gemModifierParam2, false),
+                  GemModifierData::ConvertToString(c.expectedParam2, false));
+        EXPECT_EQ(red->gemModifierParam2.has_value(), c.expectedParam2.has_value());
+    }
+    // Leaving a multiplier puts its counter back to 1; a gem that cannot carry a kind is left alone.
+    red->SetGemModifier(GemModifier::Multiplier, 3, {}, nullptr, 0, false, true);
+    red->SetGemModifier(GemModifier::None, {}, {}, nullptr, -1, false, true);
+    EXPECT_EQ(red->Counter(), 1);
+    EXPECT_EQ(red->ownerPlayerIndex(), 0) << "a negative owner keeps the owner";
+    PZGameBlock* green = board->GetGridCell(2, 0)->block.Get();
+    EXPECT_FALSE(green->SetGemModifier(GemModifier::Multiplier, 3, {}, nullptr, 1, true, true));
+    EXPECT_EQ(green->gemModifier(), GemModifier::None);
+}
+
+TEST_F(ClassicGemModifiers, AModifierActsOnTheSidesItsRowNames) {
+    red->SetGemModifier(GemModifier::Multiplier, 3, {}, nullptr, 1, false, true);
+    battle.side = 0;
+    EXPECT_EQ(red->GetMultiplier(), 1) << "an owner's multiplier on the other side's turn";
+    battle.side = 1;
+    EXPECT_EQ(red->GetMultiplier(), 3);
+    red->SetGemModifier(GemModifier::Reinforced, {}, {}, nullptr, 1, false, true);
+    EXPECT_FALSE(red->WillBeDestroyed(1));
+    EXPECT_TRUE(red->WillBeDestroyed(0));
+    // A Reinforced gem hit on its owner's turn loses the modifier and stays, and the callback runs.
+    int called = 0;
+    red->DestroyBlock(nullptr, -1, [&](PZGameBlock*) { ++called; }, PZGameBlock::DestroyType::ColorMatch, false);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(red->gemModifier(), GemModifier::None);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block.Get(), red);
+    EXPECT_EQ(red->GetGemModifierForOwner(0), GemModifier::None);
+}
+
+TEST_F(ClassicGemModifiers, DamageCountsEachColourOfTheMatchAndHealingGemsDealNone) {
+    auto player = PlayerState::Create(0);
+    player->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Red), 5);
+    player->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Blue), 7);
+    PZGameBlock* rainbow = board->GetGridCell(1, 0)->block.Get();
+    rainbow->gemType = GemType::Rainbow;
+    GemMatch match(true);
+    match.Add(board->GetGridCell(0, 0)); // red
+    match.Add(board->GetGridCell(1, 0)); // rainbow
+    match.Add(board->GetGridCell(1, 2)); // green: the match holds Red, Rainbow, Green
+    EXPECT_EQ(PZGameBlock::CalculateDamage(player.get(), match, 0, nullptr, nullptr), 5);
+    // The rainbow counts once for each type of the match: red 5, rainbow and green 0.
+    EXPECT_EQ(PZGameBlock::CalculateDamage(player.get(), match, 1, nullptr, nullptr), 5);
+    CalculatedNumberComposite explained("GemGroup_ColorMatch");
+    EXPECT_EQ(PZGameBlock::CalculateDamage(player.get(), match, 1, nullptr, &explained), -2147483647 - 1);
+    EXPECT_EQ(explained.EntryCount(), 3) << "one GemTotal a type counted";
+    EXPECT_FLOAT_EQ(explained.Value(), 5.0f);
+
+    red->SetGemModifier(GemModifier::Heal, 4, 4, nullptr, 0, false, true);
+    EXPECT_FALSE(red->CanDealDamage());
+    EXPECT_TRUE(red->CanHeal());
+    GemMatch healing(true);
+    healing.Add(board->GetGridCell(0, 0));
+    EXPECT_EQ(PZGameBlock::CalculateDamage(player.get(), healing, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(PZGameBlock::CalculateHealing(player.get(), healing, 0, nullptr, nullptr), 4)
+        << "without its ability a healing gem heals its first parameter";
+    red->SetGemModifier(GemModifier::HealthSteal, 2, 2, nullptr, 0, false, true);
+    GemMatch steal(true);
+    steal.Add(board->GetGridCell(0, 0));
+    EXPECT_EQ(PZGameBlock::CalculateDamage(player.get(), steal, 0, nullptr, nullptr), 5);
+    EXPECT_EQ(PZGameBlock::CalculateHealing(player.get(), steal, 0, nullptr, nullptr), 2);
+    EXPECT_EQ(rainbow->GetDamageString(player.get()), "???");
+    EXPECT_FALSE(PZGameBlock::CanChargeAbility(GemModifier::Silenced));
+    EXPECT_TRUE(PZGameBlock::CanChargeAbility(GemModifier::None));
+}
+
+TEST_F(ClassicGemModifiers, ARestoreBringsBackWhatTheSaveKept) {
+    red->SetGemModifier(GemModifier::Multiplier, 3, {}, nullptr, 1, true, true);
+    const PZGameBlock::SavedBlockInfo saved = red->SaveBlock();
+    red->gemType = GemType::Blue;
+    red->SetGemModifier(GemModifier::None, {}, {}, nullptr, 0, true, true);
+    red->RestoreBlock(saved);
+    EXPECT_EQ(red->gemType, GemType::Red);
+    EXPECT_EQ(red->gemModifier(), GemModifier::Multiplier);
+    EXPECT_EQ(red->Counter(), 3);
+    EXPECT_EQ(red->ownerPlayerIndex(), 1);
+    EXPECT_NE(red->GetGemModifierData(), nullptr);
+    EXPECT_FALSE(red->SetGemOwner(1));
+    EXPECT_TRUE(red->SetGemOwner(0));
+}
+
+} // namespace
