@@ -1,7 +1,16 @@
 #include "characters/visuals/components/BasketballCourt.h"
 
 #include "characters/visuals/CharacterModelScript.h"
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 
 int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
     const auto it = formationSlotNumbers.find(player);
@@ -46,4 +55,111 @@ std::vector<CharacterModelScript*> BattleCharacterController::OffenseModels(int 
 Engine::GameObject* BattleWorldController::GetOpponentHoop(int offense) const {
     const auto it = hoops.find(offense == 0 ? 1 : 0);
     return it == hoops.end() ? nullptr : it->second.Get();
+}
+
+namespace {
+
+// The first object named `name` in the tree under root (depth first), or none.
+Engine::Transform* FindDeep(Engine::Transform* root, std::string_view name) {
+    if (!root) {
+        return nullptr;
+    }
+    for (int i = 0; i < root->childCount(); ++i) {
+        Engine::Transform* child = root->GetChild(i);
+        if (child->gameObject()->name == name) {
+            return child;
+        }
+        if (Engine::Transform* found = FindDeep(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void BattleWorldController::LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground) {
+    backgroundTeam = useHomeTeamBackground ? homeTeamId : std::string();
+    if (BattleBGObject) {
+        return;
+    }
+    Engine::GameObject* prefab = Engine::Resources::Load(kArenaPath);
+    if (!prefab) {
+        Engine::Debug::LogError(std::string("VRN : arena not found: ") + kArenaPath);
+        return;
+    }
+    BattleBGObject = Engine::Ref<Engine::GameObject>(Engine::Instantiate(prefab, transform()));
+    Init();
+}
+
+void BattleWorldController::Init() {
+    hoops.clear();
+    scoreDetectors.clear();
+    shootTargets.clear();
+    Engine::Transform* arena = BattleBGObject ? BattleBGObject->transform() : nullptr;
+    Engine::Transform* pole = FindDeep(arena, "Dummy_Pole");
+    if (!pole) {
+        Engine::Debug::LogError("VRN : arena has no Dummy_Pole: no hoops");
+    } else {
+        // The arena holds one pole, the user's; the opponent's is its mirror across the centre line.
+        Engine::GameObject* mirror = Engine::Instantiate(pole->gameObject(), pole->parent());
+        mirror->name = "Dummy_Pole_Mirror";
+        const Engine::Vector3 at = pole->localPosition();
+        mirror->transform()->SetLocalPosition({-at.x, at.y, -at.z});
+        mirror->transform()->SetLocalEulerAngles({0, 180, 0});
+        int side = 0;
+        for (Engine::Transform* each : {pole, mirror->transform()}) {
+            if (Engine::Transform* hoop = each->Find("M_Hoop")) {
+                hoops[side] = Engine::Ref<Engine::GameObject>(hoop->gameObject());
+                if (Engine::Transform* detector = FindDeep(hoop, "ScoreDetector")) {
+                    scoreDetectors[side] = Engine::Ref<Engine::GameObject>(detector->gameObject());
+                }
+            } else {
+                Engine::Debug::LogError("VRN : Dummy_Pole has no M_Hoop");
+            }
+            ++side;
+        }
+    }
+    // The user attacks the opponent's hoop on the right.
+    for (auto [side, name] : {std::pair{0, "ShootTarget_R"}, std::pair{1, "ShootTarget_L"}}) {
+        if (Engine::Transform* target = FindDeep(arena, name)) {
+            shootTargets[side] = Engine::Ref<Engine::GameObject>(target->gameObject());
+        } else {
+            Engine::Debug::LogError(std::string("VRN : arena has no ") + name);
+        }
+    }
+}
+
+void BattleWorldController::LogCourtReady(std::size_t userModels, std::size_t opponentModels) const {
+    Engine::Journey::Log("basketball court ready hoops=" + std::to_string(hoops.size()) +
+                         " detectors=" + std::to_string(scoreDetectors.size()) +
+                         " targets=" + std::to_string(shootTargets.size()) + " models=" + std::to_string(userModels) +
+                         "+" + std::to_string(opponentModels));
+}
+
+void BattleWorldController::Slowmo(bool on) {
+    if (on == slowmoOn_) {
+        return;
+    }
+    if (on) {
+        scaleBeforeSlowmo_ = Engine::Time::timeScale();
+        Engine::Time::SetTimeScale(slowmoTimeScale);
+    } else if (Engine::Time::timeScale() == slowmoTimeScale) {
+        // Put back only the scale slow motion set: one set since (a pause) stands.
+        Engine::Time::SetTimeScale(scaleBeforeSlowmo_);
+    }
+    slowmoOn_ = on;
+}
+
+void BattleCharacterController::LoadPlayerModels(const std::function<void()>& onComplete) {
+    if (BattleWorldController::HasInstance()) {
+        const auto count = [this](int side) {
+            const auto it = sideModels.find(side);
+            return it == sideModels.end() ? std::size_t(0) : it->second.size();
+        };
+        BattleWorldController::Instance()->LogCourtReady(count(0), count(1));
+    }
+    if (onComplete) {
+        onComplete();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Object.h"
@@ -67,12 +68,9 @@ public:
     std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
     std::vector<CharacterModelScript*> OffenseModels(int offense) const;
-    // Loads both sides' models; so far there are none to load and the completion runs at once.
-    void LoadPlayerModels(const std::function<void()>& onComplete) {
-        if (onComplete) {
-            onComplete();
-        }
-    }
+    // Loads both sides' models (none yet: they come with the played possessions), reports the
+    // court ready and runs the completion at once.
+    void LoadPlayerModels(const std::function<void()>& onComplete);
 };
 
 // The court.
@@ -92,38 +90,35 @@ public:
 
     // The court's set-up camera (-1: the default); remembered, nothing to switch yet.
     int setupGameCam = -2;
-    // The arena background of the home team's record; loaded at once (none to load yet).
-    void LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground) {
-        backgroundTeam = useHomeTeamBackground ? homeTeamId : std::string();
-    }
+    static constexpr const char* kArenaPath = "Arenas/Arena_Quill";
+    // Loads the arena (the template at kArenaPath), keeps it in BattleBGObject and prepares it
+    // (Init) before returning.
+    void LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground);
     std::string backgroundTeam;
+    Engine::Ref<Engine::GameObject> BattleBGObject;
+    // Prepares the arena: each side's hoop (the "M_Hoop" under a "Dummy_Pole", the left pole the
+    // user's), its score detector and the shot targets "ShootTarget_L"/"_R". What is missing is
+    // logged and left empty.
+    void Init();
+    std::map<int, Engine::Ref<Engine::GameObject>> scoreDetectors;
+    // Logs `basketball court ready hoops=<n> detectors=<n> targets=<n> models=<a>+<b>`.
+    void LogCourtReady(std::size_t userModels, std::size_t opponentModels) const;
+
+    // Slow motion sets the time scale to slowmoTimeScale; switched off it puts back the scale
+    // it found, and only when it was the one that set it (a paused match stays paused).
+    float slowmoTimeScale = 0.35f;
+    void Slowmo(bool on);
+    bool SlowmoOn() const { return slowmoOn_; }
     void EnableSetupGameCam(int index) { setupGameCam = index; }
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType) const;
     // The hoop that side `offense` attacks: the other side's.
     Engine::GameObject* GetOpponentHoop(int offense) const;
+
+private:
+    bool slowmoOn_ = false;
+    float scaleBeforeSlowmo_ = 1.0f;
 };
 
-// The timeline director.
-class CinemaTLController : public OrvCore::Singleton<CinemaTLController> {
-public:
-    // The side on offense.
-    int CurrentTeam = 0;
-    // The timeline playing; empty when none.
-    std::string activeTL;
-    int colliderScoreMarkerCalls = 0;
-    void UseColliderForScoreMarker() { ++colliderScoreMarkerCalls; }
-    // The scenes the director has no packages for yet: each ends at once.
-    void NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
-        CurrentTeam = team;
-        if (onComplete) {
-            onComplete();
-        }
-    }
-    void PlayPostAbilityTL(const std::function<void()>& onComplete) {
-        if (onComplete) {
-            onComplete();
-        }
-    }
-};
+// The timeline director is its own file (CinemaTLController.h), included above.

@@ -1,3 +1,4 @@
+#include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/match/BasketballMode.h"
 
 #include <memory>
@@ -210,6 +211,7 @@ bool IsBasketballMatch() {
 
 void BuildScene() {
     GXProto::GXGame::BuildBoardScene(0, false);
+    BasketballCourtContent::RegisterTemplates();
     Engine::GameObject* court = Engine::GameObject::Create("BattleCourt");
     court->AddComponent<BattleWorldController>();
     court->AddComponent<BattleCharacterController>();

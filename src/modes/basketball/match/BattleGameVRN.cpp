@@ -16,6 +16,7 @@
 #include "engine/util/Math.h"
 #include "menus/loading/LoadingScreenController.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
 #include "session/PlayerInfoScript.h"
@@ -142,6 +143,10 @@ void BattleGameVRN::UpdateGameState() {
         InitializeBoosts();
         InitializeMomentumAbilities();
         InitializeConsumables();
+        // Every package the match can need, once its teams exist and before the first play.
+        if (CinemaTLController* director = Present<CinemaTLController>()) {
+            BasketballCourtContent::LoadResultPackages(*this, *director);
+        }
         SetGameState(GameState::LoadingLevel);
         break;
     }

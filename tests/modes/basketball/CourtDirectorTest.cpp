@@ -1,0 +1,293 @@
+// The court's timeline director over the court's own packages: the cache and its placeholder,
+// the variant pick, plays and their markers and stop callbacks, play windows, the hoop's single
+// score moment, slow motion; and the arena's preparation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "engine/components/Timeline.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+
+namespace {
+
+using Engine::GameObject;
+
+class CourtDirector : public ::testing::Test {
+protected:
+    CourtDirector() {
+        BasketballCourtContent::RegisterTemplates();
+        auto* court = GameObject::Create("BattleCourt");
+        courtWorld = court->AddComponent<BattleWorldController>();
+        director = court->AddComponent<CinemaTLController>();
+        lines = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.starts_with("basketball ")) {
+                journey.push_back(line);
+            }
+        });
+    }
+    ~CourtDirector() override { Engine::Journey::lineLogged().Unsubscribe(lines); }
+
+    void Load(std::vector<std::string> names) {
+        director->LoadResultPackages(names, {{0, "Victory_N"}, {1, "Victory_HE"}, {2, "Missing_Defeat"}},
+                                     {{0, "ShotRes_Make"}, {1, "ShotRes_Miss"}});
+    }
+    // Frames until the director has nothing playing.
+    void PlayOut() {
+        ASSERT_TRUE(world.StepUntil([this] { return !director->activePlayer; }, 600));
+    }
+    std::size_t Find(const std::string& prefix) const {
+        for (std::size_t i = 0; i < journey.size(); ++i) {
+            if (journey[i].starts_with(prefix)) {
+                return i;
+            }
+        }
+        return journey.size();
+    }
+
+    Engine::Testing::World world;
+    BattleWorldController* courtWorld = nullptr;
+    CinemaTLController* director = nullptr;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken lines{};
+};
+
+TEST_F(CourtDirector, TheCacheLoadsEachNameOnceAndMissingPackagesShareOnePlaceholder) {
+    Load({"Clutch2", "Clutch2", "  ", "", "Nope_A", "Nope_B", "Shot3"});
+    // Clutch2, Nope_A, Nope_B, Shot3, three end-of-game and two shot-resolution packages.
+    EXPECT_EQ(director->Cached.size(), 9u);
+    EXPECT_EQ(director->placeholderNames, (std::vector<std::string>{"Nope_A", "Nope_B", "Missing_Defeat"}));
+    EXPECT_EQ(journey.back(), "basketball packages 9 placeholder=3");
+    ASSERT_TRUE(director->ResultPkgDict.count("Nope_A") && director->ResultPkgDict.count("Nope_B"));
+    EXPECT_EQ(director->ResultPkgDict["Nope_A"].package.Get(), director->ResultPkgDict["Nope_B"].package.Get())
+        << "one placeholder instance";
+    for (const auto& player : director->ResultPkgDict["Clutch2"].players) {
+        EXPECT_FALSE(player->gameObject()->activeSelf()) << "variants rest inactive";
+    }
+    // A second run keeps the choices made and instantiates nothing twice.
+    const auto* clutch = director->ResultPkgDict["Clutch2"].package.Get();
+    director->LoadResultPackages({"Clutch2"}, {{0, "Other"}}, {});
+    EXPECT_EQ(director->ResultPkgDict["Clutch2"].package.Get(), clutch);
+    EXPECT_EQ(director->eogTLNames[0], "Victory_N");
+    EXPECT_TRUE(director->HasShotResolutionAnimTrigger(CinemaTLController::ShotMiss));
+}
+
+// The pick table, over a package built for it.
+TEST_F(CourtDirector, TheVariantIsPickedByOutcomeSideAndCameraVariant) {
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Pick"));
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Untagged"));
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Pick"), [] {
+        auto* root = GameObject::Create("Pick");
+        for (const char* name : {"Pick_Suc_Off_v1", "Pick_Suc_Off_v2", "Pick_Suc_Def_v1", "Pick_Tie_Off_v1",
+                                 "Pick_Fail_Def_v1", "Pick_Base"}) {
+            GameObject::Create(name, root->transform())->AddComponent<Engine::TimelineDirector>();
+        }
+        return root;
+    });
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Untagged"), [] {
+        auto* root = GameObject::Create("Untagged");
+        for (const char* name : {"Untagged_A", "Untagged_Base"}) {
+            GameObject::Create(name, root->transform())->AddComponent<Engine::TimelineDirector>();
+        }
+        return root;
+    });
+    Load({"Pick", "Untagged", "Shot2"});
+    const auto pick = [this](const char* name, bool success, bool tie, bool eog, int cam) {
+        Engine::TimelineDirector* p = director->GetResultPkg(name, success, tie, eog, cam);
+        return p ? p->gameObject()->name : std::string("none");
+    };
+    struct Case {
+        int team;
+        const char* name;
+        bool success, tie, eog;
+        int cam;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, "Pick", true, false, false, 2, "Pick_Suc_Off_v2"},
+             {0, "Pick", true, false, false, 3, "none"},             // no sided v3, though others exist
+             {1, "Pick", true, false, false, 1, "Pick_Suc_Def_v1"},
+             {0, "Pick", true, true, false, 0, "Pick_Tie_Off_v1"},  // the one tie variant
+             {0, "Pick", false, false, false, 0, "Pick_Fail_Def_v1"}, // a single candidate, whatever its side
+             {0, "Untagged", true, false, false, 0, "Untagged_A"},  // no tag: all but Base
+             {0, "Shot2", true, false, false, 0, "Shot2_Suc_Off_v0"},
+             {1, "Shot2", false, false, false, 0, "Shot2_Fail_Def_v0"},
+             {0, "Victory_HE", false, false, true, 0, "Victory_HE_v0"},
+             {0, "NotLoaded", true, false, false, 0, "none"},
+         }) {
+        director->CurrentTeam = c.team;
+        EXPECT_EQ(pick(c.name, c.success, c.tie, c.eog, c.cam), c.expected) << c.name << " cam " << c.cam;
+    }
+    // The end-of-game pick ignores the outcome tags: any player not named "Base".
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NE(pick("Pick", false, false, true, 0), "Pick_Base");
+    }
+}
+
+TEST_F(CourtDirector, AShotPlaysItsVariantWithMarkersOnTimeAndRunsItsCallbackOnceAtTheEnd) {
+    Load({"Clutch2"});
+    int ended = 0;
+    director->PlayResultTL("Clutch2", true, false, 0, false, [&] { ++ended; });
+    EXPECT_EQ(director->activeTL, "Clutch2_Suc_Off_v0");
+    PlayOut();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(director->activeTL.empty());
+    const std::size_t play = Find("basketball play Clutch2 Clutch2_Suc_Off_v0 success=1 side=user");
+    const std::size_t score = Find("basketball marker score Clutch2_Suc_Off_v0 t=");
+    const std::size_t fade = Find("basketball marker fadeout Clutch2_Suc_Off_v0 t=");
+    const std::size_t stop = Find("basketball play stop Clutch2_Suc_Off_v0 t=");
+    ASSERT_LT(stop, journey.size());
+    EXPECT_LT(play, score);
+    EXPECT_LT(score, fade);
+    EXPECT_LT(fade, stop);
+    const auto t = [this](std::size_t i) { return std::stod(journey[i].substr(journey[i].rfind("t=") + 2)); };
+    EXPECT_NEAR(t(score), 1.2, 1.0 / 60);
+    EXPECT_NEAR(t(fade), 1.6, 1.0 / 60);
+    EXPECT_NEAR(t(stop), 2.0, 1.0 / 60);
+    EXPECT_FALSE(director->ResultPkgDict["Clutch2"].players[0]->gameObject()->activeSelf());
+}
+
+TEST_F(CourtDirector, StopCallbacksRunInOrderOnceAndAMissingPackageRunsThemAtOnce) {
+    Load({"Shot3"});
+    std::vector<std::string> order;
+    director->SetTLStoppedEvent([&] { order.push_back("earlier"); }, "earlier");
+    director->PlayResultTL("Absent", true, false, 0, false, [&] { order.push_back("caller"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"earlier", "caller"}));
+    EXPECT_EQ(director->PendingStopCallbacks(), 0u);
+    EXPECT_LT(Find("basketball play Absent none success=1 side=user"), journey.size());
+
+    // Two plays in a row: the second stops the first, whose callback runs before the second's
+    // is registered; each runs once.
+    order.clear();
+    director->PlayResultTL("Shot3", true, false, 0, false, [&] { order.push_back("first"); });
+    world.Step(10);
+    director->PlayResultTL("Shot3", false, false, 0, false, [&] { order.push_back("second"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    PlayOut();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+// A windowed play opens at its last opening play-control marker and stops at its closing one;
+// the closing marker's hold goes with it, so the next whole play runs to its end.
+TEST_F(CourtDirector, APlayWindowStopsAtItsClosingMarkerAndLaterPlaysAreNotCutThere) {
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Run"));
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Run"), [] {
+        auto* root = GameObject::Create("Run");
+        auto* player = GameObject::Create("Run_v0", root->transform())->AddComponent<Engine::TimelineDirector>();
+        player->duration = 2.0f;
+        player->AddMarker({0.5f, TimelineMarkerKinds::Gameplay, int(TLMarkerStatus::On), {}});
+        player->AddMarker({0.6f, TimelineMarkerKinds::Score, 0, {}});
+        player->AddMarker({1.0f, TimelineMarkerKinds::Gameplay, int(TLMarkerStatus::Off), {}});
+        return root;
+    });
+    Load({"Run"});
+    director->PlayResultTL("Run", true, false, 0, true, nullptr);
+    Engine::TimelineDirector* player = director->activePlayer.Get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->time(), 0.5, 1e-6);
+    PlayOut();
+    const std::string& stop = journey[Find("basketball play stop Run_v0")];
+    EXPECT_NEAR(std::stod(stop.substr(stop.rfind("t=") + 2)), 1.0, 1.0 / 60);
+
+    journey.clear();
+    director->PlayResultTL("Run", true, false, 0, false, nullptr);
+    PlayOut();
+    const std::string& whole = journey[Find("basketball play stop Run_v0")];
+    EXPECT_NEAR(std::stod(whole.substr(whole.rfind("t=") + 2)), 2.0, 1.0 / 60) << "not cut at the old window's end";
+}
+
+TEST_F(CourtDirector, AShotThrownByTheTimelineHasOneScoreMomentAtTheHoop) {
+    Load({"Shot2"});
+    int scores = 0;
+    director->onTLMarkerReceived.Subscribe([&](const TimelineMarker& m) { scores += m.kind == TimelineMarkerKinds::Score; });
+    director->PlayResultTL("Shot2", true, false, 0, false, nullptr);
+    director->UseColliderForScoreMarker();
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(scores, 0) << "the timeline's score marker is dropped";
+    director->OnCollisionForScoreMarker();
+    director->OnCollisionForScoreMarker(); // the detector's make after the trigger volume
+    EXPECT_EQ(scores, 1);
+    PlayOut();
+    EXPECT_FALSE(director->usingColliderForScoreMarker);
+    // The next play has its own score marker again.
+    director->PlayResultTL("Shot2", true, false, 0, false, nullptr);
+    PlayOut();
+    EXPECT_EQ(scores, 2);
+}
+
+TEST_F(CourtDirector, TheEndOfGamePlayPicksByMomentAndWithoutAPackageCallsBackAtOnce) {
+    Load({});
+    int done = 0;
+    director->PlayPostAbilityTL(true, true, [&] { ++done; });
+    EXPECT_EQ(director->activeTL, "Victory_HE_v0");
+    PlayOut();
+    EXPECT_EQ(done, 1);
+    EXPECT_LT(Find("basketball marker fadeout Victory_HE_v0 t=2.5"), Find("basketball play stop Victory_HE_v0 t="));
+    director->PlayPostAbilityTL(true, false, [&] { ++done; });
+    EXPECT_EQ(director->activeTL, "Victory_N_v0");
+    PlayOut();
+    EXPECT_EQ(done, 2);
+
+    director->eogTLNames.clear();
+    director->PlayPostAbilityTL(true, false, [&] { ++done; });
+    EXPECT_EQ(done, 3) << "no package: at once";
+}
+
+// Slow motion puts back only the time scale it set: a match paused while it ran stays paused.
+TEST_F(CourtDirector, SlowMotionResetsOnlyTheTimeScaleItSet) {
+    Engine::Time::SetTimeScale(1);
+    courtWorld->Slowmo(true);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), courtWorld->slowmoTimeScale);
+    courtWorld->Slowmo(false);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1);
+
+    courtWorld->Slowmo(true);
+    Engine::Time::SetTimeScale(0); // paused
+    courtWorld->Slowmo(false);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0);
+    // A play's stop with the match paused and no slow motion leaves the pause.
+    Load({"Shot3"});
+    director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+    director->InterruptTimeline();
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0);
+    Engine::Time::SetTimeScale(1);
+}
+
+TEST_F(CourtDirector, TheArenaIsPreparedWithTwoMirroredHoopsAndItsTargets) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    ASSERT_TRUE(courtWorld->BattleBGObject);
+    EXPECT_EQ(courtWorld->hoops.size(), 2u);
+    EXPECT_EQ(courtWorld->scoreDetectors.size(), 2u);
+    ASSERT_EQ(courtWorld->shootTargets.size(), 2u);
+    EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None)->name, "ShootTarget_R");
+    EXPECT_EQ(courtWorld->GetOpponentHoop(0), courtWorld->hoops[1].Get());
+    EXPECT_NEAR(courtWorld->hoops[1]->transform()->position().z, -courtWorld->hoops[0]->transform()->position().z,
+                1e-4);
+    courtWorld->LogCourtReady(5, 5);
+    EXPECT_EQ(journey.back(), "basketball court ready hoops=2 detectors=2 targets=2 models=5+5");
+
+    // An arena without its pole or a target: logged, empty entries, no crash.
+    Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
+    Engine::Resources::RegisterTemplate(BattleWorldController::kArenaPath, [] {
+        auto* arena = GameObject::Create("Arena_Quill");
+        GameObject::Create("ShootTarget_L", arena->transform());
+        return arena;
+    });
+    courtWorld->BattleBGObject = {};
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    EXPECT_TRUE(courtWorld->hoops.empty());
+    EXPECT_EQ(courtWorld->shootTargets.size(), 1u);
+    EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None), nullptr);
+    Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
+}
+
+} // namespace
