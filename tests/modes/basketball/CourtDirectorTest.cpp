@@ -17,6 +17,9 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
+#include "modes/basketball/court/FormationLayoutController.h"
+#include "teams/formations/FormationLayoutDataManager.h"
 
 namespace {
 
@@ -288,6 +291,74 @@ TEST_F(CourtDirector, TheArenaIsPreparedWithTwoMirroredHoopsAndItsTargets) {
     EXPECT_EQ(courtWorld->shootTargets.size(), 1u);
     EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None), nullptr);
     Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormationLayout, SlotFractionsArePlacesOnTheHalfCourtInTheAttackOriginsSpace) {
+    Engine::Testing::World world;
+    struct Case {
+        float x, y;
+        Engine::Vector3 court;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1, {15.24f, 0, 14.325f}}, {0.5f, 0, {7.62f, 0, 0}},
+                                           {0.3f, 0.2f, {4.572f, 0, 2.865f}}}) {
+        FormationSlotData slot;
+        slot.c = {c.x, c.y};
+        const Engine::Vector3 at = FormationLayoutController::GetSlotPositionInCourt(&slot);
+        EXPECT_NEAR(at.x, c.court.x, 1e-4);
+        EXPECT_NEAR(at.z, c.court.z, 1e-4);
+    }
+    // The opponent's origin turned about: a slot 15.24 m right lies 15.24 m left in the world.
+    auto* layout = GameObject::Create("Court")->AddComponent<FormationLayoutController>();
+    auto* origin = GameObject::Create("Origin_Opponent");
+    origin->transform()->SetLocalEulerAngles({0, 180, 0});
+    layout->Origins[1] = Engine::Ref<Engine::Transform>(origin->transform());
+    FormationSlotData corner;
+    corner.c = {1, 0};
+    EXPECT_NEAR(layout->GetActorPositionInWorld(&corner, 1).x, -15.24f, 1e-3);
+    EXPECT_NEAR(layout->GetActorPositionInWorld(&corner, 0).x, 15.24f, 1e-3);
+    auto* model = GameObject::Create("Model");
+    layout->PlaceActorOnSlot(&corner, model, 1);
+    EXPECT_NEAR(model->transform()->position().x, -15.24f, 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Crowd, AReactionChangesAtOnceAndANewOneCancelsThePendingChange) {
+    Engine::Testing::World world;
+    BasketballCourtContent::RegisterTemplates();
+    auto* court = GameObject::Create("BattleCourt");
+    auto* courtWorld = court->AddComponent<BattleWorldController>();
+    auto* crowd = court->AddComponent<CrowdController>();
+    crowd->Initialize();
+    EXPECT_FALSE(crowd->mInitialized) << "no arena yet";
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    crowd->Initialize();
+    EXPECT_TRUE(crowd->mInitialized);
+
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("basketball crowd ")) {
+            lines.push_back(line);
+        }
+    });
+    crowd->PlayAnimation(CrowdController::AnimState::Cheer, CrowdController::AnimState::Idle, 1.0f);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(crowd->mCurrentAnimState, CrowdController::AnimState::Cheer);
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(crowd->mCurrentAnimState, CrowdController::AnimState::Idle) << "the delayed change came";
+    crowd->PlayAnimation(CrowdController::AnimState::Clap, CrowdController::AnimState::Idle, 1.0f);
+    crowd->PlayAnimation(CrowdController::AnimState::Boo);
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(crowd->mCurrentAnimState, CrowdController::AnimState::Boo) << "the pending change was cancelled";
+    EXPECT_EQ(lines, (std::vector<std::string>{"basketball crowd Cheer", "basketball crowd Idle", "basketball crowd Clap",
+                                               "basketball crowd Boo"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 } // namespace

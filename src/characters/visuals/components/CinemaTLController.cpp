@@ -288,9 +288,9 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
 void CinemaTLController::NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
     CurrentTeam = team;
     InterruptTimeline();
-    // The formation placement around the ball carrier comes with the played possessions; until
-    // then the court is already where it stands and the callback runs at once.
-    if (onComplete) {
+    if (placementHook) {
+        placementHook(team, onComplete);
+    } else if (onComplete) {
         onComplete();
     }
 }

@@ -108,6 +108,10 @@ public:
     void PlayPostAbilityTL(const std::function<void()>& callback) { PlayPostAbilityTL(true, false, callback); }
     // Back to the live court around the side's ball carrier; the callback runs once placed.
     void NoPlayNavigationTL(int team, const std::function<void()>& onComplete);
+    // The formation placement around a side's ball carrier, filled by the match's court (the
+    // models' layer cannot reach the teams); unset, the callback runs at once.
+    using PlacementHook = std::function<void(int team, const std::function<void()>& onPlaced)>;
+    PlacementHook placementHook;
     void InterruptTimeline();
     void PlayTLOnMarker(Engine::TimelineDirector* player);
     void StopTLOnMarker(const TimelineMarker& marker);

@@ -17,6 +17,7 @@
 #include "menus/loading/LoadingScreenController.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
 #include "session/PlayerInfoScript.h"
@@ -159,6 +160,9 @@ void BattleGameVRN::UpdateGameState() {
         if (BattleWorldController* world = Present<BattleWorldController>()) {
             const TeamInfo* home = Team(*HomeTeam);
             world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(), true);
+        }
+        if (CrowdController* crowd = Present<CrowdController>()) {
+            crowd->Initialize();
         }
         for (int side = 0; side < 2; ++side) {
             UpdateScoreDisplayNow(side);
