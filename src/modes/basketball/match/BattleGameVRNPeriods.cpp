@@ -395,6 +395,9 @@ void BattleGameVRN::EndMatch() {
             feature->LevelsCompleted = std::max(feature->LevelsCompleted, std::uint32_t(feature->paramSetType));
         }
     }
+    const bool played = LastGamePeriodActivePlay >= 1;
+    Engine::Journey::Log(std::string("basketball result ") + (d >= 1 ? "win " : "lose ") + std::to_string(user) + "-" +
+                         std::to_string(opponent) + " played=" + (played ? "1" : "0"));
     // The home crowd cheers its team's win and boos its loss; a tie leaves it be.
     if (d != 0) {
         if (auto* crowd = Present<CrowdController>()) {
@@ -402,9 +405,6 @@ void BattleGameVRN::EndMatch() {
             crowd->PlayAnimation(homeWon ? CrowdController::AnimState::Cheer : CrowdController::AnimState::Boo);
         }
     }
-    const bool played = LastGamePeriodActivePlay >= 1;
-    Engine::Journey::Log(std::string("basketball result ") + (d >= 1 ? "win " : "lose ") + std::to_string(user) + "-" +
-                         std::to_string(opponent) + " played=" + (played ? "1" : "0"));
     if (d < 1 || !played) {
         OnVictoryAnimationFinished();
         return;
