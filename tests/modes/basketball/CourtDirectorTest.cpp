@@ -13,7 +13,9 @@
 #include "engine/components/Timeline.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
@@ -243,6 +245,23 @@ TEST_F(CourtDirector, TheEndOfGamePlayPicksByMomentAndWithoutAPackageCallsBackAt
     director->eogTLNames.clear();
     director->PlayPostAbilityTL(true, false, [&] { ++done; });
     EXPECT_EQ(done, 3) << "no package: at once";
+}
+
+// Backspace stops the active timeline only in a developer run.
+TEST_F(CourtDirector, BackspaceStopsThePlayOnlyInADeveloperRun) {
+    Load({"Shot3"});
+    for (const bool developer : {false, true}) {
+        DevTools::SetDeveloperRun(developer);
+        director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+        world.Step(2);
+        Engine::Input::TapKey(Engine::KeyCode::Backspace);
+        world.Step(3);
+        EXPECT_EQ(bool(director->activePlayer), !developer) << (developer ? "developer" : "shipped");
+        PlayOut();
+    }
+    DevTools::SetDeveloperRun(false);
+    Engine::Input::TapKey(Engine::KeyCode::Backspace);
+    world.Step(3); // nothing active: nothing happens
 }
 
 // Slow motion puts back only the time scale it set: a match paused while it ran stays paused.

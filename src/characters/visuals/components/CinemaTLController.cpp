@@ -7,7 +7,9 @@
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Input.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -425,6 +427,13 @@ void CinemaTLController::OnCollisionForScoreMarker() {
     Engine::Journey::Log("basketball marker score " + activeTL + " t=" +
                          Seconds(activePlayer ? activePlayer->time() : 0.0));
     onTLMarkerReceived.Invoke(score);
+}
+
+void CinemaTLController::Update() {
+    // A tester's shortcut; a shipped client leaves the player's scene alone.
+    if (DevTools::IsDeveloperRun() && Engine::Input::GetKeyDown(Engine::KeyCode::Backspace)) {
+        InterruptTimeline();
+    }
 }
 
 void CinemaTLController::OnDestroy() {

@@ -136,6 +136,8 @@ public:
     // score moment of the shot.
     void OnCollisionForScoreMarker();
 
+    // In a developer run only, Backspace stops the active timeline.
+    void Update() override;
     void OnDestroy() override;
 
 private:
