@@ -381,3 +381,57 @@ TEST(Crowd, AReactionChangesAtOnceAndANewOneCancelsThePendingChange) {
 }
 
 } // namespace
+
+namespace {
+
+// The detector judges an exit once: from the top with the centre under its own scores (at the
+// centre it does not yet), from below higher than half the ring's radius is a miss.
+TEST(ScoreDetector, ExitsAreJudgedOnceByEntryAndHeight) {
+    Engine::Testing::World world;
+    struct Case {
+        VRNBasketballScoreDetector::BallEnterDirection entered;
+        float dy;
+        const char* expected;
+    };
+    using D = VRNBasketballScoreDetector::BallEnterDirection;
+    for (const Case& c : std::vector<Case>{{D::FromTop, 0.0f, "none"},
+                                           {D::FromTop, -0.001f, "make"},
+                                           {D::FromBottom, 0.11f, "none"},
+                                           {D::FromBottom, 0.12f, "miss"},
+                                           {D::Neither, -1.0f, "none"}}) {
+        auto* detector = GameObject::Create("ScoreDetector")->AddComponent<VRNBasketballScoreDetector>();
+        detector->Init(1);
+        std::vector<bool> events;
+        detector->scoreEvent.Subscribe([&](bool make) { events.push_back(make); });
+        detector->DetectScore(c.entered, c.dy);
+        detector->DetectScore(D::FromTop, -0.5f); // a second exit never judges again once judged
+        const std::string got = events.empty() ? "none" : events.front() ? "make" : "miss";
+        if (std::string(c.expected) == "none") {
+            EXPECT_EQ(events.size(), 1u) << "the later exit from the top scores";
+        } else {
+            EXPECT_EQ(got, c.expected) << c.dy;
+            EXPECT_EQ(events.size(), 1u);
+        }
+    }
+}
+
+TEST_F(CourtDirector, TheAttackedHoopGivesTheShotItsOneScoreMoment) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    Load({"Shot2"});
+    int scores = 0;
+    director->onTLMarkerReceived.Subscribe([&](const TimelineMarker& m) { scores += m.kind == TimelineMarkerKinds::Score; });
+    director->PlayResultTL("Shot2", true, false, 0, false, nullptr);
+    director->UseColliderForScoreMarker();
+    VRNBasketballScoreDetector* hoop = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_NE(hoop, nullptr);
+    EXPECT_EQ(hoop->playerType, 1);
+    hoop->Disqualify(); // a miss is a score moment all the same
+    EXPECT_EQ(scores, 1);
+    director->OnCollisionForScoreMarker();
+    EXPECT_EQ(scores, 1);
+    EXPECT_LT(Find("basketball hoop miss user"), Find("basketball marker score Shot2_Suc_Off_v0"));
+    PlayOut();
+    EXPECT_EQ(scores, 1);
+}
+
+} // namespace

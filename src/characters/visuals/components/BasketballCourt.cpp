@@ -113,6 +113,11 @@ void BattleWorldController::Init() {
                 hoops[side] = Engine::Ref<Engine::GameObject>(hoop->gameObject());
                 if (Engine::Transform* detector = FindDeep(hoop, "ScoreDetector")) {
                     scoreDetectors[side] = Engine::Ref<Engine::GameObject>(detector->gameObject());
+                    auto* judge = detector->gameObject()->GetComponent<VRNBasketballScoreDetector>();
+                    if (!judge) {
+                        judge = detector->gameObject()->AddComponent<VRNBasketballScoreDetector>();
+                    }
+                    judge->Init(side);
                 }
             } else {
                 Engine::Debug::LogError("VRN : Dummy_Pole has no M_Hoop");
@@ -162,4 +167,57 @@ void BattleCharacterController::LoadPlayerModels(const std::function<void()>& on
     if (onComplete) {
         onComplete();
     }
+}
+
+VRNBasketballScoreDetector* BattleWorldController::GetOpponentScoreDetector(int offense) const {
+    const auto it = scoreDetectors.find(offense == 0 ? 1 : 0);
+    return it == scoreDetectors.end() || !it->second ? nullptr
+                                                     : it->second->GetComponent<VRNBasketballScoreDetector>();
+}
+
+void VRNBasketballScoreDetector::Init(int side) {
+    playerType = side;
+    shotTargetPos = transform()->position();
+}
+
+void VRNBasketballScoreDetector::Reset() {
+    scored = false;
+    disqualified = false;
+    transform()->SetRotation(Engine::Quaternion::Euler(0, playerType == 1 ? 0.0f : 180.0f, 0));
+}
+
+void VRNBasketballScoreDetector::DetectScore(BallEnterDirection entered, float dy) {
+    if (Judged()) {
+        return;
+    }
+    if (entered == BallEnterDirection::FromTop && dy < 0) {
+        Score();
+    } else if (entered == BallEnterDirection::FromBottom && dy > hoopRadius * 0.5f) {
+        Disqualify();
+    }
+}
+
+namespace {
+void LogHoop(const char* outcome, int hoopSide) {
+    // The side named is the one that shot at this hoop.
+    Engine::Journey::Log(std::string("basketball hoop ") + outcome + (hoopSide == 1 ? " user" : " opponent"));
+}
+} // namespace
+
+void VRNBasketballScoreDetector::Score() {
+    if (Judged()) {
+        return;
+    }
+    scored = true;
+    LogHoop("make", playerType);
+    scoreEvent.Invoke(true);
+}
+
+void VRNBasketballScoreDetector::Disqualify() {
+    if (Judged()) {
+        return;
+    }
+    disqualified = true;
+    LogHoop("miss", playerType);
+    scoreEvent.Invoke(false);
 }

@@ -11,6 +11,8 @@
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
 
@@ -73,6 +75,32 @@ public:
     void LoadPlayerModels(const std::function<void()>& onComplete);
 };
 
+// The score detector inside a hoop's ring: it watches the ball leave its volume and judges the
+// play once (the result itself was decided before the throw): a make for a ball that came in from
+// the top and leaves with its centre under the detector's, a miss for one that came up from below
+// and leaves higher than half the ring's radius, or when the miss watch calls it.
+class VRNBasketballScoreDetector : public Engine::Behaviour {
+public:
+    enum class BallEnterDirection { Neither = 0, FromTop = 1, FromBottom = 2 };
+    // The side whose hoop this is.
+    int playerType = 0;
+    float hoopRadius = 0.23f;
+    Engine::Vector3 shotTargetPos{};
+    bool scored = false;
+    bool disqualified = false;
+    Engine::Event<bool> scoreEvent;
+
+    void Init(int side);
+    // A new play: nothing judged yet.
+    void Reset();
+    // The ball leaves the volume, having come in from `entered`, its centre dy above the detector's.
+    void DetectScore(BallEnterDirection entered, float dy);
+    void Score();
+    void Disqualify();
+    bool Judged() const { return scored || disqualified; }
+    Engine::Vector3 GetShotTargetPos() const { return shotTargetPos; }
+};
+
 // The court.
 class BattleWorldController : public OrvCore::Singleton<BattleWorldController> {
 public:
@@ -101,6 +129,8 @@ public:
     // logged and left empty.
     void Init();
     std::map<int, Engine::Ref<Engine::GameObject>> scoreDetectors;
+    // The score detector of the hoop that side `offense` attacks; none without one.
+    VRNBasketballScoreDetector* GetOpponentScoreDetector(int offense) const;
     // Logs `basketball court ready hoops=<n> detectors=<n> targets=<n> models=<a>+<b>`.
     void LogCourtReady(std::size_t userModels, std::size_t opponentModels) const;
 

@@ -408,12 +408,31 @@ void CinemaTLController::UseColliderForScoreMarker() {
     ++colliderScoreMarkerCalls;
     usingColliderForScoreMarker = true;
     scoreAtHoopPending_ = true;
+    // The attacked hoop's detector gives the moment (make or miss alike), once.
+    if (BattleWorldController::HasInstance()) {
+        if (VRNBasketballScoreDetector* detector = BattleWorldController::Instance()->GetOpponentScoreDetector(CurrentTeam)) {
+            StopHoopWatch();
+            hoopWatchOffense_ = CurrentTeam;
+            hoopToken_ = detector->scoreEvent.Subscribe([this](bool) { OnCollisionForScoreMarker(); });
+        }
+    }
     SetTLStoppedEvent(
         [this] {
             StopUsingColliderForScoreMarker();
             scoreAtHoopPending_ = false;
+            StopHoopWatch();
         },
         "StopUsingColliderForScoreMarker");
+}
+
+void CinemaTLController::StopHoopWatch() {
+    if (hoopWatchOffense_ >= 0 && BattleWorldController::HasInstance()) {
+        if (VRNBasketballScoreDetector* detector =
+                BattleWorldController::Instance()->GetOpponentScoreDetector(hoopWatchOffense_)) {
+            detector->scoreEvent.Unsubscribe(hoopToken_);
+        }
+    }
+    hoopWatchOffense_ = -1;
 }
 
 void CinemaTLController::OnCollisionForScoreMarker() {
@@ -422,6 +441,7 @@ void CinemaTLController::OnCollisionForScoreMarker() {
         return;
     }
     scoreAtHoopPending_ = false;
+    StopHoopWatch();
     TimelineMarker score;
     score.kind = TimelineMarkerKinds::Score;
     Engine::Journey::Log("basketball marker score " + activeTL + " t=" +

@@ -154,5 +154,9 @@ private:
     Engine::SubscriptionToken stopOnMarker_{};
     bool stopOnMarkerSubscribed_ = false;
     bool scoreAtHoopPending_ = false;
+    // The offense whose attacked hoop is watched (-1: none) and the watch's token.
+    int hoopWatchOffense_ = -1;
+    Engine::SubscriptionToken hoopToken_{};
+    void StopHoopWatch();
     double playStartTime_ = 0;
 };
