@@ -435,3 +435,53 @@ TEST_F(CourtDirector, TheAttackedHoopGivesTheShotItsOneScoreMoment) {
 }
 
 } // namespace
+
+namespace {
+
+// A jump lifts the shooter under "TempParentNode" and lands it after 0.75 s; a play stopped within
+// the jump puts the shooter back under the spawn point at its height.
+class CourtJump : public CourtDirector {
+protected:
+    CourtJump() {
+        Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Hop"));
+        Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Hop"), [] {
+            auto* root = GameObject::Create("Hop");
+            auto* player = GameObject::Create("Hop_v0", root->transform())->AddComponent<Engine::TimelineDirector>();
+            player->duration = 2.0f;
+            player->AddMarker({0.2f, TimelineMarkerKinds::Jump, 0, {}});
+            return root;
+        });
+        courtWorld->LoadBattleBG("Team_Quill", true);
+        Load({"Hop"});
+        shooter = GameObject::Create("Shooter", courtWorld->CharacterSpawnPoint.Get());
+        auto* model = shooter->AddComponent<CharacterModelScript>();
+        model->sizeScale = 0.9f;
+        model->offsetY = -0.1f;
+        director->currentTLShooter = Engine::Ref<GameObject>(shooter);
+    }
+    GameObject* shooter = nullptr;
+};
+
+TEST_F(CourtJump, TheShooterJumpsAndLandsBackUnderTheSpawnPoint) {
+    director->PlayResultTL("Hop", true, false, 0, false, nullptr);
+    world.StepSeconds(0.35f);
+    ASSERT_TRUE(director->IsJumping());
+    EXPECT_EQ(shooter->transform()->parent()->gameObject()->name, "TempParentNode");
+    EXPECT_NEAR(shooter->transform()->position().y, 0.2f, 1e-3) << "2 x |offsetY| for a small shooter";
+    world.StepSeconds(0.8f);
+    EXPECT_FALSE(director->IsJumping());
+    EXPECT_EQ(shooter->transform()->parent(), courtWorld->CharacterSpawnPoint.Get());
+    EXPECT_NEAR(shooter->transform()->position().y, 0.0f, 1e-3);
+}
+
+TEST_F(CourtJump, AStopWithinTheJumpRestoresTheShootersParentAndHeight) {
+    director->PlayResultTL("Hop", true, false, 0, false, nullptr);
+    world.StepSeconds(0.4f);
+    ASSERT_TRUE(director->IsJumping());
+    director->InterruptTimeline();
+    EXPECT_FALSE(director->IsJumping());
+    EXPECT_EQ(shooter->transform()->parent(), courtWorld->CharacterSpawnPoint.Get());
+    EXPECT_NEAR(shooter->transform()->position().y, 0.0f, 1e-3);
+}
+
+} // namespace

@@ -125,6 +125,8 @@ void BattleWorldController::Init() {
             ++side;
         }
     }
+    Engine::Transform* spawn = FindDeep(arena, "CharacterSpawnPoint");
+    CharacterSpawnPoint = Engine::Ref<Engine::Transform>(spawn ? spawn : transform());
     // The user attacks the opponent's hoop on the right.
     for (auto [side, name] : {std::pair{0, "ShootTarget_R"}, std::pair{1, "ShootTarget_L"}}) {
         if (Engine::Transform* target = FindDeep(arena, name)) {

@@ -14,6 +14,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
 
 class CharacterModelScript;
@@ -129,6 +130,8 @@ public:
     // logged and left empty.
     void Init();
     std::map<int, Engine::Ref<Engine::GameObject>> scoreDetectors;
+    // Where the court characters stand: the arena's "CharacterSpawnPoint", else the court itself.
+    Engine::Ref<Engine::Transform> CharacterSpawnPoint;
     // The score detector of the hoop that side `offense` attacks; none without one.
     VRNBasketballScoreDetector* GetOpponentScoreDetector(int offense) const;
     // Logs `basketball court ready hoops=<n> detectors=<n> targets=<n> models=<a>+<b>`.

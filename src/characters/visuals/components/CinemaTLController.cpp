@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "characters/visuals/components/BasketballCourt.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
@@ -381,6 +383,10 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     if (BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(false);
     }
+    // A jump cut short by the stop: the shooter is not left lifted under its temporary node.
+    if (jump_.node) {
+        EndJump(true);
+    }
     player->gameObject()->SetActive(false);
     RunTakenCallbacks();
 }
@@ -398,6 +404,9 @@ void CinemaTLController::OnTimelineMarkerReceived(const TimelineMarker& marker) 
     }
     Engine::Journey::Log("basketball marker " + marker.kind + " " + activeTL + " t=" +
                          Seconds(activePlayer ? activePlayer->time() : 0.0));
+    if (marker.kind == TimelineMarkerKinds::Jump) {
+        StartJump();
+    }
     if (marker.kind == TimelineMarkerKinds::Slowmo && BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(marker.status == int(TLMarkerStatus::On));
     }
@@ -449,7 +458,76 @@ void CinemaTLController::OnCollisionForScoreMarker() {
     onTLMarkerReceived.Invoke(score);
 }
 
+void CinemaTLController::StartJump() {
+    CharacterModelScript* model = currentTLShooter ? currentTLShooter->GetComponent<CharacterModelScript>() : nullptr;
+    Engine::Transform* spawn = BattleWorldController::HasInstance()
+                                   ? BattleWorldController::Instance()->CharacterSpawnPoint.Get()
+                                   : nullptr;
+    if (!model || !spawn || jump_.node) {
+        return;
+    }
+    Engine::GameObject* node = Engine::GameObject::Create("TempParentNode", spawn);
+    node->transform()->SetRotation(spawn->rotation());
+    node->transform()->SetPosition(currentTLShooter->transform()->position());
+    jump_ = Jump{};
+    jump_.node = Engine::Ref<Engine::GameObject>(node);
+    jump_.shooter = currentTLShooter;
+    jump_.startY = currentTLShooter->transform()->position().y;
+    currentTLShooter->transform()->SetParent(node->transform(), true);
+    const float lift = 2 * std::fabs(model->offsetY);
+    jump_.fromY = node->transform()->position().y;
+    jump_.toY = model->sizeScale < 1 ? lift : -lift;
+}
+
+void CinemaTLController::StepJump(float dt) {
+    if (!jump_.node) {
+        return;
+    }
+    jump_.elapsed += dt;
+    Engine::Transform* node = jump_.node->transform();
+    const auto heightAt = [&](float since) {
+        const float f = std::clamp(since / kJumpMove, 0.0f, 1.0f);
+        return jump_.fromY + (jump_.toY - jump_.fromY) * f;
+    };
+    Engine::Vector3 at = node->position();
+    if (!jump_.landing) {
+        at.y = heightAt(jump_.elapsed);
+        node->SetPosition(at);
+        if (jump_.elapsed >= kJumpHold) {
+            jump_.landing = true;
+            jump_.fromY = at.y;
+            jump_.toY = 0;
+            jump_.elapsed = 0;
+        }
+        return;
+    }
+    at.y = heightAt(jump_.elapsed);
+    node->SetPosition(at);
+    if (jump_.elapsed >= kJumpMove) {
+        EndJump(false);
+    }
+}
+
+void CinemaTLController::EndJump(bool restoreHeight) {
+    Engine::Transform* spawn = BattleWorldController::HasInstance()
+                                   ? BattleWorldController::Instance()->CharacterSpawnPoint.Get()
+                                   : nullptr;
+    if (jump_.shooter) {
+        jump_.shooter->transform()->SetParent(spawn, true);
+        if (restoreHeight) {
+            Engine::Vector3 at = jump_.shooter->transform()->position();
+            at.y = jump_.startY;
+            jump_.shooter->transform()->SetPosition(at);
+        }
+    }
+    if (jump_.node) {
+        Engine::Object::DestroyImmediate(jump_.node.Get());
+    }
+    jump_ = Jump{};
+}
+
 void CinemaTLController::Update() {
+    StepJump(Engine::Time::deltaTime());
     // A tester's shortcut; a shipped client leaves the player's scene alone.
     if (DevTools::IsDeveloperRun() && Engine::Input::GetKeyDown(Engine::KeyCode::Backspace)) {
         InterruptTimeline();

@@ -79,6 +79,12 @@ public:
     bool usingColliderForScoreMarker = false;
     int colliderScoreMarkerCalls = 0;
     Engine::Event<const TimelineMarker&> onTLMarkerReceived;
+    // The object bound to the play's shooter track (a court character), or none.
+    Engine::Ref<Engine::GameObject> currentTLShooter;
+    // The jump a jump marker starts: the shooter, lifted under "TempParentNode" for 0.75 s.
+    static constexpr float kJumpHold = 0.75f;
+    static constexpr float kJumpMove = 0.1f;
+    bool IsJumping() const { return bool(jump_.node); }
     // Presentation draws (the variant picks): never the match's rule streams.
     Engine::RandomStream presentation{0};
 
@@ -141,6 +147,20 @@ public:
     void OnDestroy() override;
 
 private:
+    struct Jump {
+        Engine::Ref<Engine::GameObject> node;
+        Engine::Ref<Engine::GameObject> shooter;
+        float elapsed = 0;
+        float fromY = 0;
+        float toY = 0;
+        float startY = 0;
+        bool landing = false;
+    };
+    void StartJump();
+    void StepJump(float dt);
+    // Puts the shooter back under the spawn point at its height before the jump and drops the node.
+    void EndJump(bool restoreHeight);
+    Jump jump_;
     void OnPlayerStopped(Engine::TimelineDirector* player);
     void StartPlay(Engine::TimelineDirector* player, const std::string& request, bool success, bool usePlayMarker);
     void RunTakenCallbacks();
