@@ -292,8 +292,14 @@ TEST_F(CourtDirector, TheArenaIsPreparedWithTwoMirroredHoopsAndItsTargets) {
     ASSERT_EQ(courtWorld->shootTargets.size(), 2u);
     EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None)->name, "ShootTarget_R");
     EXPECT_EQ(courtWorld->GetOpponentHoop(0), courtWorld->hoops[1].Get());
-    EXPECT_NEAR(courtWorld->hoops[1]->transform()->position().z, -courtWorld->hoops[0]->transform()->position().z,
-                1e-4);
+    // The far hoop and its mirror at the user's end, both rings 3.05 m up.
+    const Engine::Vector3 far = courtWorld->hoops[1]->transform()->position();
+    const Engine::Vector3 near = courtWorld->hoops[0]->transform()->position();
+    EXPECT_NEAR(far.x, 11.6f, 1e-3);
+    EXPECT_NEAR(near.x, -11.6f, 1e-3);
+    EXPECT_NEAR(far.y, 3.05f, 1e-3);
+    EXPECT_NEAR(near.y, 3.05f, 1e-3);
+    EXPECT_NEAR(near.z, far.z, 1e-3);
     courtWorld->LogCourtReady(5, 5);
     EXPECT_EQ(journey.back(), "basketball court ready hoops=2 detectors=2 targets=2 models=5+5");
 
@@ -482,6 +488,51 @@ TEST_F(CourtJump, AStopWithinTheJumpRestoresTheShootersParentAndHeight) {
     EXPECT_FALSE(director->IsJumping());
     EXPECT_EQ(shooter->transform()->parent(), courtWorld->CharacterSpawnPoint.Get());
     EXPECT_NEAR(shooter->transform()->position().y, 0.0f, 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BankShot, TheRollAndTheSideShotDecideAndTheChanceComesFromTheWeights) {
+    struct Case {
+        int roll, chance;
+        bool side, bank;
+    };
+    for (const Case& c : std::vector<Case>{{24, 25, false, true}, {25, 25, false, false}, {0, 25, true, false},
+                                           {99, 100, false, true}, {0, 0, false, false}}) {
+        EXPECT_EQ(BattleWorldController::IsBankShot(c.roll, c.chance, c.side), c.bank) << c.roll << "/" << c.chance;
+    }
+    Engine::Testing::World world;
+    auto* shooter = GameObject::Create("Ball")->AddComponent<BallShooterController>();
+    EXPECT_EQ(shooter->GetBankShotChance(ShotType::ThreePointer), 25);
+    EXPECT_EQ(shooter->GetBankShotChance(ShotType::Layup), 75);
+}
+
+TEST_F(CourtDirector, AShotRollsItsTargetOnceAndAShotFromTheSideAimsAtTheRing) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    auto* shooter = GameObject::Create("Ball")->AddComponent<BallShooterController>();
+    VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_NE(ring, nullptr);
+    // Straight in front of the far ring: banks about a quarter of the time, one roll per shot.
+    shooter->ballPosition = {5, 1, 0};
+    int banks = 0;
+    for (int shot = 0; shot < 200; ++shot) {
+        courtWorld->ResetForShot();
+        Engine::GameObject* first = courtWorld->GetShootTarget(0, ShotType::ThreePointer);
+        EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::ThreePointer), first);
+        banks += first->name == "ShootTarget_R";
+    }
+    EXPECT_GT(banks, 25);
+    EXPECT_LT(banks, 75);
+    // From the baseline beside the ring: never a bank shot.
+    shooter->ballPosition = {11.6f, 1, 6};
+    ASSERT_TRUE(shooter->IsSideShot(0));
+    for (int shot = 0; shot < 50; ++shot) {
+        courtWorld->ResetForShot();
+        EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::Layup), ring->gameObject());
+    }
+    EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None)->name, "ShootTarget_R") << "None: the default, unstored";
 }
 
 } // namespace

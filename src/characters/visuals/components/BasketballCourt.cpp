@@ -1,6 +1,8 @@
 #include "characters/visuals/components/BasketballCourt.h"
 
 #include "characters/visuals/CharacterModelScript.h"
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,10 +32,55 @@ CharacterModelScript* BattleCharacterController::GetCharacterModel(const PlayerS
     return it == models.end() ? nullptr : it->second.Get();
 }
 
-Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType shotType) const {
-    (void)shotType;
+Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType shotType) {
     const auto it = shootTargets.find(offense);
-    return it == shootTargets.end() ? nullptr : it->second.Get();
+    Engine::GameObject* fallback = it == shootTargets.end() ? nullptr : it->second.Get();
+    if (shotType == ShotType::None) {
+        return fallback;
+    }
+    if (shootTarget) {
+        return shootTarget.Get();
+    }
+    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    const bool side = shooter && shooter->IsSideShot(offense);
+    const int roll = shotRolls.Next(0, 100);
+    const int chance = shooter ? shooter->GetBankShotChance(shotType) : 0;
+    Engine::GameObject* target = fallback;
+    if (!IsBankShot(roll, chance, side)) {
+        if (VRNBasketballScoreDetector* detector = GetOpponentScoreDetector(offense)) {
+            if (!detector->shootTarget) {
+                detector->shootTarget = Engine::Ref<Engine::GameObject>(detector->gameObject());
+            }
+            target = detector->shootTarget.Get();
+        }
+    }
+    shootTarget = Engine::Ref<Engine::GameObject>(target);
+    return target;
+}
+
+int BallShooterController::GetBankShotChance(ShotType type) const {
+    const bool layup = type == ShotType::Layup;
+    const float bank = layup ? layupBankShotWeight : float(bankShotWeight);
+    const float all = bank + float(layup ? layupRimShotWeight + layupSwishWeight : rimShotWeight + swishWeight);
+    return all <= 0 ? 0 : int(bank * 100 / all);
+}
+
+bool BallShooterController::IsSideShot(int side) const {
+    const BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    const VRNBasketballScoreDetector* detector = world ? world->GetOpponentScoreDetector(side) : nullptr;
+    if (!detector) {
+        return false;
+    }
+    const Engine::Vector3 at = detector->transform()->position();
+    const Engine::Vector3 spawn = world->transform()->position();
+    const Engine::Vector3 c{at.x - spawn.x, 0, at.z - spawn.z};
+    const Engine::Vector3 w = detector->shotTargetPos - ballPosition;
+    const float lengths = std::sqrt((c.x * c.x + c.z * c.z) * (w.x * w.x + w.y * w.y + w.z * w.z));
+    if (lengths <= 0) {
+        return false;
+    }
+    const float cosine = std::clamp((c.x * w.x + c.z * w.z) / lengths, -1.0f, 1.0f);
+    return std::acos(cosine) * 180.0f / 3.14159265358979f >= 67.0f;
 }
 
 PlayerState* BattleCourtMatch::GetFocusedTeammate(int teamIndex) const {
@@ -101,17 +148,19 @@ void BattleWorldController::Init() {
     if (!pole) {
         Engine::Debug::LogError("VRN : arena has no Dummy_Pole: no hoops");
     } else {
-        // The arena holds one pole, the user's; the opponent's is its mirror across the centre line.
+        // The arena holds one pole, the far end's; the user's end is its mirror across the centre
+        // line (x negated, turned about its own z axis).
         Engine::GameObject* mirror = Engine::Instantiate(pole->gameObject(), pole->parent());
-        mirror->name = "Dummy_Pole_Mirror";
+        pole->gameObject()->name = "Dummy_Pole_R";
+        mirror->name = "Dummy_Pole_L";
         const Engine::Vector3 at = pole->localPosition();
-        mirror->transform()->SetLocalPosition({-at.x, at.y, -at.z});
-        mirror->transform()->SetLocalEulerAngles({0, 180, 0});
+        mirror->transform()->SetLocalPosition({-at.x, at.y, at.z});
+        mirror->transform()->SetLocalRotation(pole->localRotation() * Engine::Quaternion::Euler(0, 0, 180));
         int side = 0;
-        for (Engine::Transform* each : {pole, mirror->transform()}) {
-            if (Engine::Transform* hoop = each->Find("M_Hoop")) {
-                hoops[side] = Engine::Ref<Engine::GameObject>(hoop->gameObject());
-                if (Engine::Transform* detector = FindDeep(hoop, "ScoreDetector")) {
+        for (Engine::Transform* each : {mirror->transform(), pole}) {
+            if (Engine::Transform* centre = each->Find("M_Hoop/HoopModel/HoopCenter")) {
+                hoops[side] = Engine::Ref<Engine::GameObject>(centre->gameObject());
+                if (Engine::Transform* detector = FindDeep(centre, "ScoreDetector")) {
                     scoreDetectors[side] = Engine::Ref<Engine::GameObject>(detector->gameObject());
                     auto* judge = detector->gameObject()->GetComponent<VRNBasketballScoreDetector>();
                     if (!judge) {
@@ -120,7 +169,7 @@ void BattleWorldController::Init() {
                     judge->Init(side);
                 }
             } else {
-                Engine::Debug::LogError("VRN : Dummy_Pole has no M_Hoop");
+                Engine::Debug::LogError("VRN : Dummy_Pole has no M_Hoop/HoopModel/HoopCenter");
             }
             ++side;
         }

@@ -16,6 +16,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
+#include "engine/util/Random.h"
 
 class CharacterModelScript;
 class PlayerState;
@@ -53,6 +54,18 @@ public:
 
     // False, launching nothing, while shots are refused.
     bool ShootBall(int side, Engine::GameObject* target, ShotType type);
+
+    // The shot kinds' weights, of a jump shot and of a layup.
+    int bankShotWeight = 1, rimShotWeight = 2, swishWeight = 1;
+    float layupBankShotWeight = 9;
+    int layupRimShotWeight = 2, layupSwishWeight = 1;
+    // Where the ball is (the rigged ball's place until the physics ball exists).
+    Engine::Vector3 ballPosition{};
+    // Percent: the bank weight of all three (25 for a jump shot, 75 for a layup with the defaults).
+    int GetBankShotChance(ShotType type) const;
+    // A shot from the side: the angle between the court's line to the attacked detector and the
+    // ball's line to the detector's aim point is 67 degrees or more (false without a detector).
+    bool IsSideShot(int side) const;
     void ThrowBall(bool bounce) { throws.push_back(bounce); }
     void AttachBallToChar(CharacterModelScript* attachChar) { attaches.emplace_back(attachChar); }
 };
@@ -87,6 +100,8 @@ public:
     int playerType = 0;
     float hoopRadius = 0.23f;
     Engine::Vector3 shotTargetPos{};
+    // The aim point of a shot at the ring (not a bank shot): the detector itself when unset.
+    Engine::Ref<Engine::GameObject> shootTarget;
     bool scored = false;
     bool disqualified = false;
     Engine::Event<bool> scoreEvent;
@@ -111,8 +126,15 @@ public:
     RimLightSetting BodyRimLight;
     // The controller basketball models run when they come with none.
     Engine::Ref<Engine::Animator> StyleOverrideController;
-    // What each side's shots aim at, by side index.
+    // What each side's shots aim at by default (the backboard: a bank shot), by attacking side.
     std::map<int, Engine::Ref<Engine::GameObject>> shootTargets;
+    // The target chosen for the shot under way; empty between shots (one roll per shot).
+    Engine::Ref<Engine::GameObject> shootTarget;
+    void ResetForShot() { shootTarget = {}; }
+    // Presentation draws (the bank-shot roll): never the match's rule streams.
+    Engine::RandomStream shotRolls{0};
+    // A bank shot: the roll (0..99) falls under the chance and the shot is not from the side.
+    static bool IsBankShot(int roll, int chance, bool sideShot) { return roll < chance && !sideShot; }
     std::vector<bool> ballSpinFreezes;
     // Each side's own hoop, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> hoops;
@@ -145,7 +167,7 @@ public:
     void EnableSetupGameCam(int index) { setupGameCam = index; }
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
-    Engine::GameObject* GetShootTarget(int offense, ShotType shotType) const;
+    Engine::GameObject* GetShootTarget(int offense, ShotType shotType);
     // The hoop that side `offense` attacks: the other side's.
     Engine::GameObject* GetOpponentHoop(int offense) const;
 

@@ -72,17 +72,21 @@ Engine::GameObject* BuildArena() {
     Engine::GameObject* arena = Engine::GameObject::Create("Arena_Quill");
     Engine::Transform* root = arena->transform();
     Engine::GameObject* pole = Engine::GameObject::Create("Dummy_Pole", root);
-    pole->transform()->SetLocalPosition({0, 0, -12.8f});
+    // The pole's own z axis stands up (the court's mirror turns it about that axis); its ring hangs
+    // 3.05 m up, 1.2 m in from the pole.
+    pole->transform()->SetLocalPosition({12.8f, 0, 0});
+    pole->transform()->SetLocalEulerAngles({-90, 0, 0});
     Engine::GameObject* hoop = Engine::GameObject::Create("M_Hoop", pole->transform());
-    hoop->transform()->SetLocalPosition({0, 3.05f, 1.2f});
+    hoop->transform()->SetLocalPosition({-1.2f, 0, 3.05f});
     Engine::GameObject* model = Engine::GameObject::Create("HoopModel", hoop->transform());
     Engine::GameObject* centre = Engine::GameObject::Create("HoopCenter", model->transform());
     Engine::GameObject::Create("ScoreDetector", centre->transform());
     Engine::GameObject::Create("M_Rim", model->transform());
     Engine::GameObject* frame = Engine::GameObject::Create("M_Backboard_Frame", pole->transform());
-    Engine::GameObject::Create("M_Backboard_Mesh", frame->transform());
-    for (auto [name, z] : {std::pair{"ShootTarget_L", -11.6f}, std::pair{"ShootTarget_R", 11.6f}}) {
-        Engine::GameObject::Create(name, root)->transform()->SetLocalPosition({0, 3.05f, z});
+    Engine::GameObject::Create("M_Backboard_Frame_Mesh", frame->transform());
+    // The backboard aim points of bank shots, a little behind each ring.
+    for (auto [name, x] : {std::pair{"ShootTarget_L", -11.85f}, std::pair{"ShootTarget_R", 11.85f}}) {
+        Engine::GameObject::Create(name, root)->transform()->SetLocalPosition({x, 3.3f, 0});
     }
     Engine::GameObject::Create("Floor_Outer", root);
     Engine::GameObject::Create("CharacterSpawnPoint", root);
