@@ -289,6 +289,8 @@ TEST_F(CourtDirector, TheArenaIsPreparedWithTwoMirroredHoopsAndItsTargets) {
     ASSERT_TRUE(courtWorld->BattleBGObject);
     EXPECT_EQ(courtWorld->hoops.size(), 2u);
     EXPECT_EQ(courtWorld->scoreDetectors.size(), 2u);
+    ASSERT_EQ(courtWorld->basketNets.size(), 2u);
+    EXPECT_EQ(courtWorld->basketNets[0]->netColliders.size(), 12u) << "the net's twelve vertices, none shared";
     ASSERT_EQ(courtWorld->shootTargets.size(), 2u);
     EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None)->name, "ShootTarget_R");
     EXPECT_EQ(courtWorld->GetOpponentHoop(0), courtWorld->hoops[1].Get());
@@ -533,6 +535,29 @@ TEST_F(CourtDirector, AShotRollsItsTargetOnceAndAShotFromTheSideAimsAtTheRing) {
         EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::Layup), ring->gameObject());
     }
     EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None)->name, "ShootTarget_R") << "None: the default, unstored";
+}
+
+} // namespace
+
+namespace {
+
+TEST(CourtPieces, TheRimKeepsASmallYawAndNearNetVerticesShareASphere) {
+    for (auto [yaw, kept] : std::vector<std::pair<float, float>>{{190, 0}, {25, 20}, {15, 15}, {-10, 0}, {180, 0}}) {
+        EXPECT_FLOAT_EQ(VRNBasketRim::ClampYaw(yaw, 20), kept) << yaw;
+    }
+    Engine::Testing::World world;
+    auto* cloth = GameObject::Create("M_Net")->AddComponent<Engine::Cloth>();
+    cloth->vertices = {{0, 0, 0}, {0.09f, 0, 0}, {0.3f, 0, 0}, {0.41f, 0, 0}};
+    cloth->normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    auto* net = GameObject::Create("NetRig")->AddComponent<VRNBasketNet>();
+    net->Init(cloth);
+    EXPECT_EQ(net->netColliderVertexIndices, (std::vector<int>{0, 2, 3})) << "0.09 m apart shares, 0.11 m does not";
+    ASSERT_EQ(net->netColliders.size(), 3u);
+    EXPECT_EQ(net->netColliders[1]->name, "NetCollider1");
+    EXPECT_NEAR(net->netColliders[1]->transform()->localPosition().z, 0.06f, 1e-5) << "off the vertex along its normal";
+    auto* bare = GameObject::Create("BareRig")->AddComponent<VRNBasketNet>();
+    bare->Init(nullptr);
+    EXPECT_TRUE(bare->netColliders.empty());
 }
 
 } // namespace

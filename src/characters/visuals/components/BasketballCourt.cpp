@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -142,6 +143,7 @@ void BattleWorldController::LoadBattleBG(const std::string& homeTeamId, bool use
 void BattleWorldController::Init() {
     hoops.clear();
     scoreDetectors.clear();
+    basketNets.clear();
     shootTargets.clear();
     Engine::Transform* arena = BattleBGObject ? BattleBGObject->transform() : nullptr;
     Engine::Transform* pole = FindDeep(arena, "Dummy_Pole");
@@ -160,6 +162,11 @@ void BattleWorldController::Init() {
         for (Engine::Transform* each : {mirror->transform(), pole}) {
             if (Engine::Transform* centre = each->Find("M_Hoop/HoopModel/HoopCenter")) {
                 hoops[side] = Engine::Ref<Engine::GameObject>(centre->gameObject());
+                if (auto* net = centre->gameObject()->GetComponentInChildren<VRNBasketNet>(true)) {
+                    Engine::Transform* clothObject = FindDeep(net->transform(), "M_Net");
+                    net->Init(clothObject ? clothObject->gameObject()->GetComponent<Engine::Cloth>() : nullptr);
+                    basketNets[side] = Engine::Ref<VRNBasketNet>(net);
+                }
                 if (Engine::Transform* detector = FindDeep(centre, "ScoreDetector")) {
                     scoreDetectors[side] = Engine::Ref<Engine::GameObject>(detector->gameObject());
                     auto* judge = detector->gameObject()->GetComponent<VRNBasketballScoreDetector>();
@@ -271,4 +278,87 @@ void VRNBasketballScoreDetector::Disqualify() {
     disqualified = true;
     LogHoop("miss", playerType);
     scoreEvent.Invoke(false);
+}
+
+void VRNBasketRim::Start() {
+    savedPos = transform()->position();
+}
+
+float VRNBasketRim::ClampYaw(float yaw, float maxAngle) {
+    while (yaw < 0) {
+        yaw += 360;
+    }
+    if (yaw >= 180) {
+        return 0;
+    }
+    return yaw > maxAngle ? maxAngle : yaw;
+}
+
+void VRNBasketRim::Update() {
+    transform()->SetPosition(savedPos);
+    transform()->SetLocalEulerAngles({0, ClampYaw(transform()->localEulerAngles().y, maxRimAngle), 0});
+}
+
+void VRNBasketNet::Init(Engine::Cloth* netCloth) {
+    cloth = Engine::Ref<Engine::Cloth>(netCloth);
+    if (!netCloth) {
+        Engine::Debug::LogError("VRN : net rig without cloth: no net spheres");
+        return;
+    }
+    SetupNetColliders();
+    UpdateNetColliders();
+}
+
+void VRNBasketNet::DestroyNetColliders() {
+    for (const auto& sphere : netColliders) {
+        if (sphere) {
+            Engine::Object::DestroyImmediate(sphere.Get());
+        }
+    }
+    netColliders.clear();
+    netColliderVertexIndices.clear();
+}
+
+void VRNBasketNet::SetupNetColliders() {
+    DestroyNetColliders();
+    if (!cloth) {
+        return;
+    }
+    const std::vector<Engine::Vector3>& v = cloth->vertices;
+    std::vector<int> kept;
+    for (int i = 0; i < int(v.size()); ++i) {
+        kept.push_back(i);
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        for (std::size_t j = kept.size() - 1; j > i; --j) {
+            const Engine::Vector3 d = v[std::size_t(kept[j])] - v[std::size_t(kept[i])];
+            if (d.x * d.x + d.y * d.y + d.z * d.z < minNetColliderDistance) {
+                kept.erase(kept.begin() + std::ptrdiff_t(j));
+            }
+        }
+    }
+    for (std::size_t n = 0; n < kept.size(); ++n) {
+        netColliderVertexIndices.push_back(kept[n]);
+        Engine::GameObject* sphere = Engine::GameObject::Create("NetCollider" + std::to_string(n), cloth->transform());
+        sphere->layer = gameObject()->layer;
+        sphere->AddComponent<Engine::SphereCollider>()->radius = netColliderRadius;
+        netColliders.emplace_back(sphere);
+    }
+}
+
+void VRNBasketNet::UpdateNetColliders() {
+    if (!cloth) {
+        return;
+    }
+    for (std::size_t i = 0; i < netColliders.size() && i < netColliderVertexIndices.size(); ++i) {
+        const std::size_t k = std::size_t(netColliderVertexIndices[i]);
+        if (!netColliders[i] || k >= cloth->vertices.size()) {
+            continue;
+        }
+        const Engine::Vector3 n = k < cloth->normals.size() ? cloth->normals[k] : Engine::Vector3{};
+        netColliders[i]->transform()->SetLocalPosition(cloth->vertices[k] + n * netColliderOffset);
+        if (auto* collider = netColliders[i]->GetComponent<Engine::SphereCollider>()) {
+            collider->radius = netColliderRadius;
+        }
+    }
 }

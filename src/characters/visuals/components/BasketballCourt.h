@@ -11,6 +11,7 @@
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
+#include "engine/components/Cloth.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
@@ -117,6 +118,34 @@ public:
     Engine::Vector3 GetShotTargetPos() const { return shotTargetPos; }
 };
 
+// The rim: held where it stood, free only to turn a little about its own up axis.
+class VRNBasketRim : public Engine::Behaviour {
+public:
+    float maxRimAngle = 20;
+    Engine::Vector3 savedPos{};
+    void Start() override;
+    void Update() override;
+    // The yaw the rim may keep: brought into 0..360, 180 or more becomes 0, above the cap the cap.
+    static float ClampYaw(float yaw, float maxAngle);
+};
+
+// The net: a ring of small spheres on the net cloth's vertices (vertices closer than the threshold
+// share one) so the ball visibly touches it.
+class VRNBasketNet : public Engine::Behaviour {
+public:
+    float minNetColliderDistance = 0.01f; // squared metres
+    float netColliderRadius = 0.03f;
+    float netColliderOffset = 0.06f;
+    Engine::Ref<Engine::Cloth> cloth;
+    std::vector<int> netColliderVertexIndices;
+    std::vector<Engine::Ref<Engine::GameObject>> netColliders;
+    // Without a cloth the net is logged and left bare.
+    void Init(Engine::Cloth* netCloth);
+    void SetupNetColliders();
+    void UpdateNetColliders();
+    void DestroyNetColliders();
+};
+
 // The court.
 class BattleWorldController : public OrvCore::Singleton<BattleWorldController> {
 public:
@@ -152,6 +181,7 @@ public:
     // logged and left empty.
     void Init();
     std::map<int, Engine::Ref<Engine::GameObject>> scoreDetectors;
+    std::map<int, Engine::Ref<VRNBasketNet>> basketNets;
     // Where the court characters stand: the arena's "CharacterSpawnPoint", else the court itself.
     Engine::Ref<Engine::Transform> CharacterSpawnPoint;
     // The score detector of the hoop that side `offense` attacks; none without one.

@@ -1,12 +1,16 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "engine/components/Cloth.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "engine/components/Timeline.h"
 #include "engine/objects/GameObject.h"
@@ -80,8 +84,19 @@ Engine::GameObject* BuildArena() {
     hoop->transform()->SetLocalPosition({-1.2f, 0, 3.05f});
     Engine::GameObject* model = Engine::GameObject::Create("HoopModel", hoop->transform());
     Engine::GameObject* centre = Engine::GameObject::Create("HoopCenter", model->transform());
-    Engine::GameObject::Create("ScoreDetector", centre->transform());
-    Engine::GameObject::Create("M_Rim", model->transform());
+    // The net rig: the net's cloth (two rings of six vertices) and the score detector in the ring.
+    Engine::GameObject* rig = Engine::GameObject::Create("NetRig", centre->transform());
+    rig->AddComponent<VRNBasketNet>();
+    auto* cloth = Engine::GameObject::Create("M_Net", rig->transform())->AddComponent<Engine::Cloth>();
+    for (auto [radius, y] : {std::pair{0.23f, 0.0f}, std::pair{0.15f, -0.4f}}) {
+        for (int i = 0; i < 6; ++i) {
+            const float a = float(i) * 3.14159265f / 3;
+            cloth->vertices.push_back({radius * std::cos(a), y, radius * std::sin(a)});
+            cloth->normals.push_back({std::cos(a), 0, std::sin(a)});
+        }
+    }
+    Engine::GameObject::Create("ScoreDetector", rig->transform());
+    Engine::GameObject::Create("M_Rim", model->transform())->AddComponent<VRNBasketRim>();
     Engine::GameObject* frame = Engine::GameObject::Create("M_Backboard_Frame", pole->transform());
     Engine::GameObject::Create("M_Backboard_Frame_Mesh", frame->transform());
     // The backboard aim points of bank shots, a little behind each ring.
