@@ -561,3 +561,34 @@ TEST(CourtPieces, TheRimKeepsASmallYawAndNearNetVerticesShareASphere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CourtDirector, ASetUpCameraIsChosenAsTheGameCameraAndTwoLeavesEveryOneOff) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    ASSERT_EQ(courtWorld->SetupGameCameras.size(), 3u);
+    const auto active = [this] {
+        std::vector<bool> out;
+        for (const auto& camera : courtWorld->SetupGameCameras) {
+            out.push_back(camera->gameObject()->activeSelf());
+        }
+        return out;
+    };
+    courtWorld->EnableSetupGameCam(0);
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false}));
+    courtWorld->EnableSetupGameCam(2);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(courtWorld->VirtualGameCamera.Get(), courtWorld->SetupGameCameras[2].Get());
+    courtWorld->EnableSetupGameCam(-1);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(courtWorld->VirtualGameCamera.Get(), courtWorld->SetupGameCameras[2].Get()) << "kept";
+    std::vector<std::string> cameras;
+    for (const auto& line : journey) {
+        if (line.starts_with("basketball camera ")) {
+            cameras.push_back(line);
+        }
+    }
+    EXPECT_EQ(cameras, (std::vector<std::string>{"basketball camera SetupGameCam_0", "basketball camera SetupGameCam_2"}));
+}
+
+} // namespace

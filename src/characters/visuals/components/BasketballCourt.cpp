@@ -181,6 +181,12 @@ void BattleWorldController::Init() {
             ++side;
         }
     }
+    if (SetupGameCameras.empty()) {
+        for (int i = 0; i < 3; ++i) {
+            Engine::GameObject* camera = Engine::GameObject::Create("SetupGameCam_" + std::to_string(i), transform());
+            SetupGameCameras.emplace_back(camera->AddComponent<Engine::VirtualCamera>());
+        }
+    }
     Engine::Transform* spawn = FindDeep(arena, "CharacterSpawnPoint");
     CharacterSpawnPoint = Engine::Ref<Engine::Transform>(spawn ? spawn : transform());
     // The user attacks the opponent's hoop on the right.
@@ -360,5 +366,24 @@ void VRNBasketNet::UpdateNetColliders() {
         if (auto* collider = netColliders[i]->GetComponent<Engine::SphereCollider>()) {
             collider->radius = netColliderRadius;
         }
+    }
+}
+
+void BattleWorldController::EnableSetupGameCam(int index) {
+    setupGameCam = index;
+    Engine::VirtualCamera* before = VirtualGameCamera.Get();
+    for (int i = 0; i < int(SetupGameCameras.size()); ++i) {
+        Engine::VirtualCamera* camera = SetupGameCameras[std::size_t(i)].Get();
+        if (!camera) {
+            continue;
+        }
+        const bool chosen = i == index;
+        camera->gameObject()->SetActive(chosen && index != 2);
+        if (chosen) {
+            VirtualGameCamera = Engine::Ref<Engine::VirtualCamera>(camera);
+        }
+    }
+    if (VirtualGameCamera && VirtualGameCamera.Get() != before) {
+        Engine::Journey::Log("basketball camera " + VirtualGameCamera->gameObject()->name);
     }
 }

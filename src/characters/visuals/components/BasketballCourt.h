@@ -12,6 +12,7 @@
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Cloth.h"
+#include "engine/components/VirtualCamera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
@@ -168,7 +169,10 @@ public:
     // Each side's own hoop, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> hoops;
 
-    // The court's set-up camera (-1: the default); remembered, nothing to switch yet.
+    // The court's set-up cameras (made by Init when the scene gives none) and the one that is the
+    // game camera; the last index asked for (-2: none yet).
+    std::vector<Engine::Ref<Engine::VirtualCamera>> SetupGameCameras;
+    Engine::Ref<Engine::VirtualCamera> VirtualGameCamera;
     int setupGameCam = -2;
     static constexpr const char* kArenaPath = "Arenas/Arena_Quill";
     // Loads the arena (the template at kArenaPath), keeps it in BattleBGObject and prepares it
@@ -194,7 +198,10 @@ public:
     float slowmoTimeScale = 0.35f;
     void Slowmo(bool on);
     bool SlowmoOn() const { return slowmoOn_; }
-    void EnableSetupGameCam(int index) { setupGameCam = index; }
+    // Camera `index` on and the game camera, every other off; 2 is the game camera with every set-up
+    // camera off; -1 switches them all off and keeps the game camera. Logs
+    // `basketball camera <name>` when the game camera changes.
+    void EnableSetupGameCam(int index);
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType);
