@@ -592,3 +592,25 @@ TEST_F(CourtDirector, ASetUpCameraIsChosenAsTheGameCameraAndTwoLeavesEveryOneOff
 }
 
 } // namespace
+
+namespace {
+
+TEST(BallSpin, TheAngularVelocityTurnsTheShortestWay) {
+    struct Case {
+        Engine::Vector3 from, to;
+        float dt;
+        Engine::Vector3 expected;
+    };
+    for (const Case& c : std::vector<Case>{{{0, 0, 0}, {0, 350, 0}, 1, {0, -10, 0}},
+                                           {{0, 0, 0}, {0, 90, 0}, 0.5f, {0, 180, 0}},
+                                           {{0, 10, 0}, {0, 30, 0}, 2, {0, 10, 0}},
+                                           {{0, 0, 0}, {0, 90, 0}, 0, {0, 0, 0}}}) {
+        const Engine::Vector3 w = BallShooterController::CalcAngularVelocity(
+            Engine::Quaternion::Euler(c.from), Engine::Quaternion::Euler(c.to), c.dt);
+        EXPECT_NEAR(w.x, c.expected.x, 1e-2);
+        EXPECT_NEAR(w.y, c.expected.y, 1e-2) << c.to.y << " in " << c.dt;
+        EXPECT_NEAR(w.z, c.expected.z, 1e-2);
+    }
+}
+
+} // namespace

@@ -387,3 +387,20 @@ void BattleWorldController::EnableSetupGameCam(int index) {
         Engine::Journey::Log("basketball camera " + VirtualGameCamera->gameObject()->name);
     }
 }
+
+Engine::Vector3 BallShooterController::CalcAngularVelocity(Engine::Quaternion a, Engine::Quaternion b, float dt) {
+    if (dt <= 0) {
+        return {};
+    }
+    const Engine::Vector3 e = (b * a.Inverse()).eulerAngles();
+    const auto shortest = [](float x) {
+        x = std::fmod(x, 360.0f);
+        if (x > 180) {
+            x -= 360;
+        } else if (x < -180) {
+            x += 360;
+        }
+        return x;
+    };
+    return Engine::Vector3{shortest(e.x), shortest(e.y), shortest(e.z)} / dt;
+}

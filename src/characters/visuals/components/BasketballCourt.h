@@ -63,6 +63,9 @@ public:
     int layupRimShotWeight = 2, layupSwishWeight = 1;
     // Where the ball is (the rigged ball's place until the physics ball exists).
     Engine::Vector3 ballPosition{};
+    // Degrees per second about each axis that turn rotation a into b in dt seconds, each angle the
+    // shortest way (350 degrees in a second is -10 degrees a second); zero for dt <= 0.
+    static Engine::Vector3 CalcAngularVelocity(Engine::Quaternion a, Engine::Quaternion b, float dt);
     // Percent: the bank weight of all three (25 for a jump shot, 75 for a layup with the defaults).
     int GetBankShotChance(ShotType type) const;
     // A shot from the side: the angle between the court's line to the attacked detector and the
