@@ -141,6 +141,17 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
     ASSERT_LT(end, lines.size()) << one.out;
     EXPECT_LT(board, result);
     EXPECT_LT(result, end);
+    // The court: the arena's two hoops, detectors and shot targets (the models come with the played
+    // possessions), the match's timeline packages (the defeat package is a placeholder), and the
+    // home crowd cheering the win.
+    const std::size_t court = IndexOf(lines, "basketball court ready hoops=2 detectors=2 targets=2 models=");
+    const std::size_t packages = IndexOf(lines, "basketball packages ");
+    EXPECT_LT(packages, court) << one.out;
+    EXPECT_LT(court, board) << one.out;
+    EXPECT_EQ(lines[packages], "basketball packages 10 placeholder=1");
+    const std::size_t cheer = IndexOf(lines, "basketball crowd Cheer");
+    EXPECT_LT(result, cheer) << one.out;
+    EXPECT_LT(cheer, end);
     Object quest = QuestRecord(server, run.options, player, "Q_BB_01");
     EXPECT_EQ(quest.at("stars"), 3);
     EXPECT_EQ(quest.at("completed"), true);
@@ -161,6 +172,7 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
               lines.size())
         << lost.out;
     EXPECT_LT(IndexOf(lines, "basketball result lose 88-100 played=0"), lines.size()) << lost.out;
+    EXPECT_LT(IndexOf(lines, "basketball crowd Cheer"), lines.size()) << "the away team's home crowd cheers its win";
     EXPECT_LT(IndexOf(lines, "board basketball end lose score=88 stars=0"), lines.size()) << lost.out;
     quest = QuestRecord(server, run.options, player, "Q_BB_02");
     EXPECT_EQ(quest.at("stars"), 0);

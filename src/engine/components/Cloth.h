@@ -24,6 +24,16 @@ public:
     void ResetFromPose() { ++resets_; }
     int resets() const { return resets_; }
 
+    // The mesh's current shape in the cloth's local space (the stand-in keeps what it is given) and
+    // the sphere pairs it reacts to; a pair of one sphere has it twice.
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    struct SpherePair {
+        Ref<Component> first;
+        Ref<Component> second;
+    };
+    std::vector<SpherePair> sphereColliders;
+
     void ClearTransformMotion() { ++transformMotionClears_; }
     int transformMotionClears() const { return transformMotionClears_; }
 

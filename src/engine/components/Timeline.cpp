@@ -13,10 +13,31 @@ void TimelineDirector::AddSignal(float time, std::string name) {
     signals_.insert(at, Signal{time, std::move(name)});
 }
 
+void TimelineDirector::AddMarker(Marker marker) {
+    const auto at = std::upper_bound(markers_.begin(), markers_.end(), marker.time,
+                                     [](float t, const Marker& m) { return t < m.time; });
+    markers_.insert(at, std::move(marker));
+}
+
+void TimelineDirector::SetTime(double t) {
+    time_ = t < 0 ? 0 : t;
+    nextSignal_ = 0;
+    while (nextSignal_ < signals_.size() && signals_[nextSignal_].time <= time_) {
+        ++nextSignal_;
+    }
+    nextMarker_ = 0;
+    while (nextMarker_ < markers_.size() && markers_[nextMarker_].time <= time_) {
+        ++nextMarker_;
+    }
+    DriveCameras();
+}
+
 void TimelineDirector::Play() {
     time_ = 0;
     nextSignal_ = 0;
+    nextMarker_ = 0;
     playing_ = true;
+    ++plays_;
     DriveCameras();
 }
 
@@ -64,10 +85,25 @@ void TimelineDirector::Advance(double dt) {
         return;
     }
     time_ += dt;
-    // A listener may stop or restart the play: each signal is taken before it is raised.
-    while (playing_ && nextSignal_ < signals_.size() && signals_[nextSignal_].time <= time_) {
-        const std::string name = signals_[nextSignal_++].name;
-        signalFired.Invoke(name);
+    // A listener may stop or restart the play: each signal and marker is taken before it is
+    // raised, and a restart (which rewinds both) ends this frame's delivery.
+    const int play = plays_;
+    for (;;) {
+        const bool signalDue = nextSignal_ < signals_.size() && signals_[nextSignal_].time <= time_;
+        const bool markerDue = nextMarker_ < markers_.size() && markers_[nextMarker_].time <= time_;
+        if (!playing_ || play != plays_ || (!signalDue && !markerDue)) {
+            break;
+        }
+        if (signalDue && (!markerDue || signals_[nextSignal_].time <= markers_[nextMarker_].time)) {
+            const std::string name = signals_[nextSignal_++].name;
+            signalFired.Invoke(name);
+        } else {
+            const Marker marker = markers_[nextMarker_++];
+            markerPassed.Invoke(marker);
+        }
+    }
+    if (play != plays_) {
+        return;
     }
     if (playing_ && time_ >= duration) {
         Stop();

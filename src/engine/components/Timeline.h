@@ -3,6 +3,7 @@
 // shots live over their time spans; nothing else is animated: what else a timeline drives
 // listens to its signals and its stop.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ public:
     // Fired in time order (equal times in the order added), each once per play.
     void AddSignal(float time, std::string name);
     const std::vector<Signal>& signals() const { return signals_; }
+    // A marker: a kind, a status and extra named fields, raised once per play to every listener
+    // of markerPassed as playback passes its time (after the signals of the same time); a time
+    // set past it with SetTime skips it.
+    struct Marker {
+        float time = 0;
+        std::string kind;
+        int status = 0;
+        std::map<std::string, std::string> extra;
+    };
+    void AddMarker(Marker marker);
+    const std::vector<Marker>& markers() const { return markers_; }
     // A track of shots: while the timeline plays, the shot whose span holds the play time is the
     // bound director's live shot, whatever the shots' priorities.
     struct CameraShot {
@@ -67,8 +79,11 @@ public:
     void Stop();
     bool IsPlaying() const { return playing_; }
     double time() const { return time_; }
+    // Moves the play time to t (clamped to 0) without raising the signals or markers on the way.
+    void SetTime(double t);
 
     Event<const std::string&> signalFired;
+    Event<const Marker&> markerPassed;
     Event<> stopped;
 
     // Advances by the frame's scaled time; a late frame fires every signal it passed, in order,
@@ -87,6 +102,10 @@ private:
 
     std::vector<Signal> signals_;
     std::size_t nextSignal_ = 0;
+    std::vector<Marker> markers_;
+    std::size_t nextMarker_ = 0;
+    // Counts plays, so that a listener's restart is seen.
+    int plays_ = 0;
     double time_ = 0;
     bool playing_ = false;
 };

@@ -131,3 +131,52 @@ TEST(TimelineDirector, ABoundCameraTrackMakesEachShotLiveOverItsSpanThenHandsBac
 }
 
 } // namespace
+
+namespace {
+
+// Markers reach every listener once as playback passes them, after the signals of their time;
+// a time set past them skips them, and a listener's restart ends the frame's delivery.
+TEST(TimelineDirector, MarkersAreDeliveredOnceToEveryListenerAndSkippedBySettingTheTime) {
+    Engine::Testing::World world;
+    auto* director = Engine::GameObject::Create("Shot")->AddComponent<Engine::TimelineDirector>();
+    director->duration = 2.0f;
+    director->AddMarker({1.6f, "fadeout", 0, {}});
+    director->AddMarker({1.2f, "score", 1, {{"side", "user"}}});
+    director->AddSignal(1.2f, "Shoot");
+    std::vector<std::string> first, second;
+    director->markerPassed.Subscribe([&](const Engine::TimelineDirector::Marker& m) {
+        first.push_back(m.kind + ":" + std::to_string(m.status) + (m.extra.count("side") ? ":" + m.extra.at("side") : ""));
+    });
+    director->markerPassed.Subscribe([&](const Engine::TimelineDirector::Marker& m) { second.push_back(m.kind); });
+    director->signalFired.Subscribe([&](const std::string& name) { second.push_back(name); });
+
+    director->Play();
+    director->Advance(1.7);
+    director->Advance(0.1);
+    EXPECT_EQ(first, (std::vector<std::string>{"score:1:user", "fadeout:0"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"Shoot", "score", "fadeout"}));
+
+    first.clear();
+    director->Play();
+    director->SetTime(1.5);
+    director->Advance(0.2);
+    EXPECT_EQ(first, (std::vector<std::string>{"fadeout:0"})) << "the score marker was jumped over";
+
+    // A listener that restarts the play at the score marker: the fade-out of the old play is
+    // not raised in the same frame, and the new play starts from 0.
+    first.clear();
+    bool restarted = false;
+    director->markerPassed.Subscribe([&](const Engine::TimelineDirector::Marker& m) {
+        if (m.kind == "score" && !restarted) {
+            restarted = true;
+            director->Play();
+        }
+    });
+    director->Play();
+    director->Advance(1.9);
+    EXPECT_EQ(first, (std::vector<std::string>{"score:1:user"}));
+    EXPECT_TRUE(director->IsPlaying());
+    EXPECT_DOUBLE_EQ(director->time(), 0.0);
+}
+
+} // namespace

@@ -1,7 +1,19 @@
 #include "characters/visuals/components/BasketballCourt.h"
 
 #include "characters/visuals/CharacterModelScript.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 
 int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
     const auto it = formationSlotNumbers.find(player);
@@ -21,10 +33,55 @@ CharacterModelScript* BattleCharacterController::GetCharacterModel(const PlayerS
     return it == models.end() ? nullptr : it->second.Get();
 }
 
-Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType shotType) const {
-    (void)shotType;
+Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType shotType) {
     const auto it = shootTargets.find(offense);
-    return it == shootTargets.end() ? nullptr : it->second.Get();
+    Engine::GameObject* fallback = it == shootTargets.end() ? nullptr : it->second.Get();
+    if (shotType == ShotType::None) {
+        return fallback;
+    }
+    if (shootTarget) {
+        return shootTarget.Get();
+    }
+    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    const bool side = shooter && shooter->IsSideShot(offense);
+    const int roll = shotRolls.Next(0, 100);
+    const int chance = shooter ? shooter->GetBankShotChance(shotType) : 0;
+    Engine::GameObject* target = fallback;
+    if (!IsBankShot(roll, chance, side)) {
+        if (VRNBasketballScoreDetector* detector = GetOpponentScoreDetector(offense)) {
+            if (!detector->shootTarget) {
+                detector->shootTarget = Engine::Ref<Engine::GameObject>(detector->gameObject());
+            }
+            target = detector->shootTarget.Get();
+        }
+    }
+    shootTarget = Engine::Ref<Engine::GameObject>(target);
+    return target;
+}
+
+int BallShooterController::GetBankShotChance(ShotType type) const {
+    const bool layup = type == ShotType::Layup;
+    const float bank = layup ? layupBankShotWeight : float(bankShotWeight);
+    const float all = bank + float(layup ? layupRimShotWeight + layupSwishWeight : rimShotWeight + swishWeight);
+    return all <= 0 ? 0 : int(bank * 100 / all);
+}
+
+bool BallShooterController::IsSideShot(int side) const {
+    const BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    const VRNBasketballScoreDetector* detector = world ? world->GetOpponentScoreDetector(side) : nullptr;
+    if (!detector) {
+        return false;
+    }
+    const Engine::Vector3 at = detector->transform()->position();
+    const Engine::Vector3 spawn = world->transform()->position();
+    const Engine::Vector3 c{at.x - spawn.x, 0, at.z - spawn.z};
+    const Engine::Vector3 w = detector->shotTargetPos - ballPosition;
+    const float lengths = std::sqrt((c.x * c.x + c.z * c.z) * (w.x * w.x + w.y * w.y + w.z * w.z));
+    if (lengths <= 0) {
+        return false;
+    }
+    const float cosine = std::clamp((c.x * w.x + c.z * w.z) / lengths, -1.0f, 1.0f);
+    return std::acos(cosine) * 180.0f / 3.14159265358979f >= 67.0f;
 }
 
 PlayerState* BattleCourtMatch::GetFocusedTeammate(int teamIndex) const {
@@ -46,4 +103,304 @@ std::vector<CharacterModelScript*> BattleCharacterController::OffenseModels(int 
 Engine::GameObject* BattleWorldController::GetOpponentHoop(int offense) const {
     const auto it = hoops.find(offense == 0 ? 1 : 0);
     return it == hoops.end() ? nullptr : it->second.Get();
+}
+
+namespace {
+
+// The first object named `name` in the tree under root (depth first), or none.
+Engine::Transform* FindDeep(Engine::Transform* root, std::string_view name) {
+    if (!root) {
+        return nullptr;
+    }
+    for (int i = 0; i < root->childCount(); ++i) {
+        Engine::Transform* child = root->GetChild(i);
+        if (child->gameObject()->name == name) {
+            return child;
+        }
+        if (Engine::Transform* found = FindDeep(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void BattleWorldController::LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground) {
+    backgroundTeam = useHomeTeamBackground ? homeTeamId : std::string();
+    if (BattleBGObject) {
+        return;
+    }
+    Engine::GameObject* prefab = Engine::Resources::Load(kArenaPath);
+    if (!prefab) {
+        Engine::Debug::LogError(std::string("VRN : arena not found: ") + kArenaPath);
+        return;
+    }
+    BattleBGObject = Engine::Ref<Engine::GameObject>(Engine::Instantiate(prefab, transform()));
+    Init();
+}
+
+void BattleWorldController::Init() {
+    hoops.clear();
+    scoreDetectors.clear();
+    basketNets.clear();
+    shootTargets.clear();
+    Engine::Transform* arena = BattleBGObject ? BattleBGObject->transform() : nullptr;
+    Engine::Transform* pole = FindDeep(arena, "Dummy_Pole");
+    if (!pole) {
+        Engine::Debug::LogError("VRN : arena has no Dummy_Pole: no hoops");
+    } else {
+        // The arena holds one pole, the far end's; the user's end is its mirror across the centre
+        // line (x negated, turned about its own z axis).
+        Engine::GameObject* mirror = Engine::Instantiate(pole->gameObject(), pole->parent());
+        pole->gameObject()->name = "Dummy_Pole_R";
+        mirror->name = "Dummy_Pole_L";
+        const Engine::Vector3 at = pole->localPosition();
+        mirror->transform()->SetLocalPosition({-at.x, at.y, at.z});
+        mirror->transform()->SetLocalRotation(pole->localRotation() * Engine::Quaternion::Euler(0, 0, 180));
+        int side = 0;
+        for (Engine::Transform* each : {mirror->transform(), pole}) {
+            if (Engine::Transform* centre = each->Find("M_Hoop/HoopModel/HoopCenter")) {
+                hoops[side] = Engine::Ref<Engine::GameObject>(centre->gameObject());
+                if (auto* net = centre->gameObject()->GetComponentInChildren<VRNBasketNet>(true)) {
+                    Engine::Transform* clothObject = FindDeep(net->transform(), "M_Net");
+                    net->Init(clothObject ? clothObject->gameObject()->GetComponent<Engine::Cloth>() : nullptr);
+                    basketNets[side] = Engine::Ref<VRNBasketNet>(net);
+                }
+                if (Engine::Transform* detector = FindDeep(centre, "ScoreDetector")) {
+                    scoreDetectors[side] = Engine::Ref<Engine::GameObject>(detector->gameObject());
+                    auto* judge = detector->gameObject()->GetComponent<VRNBasketballScoreDetector>();
+                    if (!judge) {
+                        judge = detector->gameObject()->AddComponent<VRNBasketballScoreDetector>();
+                    }
+                    judge->Init(side);
+                }
+            } else {
+                Engine::Debug::LogError("VRN : Dummy_Pole has no M_Hoop/HoopModel/HoopCenter");
+            }
+            ++side;
+        }
+    }
+    if (SetupGameCameras.empty()) {
+        for (int i = 0; i < 3; ++i) {
+            Engine::GameObject* camera = Engine::GameObject::Create("SetupGameCam_" + std::to_string(i), transform());
+            SetupGameCameras.emplace_back(camera->AddComponent<Engine::VirtualCamera>());
+        }
+    }
+    Engine::Transform* spawn = FindDeep(arena, "CharacterSpawnPoint");
+    CharacterSpawnPoint = Engine::Ref<Engine::Transform>(spawn ? spawn : transform());
+    // The user attacks the opponent's hoop on the right.
+    for (auto [side, name] : {std::pair{0, "ShootTarget_R"}, std::pair{1, "ShootTarget_L"}}) {
+        if (Engine::Transform* target = FindDeep(arena, name)) {
+            shootTargets[side] = Engine::Ref<Engine::GameObject>(target->gameObject());
+        } else {
+            Engine::Debug::LogError(std::string("VRN : arena has no ") + name);
+        }
+    }
+}
+
+void BattleWorldController::LogCourtReady(std::size_t userModels, std::size_t opponentModels) const {
+    Engine::Journey::Log("basketball court ready hoops=" + std::to_string(hoops.size()) +
+                         " detectors=" + std::to_string(scoreDetectors.size()) +
+                         " targets=" + std::to_string(shootTargets.size()) + " models=" + std::to_string(userModels) +
+                         "+" + std::to_string(opponentModels));
+}
+
+void BattleWorldController::Slowmo(bool on) {
+    if (on == slowmoOn_) {
+        return;
+    }
+    if (on) {
+        scaleBeforeSlowmo_ = Engine::Time::timeScale();
+        Engine::Time::SetTimeScale(slowmoTimeScale);
+    } else if (Engine::Time::timeScale() == slowmoTimeScale) {
+        // Put back only the scale slow motion set: one set since (a pause) stands.
+        Engine::Time::SetTimeScale(scaleBeforeSlowmo_);
+    }
+    slowmoOn_ = on;
+}
+
+void BattleCharacterController::LoadPlayerModels(const std::function<void()>& onComplete) {
+    if (BattleWorldController::HasInstance()) {
+        const auto count = [this](int side) {
+            const auto it = sideModels.find(side);
+            return it == sideModels.end() ? std::size_t(0) : it->second.size();
+        };
+        BattleWorldController::Instance()->LogCourtReady(count(0), count(1));
+    }
+    if (onComplete) {
+        onComplete();
+    }
+}
+
+VRNBasketballScoreDetector* BattleWorldController::GetOpponentScoreDetector(int offense) const {
+    const auto it = scoreDetectors.find(offense == 0 ? 1 : 0);
+    return it == scoreDetectors.end() || !it->second ? nullptr
+                                                     : it->second->GetComponent<VRNBasketballScoreDetector>();
+}
+
+void VRNBasketballScoreDetector::Init(int side) {
+    playerType = side;
+    shotTargetPos = transform()->position();
+}
+
+void VRNBasketballScoreDetector::Reset() {
+    scored = false;
+    disqualified = false;
+    transform()->SetRotation(Engine::Quaternion::Euler(0, playerType == 1 ? 0.0f : 180.0f, 0));
+}
+
+void VRNBasketballScoreDetector::DetectScore(BallEnterDirection entered, float dy) {
+    if (Judged()) {
+        return;
+    }
+    if (entered == BallEnterDirection::FromTop && dy < 0) {
+        Score();
+    } else if (entered == BallEnterDirection::FromBottom && dy > hoopRadius * 0.5f) {
+        Disqualify();
+    }
+}
+
+namespace {
+void LogHoop(const char* outcome, int hoopSide) {
+    // The side named is the one that shot at this hoop.
+    Engine::Journey::Log(std::string("basketball hoop ") + outcome + (hoopSide == 1 ? " user" : " opponent"));
+}
+} // namespace
+
+void VRNBasketballScoreDetector::Score() {
+    if (Judged()) {
+        return;
+    }
+    scored = true;
+    LogHoop("make", playerType);
+    scoreEvent.Invoke(true);
+}
+
+void VRNBasketballScoreDetector::Disqualify() {
+    if (Judged()) {
+        return;
+    }
+    disqualified = true;
+    LogHoop("miss", playerType);
+    scoreEvent.Invoke(false);
+}
+
+void VRNBasketRim::Start() {
+    savedPos = transform()->position();
+}
+
+float VRNBasketRim::ClampYaw(float yaw, float maxAngle) {
+    while (yaw < 0) {
+        yaw += 360;
+    }
+    if (yaw >= 180) {
+        return 0;
+    }
+    return yaw > maxAngle ? maxAngle : yaw;
+}
+
+void VRNBasketRim::Update() {
+    transform()->SetPosition(savedPos);
+    transform()->SetLocalEulerAngles({0, ClampYaw(transform()->localEulerAngles().y, maxRimAngle), 0});
+}
+
+void VRNBasketNet::Init(Engine::Cloth* netCloth) {
+    cloth = Engine::Ref<Engine::Cloth>(netCloth);
+    if (!netCloth) {
+        Engine::Debug::LogError("VRN : net rig without cloth: no net spheres");
+        return;
+    }
+    SetupNetColliders();
+    UpdateNetColliders();
+}
+
+void VRNBasketNet::DestroyNetColliders() {
+    for (const auto& sphere : netColliders) {
+        if (sphere) {
+            Engine::Object::DestroyImmediate(sphere.Get());
+        }
+    }
+    netColliders.clear();
+    netColliderVertexIndices.clear();
+}
+
+void VRNBasketNet::SetupNetColliders() {
+    DestroyNetColliders();
+    if (!cloth) {
+        return;
+    }
+    const std::vector<Engine::Vector3>& v = cloth->vertices;
+    std::vector<int> kept;
+    for (int i = 0; i < int(v.size()); ++i) {
+        kept.push_back(i);
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        for (std::size_t j = kept.size() - 1; j > i; --j) {
+            const Engine::Vector3 d = v[std::size_t(kept[j])] - v[std::size_t(kept[i])];
+            if (d.x * d.x + d.y * d.y + d.z * d.z < minNetColliderDistance) {
+                kept.erase(kept.begin() + std::ptrdiff_t(j));
+            }
+        }
+    }
+    for (std::size_t n = 0; n < kept.size(); ++n) {
+        netColliderVertexIndices.push_back(kept[n]);
+        Engine::GameObject* sphere = Engine::GameObject::Create("NetCollider" + std::to_string(n), cloth->transform());
+        sphere->layer = gameObject()->layer;
+        sphere->AddComponent<Engine::SphereCollider>()->radius = netColliderRadius;
+        netColliders.emplace_back(sphere);
+    }
+}
+
+void VRNBasketNet::UpdateNetColliders() {
+    if (!cloth) {
+        return;
+    }
+    for (std::size_t i = 0; i < netColliders.size() && i < netColliderVertexIndices.size(); ++i) {
+        const std::size_t k = std::size_t(netColliderVertexIndices[i]);
+        if (!netColliders[i] || k >= cloth->vertices.size()) {
+            continue;
+        }
+        const Engine::Vector3 n = k < cloth->normals.size() ? cloth->normals[k] : Engine::Vector3{};
+        netColliders[i]->transform()->SetLocalPosition(cloth->vertices[k] + n * netColliderOffset);
+        if (auto* collider = netColliders[i]->GetComponent<Engine::SphereCollider>()) {
+            collider->radius = netColliderRadius;
+        }
+    }
+}
+
+void BattleWorldController::EnableSetupGameCam(int index) {
+    setupGameCam = index;
+    Engine::VirtualCamera* before = VirtualGameCamera.Get();
+    for (int i = 0; i < int(SetupGameCameras.size()); ++i) {
+        Engine::VirtualCamera* camera = SetupGameCameras[std::size_t(i)].Get();
+        if (!camera) {
+            continue;
+        }
+        const bool chosen = i == index;
+        camera->gameObject()->SetActive(chosen && index != 2);
+        if (chosen) {
+            VirtualGameCamera = Engine::Ref<Engine::VirtualCamera>(camera);
+        }
+    }
+    if (VirtualGameCamera && VirtualGameCamera.Get() != before) {
+        Engine::Journey::Log("basketball camera " + VirtualGameCamera->gameObject()->name);
+    }
+}
+
+Engine::Vector3 BallShooterController::CalcAngularVelocity(Engine::Quaternion a, Engine::Quaternion b, float dt) {
+    if (dt <= 0) {
+        return {};
+    }
+    const Engine::Vector3 e = (b * a.Inverse()).eulerAngles();
+    const auto shortest = [](float x) {
+        x = std::fmod(x, 360.0f);
+        if (x > 180) {
+            x -= 360;
+        } else if (x < -180) {
+            x += 360;
+        }
+        return x;
+    };
+    return Engine::Vector3{shortest(e.x), shortest(e.y), shortest(e.z)} / dt;
 }

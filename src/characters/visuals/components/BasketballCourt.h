@@ -8,10 +8,17 @@
 
 #include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
+#include "engine/components/Cloth.h"
+#include "engine/components/VirtualCamera.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
+#include "engine/util/Random.h"
 
 class CharacterModelScript;
 class PlayerState;
@@ -49,6 +56,21 @@ public:
 
     // False, launching nothing, while shots are refused.
     bool ShootBall(int side, Engine::GameObject* target, ShotType type);
+
+    // The shot kinds' weights, of a jump shot and of a layup.
+    int bankShotWeight = 1, rimShotWeight = 2, swishWeight = 1;
+    float layupBankShotWeight = 9;
+    int layupRimShotWeight = 2, layupSwishWeight = 1;
+    // Where the ball is (the rigged ball's place until the physics ball exists).
+    Engine::Vector3 ballPosition{};
+    // Degrees per second about each axis that turn rotation a into b in dt seconds, each angle the
+    // shortest way (350 degrees in a second is -10 degrees a second); zero for dt <= 0.
+    static Engine::Vector3 CalcAngularVelocity(Engine::Quaternion a, Engine::Quaternion b, float dt);
+    // Percent: the bank weight of all three (25 for a jump shot, 75 for a layup with the defaults).
+    int GetBankShotChance(ShotType type) const;
+    // A shot from the side: the angle between the court's line to the attacked detector and the
+    // ball's line to the detector's aim point is 67 degrees or more (false without a detector).
+    bool IsSideShot(int side) const;
     void ThrowBall(bool bounce) { throws.push_back(bounce); }
     void AttachBallToChar(CharacterModelScript* attachChar) { attaches.emplace_back(attachChar); }
 };
@@ -67,12 +89,65 @@ public:
     std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
     std::vector<CharacterModelScript*> OffenseModels(int offense) const;
-    // Loads both sides' models; so far there are none to load and the completion runs at once.
-    void LoadPlayerModels(const std::function<void()>& onComplete) {
-        if (onComplete) {
-            onComplete();
-        }
-    }
+    // Loads both sides' models (none yet: they come with the played possessions), reports the
+    // court ready and runs the completion at once.
+    void LoadPlayerModels(const std::function<void()>& onComplete);
+};
+
+// The score detector inside a hoop's ring: it watches the ball leave its volume and judges the
+// play once (the result itself was decided before the throw): a make for a ball that came in from
+// the top and leaves with its centre under the detector's, a miss for one that came up from below
+// and leaves higher than half the ring's radius, or when the miss watch calls it.
+class VRNBasketballScoreDetector : public Engine::Behaviour {
+public:
+    enum class BallEnterDirection { Neither = 0, FromTop = 1, FromBottom = 2 };
+    // The side whose hoop this is.
+    int playerType = 0;
+    float hoopRadius = 0.23f;
+    Engine::Vector3 shotTargetPos{};
+    // The aim point of a shot at the ring (not a bank shot): the detector itself when unset.
+    Engine::Ref<Engine::GameObject> shootTarget;
+    bool scored = false;
+    bool disqualified = false;
+    Engine::Event<bool> scoreEvent;
+
+    void Init(int side);
+    // A new play: nothing judged yet.
+    void Reset();
+    // The ball leaves the volume, having come in from `entered`, its centre dy above the detector's.
+    void DetectScore(BallEnterDirection entered, float dy);
+    void Score();
+    void Disqualify();
+    bool Judged() const { return scored || disqualified; }
+    Engine::Vector3 GetShotTargetPos() const { return shotTargetPos; }
+};
+
+// The rim: held where it stood, free only to turn a little about its own up axis.
+class VRNBasketRim : public Engine::Behaviour {
+public:
+    float maxRimAngle = 20;
+    Engine::Vector3 savedPos{};
+    void Start() override;
+    void Update() override;
+    // The yaw the rim may keep: brought into 0..360, 180 or more becomes 0, above the cap the cap.
+    static float ClampYaw(float yaw, float maxAngle);
+};
+
+// The net: a ring of small spheres on the net cloth's vertices (vertices closer than the threshold
+// share one) so the ball visibly touches it.
+class VRNBasketNet : public Engine::Behaviour {
+public:
+    float minNetColliderDistance = 0.01f; // squared metres
+    float netColliderRadius = 0.03f;
+    float netColliderOffset = 0.06f;
+    Engine::Ref<Engine::Cloth> cloth;
+    std::vector<int> netColliderVertexIndices;
+    std::vector<Engine::Ref<Engine::GameObject>> netColliders;
+    // Without a cloth the net is logged and left bare.
+    void Init(Engine::Cloth* netCloth);
+    void SetupNetColliders();
+    void UpdateNetColliders();
+    void DestroyNetColliders();
 };
 
 // The court.
@@ -84,46 +159,61 @@ public:
     RimLightSetting BodyRimLight;
     // The controller basketball models run when they come with none.
     Engine::Ref<Engine::Animator> StyleOverrideController;
-    // What each side's shots aim at, by side index.
+    // What each side's shots aim at by default (the backboard: a bank shot), by attacking side.
     std::map<int, Engine::Ref<Engine::GameObject>> shootTargets;
+    // The target chosen for the shot under way; empty between shots (one roll per shot).
+    Engine::Ref<Engine::GameObject> shootTarget;
+    void ResetForShot() { shootTarget = {}; }
+    // Presentation draws (the bank-shot roll): never the match's rule streams.
+    Engine::RandomStream shotRolls{0};
+    // A bank shot: the roll (0..99) falls under the chance and the shot is not from the side.
+    static bool IsBankShot(int roll, int chance, bool sideShot) { return roll < chance && !sideShot; }
     std::vector<bool> ballSpinFreezes;
     // Each side's own hoop, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> hoops;
 
-    // The court's set-up camera (-1: the default); remembered, nothing to switch yet.
+    // The court's set-up cameras (made by Init when the scene gives none) and the one that is the
+    // game camera; the last index asked for (-2: none yet).
+    std::vector<Engine::Ref<Engine::VirtualCamera>> SetupGameCameras;
+    Engine::Ref<Engine::VirtualCamera> VirtualGameCamera;
     int setupGameCam = -2;
-    // The arena background of the home team's record; loaded at once (none to load yet).
-    void LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground) {
-        backgroundTeam = useHomeTeamBackground ? homeTeamId : std::string();
-    }
+    static constexpr const char* kArenaPath = "Arenas/Arena_Quill";
+    // Loads the arena (the template at kArenaPath), keeps it in BattleBGObject and prepares it
+    // (Init) before returning.
+    void LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground);
     std::string backgroundTeam;
-    void EnableSetupGameCam(int index) { setupGameCam = index; }
+    Engine::Ref<Engine::GameObject> BattleBGObject;
+    // Prepares the arena: each side's hoop (the "M_Hoop" under a "Dummy_Pole", the left pole the
+    // user's), its score detector and the shot targets "ShootTarget_L"/"_R". What is missing is
+    // logged and left empty.
+    void Init();
+    std::map<int, Engine::Ref<Engine::GameObject>> scoreDetectors;
+    std::map<int, Engine::Ref<VRNBasketNet>> basketNets;
+    // Where the court characters stand: the arena's "CharacterSpawnPoint", else the court itself.
+    Engine::Ref<Engine::Transform> CharacterSpawnPoint;
+    // The score detector of the hoop that side `offense` attacks; none without one.
+    VRNBasketballScoreDetector* GetOpponentScoreDetector(int offense) const;
+    // Logs `basketball court ready hoops=<n> detectors=<n> targets=<n> models=<a>+<b>`.
+    void LogCourtReady(std::size_t userModels, std::size_t opponentModels) const;
+
+    // Slow motion sets the time scale to slowmoTimeScale; switched off it puts back the scale
+    // it found, and only when it was the one that set it (a paused match stays paused).
+    float slowmoTimeScale = 0.35f;
+    void Slowmo(bool on);
+    bool SlowmoOn() const { return slowmoOn_; }
+    // Camera `index` on and the game camera, every other off; 2 is the game camera with every set-up
+    // camera off; -1 switches them all off and keeps the game camera. Logs
+    // `basketball camera <name>` when the game camera changes.
+    void EnableSetupGameCam(int index);
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
-    Engine::GameObject* GetShootTarget(int offense, ShotType shotType) const;
+    Engine::GameObject* GetShootTarget(int offense, ShotType shotType);
     // The hoop that side `offense` attacks: the other side's.
     Engine::GameObject* GetOpponentHoop(int offense) const;
+
+private:
+    bool slowmoOn_ = false;
+    float scaleBeforeSlowmo_ = 1.0f;
 };
 
-// The timeline director.
-class CinemaTLController : public OrvCore::Singleton<CinemaTLController> {
-public:
-    // The side on offense.
-    int CurrentTeam = 0;
-    // The timeline playing; empty when none.
-    std::string activeTL;
-    int colliderScoreMarkerCalls = 0;
-    void UseColliderForScoreMarker() { ++colliderScoreMarkerCalls; }
-    // The scenes the director has no packages for yet: each ends at once.
-    void NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
-        CurrentTeam = team;
-        if (onComplete) {
-            onComplete();
-        }
-    }
-    void PlayPostAbilityTL(const std::function<void()>& onComplete) {
-        if (onComplete) {
-            onComplete();
-        }
-    }
-};
+// The timeline director is its own file (CinemaTLController.h), included above.

@@ -1,5 +1,9 @@
+#include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
+#include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/match/BasketballMode.h"
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -210,10 +214,21 @@ bool IsBasketballMatch() {
 
 void BuildScene() {
     GXProto::GXGame::BuildBoardScene(0, false);
+    BasketballCourtContent::RegisterTemplates();
     Engine::GameObject* court = Engine::GameObject::Create("BattleCourt");
     court->AddComponent<BattleWorldController>();
     court->AddComponent<BattleCharacterController>();
-    court->AddComponent<CinemaTLController>();
+    auto* director = court->AddComponent<CinemaTLController>();
+    auto* layout = court->AddComponent<FormationLayoutController>();
+    court->AddComponent<CrowdController>();
+    Engine::Ref<FormationLayoutController> placement(layout);
+    director->placementHook = [placement](int team, const std::function<void()>& onPlaced) {
+        if (placement) {
+            placement->PlacementForSide(team, onPlaced);
+        } else if (onPlaced) {
+            onPlaced();
+        }
+    };
     court->AddComponent<BattleCourtMatch>();
     BattleHudControllerVRN::Build();
     BattlePauseController::Build();

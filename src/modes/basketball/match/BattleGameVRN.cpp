@@ -16,6 +16,8 @@
 #include "engine/util/Math.h"
 #include "menus/loading/LoadingScreenController.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
 #include "session/PlayerInfoScript.h"
@@ -142,6 +144,10 @@ void BattleGameVRN::UpdateGameState() {
         InitializeBoosts();
         InitializeMomentumAbilities();
         InitializeConsumables();
+        // Every package the match can need, once its teams exist and before the first play.
+        if (CinemaTLController* director = Present<CinemaTLController>()) {
+            BasketballCourtContent::LoadResultPackages(*this, *director);
+        }
         SetGameState(GameState::LoadingLevel);
         break;
     }
@@ -154,6 +160,9 @@ void BattleGameVRN::UpdateGameState() {
         if (BattleWorldController* world = Present<BattleWorldController>()) {
             const TeamInfo* home = Team(*HomeTeam);
             world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(), true);
+        }
+        if (CrowdController* crowd = Present<CrowdController>()) {
+            crowd->Initialize();
         }
         for (int side = 0; side < 2; ++side) {
             UpdateScoreDisplayNow(side);

@@ -13,6 +13,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -397,13 +398,32 @@ void BattleGameVRN::EndMatch() {
     const bool played = LastGamePeriodActivePlay >= 1;
     Engine::Journey::Log(std::string("basketball result ") + (d >= 1 ? "win " : "lose ") + std::to_string(user) + "-" +
                          std::to_string(opponent) + " played=" + (played ? "1" : "0"));
+    // The home crowd cheers its team's win and boos its loss; a tie leaves it be.
+    if (d != 0) {
+        if (auto* crowd = Present<CrowdController>()) {
+            const bool homeWon = (d >= 1) == (HomeTeam == &OrvCore::PlayerType::User());
+            crowd->PlayAnimation(homeWon ? CrowdController::AnimState::Cheer : CrowdController::AnimState::Boo);
+        }
+    }
     if (d < 1 || !played) {
         OnVictoryAnimationFinished();
         return;
     }
     currentTeam = &OrvCore::PlayerType::User();
     if (auto* director = Present<CinemaTLController>()) {
-        director->PlayPostAbilityTL([this] { OnVictoryAnimationFinished(); });
+        // The scene's fade-out opens the end view; its end runs the completion.
+        const Engine::SubscriptionToken fade = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& m) {
+            if (m.kind == TimelineMarkerKinds::Fadeout) {
+                ShowEndGameUI();
+            }
+        });
+        Engine::Ref<CinemaTLController> owner(director);
+        director->PlayPostAbilityTL(true, CurrentMatchMoment == MatchMoment::playerCouldWinGame, [this, owner, fade] {
+            if (owner) {
+                owner->onTLMarkerReceived.Unsubscribe(fade);
+            }
+            OnVictoryAnimationFinished();
+        });
     } else {
         OnVictoryAnimationFinished();
     }

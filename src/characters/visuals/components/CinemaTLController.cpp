@@ -1,0 +1,539 @@
+#include "characters/visuals/components/CinemaTLController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+std::string Seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", t);
+    return text;
+}
+
+bool Blank(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+std::string NameOf(const Engine::TimelineDirector* player) {
+    return player ? player->gameObject()->name : std::string("none");
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+bool TimelineMarkerKinds::IsKnown(const std::string& kind) {
+    for (const char* known : {Score, Fadeout, SFX, VFX, Jump, CameraShake, Slowmo, Gameplay}) {
+        if (kind == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TimelineMarkerReceiver::Listen(Engine::TimelineDirector* player) {
+    if (!player) {
+        return;
+    }
+    Engine::Ref<TimelineMarkerReceiver> self(this);
+    player->markerPassed.Subscribe([self](const TimelineMarker& marker) {
+        if (self) {
+            self->onTimelineMarkerEvent.Invoke(marker);
+        }
+    });
+}
+
+void PlayablesPackage::Initialize(Engine::GameObject* packageObject) {
+    package = Engine::Ref<Engine::GameObject>(packageObject);
+    players.clear();
+    timelineMarkerReceivers.clear();
+    if (!packageObject) {
+        return;
+    }
+    for (Engine::TimelineDirector* player : packageObject->GetComponentsInChildren<Engine::TimelineDirector>(true)) {
+        players.emplace_back(player);
+    }
+    packageObject->SetActive(true);
+    for (const auto& player : players) {
+        player->gameObject()->SetActive(false);
+        auto* receiver = player->gameObject()->GetComponent<TimelineMarkerReceiver>();
+        if (!receiver) {
+            receiver = player->gameObject()->AddComponent<TimelineMarkerReceiver>();
+            receiver->Listen(player.Get());
+        }
+        timelineMarkerReceivers.emplace_back(receiver);
+    }
+}
+
+// ---- packages ------------------------------------------------------------------------------------
+
+void CinemaTLController::LoadResultPackages(const std::vector<std::string>& names,
+                                            const std::map<int, std::string>& eogNames,
+                                            const std::map<int, std::string>& shotResNames) {
+    std::vector<std::string> collected = names;
+    if (eogTLNames.empty()) {
+        for (const auto& [level, name] : eogNames) {
+            if (name.empty()) {
+                Engine::Debug::LogError("DATA ERROR: missing end of game package: " + std::to_string(level));
+                continue;
+            }
+            eogTLNames[level] = name;
+            collected.push_back(name);
+        }
+    }
+    if (shotResTLNames.empty()) {
+        for (const auto& [outcome, name] : shotResNames) {
+            if (name.empty()) {
+                Engine::Debug::LogError(std::string("DATA ERROR: missing shot resolution package: ") +
+                                 (outcome == ShotMake ? "Make" : "Miss"));
+                continue;
+            }
+            shotResTLNames[outcome] = name;
+            collected.push_back(name);
+        }
+    }
+    for (const std::string& name : collected) {
+        if (Blank(name) || std::find(Cached.begin(), Cached.end(), name) != Cached.end()) {
+            continue;
+        }
+        Cached.push_back(name);
+    }
+    for (const std::string& name : Cached) {
+        LoadPrefab(name);
+    }
+    Engine::Journey::Log("basketball packages " + std::to_string(Cached.size()) +
+                         " placeholder=" + std::to_string(placeholderNames.size()));
+}
+
+void CinemaTLController::LoadPrefab(const std::string& name) {
+    if (ResultPkgDict.count(name)) {
+        return;
+    }
+    Engine::GameObject* prefab = Engine::Resources::Load(PackagePath(name));
+    if (!prefab) {
+        prefab = Engine::Resources::Load(kPlaceholderPackage);
+        Engine::Debug::LogError("VRN : Timeline package not found for : " + name + "\nLoading PH_TLPackage Instead");
+        placeholderNames.push_back(name);
+    }
+    if (!prefab) {
+        return;
+    }
+    // Every missing package shares the one placeholder instance.
+    for (auto& [other, loaded] : ResultPkgDict) {
+        if (loaded.package && loaded.package->name == prefab->name + "(Clone)") {
+            ResultPkgDict[name] = loaded;
+            return;
+        }
+    }
+    Engine::GameObject* instance = Engine::Instantiate(prefab, transform());
+    if (!instance) {
+        return;
+    }
+    PlayablesPackage package;
+    package.Initialize(instance);
+    Engine::Ref<CinemaTLController> self(this);
+    for (const auto& receiver : package.timelineMarkerReceivers) {
+        receiver->onTimelineMarkerEvent.Subscribe([self](const TimelineMarker& marker) {
+            if (self) {
+                self->OnTimelineMarkerReceived(marker);
+            }
+        });
+    }
+    for (const auto& player : package.players) {
+        Engine::Ref<Engine::TimelineDirector> stoppedPlayer = player;
+        player->stopped.Subscribe([self, stoppedPlayer] {
+            if (self && stoppedPlayer) {
+                self->OnPlayerStopped(stoppedPlayer.Get());
+            }
+        });
+    }
+    ResultPkgDict[name] = std::move(package);
+}
+
+// The pick: the outcome tag ("_Tie" for a success that could tie, "_Suc", "_Fail"; none at the
+// end of the game) chooses the candidates (all but "Base" when none carries it); among several,
+// the side tag ("_Off" with the user on offense, else "_Def") and then the camera variant ("v<n>";
+// 0 draws one at random) choose, or a random candidate not named "Base" when none is sided.
+Engine::TimelineDirector* CinemaTLController::GetResultPkg(const std::string& name, bool success, bool couldTie,
+                                                           bool endOfGame, int camVar) {
+    const auto found = ResultPkgDict.find(name);
+    if (found == ResultPkgDict.end()) {
+        Engine::Debug::LogError("playableObj not found : " + name);
+        return nullptr;
+    }
+    const std::string tag = endOfGame ? std::string() : success ? (couldTie ? "_Tie" : "_Suc") : "_Fail";
+    std::vector<Engine::TimelineDirector*> candidates;
+    for (const auto& player : found->second.players) {
+        if (player && Contains(NameOf(player.Get()), tag)) {
+            candidates.push_back(player.Get());
+        }
+    }
+    if (candidates.empty()) {
+        for (const auto& player : found->second.players) {
+            if (player && !Contains(NameOf(player.Get()), "Base")) {
+                candidates.push_back(player.Get());
+            }
+        }
+    }
+    if (candidates.size() <= 1) {
+        return candidates.empty() ? nullptr : candidates.front();
+    }
+    const std::string side = CurrentTeam == 0 ? "_Off" : "_Def";
+    std::vector<Engine::TimelineDirector*> sided;
+    for (Engine::TimelineDirector* player : candidates) {
+        if (Contains(NameOf(player), side)) {
+            sided.push_back(player);
+        }
+    }
+    if (!sided.empty()) {
+        if (camVar != 0) {
+            for (Engine::TimelineDirector* player : sided) {
+                if (Contains(NameOf(player), "v" + std::to_string(camVar))) {
+                    return player;
+                }
+            }
+            return nullptr;
+        }
+        return sided[std::size_t(presentation.Next(0, int(sided.size())))];
+    }
+    std::vector<Engine::TimelineDirector*> unbased;
+    for (Engine::TimelineDirector* player : candidates) {
+        if (!Contains(NameOf(player), "Base")) {
+            unbased.push_back(player);
+        }
+    }
+    return unbased.empty() ? nullptr : unbased[std::size_t(presentation.Next(0, int(unbased.size())))];
+}
+
+bool CinemaTLController::HasShotResolutionAnimTrigger(int outcome) const {
+    const auto found = shotResTLNames.find(outcome);
+    return found != shotResTLNames.end() && !found->second.empty();
+}
+
+// ---- plays ---------------------------------------------------------------------------------------
+
+void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool success, bool couldTie, int camVar,
+                                      bool usePlayMarker, const std::function<void()>& callback) {
+    isAbilitySuccess = success;
+    InterruptTimeline();
+    if (callback) {
+        SetTLStoppedEvent(callback);
+    }
+    SetTLStoppedEvent(
+        [this] {
+            activeTL.clear();
+            activePlayer = {};
+            activeAbilityName.clear();
+        },
+        "SetActiveTLNull");
+    Engine::Debug::LogWarning("VRN : Attempt to play Timeline " + animTrigger);
+    Engine::TimelineDirector* player = GetResultPkg(animTrigger, success, couldTie, false, camVar);
+    Engine::Journey::Log("basketball play " + animTrigger + " " + NameOf(player) + " success=" + (success ? "1" : "0") +
+                         " side=" + (CurrentTeam == 0 ? "user" : "opponent"));
+    if (!player) {
+        Engine::Debug::LogError("Package Not Found : " + animTrigger + ", success: " + (success ? "True" : "False"));
+        ForceStop();
+        return;
+    }
+    StartPlay(player, animTrigger, success, usePlayMarker);
+}
+
+void CinemaTLController::PlayShotResolution(int outcome, const std::function<void()>& callback) {
+    if (!HasShotResolutionAnimTrigger(outcome)) {
+        Engine::Debug::LogError(std::string("missing shot resolution TL name for: ") + (outcome == ShotMake ? "Make" : "Miss"));
+        return;
+    }
+    PlayResultTL(shotResTLNames[outcome], true, false, 0, false, callback);
+}
+
+void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWinGame,
+                                           const std::function<void()>& callback) {
+    InterruptTimeline();
+    if (callback) {
+        SetTLStoppedEvent(callback);
+    }
+    const auto level = eogTLNames.find(isEndOfGame && playerCouldWinGame ? VictoryHighEnergy : VictoryNormal);
+    const std::string name = level == eogTLNames.end() ? std::string() : level->second;
+    isEndOfgame = isEndOfGame;
+    Engine::TimelineDirector* player = name.empty() ? nullptr : GetResultPkg(name, false, false, isEndOfGame, 0);
+    Engine::Journey::Log("basketball play " + (name.empty() ? std::string("none") : name) + " " + NameOf(player) +
+                         " success=1 side=" + (CurrentTeam == 0 ? "user" : "opponent"));
+    if (!player) {
+        // Nothing to show: the match goes on as though the scene had ended.
+        ForceStop();
+        return;
+    }
+    SetTLStoppedEvent(
+        [this] {
+            activeTL.clear();
+            activePlayer = {};
+            activeAbilityName.clear();
+        },
+        "SetActiveTLNull");
+    StartPlay(player, std::string(), true, false);
+}
+
+void CinemaTLController::NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
+    CurrentTeam = team;
+    InterruptTimeline();
+    if (placementHook) {
+        placementHook(team, onComplete);
+    } else if (onComplete) {
+        onComplete();
+    }
+}
+
+void CinemaTLController::StartPlay(Engine::TimelineDirector* player, const std::string& request, bool,
+                                   bool usePlayMarker) {
+    player->gameObject()->SetActive(true);
+    activeAbilityName = request;
+    activeTL = NameOf(player);
+    activePlayer = Engine::Ref<Engine::TimelineDirector>(player);
+    if (usePlayMarker) {
+        PlayTLOnMarker(player);
+    } else {
+        player->Play();
+    }
+}
+
+void CinemaTLController::InterruptTimeline() {
+    if (activePlayer && activePlayer->IsPlaying()) {
+        activePlayer->Stop();
+    }
+}
+
+// The window between the last opening and the last closing play-control marker.
+void CinemaTLController::PlayTLOnMarker(Engine::TimelineDirector* player) {
+    const TimelineMarker* open = nullptr;
+    const TimelineMarker* close = nullptr;
+    for (const TimelineMarker& marker : player->markers()) {
+        if (marker.kind != TimelineMarkerKinds::Gameplay) {
+            continue;
+        }
+        (marker.status == int(TLMarkerStatus::On) ? open : close) = &marker;
+    }
+    const double start = open ? open->time : 0.0;
+    if (close && !stopOnMarkerSubscribed_) {
+        stopOnMarker_ = onTLMarkerReceived.Subscribe([this](const TimelineMarker& m) { StopTLOnMarker(m); });
+        stopOnMarkerSubscribed_ = true;
+    }
+    player->Play();
+    if (open) {
+        player->SetTime(start);
+    }
+}
+
+void CinemaTLController::StopTLOnMarker(const TimelineMarker& marker) {
+    if (marker.kind == TimelineMarkerKinds::Gameplay && marker.status == int(TLMarkerStatus::Off) && activePlayer) {
+        activePlayer->Stop();
+    }
+}
+
+// ---- stop ----------------------------------------------------------------------------------------
+
+void CinemaTLController::SetTLStoppedEvent(const StopCallback& callback, const std::string& key) {
+    if (!key.empty()) {
+        RemoveTLStoppedEvent(key);
+    }
+    onTLStopped_.push_back({key, callback});
+}
+
+void CinemaTLController::RemoveTLStoppedEvent(const std::string& key) {
+    std::erase_if(onTLStopped_, [&](const PendingCallback& c) { return c.key == key; });
+}
+
+void CinemaTLController::RunTakenCallbacks() {
+    std::vector<PendingCallback> taken;
+    taken.swap(onTLStopped_);
+    for (PendingCallback& c : taken) {
+        if (c.callback) {
+            c.callback();
+        }
+    }
+}
+
+void CinemaTLController::ForceStop() {
+    RunTakenCallbacks();
+}
+
+void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
+    Engine::Debug::Log("VRN : Timeline stopped " + NameOf(player));
+    Engine::Journey::Log("basketball play stop " + NameOf(player) + " t=" + Seconds(player->time()));
+    // A windowed play's closing marker must not cut the plays after it.
+    if (stopOnMarkerSubscribed_) {
+        onTLMarkerReceived.Unsubscribe(stopOnMarker_);
+        stopOnMarkerSubscribed_ = false;
+    }
+    if (BattleWorldController::HasInstance()) {
+        BattleWorldController::Instance()->Slowmo(false);
+    }
+    // A jump cut short by the stop: the shooter is not left lifted under its temporary node.
+    if (jump_.node) {
+        EndJump(true);
+    }
+    player->gameObject()->SetActive(false);
+    RunTakenCallbacks();
+}
+
+// ---- markers -------------------------------------------------------------------------------------
+
+void CinemaTLController::OnTimelineMarkerReceived(const TimelineMarker& marker) {
+    if (!TimelineMarkerKinds::IsKnown(marker.kind)) {
+        Engine::Debug::LogWarning("TimelineMarker of unknown kind ignored: " + marker.kind);
+        return;
+    }
+    if (usingColliderForScoreMarker && marker.kind == TimelineMarkerKinds::Score) {
+        Engine::Debug::Log("Ignoring ScoreMarker while usingColliderForScoreMarker: " + marker.kind);
+        return;
+    }
+    Engine::Journey::Log("basketball marker " + marker.kind + " " + activeTL + " t=" +
+                         Seconds(activePlayer ? activePlayer->time() : 0.0));
+    if (marker.kind == TimelineMarkerKinds::Jump) {
+        StartJump();
+    }
+    if (marker.kind == TimelineMarkerKinds::Slowmo && BattleWorldController::HasInstance()) {
+        BattleWorldController::Instance()->Slowmo(marker.status == int(TLMarkerStatus::On));
+    }
+    onTLMarkerReceived.Invoke(marker);
+}
+
+void CinemaTLController::UseColliderForScoreMarker() {
+    ++colliderScoreMarkerCalls;
+    usingColliderForScoreMarker = true;
+    scoreAtHoopPending_ = true;
+    // The attacked hoop's detector gives the moment (make or miss alike), once.
+    if (BattleWorldController::HasInstance()) {
+        if (VRNBasketballScoreDetector* detector = BattleWorldController::Instance()->GetOpponentScoreDetector(CurrentTeam)) {
+            StopHoopWatch();
+            hoopWatchOffense_ = CurrentTeam;
+            hoopToken_ = detector->scoreEvent.Subscribe([this](bool) { OnCollisionForScoreMarker(); });
+        }
+    }
+    SetTLStoppedEvent(
+        [this] {
+            StopUsingColliderForScoreMarker();
+            scoreAtHoopPending_ = false;
+            StopHoopWatch();
+        },
+        "StopUsingColliderForScoreMarker");
+}
+
+void CinemaTLController::StopHoopWatch() {
+    if (hoopWatchOffense_ >= 0 && BattleWorldController::HasInstance()) {
+        if (VRNBasketballScoreDetector* detector =
+                BattleWorldController::Instance()->GetOpponentScoreDetector(hoopWatchOffense_)) {
+            detector->scoreEvent.Unsubscribe(hoopToken_);
+        }
+    }
+    hoopWatchOffense_ = -1;
+}
+
+void CinemaTLController::OnCollisionForScoreMarker() {
+    // The first of the hoop's two reports is the shot's one score moment.
+    if (!scoreAtHoopPending_) {
+        return;
+    }
+    scoreAtHoopPending_ = false;
+    StopHoopWatch();
+    TimelineMarker score;
+    score.kind = TimelineMarkerKinds::Score;
+    Engine::Journey::Log("basketball marker score " + activeTL + " t=" +
+                         Seconds(activePlayer ? activePlayer->time() : 0.0));
+    onTLMarkerReceived.Invoke(score);
+}
+
+void CinemaTLController::StartJump() {
+    CharacterModelScript* model = currentTLShooter ? currentTLShooter->GetComponent<CharacterModelScript>() : nullptr;
+    Engine::Transform* spawn = BattleWorldController::HasInstance()
+                                   ? BattleWorldController::Instance()->CharacterSpawnPoint.Get()
+                                   : nullptr;
+    if (!model || !spawn || jump_.node) {
+        return;
+    }
+    Engine::GameObject* node = Engine::GameObject::Create("TempParentNode", spawn);
+    node->transform()->SetRotation(spawn->rotation());
+    node->transform()->SetPosition(currentTLShooter->transform()->position());
+    jump_ = Jump{};
+    jump_.node = Engine::Ref<Engine::GameObject>(node);
+    jump_.shooter = currentTLShooter;
+    jump_.startY = currentTLShooter->transform()->position().y;
+    currentTLShooter->transform()->SetParent(node->transform(), true);
+    const float lift = 2 * std::fabs(model->offsetY);
+    jump_.fromY = node->transform()->position().y;
+    jump_.toY = model->sizeScale < 1 ? lift : -lift;
+}
+
+void CinemaTLController::StepJump(float dt) {
+    if (!jump_.node) {
+        return;
+    }
+    jump_.elapsed += dt;
+    Engine::Transform* node = jump_.node->transform();
+    const auto heightAt = [&](float since) {
+        const float f = std::clamp(since / kJumpMove, 0.0f, 1.0f);
+        return jump_.fromY + (jump_.toY - jump_.fromY) * f;
+    };
+    Engine::Vector3 at = node->position();
+    if (!jump_.landing) {
+        at.y = heightAt(jump_.elapsed);
+        node->SetPosition(at);
+        if (jump_.elapsed >= kJumpHold) {
+            jump_.landing = true;
+            jump_.fromY = at.y;
+            jump_.toY = 0;
+            jump_.elapsed = 0;
+        }
+        return;
+    }
+    at.y = heightAt(jump_.elapsed);
+    node->SetPosition(at);
+    if (jump_.elapsed >= kJumpMove) {
+        EndJump(false);
+    }
+}
+
+void CinemaTLController::EndJump(bool restoreHeight) {
+    Engine::Transform* spawn = BattleWorldController::HasInstance()
+                                   ? BattleWorldController::Instance()->CharacterSpawnPoint.Get()
+                                   : nullptr;
+    if (jump_.shooter) {
+        jump_.shooter->transform()->SetParent(spawn, true);
+        if (restoreHeight) {
+            Engine::Vector3 at = jump_.shooter->transform()->position();
+            at.y = jump_.startY;
+            jump_.shooter->transform()->SetPosition(at);
+        }
+    }
+    if (jump_.node) {
+        Engine::Object::DestroyImmediate(jump_.node.Get());
+    }
+    jump_ = Jump{};
+}
+
+void CinemaTLController::Update() {
+    StepJump(Engine::Time::deltaTime());
+    // A tester's shortcut; a shipped client leaves the player's scene alone.
+    if (DevTools::IsDeveloperRun() && Engine::Input::GetKeyDown(Engine::KeyCode::Backspace)) {
+        InterruptTimeline();
+    }
+}
+
+void CinemaTLController::OnDestroy() {
+    Cached.clear();
+}

@@ -1,0 +1,182 @@
+// The match's timeline director: it keeps every timeline package a match can need (each an object
+// holding one timeline player per variant, all resting inactive), picks the variant of a play by
+// outcome, side and camera, plays it, relays its markers and, when it stops, runs the callbacks
+// the match registered for it, once.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/components/Timeline.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Random.h"
+
+// A timeline's marker as the match reads it: its kind is the marker's `kind` text.
+using TimelineMarker = Engine::TimelineDirector::Marker;
+
+// The marker kinds, as they are spelled on timelines.
+namespace TimelineMarkerKinds {
+inline constexpr const char* Score = "score";
+inline constexpr const char* Fadeout = "fadeout";
+inline constexpr const char* SFX = "sfx";
+inline constexpr const char* VFX = "vfx";
+inline constexpr const char* Jump = "jump";
+inline constexpr const char* CameraShake = "camerashake";
+inline constexpr const char* Slowmo = "slowmo";
+inline constexpr const char* Gameplay = "gameplay";
+bool IsKnown(const std::string& kind);
+} // namespace TimelineMarkerKinds
+
+enum class TLMarkerStatus { On = 0, Off = 1 };
+
+// On a timeline player's object: raises its event with every marker the player passes.
+class TimelineMarkerReceiver : public Engine::Behaviour {
+public:
+    Engine::Event<const TimelineMarker&> onTimelineMarkerEvent;
+    void Listen(Engine::TimelineDirector* player);
+};
+
+// One instantiated package: its object, its players (in hierarchy order, inactive ones too) and a
+// receiver per player.
+class PlayablesPackage {
+public:
+    Engine::Ref<Engine::GameObject> package;
+    std::vector<Engine::Ref<Engine::TimelineDirector>> players;
+    std::vector<Engine::Ref<TimelineMarkerReceiver>> timelineMarkerReceivers;
+    // Keeps the object, collects its players, activates the package and rests every player.
+    void Initialize(Engine::GameObject* packageObject);
+};
+
+class CinemaTLController : public OrvCore::Singleton<CinemaTLController> {
+public:
+    // End-of-game levels and shot outcomes, by the battle parameters' numbers.
+    static constexpr int VictoryNormal = 0, VictoryHighEnergy = 1, Defeat = 2;
+    static constexpr int ShotMake = 0, ShotMiss = 1;
+
+    static constexpr const char* kPlaceholderPackage = "PlaceholderPackages/PH_TLPackage";
+    static std::string PackagePath(const std::string& name) { return "TLPackages/" + name + "/" + name; }
+
+    std::map<std::string, PlayablesPackage> ResultPkgDict;
+    bool isEndOfgame = false;
+    std::map<int, std::string> eogTLNames;
+    std::map<int, std::string> shotResTLNames;
+    // Every package name the match can need, in the order cached.
+    std::vector<std::string> Cached;
+    // The names that fell back to the placeholder package.
+    std::vector<std::string> placeholderNames;
+    // The side on offense.
+    int CurrentTeam = 0;
+    // The playing variant's name and player; empty and none when nothing plays.
+    std::string activeTL;
+    Engine::Ref<Engine::TimelineDirector> activePlayer;
+    std::string activeAbilityName;
+    bool isAbilitySuccess = false;
+    bool usingColliderForScoreMarker = false;
+    int colliderScoreMarkerCalls = 0;
+    Engine::Event<const TimelineMarker&> onTLMarkerReceived;
+    // The object bound to the play's shooter track (a court character), or none.
+    Engine::Ref<Engine::GameObject> currentTLShooter;
+    // The jump a jump marker starts: the shooter, lifted under "TempParentNode" for 0.75 s.
+    static constexpr float kJumpHold = 0.75f;
+    static constexpr float kJumpMove = 0.1f;
+    bool IsJumping() const { return bool(jump_.node); }
+    // Presentation draws (the variant picks): never the match's rule streams.
+    Engine::RandomStream presentation{0};
+
+    // ---- packages ---------------------------------------------------------------------------------
+    // Enters the names not cached yet (blank ones skipped) and instantiates each; the end-of-game
+    // and shot-resolution choices are kept once made. Logs `basketball packages <n> placeholder=<m>`.
+    void LoadResultPackages(const std::vector<std::string>& names, const std::map<int, std::string>& eogNames,
+                            const std::map<int, std::string>& shotResNames);
+    // Instantiates one package under the director (the template at PackagePath, else the one
+    // shared placeholder instance).
+    void LoadPrefab(const std::string& name);
+    // The variant of a named package for an outcome: see the pick table in the source.
+    Engine::TimelineDirector* GetResultPkg(const std::string& name, bool success, bool couldTie, bool endOfGame,
+                                           int camVar);
+    bool HasShotResolutionAnimTrigger(int outcome) const;
+
+    // ---- plays ------------------------------------------------------------------------------------
+    // A result play: the callback runs when it stops, or at once when no variant is found. With
+    // usePlayMarker only the window between its play-control markers plays.
+    void PlayResultTL(const std::string& animTrigger, bool success, bool couldTie, int camVar, bool usePlayMarker,
+                      const std::function<void()>& callback);
+    // Nothing plays (and the callback is not run) without a package for the outcome.
+    void PlayShotResolution(int outcome, const std::function<void()>& callback);
+    // The end-of-game scene: the high-energy package on a moment the player could win the game on,
+    // else the normal one. Without a package the callbacks run at once.
+    void PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWinGame, const std::function<void()>& callback);
+    void PlayPostAbilityTL(const std::function<void()>& callback) { PlayPostAbilityTL(true, false, callback); }
+    // Back to the live court around the side's ball carrier; the callback runs once placed.
+    void NoPlayNavigationTL(int team, const std::function<void()>& onComplete);
+    // The formation placement around a side's ball carrier, filled by the match's court (the
+    // models' layer cannot reach the teams); unset, the callback runs at once.
+    using PlacementHook = std::function<void(int team, const std::function<void()>& onPlaced)>;
+    PlacementHook placementHook;
+    void InterruptTimeline();
+    void PlayTLOnMarker(Engine::TimelineDirector* player);
+    void StopTLOnMarker(const TimelineMarker& marker);
+
+    // ---- stop callbacks (one-shot, in the order added; adding one twice keeps one) -----------------
+    using StopCallback = std::function<void()>;
+    // The key tells callbacks apart (a std::function cannot be compared); empty: always added.
+    void SetTLStoppedEvent(const StopCallback& callback, const std::string& key = std::string());
+    void RemoveTLStoppedEvent(const std::string& key);
+    void RemoveAllTLStoppedEvents() { onTLStopped_.clear(); }
+    // Takes the stop callbacks and runs them, without touching any player.
+    void ForceStop();
+    std::size_t PendingStopCallbacks() const { return onTLStopped_.size(); }
+
+    // ---- markers ----------------------------------------------------------------------------------
+    void OnTimelineMarkerReceived(const TimelineMarker& marker);
+    // The shot thrown by a timeline gives the play its score moment at the hoop: the timeline's own
+    // score markers are dropped until the play stops.
+    void UseColliderForScoreMarker();
+    void StopUsingColliderForScoreMarker() { usingColliderForScoreMarker = false; }
+    // The hoop's report (the ball in its trigger volume, or the detector's make or miss): the one
+    // score moment of the shot.
+    void OnCollisionForScoreMarker();
+
+    // In a developer run only, Backspace stops the active timeline.
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct Jump {
+        Engine::Ref<Engine::GameObject> node;
+        Engine::Ref<Engine::GameObject> shooter;
+        float elapsed = 0;
+        float fromY = 0;
+        float toY = 0;
+        float startY = 0;
+        bool landing = false;
+    };
+    void StartJump();
+    void StepJump(float dt);
+    // Puts the shooter back under the spawn point at its height before the jump and drops the node.
+    void EndJump(bool restoreHeight);
+    Jump jump_;
+    void OnPlayerStopped(Engine::TimelineDirector* player);
+    void StartPlay(Engine::TimelineDirector* player, const std::string& request, bool success, bool usePlayMarker);
+    void RunTakenCallbacks();
+    double PlayTime() const;
+
+    struct PendingCallback {
+        std::string key;
+        StopCallback callback;
+    };
+    std::vector<PendingCallback> onTLStopped_;
+    Engine::SubscriptionToken stopOnMarker_{};
+    bool stopOnMarkerSubscribed_ = false;
+    bool scoreAtHoopPending_ = false;
+    // The offense whose attacked hoop is watched (-1: none) and the watch's token.
+    int hoopWatchOffense_ = -1;
+    Engine::SubscriptionToken hoopToken_{};
+    void StopHoopWatch();
+    double playStartTime_ = 0;
+};

@@ -1,0 +1,616 @@
+// The court's timeline director over the court's own packages: the cache and its placeholder,
+// the variant pick, plays and their markers and stop callbacks, play windows, the hoop's single
+// score moment, slow motion; and the arena's preparation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "engine/components/Timeline.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
+#include "modes/basketball/court/FormationLayoutController.h"
+#include "teams/formations/FormationLayoutDataManager.h"
+
+namespace {
+
+using Engine::GameObject;
+
+class CourtDirector : public ::testing::Test {
+protected:
+    CourtDirector() {
+        BasketballCourtContent::RegisterTemplates();
+        auto* court = GameObject::Create("BattleCourt");
+        courtWorld = court->AddComponent<BattleWorldController>();
+        director = court->AddComponent<CinemaTLController>();
+        lines = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.starts_with("basketball ")) {
+                journey.push_back(line);
+            }
+        });
+    }
+    ~CourtDirector() override { Engine::Journey::lineLogged().Unsubscribe(lines); }
+
+    void Load(std::vector<std::string> names) {
+        director->LoadResultPackages(names, {{0, "Victory_N"}, {1, "Victory_HE"}, {2, "Missing_Defeat"}},
+                                     {{0, "ShotRes_Make"}, {1, "ShotRes_Miss"}});
+    }
+    // Frames until the director has nothing playing.
+    void PlayOut() {
+        ASSERT_TRUE(world.StepUntil([this] { return !director->activePlayer; }, 600));
+    }
+    std::size_t Find(const std::string& prefix) const {
+        for (std::size_t i = 0; i < journey.size(); ++i) {
+            if (journey[i].starts_with(prefix)) {
+                return i;
+            }
+        }
+        return journey.size();
+    }
+
+    Engine::Testing::World world;
+    BattleWorldController* courtWorld = nullptr;
+    CinemaTLController* director = nullptr;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken lines{};
+};
+
+TEST_F(CourtDirector, TheCacheLoadsEachNameOnceAndMissingPackagesShareOnePlaceholder) {
+    Load({"Clutch2", "Clutch2", "  ", "", "Nope_A", "Nope_B", "Shot3"});
+    // Clutch2, Nope_A, Nope_B, Shot3, three end-of-game and two shot-resolution packages.
+    EXPECT_EQ(director->Cached.size(), 9u);
+    EXPECT_EQ(director->placeholderNames, (std::vector<std::string>{"Nope_A", "Nope_B", "Missing_Defeat"}));
+    EXPECT_EQ(journey.back(), "basketball packages 9 placeholder=3");
+    ASSERT_TRUE(director->ResultPkgDict.count("Nope_A") && director->ResultPkgDict.count("Nope_B"));
+    EXPECT_EQ(director->ResultPkgDict["Nope_A"].package.Get(), director->ResultPkgDict["Nope_B"].package.Get())
+        << "one placeholder instance";
+    for (const auto& player : director->ResultPkgDict["Clutch2"].players) {
+        EXPECT_FALSE(player->gameObject()->activeSelf()) << "variants rest inactive";
+    }
+    // A second run keeps the choices made and instantiates nothing twice.
+    const auto* clutch = director->ResultPkgDict["Clutch2"].package.Get();
+    director->LoadResultPackages({"Clutch2"}, {{0, "Other"}}, {});
+    EXPECT_EQ(director->ResultPkgDict["Clutch2"].package.Get(), clutch);
+    EXPECT_EQ(director->eogTLNames[0], "Victory_N");
+    EXPECT_TRUE(director->HasShotResolutionAnimTrigger(CinemaTLController::ShotMiss));
+}
+
+// The pick table, over a package built for it.
+TEST_F(CourtDirector, TheVariantIsPickedByOutcomeSideAndCameraVariant) {
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Pick"));
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Untagged"));
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Pick"), [] {
+        auto* root = GameObject::Create("Pick");
+        for (const char* name : {"Pick_Suc_Off_v1", "Pick_Suc_Off_v2", "Pick_Suc_Def_v1", "Pick_Tie_Off_v1",
+                                 "Pick_Fail_Def_v1", "Pick_Base"}) {
+            GameObject::Create(name, root->transform())->AddComponent<Engine::TimelineDirector>();
+        }
+        return root;
+    });
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Untagged"), [] {
+        auto* root = GameObject::Create("Untagged");
+        for (const char* name : {"Untagged_A", "Untagged_Base"}) {
+            GameObject::Create(name, root->transform())->AddComponent<Engine::TimelineDirector>();
+        }
+        return root;
+    });
+    Load({"Pick", "Untagged", "Shot2"});
+    const auto pick = [this](const char* name, bool success, bool tie, bool eog, int cam) {
+        Engine::TimelineDirector* p = director->GetResultPkg(name, success, tie, eog, cam);
+        return p ? p->gameObject()->name : std::string("none");
+    };
+    struct Case {
+        int team;
+        const char* name;
+        bool success, tie, eog;
+        int cam;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, "Pick", true, false, false, 2, "Pick_Suc_Off_v2"},
+             {0, "Pick", true, false, false, 3, "none"},             // no sided v3, though others exist
+             {1, "Pick", true, false, false, 1, "Pick_Suc_Def_v1"},
+             {0, "Pick", true, true, false, 0, "Pick_Tie_Off_v1"},  // the one tie variant
+             {0, "Pick", false, false, false, 0, "Pick_Fail_Def_v1"}, // a single candidate, whatever its side
+             {0, "Untagged", true, false, false, 0, "Untagged_A"},  // no tag: all but Base
+             {0, "Shot2", true, false, false, 0, "Shot2_Suc_Off_v0"},
+             {1, "Shot2", false, false, false, 0, "Shot2_Fail_Def_v0"},
+             {0, "Victory_HE", false, false, true, 0, "Victory_HE_v0"},
+             {0, "NotLoaded", true, false, false, 0, "none"},
+         }) {
+        director->CurrentTeam = c.team;
+        EXPECT_EQ(pick(c.name, c.success, c.tie, c.eog, c.cam), c.expected) << c.name << " cam " << c.cam;
+    }
+    // The end-of-game pick ignores the outcome tags: any player not named "Base".
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NE(pick("Pick", false, false, true, 0), "Pick_Base");
+    }
+}
+
+TEST_F(CourtDirector, AShotPlaysItsVariantWithMarkersOnTimeAndRunsItsCallbackOnceAtTheEnd) {
+    Load({"Clutch2"});
+    int ended = 0;
+    director->PlayResultTL("Clutch2", true, false, 0, false, [&] { ++ended; });
+    EXPECT_EQ(director->activeTL, "Clutch2_Suc_Off_v0");
+    PlayOut();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(director->activeTL.empty());
+    const std::size_t play = Find("basketball play Clutch2 Clutch2_Suc_Off_v0 success=1 side=user");
+    const std::size_t score = Find("basketball marker score Clutch2_Suc_Off_v0 t=");
+    const std::size_t fade = Find("basketball marker fadeout Clutch2_Suc_Off_v0 t=");
+    const std::size_t stop = Find("basketball play stop Clutch2_Suc_Off_v0 t=");
+    ASSERT_LT(stop, journey.size());
+    EXPECT_LT(play, score);
+    EXPECT_LT(score, fade);
+    EXPECT_LT(fade, stop);
+    const auto t = [this](std::size_t i) { return std::stod(journey[i].substr(journey[i].rfind("t=") + 2)); };
+    EXPECT_NEAR(t(score), 1.2, 1.0 / 60);
+    EXPECT_NEAR(t(fade), 1.6, 1.0 / 60);
+    EXPECT_NEAR(t(stop), 2.0, 1.0 / 60);
+    EXPECT_FALSE(director->ResultPkgDict["Clutch2"].players[0]->gameObject()->activeSelf());
+}
+
+TEST_F(CourtDirector, StopCallbacksRunInOrderOnceAndAMissingPackageRunsThemAtOnce) {
+    Load({"Shot3"});
+    std::vector<std::string> order;
+    director->SetTLStoppedEvent([&] { order.push_back("earlier"); }, "earlier");
+    director->PlayResultTL("Absent", true, false, 0, false, [&] { order.push_back("caller"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"earlier", "caller"}));
+    EXPECT_EQ(director->PendingStopCallbacks(), 0u);
+    EXPECT_LT(Find("basketball play Absent none success=1 side=user"), journey.size());
+
+    // Two plays in a row: the second stops the first, whose callback runs before the second's
+    // is registered; each runs once.
+    order.clear();
+    director->PlayResultTL("Shot3", true, false, 0, false, [&] { order.push_back("first"); });
+    world.Step(10);
+    director->PlayResultTL("Shot3", false, false, 0, false, [&] { order.push_back("second"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    PlayOut();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+// A windowed play opens at its last opening play-control marker and stops at its closing one;
+// the closing marker's hold goes with it, so the next whole play runs to its end.
+TEST_F(CourtDirector, APlayWindowStopsAtItsClosingMarkerAndLaterPlaysAreNotCutThere) {
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Run"));
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Run"), [] {
+        auto* root = GameObject::Create("Run");
+        auto* player = GameObject::Create("Run_v0", root->transform())->AddComponent<Engine::TimelineDirector>();
+        player->duration = 2.0f;
+        player->AddMarker({0.5f, TimelineMarkerKinds::Gameplay, int(TLMarkerStatus::On), {}});
+        player->AddMarker({0.6f, TimelineMarkerKinds::Score, 0, {}});
+        player->AddMarker({1.0f, TimelineMarkerKinds::Gameplay, int(TLMarkerStatus::Off), {}});
+        return root;
+    });
+    Load({"Run"});
+    director->PlayResultTL("Run", true, false, 0, true, nullptr);
+    Engine::TimelineDirector* player = director->activePlayer.Get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->time(), 0.5, 1e-6);
+    PlayOut();
+    const std::string& stop = journey[Find("basketball play stop Run_v0")];
+    EXPECT_NEAR(std::stod(stop.substr(stop.rfind("t=") + 2)), 1.0, 1.0 / 60);
+
+    journey.clear();
+    director->PlayResultTL("Run", true, false, 0, false, nullptr);
+    PlayOut();
+    const std::string& whole = journey[Find("basketball play stop Run_v0")];
+    EXPECT_NEAR(std::stod(whole.substr(whole.rfind("t=") + 2)), 2.0, 1.0 / 60) << "not cut at the old window's end";
+}
+
+TEST_F(CourtDirector, AShotThrownByTheTimelineHasOneScoreMomentAtTheHoop) {
+    Load({"Shot2"});
+    int scores = 0;
+    director->onTLMarkerReceived.Subscribe([&](const TimelineMarker& m) { scores += m.kind == TimelineMarkerKinds::Score; });
+    director->PlayResultTL("Shot2", true, false, 0, false, nullptr);
+    director->UseColliderForScoreMarker();
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(scores, 0) << "the timeline's score marker is dropped";
+    director->OnCollisionForScoreMarker();
+    director->OnCollisionForScoreMarker(); // the detector's make after the trigger volume
+    EXPECT_EQ(scores, 1);
+    PlayOut();
+    EXPECT_FALSE(director->usingColliderForScoreMarker);
+    // The next play has its own score marker again.
+    director->PlayResultTL("Shot2", true, false, 0, false, nullptr);
+    PlayOut();
+    EXPECT_EQ(scores, 2);
+}
+
+TEST_F(CourtDirector, TheEndOfGamePlayPicksByMomentAndWithoutAPackageCallsBackAtOnce) {
+    Load({});
+    int done = 0;
+    director->PlayPostAbilityTL(true, true, [&] { ++done; });
+    EXPECT_EQ(director->activeTL, "Victory_HE_v0");
+    PlayOut();
+    EXPECT_EQ(done, 1);
+    EXPECT_LT(Find("basketball marker fadeout Victory_HE_v0 t=2.5"), Find("basketball play stop Victory_HE_v0 t="));
+    director->PlayPostAbilityTL(true, false, [&] { ++done; });
+    EXPECT_EQ(director->activeTL, "Victory_N_v0");
+    PlayOut();
+    EXPECT_EQ(done, 2);
+
+    director->eogTLNames.clear();
+    director->PlayPostAbilityTL(true, false, [&] { ++done; });
+    EXPECT_EQ(done, 3) << "no package: at once";
+}
+
+// Backspace stops the active timeline only in a developer run.
+TEST_F(CourtDirector, BackspaceStopsThePlayOnlyInADeveloperRun) {
+    Load({"Shot3"});
+    for (const bool developer : {false, true}) {
+        DevTools::SetDeveloperRun(developer);
+        director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+        world.Step(2);
+        Engine::Input::TapKey(Engine::KeyCode::Backspace);
+        world.Step(3);
+        EXPECT_EQ(bool(director->activePlayer), !developer) << (developer ? "developer" : "shipped");
+        PlayOut();
+    }
+    DevTools::SetDeveloperRun(false);
+    Engine::Input::TapKey(Engine::KeyCode::Backspace);
+    world.Step(3); // nothing active: nothing happens
+}
+
+// Slow motion puts back only the time scale it set: a match paused while it ran stays paused.
+TEST_F(CourtDirector, SlowMotionResetsOnlyTheTimeScaleItSet) {
+    Engine::Time::SetTimeScale(1);
+    courtWorld->Slowmo(true);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), courtWorld->slowmoTimeScale);
+    courtWorld->Slowmo(false);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1);
+
+    courtWorld->Slowmo(true);
+    Engine::Time::SetTimeScale(0); // paused
+    courtWorld->Slowmo(false);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0);
+    // A play's stop with the match paused and no slow motion leaves the pause.
+    Load({"Shot3"});
+    director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+    director->InterruptTimeline();
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0);
+    Engine::Time::SetTimeScale(1);
+}
+
+TEST_F(CourtDirector, TheArenaIsPreparedWithTwoMirroredHoopsAndItsTargets) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    ASSERT_TRUE(courtWorld->BattleBGObject);
+    EXPECT_EQ(courtWorld->hoops.size(), 2u);
+    EXPECT_EQ(courtWorld->scoreDetectors.size(), 2u);
+    ASSERT_EQ(courtWorld->basketNets.size(), 2u);
+    EXPECT_EQ(courtWorld->basketNets[0]->netColliders.size(), 12u) << "the net's twelve vertices, none shared";
+    ASSERT_EQ(courtWorld->shootTargets.size(), 2u);
+    EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None)->name, "ShootTarget_R");
+    EXPECT_EQ(courtWorld->GetOpponentHoop(0), courtWorld->hoops[1].Get());
+    // The far hoop and its mirror at the user's end, both rings 3.05 m up.
+    const Engine::Vector3 far = courtWorld->hoops[1]->transform()->position();
+    const Engine::Vector3 near = courtWorld->hoops[0]->transform()->position();
+    EXPECT_NEAR(far.x, 11.6f, 1e-3);
+    EXPECT_NEAR(near.x, -11.6f, 1e-3);
+    EXPECT_NEAR(far.y, 3.05f, 1e-3);
+    EXPECT_NEAR(near.y, 3.05f, 1e-3);
+    EXPECT_NEAR(near.z, far.z, 1e-3);
+    courtWorld->LogCourtReady(5, 5);
+    EXPECT_EQ(journey.back(), "basketball court ready hoops=2 detectors=2 targets=2 models=5+5");
+
+    // An arena without its pole or a target: logged, empty entries, no crash.
+    Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
+    Engine::Resources::RegisterTemplate(BattleWorldController::kArenaPath, [] {
+        auto* arena = GameObject::Create("Arena_Quill");
+        GameObject::Create("ShootTarget_L", arena->transform());
+        return arena;
+    });
+    courtWorld->BattleBGObject = {};
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    EXPECT_TRUE(courtWorld->hoops.empty());
+    EXPECT_EQ(courtWorld->shootTargets.size(), 1u);
+    EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None), nullptr);
+    Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormationLayout, SlotFractionsArePlacesOnTheHalfCourtInTheAttackOriginsSpace) {
+    Engine::Testing::World world;
+    struct Case {
+        float x, y;
+        Engine::Vector3 court;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1, {15.24f, 0, 14.325f}}, {0.5f, 0, {7.62f, 0, 0}},
+                                           {0.3f, 0.2f, {4.572f, 0, 2.865f}}}) {
+        FormationSlotData slot;
+        slot.c = {c.x, c.y};
+        const Engine::Vector3 at = FormationLayoutController::GetSlotPositionInCourt(&slot);
+        EXPECT_NEAR(at.x, c.court.x, 1e-4);
+        EXPECT_NEAR(at.z, c.court.z, 1e-4);
+    }
+    // The opponent's origin turned about: a slot 15.24 m right lies 15.24 m left in the world.
+    auto* layout = GameObject::Create("Court")->AddComponent<FormationLayoutController>();
+    auto* origin = GameObject::Create("Origin_Opponent");
+    origin->transform()->SetLocalEulerAngles({0, 180, 0});
+    layout->Origins[1] = Engine::Ref<Engine::Transform>(origin->transform());
+    FormationSlotData corner;
+    corner.c = {1, 0};
+    EXPECT_NEAR(layout->GetActorPositionInWorld(&corner, 1).x, -15.24f, 1e-3);
+    EXPECT_NEAR(layout->GetActorPositionInWorld(&corner, 0).x, 15.24f, 1e-3);
+    auto* model = GameObject::Create("Model");
+    layout->PlaceActorOnSlot(&corner, model, 1);
+    EXPECT_NEAR(model->transform()->position().x, -15.24f, 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Crowd, AReactionChangesAtOnceAndANewOneCancelsThePendingChange) {
+    Engine::Testing::World world;
+    BasketballCourtContent::RegisterTemplates();
+    auto* court = GameObject::Create("BattleCourt");
+    auto* courtWorld = court->AddComponent<BattleWorldController>();
+    auto* crowd = court->AddComponent<CrowdController>();
+    crowd->Initialize();
+    EXPECT_FALSE(crowd->mInitialized) << "no arena yet";
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    crowd->Initialize();
+    EXPECT_TRUE(crowd->mInitialized);
+
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("basketball crowd ")) {
+            lines.push_back(line);
+        }
+    });
+    crowd->PlayAnimation(CrowdController::AnimState::Cheer, CrowdController::AnimState::Idle, 1.0f);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(crowd->mCurrentAnimState, CrowdController::AnimState::Cheer);
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(crowd->mCurrentAnimState, CrowdController::AnimState::Idle) << "the delayed change came";
+    crowd->PlayAnimation(CrowdController::AnimState::Clap, CrowdController::AnimState::Idle, 1.0f);
+    crowd->PlayAnimation(CrowdController::AnimState::Boo);
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(crowd->mCurrentAnimState, CrowdController::AnimState::Boo) << "the pending change was cancelled";
+    EXPECT_EQ(lines, (std::vector<std::string>{"basketball crowd Cheer", "basketball crowd Idle", "basketball crowd Clap",
+                                               "basketball crowd Boo"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+} // namespace
+
+namespace {
+
+// The detector judges an exit once: from the top with the centre under its own scores (at the
+// centre it does not yet), from below higher than half the ring's radius is a miss.
+TEST(ScoreDetector, ExitsAreJudgedOnceByEntryAndHeight) {
+    Engine::Testing::World world;
+    struct Case {
+        VRNBasketballScoreDetector::BallEnterDirection entered;
+        float dy;
+        const char* expected;
+    };
+    using D = VRNBasketballScoreDetector::BallEnterDirection;
+    for (const Case& c : std::vector<Case>{{D::FromTop, 0.0f, "none"},
+                                           {D::FromTop, -0.001f, "make"},
+                                           {D::FromBottom, 0.11f, "none"},
+                                           {D::FromBottom, 0.12f, "miss"},
+                                           {D::Neither, -1.0f, "none"}}) {
+        auto* detector = GameObject::Create("ScoreDetector")->AddComponent<VRNBasketballScoreDetector>();
+        detector->Init(1);
+        std::vector<bool> events;
+        detector->scoreEvent.Subscribe([&](bool make) { events.push_back(make); });
+        detector->DetectScore(c.entered, c.dy);
+        detector->DetectScore(D::FromTop, -0.5f); // a second exit never judges again once judged
+        const std::string got = events.empty() ? "none" : events.front() ? "make" : "miss";
+        if (std::string(c.expected) == "none") {
+            EXPECT_EQ(events.size(), 1u) << "the later exit from the top scores";
+        } else {
+            EXPECT_EQ(got, c.expected) << c.dy;
+            EXPECT_EQ(events.size(), 1u);
+        }
+    }
+}
+
+TEST_F(CourtDirector, TheAttackedHoopGivesTheShotItsOneScoreMoment) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    Load({"Shot2"});
+    int scores = 0;
+    director->onTLMarkerReceived.Subscribe([&](const TimelineMarker& m) { scores += m.kind == TimelineMarkerKinds::Score; });
+    director->PlayResultTL("Shot2", true, false, 0, false, nullptr);
+    director->UseColliderForScoreMarker();
+    VRNBasketballScoreDetector* hoop = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_NE(hoop, nullptr);
+    EXPECT_EQ(hoop->playerType, 1);
+    hoop->Disqualify(); // a miss is a score moment all the same
+    EXPECT_EQ(scores, 1);
+    director->OnCollisionForScoreMarker();
+    EXPECT_EQ(scores, 1);
+    EXPECT_LT(Find("basketball hoop miss user"), Find("basketball marker score Shot2_Suc_Off_v0"));
+    PlayOut();
+    EXPECT_EQ(scores, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A jump lifts the shooter under "TempParentNode" and lands it after 0.75 s; a play stopped within
+// the jump puts the shooter back under the spawn point at its height.
+class CourtJump : public CourtDirector {
+protected:
+    CourtJump() {
+        Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Hop"));
+        Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Hop"), [] {
+            auto* root = GameObject::Create("Hop");
+            auto* player = GameObject::Create("Hop_v0", root->transform())->AddComponent<Engine::TimelineDirector>();
+            player->duration = 2.0f;
+            player->AddMarker({0.2f, TimelineMarkerKinds::Jump, 0, {}});
+            return root;
+        });
+        courtWorld->LoadBattleBG("Team_Quill", true);
+        Load({"Hop"});
+        shooter = GameObject::Create("Shooter", courtWorld->CharacterSpawnPoint.Get());
+        auto* model = shooter->AddComponent<CharacterModelScript>();
+        model->sizeScale = 0.9f;
+        model->offsetY = -0.1f;
+        director->currentTLShooter = Engine::Ref<GameObject>(shooter);
+    }
+    GameObject* shooter = nullptr;
+};
+
+TEST_F(CourtJump, TheShooterJumpsAndLandsBackUnderTheSpawnPoint) {
+    director->PlayResultTL("Hop", true, false, 0, false, nullptr);
+    world.StepSeconds(0.35f);
+    ASSERT_TRUE(director->IsJumping());
+    EXPECT_EQ(shooter->transform()->parent()->gameObject()->name, "TempParentNode");
+    EXPECT_NEAR(shooter->transform()->position().y, 0.2f, 1e-3) << "2 x |offsetY| for a small shooter";
+    world.StepSeconds(0.8f);
+    EXPECT_FALSE(director->IsJumping());
+    EXPECT_EQ(shooter->transform()->parent(), courtWorld->CharacterSpawnPoint.Get());
+    EXPECT_NEAR(shooter->transform()->position().y, 0.0f, 1e-3);
+}
+
+TEST_F(CourtJump, AStopWithinTheJumpRestoresTheShootersParentAndHeight) {
+    director->PlayResultTL("Hop", true, false, 0, false, nullptr);
+    world.StepSeconds(0.4f);
+    ASSERT_TRUE(director->IsJumping());
+    director->InterruptTimeline();
+    EXPECT_FALSE(director->IsJumping());
+    EXPECT_EQ(shooter->transform()->parent(), courtWorld->CharacterSpawnPoint.Get());
+    EXPECT_NEAR(shooter->transform()->position().y, 0.0f, 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BankShot, TheRollAndTheSideShotDecideAndTheChanceComesFromTheWeights) {
+    struct Case {
+        int roll, chance;
+        bool side, bank;
+    };
+    for (const Case& c : std::vector<Case>{{24, 25, false, true}, {25, 25, false, false}, {0, 25, true, false},
+                                           {99, 100, false, true}, {0, 0, false, false}}) {
+        EXPECT_EQ(BattleWorldController::IsBankShot(c.roll, c.chance, c.side), c.bank) << c.roll << "/" << c.chance;
+    }
+    Engine::Testing::World world;
+    auto* shooter = GameObject::Create("Ball")->AddComponent<BallShooterController>();
+    EXPECT_EQ(shooter->GetBankShotChance(ShotType::ThreePointer), 25);
+    EXPECT_EQ(shooter->GetBankShotChance(ShotType::Layup), 75);
+}
+
+TEST_F(CourtDirector, AShotRollsItsTargetOnceAndAShotFromTheSideAimsAtTheRing) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    auto* shooter = GameObject::Create("Ball")->AddComponent<BallShooterController>();
+    VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_NE(ring, nullptr);
+    // Straight in front of the far ring: banks about a quarter of the time, one roll per shot.
+    shooter->ballPosition = {5, 1, 0};
+    int banks = 0;
+    for (int shot = 0; shot < 200; ++shot) {
+        courtWorld->ResetForShot();
+        Engine::GameObject* first = courtWorld->GetShootTarget(0, ShotType::ThreePointer);
+        EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::ThreePointer), first);
+        banks += first->name == "ShootTarget_R";
+    }
+    EXPECT_GT(banks, 25);
+    EXPECT_LT(banks, 75);
+    // From the baseline beside the ring: never a bank shot.
+    shooter->ballPosition = {11.6f, 1, 6};
+    ASSERT_TRUE(shooter->IsSideShot(0));
+    for (int shot = 0; shot < 50; ++shot) {
+        courtWorld->ResetForShot();
+        EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::Layup), ring->gameObject());
+    }
+    EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None)->name, "ShootTarget_R") << "None: the default, unstored";
+}
+
+} // namespace
+
+namespace {
+
+TEST(CourtPieces, TheRimKeepsASmallYawAndNearNetVerticesShareASphere) {
+    for (auto [yaw, kept] : std::vector<std::pair<float, float>>{{190, 0}, {25, 20}, {15, 15}, {-10, 0}, {180, 0}}) {
+        EXPECT_FLOAT_EQ(VRNBasketRim::ClampYaw(yaw, 20), kept) << yaw;
+    }
+    Engine::Testing::World world;
+    auto* cloth = GameObject::Create("M_Net")->AddComponent<Engine::Cloth>();
+    cloth->vertices = {{0, 0, 0}, {0.09f, 0, 0}, {0.3f, 0, 0}, {0.41f, 0, 0}};
+    cloth->normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    auto* net = GameObject::Create("NetRig")->AddComponent<VRNBasketNet>();
+    net->Init(cloth);
+    EXPECT_EQ(net->netColliderVertexIndices, (std::vector<int>{0, 2, 3})) << "0.09 m apart shares, 0.11 m does not";
+    ASSERT_EQ(net->netColliders.size(), 3u);
+    EXPECT_EQ(net->netColliders[1]->name, "NetCollider1");
+    EXPECT_NEAR(net->netColliders[1]->transform()->localPosition().z, 0.06f, 1e-5) << "off the vertex along its normal";
+    auto* bare = GameObject::Create("BareRig")->AddComponent<VRNBasketNet>();
+    bare->Init(nullptr);
+    EXPECT_TRUE(bare->netColliders.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CourtDirector, ASetUpCameraIsChosenAsTheGameCameraAndTwoLeavesEveryOneOff) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    ASSERT_EQ(courtWorld->SetupGameCameras.size(), 3u);
+    const auto active = [this] {
+        std::vector<bool> out;
+        for (const auto& camera : courtWorld->SetupGameCameras) {
+            out.push_back(camera->gameObject()->activeSelf());
+        }
+        return out;
+    };
+    courtWorld->EnableSetupGameCam(0);
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false}));
+    courtWorld->EnableSetupGameCam(2);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(courtWorld->VirtualGameCamera.Get(), courtWorld->SetupGameCameras[2].Get());
+    courtWorld->EnableSetupGameCam(-1);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(courtWorld->VirtualGameCamera.Get(), courtWorld->SetupGameCameras[2].Get()) << "kept";
+    std::vector<std::string> cameras;
+    for (const auto& line : journey) {
+        if (line.starts_with("basketball camera ")) {
+            cameras.push_back(line);
+        }
+    }
+    EXPECT_EQ(cameras, (std::vector<std::string>{"basketball camera SetupGameCam_0", "basketball camera SetupGameCam_2"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BallSpin, TheAngularVelocityTurnsTheShortestWay) {
+    struct Case {
+        Engine::Vector3 from, to;
+        float dt;
+        Engine::Vector3 expected;
+    };
+    for (const Case& c : std::vector<Case>{{{0, 0, 0}, {0, 350, 0}, 1, {0, -10, 0}},
+                                           {{0, 0, 0}, {0, 90, 0}, 0.5f, {0, 180, 0}},
+                                           {{0, 10, 0}, {0, 30, 0}, 2, {0, 10, 0}},
+                                           {{0, 0, 0}, {0, 90, 0}, 0, {0, 0, 0}}}) {
+        const Engine::Vector3 w = BallShooterController::CalcAngularVelocity(
+            Engine::Quaternion::Euler(c.from), Engine::Quaternion::Euler(c.to), c.dt);
+        EXPECT_NEAR(w.x, c.expected.x, 1e-2);
+        EXPECT_NEAR(w.y, c.expected.y, 1e-2) << c.to.y << " in " << c.dt;
+        EXPECT_NEAR(w.z, c.expected.z, 1e-2);
+    }
+}
+
+} // namespace
