@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "ClassicFloor.h"
 #include "CollapseFloor.h"
+#include "classic/ClassicKit.h"
+#include "classic/board/driver/GemMatch.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -269,10 +272,80 @@ void BM_BasketballMatch(benchmark::State& state) {
 BENCHMARK(BM_BasketballMatch)->Unit(benchmark::kMicrosecond);
 
 // ---- the classic board ----------------------------------------------------------------------------
-// Not measured yet: the classic board has no computer player to choose a move or to play a match
-// on both sides. When it has, BM_ClassicBoard reports classic_ai_ratio (the computer's choice on an
-// 8 x 8 board over every swap tried on a plain array with a three-in-a-row test, ClassicFloor.h)
-// and match_realtime_classic (an auto match, simulated seconds per CPU second).
+
+// The classic board's tables and an 8 x 8 board at rest, with its driver.
+class ClassicBoards : public ClassicTest::ClassicBoard {
+public:
+    ClassicBoards() { ClassicBoard::SetUp(); }
+    ~ClassicBoards() override { ClassicBoard::TearDown(); }
+    void TestBody() override {}
+
+    ::PZGameBoard* Board(const ClassicFloor::Board& plain) {
+        if (board_) {
+            Engine::Object::Destroy(board_->gameObject());
+            if (::PZGame::HasInstance()) {
+                Engine::Object::Destroy(::PZGame::Instance()->gameObject());
+            }
+            world.Step();
+        }
+        board_ = BoardFromPicture(ClassicFloor::ToPicture(plain), true);
+        return board_;
+    }
+
+private:
+    ::PZGameBoard* board_ = nullptr;
+};
+
+// The computer's choice of its move: every move of the board searched (at once, not spread over
+// frames) and the first of the ranked list taken, as the computer player does.
+const GemMatch* ComputerChoice(::PZGameBoard& board) {
+    board.StartRoutine(board.AreThereAnyPotentialMatchesCoroutine(true, true, false, nullptr, 0, false, false, 3,
+                                                                  nullptr, nullptr));
+    const auto& moves = board.GetPossibleMatchList();
+    return !moves.empty() && !moves.front().empty() ? moves.front().front().get() : nullptr;
+}
+
+void BM_ClassicComputer(benchmark::State& state) {
+    Engine::Debug::defaultLogger().logEnabled = false;
+    constexpr int kBoards = 8, kSearches = 20, kFloors = 200;
+    for (auto _ : state) {
+        ClassicBoards boards;
+        std::vector<double> ratios, game, floor;
+        for (int round = 0; round < 5; ++round) {
+            double gameSeconds = 0, floorSeconds = 0;
+            for (int i = 0; i < kBoards; ++i) {
+                ClassicFloor::Board plain = ClassicFloor::RestingBoard(std::uint32_t(round * kBoards + i + 1));
+                ::PZGameBoard* board = boards.Board(plain);
+                double start = ThreadCpuSeconds();
+                for (int n = 0; n < kSearches; ++n) {
+                    benchmark::DoNotOptimize(ComputerChoice(*board));
+                }
+                gameSeconds += (ThreadCpuSeconds() - start) / kSearches;
+                std::vector<ClassicFloor::Swap> moves;
+                moves.reserve(64);
+                start = ThreadCpuSeconds();
+                for (int n = 0; n < kFloors; ++n) {
+                    benchmark::DoNotOptimize(plain);
+                    ClassicFloor::Moves(plain, moves);
+                    benchmark::DoNotOptimize(moves.data());
+                }
+                floorSeconds += (ThreadCpuSeconds() - start) / kFloors;
+            }
+            ratios.push_back(gameSeconds / floorSeconds);
+            game.push_back(gameSeconds / kBoards);
+            floor.push_back(floorSeconds / kBoards);
+        }
+        state.counters["classic_ai_ratio"] = Median(ratios);
+        state.counters["choice_us"] = Median(game) * 1e6;
+        state.counters["floor_us"] = Median(floor) * 1e6;
+    }
+    Engine::Debug::defaultLogger().logEnabled = true;
+}
+BENCHMARK(BM_ClassicComputer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A classic match the computer plays on both sides ("auto") as simulated seconds per CPU second
+// (match_realtime_classic) is not measured yet: the match is set up only from the sample data
+// set's map through the classic battle scene, which a headless harness does not build yet.
 
 } // namespace
 
