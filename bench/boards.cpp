@@ -9,10 +9,12 @@
 // match_realtime_basketball: a wholly simulated basketball match, simulated match seconds per CPU
 // second. Target: 1,000 or more.
 //
-// The classic board's computer (classic_ai_ratio, over every swap tried on a plain 8 x 8 array with
-// a three-in-a-row test) and a classic match the computer plays on both sides
-// (match_realtime_classic) are measured once the classic board has a computer player: see
-// BM_ClassicBoard below.
+// classic_ai_ratio: the classic computer's choice of its move on 8 x 8 boards at rest (every move
+// searched and ranked, the first taken) over the floor of ClassicFloor.h (every swap tried on a
+// plain array with a three-in-a-row test); the median of a few rounds. Target: 10 or less.
+//
+// A classic match the computer plays on both sides (match_realtime_classic) is not measured yet:
+// see the end of this file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,16 +25,16 @@
 
 #include "ClassicFloor.h"
 #include "CollapseFloor.h"
-#include "classic/ClassicKit.h"
-#include "classic/board/driver/GemMatch.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "classic/ClassicKit.h"
+#include "classic/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
-#include "core/data/TableInstance.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/LevelMode.h"
+#include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
@@ -344,8 +346,10 @@ void BM_ClassicComputer(benchmark::State& state) {
 BENCHMARK(BM_ClassicComputer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A classic match the computer plays on both sides ("auto") as simulated seconds per CPU second
-// (match_realtime_classic) is not measured yet: the match is set up only from the sample data
-// set's map through the classic battle scene, which a headless harness does not build yet.
+// (match_realtime_classic) is not measured yet: the match is set up only through the classic
+// battle scene from the sample data set (a map file, the character and ability tables), which no
+// headless harness builds yet. Its place is here, as BM_ClassicMatch, timed like
+// BM_BasketballMatch: the match's board time until its end over the thread's CPU time.
 
 } // namespace
 
