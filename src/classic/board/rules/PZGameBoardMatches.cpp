@@ -178,16 +178,18 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
         const int row = topRow + i;
         const bool swappedRow = !swapped || row == (*swapped)[1] || row == (*swapped)[3];
         for (int col = 0; col < gridWidth; ++col) {
-            if (!swappedRow && col != (*swapped)[0] && col != (*swapped)[2]) {
+            const bool swappedColumn = !swapped || col == (*swapped)[0] || col == (*swapped)[2];
+            if (!swappedRow && !swappedColumn) {
                 continue;
             }
             PZGameGridCell* cell = GetGridCell(col, row);
             if (!cell || MatchListContainsGridCell(found, cell)) {
                 continue;
             }
-            // A cell starts a match only from a run of matchCount or more in one direction.
-            if (RunLength(*this, cell, MatchDirection::Horizontal) < matchCount &&
-                RunLength(*this, cell, MatchDirection::Vertical) < matchCount) {
+            // A cell starts a match only from a run of matchCount or more in one direction; after
+            // a swap on a board without a match, only a run along a swapped row or column can be.
+            if ((!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
+                (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
                 continue;
             }
             const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
