@@ -5,6 +5,7 @@
 // draw takes the match's rule stream; presentation draws (the hint pick) take another.
 #pragma once
 #include <any>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -175,6 +176,11 @@ public:
     MatchList FindMatches();
     bool AreThereAnyMatches(MatchList* list, bool returnAfterFirstMatch);
     bool FillListWithMatches(MatchList* match_list, int matchCount, bool returnAfterFirstMatch, int lookaheadlevel);
+    // The same list, scanning from only the cells in the rows and columns of a swapped pair
+    // {col1, row1, col2, row2}: on a board that held no match before the swap, no other cell can
+    // start one.
+    bool FillListWithMatchesAfterSwap(MatchList* match_list, bool returnAfterFirstMatch,
+                                      const std::array<int, 4>& swapped);
     bool FindMatch();
     std::vector<PZGameGridCell*> FindMatch(PZGameGridCell* gc, int matchCount);
     void FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGridCell*>& connectingBlocks, MatchDirection dir,
@@ -319,5 +325,9 @@ public:
 
 private:
     Engine::Routine FlipGemsCoroutine(int playerIndex);
+    // The scan behind both: every start cell, or those in a swapped pair's rows and columns.
+    bool FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch, int lookaheadlevel,
+                                 const std::array<int, 4>* swapped);
+
     static inline PZGameBoard* the_instance = nullptr;
 };

@@ -1,6 +1,7 @@
 // The board's match rules, the search for moves with its look-ahead over cascades, the hints and
 // the board queries.
 #include <algorithm>
+#include <array>
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
@@ -21,6 +22,35 @@ void StableSortByPriority(PZGameBoard::MatchList& list) {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         return PZGameBoard::CompareMatchWeights(*a, *b) < 0;
     });
+}
+
+// The length of the run FindRun gives from the cell in that direction, without building it.
+int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard::MatchDirection dir) {
+    if (!start || !start->block) {
+        return 0;
+    }
+    GemType t = start->block->gemType;
+    const int dc = dir == PZGameBoard::MatchDirection::Horizontal ? 1 : 0;
+    const int dr = dir == PZGameBoard::MatchDirection::Vertical ? 1 : 0;
+    int length = 1;
+    for (int step : {1, -1}) {
+        int col = start->gridColumn + dc * step;
+        int row = start->gridRow + dr * step;
+        while (col >= 0 && col < board.gridWidth && row >= 0 && row < board.gridHeight) {
+            const PZGameGridCell* cell = board.GetGridCell(col, row);
+            const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (!block || !Shares(block->gemType, t)) {
+                break;
+            }
+            ++length;
+            if (t == GemType::Rainbow) {
+                t = block->gemType;
+            }
+            col += dc * step;
+            row += dr * step;
+        }
+    }
+    return length;
 }
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
@@ -133,11 +163,33 @@ bool PZGameBoard::MatchListContainsGridCell(const MatchList& possibleMatches, co
 
 bool PZGameBoard::FillListWithMatches(MatchList* match_list, int matchCount, bool returnAfterFirstMatch,
                                       int lookaheadlevel) {
+    return FillListWithMatchesFrom(match_list, matchCount, returnAfterFirstMatch, lookaheadlevel, nullptr);
+}
+
+bool PZGameBoard::FillListWithMatchesAfterSwap(MatchList* match_list, bool returnAfterFirstMatch,
+                                               const std::array<int, 4>& swapped) {
+    return FillListWithMatchesFrom(match_list, 3, returnAfterFirstMatch, 0, &swapped);
+}
+
+bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch,
+                                          int lookaheadlevel, const std::array<int, 4>* swapped) {
     MatchList found;
     for (int i = 0; i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
+        const int row = topRow + i;
+        const bool swappedRow = !swapped || row == (*swapped)[1] || row == (*swapped)[3];
         for (int col = 0; col < gridWidth; ++col) {
-            PZGameGridCell* cell = GetGridCell(col, topRow + i);
+            const bool swappedColumn = !swapped || col == (*swapped)[0] || col == (*swapped)[2];
+            if (!swappedRow && !swappedColumn) {
+                continue;
+            }
+            PZGameGridCell* cell = GetGridCell(col, row);
             if (!cell || MatchListContainsGridCell(found, cell)) {
+                continue;
+            }
+            // A cell starts a match only from a run of matchCount or more in one direction; after
+            // a swap on a board without a match, only a run along a swapped row or column can be.
+            if ((!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
+                (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
                 continue;
             }
             const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
@@ -271,6 +323,8 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     if (findPossibleMatches) {
         possibleMatches.emplace();
     }
+    // On a board without a match, only a line through a swapped cell can come of a swap.
+    const bool calm = !FillListWithMatches(nullptr, 3, true, 0);
     bool stop = false;
     for (int row = 0; row < gridHeight && !stop; ++row) {
         for (int col = 0; col < gridWidth && !stop; ++col) {
@@ -295,7 +349,8 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 }
                 SwapBlocks(col, row, nc, nr);
                 MatchList list;
-                const bool hit = AreThereAnyMatches(&list, !findAllMatches);
+                const bool hit = calm ? FillListWithMatchesAfterSwap(&list, !findAllMatches, {col, row, nc, nr})
+                                      : AreThereAnyMatches(&list, !findAllMatches);
                 SwapBlocks(col, row, nc, nr);
                 if (!hit) {
                     continue;

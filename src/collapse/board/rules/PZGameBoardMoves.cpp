@@ -1,5 +1,6 @@
 // The board's search for possible moves in either game mode.
 #include <memory>
+#include <optional>
 
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
@@ -110,14 +111,27 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     areThereAnyPotentialMatchesResult = false;
     std::vector<MatchList> possible;
     bool result = false;
+    // The tap mode's groups, found once while no frame passes (nothing moves a block then); each
+    // row takes its own copies, which its moves mark with their cells.
+    std::optional<MatchList> groups;
     for (int row = 0; row < gridHeight; ++row) {
         // Each row's trials start from the board as it stands and leave it so: a frame between
         // rows sees a sound board.
         if (row > 0 && ShouldYield(runAsCoroutine)) {
             co_await Engine::NextFrame{};
+            groups.reset();
         }
         const BlockSnapshot snapshot = SaveBlocks();
-        const MatchList current = swapMode ? MatchList() : FindMatches();
+        MatchList current;
+        if (!swapMode) {
+            if (!groups) {
+                groups = FindMatches();
+            }
+            current.reserve(groups->size());
+            for (const auto& group : *groups) {
+                current.push_back(group ? std::make_shared<GemMatch>(*group) : nullptr);
+            }
+        }
         const ColorLocks locks = GetColorLockedArray();
         for (int col = 0; col < gridWidth; ++col) {
             const PZGameGridCell* cell = GetGridCell(col, row);
