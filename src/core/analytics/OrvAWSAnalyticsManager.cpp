@@ -75,6 +75,14 @@ void OrvAWSAnalyticsManager::StopBatchLoop() {
         batchProcessor_.join();
         Engine::Debug::Log(Engine::Format("AWSPINPOINT Task BatchProcessEventRequests(Id: {0}) completed with status {1}",
                                           batchTaskId_, "Canceled"));
+        // The loop sends every two seconds: what was tracked since its last pass leaves now, and
+        // the posts under way get a moment to arrive, instead of going with the process.
+        for (int pass = 0; pass < kExitFlushPasses && QueuedEventCount() > 0; ++pass) {
+            FlushEventBatches();
+        }
+        if (pinpointClient_) {
+            pinpointClient_->WaitIdle(kExitFlushSeconds);
+        }
     }
     pinpointClient_.reset();
 }

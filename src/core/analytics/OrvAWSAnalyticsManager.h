@@ -47,6 +47,9 @@ class OrvAWSAnalyticsManager : public OrvAnalyticsService<OrvAWSAnalyticsManager
 public:
     static constexpr int BATCH_PROCESS_TIME_DELTA_MS = 2000;
     static constexpr double BATCH_PROCESS_TIME_DELTA_SECS = 2.0;
+    // At the end: at most this many batches (one event type each) and this long for their posts.
+    static constexpr int kExitFlushPasses = 16;
+    static constexpr double kExitFlushSeconds = 2.0;
     static constexpr std::size_t MAX_PINPOINT_BATCH = 25;
     static constexpr const char* DEFAULT_EXTERNAL_IP = "0.0.0.0";
     static constexpr const char* MONETIZATION_EVENT_NAME = "Monetization";

@@ -101,7 +101,8 @@ public:
     std::uint64_t PutEventsAsync(const std::string& appId, const Endpoint& endpoint, std::vector<CloudEvent> events,
                                  std::function<void(const PostOutcome&)> done);
     bool IsComplete(std::uint64_t taskId) const;
-    // Blocks until no post is queued or running, or maxSeconds of real time have passed (tests).
+    // Blocks until no post is queued or running, or maxSeconds of real time have passed (tests, and
+    // the analytics manager at its end).
     bool WaitIdle(double maxSeconds);
 
     // The body of a batch post.
