@@ -14,6 +14,7 @@
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerType.h"
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
 #include "core/data/GemType.h"
@@ -23,6 +24,7 @@
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
 
 class AbilityState;
 class CharacterCategoryData;
@@ -34,6 +36,7 @@ class FormationLoadoutItem;
 class SportsQuestData;
 namespace GXProto {
 class PZGame;
+class PZGameBlock;
 }
 
 namespace BattleGameVRNSimulation {
@@ -204,9 +207,9 @@ public:
     PlayerState* GetCurrentTarget(const PlayerState* attacker) const override;
     PlayerState* GetTeamTarget(int attackingTeam) const override;
     bool OKToPause() const override { return true; }
-    bool OKToAcceptInputForMoveSimple() const override { return true; }
-    bool OKToAcceptInputForMove() const override { return true; }
-    bool OKToAcceptInputForAbility() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override;
+    bool OKToAcceptInputForMove() const override;
+    bool OKToAcceptInputForAbility() const override;
 
     // ---- state machine ----------------------------------------------------------------------------
     void UpdateGameState();
@@ -222,6 +225,49 @@ public:
     void SwitchTeams_FadeIn();
     void UpdateMomentumDisplay() {}
     bool OKToFillAbilities() const { return true; }
+    void ResetPuzzleGemTurnCount();
+    void AddMoveLimit(int delta) { SetMoveLimit(GemMatchLimit + delta, true); }
+
+    // ---- the played turn --------------------------------------------------------------------------
+    // Turn start: the move limit, the seconds a move takes, the shot and the bar's starting fill.
+    void PlayerTurnStart();
+    // The seconds one move takes when s seconds spread over limit moves: whole milliseconds,
+    // rounded up, so that the last move spends the whole budget and no remainder is left over.
+    static float SecondsPerMove(float seconds, int limit);
+    // The shot of the possession for the focused shooter of the team with the ball.
+    void SelectOffenseAbility();
+    int GetFullBarCost() const;
+    int GetFullBarFill() const;
+    void SetActionBarFill(float amount, bool animate);
+    void AddActionBarFill(float amount, bool animate) { SetActionBarFill(ObjectiveBarFill + amount, animate); }
+    bool TryUseActionBarAbility(bool fullBarOnly);
+    bool TryAutoUseAbility();
+    void OnPressActionBarAbilityButton();
+    float GetSecondsToConsumeForAbility(bool finalActionOfTurn) const;
+    SportsPlayerState* GetDefender(const PlayerState* attacker) const;
+    // The action bar is shown between turn start and the turn's end.
+    bool actionBarShowing = false;
+
+    // ---- board events and charge ------------------------------------------------------------------
+    void OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProto::PZGameBlock::DestroyType destroyType,
+                                  bool silent);
+    float GetGemValue(const GXProto::PZGameBlock* block) const;
+    int GetGemDamageAdjustmentPercentage(GemType gemType, bool offense) const;
+    void FillActionBar(GemType gemType, float amount);
+    void FillAbilities(GemType gemType, int amount);
+    void OnFinishedProcessingGemMatching(int movesUsed, bool processPassives);
+    // The praise key for a move worth total (summed, then rounded up); empty below 4.
+    static std::string PraiseFor(float total);
+    std::string ProcessDestroyedBlockCountMessaging();
+    void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
+    void OnSelectGridCellConfirm() override { gameState = GameState::UseAbility; }
+    void OnCreateBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
+    void OnConvertBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
+    void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) override;
+
+    // ---- ability use ------------------------------------------------------------------------------
+    bool TryUseAbility(AbilityState* ability);
+    Engine::Routine UseAbilityAsync(AbilityState* ability);
 
     // ---- teams ------------------------------------------------------------------------------------
     void InitializeTeams();
@@ -277,12 +323,24 @@ private:
     // The match end of TryEndGamePeriod.
     void EndMatch();
     void OnBoardSetUp();
+    // The states of the played turn, from turn start to the end of each move.
+    void UpdatePlayedState();
     bool InertBesideRace() const;
     // The side's scoreboard tile shows its score, without animation.
     void UpdateScoreDisplayNow(int side);
 
     bool inert_ = false;
     bool gameOverQueued_ = false;
+    // The possession's shot (OffensiveAbility points at it).
+    std::unique_ptr<RandomizedAbilityState> offensiveAbility_;
+    // The board's moves of the match, the blocks and the value heard during the move under way.
+    int matchMoves_ = 0;
+    int moveCleared_ = 0;
+    float moveScore_ = 0;
+    // The colours in the order the move first destroyed them (the praise's tie rule).
+    std::vector<GemType> moveColourOrder_;
+    // PlayerTurn logged the board it waits on.
+    bool gridLogged_ = false;
     std::optional<std::vector<std::array<int, 2>>> simulationPlan_;
     // The last period ended with no turn played in it (the whole period was simulated).
     bool periodWhollySimulated_ = false;
@@ -312,6 +370,21 @@ template <> struct Engine::EnumTraits<BattleGameVRN::GameState> {
         {"AbilityUserInput", T::AbilityUserInput},
         {"UseAbility", T::UseAbility},
         {"GameOver", T::GameOver},
+    };
+};
+
+template <> struct Engine::EnumTraits<BattleGameVRN::MatchMoment> {
+    using T = BattleGameVRN::MatchMoment;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {
+        {"none", T::none},
+        {"playerCouldTakeLead", T::playerCouldTakeLead},
+        {"opponentCouldTakeLead", T::opponentCouldTakeLead},
+        {"playerCouldWinGame", T::playerCouldWinGame},
+        {"opponentCouldWinGame", T::opponentCouldWinGame},
+        {"playerCouldTieGame", T::playerCouldTieGame},
+        {"opponentCouldTieGame", T::opponentCouldTieGame},
+        {"lastPlay", T::lastPlay},
     };
 };
 
