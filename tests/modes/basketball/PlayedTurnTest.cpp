@@ -1,0 +1,207 @@
+// The played turn of a basketball match: the seconds a move takes and the clock they leave, turn
+// start's move limit and shot clock, the action bar's fill rules and the shot's roll, the praise
+// of a move, and the automatic shot.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "core/data/TableInstance.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Random.h"
+#include "modes/basketball/SportsCharacterItem.h"
+#include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
+
+namespace {
+
+using Set = PrototypeParamsDataManager::ParamSet;
+using OrvCore::PlayerType;
+using State = BattleGameVRN::GameState;
+
+TEST(SecondsPerMove, SpendingEveryMoveLeavesNoTimeAndNoMoveLeavesItEarly) {
+    struct Case {
+        float seconds;
+        int limit;
+    };
+    // 24/9, 10/3 and 11/7 left a sliver of a second on a single-precision clock.
+    for (const Case c : {Case{24, 4}, Case{10, 4}, Case{24, 9}, Case{10, 3}, Case{11, 7}, Case{24, 1}, Case{7.5f, 2}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " over " + std::to_string(c.limit));
+        const float each = BattleGameVRN::SecondsPerMove(c.seconds, c.limit);
+        float clock = c.seconds;
+        for (int move = 1; move <= c.limit; ++move) {
+            EXPECT_GT(clock, 0) << "the clock is out before move " << move;
+            clock -= each;
+            clock = clock < 0.001f ? 0.0f : clock;
+        }
+        EXPECT_EQ(clock, 0);
+    }
+    EXPECT_EQ(BattleGameVRN::SecondsPerMove(24, 4), 6);
+    EXPECT_EQ(BattleGameVRN::SecondsPerMove(10, 4), 2.5f);
+}
+
+TEST(Praise, TheMoveIsSummedThenRoundedUp) {
+    struct Case {
+        float total;
+        const char* praise;
+    };
+    for (const Case c : {Case{0, ""}, Case{3, ""}, Case{3.2f, "!!NICE"}, Case{5, "!!NICE"}, Case{6, "!!NICE"},
+                         Case{7, "!!GREAT"}, Case{9, "!!GREAT"}, Case{9.5f, "!!AWESOME"}, Case{10, "!!AWESOME"}}) {
+        EXPECT_EQ(BattleGameVRN::PraiseFor(c.total), c.praise) << c.total;
+    }
+}
+
+TEST(RandomizedAbility, TheChanceIsTheMeterAndTheRollDecides) {
+    RandomizedAbilityState shot;
+    shot.SetSuccessChance(2.0f);
+    EXPECT_EQ(shot.SuccessChance(), 1.0f) << "a meter below 1 uses the stored chance, clamped";
+    shot.MaxFillAmount = 40;
+    shot.CostFilled = 10;
+    EXPECT_FLOAT_EQ(shot.SuccessChance(), 0.25f);
+    Engine::RandomStream rules(7);
+    shot.CostFilled = 40;
+    for (int i = 0; i < 50; ++i) {
+        float roll = -1;
+        EXPECT_TRUE(shot.DetermineSuccess(rules, &roll)) << "a full meter always makes it";
+        EXPECT_GE(roll, 0);
+        EXPECT_LE(roll, 1);
+    }
+    shot.CostFilled = 0;
+    int makes = 0;
+    for (int i = 0; i < 200; ++i) {
+        float roll = -1;
+        const bool made = shot.DetermineSuccess(rules, &roll);
+        EXPECT_EQ(made, roll == 0.0f);
+        makes += made ? 1 : 0;
+    }
+    EXPECT_LE(makes, 1);
+    ASSERT_TRUE(shot.IsSuccessful.has_value());
+    shot.ResetSuccess();
+    EXPECT_FALSE(shot.IsSuccessful.has_value());
+}
+
+class PlayedTurn : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        CharacterDataManager::Instance().SetTypeToInstantiate<SportsCharacterData>();
+        CharacterItem::SetTypeToInstantiate<SportsCharacterItem>();
+        LoadCharacters(R"([{"ID": "Baller", "e8": "G", "ovr_mn": 60, "ovr_mx": 80}])");
+        set.UseTurnCount = true;
+        set.TurnCount = 3;
+        set.DefensiveTurnCount = 3;
+        set.OffensiveGemMatchMoveLimitCost = 1;
+        BattleGameVRN::UseParamSet(&set);
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+        shot.Item = std::make_shared<AbilityItem>();
+        shot.Item->AbilityID = "Shot";
+        shot.MaxFillAmount = 40;
+        game->OffensiveAbility = &shot;
+        game->GamePeriod = 4;
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        BattleGameVRN::UseParamSet(nullptr);
+        CharacterItem::ResetTypeToInstantiate();
+        CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
+        CharacterTables::TearDown();
+    }
+    std::size_t Count(const std::string& prefix) const {
+        std::size_t n = 0;
+        for (const auto& line : lines) {
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    Set set;
+    BattleGameVRN* game = nullptr;
+    RandomizedAbilityState shot;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken token;
+};
+
+TEST_F(PlayedTurn, TheBarClampsUnlessRunsV2LetItOverflowOnTheRightSide) {
+    struct Case {
+        bool runsV2;
+        int side;
+        float amount;
+        float fill;
+        float meter;
+    };
+    for (const Case c : {Case{false, 0, 55, 40, 40}, Case{false, 0, -5, 0, 0}, Case{false, 1, 40, 40, 0},
+                         Case{false, 1, 10, 10, 30}, Case{true, 0, 55, 55, 40}, Case{true, 0, -5, 0, 0},
+                         Case{true, 1, -12, -12, 40}, Case{true, 1, 50, 40, 0}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " " + std::to_string(c.amount) + (c.runsV2 ? " v2" : ""));
+        set.UseScoringRunsV2 = c.runsV2;
+        game->currentTeam = &PlayerType::FromIndex(c.side);
+        game->SetActionBarFill(c.amount, false);
+        EXPECT_EQ(game->ObjectiveBarFill, c.fill);
+        EXPECT_EQ(shot.CostFilled, c.meter) << "the shot's meter: the fill on offense, full less it on defense";
+    }
+}
+
+TEST_F(PlayedTurn, TurnStartLimitsAndTheShotClock) {
+    // A limit below 1 (a row the table's clamp did not see) plays one move; the shot clock is
+    // full outside single-possession play.
+    set.TurnCount = 0;
+    set.UseTurnCount = true;
+    set.UseShotClock = true;
+    game->ShotClockSecondsRemaining = 0;
+    game->GameSecondsRemaining = 10;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->GemMatchLimit, 1);
+    EXPECT_EQ(game->ShotClockSecondsRemaining, 24);
+    EXPECT_EQ(game->SecondsPerAction, 10);
+    ASSERT_EQ(Count("basketball turn 1 offense "), 1u);
+    EXPECT_EQ(game->GetCurrentGameState(), State::TutorialStart);
+
+    set.TurnCount = 4;
+    game->GameSecondsRemaining = 10;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->SecondsPerAction, 2.5f);
+    game->GameSecondsRemaining = 100;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->SecondsPerAction, 6) << "a turn spreads at most a shot clock over its moves";
+}
+
+TEST_F(PlayedTurn, TheAutomaticShotWaitsForAFullBarUntilTheTurnIsOver) {
+    set.UseTurnCount = true;
+    set.UseShotClock = false;
+    game->GemMatchLimit = 2;
+    game->GameSecondsRemaining = 50;
+    game->ObjectiveBarFill = 39;
+    EXPECT_FALSE(game->TryAutoUseAbility());
+    EXPECT_EQ(Count("basketball ability Shot"), 0u);
+    game->ObjectiveBarFill = 40;
+    EXPECT_TRUE(game->TryAutoUseAbility());
+    EXPECT_EQ(Count("basketball ability Shot user:-1 chance="), 1u);
+    lines.clear();
+    game->ObjectiveBarFill = 3;
+    shot.CostFilled = 3;
+    game->GemMatchLimit = 0;
+    EXPECT_TRUE(game->TryAutoUseAbility()) << "with no moves left the shot goes on any fill";
+    ASSERT_EQ(Count("basketball ability Shot user:-1 chance=0.075 roll="), 1u);
+}
+
+TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {
+    for (const State s : {State::PlayerTurn, State::AbilityUserInput}) {
+        game->SetGameState(s);
+        EXPECT_TRUE(game->OKToAcceptInputForMove());
+        EXPECT_TRUE(game->OKToAcceptInputForAbility());
+    }
+    for (const State s : {State::ProcessingAbility, State::ProcessingGemMatch, State::Idle, State::PlayerTurnContinue}) {
+        game->SetGameState(s);
+        EXPECT_FALSE(game->OKToAcceptInputForMove()) << Engine::EnumToString(s);
+        EXPECT_FALSE(game->OKToAcceptInputForAbility()) << Engine::EnumToString(s);
+    }
+}
+
+} // namespace
