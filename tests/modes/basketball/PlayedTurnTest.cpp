@@ -205,3 +205,77 @@ TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayedTurn, MomentumIsClampedAndSignedByTheAbilityBeingPlayed) {
+    set.UseMomentum = true;
+    game->AddMomentum(0.25f);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.25f);
+    RandomizedAbilityState theirs;
+    theirs.Init(nullptr, std::make_shared<AbilityItem>(), false);
+    game->usingAbilityState_ = &theirs;
+    game->AddMomentum(0.1f);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.35f) << "an ability with no player is the user's";
+    game->usingAbilityState_ = nullptr;
+    game->AddMomentum(5);
+    EXPECT_EQ(game->PlayerMomentum, 1);
+    game->AddMomentum(-7);
+    EXPECT_EQ(game->PlayerMomentum, -1);
+    EXPECT_EQ(Count("basketball momentum -1"), 1u);
+    set.UseMomentum = false;
+    game->AddMomentum(0.5f);
+    EXPECT_EQ(game->PlayerMomentum, -1) << "without momentum nothing adds to it";
+}
+
+TEST_F(PlayedTurn, PutbackChanceAndCandidates) {
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "ovr_mn": 60, "ovr_mx": 80}])");
+    const auto team = [](int n, const PlayerType& side) {
+        std::vector<std::shared_ptr<CharacterItem>> list;
+        for (int i = 0; i < n; ++i) {
+            auto character = CharacterItem::Create();
+            character->Populate(std::string("Baller"), 1);
+            list.push_back(character);
+        }
+        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
+    };
+    // No defender stands in the interior (no slots at all): the chance is 1, and with no slot
+    // anywhere the putback player is any teammate but the shooter.
+    game->Teams[0] = team(3, PlayerType::User());
+    game->Teams[1] = team(3, PlayerType::Opponent());
+    game->currentTeam = &PlayerType::User();
+    RandomizedAbilityState attempt;
+    attempt.Init(game->Teams[0]->Players[0].get(), std::make_shared<AbilityItem>(), false);
+    for (int i = 0; i < 20; ++i) {
+        SportsPlayerState* putback = game->RollPutback(&attempt);
+        ASSERT_NE(putback, nullptr);
+        EXPECT_NE(putback, game->Teams[0]->Players[0].get());
+    }
+    game->Teams[0] = team(1, PlayerType::User());
+    attempt.Init(game->Teams[0]->Players[0].get(), std::make_shared<AbilityItem>(), false);
+    EXPECT_EQ(game->RollPutback(&attempt), nullptr) << "a shooter alone has nobody to put it back";
+}
+
+TEST_F(PlayedTurn, ConsumableRefusals) {
+    game->SetGameState(State::ProcessingAbility);
+    EXPECT_FALSE(game->UseConsumable("Consumables_1"));
+    game->SetGameState(State::PlayerTurn);
+    EXPECT_FALSE(game->UseConsumable("Consumables_1")) << "none in the set";
+    EXPECT_EQ(game->GetCurrentGameState(), State::PlayerTurn);
+}
+
+TEST_F(PlayedTurn, AShotWithoutAPointsRowScoresNothingAndStillEndsTheTurn) {
+    game->SetGameState(State::PlayerTurn);
+    shot.CostFilled = 40;
+    game->ObjectiveBarFill = 40;
+    game->GameSecondsRemaining = 30;
+    ASSERT_TRUE(game->TryAutoUseAbility());
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(Count("basketball ability Shot user:-1 chance=1.000 roll="), 1u);
+    EXPECT_EQ(game->GetScore(PlayerType::User()), 0);
+    EXPECT_EQ(game->turnCount, 1) << "the shot ended the turn";
+}
+
+} // namespace

@@ -265,7 +265,18 @@ public:
     void OnConvertBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
     void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) override;
 
+    // ---- passives and consumables -----------------------------------------------------------------
+    // The opponent's start-of-turn character gems, once a turn (the gems come with their own
+    // issue: none are placed yet).
+    bool TryUseOpponentPassiveAbility();
+    bool TryUsePlayerPassiveAbility();
+    // The flyout's use request: checked, then approved (false when refused; done runs only then).
+    bool UseConsumable(const std::string& consumableId, const std::function<void()>& done = {});
+    void UseConsumableApproved(ConsumableAbilityState* consumable);
+
     // ---- ability use ------------------------------------------------------------------------------
+    // The teammate who puts a missed shot back in, or none; rolled from the rule stream.
+    SportsPlayerState* RollPutback(const AbilityState* ability);
     bool TryUseAbility(AbilityState* ability);
     Engine::Routine UseAbilityAsync(AbilityState* ability);
 
@@ -280,7 +291,11 @@ public:
     void SetScore(const OrvCore::PlayerType& side, int amount);
     void AddScore(const OrvCore::PlayerType& side, int amount);
     float GetMomentum() const { return PlayerMomentum; }
-    void SetMomentum(float momentum) { PlayerMomentum = momentum; }
+    // With momentum in use it stays within the bar's -1..1 and is logged; the simulation's
+    // carry-over is set as it is otherwise.
+    void SetMomentum(float momentum);
+    // Counted against the user while an opponent's ability is being played.
+    void AddMomentum(float amount);
 
     // ---- clock, periods and moments ---------------------------------------------------------------
     void ConsumeSecondsForAction(float seconds);

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "modes/basketball/BasketballSubZone.h"
+#include "modes/basketball/data/SportsBattleParamsDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
 #include "collapse/board/driver/PZGame.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
@@ -96,7 +102,10 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                          ":" + std::to_string(ownerIndex) + " chance=" + ThreeDecimals(chance) +
                          " roll=" + (roll >= 0 ? ThreeDecimals(roll) : std::string("-")) + " " +
                          (isSuccessful ? "make" : "miss") + " pts=" + std::to_string(pointsValue));
-    // The putback roll comes with the court's zones.
+    SportsPlayerState* putbackPlayer = nullptr;
+    if (pointsValue >= 1 && chance > 0 && !isSuccessful && !BattleGameVRNExtensions::IsLastPlay(CurrentMatchMoment)) {
+        putbackPlayer = RollPutback(ability);
+    }
     const bool shouldEndTurn = isActiveAbility;
     const bool shouldSwitchTeams = isActiveAbility && (&side == currentTeam || pointsValue < 1);
     float seconds = 0;
@@ -110,10 +119,23 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     ConsumeSecondsForAction(seconds);
     // The court's presentation (ball pass, flash, result timelines) calls back at once.
     co_await Engine::NextFrame{};
-    if (isSuccessful && pointsValue >= 1) {
-        AddScore(side, pointsValue);
-        if (auto* sports = dynamic_cast<SportsPlayerState*>(owner)) {
-            sports->PointsEarned += pointsValue;
+    int scored = pointsValue;
+    PlayerState* scorer = owner;
+    if (putbackPlayer) {
+        // The putback scores 2 for the teammate who put the miss back in.
+        Engine::Journey::Log(std::string("basketball putback ") + (currentTeam->Index() == 0 ? "user" : "opponent") +
+                             ":" + std::to_string(GetTeammateIndex(putbackPlayer)));
+        scored = 2;
+        isSuccessful = true;
+        scorer = putbackPlayer;
+        if (TeamInfo* team = Team(*currentTeam)) {
+            team->SetFocusedTeammate(putbackPlayer);
+        }
+    }
+    if (isSuccessful && scored >= 1) {
+        AddScore(scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side, scored);
+        if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
+            sports->PointsEarned += scored;
         }
     }
     usingAbilityState_ = nullptr;
@@ -129,4 +151,169 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     } else {
         OnFinishedProcessingGemMatching(MoveLimitCostOf(ability), !ability->Item->isPassive);
     }
+}
+
+// ---- putback -------------------------------------------------------------------------------------
+
+namespace {
+
+BasketballZoneEnum ZoneOf(const SportsPlayerState* player) {
+    return player && player->formationSlot
+               ? BasketballSubZoneEnumExtensions::GetParentZone(player->formationSlot->SubZone())
+               : BasketballZoneEnum::None;
+}
+
+} // namespace
+
+SportsPlayerState* BattleGameVRN::RollPutback(const AbilityState* ability) {
+    const TeamInfo* offense = Team(*currentTeam);
+    const TeamInfo* defense = Team(!*currentTeam);
+    if (!offense || !defense) {
+        return nullptr;
+    }
+    int offenseSum = 0;
+    int defenseSum = 0;
+    for (const auto& player : offense->Players) {
+        offenseSum += ZoneOf(player.get()) == BasketballZoneEnum::Interior ? player->OffenseStats.rating : 0;
+    }
+    for (const auto& player : defense->Players) {
+        defenseSum += ZoneOf(player.get()) == BasketballZoneEnum::Interior ? player->DefenseStats.rating : 0;
+    }
+    const SportsBattleParamsDataManager* battle = SportsBattleParamsDataManager::Sports();
+    const float percent = battle ? float(battle->PutbackChance) * 0.01f : 0.0f;
+    const float chance = defenseSum < 1 ? 1.0f : float(offenseSum) * percent / float(defenseSum);
+    if (chance < rules.value()) {
+        return nullptr;
+    }
+    std::vector<SportsPlayerState*> candidates;
+    for (const auto& player : offense->Players) {
+        if (player.get() != ability->OwnerPlayer()) {
+            candidates.push_back(player.get());
+        }
+    }
+    if (candidates.empty()) {
+        return nullptr;
+    }
+    for (const BasketballZoneEnum zone :
+         {BasketballZoneEnum::Interior, BasketballZoneEnum::MidRange, BasketballZoneEnum::Perimeter}) {
+        std::vector<SportsPlayerState*> inZone;
+        for (SportsPlayerState* candidate : candidates) {
+            if (ZoneOf(candidate) == zone) {
+                inZone.push_back(candidate);
+            }
+        }
+        if (!inZone.empty()) {
+            return inZone[std::size_t(rules.Next(0, int(inZone.size())))];
+        }
+    }
+    return candidates[std::size_t(rules.Next(0, int(candidates.size())))];
+}
+
+// ---- passives and consumables --------------------------------------------------------------------
+
+bool BattleGameVRN::TryUseOpponentPassiveAbility() {
+    if (!shouldProcessOpponentPassives) {
+        return false;
+    }
+    shouldProcessOpponentPassives = false;
+    return false;
+}
+
+bool BattleGameVRN::TryUsePlayerPassiveAbility() {
+    if (currentTeam->Index() != 0) {
+        return false;
+    }
+    if (shouldProcessPlayerPassives) {
+        for (PlayerState* player : GetActivePlayers(0)) {
+            for (auto& ability : player->AbilitySet) {
+                ability->DecrementCooldown();
+            }
+            for (auto& ability : player->PassiveAbilitySet) {
+                ability->DecrementCooldown();
+            }
+        }
+        shouldProcessPlayerPassives = false;
+    }
+    const TeamInfo* user = Team(OrvCore::PlayerType::User());
+    SportsPlayerState* focused = user ? user->FocusedTeammate() : nullptr;
+    if (!focused) {
+        return false;
+    }
+    for (auto& passive : focused->PassiveAbilitySet) {
+        if (passive->CanBeUsed()) {
+            StartRoutine(UseAbilityAsync(passive.get()));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BattleGameVRN::UseConsumable(const std::string& consumableId, const std::function<void()>& done) {
+    if (gameState != GameState::PlayerTurn) {
+        Engine::Debug::LogWarning("cannot use consumable during gameState: " + Engine::EnumToString(gameState));
+        return false;
+    }
+    ConsumableAbilityState* found = nullptr;
+    for (const auto& consumable : Consumables) {
+        if (consumable && consumable->consumableId() == consumableId) {
+            found = consumable.get();
+            break;
+        }
+    }
+    if (!found || found->quantity < 1) {
+        Engine::Debug::LogWarning("consumable is missing or out of stock: " + consumableId);
+        return false;
+    }
+    if (UseGemMatchLimit() && (GemMatchLimit < 1 || GemMatchLimit < MoveLimitCostOf(found))) {
+        Engine::Debug::LogWarning("consumable move limit cost is more than available, or move limit is down to zero: " +
+                                  consumableId);
+        return false;
+    }
+    UseConsumableApproved(found);
+    if (done) {
+        done();
+    }
+    return true;
+}
+
+void BattleGameVRN::UseConsumableApproved(ConsumableAbilityState* consumable) {
+    if (auto* analytics = QFAnalyticsManager::Instance()) {
+        analytics->AddBattleConsumableUsed(consumable->Index, consumable->consumableId().value_or(""));
+    }
+    if (consumable->quantity > 0) {
+        --consumable->quantity;
+    }
+    StartRoutine(UseAbilityAsync(consumable));
+}
+
+// ---- momentum ------------------------------------------------------------------------------------
+
+void BattleGameVRN::SetMomentum(float momentum) {
+    if (!UseMomentum()) {
+        PlayerMomentum = momentum;
+        return;
+    }
+    const float before = PlayerMomentum;
+    PlayerMomentum = std::clamp(momentum, -1.0f, 1.0f);
+    if (PlayerMomentum != before) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", double(PlayerMomentum));
+        std::string value(text);
+        while (value.back() == '0') {
+            value.pop_back();
+        }
+        if (value.back() == '.') {
+            value.pop_back();
+        }
+        Engine::Journey::Log("basketball momentum " + (value == "-0" ? std::string("0") : value));
+    }
+    UpdateMomentumDisplay();
+}
+
+void BattleGameVRN::AddMomentum(float amount) {
+    if (!UseMomentum()) {
+        return;
+    }
+    const bool opponents = usingAbilityState_ && usingAbilityState_->Owner().Index() == 1;
+    SetMomentum(PlayerMomentum + (opponents ? -amount : amount));
 }

@@ -423,7 +423,7 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
         (UseGemMatchLimit() && GemMatchLimit < 1) || (UseShotClock() && ShotClockSecondsRemaining <= 0);
     if (!ready && !turnOver) {
         if (movesUsed >= 1 && UseMomentum() && set) {
-            SetMomentum(std::clamp(PlayerMomentum - set->MomentumLossEveryTurn * float(movesUsed), -1.0f, 1.0f));
+            AddMomentum(-set->MomentumLossEveryTurn * float(movesUsed));
         }
         for (int side = 0; side < 2; ++side) {
             for (PlayerState* player : GetActivePlayers(side)) {
@@ -459,9 +459,10 @@ void BattleGameVRN::UpdatePlayedState() {
         if (!board || !board->IsReady()) {
             break;
         }
-        // The opponent's start-of-turn gems are tried once per turn; momentum milestones come
-        // with momentum.
-        shouldProcessOpponentPassives = false;
+        // Momentum milestones come with the trigger-script runner.
+        if (TryUseOpponentPassiveAbility()) {
+            break;
+        }
         ResetPuzzleGemTurnCount();
         shouldProcessPlayerPassives = false;
         SetGameState(GameState::PlayerTurnContinue);
@@ -476,16 +477,8 @@ void BattleGameVRN::UpdatePlayedState() {
         const bool movesLeft = !(UseGemMatchLimit() && GemMatchLimit < 1);
         const bool clockLeft = !(UseShotClock() && ShotClockSecondsRemaining <= 0);
         if (movesLeft && clockLeft) {
-            if (currentTeam->Index() == 0 && shouldProcessPlayerPassives) {
-                for (PlayerState* player : GetActivePlayers(0)) {
-                    for (auto& ability : player->AbilitySet) {
-                        ability->DecrementCooldown();
-                    }
-                    for (auto& ability : player->PassiveAbilitySet) {
-                        ability->DecrementCooldown();
-                    }
-                }
-                shouldProcessPlayerPassives = false;
+            if (TryUsePlayerPassiveAbility()) {
+                break;
             }
             board->OnBeginTurn();
             board->BeginPuzzleGameplay(true);
