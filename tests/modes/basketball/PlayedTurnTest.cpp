@@ -3,7 +3,9 @@
 // of a move, and the automatic shot.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,43 @@ TEST_F(PlayedTurn, AShotWithoutAPointsRowScoresNothingAndStillEndsTheTurn) {
     EXPECT_EQ(Count("basketball ability Shot user:-1 chance=1.000 roll="), 1u);
     EXPECT_EQ(game->GetScore(PlayerType::User()), 0);
     EXPECT_EQ(game->turnCount, 1) << "the shot ended the turn";
+}
+
+} // namespace
+
+namespace {
+
+struct Throws : AbilityTriggerScript {
+    void Trigger(ParameterValues&) override { throw std::runtime_error("no target"); }
+};
+struct Finishes : AbilityTriggerScript {
+    void Trigger(ParameterValues&) override { ++triggered; }
+    int triggered = 0;
+};
+
+TEST_F(PlayedTurn, AScriptThatThrowsCountsAsDoneAndOneThatFinishesReportsDone) {
+    Throws throws;
+    Finishes finishes;
+    for (AbilityTriggerScript* script : std::initializer_list<AbilityTriggerScript*>{&throws, &finishes}) {
+        bool done = false;
+        game->waitingOnUseAbilityTriggerScript = true;
+        AbilityTriggerScript::ParameterValues values;
+        values.callback = [this] { game->UseAbilityTriggerScriptDone(); };
+        game->StartRoutine(game->UseAbilityTriggerScriptAsync(script, values, [&done] { done = true; }));
+        for (int frame = 0; frame < 3 && !done; ++frame) {
+            world.Step();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(game->waitingOnUseAbilityTriggerScript);
+    }
+    EXPECT_EQ(finishes.triggered, 1);
+}
+
+TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
+    bool done = false;
+    EXPECT_FALSE(game->UseAbilityTriggerScriptOne(&shot, ScriptTriggerType::ActiveAbility, nullptr, [&done] { done = true; }));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
 }
 
 } // namespace

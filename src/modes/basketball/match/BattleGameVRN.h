@@ -14,6 +14,7 @@
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerType.h"
+#include "battle/scripts/AbilityTriggerScript.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
@@ -34,6 +35,7 @@ class CostumeData;
 class FormationData;
 class FormationLoadoutItem;
 class SportsQuestData;
+class TriggerScriptData;
 namespace GXProto {
 class PZGame;
 class PZGameBlock;
@@ -274,6 +276,22 @@ public:
     bool UseConsumable(const std::string& consumableId, const std::function<void()>& done = {});
     void UseConsumableApproved(ConsumableAbilityState* consumable);
 
+    // ---- trigger scripts --------------------------------------------------------------------------
+    // Runs the ability row's script and then the extra one, each to its end, then calls back.
+    Engine::Routine UseAbilityTriggerScript(AbilityState* ability, const TriggerScriptData* extra,
+                                            std::function<void()> done);
+    // One script of the ability: false (done called at once) when the row has none.
+    bool UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTriggerType triggerType,
+                                    const TriggerScriptData* data, std::function<void()> done);
+    // Triggers the script and waits until it reported done and the board and flights settled.
+    // A script that throws counts as done, so the turn never hangs on it.
+    Engine::Routine UseAbilityTriggerScriptAsync(AbilityTriggerScript* script,
+                                                 AbilityTriggerScript::ParameterValues values,
+                                                 std::function<void()> done);
+    void UseAbilityTriggerScriptDone() { waitingOnUseAbilityTriggerScript = false; }
+    // Some obstacle on the board locks abilities of this colour.
+    static bool IsAbilityLocked(GemType colour);
+
     // ---- ability use ------------------------------------------------------------------------------
     // The teammate who puts a missed shot back in, or none; rolled from the rule stream.
     SportsPlayerState* RollPutback(const AbilityState* ability);
@@ -354,6 +372,8 @@ private:
     float moveScore_ = 0;
     // The colours in the order the move first destroyed them (the praise's tie rule).
     std::vector<GemType> moveColourOrder_;
+    // The ability routine waits on its effect scripts.
+    bool waitingOnTriggerScripts_ = false;
     // PlayerTurn logged the board it waits on.
     bool gridLogged_ = false;
     std::optional<std::vector<std::array<int, 2>>> simulationPlan_;

@@ -132,11 +132,27 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
             team->SetFocusedTeammate(putbackPlayer);
         }
     }
+    // The effects run while the clock goes on, or when the clock is out only if the game does.
+    bool runEffects = GameSecondsRemaining > 0;
+    if (!runEffects) {
+        int difference = GetScore(OrvCore::PlayerType::User()) - GetScore(OrvCore::PlayerType::Opponent());
+        if (isSuccessful && scored >= 1) {
+            difference += side.Index() == 0 ? scored : -scored;
+        }
+        runEffects = difference == 0 || GamePeriod < GAME_PERIOD_COUNT;
+    }
+    if (runEffects && isSuccessful) {
+        waitingOnTriggerScripts_ = true;
+        StartRoutine(UseAbilityTriggerScript(ability, nullptr, [this] { waitingOnTriggerScripts_ = false; }));
+    }
     if (isSuccessful && scored >= 1) {
         AddScore(scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side, scored);
         if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
             sports->PointsEarned += scored;
         }
+    }
+    while (waitingOnTriggerScripts_) {
+        co_await Engine::NextFrame{};
     }
     usingAbilityState_ = nullptr;
     if (rndAbility) {
