@@ -17,6 +17,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsCharacterItem.h"
+#include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
@@ -315,6 +316,51 @@ TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
     EXPECT_FALSE(game->UseAbilityTriggerScriptOne(&shot, ScriptTriggerType::ActiveAbility, nullptr, [&done] { done = true; }));
     EXPECT_TRUE(done);
     EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScoringRunPlays, ThePointsLeftDecideWhichPlaysFit) {
+    SportsAbilityData two;
+    two.PointsValue = 2;
+    SportsAbilityData three;
+    three.PointsValue = 3;
+    const BattleGameVRN::ScoringRunEntry a{nullptr, &two, true};
+    const BattleGameVRN::ScoringRunEntry b{nullptr, &three, true};
+    const auto worths = [](const std::vector<BattleGameVRN::ScoringRunEntry>& plays) {
+        std::vector<int> out;
+        for (const auto& play : plays) {
+            out.push_back(play.abilityData->PointsValue);
+        }
+        return out;
+    };
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(5, {a, b})), (std::vector<int>{2, 3}));
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(6, {a})), (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(9, {a, b})), (std::vector<int>{2, 3, 2})) << "three at most";
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(3, {a})), (std::vector<int>{})) << "no 3-point play";
+    EXPECT_TRUE(BattleGameVRN::ChooseScoringRunPlays(0, {a, b}).empty());
+}
+
+TEST_F(PlayedTurn, ABarPastFullStartsARunThatScoresBothSidesAndEndsTheTurn) {
+    set.UseScoringRunsV2 = true;
+    set.ScoringRunTeam = {4, 10};
+    set.ScoringRunOtherTeam = {1, 0};
+    set.ScoringRunSecondsPerPoint = 4;
+    set.GameClockTotalSeconds = 120;
+    game->GameSecondsRemaining = 100;
+    game->ObjectiveBarFill = 39;
+    EXPECT_FALSE(game->TryStartScoringRun(PlayerType::User())) << "a bar short of full shoots";
+    game->ObjectiveBarFill = 53;
+    ASSERT_TRUE(game->TryStartScoringRun(PlayerType::User()));
+    // r = 1.325: 0.325 × 10 + 4 = 7.25 → 7 for the run, 0.325 × 0 + 1 → 1 for the other side, 32 s.
+    EXPECT_EQ(Count("basketball run user points=7/1 plays=0 seconds=32"), 1u);
+    for (int frame = 0; frame < 4; ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(game->GameSecondsRemaining, 68);
+    EXPECT_EQ(game->turnCount, 1);
 }
 
 } // namespace

@@ -34,6 +34,7 @@ class ConsumableAbilityState;
 class CostumeData;
 class FormationData;
 class FormationLoadoutItem;
+class SportsAbilityData;
 class SportsQuestData;
 class TriggerScriptData;
 namespace GXProto {
@@ -275,6 +276,20 @@ public:
     // The flyout's use request: checked, then approved (false when refused; done runs only then).
     bool UseConsumable(const std::string& consumableId, const std::function<void()>& done = {});
     void UseConsumableApproved(ConsumableAbilityState* consumable);
+
+    // ---- scoring runs -----------------------------------------------------------------------------
+    struct ScoringRunEntry {
+        PlayerState* player = nullptr;
+        const SportsAbilityData* abilityData = nullptr;
+        bool bestAbility = false;
+    };
+    // A run when the bar ended past full (or below empty on defence): its points, its seconds and
+    // up to three plays drawn from the rule stream; the turn ends after it.
+    bool TryStartScoringRun(const OrvCore::PlayerType& runTeam);
+    // The plays a run of p points shows, from the candidates in their order.
+    static std::vector<ScoringRunEntry> ChooseScoringRunPlays(int points, const std::vector<ScoringRunEntry>& candidates);
+    Engine::Routine ProcessScoringRunAsync(const OrvCore::PlayerType& runTeam, std::vector<ScoringRunEntry> entries,
+                                           float totalSeconds, std::array<int, 2> runScores);
 
     // ---- trigger scripts --------------------------------------------------------------------------
     // Runs the ability row's script and then the extra one, each to its end, then calls back.

@@ -439,7 +439,9 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
         StartRoutine(UseAbilityAsync(phaseAbility));
         return;
     }
-    // Scoring runs take the possession's place when one starts; without them the shot ends it.
+    if (TryStartScoringRun(*currentTeam)) {
+        return;
+    }
     if (OffensiveAbility) {
         StartRoutine(UseAbilityAsync(OffensiveAbility));
     } else {
