@@ -364,3 +364,34 @@ TEST_F(PlayedTurn, ABarPastFullStartsARunThatScoresBothSidesAndEndsTheTurn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayedTurn, AMilestoneFiresOnceATurnWhenMomentumReachesIt) {
+    set.UseMomentum = true;
+    PassiveAbilityData row;
+    row.BattlePhase = AbilityBattlePhase::TurnStart;
+    PassiveAbilityData otherPhase;
+    otherPhase.BattlePhase = AbilityBattlePhase::TurnEnd;
+    const auto milestone = [](const PassiveAbilityData* data, float percent, const char* id) {
+        MomentumMilestoneData m;
+        m.passiveID = id;
+        m.passiveData = data;
+        m.percentNeeded = percent;
+        return std::make_unique<MomentumMilestoneAbilityState>(m);
+    };
+    game->MomentumAbilitySet.push_back(milestone(&row, 0.8f, "High"));
+    game->MomentumAbilitySet.push_back(milestone(&otherPhase, 0.1f, "Late"));
+    game->MomentumAbilitySet.push_back(milestone(&row, 0.5f, "Mid"));
+    game->PlayerMomentum = 0.6f;
+    ASSERT_TRUE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart));
+    EXPECT_EQ(Count("basketball milestone Mid"), 1u) << "the first reached milestone of the phase";
+    EXPECT_EQ(game->GetCurrentGameState(), State::PassiveAbilityTurnStart) << "a milestone without a script is done";
+    EXPECT_EQ(game->usingAbilityState(), nullptr);
+    EXPECT_FALSE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart)) << "once a turn";
+    set.UseMomentum = false;
+    game->MomentumAbilitySet[2]->usedThisTurn = false;
+    EXPECT_FALSE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart)) << "nothing without momentum";
+}
+
+} // namespace

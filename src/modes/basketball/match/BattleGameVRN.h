@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityState.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerType.h"
@@ -46,11 +48,14 @@ namespace BattleGameVRNSimulation {
 struct Results;
 }
 
-// A momentum milestone's ability for the match: the milestone and whether it was used this turn.
-// Built with the teams; its use comes with momentum.
-class MomentumMilestoneAbilityState {
+// A momentum milestone's ability for the match: a passive over the milestone's passive row,
+// owned by no player (so the user's), fired once a turn when momentum reaches it.
+class MomentumMilestoneAbilityState : public AbilityState {
 public:
-    explicit MomentumMilestoneAbilityState(const MomentumMilestoneData& milestone) : milestone(milestone) {}
+    explicit MomentumMilestoneAbilityState(const MomentumMilestoneData& milestone);
+    // A milestone may act on the turns of its team (or on every turn for Both).
+    bool CanBeUsedDuringTeamsTurn(const OrvCore::PlayerType& team) const;
+    float percentNeeded() const { return milestone.percentNeeded; }
     MomentumMilestoneData milestone;
     bool usedThisTurn = false;
 };
@@ -329,6 +334,9 @@ public:
     void SetMomentum(float momentum);
     // Counted against the user while an opponent's ability is being played.
     void AddMomentum(float amount);
+    // The first milestone of the phase that momentum has reached and that has not fired this
+    // turn runs its passive script; false when none.
+    bool TryUseMomentumAbility(AbilityBattlePhase phase);
 
     // ---- clock, periods and moments ---------------------------------------------------------------
     void ConsumeSecondsForAction(float seconds);

@@ -14,6 +14,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
@@ -102,4 +103,45 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript
     if (done) {
         done();
     }
+}
+
+// ---- momentum milestones -------------------------------------------------------------------------
+
+MomentumMilestoneAbilityState::MomentumMilestoneAbilityState(const MomentumMilestoneData& data) : milestone(data) {
+    Init(nullptr,
+         std::make_shared<AbilityItem>(const_cast<PassiveAbilityData*>(milestone.passiveData), true, false), false);
+}
+
+bool MomentumMilestoneAbilityState::CanBeUsedDuringTeamsTurn(const OrvCore::PlayerType& team) const {
+    switch (milestone.team) {
+    case MomentumMilestoneData::TeamType::User: return team.Index() == 0;
+    case MomentumMilestoneData::TeamType::Opponent: return team.Index() == 1;
+    default: return true;
+    }
+}
+
+bool BattleGameVRN::TryUseMomentumAbility(AbilityBattlePhase phase) {
+    if (!UseMomentum()) {
+        return false;
+    }
+    for (auto& state : MomentumAbilitySet) {
+        const PassiveAbilityData* row = state->milestone.passiveData;
+        if (state->usedThisTurn || !state->CanBeUsedDuringTeamsTurn(*currentTeam) ||
+            PlayerMomentum < state->percentNeeded() || !row || row->BattlePhase != phase) {
+            continue;
+        }
+        state->usedThisTurn = true;
+        Engine::Journey::Log("basketball milestone " + state->milestone.passiveID);
+        usingAbilityState_ = state.get();
+        SetGameState(GameState::ProcessingAbility);
+        auto* target = state.get();
+        if (!UseAbilityTriggerScriptOne(target, ScriptTriggerType::PassiveAbility, row->GetTriggerScriptData(), [this] {
+                usingAbilityState_ = nullptr;
+                SetGameState(GameState::PassiveAbilityTurnStart);
+            })) {
+            // No script: the done callback already moved the turn on.
+        }
+        return true;
+    }
+    return false;
 }

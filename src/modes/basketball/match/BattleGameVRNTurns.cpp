@@ -461,8 +461,7 @@ void BattleGameVRN::UpdatePlayedState() {
         if (!board || !board->IsReady()) {
             break;
         }
-        // Momentum milestones come with the trigger-script runner.
-        if (TryUseOpponentPassiveAbility()) {
+        if (TryUseMomentumAbility(AbilityBattlePhase::TurnStart) || TryUseOpponentPassiveAbility()) {
             break;
         }
         ResetPuzzleGemTurnCount();
