@@ -395,3 +395,18 @@ TEST_F(PlayedTurn, AMilestoneFiresOnceATurnWhenMomentumReachesIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayedTurn, AMissingDefenderOrHealthGivesABarOfOneNotAZeroDivisor) {
+    EXPECT_EQ(game->GetFullBarCost(), 1);
+    // Without a shot row for the shooter's points the turn still starts, with no shot to fill.
+    set.BasicAbilityIDs = {"NoSuchShot"};
+    game->GameSecondsRemaining = 24;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->OffensiveAbility, nullptr);
+    EXPECT_EQ(game->GetCurrentGameState(), State::TutorialStart);
+    EXPECT_FALSE(game->TryAutoUseAbility());
+}
+
+} // namespace
