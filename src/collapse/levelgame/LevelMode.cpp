@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "battle/model/IBattleGame.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
@@ -76,6 +77,12 @@ std::string CollapseBoardBusy() {
     if (GXGame::HasInstance() && GXGame::Instance()->gameState != GXGame::GameState::Turn &&
         driver->inputMode != PZGame::InputMode::SelectGridCell) {
         return "the level game has not opened the turn";
+    }
+    // Another game hosting the board (a match) takes a move only when it says so.
+    if (!GXGame::HasInstance() && driver->inputMode != PZGame::InputMode::SelectGridCell) {
+        if (const IBattleGame* host = driver->BattleGame(); host && !host->OKToAcceptInputForMove()) {
+            return "the game takes no move now";
+        }
     }
     for (const auto& b : board->blocks) {
         if (b && (b->IsDropping() || b->IsMoving())) {

@@ -187,8 +187,10 @@ TEST_F(Match, OnlyTheLastSecondsOfPeriodFourArePlayed) {
     Play();
     EXPECT_EQ(game->GamePeriod, 4);
     EXPECT_EQ(game->GameSecondsRemaining, 120);
-    // The first played turn of the period begins: it is announced once, for period 4 only.
-    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::PlayerTurnStart);
+    // The first played turn of the period begins (announced once, for period 4 only) and waits
+    // for a board, which this match has none of.
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::PassiveAbilityTurnStart);
+    EXPECT_EQ(With("basketball turn 1 offense ").size(), 1u);
     EXPECT_EQ(game->LastGamePeriodActivePlay, 4);
     EXPECT_TRUE(With("basketball result").empty());
     EXPECT_EQ(With("basketball sim 4 600s").size(), 1u);

@@ -225,9 +225,7 @@ void BattleGameVRN::UpdateGameState() {
             }
         }
         break;
-    default:
-        // The played turns come with the board's turn flow.
-        break;
+    default: UpdatePlayedState(); break;
     }
 }
 
@@ -249,6 +247,8 @@ void BattleGameVRN::InitializePuzzle() {
     }
     board->onBoardSetUp.Unsubscribe(this, &BattleGameVRN::OnBoardSetUp);
     board->onBoardSetUp.Subscribe(this, &BattleGameVRN::OnBoardSetUp);
+    board->onBlockDestroyed.Unsubscribe(this, &BattleGameVRN::OnCollapseBlockDestroyed);
+    board->onBlockDestroyed.Subscribe(this, &BattleGameVRN::OnCollapseBlockDestroyed);
     board->Reset();
     board->ForceSilent = false;
     board->waitToFillBoard = true;
@@ -286,6 +286,7 @@ void BattleGameVRN::EndTurn(bool shouldSwitchTeams) {
 Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     ShotClockSecondsRemaining = -1;
     ++turnCount;
+    actionBarShowing = false;
     if (TryEndGamePeriod()) {
         co_return;
     }

@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityState.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerType.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
 #include "core/data/GemType.h"
@@ -23,6 +27,7 @@
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
 
 class AbilityState;
 class CharacterCategoryData;
@@ -31,20 +36,26 @@ class ConsumableAbilityState;
 class CostumeData;
 class FormationData;
 class FormationLoadoutItem;
+class SportsAbilityData;
 class SportsQuestData;
+class TriggerScriptData;
 namespace GXProto {
 class PZGame;
+class PZGameBlock;
 }
 
 namespace BattleGameVRNSimulation {
 struct Results;
 }
 
-// A momentum milestone's ability for the match: the milestone and whether it was used this turn.
-// Built with the teams; its use comes with momentum.
-class MomentumMilestoneAbilityState {
+// A momentum milestone's ability for the match: a passive over the milestone's passive row,
+// owned by no player (so the user's), fired once a turn when momentum reaches it.
+class MomentumMilestoneAbilityState : public AbilityState {
 public:
-    explicit MomentumMilestoneAbilityState(const MomentumMilestoneData& milestone) : milestone(milestone) {}
+    explicit MomentumMilestoneAbilityState(const MomentumMilestoneData& milestone);
+    // A milestone may act on the turns of its team (or on every turn for Both).
+    bool CanBeUsedDuringTeamsTurn(const OrvCore::PlayerType& team) const;
+    float percentNeeded() const { return milestone.percentNeeded; }
     MomentumMilestoneData milestone;
     bool usedThisTurn = false;
 };
@@ -204,9 +215,9 @@ public:
     PlayerState* GetCurrentTarget(const PlayerState* attacker) const override;
     PlayerState* GetTeamTarget(int attackingTeam) const override;
     bool OKToPause() const override { return true; }
-    bool OKToAcceptInputForMoveSimple() const override { return true; }
-    bool OKToAcceptInputForMove() const override { return true; }
-    bool OKToAcceptInputForAbility() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override;
+    bool OKToAcceptInputForMove() const override;
+    bool OKToAcceptInputForAbility() const override;
 
     // ---- state machine ----------------------------------------------------------------------------
     void UpdateGameState();
@@ -222,6 +233,90 @@ public:
     void SwitchTeams_FadeIn();
     void UpdateMomentumDisplay() {}
     bool OKToFillAbilities() const { return true; }
+    void ResetPuzzleGemTurnCount();
+    void AddMoveLimit(int delta) { SetMoveLimit(GemMatchLimit + delta, true); }
+
+    // ---- the played turn --------------------------------------------------------------------------
+    // Turn start: the move limit, the seconds a move takes, the shot and the bar's starting fill.
+    void PlayerTurnStart();
+    // The seconds one move takes when s seconds spread over limit moves: whole milliseconds,
+    // rounded up, so that the last move spends the whole budget and no remainder is left over.
+    static float SecondsPerMove(float seconds, int limit);
+    // The shot of the possession for the focused shooter of the team with the ball.
+    void SelectOffenseAbility();
+    int GetFullBarCost() const;
+    int GetFullBarFill() const;
+    void SetActionBarFill(float amount, bool animate);
+    void AddActionBarFill(float amount, bool animate) { SetActionBarFill(ObjectiveBarFill + amount, animate); }
+    bool TryUseActionBarAbility(bool fullBarOnly);
+    bool TryAutoUseAbility();
+    void OnPressActionBarAbilityButton();
+    float GetSecondsToConsumeForAbility(bool finalActionOfTurn) const;
+    SportsPlayerState* GetDefender(const PlayerState* attacker) const;
+    // The action bar is shown between turn start and the turn's end.
+    bool actionBarShowing = false;
+
+    // ---- board events and charge ------------------------------------------------------------------
+    void OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProto::PZGameBlock::DestroyType destroyType,
+                                  bool silent);
+    float GetGemValue(const GXProto::PZGameBlock* block) const;
+    int GetGemDamageAdjustmentPercentage(GemType gemType, bool offense) const;
+    void FillActionBar(GemType gemType, float amount);
+    void FillAbilities(GemType gemType, int amount);
+    void OnFinishedProcessingGemMatching(int movesUsed, bool processPassives);
+    // The praise key for a move worth total (summed, then rounded up); empty below 4.
+    static std::string PraiseFor(float total);
+    std::string ProcessDestroyedBlockCountMessaging();
+    void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
+    void OnSelectGridCellConfirm() override { gameState = GameState::UseAbility; }
+    void OnCreateBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
+    void OnConvertBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
+    void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) override;
+
+    // ---- passives and consumables -----------------------------------------------------------------
+    // The opponent's start-of-turn character gems, once a turn (the gems come with their own
+    // issue: none are placed yet).
+    bool TryUseOpponentPassiveAbility();
+    bool TryUsePlayerPassiveAbility();
+    // The flyout's use request: checked, then approved (false when refused; done runs only then).
+    bool UseConsumable(const std::string& consumableId, const std::function<void()>& done = {});
+    void UseConsumableApproved(ConsumableAbilityState* consumable);
+
+    // ---- scoring runs -----------------------------------------------------------------------------
+    struct ScoringRunEntry {
+        PlayerState* player = nullptr;
+        const SportsAbilityData* abilityData = nullptr;
+        bool bestAbility = false;
+    };
+    // A run when the bar ended past full (or below empty on defence): its points, its seconds and
+    // up to three plays drawn from the rule stream; the turn ends after it.
+    bool TryStartScoringRun(const OrvCore::PlayerType& runTeam);
+    // The plays a run of p points shows, from the candidates in their order.
+    static std::vector<ScoringRunEntry> ChooseScoringRunPlays(int points, const std::vector<ScoringRunEntry>& candidates);
+    Engine::Routine ProcessScoringRunAsync(const OrvCore::PlayerType& runTeam, std::vector<ScoringRunEntry> entries,
+                                           float totalSeconds, std::array<int, 2> runScores);
+
+    // ---- trigger scripts --------------------------------------------------------------------------
+    // Runs the ability row's script and then the extra one, each to its end, then calls back.
+    Engine::Routine UseAbilityTriggerScript(AbilityState* ability, const TriggerScriptData* extra,
+                                            std::function<void()> done);
+    // One script of the ability: false (done called at once) when the row has none.
+    bool UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTriggerType triggerType,
+                                    const TriggerScriptData* data, std::function<void()> done);
+    // Triggers the script and waits until it reported done and the board and flights settled.
+    // A script that throws counts as done, so the turn never hangs on it.
+    Engine::Routine UseAbilityTriggerScriptAsync(AbilityTriggerScript* script,
+                                                 AbilityTriggerScript::ParameterValues values,
+                                                 std::function<void()> done);
+    void UseAbilityTriggerScriptDone() { waitingOnUseAbilityTriggerScript = false; }
+    // Some obstacle on the board locks abilities of this colour.
+    static bool IsAbilityLocked(GemType colour);
+
+    // ---- ability use ------------------------------------------------------------------------------
+    // The teammate who puts a missed shot back in, or none; rolled from the rule stream.
+    SportsPlayerState* RollPutback(const AbilityState* ability);
+    bool TryUseAbility(AbilityState* ability);
+    Engine::Routine UseAbilityAsync(AbilityState* ability);
 
     // ---- teams ------------------------------------------------------------------------------------
     void InitializeTeams();
@@ -234,7 +329,14 @@ public:
     void SetScore(const OrvCore::PlayerType& side, int amount);
     void AddScore(const OrvCore::PlayerType& side, int amount);
     float GetMomentum() const { return PlayerMomentum; }
-    void SetMomentum(float momentum) { PlayerMomentum = momentum; }
+    // With momentum in use it stays within the bar's -1..1 and is logged; the simulation's
+    // carry-over is set as it is otherwise.
+    void SetMomentum(float momentum);
+    // Counted against the user while an opponent's ability is being played.
+    void AddMomentum(float amount);
+    // The first milestone of the phase that momentum has reached and that has not fired this
+    // turn runs its passive script; false when none.
+    bool TryUseMomentumAbility(AbilityBattlePhase phase);
 
     // ---- clock, periods and moments ---------------------------------------------------------------
     void ConsumeSecondsForAction(float seconds);
@@ -277,12 +379,26 @@ private:
     // The match end of TryEndGamePeriod.
     void EndMatch();
     void OnBoardSetUp();
+    // The states of the played turn, from turn start to the end of each move.
+    void UpdatePlayedState();
     bool InertBesideRace() const;
     // The side's scoreboard tile shows its score, without animation.
     void UpdateScoreDisplayNow(int side);
 
     bool inert_ = false;
     bool gameOverQueued_ = false;
+    // The possession's shot (OffensiveAbility points at it).
+    std::unique_ptr<RandomizedAbilityState> offensiveAbility_;
+    // The board's moves of the match, the blocks and the value heard during the move under way.
+    int matchMoves_ = 0;
+    int moveCleared_ = 0;
+    float moveScore_ = 0;
+    // The colours in the order the move first destroyed them (the praise's tie rule).
+    std::vector<GemType> moveColourOrder_;
+    // The ability routine waits on its effect scripts.
+    bool waitingOnTriggerScripts_ = false;
+    // PlayerTurn logged the board it waits on.
+    bool gridLogged_ = false;
     std::optional<std::vector<std::array<int, 2>>> simulationPlan_;
     // The last period ended with no turn played in it (the whole period was simulated).
     bool periodWhollySimulated_ = false;
@@ -312,6 +428,21 @@ template <> struct Engine::EnumTraits<BattleGameVRN::GameState> {
         {"AbilityUserInput", T::AbilityUserInput},
         {"UseAbility", T::UseAbility},
         {"GameOver", T::GameOver},
+    };
+};
+
+template <> struct Engine::EnumTraits<BattleGameVRN::MatchMoment> {
+    using T = BattleGameVRN::MatchMoment;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {
+        {"none", T::none},
+        {"playerCouldTakeLead", T::playerCouldTakeLead},
+        {"opponentCouldTakeLead", T::opponentCouldTakeLead},
+        {"playerCouldWinGame", T::playerCouldWinGame},
+        {"opponentCouldWinGame", T::opponentCouldWinGame},
+        {"playerCouldTieGame", T::playerCouldTieGame},
+        {"opponentCouldTieGame", T::opponentCouldTieGame},
+        {"lastPlay", T::lastPlay},
     };
 };
 

@@ -2,6 +2,7 @@
 // stretches that are not played, and the end of the match.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "characters/visuals/CharacterModelScript.h"
@@ -59,7 +60,11 @@ void BattleGameVRN::ConsumeSecondsForAction(float seconds) {
 
 void BattleGameVRN::SetGameClockSecondsRemaining(float seconds, bool) {
     const float before = GameSecondsRemaining;
-    GameSecondsRemaining = std::max(0.0f, seconds);
+    // The clock counts whole milliseconds: a remainder below one is no time left.
+    GameSecondsRemaining = seconds < 0.001f ? 0.0f : seconds;
+    if (GameSecondsRemaining != before && LastGamePeriodActivePlay >= 1) {
+        Engine::Journey::Log("basketball clock " + std::to_string(GamePeriod) + " " + SecondsText(GameSecondsRemaining));
+    }
     const float d = before - GameSecondsRemaining;
     if (d > 0) {
         for (auto& team : Teams) {
@@ -78,7 +83,7 @@ void BattleGameVRN::AddGameClockSecondsRemaining(float seconds, bool animate) {
 }
 
 void BattleGameVRN::SetShotClockSecondsRemaining(float seconds, bool) {
-    ShotClockSecondsRemaining = std::max(0.0f, seconds);
+    ShotClockSecondsRemaining = seconds < 0.001f ? 0.0f : seconds;
 }
 
 // ---- focused teammates and moments ---------------------------------------------------------------

@@ -1,0 +1,335 @@
+// Ability use in a basketball match: the request check and the routine that rolls, empties the
+// meters, takes the clock, scores and ends or continues the turn.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "modes/basketball/BasketballSubZone.h"
+#include "modes/basketball/data/SportsBattleParamsDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
+#include "collapse/board/driver/PZGame.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
+
+namespace {
+
+std::string ThreeDecimals(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", double(value));
+    return text;
+}
+
+int PointsOf(const AbilityState* ability) {
+    const auto* row =
+        ability && ability->Item ? dynamic_cast<const SportsAbilityData*>(ability->Item->Form()) : nullptr;
+    return row ? row->PointsValue : 0;
+}
+
+int MoveLimitCostOf(const AbilityState* ability) {
+    return ability && ability->Item && ability->Item->Form() ? ability->Item->Form()->MoveLimitCost : 0;
+}
+
+} // namespace
+
+bool BattleGameVRN::TryUseAbility(AbilityState* ability) {
+    if (gameState != GameState::PlayerTurn) {
+        Engine::Debug::LogWarning("cannot use ability during gameState: " + Engine::EnumToString(gameState));
+        return false;
+    }
+    if (UseGemMatchLimit() && GemMatchLimit < MoveLimitCostOf(ability)) {
+        Engine::Debug::LogWarning("ability move limit cost is too much.");
+        return false;
+    }
+    StartRoutine(UseAbilityAsync(ability));
+    return true;
+}
+
+Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
+    gameState = GameState::ProcessingAbility;
+    usingAbilityState_ = ability;
+    if (GXProto::PZGame* board = CollapseGame()) {
+        board->StopPuzzleGameplay();
+    }
+    if (!ability || !ability->Item) {
+        usingAbilityState_ = nullptr;
+        EndTurn(true);
+        co_return;
+    }
+    const bool isActiveAbility = !ability->Item->isPassive && !ability->Item->isConsumable;
+    PlayerState* owner = ability->OwnerPlayer();
+    bool isCharacterAbility = false;
+    if (owner) {
+        for (const auto& own : owner->AbilitySet) {
+            isCharacterAbility = isCharacterAbility || own.get() == ability;
+        }
+    }
+    bool isSuccessful = true;
+    float chance = 1;
+    float roll = -1;
+    auto* rndAbility = dynamic_cast<RandomizedAbilityState*>(ability);
+    if (rndAbility) {
+        chance = rndAbility->SuccessChance();
+        isSuccessful = rndAbility->DetermineSuccess(rules, &roll);
+    } else {
+        chance = ability->MaxFillAmount > 0 ? ability->CostFilled / float(ability->MaxFillAmount) : 1.0f;
+    }
+    // Meters and cooldowns: a character's whole set takes the used ability's cooldown.
+    const float cooldown = float(ability->Item->CoolDown());
+    if (isCharacterAbility) {
+        for (auto& own : owner->AbilitySet) {
+            own->CostFilled = 0;
+            own->CurrentCooldown = cooldown;
+        }
+    } else {
+        ability->CostFilled = 0;
+        ability->CurrentCooldown = cooldown;
+    }
+    // A row with negative points scores nothing (and waits for no scoreboard).
+    const int pointsValue = std::max(0, PointsOf(ability));
+    const OrvCore::PlayerType& side = ability->Owner();
+    const int ownerIndex = owner ? GetTeammateIndex(owner) : -1;
+    Engine::Journey::Log("basketball ability " + ability->Item->AbilityID + " " + (side.Index() == 0 ? "user" : "opponent") +
+                         ":" + std::to_string(ownerIndex) + " chance=" + ThreeDecimals(chance) +
+                         " roll=" + (roll >= 0 ? ThreeDecimals(roll) : std::string("-")) + " " +
+                         (isSuccessful ? "make" : "miss") + " pts=" + std::to_string(pointsValue));
+    SportsPlayerState* putbackPlayer = nullptr;
+    if (pointsValue >= 1 && chance > 0 && !isSuccessful && !BattleGameVRNExtensions::IsLastPlay(CurrentMatchMoment)) {
+        putbackPlayer = RollPutback(ability);
+    }
+    const bool shouldEndTurn = isActiveAbility;
+    const bool shouldSwitchTeams = isActiveAbility && (&side == currentTeam || pointsValue < 1);
+    float seconds = 0;
+    if (isActiveAbility) {
+        if (IsLastPhase) {
+            seconds = GameSecondsRemaining + 1;
+        } else if (ability != OffensiveAbility && GameSecondsRemaining > 0) {
+            seconds = SecondsPerAction;
+        }
+    }
+    ConsumeSecondsForAction(seconds);
+    // The court's presentation (ball pass, flash, result timelines) calls back at once.
+    co_await Engine::NextFrame{};
+    int scored = pointsValue;
+    PlayerState* scorer = owner;
+    if (putbackPlayer) {
+        // The putback scores 2 for the teammate who put the miss back in.
+        Engine::Journey::Log(std::string("basketball putback ") + (currentTeam->Index() == 0 ? "user" : "opponent") +
+                             ":" + std::to_string(GetTeammateIndex(putbackPlayer)));
+        scored = 2;
+        isSuccessful = true;
+        scorer = putbackPlayer;
+        if (TeamInfo* team = Team(*currentTeam)) {
+            team->SetFocusedTeammate(putbackPlayer);
+        }
+    }
+    // The effects run while the clock goes on, or when the clock is out only if the game does.
+    bool runEffects = GameSecondsRemaining > 0;
+    if (!runEffects) {
+        int difference = GetScore(OrvCore::PlayerType::User()) - GetScore(OrvCore::PlayerType::Opponent());
+        if (isSuccessful && scored >= 1) {
+            difference += side.Index() == 0 ? scored : -scored;
+        }
+        runEffects = difference == 0 || GamePeriod < GAME_PERIOD_COUNT;
+    }
+    if (runEffects && isSuccessful) {
+        waitingOnTriggerScripts_ = true;
+        StartRoutine(UseAbilityTriggerScript(ability, nullptr, [this] { waitingOnTriggerScripts_ = false; }));
+    }
+    if (isSuccessful && scored >= 1) {
+        AddScore(scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side, scored);
+        if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
+            sports->PointsEarned += scored;
+        }
+    }
+    while (waitingOnTriggerScripts_) {
+        co_await Engine::NextFrame{};
+    }
+    usingAbilityState_ = nullptr;
+    if (rndAbility) {
+        rndAbility->ResetSuccess();
+    }
+    if (early1v1Setup == Early1v1SetupState::onAbilityAnimFinished ||
+        early1v1Setup == Early1v1SetupState::onShotResolutionFinished) {
+        early1v1Setup = Early1v1SetupState::none;
+    }
+    if (shouldEndTurn) {
+        EndTurn(shouldSwitchTeams);
+    } else {
+        OnFinishedProcessingGemMatching(MoveLimitCostOf(ability), !ability->Item->isPassive);
+    }
+}
+
+// ---- putback -------------------------------------------------------------------------------------
+
+namespace {
+
+BasketballZoneEnum ZoneOf(const SportsPlayerState* player) {
+    return player && player->formationSlot
+               ? BasketballSubZoneEnumExtensions::GetParentZone(player->formationSlot->SubZone())
+               : BasketballZoneEnum::None;
+}
+
+} // namespace
+
+SportsPlayerState* BattleGameVRN::RollPutback(const AbilityState* ability) {
+    const TeamInfo* offense = Team(*currentTeam);
+    const TeamInfo* defense = Team(!*currentTeam);
+    if (!offense || !defense) {
+        return nullptr;
+    }
+    int offenseSum = 0;
+    int defenseSum = 0;
+    for (const auto& player : offense->Players) {
+        offenseSum += ZoneOf(player.get()) == BasketballZoneEnum::Interior ? player->OffenseStats.rating : 0;
+    }
+    for (const auto& player : defense->Players) {
+        defenseSum += ZoneOf(player.get()) == BasketballZoneEnum::Interior ? player->DefenseStats.rating : 0;
+    }
+    const SportsBattleParamsDataManager* battle = SportsBattleParamsDataManager::Sports();
+    const float percent = battle ? float(battle->PutbackChance) * 0.01f : 0.0f;
+    const float chance = defenseSum < 1 ? 1.0f : float(offenseSum) * percent / float(defenseSum);
+    if (chance < rules.value()) {
+        return nullptr;
+    }
+    std::vector<SportsPlayerState*> candidates;
+    for (const auto& player : offense->Players) {
+        if (player.get() != ability->OwnerPlayer()) {
+            candidates.push_back(player.get());
+        }
+    }
+    if (candidates.empty()) {
+        return nullptr;
+    }
+    for (const BasketballZoneEnum zone :
+         {BasketballZoneEnum::Interior, BasketballZoneEnum::MidRange, BasketballZoneEnum::Perimeter}) {
+        std::vector<SportsPlayerState*> inZone;
+        for (SportsPlayerState* candidate : candidates) {
+            if (ZoneOf(candidate) == zone) {
+                inZone.push_back(candidate);
+            }
+        }
+        if (!inZone.empty()) {
+            return inZone[std::size_t(rules.Next(0, int(inZone.size())))];
+        }
+    }
+    return candidates[std::size_t(rules.Next(0, int(candidates.size())))];
+}
+
+// ---- passives and consumables --------------------------------------------------------------------
+
+bool BattleGameVRN::TryUseOpponentPassiveAbility() {
+    if (!shouldProcessOpponentPassives) {
+        return false;
+    }
+    shouldProcessOpponentPassives = false;
+    return false;
+}
+
+bool BattleGameVRN::TryUsePlayerPassiveAbility() {
+    if (currentTeam->Index() != 0) {
+        return false;
+    }
+    if (shouldProcessPlayerPassives) {
+        for (PlayerState* player : GetActivePlayers(0)) {
+            for (auto& ability : player->AbilitySet) {
+                ability->DecrementCooldown();
+            }
+            for (auto& ability : player->PassiveAbilitySet) {
+                ability->DecrementCooldown();
+            }
+        }
+        shouldProcessPlayerPassives = false;
+    }
+    const TeamInfo* user = Team(OrvCore::PlayerType::User());
+    SportsPlayerState* focused = user ? user->FocusedTeammate() : nullptr;
+    if (!focused) {
+        return false;
+    }
+    for (auto& passive : focused->PassiveAbilitySet) {
+        if (passive->CanBeUsed()) {
+            StartRoutine(UseAbilityAsync(passive.get()));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BattleGameVRN::UseConsumable(const std::string& consumableId, const std::function<void()>& done) {
+    if (gameState != GameState::PlayerTurn) {
+        Engine::Debug::LogWarning("cannot use consumable during gameState: " + Engine::EnumToString(gameState));
+        return false;
+    }
+    ConsumableAbilityState* found = nullptr;
+    for (const auto& consumable : Consumables) {
+        if (consumable && consumable->consumableId() == consumableId) {
+            found = consumable.get();
+            break;
+        }
+    }
+    if (!found || found->quantity < 1) {
+        Engine::Debug::LogWarning("consumable is missing or out of stock: " + consumableId);
+        return false;
+    }
+    if (UseGemMatchLimit() && (GemMatchLimit < 1 || GemMatchLimit < MoveLimitCostOf(found))) {
+        Engine::Debug::LogWarning("consumable move limit cost is more than available, or move limit is down to zero: " +
+                                  consumableId);
+        return false;
+    }
+    UseConsumableApproved(found);
+    if (done) {
+        done();
+    }
+    return true;
+}
+
+void BattleGameVRN::UseConsumableApproved(ConsumableAbilityState* consumable) {
+    if (auto* analytics = QFAnalyticsManager::Instance()) {
+        analytics->AddBattleConsumableUsed(consumable->Index, consumable->consumableId().value_or(""));
+    }
+    if (consumable->quantity > 0) {
+        --consumable->quantity;
+    }
+    StartRoutine(UseAbilityAsync(consumable));
+}
+
+// ---- momentum ------------------------------------------------------------------------------------
+
+void BattleGameVRN::SetMomentum(float momentum) {
+    if (!UseMomentum()) {
+        PlayerMomentum = momentum;
+        return;
+    }
+    const float before = PlayerMomentum;
+    PlayerMomentum = std::clamp(momentum, -1.0f, 1.0f);
+    if (PlayerMomentum != before) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", double(PlayerMomentum));
+        std::string value(text);
+        while (value.back() == '0') {
+            value.pop_back();
+        }
+        if (value.back() == '.') {
+            value.pop_back();
+        }
+        Engine::Journey::Log("basketball momentum " + (value == "-0" ? std::string("0") : value));
+    }
+    UpdateMomentumDisplay();
+}
+
+void BattleGameVRN::AddMomentum(float amount) {
+    if (!UseMomentum()) {
+        return;
+    }
+    const bool opponents = usingAbilityState_ && usingAbilityState_->Owner().Index() == 1;
+    SetMomentum(PlayerMomentum + (opponents ? -amount : amount));
+}

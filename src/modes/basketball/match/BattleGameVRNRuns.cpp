@@ -1,0 +1,141 @@
+// Scoring runs: a possession whose bar ended beyond full becomes a run of up to three plays;
+// both teams' run points are added and the clock jumps by the run's seconds.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "collapse/board/driver/PZGame.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Math.h"
+#include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+
+std::vector<BattleGameVRN::ScoringRunEntry>
+BattleGameVRN::ChooseScoringRunPlays(int points, const std::vector<ScoringRunEntry>& candidates) {
+    std::vector<ScoringRunEntry> chosen;
+    std::vector<ScoringRunEntry> pool;
+    int p = points;
+    while (p > 0 && chosen.size() < 3) {
+        if (pool.empty()) {
+            pool = candidates;
+        }
+        const auto worth = [](const ScoringRunEntry& e) { return e.abilityData ? e.abilityData->PointsValue : 0; };
+        if (p == 3) {
+            std::erase_if(pool, [&](const ScoringRunEntry& e) { return worth(e) == 2; });
+        } else if (p == 1 || p == 2 || p == 4) {
+            std::erase_if(pool, [&](const ScoringRunEntry& e) { return worth(e) == 3; });
+        }
+        if (pool.empty()) {
+            break;
+        }
+        chosen.push_back(pool.front());
+        p -= worth(pool.front());
+        pool.erase(pool.begin());
+    }
+    return chosen;
+}
+
+bool BattleGameVRN::TryStartScoringRun(const OrvCore::PlayerType& runTeam) {
+    const ParamSet* set = GetParamSet();
+    if (!set || !set->UseScoringRunsV2) {
+        return false;
+    }
+    const float full = float(std::max(1, GetFullBarFill()));
+    const float r = runTeam.Index() == 0 ? ObjectiveBarFill / full : 1.0f - ObjectiveBarFill / full;
+    if (r + std::numeric_limits<float>::epsilon() < 1) {
+        return false;
+    }
+    const int runPoints = Engine::Mathf::RoundToInt((r - 1) * float(set->ScoringRunTeam.MaxPoints) + float(set->ScoringRunTeam.BasePoints));
+    const int otherPoints =
+        Engine::Mathf::RoundToInt((r - 1) * float(set->ScoringRunOtherTeam.MaxPoints) + float(set->ScoringRunOtherTeam.BasePoints));
+    std::array<int, 2> scores{};
+    scores[std::size_t(runTeam.Index())] = runPoints;
+    scores[std::size_t(1 - runTeam.Index())] = otherPoints;
+    const float seconds = float(set->ScoringRunSecondsPerPoint * (scores[0] + scores[1]));
+    const TeamInfo* team = Team(runTeam);
+    std::vector<SportsPlayerState*> left;
+    if (team) {
+        for (const auto& player : team->Players) {
+            left.push_back(player.get());
+        }
+    }
+    const auto draw = [this, &left]() {
+        const std::size_t i = std::size_t(rules.Next(0, int(left.size())));
+        SportsPlayerState* player = left[i];
+        left.erase(left.begin() + std::ptrdiff_t(i));
+        return player;
+    };
+    std::vector<ScoringRunEntry> candidates;
+    while (!left.empty()) {
+        SportsPlayerState* player = draw();
+        const AbilityState* offense = player->OffensiveAbility;
+        const auto* row = offense && offense->Item ? dynamic_cast<const SportsAbilityData*>(offense->Item->Form()) : nullptr;
+        if (row && !row->AnimTrigger().empty() && row->PointsValue >= 1) {
+            candidates.push_back({player, row, true});
+        }
+    }
+    if (runTeam.Index() == 1 && team) {
+        for (const auto& player : team->Players) {
+            left.push_back(player.get());
+        }
+        for (const std::string& id : set->BasicAbilityIDs) {
+            if (left.empty()) {
+                break;
+            }
+            auto* row = dynamic_cast<SportsAbilityData*>(SportsAbilityDataManager::Instance().GetData(id, true));
+            if (row) {
+                candidates.push_back({draw(), row, false});
+            }
+        }
+    }
+    const std::vector<ScoringRunEntry> plays = ChooseScoringRunPlays(runPoints, candidates);
+    Engine::Journey::Log(std::string("basketball run ") + (runTeam.Index() == 0 ? "user" : "opponent") + " points=" +
+                         std::to_string(scores[0]) + "/" + std::to_string(scores[1]) + " plays=" +
+                         std::to_string(plays.size()) + " seconds=" + std::to_string(int(seconds)));
+    StartRoutine(ProcessScoringRunAsync(runTeam, plays, seconds, scores));
+    return true;
+}
+
+Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType& runTeam,
+                                                      std::vector<ScoringRunEntry> entries, float totalSeconds,
+                                                      std::array<int, 2> runScores) {
+    SetGameState(GameState::ProcessingAbility);
+    if (GXProto::PZGame* board = CollapseGame()) {
+        board->StopPuzzleGameplay();
+    }
+    // The plays' result scenes call back at once until the court's timelines exist.
+    for (const ScoringRunEntry& entry : entries) {
+        if (!entry.abilityData || entry.abilityData->AnimTrigger().empty()) {
+            Engine::Debug::LogError("scoring run ability has no animation! " +
+                                    (entry.abilityData ? entry.abilityData->ID() : std::string()));
+        }
+    }
+    co_await Engine::NextFrame{};
+    (void)runTeam;
+    for (int side = 0; side < 2; ++side) {
+        AddScore(OrvCore::PlayerType::FromIndex(side), runScores[std::size_t(side)]);
+    }
+    const ParamSet* set = GetParamSet();
+    if (set && set->GameClockTotalSeconds > 0) {
+        float t = totalSeconds;
+        while (t >= float(SECONDS_PER_GAME_PERIOD)) {
+            if (GamePeriod == GAME_PERIOD_COUNT) {
+                t = 0;
+                GameSecondsRemaining = 0;
+                break;
+            }
+            ++GamePeriod;
+            t -= float(SECONDS_PER_GAME_PERIOD);
+        }
+        GameSecondsRemaining = std::max(0.0f, GameSecondsRemaining - t);
+        Engine::Journey::Log("basketball clock " + std::to_string(GamePeriod) + " " +
+                             std::to_string(int(std::lround(GameSecondsRemaining))));
+    }
+    StartRoutine(EndTurnAsync(true));
+}

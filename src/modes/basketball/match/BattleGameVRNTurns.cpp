@@ -1,0 +1,547 @@
+// The played turn of a basketball match: turn start, the board's moves, the values of destroyed
+// gems flying into the action bar, the end of each move and the shot that ends the possession.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "battle/abilities/AbilityBoosts.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/data/SportsBattleParamsDataManager.h"
+#include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
+#include "teams/formations/FormationLayoutDataManager.h"
+
+namespace {
+
+using GXProto::PZGame;
+
+// A value in the journey's invariant form: at most three decimals, no trailing zeros.
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", double(value));
+    std::string s(text);
+    while (!s.empty() && s.back() == '0') {
+        s.pop_back();
+    }
+    if (!s.empty() && s.back() == '.') {
+        s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
+const char* SideName(const OrvCore::PlayerType& side) {
+    return side.Index() == 0 ? "user" : "opponent";
+}
+
+// A rating that would divide by zero counts as 1.
+int RatingOf(const SportsPlayerState* player, bool offense) {
+    const int rating = player ? (offense ? player->OffenseStats.rating : player->DefenseStats.rating) : 0;
+    if (rating < 1) {
+        Engine::Debug::LogError(std::string("DATA ERROR: ") + (offense ? "offense" : "defense") +
+                                " rating below 1" + (player ? "" : " (no player)") + ", 1 used");
+        return 1;
+    }
+    return rating;
+}
+
+GemType ClassColour(const PlayerState* player) {
+    const auto* sports = dynamic_cast<const SportsPlayerState*>(player);
+    const SportsCharacterItem* character = sports ? sports->SportsCharacter() : nullptr;
+    return character && character->Form ? character->Form->GetCharacterClass() : GemType::None;
+}
+
+// The board's gem as the match's colour: None for anything but a colour gem, Rainbow or loot.
+::GemType CoreGem(GXProto::GemType gem) {
+    using Board = GXProto::GemTypeExtension;
+    if (Board::IsColoredGem(gem) || gem == GXProto::GemType::Rainbow || gem == GXProto::GemType::Loot) {
+        return Board::ToCoreGemType(gem);
+    }
+    return ::GemType::None;
+}
+
+} // namespace
+
+// ---- input gates ---------------------------------------------------------------------------------
+
+bool BattleGameVRN::OKToAcceptInputForMoveSimple() const {
+    return gameState == GameState::PlayerTurn || gameState == GameState::AbilityUserInput;
+}
+
+bool BattleGameVRN::OKToAcceptInputForMove() const {
+    return OKToAcceptInputForMoveSimple();
+}
+
+bool BattleGameVRN::OKToAcceptInputForAbility() const {
+    return gameState == GameState::PlayerTurn || gameState == GameState::AbilityUserInput;
+}
+
+void BattleGameVRN::ResetPuzzleGemTurnCount() {
+    // The board's gems keep no turn count of their own yet: nothing to reset.
+}
+
+// ---- turn start ----------------------------------------------------------------------------------
+
+float BattleGameVRN::SecondsPerMove(float seconds, int limit) {
+    if (limit < 1 || seconds <= 0) {
+        return std::max(0.0f, seconds);
+    }
+    // Whole milliseconds, rounded up: spending every move spends at least the whole budget, and
+    // the clock snaps what is left below a millisecond to 0.
+    const long long ms = std::llround(double(seconds) * 1000.0);
+    return float(double((ms + limit - 1) / limit) / 1000.0);
+}
+
+SportsPlayerState* BattleGameVRN::GetDefender(const PlayerState* attacker) const {
+    return dynamic_cast<SportsPlayerState*>(GetCurrentTarget(attacker));
+}
+
+void BattleGameVRN::PlayerTurnStart() {
+    if (early1v1Setup == Early1v1SetupState::running) {
+        return;
+    }
+    early1v1Setup = Early1v1SetupState::none;
+    const ParamSet* set = GetParamSet();
+    const bool userBall = currentTeam->Index() == 0;
+    int limit = set ? (userBall ? set->TurnCount : set->DefensiveTurnCount) : 0;
+    if (limit < 1) {
+        Engine::Debug::LogError("Move limit was not positive at turn start. This should never happen. Setting move "
+                                "limit to 1 to avoid soft lock.");
+        limit = 1;
+    }
+    SetMoveLimit(limit, false);
+    SecondsPerAction = SecondsPerMove(std::min(float(SECONDS_PER_SHOT_CLOCK), GameSecondsRemaining), limit);
+    // Only single-possession play sets the shot clock from its key moment; every other turn
+    // starts a full one, or it would be over before its first move.
+    if (UseShotClock() && (!(set && set->UseSinglePossessionGamePlay) || ShotClockSecondsRemaining <= 0)) {
+        SetShotClockSecondsRemaining(float(SECONDS_PER_SHOT_CLOCK), false);
+    }
+    shouldProcessOpponentPassives = true;
+    if (userBall) {
+        for (auto& milestone : MomentumAbilitySet) {
+            milestone->usedThisTurn = false;
+        }
+    }
+    SelectOffenseAbility();
+    const int full = GetFullBarFill();
+    int points = 0;
+    if (OffensiveAbility && OffensiveAbility->Item) {
+        if (const auto* row = dynamic_cast<const SportsAbilityData*>(OffensiveAbility->Item->Form())) {
+            points = row->PointsValue;
+        }
+    }
+    const TeamInfo* team = Team(*currentTeam);
+    SportsPlayerState* attacker = team ? team->FocusedTeammate() : nullptr;
+    SportsPlayerState* defender = GetDefender(attacker);
+    float fill = 0;
+    if (set && set->UseScoringRunsV2 && !userBall) {
+        fill = float(full) * std::min(0.0f, 1.0f - float(RatingOf(attacker, true)) / float(RatingOf(defender, false)));
+    } else if (set && set->UseActionBarStartingPercentFromStats) {
+        const float ratio = userBall ? float(RatingOf(attacker, true)) / float(RatingOf(defender, false))
+                                     : float(RatingOf(defender, false)) / float(RatingOf(attacker, true));
+        const float percent = userBall ? set->OffenseBarStartingPercent + set->OffenseBarDeviationPercent * (ratio - 1)
+                                       : set->DefenseBarStartingPercent + set->DefenseBarDeviationPercent * (ratio - 1);
+        fill = std::clamp(percent, 0.0f, 1.0f) * float(full);
+    } else if (const SportsBattleParamsDataManager* battle = SportsBattleParamsDataManager::Sports()) {
+        const BasketballSubZoneEnum zone =
+            attacker && attacker->formationSlot ? attacker->formationSlot->SubZone() : BasketballSubZoneEnum::LeftPost;
+        fill = std::clamp(battle->GetActionBarStartingPercent(userBall, zone), 0.0f, 1.0f) * float(full);
+    }
+    SetActionBarFill(fill, false);
+    actionBarShowing = true;
+    gridLogged_ = false;
+    Engine::Journey::Log("basketball turn " + std::to_string(turnCount + 1) + " " + (userBall ? "offense" : "defense") +
+                         " shooter=" + SideName(*currentTeam) + ":" + std::to_string(team ? team->FocusedTeammateIndex : -1) +
+                         " pts=" + std::to_string(points) + " moment=" + Engine::EnumToString(CurrentMatchMoment) +
+                         " moves=" + std::to_string(GemMatchLimit) + " seconds=" + Number(SecondsPerAction) +
+                         " bar=" + Number(ObjectiveBarFill) + "/" + std::to_string(full));
+    SetGameState(GameState::Idle);
+    // The HUD's action bar is shown at once.
+    SetGameState(GameState::TutorialStart);
+}
+
+// ---- the action-bar ability ----------------------------------------------------------------------
+
+int BattleGameVRN::GetFullBarCost() const {
+    const TeamInfo* team = Team(*currentTeam);
+    const SportsPlayerState* shooter = team ? team->FocusedTeammate() : nullptr;
+    int health = 0;
+    if (currentTeam->Index() == 0) {
+        const SportsPlayerState* defender = GetDefender(shooter);
+        health = defender ? defender->DefenseStats.healthPoints : 0;
+    } else {
+        health = shooter ? shooter->OffenseStats.healthPoints : 0;
+    }
+    // A bar of no size would make every chance a division by zero.
+    if (health < 1) {
+        Engine::Debug::LogError("DATA ERROR: full bar cost below 1 (health " + std::to_string(health) + "), 1 used");
+        return 1;
+    }
+    return health;
+}
+
+int BattleGameVRN::GetFullBarFill() const {
+    return OffensiveAbility ? OffensiveAbility->MaxFillAmount : 0;
+}
+
+void BattleGameVRN::SelectOffenseAbility() {
+    OffensiveAbility = nullptr;
+    offensiveAbility_.reset();
+    const ParamSet* set = GetParamSet();
+    TeamInfo* team = Team(*currentTeam);
+    SportsPlayerState* shooter = team ? team->FocusedTeammate() : nullptr;
+    const int points = shooter && shooter->formationSlot ? shooter->formationSlot->GetPointsValue() : 2;
+    if (!set) {
+        return;
+    }
+    const auto& ids = BattleGameVRNExtensions::IsLastPlayDramatic(CurrentMatchMoment) ? set->LastPlayBasicAbilityIDs
+                                                                                       : set->BasicAbilityIDs;
+    SportsAbilityData* row = nullptr;
+    for (const std::string& id : ids) {
+        auto* candidate = dynamic_cast<SportsAbilityData*>(SportsAbilityDataManager::Instance().GetData(id, true));
+        if (candidate && candidate->PointsValue == points) {
+            row = candidate;
+            break;
+        }
+    }
+    if (!row) {
+        Engine::Debug::LogError("could not find an offensive basic ability for " + std::to_string(points) + " points");
+        return;
+    }
+    offensiveAbility_ = std::make_unique<RandomizedAbilityState>();
+    offensiveAbility_->Init(shooter, std::make_shared<AbilityItem>(row, false, false), false);
+    offensiveAbility_->MaxFillAmount = GetFullBarCost();
+    offensiveAbility_->CostFilled = 0;
+    OffensiveAbility = offensiveAbility_.get();
+}
+
+void BattleGameVRN::SetActionBarFill(float amount, bool) {
+    const float full = float(GetFullBarFill());
+    const ParamSet* set = GetParamSet();
+    const bool userBall = currentTeam->Index() == 0;
+    float fill = amount;
+    if (set && set->UseScoringRunsV2) {
+        fill = userBall ? std::max(0.0f, fill) : std::min(full, fill);
+    } else {
+        fill = std::clamp(fill, 0.0f, full);
+    }
+    ObjectiveBarFill = fill;
+    if (OffensiveAbility) {
+        OffensiveAbility->SetAbilityMeter(userBall ? fill : full - fill, false);
+    }
+}
+
+bool BattleGameVRN::TryUseActionBarAbility(bool fullBarOnly) {
+    if (!OffensiveAbility) {
+        return false;
+    }
+    if (fullBarOnly && ObjectiveBarFill < float(OffensiveAbility->MaxFillAmount)) {
+        return false;
+    }
+    StartRoutine(UseAbilityAsync(OffensiveAbility));
+    return true;
+}
+
+bool BattleGameVRN::TryAutoUseAbility() {
+    const bool over = (UseGemMatchLimit() && GemMatchLimit < 1) || (UseShotClock() && ShotClockSecondsRemaining <= 0);
+    return TryUseActionBarAbility(!over);
+}
+
+void BattleGameVRN::OnPressActionBarAbilityButton() {
+    if (gameState == GameState::PlayerTurn || gameState == GameState::AbilityUserInput) {
+        TryUseActionBarAbility(false);
+    }
+}
+
+float BattleGameVRN::GetSecondsToConsumeForAbility(bool finalActionOfTurn) const {
+    if (GameSecondsRemaining <= 0) {
+        return 0;
+    }
+    if (!finalActionOfTurn && GameSecondsRemaining <= SecondsPerAction) {
+        return GameSecondsRemaining * 0.5f;
+    }
+    return SecondsPerAction;
+}
+
+// ---- board events --------------------------------------------------------------------------------
+
+void BattleGameVRN::OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) {
+    if (block && block->IsObstacleBlock() && block->GetDamageLockedColor() != GXProto::GemType::None) {
+        updateLockedGems = true;
+    }
+}
+
+int BattleGameVRN::GetGemDamageAdjustmentPercentage(GemType gemType, bool) const {
+    const TeamInfo* user = Team(OrvCore::PlayerType::User());
+    const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
+    // The reductions of the opponent's character gems come with those gems.
+    return player ? player->CalculateDamageBoostPercent(gemType, DamageBoostInfo::DamageType::Gem) : 0;
+}
+
+float BattleGameVRN::GetGemValue(const GXProto::PZGameBlock* block) const {
+    if (!block) {
+        return 0;
+    }
+    const ::GemType gem = CoreGem(block->gemType);
+    const bool colour = GemTypeExtensions::IsColoredGem(gem);
+    // A plain gem carries no counter: it stands for one.
+    const int count = colour ? std::max(1, block->Counter()) : 1;
+    const int adjustment = GetGemDamageAdjustmentPercentage(gem, currentTeam->Index() == 0);
+    const TeamInfo* user = Team(OrvCore::PlayerType::User());
+    const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
+    const int stat = player ? player->GetCurrentPhaseGemStat(*currentTeam, gem) : 0;
+    return AbilityBoosts::ApplyGemDamage(player, float(count * stat), false, gem, GemModifier::None,
+                                         float(adjustment) * 0.01f, 0);
+}
+
+void BattleGameVRN::OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProto::PZGameBlock::DestroyType,
+                                             bool silent) {
+    if (!block || block->isDestroyed) {
+        return;
+    }
+    const PZGame* board = CollapseGame();
+    if (silent && !(board && board->ForceSilent)) {
+        return;
+    }
+    const float value = GetGemValue(block);
+    const ::GemType gem = CoreGem(block->gemType);
+    if (!destroyedBlockCountsPerMatch.contains(gem)) {
+        moveColourOrder_.push_back(gem);
+    }
+    destroyedBlockCountsPerMatch[gem] += value;
+    ++moveCleared_;
+    moveScore_ += value;
+    if (GemTypeExtensions::IsColoredGem(gem)) {
+        FillAbilities(gem, std::max(1, block->Counter()));
+    }
+    FillActionBar(gem, value);
+}
+
+void BattleGameVRN::FillAbilities(GemType gemType, int amount) {
+    const ParamSet* set = GetParamSet();
+    const TeamInfo* user = Team(OrvCore::PlayerType::User());
+    if (!user) {
+        return;
+    }
+    // The flight to the tile lands at once (the HUD's tiles are not built); the count keeps the
+    // end of the move waiting for it all the same.
+    for (const auto& player : user->Players) {
+        if (ClassColour(player.get()) != gemType || player->AbilitySet.empty()) {
+            continue;
+        }
+        if (set && set->UseCharacterChargePhaseLimit && !player->GetCurrentPhaseAbility(*currentTeam)) {
+            continue;
+        }
+        ++flyFXCount;
+        for (auto& ability : player->AbilitySet) {
+            ability->FillAbilityMeter(float(amount), false);
+        }
+        flyFXCount = std::max(0, flyFXCount - 1);
+    }
+}
+
+void BattleGameVRN::FillActionBar(GemType gemType, float amount) {
+    if (!actionBarShowing) {
+        return;
+    }
+    const ParamSet* set = GetParamSet();
+    // Special gems (None here) fill the bar only when the set counts them.
+    if (!(set && set->UseSpecialGemsForAbilityFill) && !GemTypeExtensions::IsColoredGem(gemType) &&
+        gemType != ::GemType::Rainbow) {
+        return;
+    }
+    ++flyFXCount;
+    SetActionBarFill(ObjectiveBarFill + amount, true);
+    SetMoveLimit(GemMatchLimit, true);
+    flyFXCount = std::max(0, flyFXCount - 1);
+}
+
+std::string BattleGameVRN::PraiseFor(float total) {
+    const float rounded = std::ceil(total - 1e-4f);
+    if (rounded >= 10) {
+        return "!!AWESOME";
+    }
+    if (rounded >= 7) {
+        return "!!GREAT";
+    }
+    if (rounded >= 4) {
+        return "!!NICE";
+    }
+    return {};
+}
+
+std::string BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
+    float total = 0;
+    for (const auto& [gem, value] : destroyedBlockCountsPerMatch) {
+        total += value;
+    }
+    destroyedBlockCountsPerMatch.clear();
+    moveColourOrder_.clear();
+    return PraiseFor(total);
+}
+
+void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processPassives) {
+    const std::string praise = ProcessDestroyedBlockCountMessaging();
+    if (movesUsed >= 1) {
+        Engine::Journey::Log("board basketball move " + std::to_string(matchMoves_) + " cleared=" +
+                             std::to_string(moveCleared_) + " score=" + Number(moveScore_) +
+                             " moves_left=" + std::to_string(GemMatchLimit));
+        Engine::Journey::Log("basketball move " + std::to_string(matchMoves_) + " bar=" + Number(ObjectiveBarFill) +
+                             "/" + std::to_string(GetFullBarFill()) + " clock=" + Number(GameSecondsRemaining) +
+                             " praise=" + (praise.empty() ? "-" : praise));
+    }
+    const ParamSet* set = GetParamSet();
+    const TeamInfo* opponent = Team(OrvCore::PlayerType::Opponent());
+    SportsPlayerState* rival = opponent ? opponent->FocusedTeammate() : nullptr;
+    AbilityState* phaseAbility = rival ? rival->GetCurrentPhaseAbility(*currentTeam) : nullptr;
+    // Read before this move's charge: an ability filled now fires after the next move.
+    const bool ready = phaseAbility && phaseAbility->CanBeUsed();
+    if (rival && (phaseAbility || !(set && set->UseCharacterChargePhaseLimit))) {
+        const GemType colour = ClassColour(rival);
+        int amount = 0;
+        if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
+            for (const auto& block : board->blocks) {
+                if (block && !block->isDestroyed && CoreGem(block->gemType) == colour) {
+                    amount += std::max(1, block->Counter());
+                }
+            }
+        }
+        for (auto& ability : rival->AbilitySet) {
+            ability->FillAbilityMeter(float(amount), true);
+        }
+    }
+    const bool turnOver =
+        (UseGemMatchLimit() && GemMatchLimit < 1) || (UseShotClock() && ShotClockSecondsRemaining <= 0);
+    if (!ready && !turnOver) {
+        if (movesUsed >= 1 && UseMomentum() && set) {
+            AddMomentum(-set->MomentumLossEveryTurn * float(movesUsed));
+        }
+        for (int side = 0; side < 2; ++side) {
+            for (PlayerState* player : GetActivePlayers(side)) {
+                player->ProcessDamageBoostEffects(side == currentTeam->Index());
+            }
+        }
+        shouldProcessPlayerPassives = processPassives;
+        gameState = GameState::PlayerTurnContinue;
+        return;
+    }
+    if (ready && OffensiveAbility && ObjectiveBarFill < float(OffensiveAbility->MaxFillAmount)) {
+        SetGameState(GameState::Idle);
+        StartRoutine(UseAbilityAsync(phaseAbility));
+        return;
+    }
+    if (TryStartScoringRun(*currentTeam)) {
+        return;
+    }
+    if (OffensiveAbility) {
+        StartRoutine(UseAbilityAsync(OffensiveAbility));
+    } else {
+        EndTurn(true);
+    }
+}
+
+// ---- the played states ---------------------------------------------------------------------------
+
+void BattleGameVRN::UpdatePlayedState() {
+    PZGame* board = CollapseGame();
+    switch (gameState) {
+    case GameState::PlayerTurnStart: PlayerTurnStart(); break;
+    case GameState::TutorialStart: SetGameState(GameState::Tutorial); break;
+    case GameState::Tutorial: SetGameState(GameState::PassiveAbilityTurnStart); break;
+    case GameState::PassiveAbilityTurnStart:
+        if (!board || !board->IsReady()) {
+            break;
+        }
+        if (TryUseMomentumAbility(AbilityBattlePhase::TurnStart) || TryUseOpponentPassiveAbility()) {
+            break;
+        }
+        ResetPuzzleGemTurnCount();
+        shouldProcessPlayerPassives = false;
+        SetGameState(GameState::PlayerTurnContinue);
+        break;
+    case GameState::PlayerTurnContinue: {
+        if (!board || !board->IsReady()) {
+            break;
+        }
+        if (TryAutoUseAbility()) {
+            break;
+        }
+        const bool movesLeft = !(UseGemMatchLimit() && GemMatchLimit < 1);
+        const bool clockLeft = !(UseShotClock() && ShotClockSecondsRemaining <= 0);
+        if (movesLeft && clockLeft) {
+            if (TryUsePlayerPassiveAbility()) {
+                break;
+            }
+            board->OnBeginTurn();
+            board->BeginPuzzleGameplay(true);
+        }
+        if (board->GetPuzzleState() == PZGame::PuzzleState::Reshuffling) {
+            SetGameState(GameState::WaitForReshuffle);
+        } else if (!CheckForGameOver()) {
+            SetGameState(GameState::PlayerTurn);
+        }
+        break;
+    }
+    case GameState::PlayerTurn: {
+        if (!board) {
+            break;
+        }
+        if (board->IsPuzzleStateInvalidMove()) {
+            SetGameState(GameState::InvalidMove);
+            break;
+        }
+        if (board->IsInPuzzleGameplay() || board->IsReady()) {
+            if (!gridLogged_ && board->IsInPuzzleGameplay()) {
+                gridLogged_ = true;
+                moveCleared_ = 0;
+                moveScore_ = 0;
+                if (const GXProto::PZGameBoard* grid = GXProto::PZGameBoard::Instance()) {
+                    Engine::Journey::Log("board basketball grid turn=" + std::to_string(matchMoves_) + " " +
+                                         grid->Picture());
+                }
+            }
+            break;
+        }
+        ConsumeSecondsForAction(SecondsPerAction);
+        if (UseGemMatchLimit() && GemMatchLimit >= 1) {
+            const ParamSet* set = GetParamSet();
+            const int cost = set ? (currentTeam->Index() == 0 ? set->OffensiveGemMatchMoveLimitCost
+                                                              : set->DefensiveGemMatchMoveLimitCost)
+                                 : 1;
+            GemMatchLimit = std::max(0, GemMatchLimit - cost);
+        }
+        ++matchMoves_;
+        gridLogged_ = false;
+        SetGameState(GameState::ProcessingGemMatch);
+        break;
+    }
+    case GameState::InvalidMove:
+        if (board && board->IsInPuzzleGameplay()) {
+            SetGameState(GameState::PlayerTurn);
+        }
+        break;
+    case GameState::ProcessingGemMatch:
+        if (board && board->IsReady() && flyFXCount <= 0) {
+            OnFinishedProcessingGemMatching(1, true);
+        }
+        break;
+    case GameState::WaitForReshuffle:
+        if (board && board->GetPuzzleState() == PZGame::PuzzleState::Play) {
+            board->BeginPuzzleGameplay(true);
+            SetGameState(GameState::PlayerTurn);
+        } else {
+            CheckForGameOver();
+        }
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,412 @@
+// The played turn of a basketball match: the seconds a move takes and the clock they leave, turn
+// start's move limit and shot clock, the action bar's fill rules and the shot's roll, the praise
+// of a move, and the automatic shot.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "core/data/TableInstance.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Random.h"
+#include "modes/basketball/SportsCharacterItem.h"
+#include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
+
+namespace {
+
+using Set = PrototypeParamsDataManager::ParamSet;
+using OrvCore::PlayerType;
+using State = BattleGameVRN::GameState;
+
+TEST(SecondsPerMove, SpendingEveryMoveLeavesNoTimeAndNoMoveLeavesItEarly) {
+    struct Case {
+        float seconds;
+        int limit;
+    };
+    // 24/9, 10/3 and 11/7 left a sliver of a second on a single-precision clock.
+    for (const Case c : {Case{24, 4}, Case{10, 4}, Case{24, 9}, Case{10, 3}, Case{11, 7}, Case{24, 1}, Case{7.5f, 2}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " over " + std::to_string(c.limit));
+        const float each = BattleGameVRN::SecondsPerMove(c.seconds, c.limit);
+        float clock = c.seconds;
+        for (int move = 1; move <= c.limit; ++move) {
+            EXPECT_GT(clock, 0) << "the clock is out before move " << move;
+            clock -= each;
+            clock = clock < 0.001f ? 0.0f : clock;
+        }
+        EXPECT_EQ(clock, 0);
+    }
+    EXPECT_EQ(BattleGameVRN::SecondsPerMove(24, 4), 6);
+    EXPECT_EQ(BattleGameVRN::SecondsPerMove(10, 4), 2.5f);
+}
+
+TEST(Praise, TheMoveIsSummedThenRoundedUp) {
+    struct Case {
+        float total;
+        const char* praise;
+    };
+    for (const Case c : {Case{0, ""}, Case{3, ""}, Case{3.2f, "!!NICE"}, Case{5, "!!NICE"}, Case{6, "!!NICE"},
+                         Case{7, "!!GREAT"}, Case{9, "!!GREAT"}, Case{9.5f, "!!AWESOME"}, Case{10, "!!AWESOME"}}) {
+        EXPECT_EQ(BattleGameVRN::PraiseFor(c.total), c.praise) << c.total;
+    }
+}
+
+TEST(RandomizedAbility, TheChanceIsTheMeterAndTheRollDecides) {
+    RandomizedAbilityState shot;
+    shot.SetSuccessChance(2.0f);
+    EXPECT_EQ(shot.SuccessChance(), 1.0f) << "a meter below 1 uses the stored chance, clamped";
+    shot.MaxFillAmount = 40;
+    shot.CostFilled = 10;
+    EXPECT_FLOAT_EQ(shot.SuccessChance(), 0.25f);
+    Engine::RandomStream rules(7);
+    shot.CostFilled = 40;
+    for (int i = 0; i < 50; ++i) {
+        float roll = -1;
+        EXPECT_TRUE(shot.DetermineSuccess(rules, &roll)) << "a full meter always makes it";
+        EXPECT_GE(roll, 0);
+        EXPECT_LE(roll, 1);
+    }
+    shot.CostFilled = 0;
+    int makes = 0;
+    for (int i = 0; i < 200; ++i) {
+        float roll = -1;
+        const bool made = shot.DetermineSuccess(rules, &roll);
+        EXPECT_EQ(made, roll == 0.0f);
+        makes += made ? 1 : 0;
+    }
+    EXPECT_LE(makes, 1);
+    ASSERT_TRUE(shot.IsSuccessful.has_value());
+    shot.ResetSuccess();
+    EXPECT_FALSE(shot.IsSuccessful.has_value());
+}
+
+class PlayedTurn : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        CharacterDataManager::Instance().SetTypeToInstantiate<SportsCharacterData>();
+        CharacterItem::SetTypeToInstantiate<SportsCharacterItem>();
+        LoadCharacters(R"([{"ID": "Baller", "e8": "G", "ovr_mn": 60, "ovr_mx": 80}])");
+        set.UseTurnCount = true;
+        set.TurnCount = 3;
+        set.DefensiveTurnCount = 3;
+        set.OffensiveGemMatchMoveLimitCost = 1;
+        BattleGameVRN::UseParamSet(&set);
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+        shot.Item = std::make_shared<AbilityItem>();
+        shot.Item->AbilityID = "Shot";
+        shot.MaxFillAmount = 40;
+        game->OffensiveAbility = &shot;
+        game->GamePeriod = 4;
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        BattleGameVRN::UseParamSet(nullptr);
+        CharacterItem::ResetTypeToInstantiate();
+        CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
+        CharacterTables::TearDown();
+    }
+    std::size_t Count(const std::string& prefix) const {
+        std::size_t n = 0;
+        for (const auto& line : lines) {
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    Set set;
+    BattleGameVRN* game = nullptr;
+    RandomizedAbilityState shot;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken token;
+};
+
+TEST_F(PlayedTurn, TheBarClampsUnlessRunsV2LetItOverflowOnTheRightSide) {
+    struct Case {
+        bool runsV2;
+        int side;
+        float amount;
+        float fill;
+        float meter;
+    };
+    for (const Case c : {Case{false, 0, 55, 40, 40}, Case{false, 0, -5, 0, 0}, Case{false, 1, 40, 40, 0},
+                         Case{false, 1, 10, 10, 30}, Case{true, 0, 55, 55, 40}, Case{true, 0, -5, 0, 0},
+                         Case{true, 1, -12, -12, 40}, Case{true, 1, 50, 40, 0}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " " + std::to_string(c.amount) + (c.runsV2 ? " v2" : ""));
+        set.UseScoringRunsV2 = c.runsV2;
+        game->currentTeam = &PlayerType::FromIndex(c.side);
+        game->SetActionBarFill(c.amount, false);
+        EXPECT_EQ(game->ObjectiveBarFill, c.fill);
+        EXPECT_EQ(shot.CostFilled, c.meter) << "the shot's meter: the fill on offense, full less it on defense";
+    }
+}
+
+TEST_F(PlayedTurn, TurnStartLimitsAndTheShotClock) {
+    // A limit below 1 (a row the table's clamp did not see) plays one move; the shot clock is
+    // full outside single-possession play.
+    set.TurnCount = 0;
+    set.UseTurnCount = true;
+    set.UseShotClock = true;
+    game->ShotClockSecondsRemaining = 0;
+    game->GameSecondsRemaining = 10;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->GemMatchLimit, 1);
+    EXPECT_EQ(game->ShotClockSecondsRemaining, 24);
+    EXPECT_EQ(game->SecondsPerAction, 10);
+    ASSERT_EQ(Count("basketball turn 1 offense "), 1u);
+    EXPECT_EQ(game->GetCurrentGameState(), State::TutorialStart);
+
+    set.TurnCount = 4;
+    game->GameSecondsRemaining = 10;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->SecondsPerAction, 2.5f);
+    game->GameSecondsRemaining = 100;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->SecondsPerAction, 6) << "a turn spreads at most a shot clock over its moves";
+}
+
+TEST_F(PlayedTurn, TheAutomaticShotWaitsForAFullBarUntilTheTurnIsOver) {
+    set.UseTurnCount = true;
+    set.UseShotClock = false;
+    game->GemMatchLimit = 2;
+    game->GameSecondsRemaining = 50;
+    game->ObjectiveBarFill = 39;
+    EXPECT_FALSE(game->TryAutoUseAbility());
+    EXPECT_EQ(Count("basketball ability Shot"), 0u);
+    game->ObjectiveBarFill = 40;
+    EXPECT_TRUE(game->TryAutoUseAbility());
+    EXPECT_EQ(Count("basketball ability Shot user:-1 chance="), 1u);
+    lines.clear();
+    game->ObjectiveBarFill = 3;
+    shot.CostFilled = 3;
+    game->GemMatchLimit = 0;
+    EXPECT_TRUE(game->TryAutoUseAbility()) << "with no moves left the shot goes on any fill";
+    ASSERT_EQ(Count("basketball ability Shot user:-1 chance=0.075 roll="), 1u);
+}
+
+TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {
+    for (const State s : {State::PlayerTurn, State::AbilityUserInput}) {
+        game->SetGameState(s);
+        EXPECT_TRUE(game->OKToAcceptInputForMove());
+        EXPECT_TRUE(game->OKToAcceptInputForAbility());
+    }
+    for (const State s : {State::ProcessingAbility, State::ProcessingGemMatch, State::Idle, State::PlayerTurnContinue}) {
+        game->SetGameState(s);
+        EXPECT_FALSE(game->OKToAcceptInputForMove()) << Engine::EnumToString(s);
+        EXPECT_FALSE(game->OKToAcceptInputForAbility()) << Engine::EnumToString(s);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayedTurn, MomentumIsClampedAndSignedByTheAbilityBeingPlayed) {
+    set.UseMomentum = true;
+    game->AddMomentum(0.25f);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.25f);
+    RandomizedAbilityState theirs;
+    theirs.Init(nullptr, std::make_shared<AbilityItem>(), false);
+    game->usingAbilityState_ = &theirs;
+    game->AddMomentum(0.1f);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.35f) << "an ability with no player is the user's";
+    game->usingAbilityState_ = nullptr;
+    game->AddMomentum(5);
+    EXPECT_EQ(game->PlayerMomentum, 1);
+    game->AddMomentum(-7);
+    EXPECT_EQ(game->PlayerMomentum, -1);
+    EXPECT_EQ(Count("basketball momentum -1"), 1u);
+    set.UseMomentum = false;
+    game->AddMomentum(0.5f);
+    EXPECT_EQ(game->PlayerMomentum, -1) << "without momentum nothing adds to it";
+}
+
+TEST_F(PlayedTurn, PutbackChanceAndCandidates) {
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "ovr_mn": 60, "ovr_mx": 80}])");
+    const auto team = [](int n, const PlayerType& side) {
+        std::vector<std::shared_ptr<CharacterItem>> list;
+        for (int i = 0; i < n; ++i) {
+            auto character = CharacterItem::Create();
+            character->Populate(std::string("Baller"), 1);
+            list.push_back(character);
+        }
+        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
+    };
+    // No defender stands in the interior (no slots at all): the chance is 1, and with no slot
+    // anywhere the putback player is any teammate but the shooter.
+    game->Teams[0] = team(3, PlayerType::User());
+    game->Teams[1] = team(3, PlayerType::Opponent());
+    game->currentTeam = &PlayerType::User();
+    RandomizedAbilityState attempt;
+    attempt.Init(game->Teams[0]->Players[0].get(), std::make_shared<AbilityItem>(), false);
+    for (int i = 0; i < 20; ++i) {
+        SportsPlayerState* putback = game->RollPutback(&attempt);
+        ASSERT_NE(putback, nullptr);
+        EXPECT_NE(putback, game->Teams[0]->Players[0].get());
+    }
+    game->Teams[0] = team(1, PlayerType::User());
+    attempt.Init(game->Teams[0]->Players[0].get(), std::make_shared<AbilityItem>(), false);
+    EXPECT_EQ(game->RollPutback(&attempt), nullptr) << "a shooter alone has nobody to put it back";
+}
+
+TEST_F(PlayedTurn, ConsumableRefusals) {
+    game->SetGameState(State::ProcessingAbility);
+    EXPECT_FALSE(game->UseConsumable("Consumables_1"));
+    game->SetGameState(State::PlayerTurn);
+    EXPECT_FALSE(game->UseConsumable("Consumables_1")) << "none in the set";
+    EXPECT_EQ(game->GetCurrentGameState(), State::PlayerTurn);
+}
+
+TEST_F(PlayedTurn, AShotWithoutAPointsRowScoresNothingAndStillEndsTheTurn) {
+    game->SetGameState(State::PlayerTurn);
+    shot.CostFilled = 40;
+    game->ObjectiveBarFill = 40;
+    game->GameSecondsRemaining = 30;
+    ASSERT_TRUE(game->TryAutoUseAbility());
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(Count("basketball ability Shot user:-1 chance=1.000 roll="), 1u);
+    EXPECT_EQ(game->GetScore(PlayerType::User()), 0);
+    EXPECT_EQ(game->turnCount, 1) << "the shot ended the turn";
+}
+
+} // namespace
+
+namespace {
+
+struct Throws : AbilityTriggerScript {
+    void Trigger(ParameterValues&) override { throw std::runtime_error("no target"); }
+};
+struct Finishes : AbilityTriggerScript {
+    void Trigger(ParameterValues&) override { ++triggered; }
+    int triggered = 0;
+};
+
+TEST_F(PlayedTurn, AScriptThatThrowsCountsAsDoneAndOneThatFinishesReportsDone) {
+    Throws throws;
+    Finishes finishes;
+    for (AbilityTriggerScript* script : std::initializer_list<AbilityTriggerScript*>{&throws, &finishes}) {
+        bool done = false;
+        game->waitingOnUseAbilityTriggerScript = true;
+        AbilityTriggerScript::ParameterValues values;
+        values.callback = [this] { game->UseAbilityTriggerScriptDone(); };
+        game->StartRoutine(game->UseAbilityTriggerScriptAsync(script, values, [&done] { done = true; }));
+        for (int frame = 0; frame < 3 && !done; ++frame) {
+            world.Step();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(game->waitingOnUseAbilityTriggerScript);
+    }
+    EXPECT_EQ(finishes.triggered, 1);
+}
+
+TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
+    bool done = false;
+    EXPECT_FALSE(game->UseAbilityTriggerScriptOne(&shot, ScriptTriggerType::ActiveAbility, nullptr, [&done] { done = true; }));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScoringRunPlays, ThePointsLeftDecideWhichPlaysFit) {
+    SportsAbilityData two;
+    two.PointsValue = 2;
+    SportsAbilityData three;
+    three.PointsValue = 3;
+    const BattleGameVRN::ScoringRunEntry a{nullptr, &two, true};
+    const BattleGameVRN::ScoringRunEntry b{nullptr, &three, true};
+    const auto worths = [](const std::vector<BattleGameVRN::ScoringRunEntry>& plays) {
+        std::vector<int> out;
+        for (const auto& play : plays) {
+            out.push_back(play.abilityData->PointsValue);
+        }
+        return out;
+    };
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(5, {a, b})), (std::vector<int>{2, 3}));
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(6, {a})), (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(9, {a, b})), (std::vector<int>{2, 3, 2})) << "three at most";
+    EXPECT_EQ(worths(BattleGameVRN::ChooseScoringRunPlays(3, {a})), (std::vector<int>{})) << "no 3-point play";
+    EXPECT_TRUE(BattleGameVRN::ChooseScoringRunPlays(0, {a, b}).empty());
+}
+
+TEST_F(PlayedTurn, ABarPastFullStartsARunThatScoresBothSidesAndEndsTheTurn) {
+    set.UseScoringRunsV2 = true;
+    set.ScoringRunTeam = {4, 10};
+    set.ScoringRunOtherTeam = {1, 0};
+    set.ScoringRunSecondsPerPoint = 4;
+    set.GameClockTotalSeconds = 120;
+    game->GameSecondsRemaining = 100;
+    game->ObjectiveBarFill = 39;
+    EXPECT_FALSE(game->TryStartScoringRun(PlayerType::User())) << "a bar short of full shoots";
+    game->ObjectiveBarFill = 53;
+    ASSERT_TRUE(game->TryStartScoringRun(PlayerType::User()));
+    // r = 1.325: 0.325 × 10 + 4 = 7.25 → 7 for the run, 0.325 × 0 + 1 → 1 for the other side, 32 s.
+    EXPECT_EQ(Count("basketball run user points=7/1 plays=0 seconds=32"), 1u);
+    for (int frame = 0; frame < 4; ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(game->GameSecondsRemaining, 68);
+    EXPECT_EQ(game->turnCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayedTurn, AMilestoneFiresOnceATurnWhenMomentumReachesIt) {
+    set.UseMomentum = true;
+    PassiveAbilityData row;
+    row.BattlePhase = AbilityBattlePhase::TurnStart;
+    PassiveAbilityData otherPhase;
+    otherPhase.BattlePhase = AbilityBattlePhase::TurnEnd;
+    const auto milestone = [](const PassiveAbilityData* data, float percent, const char* id) {
+        MomentumMilestoneData m;
+        m.passiveID = id;
+        m.passiveData = data;
+        m.percentNeeded = percent;
+        return std::make_unique<MomentumMilestoneAbilityState>(m);
+    };
+    game->MomentumAbilitySet.push_back(milestone(&row, 0.8f, "High"));
+    game->MomentumAbilitySet.push_back(milestone(&otherPhase, 0.1f, "Late"));
+    game->MomentumAbilitySet.push_back(milestone(&row, 0.5f, "Mid"));
+    game->PlayerMomentum = 0.6f;
+    ASSERT_TRUE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart));
+    EXPECT_EQ(Count("basketball milestone Mid"), 1u) << "the first reached milestone of the phase";
+    EXPECT_EQ(game->GetCurrentGameState(), State::PassiveAbilityTurnStart) << "a milestone without a script is done";
+    EXPECT_EQ(game->usingAbilityState(), nullptr);
+    EXPECT_FALSE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart)) << "once a turn";
+    set.UseMomentum = false;
+    game->MomentumAbilitySet[2]->usedThisTurn = false;
+    EXPECT_FALSE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart)) << "nothing without momentum";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayedTurn, AMissingDefenderOrHealthGivesABarOfOneNotAZeroDivisor) {
+    EXPECT_EQ(game->GetFullBarCost(), 1);
+    // Without a shot row for the shooter's points the turn still starts, with no shot to fill.
+    set.BasicAbilityIDs = {"NoSuchShot"};
+    game->GameSecondsRemaining = 24;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->OffensiveAbility, nullptr);
+    EXPECT_EQ(game->GetCurrentGameState(), State::TutorialStart);
+    EXPECT_FALSE(game->TryAutoUseAbility());
+}
+
+} // namespace
