@@ -64,9 +64,6 @@ public:
     void ScrollerHideTweenCallback();
     void TrainerTileDataPopulateCallback(ScrollerTileCellView* cellView, ScrollerDataBase* data, Engine::GameObject* object);
     void OnClickTrainerTile(TrainerTileData& candidate);
-    // For the tutorial: the button of the first listed trainer of the first superstar group of
-    // "group1:group2", else of the second; none without one. name gets that trainer's name.
-    Engine::GameObject* GetOnBoardingTrainerTarget(const std::string& groups, std::string& name) const;
     void ConfirmSelectTrainer();
     void PerformSelectTrainer();
     void CancelSelectTrainer();
