@@ -3,6 +3,7 @@
 #include "engine/util/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,9 @@ struct State {
 
 // Texts are asked from loader threads too.
 std::mutex gReportedMutex;
+// Set by a switch until the new language's sheets are read (under gSheetsMutex).
+std::atomic<bool> gSheetsPending{false};
+std::mutex gSheetsMutex;
 
 State& S() {
     static State s;
@@ -164,6 +168,7 @@ LanguageCode Language::SystemLanguageToCode(std::string_view systemLanguage) {
 void Language::Reset() {
     State& s = S();
     s = State{};
+    gSheetsPending = false;
 }
 
 void Language::EnsureInitialized() {
@@ -231,6 +236,7 @@ std::string Language::Get(std::string_view key) {
 
 std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
     EnsureInitialized();
+    EnsureSheetsRead();
     if (!sheetTitle.empty()) {
         return std::string(key);
     }
@@ -251,6 +257,7 @@ std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
 
 std::optional<std::string> Language::Find(std::string_view key) {
     EnsureInitialized();
+    EnsureSheetsRead();
     const auto& map = S().allEntrySheets;
     auto it = map.find(std::string(key));
     return it == map.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -296,8 +303,29 @@ void Language::Switch(LanguageCode code) {
     const std::string name = LanguageCodeName(code);
     Engine::SettingsStore::SetString(kSavedLanguageKey, name);
     s.currentLanguage = code;
-    s.allEntrySheets.clear();
+    {
+        const std::lock_guard lock(gSheetsMutex);
+        s.allEntrySheets.clear();
+        gSheetsPending = true;
+    }
+    LoadFontAsset(code);
+    BroadcastChangedLanguage(code);
+}
 
+void Language::EnsureSheetsRead() {
+    if (!gSheetsPending.load(std::memory_order_acquire)) {
+        return;
+    }
+    const std::lock_guard lock(gSheetsMutex);
+    if (gSheetsPending.load(std::memory_order_relaxed)) {
+        ReadSheets();
+        gSheetsPending.store(false, std::memory_order_release);
+    }
+}
+
+void Language::ReadSheets() {
+    State& s = S();
+    const std::string name = LanguageCodeName(s.currentLanguage);
     std::vector<std::string> sheets = s.settings.sheetTitles;
     LocalizationDataManager* table =
         LocalizationDataManager::HasInstance() ? &LocalizationDataManager::Instance() : nullptr;
@@ -328,9 +356,6 @@ void Language::Switch(LanguageCode code) {
             ReadSheet(document);
         }
     }
-
-    LoadFontAsset(code);
-    BroadcastChangedLanguage(code);
 }
 
 void Language::ReadSheet(const std::string& document) {
@@ -342,7 +367,9 @@ void Language::ReadSheet(const std::string& document) {
         return;
     }
     auto& map = S().allEntrySheets;
-    for (const Engine::Xml::Node& entry : doc.ElementsByName("entry")) {
+    const std::vector<Engine::Xml::Node> entries = doc.ElementsByName("entry");
+    map.reserve(map.size() + entries.size());
+    for (const Engine::Xml::Node& entry : entries) {
         std::optional<std::string> key = entry.FirstAttributeValue();
         if (!key) {
             continue;
@@ -353,12 +380,14 @@ void Language::ReadSheet(const std::string& document) {
             continue;
         }
         // The sheets are written with their entities escaped once more than XML needs.
-        ReplaceAll(text, "&apos;", "'");
-        ReplaceAll(text, "&quot;", "\"");
-        ReplaceAll(text, "&gt;", ">");
-        ReplaceAll(text, "&lt;", "<");
-        ReplaceAll(text, "&amp;", "&");
-        map[*key] = std::move(text);
+        if (text.find('&') != std::string::npos) {
+            ReplaceAll(text, "&apos;", "'");
+            ReplaceAll(text, "&quot;", "\"");
+            ReplaceAll(text, "&gt;", ">");
+            ReplaceAll(text, "&lt;", "<");
+            ReplaceAll(text, "&amp;", "&");
+        }
+        map.insert_or_assign(std::move(*key), std::move(text));
     }
 }
 
