@@ -3,7 +3,6 @@
 #include "engine/util/Text.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <mutex>
 #include <optional>
@@ -40,9 +39,6 @@ struct State {
 
 // Texts are asked from loader threads too.
 std::mutex gReportedMutex;
-// Set by a switch until the new language's sheets are read (under gSheetsMutex).
-std::atomic<bool> gSheetsPending{false};
-std::mutex gSheetsMutex;
 
 State& S() {
     static State s;
@@ -168,7 +164,6 @@ LanguageCode Language::SystemLanguageToCode(std::string_view systemLanguage) {
 void Language::Reset() {
     State& s = S();
     s = State{};
-    gSheetsPending = false;
 }
 
 void Language::EnsureInitialized() {
@@ -236,7 +231,6 @@ std::string Language::Get(std::string_view key) {
 
 std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
     EnsureInitialized();
-    EnsureSheetsRead();
     if (!sheetTitle.empty()) {
         return std::string(key);
     }
@@ -257,7 +251,6 @@ std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
 
 std::optional<std::string> Language::Find(std::string_view key) {
     EnsureInitialized();
-    EnsureSheetsRead();
     const auto& map = S().allEntrySheets;
     auto it = map.find(std::string(key));
     return it == map.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -303,29 +296,8 @@ void Language::Switch(LanguageCode code) {
     const std::string name = LanguageCodeName(code);
     Engine::SettingsStore::SetString(kSavedLanguageKey, name);
     s.currentLanguage = code;
-    {
-        const std::lock_guard lock(gSheetsMutex);
-        s.allEntrySheets.clear();
-        gSheetsPending = true;
-    }
-    LoadFontAsset(code);
-    BroadcastChangedLanguage(code);
-}
+    s.allEntrySheets.clear();
 
-void Language::EnsureSheetsRead() {
-    if (!gSheetsPending.load(std::memory_order_acquire)) {
-        return;
-    }
-    const std::lock_guard lock(gSheetsMutex);
-    if (gSheetsPending.load(std::memory_order_relaxed)) {
-        ReadSheets();
-        gSheetsPending.store(false, std::memory_order_release);
-    }
-}
-
-void Language::ReadSheets() {
-    State& s = S();
-    const std::string name = LanguageCodeName(s.currentLanguage);
     std::vector<std::string> sheets = s.settings.sheetTitles;
     LocalizationDataManager* table =
         LocalizationDataManager::HasInstance() ? &LocalizationDataManager::Instance() : nullptr;
@@ -356,6 +328,9 @@ void Language::ReadSheets() {
             ReadSheet(document);
         }
     }
+
+    LoadFontAsset(code);
+    BroadcastChangedLanguage(code);
 }
 
 void Language::ReadSheet(const std::string& document) {

@@ -72,9 +72,5 @@ private:
     static void EnsureInitialized();
     static void Initialize();
     static void Switch(LanguageCode code);
-    // The current language's sheets are read when a text is first asked for after a switch, so
-    // that a start which shows no text before the text table arrives reads them once, from it.
-    static void EnsureSheetsRead();
-    static void ReadSheets();
     static void ReadSheet(const std::string& document);
 };

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/FontMaterialHolder.h"
@@ -287,32 +286,6 @@ TEST_F(LocalizationTest, SwitchingBroadcastsToTheScene) {
     EXPECT_TRUE(capture.Contains("Could not switch from language FR to IT"));
     EXPECT_EQ(Language::currentLanguage(), LanguageCode::FR);
     EXPECT_EQ(listener->heard.size(), 1u);
-}
-
-// A switch reads the new language's sheets when a text is first asked for; texts asked from
-// several threads at once (the loaders ask too) each find the sheet whole.
-TEST_F(LocalizationTest, TextsAskedFromSeveralThreadsAfterASwitchFindTheWholeSheet) {
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 0; i < 500; ++i) {
-        entries.emplace_back("!!K" + std::to_string(i), "Texte " + std::to_string(i));
-    }
-    entries.emplace_back("!!HELLO", "Bonjour");
-    BuiltIn("FR", Sheet(entries));
-    for (const LanguageCode code : {LanguageCode::FR, LanguageCode::EN, LanguageCode::FR}) {
-        ASSERT_TRUE(Language::SwitchLanguage(code));
-        std::vector<std::string> seen(8);
-        std::vector<std::thread> threads;
-        for (std::size_t t = 0; t < seen.size(); ++t) {
-            threads.emplace_back([&seen, t] { seen[t] = OrvLocalization::Get("!!K499") + OrvLocalization::Get("!!HELLO"); });
-        }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
-        const std::string expected = code == LanguageCode::FR ? "Texte 499Bonjour" : "!!K499Hello";
-        for (const std::string& text : seen) {
-            EXPECT_EQ(text, expected) << LanguageCodeName(code);
-        }
-    }
 }
 
 TEST_F(LocalizationTest, LocalizedStringsKeepTheirFirstText) {
