@@ -271,21 +271,25 @@ Run Spawn(const std::string& program, const std::vector<std::string>& args,
 // The client as a device has it installed: a copy of the build's program, made once per run. The
 // file the linker has just written starts measurably slower here (about 1.5 ms of CPU more for the
 // same bytes), which an installed copy does not show.
-std::string Client() {
-    static const std::string installed = [] {
-        const fs::path folder =
-            fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        const fs::path copy = folder / "quillfen";
-        fs::copy_file(fs::path(QUILLFEN_BINARY_DIR) / "quillfen", copy, fs::copy_options::overwrite_existing);
-        ::sync();
+std::string Install(const fs::path& program, const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path copy = folder / name;
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    ::sync();
+    static const bool cleanup = [] {
         std::atexit([] {
             std::error_code ec;
-            fs::remove_all(fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid())),
-                           ec);
+            fs::remove_all(fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid())), ec);
         });
-        return copy.string();
+        return true;
     }();
+    (void)cleanup;
+    return copy.string();
+}
+
+std::string Client() {
+    static const std::string installed = Install(fs::path(QUILLFEN_BINARY_DIR) / "quillfen", "quillfen");
     return installed;
 }
 
@@ -441,40 +445,66 @@ double Best(const std::vector<double>& values) {
 // The start-up's figures as its targets state them, each child pinned to one core: the CPU of a
 // new player's client to "session READY" (best of five cold starts), the wall time of a one-frame
 // process (best of ten), and static set-up: what a run that ends in its command line (--help)
-// costs beyond /bin/true, that is exec, the loader and the static initialisers.
+// costs beyond /bin/true, that is exec, the loader and the static initialisers. With
+// QUILLFEN_BASELINE_CLIENT naming another build of the client, that one runs interleaved with this
+// one and its figures come as baseline_*, so that a change is measured before and after side by
+// side on the same machine.
+struct Targets {
+    std::vector<double> readyCpu, frameWall, frameCpu, help;
+};
+
+void RunTargetsOnce(const std::string& client, const std::vector<std::string>& untilReady, int i, Targets& t,
+                    benchmark::State& state) {
+    if (i < 5) {
+        const fs::path home = FreshHome();
+        const Run cold = Pinned([&] { return Spawn(client, ClientArgs(home, untilReady)); });
+        if (cold.status != 0) {
+            state.SkipWithError("READY never came");
+        }
+        t.readyCpu.push_back(cold.cpuMs);
+        fs::remove_all(home);
+    }
+    const fs::path home = FreshHome();
+    const Run frame = Pinned([&] { return Spawn(client, ClientArgs(home, {"--frames", "1"})); });
+    if (frame.status != 0) {
+        state.SkipWithError("the client did not run its frame");
+    }
+    t.frameWall.push_back(frame.wallMs);
+    t.frameCpu.push_back(frame.cpuMs);
+    fs::remove_all(home);
+    t.help.push_back(Pinned([&] { return Spawn(client, {"--help"}); }).cpuMs);
+}
+
+void ReportTargets(benchmark::State& state, const std::string& prefix, const Targets& t, double floor) {
+    state.counters[prefix + "ready_cpu_ms"] = Best(t.readyCpu);
+    state.counters[prefix + "first_frame_wall_ms"] = Best(t.frameWall);
+    state.counters[prefix + "first_frame_cpu_ms"] = Best(t.frameCpu);
+    state.counters[prefix + "static_setup_ms"] = std::max(0.0, Best(t.help) - floor);
+}
+
 void BM_ProcessStartupTargets(benchmark::State& state) {
     Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
     options.logRequests = false;
     Testing::TestDevserver server(options);
     const std::vector<std::string> untilReady = {"--server", server.Url(), "--until", "session READY"};
-    std::vector<double> readyCpu, frameWall, frameCpu, help, floor;
+    const char* wanted = std::getenv("QUILLFEN_BASELINE_CLIENT");
+    // Installed the same way as the client measured beside it.
+    const std::string baselineClient = wanted && *wanted ? Install(wanted, "quillfen-baseline") : std::string();
+    Targets current, baseline;
+    std::vector<double> floor;
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
-            if (i < 5) {
-                const fs::path home = FreshHome();
-                const Run cold = Pinned([&] { return Spawn(Client(), ClientArgs(home, untilReady)); });
-                if (cold.status != 0) {
-                    state.SkipWithError("READY never came");
-                }
-                readyCpu.push_back(cold.cpuMs);
-                fs::remove_all(home);
+            RunTargetsOnce(Client(), untilReady, i, current, state);
+            if (!baselineClient.empty()) {
+                RunTargetsOnce(baselineClient, untilReady, i, baseline, state);
             }
-            const fs::path home = FreshHome();
-            const Run frame = Pinned([&] { return Spawn(Client(), ClientArgs(home, {"--frames", "1"})); });
-            if (frame.status != 0) {
-                state.SkipWithError("the client did not run its frame");
-            }
-            frameWall.push_back(frame.wallMs);
-            frameCpu.push_back(frame.cpuMs);
-            fs::remove_all(home);
-            help.push_back(Pinned([&] { return Spawn(Client(), {"--help"}); }).cpuMs);
             floor.push_back(Pinned([&] { return Spawn("/bin/true", {}); }).cpuMs);
         }
     }
-    state.counters["ready_cpu_ms"] = Best(readyCpu);
-    state.counters["first_frame_wall_ms"] = Best(frameWall);
-    state.counters["first_frame_cpu_ms"] = Best(frameCpu);
-    state.counters["static_setup_ms"] = std::max(0.0, Best(help) - Best(floor));
+    ReportTargets(state, "", current, Best(floor));
+    if (!baselineClient.empty()) {
+        ReportTargets(state, "baseline_", baseline, Best(floor));
+    }
 }
 
 } // namespace process
