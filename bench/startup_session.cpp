@@ -5,7 +5,10 @@
 // bundle download (the asset-loader scene, its network waits included), network waits of the
 // session, archive handling (the archive states, waits left out), table parsing (the table load,
 // waits left out) and the rest; download_share is the download's part of the whole. wall_ms and
-// cpu_ms put the wall time to READY beside the CPU time of the client's frame loop.
+// cpu_ms put the wall time to READY beside the CPU time of the client's frame loop. The cold start
+// also splits the start by phase: the first scene (built and woken), the features' set-up and the
+// table list built once the gate table has loaded, and the table reads (the table load without
+// those two); static set-up, which an in-process start cannot see, is measured on the process.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +19,7 @@
 #include "content/AssetLoaderScene.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/StartupSceneController.h"
+#include "core/data/LoadingManager.h"
 #include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
@@ -30,6 +34,7 @@
 #include "startup/ConnectScreenController.h"
 #include "support/TestDevserver.h"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,6 +62,7 @@ using States = SessionManager::States;
 
 struct Split {
     double downloads = 0, network = 0, archives = 0, tables = 0, total = 0;
+    double firstScene = 0, featureSetup = 0, tableRegistry = 0;
     // CPU time beside the wall time of total: of the client's frame loop (this thread), and of
     // the whole process (the client's transfers and the in-process server too).
     double cpu = 0, processCpu = 0;
@@ -94,7 +100,10 @@ bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
             Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
         });
         world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
+        OrvCore::LoadingManager::lastPhases = {};
+        const auto sceneStart = Clock::now();
         world.LoadSceneNow("AssetLoaderScene");
+        split.firstScene += std::chrono::duration<double>(Clock::now() - sceneStart).count();
         for (int frame = 0; frame < 20000 && !ready; ++frame) {
             SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
             const States state = manager ? manager->state : States::NONE;
@@ -109,6 +118,9 @@ bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
             const auto stepStart = Clock::now();
             world.Step();
             const double step = std::chrono::duration<double>(Clock::now() - stepStart).count();
+            if (frame == 0) {
+                split.firstScene += step; // the scene's objects wake and start in its first frame
+            }
             if (downloading) {
                 split.downloads += step;
             } else if (state == States::LOAD_DATA) {
@@ -118,6 +130,8 @@ bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
             }
             ready = manager && manager->IsReady();
         }
+        split.featureSetup += OrvCore::LoadingManager::lastPhases.featureSetup;
+        split.tableRegistry += OrvCore::LoadingManager::lastPhases.tableRegistry;
         Engine::Http::Shutdown();
     }
     split.total += std::chrono::duration<double>(Clock::now() - start).count();
@@ -141,6 +155,11 @@ void Report(benchmark::State& state, const Split& split) {
     state.counters["cpu_ms"] = split.cpu / n * 1000.0;
     state.counters["process_cpu_ms"] = split.processCpu / n * 1000.0;
     state.counters["wall_per_cpu"] = split.processCpu > 0 ? split.total / split.processCpu : 0.0;
+    // The start by phase (the first scene's first frame is counted in downloads_ms as well).
+    state.counters["first_scene_ms"] = split.firstScene / n * 1000.0;
+    state.counters["feature_setup_ms"] = split.featureSetup / n * 1000.0;
+    state.counters["table_registry_ms"] = split.tableRegistry / n * 1000.0;
+    state.counters["table_reads_ms"] = (split.tables - split.featureSetup - split.tableRegistry) / n * 1000.0;
 }
 
 fs::path FreshHome() {
@@ -252,21 +271,25 @@ Run Spawn(const std::string& program, const std::vector<std::string>& args,
 // The client as a device has it installed: a copy of the build's program, made once per run. The
 // file the linker has just written starts measurably slower here (about 1.5 ms of CPU more for the
 // same bytes), which an installed copy does not show.
-std::string Client() {
-    static const std::string installed = [] {
-        const fs::path folder =
-            fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        const fs::path copy = folder / "quillfen";
-        fs::copy_file(fs::path(QUILLFEN_BINARY_DIR) / "quillfen", copy, fs::copy_options::overwrite_existing);
-        ::sync();
+std::string Install(const fs::path& program, const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path copy = folder / name;
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    ::sync();
+    static const bool cleanup = [] {
         std::atexit([] {
             std::error_code ec;
-            fs::remove_all(fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid())),
-                           ec);
+            fs::remove_all(fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid())), ec);
         });
-        return copy.string();
+        return true;
     }();
+    (void)cleanup;
+    return copy.string();
+}
+
+std::string Client() {
+    static const std::string installed = Install(fs::path(QUILLFEN_BINARY_DIR) / "quillfen", "quillfen");
     return installed;
 }
 
@@ -388,11 +411,108 @@ void BM_ProcessStartToReady(benchmark::State& state) {
     state.counters["tables_plain_ms"] = Median(plain);
 }
 
+// Runs fn with the calling thread pinned to one core, so that a child spawned from it starts
+// there (a child takes its affinity from the thread that spawns it; the in-process server's
+// threads keep theirs). The core is QUILLFEN_BENCH_CORE, else the last one this process may use.
+template <class Fn>
+auto Pinned(Fn&& fn) {
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    sched_getaffinity(0, sizeof before, &before);
+    int core = -1;
+    if (const char* wanted = std::getenv("QUILLFEN_BENCH_CORE")) {
+        core = std::atoi(wanted);
+    } else {
+        for (int c = 0; c < CPU_SETSIZE; ++c) {
+            if (CPU_ISSET(c, &before)) {
+                core = c;
+            }
+        }
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    auto result = fn();
+    sched_setaffinity(0, sizeof before, &before);
+    return result;
+}
+
+double Best(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// The start-up's figures as its targets state them, each child pinned to one core: the CPU of a
+// new player's client to "session READY" (best of five cold starts), the wall time of a one-frame
+// process (best of ten), and static set-up: what a run that ends in its command line (--help)
+// costs beyond /bin/true, that is exec, the loader and the static initialisers. With
+// QUILLFEN_BASELINE_CLIENT naming another build of the client, that one runs interleaved with this
+// one and its figures come as baseline_*, so that a change is measured before and after side by
+// side on the same machine.
+struct Targets {
+    std::vector<double> readyCpu, frameWall, frameCpu, help;
+};
+
+void RunTargetsOnce(const std::string& client, const std::vector<std::string>& untilReady, int i, Targets& t,
+                    benchmark::State& state) {
+    if (i < 5) {
+        const fs::path home = FreshHome();
+        const Run cold = Pinned([&] { return Spawn(client, ClientArgs(home, untilReady)); });
+        if (cold.status != 0) {
+            state.SkipWithError("READY never came");
+        }
+        t.readyCpu.push_back(cold.cpuMs);
+        fs::remove_all(home);
+    }
+    const fs::path home = FreshHome();
+    const Run frame = Pinned([&] { return Spawn(client, ClientArgs(home, {"--frames", "1"})); });
+    if (frame.status != 0) {
+        state.SkipWithError("the client did not run its frame");
+    }
+    t.frameWall.push_back(frame.wallMs);
+    t.frameCpu.push_back(frame.cpuMs);
+    fs::remove_all(home);
+    t.help.push_back(Pinned([&] { return Spawn(client, {"--help"}); }).cpuMs);
+}
+
+void ReportTargets(benchmark::State& state, const std::string& prefix, const Targets& t, double floor) {
+    state.counters[prefix + "ready_cpu_ms"] = Best(t.readyCpu);
+    state.counters[prefix + "first_frame_wall_ms"] = Best(t.frameWall);
+    state.counters[prefix + "first_frame_cpu_ms"] = Best(t.frameCpu);
+    state.counters[prefix + "static_setup_ms"] = std::max(0.0, Best(t.help) - floor);
+}
+
+void BM_ProcessStartupTargets(benchmark::State& state) {
+    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    options.logRequests = false;
+    Testing::TestDevserver server(options);
+    const std::vector<std::string> untilReady = {"--server", server.Url(), "--until", "session READY"};
+    const char* wanted = std::getenv("QUILLFEN_BASELINE_CLIENT");
+    // Installed the same way as the client measured beside it.
+    const std::string baselineClient = wanted && *wanted ? Install(wanted, "quillfen-baseline") : std::string();
+    Targets current, baseline;
+    std::vector<double> floor;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            RunTargetsOnce(Client(), untilReady, i, current, state);
+            if (!baselineClient.empty()) {
+                RunTargetsOnce(baselineClient, untilReady, i, baseline, state);
+            }
+            floor.push_back(Pinned([&] { return Spawn("/bin/true", {}); }).cpuMs);
+        }
+    }
+    ReportTargets(state, "", current, Best(floor));
+    if (!baselineClient.empty()) {
+        ReportTargets(state, "baseline_", baseline, Best(floor));
+    }
+}
+
 } // namespace process
 
 } // namespace
 
 BENCHMARK(process::BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(process::BM_ProcessStartToReady)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(process::BM_ProcessStartupTargets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

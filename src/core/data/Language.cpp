@@ -342,7 +342,9 @@ void Language::ReadSheet(const std::string& document) {
         return;
     }
     auto& map = S().allEntrySheets;
-    for (const Engine::Xml::Node& entry : doc.ElementsByName("entry")) {
+    const std::vector<Engine::Xml::Node> entries = doc.ElementsByName("entry");
+    map.reserve(map.size() + entries.size());
+    for (const Engine::Xml::Node& entry : entries) {
         std::optional<std::string> key = entry.FirstAttributeValue();
         if (!key) {
             continue;
@@ -353,12 +355,14 @@ void Language::ReadSheet(const std::string& document) {
             continue;
         }
         // The sheets are written with their entities escaped once more than XML needs.
-        ReplaceAll(text, "&apos;", "'");
-        ReplaceAll(text, "&quot;", "\"");
-        ReplaceAll(text, "&gt;", ">");
-        ReplaceAll(text, "&lt;", "<");
-        ReplaceAll(text, "&amp;", "&");
-        map[*key] = std::move(text);
+        if (text.find('&') != std::string::npos) {
+            ReplaceAll(text, "&apos;", "'");
+            ReplaceAll(text, "&quot;", "\"");
+            ReplaceAll(text, "&gt;", ">");
+            ReplaceAll(text, "&lt;", "<");
+            ReplaceAll(text, "&amp;", "&");
+        }
+        map.insert_or_assign(std::move(*key), std::move(text));
     }
 }
 

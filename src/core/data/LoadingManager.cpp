@@ -1,6 +1,7 @@
 #include "core/data/LoadingManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "core/RJUtils.h"
@@ -104,10 +105,15 @@ Engine::Routine LoadingManager::LoadAllCo(OnFinishedDelegate callback) {
         }
         co_await Engine::NextFrame{};
     }
+    const auto featuresStart = std::chrono::steady_clock::now();
     if (!FeatureGatesLoadedEvent.Empty()) {
         FeatureGatesLoadedEvent.Invoke();
     }
+    const auto registryStart = std::chrono::steady_clock::now();
     InitDataManagers();
+    lastPhases.featureSetup = std::chrono::duration<double>(registryStart - featuresStart).count();
+    lastPhases.tableRegistry =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - registryStart).count();
     if (interrupted_) {
         co_return;
     }

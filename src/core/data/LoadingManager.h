@@ -45,12 +45,21 @@ private:
     Engine::Event<> event_;
 };
 
+// Seconds a full load spent on the features' set-up (the gate table's event) and on building the
+// table list, for the start-up benchmark's breakdown.
+struct LoadPhaseSeconds {
+    double featureSetup = 0;
+    double tableRegistry = 0;
+};
+
 class LoadingManager : public Singleton<LoadingManager> {
 public:
     using OnFinishedDelegate = std::function<void()>;
 
     // Real time when ShouldYield last answered true.
     static inline float lastYieldTime = 0;
+    // Seconds the last full load spent on the features' set-up and on the table list.
+    static inline LoadPhaseSeconds lastPhases;
     // A slot that loading does not use (the callback is passed to LoadAll).
     OnFinishedDelegate OnFinishedCallback;
     // The tables to load, in load order. Never emptied: a second full load reloads what it holds.

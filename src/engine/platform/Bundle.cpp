@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "engine/components/AudioSource.h"
 #include "engine/objects/ComponentFactory.h"
+#include "engine/platform/Files.h"
 #include "engine/util/Hash.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -429,15 +429,14 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<std::uint8_t> by
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::FromFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::vector<std::uint8_t>> bytes = Files::TryReadAllBytes(path);
+    if (!bytes) {
         if (error) {
             *error = "bundle: cannot open " + path;
         }
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(std::move(bytes), error);
+    return FromBytes(std::move(*bytes), error);
 }
 
 AssetBundle::~AssetBundle() {

@@ -164,6 +164,22 @@ std::vector<std::uint8_t> ReadAllBytes(const std::string& path) {
     return ReadWhole<std::vector<std::uint8_t>>(path);
 }
 
+std::optional<std::string> TryReadAllText(const std::string& path) {
+    try {
+        return ReadWhole<std::string>(path);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> TryReadAllBytes(const std::string& path) {
+    try {
+        return ReadWhole<std::vector<std::uint8_t>>(path);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+}
+
 void WriteAllText(const std::string& path, std::string_view text) {
     WriteWhole(path, text.data(), text.size());
 }

@@ -21,6 +21,9 @@ public:
 bool Exists(const std::string& path);
 std::string ReadAllText(const std::string& path);
 std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
+// As above, with none instead of an IoError when the file cannot be opened or read.
+std::optional<std::string> TryReadAllText(const std::string& path);
+std::optional<std::vector<std::uint8_t>> TryReadAllBytes(const std::string& path);
 // Reads from an open file descriptor into data until size bytes came, the file ended or a read
 // failed; the number of bytes read.
 std::size_t ReadFully(int fd, std::uint8_t* data, std::size_t size);

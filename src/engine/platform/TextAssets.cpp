@@ -1,11 +1,11 @@
 #include "engine/platform/TextAssets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
+
+#include "engine/platform/Files.h"
 
 namespace Engine::TextAssets {
 
@@ -48,11 +48,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: a character at a time cost more than parsing the sheet it holds.
+    return Files::TryReadAllText(file.string());
 }
 } // namespace
 

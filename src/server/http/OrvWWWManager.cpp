@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "engine/platform/Bundle.h"
 #include "engine/platform/BundleCache.h"
+#include "engine/platform/Files.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Uri.h"
@@ -150,9 +151,8 @@ void OrvWWWManager::StartTransfer(const Record& record) {
         }
     }
     if (IsLocal(record->url)) {
-        std::ifstream in(LocalPath(record->url), std::ios::binary);
-        if (in) {
-            record->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (auto bytes = Engine::Files::TryReadAllBytes(LocalPath(record->url))) {
+            record->bytes_ = std::move(*bytes);
             record->hasBody_ = true;
             record->status_ = 200;
         } else {
