@@ -1,5 +1,7 @@
 #include "collapse/levelgame/GXGame.h"
 
+#include "collapse/board/blocks/GXGameBlock.h"
+
 #include <string>
 
 #include "battle/BattleSceneRegistry.h"
@@ -79,7 +81,7 @@ void RegisterLevelTemplates() {
         if (!Engine::Resources::HasTemplate(path)) {
             Engine::Resources::RegisterTemplate(path, [type, name] {
                 Engine::GameObject* root = MakeBlockObject(name);
-                root->AddComponent<PZGameBlock>()->gemType = type;
+                root->AddComponent<GXGameBlock>()->gemType = type;
                 return root;
             });
         }
@@ -87,7 +89,7 @@ void RegisterLevelTemplates() {
     if (!Engine::Resources::HasTemplate("Prefabs_GX/Battle/Blocks/Block")) {
         Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Block", [] {
             Engine::GameObject* root = MakeBlockObject("Block");
-            root->AddComponent<PZGameBlock>();
+            root->AddComponent<GXGameBlock>();
             return root;
         });
     }

@@ -81,7 +81,7 @@ public:
     bool hidden = false;
 
     // Takes the gem type (and keeps a modifier only when the new type can carry it).
-    void ChangeGemType(GemType newType);
+    virtual void ChangeGemType(GemType newType);
     // Kept as the board calls it; the value is not applied.
     void SetColorOverride(std::optional<GemType>) {}
     // Where the block sits relative to its anchor's centre.
@@ -204,10 +204,16 @@ public:
     int Points = 0;
     bool isDestroyed = false;
     bool isBeingDestroyed = false;
+    // Set once a clear has taken the block (a power piece then fires no more).
+    bool directionalGemTriggered = false;
     // A piece that takes the block's place once it has gone (a power piece earned by a match).
     GemType respawnGemType = GemType::None;
     bool incrementDestroyedTallyForInvincibleBlock = false;
     float sortValue = 0;
+
+    // The turn hooks the cell passes on (start) and the board calls (end).
+    virtual void OnBeginTurn() {}
+    virtual void OnEndTurn(bool) {}
 
     void OnDestroy() override;
 };

@@ -294,4 +294,11 @@ int PZGameGridCell::StringToRow(std::string_view gcString) {
     return (t[1] - '0') - 1;
 }
 
+void PZGameGridCell::OnBeginTurn() {
+    processedMatchKeys.clear();
+    if (block && block->gridCell.Get() == this) {
+        block->OnBeginTurn();
+    }
+}
+
 } // namespace GXProto

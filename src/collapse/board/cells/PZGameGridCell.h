@@ -152,7 +152,8 @@ public:
     // The tile's damage: counted by the board once its counter runs out.
     void ApplyDamage(int damageAmount, PZGameBlock::DestroyType destroyType, bool silent);
     // A new turn forgets the matches that damaged the cell's block.
-    void OnBeginTurn() { processedMatchKeys.clear(); }
+    // The turn's hits are forgotten; the cell's block hears of the turn.
+    void OnBeginTurn();
     void OnMatchMade() {}
     void OnEndTurn(bool) {}
     bool destroyedByDestroyedBlock = false;

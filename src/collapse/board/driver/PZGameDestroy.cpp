@@ -6,6 +6,8 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -266,7 +268,7 @@ Engine::Routine DestroyBlockRoutine(PZGame* driver, Engine::Ref<PZGameBlock> blo
     if (block) {
         bool now = true;
         if (auto* levelBoard = dynamic_cast<GXGameBoard*>(driver->board.Get())) {
-            now = levelBoard->AboutToDestroyBlock(block.Get(), silent, match.get(), matchIndex, destroyType);
+            now = levelBoard->AboutToDestroyBlock(block.Get(), silent, match, matchIndex, callback, destroyType);
         }
         cell = block->gridCell;
         respawn = block->respawnGemType;
@@ -282,8 +284,12 @@ Engine::Routine DestroyBlockRoutine(PZGame* driver, Engine::Ref<PZGameBlock> blo
     }
     if (respawn != GemType::None && cell && cell->IsEmpty() && !cell->block && driver->board) {
         const Engine::Vector2 at = driver->board->GetWorldBlockPosition(cell->gridColumn, cell->gridRow);
-        driver->board->SpawnBlock(cell->gridColumn, cell->gridRow, at.x, at.y, "", respawn, false, nullptr, "", true,
-                                  false);
+        if (driver->board->SpawnBlock(cell->gridColumn, cell->gridRow, at.x, at.y, "", respawn, false, nullptr, "", true,
+                                      false) &&
+            GemTypeExtension::IsPowerGem(respawn)) {
+            Engine::Journey::Log("board level piece " + Engine::EnumToString(respawn) + " " +
+                                 std::to_string(cell->gridColumn) + " " + std::to_string(cell->gridRow));
+        }
     }
     token.Release();
 }

@@ -346,6 +346,9 @@ public:
     // ---- tallies and queries (rules/PZGameBoardTallies.cpp) ---------------------------------------
     using ObstacleType = PZGameBlockObstacle::ObstacleType;
     using DestroyType = PZGameBlock::DestroyType;
+    using BlockDestroyedCallback = PZGameBlock::BlockDestroyedCallback;
+    // The piece that fires for a group of power pieces (none on a board without pieces).
+    virtual PZGameBlock* DominantPowerPiece(const GemMatch&) const { return nullptr; }
     // Counts a destroyed block (not one already marked destroyed; a quiet one only while the host
     // forces quiet play).
     virtual void OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent);
