@@ -77,7 +77,13 @@ void GXGameBoard::GetPowerEffectType(const GemMatch& match, GXGameBlock* block) 
     if (!block) {
         return;
     }
-    GetPowerEffectType(match, block->powerEffectType, block->clearedColor, block->dominantGemType);
+    // Into locals first: the match's colour piece may be this block.
+    PowerEffectType type = PET::None;
+    GemType cleared = GemType::None, dominant = GemType::None;
+    GetPowerEffectType(match, type, cleared, dominant);
+    block->powerEffectType = type;
+    block->clearedColor = cleared;
+    block->dominantGemType = dominant;
 }
 
 PZGameBlock* GXGameBoard::GetDominantGem(const GemMatch& match) {
@@ -307,6 +313,11 @@ bool GXGameBoard::AboutToDestroyBlock(PZGameBlock* block, bool silent, const std
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (!driver) {
         return true;
+    }
+    // A piece already fired: its sequence would end at once (the line clear reads the piece from
+    // its cell, which a destroyed piece has left).
+    if (level->isPowerGemTriggered) {
+        return false;
     }
     Engine::Ref<PZGameBlock> ref(block);
     switch (level->powerEffectType) {
