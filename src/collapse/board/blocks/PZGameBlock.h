@@ -211,6 +211,20 @@ public:
     bool incrementDestroyedTallyForInvincibleBlock = false;
     float sortValue = 0;
 
+    // ---- flip (the board's turn wave) ----------------------------------------------------------
+    // Pushes out from the board's centre, turns over (the side's colour scale at the half turn)
+    // and comes back; nothing when the block already shows that side.
+    void FlipGem(int playerIndex);
+    // A running flip stops and the block returns to its place with no rotation.
+    void CancelFlipGem();
+    bool IsFlippingGem() const { return flippingGemCoroutine.IsRunning(); }
+    Engine::RoutineHandle flippingGemCoroutine;
+    int flipGemPlayerIndex = -1;
+    Engine::Vector3 origPosBeforeFlipGem{0, 0, 0};
+    static constexpr float FLIP_PUSH_OUT = 5;
+    static constexpr float FLIP_PUSH_SPEED = 150;
+    static constexpr float FLIP_TURN_SPEED = 1500;
+
     // The turn hooks the cell passes on (start) and the board calls (end).
     virtual void OnBeginTurn() {}
     virtual void OnEndTurn(bool) {}

@@ -301,4 +301,18 @@ void PZGameGridCell::OnBeginTurn() {
     }
 }
 
+void PZGameGridCell::FlipGem(int playerIndex) {
+    if (block) {
+        block->FlipGem(playerIndex);
+    }
+}
+
+void PZGameGridCell::CancelFlipGem() {
+    if (block) {
+        block->CancelFlipGem();
+    }
+}
+
+bool PZGameGridCell::IsFlippingGem() const { return block && block->IsFlippingGem(); }
+
 } // namespace GXProto

@@ -154,6 +154,10 @@ public:
     // A new turn forgets the matches that damaged the cell's block.
     // The turn's hits are forgotten; the cell's block hears of the turn.
     void OnBeginTurn();
+    // The block's flip, passed on (nothing without a block).
+    void FlipGem(int playerIndex);
+    void CancelFlipGem();
+    bool IsFlippingGem() const;
     void OnMatchMade() {}
     void OnEndTurn(bool) {}
     bool destroyedByDestroyedBlock = false;

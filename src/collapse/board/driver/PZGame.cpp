@@ -315,6 +315,22 @@ void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRo
                    dontCreateMatches, ensurePotentialMatch, showStamp, boost, int(shuffletype), shuffleCount);
 }
 
+void PZGame::Reshuffle(bool) {
+    StopDestructionRoutines();
+    reshuffling = true;
+    SetPuzzleState(PuzzleState::Reshuffling);
+    if (!board) {
+        ReshuffleDoneCallback();
+        return;
+    }
+    board->Reshuffle(gameMode == GameMode::Swap2ToMatch3, [this] { ReshuffleDoneCallback(); });
+}
+
+void PZGame::ReshuffleDoneCallback() {
+    reshuffling = false;
+    SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+}
+
 void PZGame::ShuffleDoneCallback() {
     reshuffling = false;
     onShuffleDone.Invoke();

@@ -123,6 +123,7 @@ bool PZGame::AreAnyBlocksFalling(const std::vector<PZGameGridCell*>* cells) {
 void PZGame::StopDestructionRoutines() {
     StopRoutine(kDestroyRoutine);
     StopRoutine(kClearRoutine);
+    StopRoutine("PowerClear");
 }
 
 void PZGame::OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent) {

@@ -489,6 +489,30 @@ public:
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
 
+    // ---- reshuffle, re-deal and flip waves (rules/PZGameBoardReshuffle.cpp) ------------------------
+    // Every colour gem falls off the board and the spawners refill it; other pieces come back in
+    // their own cells. The done callback is called once, when the refill ends.
+    void Reshuffle(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    Engine::Routine ReshuffleCoroutine(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    void DestroyAllColoredGems(bool silent);
+    void FillBoardForReshuffleDoneCallback();
+    // Diagonal stripes of red, yellow and blue: no match and no swap that makes one.
+    void MakeNoPotentialMatches();
+    // Every piece glides to a random cell (any existing cell, empty ones too); then the matches
+    // on the board are destroyed.
+    void RandomizeBlocks();
+    Engine::Routine RandomizeBlocksCoroutine();
+    // A wave of flips from a top corner (side 0: the left one) to the side's colours.
+    void FlipGems(int playerIndex);
+    void CancelFlipGems();
+    bool IsFlippingGems() const;
+    Engine::Routine FlipGemsCoroutine(int playerIndex);
+    float GetScreenHeightInWorldUnits() const;
+    std::function<void()> reshuffleDoneCallback;
+    Engine::RoutineHandle flippingGemCoroutine;
+    static constexpr float FLIP_WAVE_STEP = 1.0f / 30.0f;
+    static constexpr float REDEAL_SPEED = 0.24f;
+
     // ---- fields -----------------------------------------------------------------------------------
     int gridWidth = 9;
     int gridHeight = 9;
