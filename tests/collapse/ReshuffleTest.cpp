@@ -192,3 +192,42 @@ TEST(FlipWaves, SideOneStartsAtTheTopRightAndCancelPutsBlocksBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GatherGems, ThreeGatheredIntoFiveTargetsFillTheFirstThreeAndTheDisplacedGoToTheVacatedCells) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGRGR/BBBBB/YYYYY");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    const std::vector<GXProto::PZGameGridCell*> collected = {board->GetGridCell(0, 0), board->GetGridCell(2, 0),
+                                                             board->GetGridCell(4, 0)};
+    std::vector<GXProto::PZGameGridCell*> targets;
+    for (int c = 0; c < 5; ++c) {
+        targets.push_back(board->GetGridCell(c, 2));
+    }
+    const std::size_t count = board->blocks.size();
+    board->StartRoutine(board->CollectBlocksCoroutine(GemType::Red, collected, targets, {}));
+    EXPECT_TRUE(board->IsShuffling());
+    ASSERT_TRUE(world.StepUntil([&] { return !board->IsShuffling(); }, 600));
+    EXPECT_EQ(board->Picture(), "YGYGY/BBBBB/RRRYY");
+    EXPECT_EQ(board->blocks.size(), count) << "nothing destroyed: every block found a cell";
+    for (int c = 0; c < 5; ++c) {
+        PZGameBlock* b = At(board, c, 2);
+        EXPECT_EQ(b->transform()->parent(), board->GetGridCell(c, 2)->transform());
+    }
+}
+
+TEST(GatherGems, TheConnectedRegionStopsAtCellsThatCannotTakeTheGem) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RG#/G#R/YRG");
+    const auto region = board->GetConnectedGridCellsForGatherGems(board->GetGridCell(0, 0), GemType::Red);
+    EXPECT_EQ(region.size(), 7u) << "every cell but the two holes, (2, 1) reached round through the bottom row";
+    EXPECT_EQ(region.front(), board->GetGridCell(0, 0));
+    EXPECT_EQ(std::count(region.begin(), region.end(), board->GetGridCell(2, 1)), 1);
+    EXPECT_FALSE(board->IsValidGCForGatherGems(board->GetGridCell(1, 1), GemType::Red));
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "core/RJUtils.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Text.h"
@@ -20,6 +21,11 @@ void PZGameGridCell::SetCurrCounter(int value) {
 
 bool PZGameGridCell::CanContainBlock(const PZGameBlock* b) const {
     return canContainBlock || (b && b->canBePlacedInOutsideCell);
+}
+
+bool PZGameGridCell::CanContainGemType(GemType gt) const {
+    const PZGameBlock* t = PZGameBlockSpawner::FindBlockPrefabByGemType(gt);
+    return t && CanContainBlock(t);
 }
 
 void PZGameGridCell::SetBlock(PZGameBlock* b) {

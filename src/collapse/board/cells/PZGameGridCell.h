@@ -97,6 +97,8 @@ public:
     void SetCurrCounter(int value);
 
     bool CanContainBlock(const PZGameBlock* b) const;
+    // Whether the board's template for the gem type fits here (false without a template).
+    bool CanContainGemType(GemType gt) const;
     bool IsPassThrough() const { return !canContainBlock && passThrough; }
     bool IsEmpty() const;
     // A negative index asks for the side whose turn it is.

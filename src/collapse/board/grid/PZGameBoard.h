@@ -489,6 +489,17 @@ public:
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
 
+    // ---- gather (rules/PZGameBoardGather.cpp) -----------------------------------------------------
+    // A cell takes part when it can hold the gem type and is empty or can be shuffled.
+    bool IsValidGCForGatherGems(const PZGameGridCell* cell, GemType gemType) const;
+    // The connected valid region of the cell, neighbours visited nearest the board's centre first.
+    std::vector<PZGameGridCell*> GetConnectedGridCellsForGatherGems(PZGameGridCell* cell, GemType gemType) const;
+    // The collected cells' blocks move into the target cells (then the extra cells); what is left
+    // over goes to the vacated cells, or is destroyed when none is free.
+    Engine::Routine CollectBlocksCoroutine(GemType targetGemtype, std::vector<PZGameGridCell*> collectedGridcells,
+                                           std::vector<PZGameGridCell*> targetGridcells,
+                                           std::vector<PZGameGridCell*> extraGCs);
+
     // ---- reshuffle, re-deal and flip waves (rules/PZGameBoardReshuffle.cpp) ------------------------
     // Every colour gem falls off the board and the spawners refill it; other pieces come back in
     // their own cells. The done callback is called once, when the refill ends.
