@@ -231,3 +231,42 @@ TEST(GatherGems, TheConnectedRegionStopsAtCellsThatCannotTakeTheGem) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::string_view kTextRows = R"([
+  {"GemID": "GX_Red", "DisplayName": "Red Gem", "Points": 10, "BlockColor": "Red"},
+  {"GemID": "GX_ClearArea", "DisplayName": "Bomb", "Description": "Clears the cells around it.", "Points": 50,
+   "BlockColor": "Power_ClearArea"}
+])";
+
+TEST(BlockTexts, NamesDescriptionsAndTheDamageParagraph) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), kTextRows);
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("Ra./.../...");
+    EXPECT_EQ(At(board, 0, 0)->GetDisplayName(), "Red Gem");
+    EXPECT_EQ(At(board, 1, 0)->GetDisplayName(), "Bomb");
+    EXPECT_EQ(At(board, 1, 0)->GetDescription(0, false), "Clears the cells around it.") << "a piece has no damage";
+    // No battle game: no damage string, so the unknown amount.
+    const std::string gem = At(board, 0, 0)->GetDescription(0, false);
+    EXPECT_EQ(gem.rfind("<size=+6>", 0), 0u) << gem;
+    EXPECT_NE(gem.find("<b>???</b></size>"), std::string::npos) << gem;
+    struct Case {
+        std::vector<std::string> strings;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{}, "<b>???</b></size>"},
+        {{"0", "???"}, "<b>???</b></size>"},
+        {{"12", "8"}, " <b>20</b></size><i>\n(12+8)</i>"},
+        {{"5", "???", "x3"}, " <b>5</b></size><i>\n(5+???+x3)</i>"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = PZGameBlock::DamageParagraph(c.strings);
+        ASSERT_GE(text.size(), c.tail.size());
+        EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << text;
+    }
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+} // namespace

@@ -211,6 +211,17 @@ public:
     bool incrementDestroyedTallyForInvincibleBlock = false;
     float sortValue = 0;
 
+    // ---- texts (blocks/PZGameBlockTexts.cpp) ----------------------------------------------------
+    // The gem row's localised name (empty for gem type 0 or without a row); an obstacle gives its
+    // own.
+    virtual std::string GetDisplayName() const;
+    // Paragraphs joined by a blank line: a coloured gem's damage for the side's active players,
+    // the gem row's description, the modifier's paragraph for that side.
+    virtual std::string GetDescription(int playerType, bool showRosterDescription) const;
+    // The damage paragraph from the players' damage strings (those that read as whole numbers of
+    // 1 or more are summed).
+    static std::string DamageParagraph(const std::vector<std::string>& damageStrings);
+
     // ---- flip (the board's turn wave) ----------------------------------------------------------
     // Pushes out from the board's centre, turns over (the side's colour scale at the half turn)
     // and comes back; nothing when the block already shows that side.
