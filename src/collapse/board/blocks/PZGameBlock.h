@@ -211,6 +211,19 @@ public:
     bool incrementDestroyedTallyForInvincibleBlock = false;
     float sortValue = 0;
 
+    // ---- hint shine ----------------------------------------------------------------------------
+    // The shine starts now (the level's clock); the first block of a hinted match drives the
+    // shared shine value.
+    void ShowHint(bool isFirst);
+    // The shine now: up over 0.4 s, held, down over the last 0.4 s of 1.5 s; 0 after.
+    float HintShine() const;
+    static constexpr float HINT_SHINE_TIME = 1.5f;
+    static constexpr float HINT_SHINE_RAMP_TIME = 0.4f;
+    // Starts at 0: the blocks of the level's first 1.5 s shine.
+    float hintShineStartTime = 0;
+    bool isFirstInHintFX = false;
+    bool shining_ = false;
+
     // ---- texts (blocks/PZGameBlockTexts.cpp) ----------------------------------------------------
     // The gem row's localised name (empty for gem type 0 or without a row); an obstacle gives its
     // own.

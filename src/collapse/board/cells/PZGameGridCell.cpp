@@ -307,6 +307,12 @@ void PZGameGridCell::OnBeginTurn() {
     }
 }
 
+void PZGameGridCell::ShowHint(bool isFirst) {
+    if (block) {
+        block->ShowHint(isFirst);
+    }
+}
+
 void PZGameGridCell::FlipGem(int playerIndex) {
     if (block) {
         block->FlipGem(playerIndex);

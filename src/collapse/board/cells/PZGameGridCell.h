@@ -156,6 +156,8 @@ public:
     // A new turn forgets the matches that damaged the cell's block.
     // The turn's hits are forgotten; the cell's block hears of the turn.
     void OnBeginTurn();
+    // The block's hint shine, passed on (nothing without a block).
+    void ShowHint(bool isFirst);
     // The block's flip, passed on (nothing without a block).
     void FlipGem(int playerIndex);
     void CancelFlipGem();

@@ -60,6 +60,11 @@ public:
     // After every frame's updates, falling blocks keep at least one cell's height from the block
     // below them (lower pairs first, so a falling stack is spaced in one frame).
     void LateUpdate() override { SpaceFallingBlocks(); }
+    // The hint timer: in Play, with no drag and no forced move, one possible move shines every
+    // HINT_INTERVAL seconds.
+    void Update() override;
+    // Every cell of every match of the entry shows its hint (the first of each match leads).
+    void ShowHint(const std::vector<std::shared_ptr<GemMatch>>& entry);
     void SpaceFallingBlocks();
     void ConstrainBlockPosition(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
 

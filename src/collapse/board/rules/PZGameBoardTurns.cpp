@@ -23,6 +23,7 @@ void PZGameBoard::OnBeginTurn() {
             cell->OnBeginTurn();
         }
     }
+    ResetHintDelay();
 }
 
 void PZGameBoard::OnEndTurn(bool matched) {
