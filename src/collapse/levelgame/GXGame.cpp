@@ -197,6 +197,10 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex) {
     levelJson = Engine::TextAssets::Load("Levels/Level" + std::to_string(levelindex));
     co_await Engine::NextFrame{};
     co_await Engine::NextFrame{};
+    // The board's background is pre-rendered once before the level starts.
+    if (GXGameBoard* board = GXGameBoard::Instance()) {
+        co_await board->CreateShadowTexture();
+    }
     SetGameState(GameState::StartGame);
 }
 

@@ -107,6 +107,8 @@ public:
     virtual bool CanTriggerMatch(bool checkBlock) const;
     virtual bool CanBeMatched(bool checkBlock) const;
     virtual bool AllowsBlockToMove() const { return true; }
+    // What must not be in the board's shadow picture hides while it is taken (a plain cell has none).
+    virtual void HideGridCellsForShadowPrerender(bool) {}
     // A plain cell covers one position; a group covers its size.
     virtual int gridWidth() const { return 1; }
     virtual int gridHeight() const { return 1; }

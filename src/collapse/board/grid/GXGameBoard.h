@@ -3,6 +3,8 @@
 // matches the driver destroys.
 #pragma once
 #include <array>
+#include <functional>
+#include <string>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/components/Camera.h"
+#include "engine/components/RenderTexture.h"
+#include "engine/ui/Graphic.h"
 
 namespace GXProto {
 
@@ -117,6 +122,33 @@ public:
                                                PowerEffectType powerEffectType);
     // A wait that ends early once the driver is asked to be silent (0 or less: none).
     static Engine::Routine WaitForSecondsOrSkip(float seconds);
+
+    // ---- presentation (grid/GXGameBoardPresentation.cpp) ----------------------------------------
+    // The scene sets these; each is optional.
+    Engine::Ref<Engine::Image> backgroundClickDetector;
+    std::shared_ptr<Engine::RenderTexture> maskRenderTexture;
+    Engine::Ref<Engine::RawImage> preRenderedBackground;
+    Engine::Ref<Engine::RawImage> preRenderedShadow;
+    std::string preRenderBGMaterial;
+    Engine::Ref<Engine::Mask> boardMask;
+    Engine::Ref<Engine::RawImage> boardMaskImage;
+    std::function<void()> backgroundClickedCallback;
+    static constexpr const char* PRERENDER_LAYER = "Puzzle";
+    void Awake() override;
+    void EnableBackgroundClickDetector(bool enable, std::function<void()> clickedCallback, float alpha);
+    void OnBackgroundClick();
+    // Three frames: the background is drawn once into a texture through a camera of its own,
+    // then shown in place of the live background. Without a "Puzzle" layer it is left out (warned).
+    Engine::Routine CreateShadowTexture();
+    void EnablePrerenderedBG(bool enable);
+    void EnableBoardMask(bool enable);
+    void HideGridCellsForShadowPrerender(bool hide);
+    Engine::Camera* CreateGUIPrerenderCamera(Engine::GameObject* obj, int prerenderLayer,
+                                             std::shared_ptr<Engine::RenderTexture> targetTexture);
+    // The rectangle's size rounded up to whole pixels (none for an object without one).
+    static std::shared_ptr<Engine::RenderTexture> CreateRenderTexture(Engine::GameObject* obj);
+    // Destroys the object after a plain wait (nothing when it has gone meanwhile).
+    static Engine::Routine DelayedDestroy(Engine::Ref<Engine::GameObject> obj, float timer);
 
 protected:
     void ApplyLevelBoardKeys(const LevelFile& level) override;

@@ -551,6 +551,7 @@ public:
     // Layers that take the cells' background and border pieces (none: they stay in the cells).
     Engine::Ref<Engine::GameObject> backgroundParent;
     Engine::Ref<Engine::GameObject> edgeParent;
+    Engine::Ref<Engine::GameObject> overlayTileParent;
     GemType forceGemType = GemType::None;
     int forceGemTypePlayerIndex = 0;
     std::vector<Engine::Ref<PZGameBlock>> blocks;
