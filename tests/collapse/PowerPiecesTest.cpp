@@ -15,6 +15,8 @@
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -401,6 +403,45 @@ TEST(ClearSequences, AColourClearWithoutItsColourStillTakesItsPieceAndEnds) {
     driver2->OnGridCellClick(none->GetGridCell(0, 0), 0);
     ASSERT_TRUE(world.StepUntil([&] { return driver2->GetPuzzleState() == State::Ready; }, 3000, 0.01f));
     EXPECT_EQ(w.destroyed.size(), 1u) << "only the piece";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PowerPieces, AnItemIsNeverMatchedTakesOnlyClearsAndReadsItsIndex) {
+    Engine::Testing::World world;
+    Engine::GameObject* object = Engine::GameObject::Create("Block_Item");
+    object->AddComponent<Engine::Image>();
+    auto* item = object->AddComponent<GXProto::GXGameBlockItem>();
+    item->gemType = GemType::Item;
+    item->blockType = GXProto::PZGameBlock::BlockType::Item;
+    EXPECT_FALSE(item->CanBeMatched());
+    using DT = GXProto::PZGameBlock::DestroyType;
+    for (DT t : {DT::VerticalClear, DT::HorizontalClear, DT::AreaClear, DT::AdjacentMatch_Orthogonal, DT::PowerGem,
+                 DT::Ability, DT::SpaceRocket}) {
+        EXPECT_TRUE(item->CanBeDestroyed(t, GemType::None)) << int(t);
+    }
+    for (DT t : {DT::None, DT::ColorMatch, DT::ColorClear, DT::ReachedBottom, DT::AdjacentMatch_Diagonal, DT::BonusStage,
+                 DT::Decay, DT::Blast}) {
+        EXPECT_FALSE(item->CanBeDestroyed(t, GemType::None)) << int(t);
+    }
+    struct Case {
+        const char* params;
+        int index;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"", -1, nullptr}, Case{"3", 3, "cannot spawn block item"},
+                          Case{"two", -1, "not a whole number"}, Case{"4x", -1, "not a whole number"}}) {
+        Engine::LogCapture log;
+        item->ProcessSpawnParams(c.params);
+        EXPECT_EQ(item->spawnItemIndex(), c.index) << c.params;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.params;
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogType::Error), 0) << c.params;
+        }
+    }
 }
 
 } // namespace

@@ -81,7 +81,13 @@ void RegisterLevelTemplates() {
         if (!Engine::Resources::HasTemplate(path)) {
             Engine::Resources::RegisterTemplate(path, [type, name] {
                 Engine::GameObject* root = MakeBlockObject(name);
-                root->AddComponent<GXGameBlock>()->gemType = type;
+                if (type == GemType::Item) {
+                    auto* item = root->AddComponent<GXGameBlockItem>();
+                    item->gemType = type;
+                    item->blockType = PZGameBlock::BlockType::Item;
+                } else {
+                    root->AddComponent<GXGameBlock>()->gemType = type;
+                }
                 return root;
             });
         }

@@ -1,7 +1,12 @@
 #include "collapse/board/blocks/GXGameBlock.h"
 
+#include <charconv>
+#include <string>
+
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/tables/GemDataManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Log.h"
 
 namespace GXProto {
 
@@ -59,6 +64,46 @@ void GXGameBlock::OnBeginTurn() {
 void GXGameBlock::OnEndTurn(bool matched) {
     PZGameBlock::OnEndTurn(matched);
     ++turnCount;
+}
+
+bool GXGameBlockItem::CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const {
+    if (!PZGameBlock::CanBeDestroyed(destroyType, matchGemType)) {
+        return false;
+    }
+    switch (destroyType) {
+    case DestroyType::VerticalClear:
+    case DestroyType::HorizontalClear:
+    case DestroyType::AreaClear:
+    case DestroyType::AdjacentMatch_Orthogonal:
+    case DestroyType::PowerGem:
+    case DestroyType::Ability:
+    case DestroyType::SpaceRocket: return true;
+    default: return false;
+    }
+}
+
+void GXGameBlockItem::ProcessSpawnParams(const std::string& spawnParams) {
+    _spawnItemIndex = -1;
+    if (spawnParams.empty()) {
+        return;
+    }
+    int value = 0;
+    const char* end = spawnParams.data() + spawnParams.size();
+    const auto [at, ec] = std::from_chars(spawnParams.data(), end, value);
+    if (ec != std::errc() || at != end) {
+        Engine::Debug::LogError("item spawn parameters \"" + spawnParams + "\" are not a whole number");
+        return;
+    }
+    _spawnItemIndex = value;
+    SetupSprite();
+}
+
+void GXGameBlockItem::SetupSprite() {
+    // The item keeps its template's sprite: an item row's own sprite is not set up.
+    if (gemType == GemType::Item && gameObject()->GetComponent<Engine::Image>() && _spawnItemIndex >= 0) {
+        Engine::Debug::LogError("cannot spawn block item");
+    }
+    PZGameBlock::SetupSprite();
 }
 
 } // namespace GXProto

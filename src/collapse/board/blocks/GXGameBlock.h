@@ -47,6 +47,19 @@ private:
     void TakePowerEffectFromGemType();
 };
 
+// An item block: never matched, taken only by clears, pieces, orthogonal neighbours' matches,
+// abilities and rockets; its spawn parameters name its item row.
+class GXGameBlockItem : public PZGameBlock {
+public:
+    int spawnItemIndex() const { return _spawnItemIndex; }
+    bool CanBeMatched() const override { return false; }
+    bool CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const override;
+    // A decimal index (empty: none); text that is no whole number is refused (logged, index -1).
+    void ProcessSpawnParams(const std::string& spawnParams) override;
+    void SetupSprite() override;
+    int _spawnItemIndex = -1;
+};
+
 } // namespace GXProto
 
 template <> struct Engine::EnumTraits<GXProto::GXGameBlock::PowerEffectType> {

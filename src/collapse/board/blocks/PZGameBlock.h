@@ -55,7 +55,7 @@ public:
     static bool CanMatchMultipleColors(GemType gemType) { return gemType == GemType::Rainbow; }
 
     bool IsEmptyBlock() const { return isEmptyBlock || blockType == BlockType::None || blockType == BlockType::Empty; }
-    bool CanBeMatched() const {
+    virtual bool CanBeMatched() const {
         return !GemTypeExtension::IsPowerGem(gemType) && blockType != BlockType::Obstacle && gemType != GemType::Obstacle;
     }
     int GetBlockScore(int) const { return 100; }
@@ -210,6 +210,9 @@ public:
     GemType respawnGemType = GemType::None;
     bool incrementDestroyedTallyForInvincibleBlock = false;
     float sortValue = 0;
+
+    // The spawner's parameters for this block (nothing for a plain block).
+    virtual void ProcessSpawnParams(const std::string&) {}
 
     // ---- hint shine ----------------------------------------------------------------------------
     // The shine starts now (the level's clock); the first block of a hinted match drives the
