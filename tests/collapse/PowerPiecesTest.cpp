@@ -445,3 +445,61 @@ TEST(PowerPieces, AnItemIsNeverMatchedTakesOnlyClearsAndReadsItsIndex) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClearSequences, ALinePieceHitAlongItsOwnLineFiresAcrossIt) {
+    GemRows rows;
+    Engine::Testing::World world;
+    // A vertical piece at the top of column 1 and another below it: the first clears the column,
+    // the second, hit by a vertical clear, turns and clears its row.
+    GXGameBoard* board = Level("RvG/GBR/BvY/YRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Watcher w;
+    w.Watch(driver);
+    driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ") == 2; }, 200, 0.005f)) << Join(host.lines);
+    EXPECT_EQ(host.Count("board level fire ClearVertical 1 0"), 1);
+    EXPECT_EQ(host.Count("board level fire ClearHorizontal 1 2"), 1) << Join(host.lines);
+    world.StepSeconds(0.5f, 0.005f);
+    EXPECT_EQ(w.destroyed.size(), 6u) << "column 1 (4) and the rest of row 2 (2)";
+    EXPECT_TRUE(w.destroyed.count({0, 2}) && w.destroyed.count({2, 2}));
+    EXPECT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+}
+
+TEST(ClearSequences, AColourIntoLineClearTurnsItsColourAndFiresEachNewPieceAfterTheBoardSettles) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GYR/BGY");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Watcher w;
+    w.Watch(driver);
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    At(board, 1, 0)->ChangeGemType(GemType::Power_ClearVertical);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 6000, 0.01f)) << Join(host.lines);
+    EXPECT_EQ(host.Count("board level fire ColorIntoLineClear 0 0"), 1);
+    // The one red left (2, 1) became a line piece and fired on its own.
+    EXPECT_EQ(host.Count("board level piece Power_Clear"), 1) << Join(host.lines);
+    EXPECT_EQ(host.Count("board level fire "), 2) << Join(host.lines);
+    EXPECT_EQ(driver->directionalGemCount, 0);
+}
+
+TEST(ClearSequences, AColourClearWithoutItsColourLeavesTheTurnColouringAsItFoundIt) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("BGB/GYY/BYG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    // The other side's turn: the board shows the dimmed colouring.
+    board->UpdateUserActiveTurnColor(false);
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0 && host.Count("board level fire") == 1; },
+                                3000, 0.01f));
+    EXPECT_FALSE(board->IsUserActiveTurn) << "not switched to the user's colouring";
+}
+
+} // namespace
