@@ -99,3 +99,30 @@ TEST(BlockFeedback, TheShineRisesHoldsAndFallsAndBlocksOfTheFirstMomentsShine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BlockFeedback, ABounceShakesTheTranslationRootAndItComesBackToItsRest) {
+    Engine::Testing::World world;
+    Engine::GameObject* object = Engine::GameObject::Create("Block");
+    PZGameBlock* block = object->AddComponent<PZGameBlock>();
+    Engine::GameObject* root = Engine::GameObject::Create("Picture");
+    root->transform()->SetParent(object->transform(), false);
+    block->translationRoot = root->transform();
+    block->spriteOffset = {0, 3, 0};
+    block->Bounce();
+    EXPECT_TRUE(block->IsBouncing());
+    world.StepSeconds(0.0625f, 0.0625f / 4);
+    // A quarter of the first of two waves: (1 - 0.125) x 5 x sin(pi / 2).
+    EXPECT_NEAR(root->transform()->localPosition().y, 3 + 0.875f * 5, 0.3f);
+    world.StepSeconds(0.25f, 0.01f);
+    EXPECT_FALSE(block->IsBouncing()) << "0.25 s";
+    world.StepSeconds(0.3f, 0.01f);
+    EXPECT_FLOAT_EQ(root->transform()->localPosition().y, 3) << "back to its rest";
+    block->ShakeRotate();
+    EXPECT_TRUE(block->IsShaking());
+    block->CancelDrag(true);
+    EXPECT_FALSE(block->IsShaking()) << "resetting the springs stops every shake";
+}
+
+} // namespace

@@ -12,6 +12,8 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 #include "engine/util/Math.h"
 
@@ -210,6 +212,28 @@ public:
     GemType respawnGemType = GemType::None;
     bool incrementDestroyedTallyForInvincibleBlock = false;
     float sortValue = 0;
+
+    // ---- shakes --------------------------------------------------------------------------------
+    // The picture's holder that shakes (none: the shakes keep their time but move nothing, so
+    // they never fight the block's own falls and moves).
+    Engine::Ref<Engine::Transform> translationRoot;
+    // Where the translation root rests.
+    Engine::Vector3 spriteOffset{0, 0, 0};
+    float shakeXStartTime = -1;
+    float shakeRotateStartTime = -1;
+    static constexpr float SHAKE_SCALE_X = 10, SHAKE_TIME_X = 0.5f, SHAKE_COUNT_X = 3;
+    static constexpr float SHAKE_SCALE_Y = 5, SHAKE_TIME_Y = 0.5f, SHAKE_COUNT_Y = 2;
+    static constexpr float SHAKE_SCALE_ROTATE = 25, SHAKE_TIME_ROTATE = 1, SHAKE_COUNT_ROTATE = 8;
+    void ShakeX() { shakeXStartTime = Engine::Time::time(); }
+    void ShakeRotate() { shakeRotateStartTime = Engine::Time::time(); }
+    bool IsShaking() const { return shakeRotateStartTime >= 0; }
+    bool IsInMotion() const { return IsDropping() || IsBouncing() || IsShaking() || IsMoving(); }
+    // The shakes' offsets now (0 when not running).
+    float ShakeOffsetX() const;
+    float ShakeOffsetY() const;
+    float ShakeAngle() const;
+    // One frame of the shakes on the translation root; a finished shake stops.
+    void StepShakes();
 
     // The spawner's parameters for this block (nothing for a plain block).
     virtual void ProcessSpawnParams(const std::string&) {}

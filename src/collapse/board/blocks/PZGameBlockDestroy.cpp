@@ -128,6 +128,7 @@ void PZGameBlock::Update() {
             transform()->SetLocalScale(squash);
         }
     }
+    StepShakes();
     // A fall that went past its waypoint (a long frame) is caught up at the waypoint.
     if (!fallWaypoints.empty() && destinations.empty()) {
         const PZGameBoard* board = PZGameBoard::Instance();

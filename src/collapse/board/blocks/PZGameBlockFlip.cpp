@@ -68,6 +68,46 @@ Engine::Routine FlipRoutine(PZGameBlock* block, int playerIndex) {
 }
 } // namespace
 
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+
+float Wave(float start, float time, float scale, float count) {
+    if (start < 0) {
+        return 0;
+    }
+    const float t = Engine::Time::time() - start;
+    if (t > time) {
+        return 0;
+    }
+    return (1 - t / time) * scale * std::sin(kTwoPi * count * t / time);
+}
+} // namespace
+
+float PZGameBlock::ShakeOffsetX() const { return Wave(shakeXStartTime, SHAKE_TIME_X, SHAKE_SCALE_X, SHAKE_COUNT_X); }
+float PZGameBlock::ShakeOffsetY() const { return Wave(bounceStartTime, SHAKE_TIME_Y, SHAKE_SCALE_Y, SHAKE_COUNT_Y); }
+float PZGameBlock::ShakeAngle() const {
+    return Wave(shakeRotateStartTime, SHAKE_TIME_ROTATE, SHAKE_SCALE_ROTATE, SHAKE_COUNT_ROTATE);
+}
+
+void PZGameBlock::StepShakes() {
+    const float now = Engine::Time::time();
+    const float x = ShakeOffsetX(), y = ShakeOffsetY(), angle = ShakeAngle();
+    if (shakeXStartTime >= 0 && now - shakeXStartTime > SHAKE_TIME_X) {
+        shakeXStartTime = -1;
+    }
+    if (bounceStartTime >= 0 && now - bounceStartTime > SHAKE_TIME_Y) {
+        bounceStartTime = -1;
+    }
+    if (shakeRotateStartTime >= 0 && now - shakeRotateStartTime > SHAKE_TIME_ROTATE) {
+        shakeRotateStartTime = -1;
+    }
+    if (!translationRoot) {
+        return;
+    }
+    translationRoot->SetLocalPosition({spriteOffset.x + x, spriteOffset.y + y, translationRoot->localPosition().z});
+    translationRoot->SetLocalEulerAngles({0, 0, angle});
+}
+
 void PZGameBlock::FlipGem(int playerIndex) {
     CancelFlipGem();
     if (flipGemPlayerIndex == playerIndex) {
