@@ -503,3 +503,28 @@ TEST(ClearSequences, AColourClearWithoutItsColourLeavesTheTurnColouringAsItFound
 }
 
 } // namespace
+
+namespace {
+
+TEST(PowerPieces, TheIconRefreshGivesAGroupsPiecesItsCombinedPreviewOnTheUsersTurn) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("vhR/GBY/YGB");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    driver->UpdateMatchedGemIcons(false);
+    GXGameBlock* v = At(board, 0, 0);
+    GXGameBlock* h = At(board, 1, 0);
+    EXPECT_EQ(v->gemPowerEffectType, PET::ClearCross);
+    EXPECT_EQ(h->gemPowerEffectType, PET::ClearCross);
+    EXPECT_EQ(v->powerEffectSignature, h->powerEffectSignature);
+    EXPECT_NE(v->powerEffectSignature.find(std::to_string(v->GetInstanceID()) + ":4"), std::string::npos)
+        << v->powerEffectSignature;
+    EXPECT_EQ(At(board, 2, 0)->gemPowerEffectType, PET::None);
+    // The other side's turn: the previews go.
+    board->UpdateUserActiveTurnColor(false);
+    driver->UpdateMatchedGemIcons(false);
+    EXPECT_EQ(v->gemPowerEffectType, PET::None);
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 // The level game's block: a gem or a power piece. A power piece carries the effect it fires when
 // it is destroyed; a group of pieces fires one combined effect through its dominant piece.
 #pragma once
+#include <string>
+
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "engine/util/Enum.h"
 
@@ -38,6 +40,12 @@ public:
     // changePowerEffectType false: only the gem type changes.
     void ChangeGemType(GemType newGemType, bool changePowerEffectType);
     void ResetTurnCount() { turnCount = 1; }
+    // The looping preview of an effect the piece's group would fire (None: no preview). The level
+    // scene has no preview templates, so only the choice is kept.
+    void ChangePowerEffectGemVfx(PowerEffectType type, const std::string& signature);
+    void DestroyPowerEffectGemVfx() { gemPowerEffectType = PowerEffectType::None; }
+    PowerEffectType gemPowerEffectType = PowerEffectType::None;
+    std::string powerEffectSignature;
     // The effect type and cleared colour follow the gem type the block was set up with.
     void SetupBlock() override;
     void OnBeginTurn() override;

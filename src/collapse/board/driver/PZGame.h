@@ -145,6 +145,8 @@ public:
     void ReshuffleDoneCallback();
     // Each block shows the icon of the size of the match it is in (now, or at the next frame).
     void UpdateMatchedGemIcons(bool queue);
+    // "<block id>:<effect>" per cell of the match, joined by ",".
+    static std::string GetPowerEffectSignature(const GemMatch& gm, const std::vector<int>& types);
 
     // ---- input (driver/PZGameInput.cpp) ------------------------------------------------------------
     using DestroyType = PZGameBlock::DestroyType;
