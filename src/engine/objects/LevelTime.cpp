@@ -26,12 +26,12 @@ float Time::timeSinceLevelLoad() {
     const LevelClock& clock = Level();
     // A new runtime (a new world in tests) has loaded nothing yet.
     const double at = clock.runtime == Runtime::Current() ? clock.loadedAt : 0.0;
-    return float(timeAsDouble() - at);
+    return float(double(time()) - at);
 }
 
 void Time::MarkLevelLoaded() {
     Level().runtime = Runtime::Current();
-    Level().loadedAt = timeAsDouble();
+    Level().loadedAt = double(time());
 }
 
 void ShaderValues::Set(std::string_view name, float value) {
