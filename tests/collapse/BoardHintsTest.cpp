@@ -126,3 +126,25 @@ TEST(BlockFeedback, ABounceShakesTheTranslationRootAndItComesBackToItsRest) {
 }
 
 } // namespace
+
+#include "engine/ui/Graphic.h"
+
+namespace {
+
+TEST(BlockFeedback, AFadedCellsBlockIsRepaintedEveryFrame) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGB/YPB/BGY");
+    world.StepSeconds(1.6f, 0.1f); // past the level's opening shine
+    PZGameBlock* block = board->GetGridCell(1, 0)->block.Get();
+    auto* image = block->gameObject()->AddComponent<Engine::Image>();
+    board->HighlightTutorialGridCells(true, {board->GetGridCell(0, 0)});
+    image->SetColor(Engine::Color::white());
+    world.Step(1);
+    EXPECT_FLOAT_EQ(image->color().g, 0.4f) << "the fade came back within a frame";
+    board->HighlightTutorialGridCells(false, {});
+    image->SetColor({1, 0.5f, 1, 1});
+    world.Step(1);
+    EXPECT_FLOAT_EQ(image->color().g, 0.5f) << "a cell neither highlighted nor faded is left alone";
+}
+
+} // namespace

@@ -149,6 +149,10 @@ void PZGameBlock::Update() {
         shining_ = false;
         SetupSprite();
     }
+    // A tutorial's highlight or fade on the cell is painted every frame.
+    if (gridCell && (gridCell->highlighted || gridCell->faded)) {
+        SetupSprite();
+    }
     // The flash runs on its own; the picture follows it until it ends.
     if (invalidDesaturateStartTime >= 0) {
         SetupSprite();
