@@ -528,3 +528,28 @@ TEST(PowerPieces, TheIconRefreshGivesAGroupsPiecesItsCombinedPreviewOnTheUsersTu
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClearSequences, TheBoardClearsPieceSpinsAndGrowsUntilItGoes) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GBR/BRG");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::Ref<GXProto::PZGameBlock> block(At(board, 1, 1));
+    const Engine::Vector3 scale = block->transform()->localScale();
+    board->StartRoutine(GXGameBoard::SpinGemCoroutine(block, false));
+    EXPECT_TRUE(block->disableBounce);
+    world.StepSeconds(0.25f, 0.02f);
+    // min(2t, 1) = 0.5 at 0.25 s (within a fixed step).
+    EXPECT_NEAR(block->transform()->localScale().x, scale.x * 1.5f, 0.05f);
+    world.StepSeconds(1.0f, 0.02f);
+    EXPECT_NEAR(block->transform()->localScale().x, scale.x * 2, 1e-3f) << "grown to twice its size";
+    // The spin ends with its block (no step touches a block that has gone).
+    Engine::Object::DestroyImmediate(block->gameObject());
+    world.Step(3);
+    EXPECT_FALSE(block);
+}
+
+} // namespace

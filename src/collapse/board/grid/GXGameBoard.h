@@ -120,6 +120,9 @@ public:
                                                std::shared_ptr<GemMatch> match, int matchIndex,
                                                BlockDestroyedCallback callback, DestroyType destroyType,
                                                PowerEffectType powerEffectType);
+    // The piece of a board clear wobbles and grows at every fixed step until stopped or gone
+    // (quiet: it only leaves its cell's parent for the overlay).
+    static Engine::Routine SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bool quiet);
     // A wait that ends early once the driver is asked to be silent (0 or less: none).
     static Engine::Routine WaitForSecondsOrSkip(float seconds);
 

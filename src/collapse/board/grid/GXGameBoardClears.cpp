@@ -2,12 +2,15 @@
 // board clears with their target sets and timing. Each holds one directional count from its start
 // to its end, so the driver's destroy step and taps wait for a whole chain.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 
@@ -494,6 +497,35 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     token.Release();
 }
 
+// ---- spin -------------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bool quiet) {
+    if (!block) {
+        co_return;
+    }
+    const float start = Engine::Time::time();
+    block->disableBounce = true;
+    if (GXGameBoard* board = Instance(); board && board->overlayTileParent) {
+        block->transform()->SetParent(board->overlayTileParent->transform(), true);
+    }
+    const Engine::Vector3 scale = block->transform()->localScale();
+    if (quiet) {
+        co_return;
+    }
+    while (block) {
+        co_await Engine::WaitForFixedUpdate{};
+        if (!block) {
+            co_return;
+        }
+        const float t = Engine::Time::time() - start;
+        const Engine::Vector3 e = block->transform()->localEulerAngles();
+        block->transform()->SetLocalEulerAngles(
+            {e.x, e.y, std::min(4 * t, 1.0f) * 30 * std::sin(6.28318530718f * 4 * t)});
+        const float grow = 1 + std::min(2 * t, 1.0f);
+        block->transform()->SetLocalScale({scale.x * grow, scale.y * grow, scale.z * grow});
+    }
+}
+
 // ---- board clear --------------------------------------------------------------------------------------
 
 Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent,
@@ -511,9 +543,11 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     PZGame::FlightToken token(driver, true);
     const float spinStart = Engine::Time::time();
     const int cc = pieceCell->gridColumn, cr = pieceCell->gridRow;
+    Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
     if (!Quiet(silent)) {
         co_await WaitSince(spinStart, SPIN_TIME);
     }
+    driver->StopRoutine(spin);
     DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
     if (!Quiet(silent)) {
         co_await WaitForSecondsOrSkip(0.5f);
