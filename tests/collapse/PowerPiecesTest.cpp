@@ -553,3 +553,25 @@ TEST(ClearSequences, TheBoardClearsPieceSpinsAndGrowsUntilItGoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PowerPieces, ASwappedLineOfFiveLeavesALinePieceInTheSwappedCell) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RRGRR/BGRYB/YBYGP");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    Engine::RandomStream copy = board->RuleStream();
+    const GemType expected = copy.Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
+    driver->OnGridCellPress(board->GetGridCell(2, 1), true, 0);
+    driver->OnGridCellDragOver(board->GetGridCell(2, 1), board->GetGridCell(2, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level piece ") > 0; }, 2000)) << Join(host.lines);
+    const std::string line = "board level piece " + Engine::EnumToString(expected);
+    EXPECT_EQ(host.Count(line), 1) << Join(host.lines);
+    // The line found by the driver takes the driver's first swapped cell, the one the finger left:
+    // its block (the green that came down) is not in the line, so it gives way to the piece.
+    EXPECT_EQ(host.Count(line + " 2 1"), 1) << Join(host.lines);
+}
+
+} // namespace
