@@ -575,3 +575,28 @@ TEST(PowerPieces, ASwappedLineOfFiveLeavesALinePieceInTheSwappedCell) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClearSequences, ABlockHitOncePerPieceTakesOneHitFromAClearThatCrossesItTwice) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GBR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXProto::PZGameBlock* big = At(board, 1, 1);
+    big->oneHitPerPowerGem = true;
+    big->gridWidth = 2;
+    board->GetGridCell(2, 1)->block = big; // the block covers (1, 1) and (2, 1)
+    auto match = std::make_shared<GemMatch>(true);
+    std::vector<GXProto::PZGameGridCell*> used;
+    // A step without a match record marks the cells and destroys nothing.
+    driver->DestroyBlockDirectional(&used, GXProto::PZGameBlock::DestroyType::HorizontalClear, 2, 1, true, nullptr, 0, 0);
+    EXPECT_EQ(used.size(), 2u) << "both of its cells are marked";
+    EXPECT_FALSE(driver->DestroyBlockDirectional(&used, GXProto::PZGameBlock::DestroyType::HorizontalClear, 1, 1, true,
+                                                 match, 0, 0))
+        << "a cell it covers was used already";
+    EXPECT_EQ(board->GetGridCell(1, 1)->block.Get(), big) << "and it was not hit";
+}
+
+} // namespace

@@ -206,6 +206,9 @@ public:
     int Points = 0;
     bool isDestroyed = false;
     bool isBeingDestroyed = false;
+    // A block that a clear hits only once however many of its cells the clear crosses (a large
+    // obstacle, say).
+    bool oneHitPerPowerGem = false;
     // Set once a clear has taken the block (a power piece then fires no more).
     bool directionalGemTriggered = false;
     // A piece that takes the block's place once it has gone (a power piece earned by a match).

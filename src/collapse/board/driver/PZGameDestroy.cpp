@@ -355,8 +355,25 @@ bool PZGame::DestroyBlockDirectional(std::vector<PZGameGridCell*>* used, Destroy
             return false;
         }
     }
-    if (used && std::find(used->begin(), used->end(), cell) == used->end()) {
-        used->push_back(cell);
+    if (used) {
+        const PZGameBlock* b = cell->block.Get();
+        if (b && b->oneHitPerPowerGem && std::find(used->begin(), used->end(), cell) != used->end()) {
+            return false;
+        }
+        if (std::find(used->begin(), used->end(), cell) == used->end()) {
+            used->push_back(cell);
+        }
+        // A once-per-clear block marks every cell it covers.
+        if (b && b->oneHitPerPowerGem && b->gridCell) {
+            for (int r = 0; r < std::max(1, b->gridHeight); ++r) {
+                for (int c = 0; c < std::max(1, b->gridWidth); ++c) {
+                    PZGameGridCell* covered = board->GetGridCell(b->gridCell->gridColumn + c, b->gridCell->gridRow + r);
+                    if (covered && std::find(used->begin(), used->end(), covered) == used->end()) {
+                        used->push_back(covered);
+                    }
+                }
+            }
+        }
     }
     if (!match) {
         return false;
