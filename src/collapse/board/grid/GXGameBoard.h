@@ -157,9 +157,10 @@ protected:
     void ApplyLevelBoardKeys(const LevelFile& level) override;
 
 private:
-    // The cells this pass of matches has given a piece (two matches never share one).
+    // The cells this pass of matches has given a piece (two matches never share one). The pass's
+    // matches are held so that a later pass can never reuse their addresses.
     std::vector<Engine::Ref<PZGameGridCell>> powerGemCells_;
-    std::vector<const GemMatch*> powerGemPass_;
+    std::vector<std::shared_ptr<GemMatch>> powerGemPass_;
 };
 
 } // namespace GXProto

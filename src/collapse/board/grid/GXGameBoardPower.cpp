@@ -184,12 +184,8 @@ void GXGameBoard::OnDestroyMatch(const std::shared_ptr<GemMatch>& match,
         return;
     }
     // A new pass of matches forgets the cells the last one gave pieces.
-    std::vector<const GemMatch*> pass;
-    for (const auto& m : allMatches) {
-        pass.push_back(m.get());
-    }
-    if (pass != powerGemPass_ || pass.empty()) {
-        powerGemPass_ = std::move(pass);
+    if (allMatches != powerGemPass_ || allMatches.empty()) {
+        powerGemPass_ = allMatches;
         powerGemCells_.clear();
     }
     if (driver) {
