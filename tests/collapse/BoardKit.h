@@ -3,11 +3,14 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "collapse/board/grid/BoardPicture.h"
 
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -15,29 +18,39 @@
 
 namespace CollapseTest {
 
-inline void RegisterBlockTemplates() {
+// levelBlocks: the templates carry the level game's block (power pieces fire).
+inline void RegisterBlockTemplates(bool levelBlocks = false) {
     using GXProto::GemType;
     const GemType types[] = {GemType::Red,    GemType::Blue,  GemType::Green, GemType::Yellow, GemType::Purple,
                              GemType::Black,  GemType::White, GemType::Loot,  GemType::Item,   GemType::Chest,
                              GemType::Power_ClearVertical, GemType::Power_ClearHorizontal, GemType::Power_ClearArea,
-                             GemType::Obstacle};
+                             GemType::Obstacle, GemType::Power_ClearRed, GemType::Power_ClearBlue,
+                             GemType::Power_ClearGreen};
     for (GemType type : types) {
         const std::string name = "Block_" + Engine::EnumToString(type);
-        Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/" + name, [type, name] {
+        Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/" + name, [type, name, levelBlocks] {
             Engine::GameObject* root = Engine::GameObject::Create(name);
-            root->AddComponent<GXProto::PZGameBlock>()->gemType = type;
+            if (levelBlocks) {
+                root->AddComponent<GXProto::GXGameBlock>()->gemType = type;
+            } else {
+                root->AddComponent<GXProto::PZGameBlock>()->gemType = type;
+            }
             return root;
         });
     }
-    Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Block", [] {
+    Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Block", [levelBlocks] {
         Engine::GameObject* root = Engine::GameObject::Create("Block");
-        root->AddComponent<GXProto::PZGameBlock>();
+        if (levelBlocks) {
+            root->AddComponent<GXProto::GXGameBlock>();
+        } else {
+            root->AddComponent<GXProto::PZGameBlock>();
+        }
         return root;
     });
 }
 
 template <class Board = GXProto::PZGameBoard> inline Board* MakeBoardOf(float pitch = 68) {
-    RegisterBlockTemplates();
+    RegisterBlockTemplates(std::is_base_of_v<GXProto::GXGameBoard, Board>);
     Engine::GameObject* object = Engine::GameObject::Create("GXGameBoard");
     Board* board = object->AddComponent<Board>();
     board->gridCellSpacing = {pitch, pitch};
@@ -97,6 +110,9 @@ inline Board* BoardFromPicture(const std::string& picture, const std::string& ex
                 board->SpawnBlock(c, r, 0, 0, "", std::nullopt, false, templateBlock, "", false, true);
             if (block) {
                 block->gemType = type;
+                if (auto* level = dynamic_cast<GXProto::GXGameBlock*>(block)) {
+                    level->ChangeGemType(type);
+                }
                 block->blockType = type == GXProto::GemType::Obstacle ? GXProto::PZGameBlock::BlockType::Obstacle
                                                                       : GXProto::PZGameBlock::BlockType::Gem;
             }

@@ -81,6 +81,8 @@ struct JourneyCase {
     const char* prelude = nullptr;
     // A journey script played, unpictured, before those steps.
     const char* preludeScript = nullptr;
+    // The journey runs with --developer (a board mode's journey).
+    bool developer = false;
 };
 
 void PrintTo(const JourneyCase& journey, std::ostream* out) {
@@ -111,6 +113,7 @@ const JourneyCase kJourneys[] = {
          ASSERT_EQ(other.Play(server.Url(), E2e::JourneyRun::Script("chat.txt")).status, 0);
      }},
     {"Mail", "mail.txt", 300, nullptr, nullptr},
+    {"CollapsePowerPieces", "collapse-power-pieces.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
     {"StoreCash", "store-cash.txt", 300, nullptr, nullptr},
     {"Gacha", "gacha.txt", 500,
      [](const fs::path& data, E2e::JourneyRun&) { E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000); },
@@ -225,7 +228,8 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     const fs::path log = run.scratch.path() / "detailed.log";
     const E2e::RunResult played =
         run.Play(server.Url(), E2e::JourneyRun::Script(journey.script),
-                 "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+                 std::string(journey.developer ? "--developer " : "") + "--screenshots '" + run.pictures.string() +
+                     "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
 
     const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());

@@ -1,5 +1,7 @@
 #include "collapse/levelgame/GXGame.h"
 
+#include "collapse/board/blocks/GXGameBlock.h"
+
 #include <string>
 
 #include "battle/BattleSceneRegistry.h"
@@ -79,7 +81,13 @@ void RegisterLevelTemplates() {
         if (!Engine::Resources::HasTemplate(path)) {
             Engine::Resources::RegisterTemplate(path, [type, name] {
                 Engine::GameObject* root = MakeBlockObject(name);
-                root->AddComponent<PZGameBlock>()->gemType = type;
+                if (type == GemType::Item) {
+                    auto* item = root->AddComponent<GXGameBlockItem>();
+                    item->gemType = type;
+                    item->blockType = PZGameBlock::BlockType::Item;
+                } else {
+                    root->AddComponent<GXGameBlock>()->gemType = type;
+                }
                 return root;
             });
         }
@@ -87,7 +95,7 @@ void RegisterLevelTemplates() {
     if (!Engine::Resources::HasTemplate("Prefabs_GX/Battle/Blocks/Block")) {
         Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Block", [] {
             Engine::GameObject* root = MakeBlockObject("Block");
-            root->AddComponent<PZGameBlock>();
+            root->AddComponent<GXGameBlock>();
             return root;
         });
     }
@@ -199,6 +207,10 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex) {
     levelJson = Engine::TextAssets::Load("Levels/Level" + std::to_string(levelindex));
     co_await Engine::NextFrame{};
     co_await Engine::NextFrame{};
+    // The board's background is pre-rendered once before the level starts.
+    if (GXGameBoard* board = GXGameBoard::Instance()) {
+        co_await board->CreateShadowTexture();
+    }
     SetGameState(GameState::StartGame);
 }
 

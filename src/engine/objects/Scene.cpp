@@ -1,5 +1,7 @@
 #include "engine/objects/Scene.h"
 
+#include "engine/objects/LevelTime.h"
+
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/SceneList.h"
@@ -80,6 +82,9 @@ void Runtime::PerformLoad(SceneList::PendingLoad& load) {
         --deferDepth_;
         scenes_.SetBuilding(previousBuilding);
         FlushAwake();
+    }
+    if (load.mode == LoadSceneMode::Single) {
+        Time::MarkLevelLoaded();
     }
     scenes_.sceneLoaded().Invoke(raw, load.mode);
     if (load.operation) {

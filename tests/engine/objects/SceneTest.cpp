@@ -107,3 +107,28 @@ TEST_F(Scenes, UnknownSceneLogsAndCompletes) {
     auto op = SceneManager::LoadSceneAsync("Missing");
     EXPECT_TRUE(op->isDone);
 }
+
+#include "engine/objects/LevelTime.h"
+#include "engine/objects/Time.h"
+
+namespace {
+TEST_F(Scenes, TheLevelClockRestartsOnASingleLoadOnly) {
+    world.StepSeconds(1.0f, 0.1f);
+    EXPECT_LE(Time::timeSinceLevelLoad(), Time::time());
+    world.LoadSceneNow("Menu");
+    world.StepSeconds(0.5f, 0.1f);
+    EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.5f, 0.05f);
+    world.LoadSceneNow("Overlay", LoadSceneMode::Additive);
+    world.StepSeconds(0.5f, 0.1f);
+    EXPECT_NEAR(Time::timeSinceLevelLoad(), 1.0f, 0.05f) << "an additive load keeps the level's clock";
+}
+
+TEST(ShaderValues, NamedValuesAreSharedAndZeroUntilSet) {
+    ShaderValues::Clear();
+    EXPECT_EQ(ShaderValues::Get("_BrightShineTime"), 0.0f);
+    ShaderValues::Set("_BrightShineTime", 0.5f);
+    ShaderValues::Set("_BrightShineTime", 0.75f);
+    EXPECT_EQ(ShaderValues::Get("_BrightShineTime"), 0.75f);
+    ShaderValues::Clear();
+}
+} // namespace

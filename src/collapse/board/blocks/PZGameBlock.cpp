@@ -205,6 +205,8 @@ void PZGameBlock::CancelDrag(bool resetSprings) {
             }
         }
         bounceStartTime = -1;
+        shakeXStartTime = -1;
+        shakeRotateStartTime = -1;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 #include "engine/util/Math.h"
 
@@ -55,7 +57,7 @@ public:
     static bool CanMatchMultipleColors(GemType gemType) { return gemType == GemType::Rainbow; }
 
     bool IsEmptyBlock() const { return isEmptyBlock || blockType == BlockType::None || blockType == BlockType::Empty; }
-    bool CanBeMatched() const {
+    virtual bool CanBeMatched() const {
         return !GemTypeExtension::IsPowerGem(gemType) && blockType != BlockType::Obstacle && gemType != GemType::Obstacle;
     }
     int GetBlockScore(int) const { return 100; }
@@ -81,7 +83,7 @@ public:
     bool hidden = false;
 
     // Takes the gem type (and keeps a modifier only when the new type can carry it).
-    void ChangeGemType(GemType newType);
+    virtual void ChangeGemType(GemType newType);
     // Kept as the board calls it; the value is not applied.
     void SetColorOverride(std::optional<GemType>) {}
     // Where the block sits relative to its anchor's centre.
@@ -204,10 +206,82 @@ public:
     int Points = 0;
     bool isDestroyed = false;
     bool isBeingDestroyed = false;
+    // A block that a clear hits only once however many of its cells the clear crosses (a large
+    // obstacle, say).
+    bool oneHitPerPowerGem = false;
+    // Set once a clear has taken the block (a power piece then fires no more).
+    bool directionalGemTriggered = false;
     // A piece that takes the block's place once it has gone (a power piece earned by a match).
     GemType respawnGemType = GemType::None;
     bool incrementDestroyedTallyForInvincibleBlock = false;
     float sortValue = 0;
+
+    // ---- shakes --------------------------------------------------------------------------------
+    // The picture's holder that shakes (none: the shakes keep their time but move nothing, so
+    // they never fight the block's own falls and moves).
+    Engine::Ref<Engine::Transform> translationRoot;
+    // Where the translation root rests.
+    Engine::Vector3 spriteOffset{0, 0, 0};
+    float shakeXStartTime = -1;
+    float shakeRotateStartTime = -1;
+    static constexpr float SHAKE_SCALE_X = 10, SHAKE_TIME_X = 0.5f, SHAKE_COUNT_X = 3;
+    static constexpr float SHAKE_SCALE_Y = 5, SHAKE_TIME_Y = 0.5f, SHAKE_COUNT_Y = 2;
+    static constexpr float SHAKE_SCALE_ROTATE = 25, SHAKE_TIME_ROTATE = 1, SHAKE_COUNT_ROTATE = 8;
+    void ShakeX() { shakeXStartTime = Engine::Time::time(); }
+    void ShakeRotate() { shakeRotateStartTime = Engine::Time::time(); }
+    bool IsShaking() const { return shakeRotateStartTime >= 0; }
+    bool IsInMotion() const { return IsDropping() || IsBouncing() || IsShaking() || IsMoving(); }
+    // The shakes' offsets now (0 when not running).
+    float ShakeOffsetX() const;
+    float ShakeOffsetY() const;
+    float ShakeAngle() const;
+    // One frame of the shakes on the translation root; a finished shake stops.
+    void StepShakes();
+
+    // The spawner's parameters for this block (nothing for a plain block).
+    virtual void ProcessSpawnParams(const std::string&) {}
+
+    // ---- hint shine ----------------------------------------------------------------------------
+    // The shine starts now (the level's clock); the first block of a hinted match drives the
+    // shared shine value.
+    void ShowHint(bool isFirst);
+    // The shine now: up over 0.4 s, held, down over the last 0.4 s of 1.5 s; 0 after.
+    float HintShine() const;
+    static constexpr float HINT_SHINE_TIME = 1.5f;
+    static constexpr float HINT_SHINE_RAMP_TIME = 0.4f;
+    // Starts at 0: the blocks of the level's first 1.5 s shine.
+    float hintShineStartTime = 0;
+    bool isFirstInHintFX = false;
+    bool shining_ = false;
+
+    // ---- texts (blocks/PZGameBlockTexts.cpp) ----------------------------------------------------
+    // The gem row's localised name (empty for gem type 0 or without a row); an obstacle gives its
+    // own.
+    virtual std::string GetDisplayName() const;
+    // Paragraphs joined by a blank line: a coloured gem's damage for the side's active players,
+    // the gem row's description, the modifier's paragraph for that side.
+    virtual std::string GetDescription(int playerType, bool showRosterDescription) const;
+    // The damage paragraph from the players' damage strings (those that read as whole numbers of
+    // 1 or more are summed).
+    static std::string DamageParagraph(const std::vector<std::string>& damageStrings);
+
+    // ---- flip (the board's turn wave) ----------------------------------------------------------
+    // Pushes out from the board's centre, turns over (the side's colour scale at the half turn)
+    // and comes back; nothing when the block already shows that side.
+    void FlipGem(int playerIndex);
+    // A running flip stops and the block returns to its place with no rotation.
+    void CancelFlipGem();
+    bool IsFlippingGem() const { return flippingGemCoroutine.IsRunning(); }
+    Engine::RoutineHandle flippingGemCoroutine;
+    int flipGemPlayerIndex = -1;
+    Engine::Vector3 origPosBeforeFlipGem{0, 0, 0};
+    static constexpr float FLIP_PUSH_OUT = 5;
+    static constexpr float FLIP_PUSH_SPEED = 150;
+    static constexpr float FLIP_TURN_SPEED = 1500;
+
+    // The turn hooks the cell passes on (start) and the board calls (end).
+    virtual void OnBeginTurn() {}
+    virtual void OnEndTurn(bool) {}
 
     void OnDestroy() override;
 };

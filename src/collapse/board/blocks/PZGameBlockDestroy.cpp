@@ -11,6 +11,7 @@
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/LevelTime.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "core/RJUtils.h"
@@ -82,10 +83,30 @@ void PZGameBlock::SetupSprite() {
     c.r *= brightness * fade;
     c.g *= InvalidClickGreen() * fade;
     c.b *= fade;
+    // The hint shine lifts the blue channel, as the flash dips the green one.
+    if (const float shine = HintShine(); shine > 0) {
+        c.b += (1 - c.b) * shine;
+    }
     image->SetColor(c);
     if (board) {
         image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;
     }
+}
+
+void PZGameBlock::ShowHint(bool isFirst) {
+    hintShineStartTime = Engine::Time::timeSinceLevelLoad();
+    isFirstInHintFX = isFirst;
+    SetupSprite();
+}
+
+float PZGameBlock::HintShine() const {
+    const float t = Engine::Time::timeSinceLevelLoad() - hintShineStartTime;
+    if (t < 0 || t > HINT_SHINE_TIME) {
+        return 0;
+    }
+    const float up = std::clamp(t / HINT_SHINE_RAMP_TIME, 0.0f, 1.0f);
+    const float down = std::clamp((HINT_SHINE_TIME - t) / HINT_SHINE_RAMP_TIME, 0.0f, 1.0f);
+    return std::min(up, down);
 }
 
 void PZGameBlock::ShowInvalidClick() {
@@ -107,6 +128,7 @@ void PZGameBlock::Update() {
             transform()->SetLocalScale(squash);
         }
     }
+    StepShakes();
     // A fall that went past its waypoint (a long frame) is caught up at the waypoint.
     if (!fallWaypoints.empty() && destinations.empty()) {
         const PZGameBoard* board = PZGameBoard::Instance();
@@ -114,6 +136,22 @@ void PZGameBlock::Update() {
         if (!(board && board->IsDroppingBlocks()) && p.y < fallWaypoints.front().dest.y) {
             transform()->SetLocalPosition({fallWaypoints.front().dest.x, fallWaypoints.front().dest.y, p.z});
         }
+    }
+    // The hint shine runs on the level's clock; the picture follows it, once more when it ends.
+    const float shineT = Engine::Time::timeSinceLevelLoad() - hintShineStartTime;
+    if (shineT >= 0 && shineT <= HINT_SHINE_TIME) {
+        shining_ = true;
+        if (isFirstInHintFX) {
+            Engine::ShaderValues::Set("_BrightShineTime", 1 - std::abs(1 - shineT / 0.75f));
+        }
+        SetupSprite();
+    } else if (shining_) {
+        shining_ = false;
+        SetupSprite();
+    }
+    // A tutorial's highlight or fade on the cell is painted every frame.
+    if (gridCell && (gridCell->highlighted || gridCell->faded)) {
+        SetupSprite();
     }
     // The flash runs on its own; the picture follows it until it ends.
     if (invalidDesaturateStartTime >= 0) {

@@ -5,6 +5,7 @@
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "core/RJUtils.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Text.h"
@@ -20,6 +21,11 @@ void PZGameGridCell::SetCurrCounter(int value) {
 
 bool PZGameGridCell::CanContainBlock(const PZGameBlock* b) const {
     return canContainBlock || (b && b->canBePlacedInOutsideCell);
+}
+
+bool PZGameGridCell::CanContainGemType(GemType gt) const {
+    const PZGameBlock* t = PZGameBlockSpawner::FindBlockPrefabByGemType(gt);
+    return t && CanContainBlock(t);
 }
 
 void PZGameGridCell::SetBlock(PZGameBlock* b) {
@@ -293,5 +299,32 @@ int PZGameGridCell::StringToRow(std::string_view gcString) {
     }
     return (t[1] - '0') - 1;
 }
+
+void PZGameGridCell::OnBeginTurn() {
+    processedMatchKeys.clear();
+    if (block && block->gridCell.Get() == this) {
+        block->OnBeginTurn();
+    }
+}
+
+void PZGameGridCell::ShowHint(bool isFirst) {
+    if (block) {
+        block->ShowHint(isFirst);
+    }
+}
+
+void PZGameGridCell::FlipGem(int playerIndex) {
+    if (block) {
+        block->FlipGem(playerIndex);
+    }
+}
+
+void PZGameGridCell::CancelFlipGem() {
+    if (block) {
+        block->CancelFlipGem();
+    }
+}
+
+bool PZGameGridCell::IsFlippingGem() const { return block && block->IsFlippingGem(); }
 
 } // namespace GXProto

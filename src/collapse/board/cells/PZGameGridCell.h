@@ -97,6 +97,8 @@ public:
     void SetCurrCounter(int value);
 
     bool CanContainBlock(const PZGameBlock* b) const;
+    // Whether the board's template for the gem type fits here (false without a template).
+    bool CanContainGemType(GemType gt) const;
     bool IsPassThrough() const { return !canContainBlock && passThrough; }
     bool IsEmpty() const;
     // A negative index asks for the side whose turn it is.
@@ -105,6 +107,8 @@ public:
     virtual bool CanTriggerMatch(bool checkBlock) const;
     virtual bool CanBeMatched(bool checkBlock) const;
     virtual bool AllowsBlockToMove() const { return true; }
+    // What must not be in the board's shadow picture hides while it is taken (a plain cell has none).
+    virtual void HideGridCellsForShadowPrerender(bool) {}
     // A plain cell covers one position; a group covers its size.
     virtual int gridWidth() const { return 1; }
     virtual int gridHeight() const { return 1; }
@@ -152,7 +156,14 @@ public:
     // The tile's damage: counted by the board once its counter runs out.
     void ApplyDamage(int damageAmount, PZGameBlock::DestroyType destroyType, bool silent);
     // A new turn forgets the matches that damaged the cell's block.
-    void OnBeginTurn() { processedMatchKeys.clear(); }
+    // The turn's hits are forgotten; the cell's block hears of the turn.
+    void OnBeginTurn();
+    // The block's hint shine, passed on (nothing without a block).
+    void ShowHint(bool isFirst);
+    // The block's flip, passed on (nothing without a block).
+    void FlipGem(int playerIndex);
+    void CancelFlipGem();
+    bool IsFlippingGem() const;
     void OnMatchMade() {}
     void OnEndTurn(bool) {}
     bool destroyedByDestroyedBlock = false;

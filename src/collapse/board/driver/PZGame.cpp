@@ -52,6 +52,7 @@ bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) {
 
 #include "battle/BattleSceneRegistry.h"
 #include "collapse/board/driver/PZGameCamera.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -315,6 +316,22 @@ void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRo
                    dontCreateMatches, ensurePotentialMatch, showStamp, boost, int(shuffletype), shuffleCount);
 }
 
+void PZGame::Reshuffle(bool) {
+    StopDestructionRoutines();
+    reshuffling = true;
+    SetPuzzleState(PuzzleState::Reshuffling);
+    if (!board) {
+        ReshuffleDoneCallback();
+        return;
+    }
+    board->Reshuffle(gameMode == GameMode::Swap2ToMatch3, [this] { ReshuffleDoneCallback(); });
+}
+
+void PZGame::ReshuffleDoneCallback() {
+    reshuffling = false;
+    SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+}
+
 void PZGame::ShuffleDoneCallback() {
     reshuffling = false;
     onShuffleDone.Invoke();
@@ -338,12 +355,20 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
     PZGameBoard::MatchList matches;
     board->FillListWithMatches(&matches, STANDARD_MATCH_COUNT(), false, 0);
     std::vector<const PZGameBlock*> given;
+    std::vector<const PZGameBlock*> previewed;
     for (const auto& match : matches) {
         const std::size_t n = match ? match->matches.size() : 0;
         const PZGameBlock::IconGemSpriteType icon = n > 9   ? PZGameBlock::IconGemSpriteType::ColorClear
                                                     : n > 6 ? PZGameBlock::IconGemSpriteType::AreaClear
                                                     : n > 4 ? PZGameBlock::IconGemSpriteType::LineClear
                                                             : PZGameBlock::IconGemSpriteType::Normal;
+        std::vector<int> types;
+        if (match) {
+            for (GXGameBlock::PowerEffectType t : GXGameBoard::GetPowerEffectTypes(*match)) {
+                types.push_back(int(t));
+            }
+        }
+        const std::string signature = match ? GetPowerEffectSignature(*match, types) : std::string();
         for (std::size_t j = 0; j < n; ++j) {
             PZGameGridCell* gc = match->matches[j].Get();
             PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
@@ -351,13 +376,37 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
                 b->iconGemSpriteType = icon;
                 given.push_back(b);
             }
+            auto* level = dynamic_cast<GXGameBlock*>(b);
+            if (level && board->IsUserActiveTurn && level->powerEffectType != GXGameBlock::PowerEffectType::None &&
+                std::find(previewed.begin(), previewed.end(), b) == previewed.end() && j < types.size()) {
+                level->ChangePowerEffectGemVfx(GXGameBlock::PowerEffectType(types[j]), signature);
+                previewed.push_back(b);
+            }
         }
     }
     for (const auto& ref : board->blocks) {
         if (ref && std::find(given.begin(), given.end(), ref.Get()) == given.end()) {
             ref->iconGemSpriteType = PZGameBlock::IconGemSpriteType::Normal;
         }
+        auto* level = dynamic_cast<GXGameBlock*>(ref.Get());
+        if (level && std::find(previewed.begin(), previewed.end(), ref.Get()) == previewed.end()) {
+            level->ChangePowerEffectGemVfx(GXGameBlock::PowerEffectType::None, {});
+        }
     }
+}
+
+std::string PZGame::GetPowerEffectSignature(const GemMatch& gm, const std::vector<int>& types) {
+    std::string out;
+    for (std::size_t j = 0; j < gm.matches.size(); ++j) {
+        const PZGameGridCell* cell = gm.matches[j].Get();
+        std::string entry;
+        if (cell && cell->block) {
+            entry = std::to_string(cell->block->GetInstanceID());
+        }
+        entry += ":" + std::to_string(j < types.size() ? types[j] : 0);
+        out += (j ? "," : "") + entry;
+    }
+    return out;
 }
 
 void PZGame::FillBoardDoneCallback() {

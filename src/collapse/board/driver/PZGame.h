@@ -140,8 +140,13 @@ public:
                  int shuffleCount);
     // A shuffled board that offers a move in the board's mode settles; one without ends the game.
     void ShuffleDoneCallback();
+    // The board drops its colour gems and refills (no matches in swap mode); the argument is not read.
+    void Reshuffle(bool dontCreateMatches);
+    void ReshuffleDoneCallback();
     // Each block shows the icon of the size of the match it is in (now, or at the next frame).
     void UpdateMatchedGemIcons(bool queue);
+    // "<block id>:<effect>" per cell of the match, joined by ",".
+    static std::string GetPowerEffectSignature(const GemMatch& gm, const std::vector<int>& types);
 
     // ---- input (driver/PZGameInput.cpp) ------------------------------------------------------------
     using DestroyType = PZGameBlock::DestroyType;

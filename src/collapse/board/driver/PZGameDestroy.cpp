@@ -6,6 +6,8 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -121,6 +123,7 @@ bool PZGame::AreAnyBlocksFalling(const std::vector<PZGameGridCell*>* cells) {
 void PZGame::StopDestructionRoutines() {
     StopRoutine(kDestroyRoutine);
     StopRoutine(kClearRoutine);
+    StopRoutine("PowerClear");
 }
 
 void PZGame::OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent) {
@@ -266,7 +269,7 @@ Engine::Routine DestroyBlockRoutine(PZGame* driver, Engine::Ref<PZGameBlock> blo
     if (block) {
         bool now = true;
         if (auto* levelBoard = dynamic_cast<GXGameBoard*>(driver->board.Get())) {
-            now = levelBoard->AboutToDestroyBlock(block.Get(), silent, match.get(), matchIndex, destroyType);
+            now = levelBoard->AboutToDestroyBlock(block.Get(), silent, match, matchIndex, callback, destroyType);
         }
         cell = block->gridCell;
         respawn = block->respawnGemType;
@@ -282,8 +285,12 @@ Engine::Routine DestroyBlockRoutine(PZGame* driver, Engine::Ref<PZGameBlock> blo
     }
     if (respawn != GemType::None && cell && cell->IsEmpty() && !cell->block && driver->board) {
         const Engine::Vector2 at = driver->board->GetWorldBlockPosition(cell->gridColumn, cell->gridRow);
-        driver->board->SpawnBlock(cell->gridColumn, cell->gridRow, at.x, at.y, "", respawn, false, nullptr, "", true,
-                                  false);
+        if (driver->board->SpawnBlock(cell->gridColumn, cell->gridRow, at.x, at.y, "", respawn, false, nullptr, "", true,
+                                      false) &&
+            GemTypeExtension::IsPowerGem(respawn)) {
+            Engine::Journey::Log("board level piece " + Engine::EnumToString(respawn) + " " +
+                                 std::to_string(cell->gridColumn) + " " + std::to_string(cell->gridRow));
+        }
     }
     token.Release();
 }
@@ -348,8 +355,25 @@ bool PZGame::DestroyBlockDirectional(std::vector<PZGameGridCell*>* used, Destroy
             return false;
         }
     }
-    if (used && std::find(used->begin(), used->end(), cell) == used->end()) {
-        used->push_back(cell);
+    if (used) {
+        const PZGameBlock* b = cell->block.Get();
+        if (b && b->oneHitPerPowerGem && std::find(used->begin(), used->end(), cell) != used->end()) {
+            return false;
+        }
+        if (std::find(used->begin(), used->end(), cell) == used->end()) {
+            used->push_back(cell);
+        }
+        // A once-per-clear block marks every cell it covers.
+        if (b && b->oneHitPerPowerGem && b->gridCell) {
+            for (int r = 0; r < std::max(1, b->gridHeight); ++r) {
+                for (int c = 0; c < std::max(1, b->gridWidth); ++c) {
+                    PZGameGridCell* covered = board->GetGridCell(b->gridCell->gridColumn + c, b->gridCell->gridRow + r);
+                    if (covered && std::find(used->begin(), used->end(), covered) == used->end()) {
+                        used->push_back(covered);
+                    }
+                }
+            }
+        }
     }
     if (!match) {
         return false;

@@ -359,18 +359,25 @@ void PZGame::OnGridCellClick(PZGameGridCell* cell, int) {
                 break;
             }
         }
+        GXGameBoard* levelBoard_ = dynamic_cast<GXGameBoard*>(board.Get());
         if (taken) {
             for (const auto& c : taken->matches) {
                 if (c && c->block && c->block->IsDropping()) {
                     return;
                 }
             }
-            // A power group's targets come with the power pieces; none is falling here.
+            // A power piece waits while a block it would hit is still falling.
+            if (levelBoard_ && GemTypeExtension::IsPowerGem(taken->GetGemType()) && cell->block) {
+                const std::vector<PZGameGridCell*> targets = levelBoard_->GetPowerGemTargets(cell->block.Get(), taken.get());
+                if (AreAnyBlocksFalling(&targets)) {
+                    return;
+                }
+            }
             if (matchSound) {
                 OrvCore::OrvSoundPlayer::PlaySound(gameObject(), matchSound, true, false, false, 1.0f, 20, 1.0f);
             }
             taken->origMatchCount = int(taken->matches.size());
-            GXGameBoard* levelBoard = dynamic_cast<GXGameBoard*>(board.Get());
+            GXGameBoard* levelBoard = levelBoard_;
             if (levelBoard) {
                 levelBoard->OnMatchMade(*taken);
             }

@@ -165,29 +165,4 @@ int GXGameBoard::GetDestroyedPowerPieceCount(GXGameGoal::PowerPieceType t) const
     }
 }
 
-void GXGameBoard::OnMatchMade(GemMatch& match) {
-    // No power piece of this board combines yet: no combination name is tallied.
-    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->TrackBattleAction(GemTypeExtension::IsPowerGem(match.GetGemType()) ? "use power gem" : "make match");
-    }
-}
-
-void GXGameBoard::OnDestroyMatch(const std::shared_ptr<GemMatch>& match, const std::vector<std::shared_ptr<GemMatch>>&) {
-    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    if (driver) {
-        if (IPZGameEventHandler* handler = driver->EventHandler()) {
-            handler->OnDestroyMatch(match.get());
-        }
-    }
-}
-
-bool GXGameBoard::AboutToDestroyBlock(PZGameBlock* block, bool, GemMatch* match, int matchIndex,
-                                      DestroyType destroyType) {
-    if (block && block->gridCell &&
-        !block->gridCell->AllowDestroyBlock(block, destroyType, match ? match->GetGemType(matchIndex) : block->gemType)) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace GXProto

@@ -3,12 +3,18 @@
 // matches the driver destroys.
 #pragma once
 #include <array>
+#include <functional>
+#include <string>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/components/Camera.h"
+#include "engine/components/RenderTexture.h"
+#include "engine/ui/Graphic.h"
 
 namespace GXProto {
 
@@ -48,16 +54,113 @@ public:
     // The level game's multiplier (1 without one).
     static float ScoreMultiplier();
 
-    // ---- the matches the driver destroys --------------------------------------------------------
+    // ---- the matches the driver destroys (grid/GXGameBoardPower.cpp) ------------------------------
+    using PowerEffectType = GXGameBlock::PowerEffectType;
+    static constexpr int MATCH_COUNT_CLEAR_LINE = 5;
+    static constexpr int MATCH_COUNT_CLEAR_AREA = 7;
+    static constexpr int MATCH_COUNT_CLEAR_COLOR = 10;
     // The player took a match: its combinations are tallied and the move goes to analytics.
     void OnMatchMade(GemMatch& match);
-    // A match about to be destroyed: the host hears of it first.
+    // A match about to be destroyed: the host hears of it; a power group gets its dominant piece,
+    // a large match of gems earns a piece in its tapped cell (at once, or once the block there has
+    // gone).
     void OnDestroyMatch(const std::shared_ptr<GemMatch>& match, const std::vector<std::shared_ptr<GemMatch>>& allMatches);
-    // Whether to destroy the block now (false when its cell refuses).
-    bool AboutToDestroyBlock(PZGameBlock* block, bool silent, GemMatch* match, int matchIndex, DestroyType destroyType);
+    // Puts a power piece into the cell, in place of the block there (destroyed silently).
+    void SpawnPowerGem(GemType gemType, int col, int row);
+    // The combined effect of the match's power pieces, its cleared colour and the dominant piece's type.
+    static void GetPowerEffectType(const GemMatch& match, PowerEffectType& type, GemType& clearedColor,
+                                   GemType& dominantGemType);
+    // Writes those into the block.
+    static void GetPowerEffectType(const GemMatch& match, GXGameBlock* block);
+    static PZGameBlock* GetDominantGem(const GemMatch& match);
+    // Only the dominant piece keeps an effect (the group's); the others are destroyed like gems.
+    static void SetupPowerEffectTypes(const GemMatch& match, const PZGameGridCell* tappedCell);
+    // One entry per cell: the group's type for a level block, ClearVertical (0) for any other.
+    static std::vector<PowerEffectType> GetPowerEffectTypes(const GemMatch& match);
+    // The cells the block's clear would hit as the match's group (none: the block alone). Nothing
+    // is written into the block: a tap that is refused leaves the piece as it was.
+    std::vector<PZGameGridCell*> GetPowerGemTargets(const PZGameBlock* block, const GemMatch* match) const;
+    // Whether to destroy the block now: false when its cell refuses, or when it is a power piece
+    // whose clear has started (the clear destroys it).
+    bool AboutToDestroyBlock(PZGameBlock* block, bool silent, const std::shared_ptr<GemMatch>& match, int matchIndex,
+                             const BlockDestroyedCallback& callback, DestroyType destroyType);
+    // Turns the block into another gem type in place (a gem counts as destroyed).
+    void ConvertGem(PZGameBlock* block, GemType gemType, DestroyType destroyType);
+    void OnGemBoardFilled() {}
+    PZGameBlock* DominantPowerPiece(const GemMatch& match) const override { return GetDominantGem(match); }
+
+    // ---- clear sequences (grid/GXGameBoardClears.cpp) -------------------------------------------
+    static constexpr float LINE_CLEAR_DELAY = 0.03f;
+    static constexpr float AREA_CLEAR_DELAY = 0.06f;
+    static constexpr float COLOR_CLEAR_DELAY = 0.1f;
+    static constexpr float COLOR_CLEAR_LINE_DELAY = 0.03f;
+    static constexpr float SPIN_TIME = 1.5f;
+    static constexpr float BOARD_CLEAR_WAVE_SPEED = 10.606602f;
+    // Target sets: each existing cell once, in the order of first adding.
+    std::vector<PZGameGridCell*> GetLineClearTargets(const PZGameBlock* block) const;
+    std::vector<PZGameGridCell*> GetAreaClearTargets(const PZGameBlock* block) const;
+    std::vector<PZGameGridCell*> GetColorClearTargets(const PZGameBlock* block) const;
+    std::vector<PZGameGridCell*> GetLineClearTargets(const PZGameGridCell* cell, PowerEffectType type) const;
+    std::vector<PZGameGridCell*> GetAreaClearTargets(const PZGameGridCell* cell, PowerEffectType type) const;
+    std::vector<PZGameGridCell*> GetColorClearTargets(GemType clearedColor) const;
+    // The sequences, each run on the driver's object; each holds one directional count from its
+    // start to its end and fires once per piece.
+    Engine::Routine TriggerLineClearCoroutine(Engine::Ref<PZGameGridCell> gridCell, bool silent,
+                                              std::shared_ptr<GemMatch> match, int matchIndex,
+                                              BlockDestroyedCallback callback, DestroyType destroyType,
+                                              PowerEffectType powerEffectType, bool uniDirectional);
+    Engine::Routine TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent, std::shared_ptr<GemMatch> match,
+                                              int matchIndex, BlockDestroyedCallback callback, DestroyType destroyType,
+                                              PowerEffectType powerEffectType);
+    Engine::Routine TriggerColorClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent,
+                                               std::shared_ptr<GemMatch> match, int matchIndex,
+                                               BlockDestroyedCallback callback, DestroyType destroyType,
+                                               PowerEffectType powerEffectType);
+    Engine::Routine TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent,
+                                               std::shared_ptr<GemMatch> match, int matchIndex,
+                                               BlockDestroyedCallback callback, DestroyType destroyType,
+                                               PowerEffectType powerEffectType);
+    // The piece of a board clear wobbles and grows at every fixed step until stopped or gone
+    // (quiet: it only leaves its cell's parent for the overlay).
+    static Engine::Routine SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bool quiet);
+    // A wait that ends early once the driver is asked to be silent (0 or less: none).
+    static Engine::Routine WaitForSecondsOrSkip(float seconds);
+
+    // ---- presentation (grid/GXGameBoardPresentation.cpp) ----------------------------------------
+    // The scene sets these; each is optional.
+    Engine::Ref<Engine::Image> backgroundClickDetector;
+    std::shared_ptr<Engine::RenderTexture> maskRenderTexture;
+    Engine::Ref<Engine::RawImage> preRenderedBackground;
+    Engine::Ref<Engine::RawImage> preRenderedShadow;
+    std::string preRenderBGMaterial;
+    Engine::Ref<Engine::Mask> boardMask;
+    Engine::Ref<Engine::RawImage> boardMaskImage;
+    std::function<void()> backgroundClickedCallback;
+    static constexpr const char* PRERENDER_LAYER = "Puzzle";
+    void Awake() override;
+    void EnableBackgroundClickDetector(bool enable, std::function<void()> clickedCallback, float alpha);
+    void OnBackgroundClick();
+    // Three frames: the background is drawn once into a texture through a camera of its own,
+    // then shown in place of the live background. Without a "Puzzle" layer it is left out (warned).
+    Engine::Routine CreateShadowTexture();
+    void EnablePrerenderedBG(bool enable);
+    void EnableBoardMask(bool enable);
+    void HideGridCellsForShadowPrerender(bool hide);
+    Engine::Camera* CreateGUIPrerenderCamera(Engine::GameObject* obj, int prerenderLayer,
+                                             std::shared_ptr<Engine::RenderTexture> targetTexture);
+    // The rectangle's size rounded up to whole pixels (none for an object without one).
+    static std::shared_ptr<Engine::RenderTexture> CreateRenderTexture(Engine::GameObject* obj);
+    // Destroys the object after a plain wait (nothing when it has gone meanwhile).
+    static Engine::Routine DelayedDestroy(Engine::Ref<Engine::GameObject> obj, float timer);
 
 protected:
     void ApplyLevelBoardKeys(const LevelFile& level) override;
+
+private:
+    // The cells this pass of matches has given a piece (two matches never share one). The pass's
+    // matches are held so that a later pass can never reuse their addresses.
+    std::vector<Engine::Ref<PZGameGridCell>> powerGemCells_;
+    std::vector<std::shared_ptr<GemMatch>> powerGemPass_;
 };
 
 } // namespace GXProto

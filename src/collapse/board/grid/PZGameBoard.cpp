@@ -732,6 +732,9 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
         return nullptr;
     }
     block->gemID = gemID;
+    if (!params.empty()) {
+        block->ProcessSpawnParams(params);
+    }
     SetupBlock(block, anchor, gemID, 0, 0, {x, y, anchor->transform()->position().z}, blockColorOverride, owner, true,
                silent);
     block->gameObject()->name = blockPrefab->gameObject()->name;

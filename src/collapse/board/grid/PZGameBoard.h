@@ -60,6 +60,11 @@ public:
     // After every frame's updates, falling blocks keep at least one cell's height from the block
     // below them (lower pairs first, so a falling stack is spaced in one frame).
     void LateUpdate() override { SpaceFallingBlocks(); }
+    // The hint timer: in Play, with no drag and no forced move, one possible move shines every
+    // HINT_INTERVAL seconds.
+    void Update() override;
+    // Every cell of every match of the entry shows its hint (the first of each match leads).
+    void ShowHint(const std::vector<std::shared_ptr<GemMatch>>& entry);
     void SpaceFallingBlocks();
     void ConstrainBlockPosition(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
 
@@ -346,6 +351,9 @@ public:
     // ---- tallies and queries (rules/PZGameBoardTallies.cpp) ---------------------------------------
     using ObstacleType = PZGameBlockObstacle::ObstacleType;
     using DestroyType = PZGameBlock::DestroyType;
+    using BlockDestroyedCallback = PZGameBlock::BlockDestroyedCallback;
+    // The piece that fires for a group of power pieces (none on a board without pieces).
+    virtual PZGameBlock* DominantPowerPiece(const GemMatch&) const { return nullptr; }
     // Counts a destroyed block (not one already marked destroyed; a quiet one only while the host
     // forces quiet play).
     virtual void OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent);
@@ -486,6 +494,41 @@ public:
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
 
+    // ---- gather (rules/PZGameBoardGather.cpp) -----------------------------------------------------
+    // A cell takes part when it can hold the gem type and is empty or can be shuffled.
+    bool IsValidGCForGatherGems(const PZGameGridCell* cell, GemType gemType) const;
+    // The connected valid region of the cell, neighbours visited nearest the board's centre first.
+    std::vector<PZGameGridCell*> GetConnectedGridCellsForGatherGems(PZGameGridCell* cell, GemType gemType) const;
+    // The collected cells' blocks move into the target cells (then the extra cells); what is left
+    // over goes to the vacated cells, or is destroyed when none is free.
+    Engine::Routine CollectBlocksCoroutine(GemType targetGemtype, std::vector<PZGameGridCell*> collectedGridcells,
+                                           std::vector<PZGameGridCell*> targetGridcells,
+                                           std::vector<PZGameGridCell*> extraGCs);
+
+    // ---- reshuffle, re-deal and flip waves (rules/PZGameBoardReshuffle.cpp) ------------------------
+    // Every colour gem falls off the board and the spawners refill it; other pieces come back in
+    // their own cells. The done callback is called once, when the refill ends.
+    void Reshuffle(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    Engine::Routine ReshuffleCoroutine(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
+    void DestroyAllColoredGems(bool silent);
+    void FillBoardForReshuffleDoneCallback();
+    // Diagonal stripes of red, yellow and blue: no match and no swap that makes one.
+    void MakeNoPotentialMatches();
+    // Every piece glides to a random cell (any existing cell, empty ones too); then the matches
+    // on the board are destroyed.
+    void RandomizeBlocks();
+    Engine::Routine RandomizeBlocksCoroutine();
+    // A wave of flips from a top corner (side 0: the left one) to the side's colours.
+    void FlipGems(int playerIndex);
+    void CancelFlipGems();
+    bool IsFlippingGems() const;
+    Engine::Routine FlipGemsCoroutine(int playerIndex);
+    float GetScreenHeightInWorldUnits() const;
+    std::function<void()> reshuffleDoneCallback;
+    Engine::RoutineHandle flippingGemCoroutine;
+    static constexpr float FLIP_WAVE_STEP = 1.0f / 30.0f;
+    static constexpr float REDEAL_SPEED = 0.24f;
+
     // ---- fields -----------------------------------------------------------------------------------
     int gridWidth = 9;
     int gridHeight = 9;
@@ -508,6 +551,7 @@ public:
     // Layers that take the cells' background and border pieces (none: they stay in the cells).
     Engine::Ref<Engine::GameObject> backgroundParent;
     Engine::Ref<Engine::GameObject> edgeParent;
+    Engine::Ref<Engine::GameObject> overlayTileParent;
     GemType forceGemType = GemType::None;
     int forceGemTypePlayerIndex = 0;
     std::vector<Engine::Ref<PZGameBlock>> blocks;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/Time.h"
 
@@ -78,6 +79,36 @@ float PZGameBoard::GetPlayerTurnColorScale(int playerIndex) const {
 void PZGameBoard::ResetHintDelay() {
     const double now = Engine::Time::time();
     hintStartTime = showLongestChain ? now - HINT_INTERVAL + 0.2 : now;
+}
+
+void PZGameBoard::Update() {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!driver || driver->GetPuzzleState() != PZGame::PuzzleState::Play || driver->IsPlayerDrawing() ||
+        possibleMatchList.empty() || IsForcingMove()) {
+        return;
+    }
+    const double now = Engine::Time::time();
+    if (now - hintStartTime < HINT_INTERVAL) {
+        return;
+    }
+    hintStartTime = now;
+    // Which move shines is presentation: it draws from the board's presentation stream.
+    ShowHint(possibleMatchList[std::size_t(PresentationStream().Next(0, int(possibleMatchList.size())))]);
+}
+
+void PZGameBoard::ShowHint(const std::vector<std::shared_ptr<GemMatch>>& entry) {
+    for (const auto& match : entry) {
+        if (!match) {
+            continue;
+        }
+        bool first = true;
+        for (const auto& cell : match->matches) {
+            if (cell) {
+                cell->ShowHint(first);
+                first = false;
+            }
+        }
+    }
 }
 
 void PZGameBoard::ShowHintNow() { hintStartTime = double(Engine::Time::time()) - HINT_INTERVAL; }

@@ -23,12 +23,19 @@ void PZGameBoard::OnBeginTurn() {
             cell->OnBeginTurn();
         }
     }
+    ResetHintDelay();
 }
 
 void PZGameBoard::OnEndTurn(bool matched) {
     for (const auto& cell : gridCells) {
         if (cell) {
             cell->OnEndTurn(matched);
+        }
+    }
+    const std::vector<Engine::Ref<PZGameBlock>> present = blocks;
+    for (const auto& b : present) {
+        if (b) {
+            b->OnEndTurn(matched);
         }
     }
 }
@@ -104,6 +111,13 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
         }
         std::stable_sort(cells.begin(), cells.end(),
                          [](const PZGameGridCell* a, const PZGameGridCell* b) { return CompareGridCells(a, b) < 0; });
+    }
+    // The dominant piece of a power group goes last: the others go like gems before it fires.
+    if (match) {
+        if (const PZGameBlock* dominant = DominantPowerPiece(*match)) {
+            std::stable_partition(cells.begin(), cells.end(),
+                                  [dominant](const PZGameGridCell* c) { return c->block.Get() != dominant; });
+        }
     }
     std::vector<std::pair<int, int>> positions;
     for (const PZGameGridCell* c : cells) {

@@ -1,0 +1,117 @@
+#include "collapse/board/blocks/GXGameBlock.h"
+
+#include <charconv>
+#include <string>
+
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Log.h"
+
+namespace GXProto {
+
+GXGameBlock::PowerEffectType GXGameBlock::GetPowerEffectType(GemType gemType) {
+    switch (gemType) {
+    case GemType::Power_ClearVertical: return PowerEffectType::ClearVertical;
+    case GemType::Power_ClearHorizontal: return PowerEffectType::ClearHorizontal;
+    case GemType::Power_ClearArea: return PowerEffectType::ClearArea3x3;
+    case GemType::Power_ClearBlack:
+    case GemType::Power_ClearRed:
+    case GemType::Power_ClearBlue:
+    case GemType::Power_ClearGreen:
+    case GemType::Power_ClearYellow:
+    case GemType::Power_ClearPurple:
+    case GemType::Power_ClearWhite: return PowerEffectType::ClearColor;
+    default: return PowerEffectType::None;
+    }
+}
+
+void GXGameBlock::TakePowerEffectFromGemType() {
+    powerEffectType = GetPowerEffectType(gemType);
+    clearedColor = GemType::None;
+    if (GemDataManager::HasInstance()) {
+        if (const GemData* row = GemDataManager::Instance().GetDataByGemType(gemType)) {
+            clearedColor = row->BlockSubColor;
+        }
+    }
+}
+
+void GXGameBlock::ChangeGemType(GemType newGemType, bool changePowerEffectType) {
+    PZGameBlock::ChangeGemType(newGemType);
+    if (changePowerEffectType) {
+        TakePowerEffectFromGemType();
+    }
+}
+
+void GXGameBlock::ChangePowerEffectGemVfx(PowerEffectType type, const std::string& signature) {
+    if (type == gemPowerEffectType && signature == powerEffectSignature) {
+        return;
+    }
+    gemPowerEffectType = type;
+    powerEffectSignature = signature;
+}
+
+void GXGameBlock::SetupBlock() {
+    TakePowerEffectFromGemType();
+    PZGameBlock::SetupBlock();
+}
+
+void GXGameBlock::OnBeginTurn() {
+    const bool line = gemType == GemType::Power_ClearVertical || gemType == GemType::Power_ClearHorizontal;
+    if (line && turnCount >= 2) {
+        ChangeGemType(gemType == GemType::Power_ClearVertical ? GemType::Power_ClearHorizontal
+                                                               : GemType::Power_ClearVertical);
+        SetupSprite();
+        if (PZGame::HasInstance()) {
+            PZGame::Instance()->UpdateMatchedGemIcons(true);
+        }
+    }
+    PZGameBlock::OnBeginTurn();
+}
+
+void GXGameBlock::OnEndTurn(bool matched) {
+    PZGameBlock::OnEndTurn(matched);
+    ++turnCount;
+}
+
+bool GXGameBlockItem::CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const {
+    if (!PZGameBlock::CanBeDestroyed(destroyType, matchGemType)) {
+        return false;
+    }
+    switch (destroyType) {
+    case DestroyType::VerticalClear:
+    case DestroyType::HorizontalClear:
+    case DestroyType::AreaClear:
+    case DestroyType::AdjacentMatch_Orthogonal:
+    case DestroyType::PowerGem:
+    case DestroyType::Ability:
+    case DestroyType::SpaceRocket: return true;
+    default: return false;
+    }
+}
+
+void GXGameBlockItem::ProcessSpawnParams(const std::string& spawnParams) {
+    _spawnItemIndex = -1;
+    if (spawnParams.empty()) {
+        return;
+    }
+    int value = 0;
+    const char* end = spawnParams.data() + spawnParams.size();
+    const auto [at, ec] = std::from_chars(spawnParams.data(), end, value);
+    if (ec != std::errc() || at != end) {
+        Engine::Debug::LogError("item spawn parameters \"" + spawnParams + "\" are not a whole number");
+        return;
+    }
+    _spawnItemIndex = value;
+    SetupSprite();
+}
+
+void GXGameBlockItem::SetupSprite() {
+    // The item keeps its template's sprite: an item row's own sprite is not set up.
+    if (gemType == GemType::Item && gameObject()->GetComponent<Engine::Image>() && _spawnItemIndex >= 0) {
+        Engine::Debug::LogError("cannot spawn block item");
+    }
+    PZGameBlock::SetupSprite();
+}
+
+} // namespace GXProto

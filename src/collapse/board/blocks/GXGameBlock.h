@@ -1,0 +1,89 @@
+// The level game's block: a gem or a power piece. A power piece carries the effect it fires when
+// it is destroyed; a group of pieces fires one combined effect through its dominant piece.
+#pragma once
+#include <string>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "engine/util/Enum.h"
+
+namespace GXProto {
+
+class GXGameBlock : public PZGameBlock {
+public:
+    enum class PowerEffectType {
+        None = -1,
+        ClearVertical = 0,
+        ClearHorizontal = 1,
+        ClearArea3x3 = 2,
+        ClearArea5x5 = 3,
+        ClearCross = 4,
+        ClearCross3x3 = 5,
+        ClearColor = 6,
+        ColorIntoLineClear = 7,
+        ColorIntoAreaClear = 8,
+        ClearBoard = 9,
+    };
+    // The effect a single piece of the gem type carries (None for every other type).
+    static PowerEffectType GetPowerEffectType(GemType gemType);
+
+    PowerEffectType powerEffectType = PowerEffectType::None;
+    // A colour piece's colour; for a group's dominant piece, the colour of the group's colour piece.
+    GemType clearedColor = GemType::None;
+    GemType dominantGemType = GemType::None;
+    // Turn ends seen; a line piece turns across from the start of its third turn on.
+    int turnCount = 0;
+    // Set when the piece's clear starts: a clear started again for it ends at once.
+    bool isPowerGemTriggered = false;
+
+    // The gem type, with the effect type and cleared colour that follow from it.
+    void ChangeGemType(GemType newGemType) override { ChangeGemType(newGemType, true); }
+    // changePowerEffectType false: only the gem type changes.
+    void ChangeGemType(GemType newGemType, bool changePowerEffectType);
+    void ResetTurnCount() { turnCount = 1; }
+    // The looping preview of an effect the piece's group would fire (None: no preview). The level
+    // scene has no preview templates, so only the choice is kept.
+    void ChangePowerEffectGemVfx(PowerEffectType type, const std::string& signature);
+    void DestroyPowerEffectGemVfx() { gemPowerEffectType = PowerEffectType::None; }
+    PowerEffectType gemPowerEffectType = PowerEffectType::None;
+    std::string powerEffectSignature;
+    // The effect type and cleared colour follow the gem type the block was set up with.
+    void SetupBlock() override;
+    void OnBeginTurn() override;
+    void OnEndTurn(bool matched) override;
+
+private:
+    void TakePowerEffectFromGemType();
+};
+
+// An item block: never matched, taken only by clears, pieces, orthogonal neighbours' matches,
+// abilities and rockets; its spawn parameters name its item row.
+class GXGameBlockItem : public PZGameBlock {
+public:
+    int spawnItemIndex() const { return _spawnItemIndex; }
+    bool CanBeMatched() const override { return false; }
+    bool CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const override;
+    // A decimal index (empty: none); text that is no whole number is refused (logged, index -1).
+    void ProcessSpawnParams(const std::string& spawnParams) override;
+    void SetupSprite() override;
+    int _spawnItemIndex = -1;
+};
+
+} // namespace GXProto
+
+template <> struct Engine::EnumTraits<GXProto::GXGameBlock::PowerEffectType> {
+    using T = GXProto::GXGameBlock::PowerEffectType;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {
+        {"None", T::None},
+        {"ClearVertical", T::ClearVertical},
+        {"ClearHorizontal", T::ClearHorizontal},
+        {"ClearArea3x3", T::ClearArea3x3},
+        {"ClearArea5x5", T::ClearArea5x5},
+        {"ClearCross", T::ClearCross},
+        {"ClearCross3x3", T::ClearCross3x3},
+        {"ClearColor", T::ClearColor},
+        {"ColorIntoLineClear", T::ColorIntoLineClear},
+        {"ColorIntoAreaClear", T::ColorIntoAreaClear},
+        {"ClearBoard", T::ClearBoard},
+    };
+};

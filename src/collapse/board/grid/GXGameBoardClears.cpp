@@ -1,0 +1,581 @@
+// The clear sequences a fired power piece runs on the driver's object: the line, area, colour and
+// board clears with their target sets and timing. Each holds one directional count from its start
+// to its end, so the driver's destroy step and taps wait for a whole chain.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
+
+namespace GXProto {
+
+namespace {
+using PET = GXGameBlock::PowerEffectType;
+using DT = PZGameBlock::DestroyType;
+
+PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+
+bool Quiet(bool silent) {
+    const PZGame* d = Driver();
+    return silent || (d && d->ForceSilent);
+}
+
+void AddGridCellToList(const PZGameBoard& board, std::vector<PZGameGridCell*>& list, int col, int row) {
+    PZGameGridCell* cell = board.GetGridCell(col, row);
+    if (cell && std::find(list.begin(), list.end(), cell) == list.end()) {
+        list.push_back(cell);
+    }
+}
+
+// The piece is marked fired (false: it had been already) and the start is logged.
+bool MarkFired(PZGameBlock* block, PET type, const PZGameGridCell* cell) {
+    auto* level = dynamic_cast<GXGameBlock*>(block);
+    if (level) {
+        if (level->isPowerGemTriggered) {
+            return false;
+        }
+        level->isPowerGemTriggered = true;
+    }
+    if (block) {
+        block->directionalGemTriggered = true;
+    }
+    if (cell) {
+        Engine::Journey::Log("board level fire " + Engine::EnumToString(type) + " " + std::to_string(cell->gridColumn) +
+                             " " + std::to_string(cell->gridRow));
+    }
+    return true;
+}
+
+// The piece's own destruction; refused, it stays on the board (marked fired) and the clear goes on.
+void DestroyPiece(PZGameBlock* block, const std::shared_ptr<GemMatch>& match, int matchIndex,
+                  const PZGameBlock::BlockDestroyedCallback& callback, DT destroyType, bool quiet) {
+    if (block && !block->isDestroyed && !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, quiet)) {
+        block->isBeingDestroyed = false;
+    }
+}
+
+struct LineCounts {
+    int left = 0, right = 0, above = 0, below = 0;
+    int vWidth = 0, hHeight = 0;
+    DT centre = DT::AreaClear, rows = DT::HorizontalClear, columns = DT::VerticalClear;
+    int Count() const { return std::max(std::max(left, right), std::max(above, below)); }
+};
+
+LineCounts CountLine(const PZGameBoard& board, int col, int row, PET type, bool uniDirectional) {
+    LineCounts c;
+    if (col < 0 || row < 0) {
+        return c;
+    }
+    switch (type) {
+    case PET::ClearCross:
+    case PET::ClearCross3x3:
+        c.above = row - board.topRow + 1;
+        c.below = board.VisibleGridHeight() - c.above + 1;
+        c.left = col + 1;
+        c.right = board.gridWidth - col;
+        c.vWidth = c.hHeight = type == PET::ClearCross3x3 ? 1 : 0;
+        break;
+    case PET::ClearHorizontal:
+        c.left = uniDirectional ? 0 : col + 1;
+        c.right = board.gridWidth + 1 - c.left;
+        c.centre = c.rows = c.columns = DT::HorizontalClear;
+        break;
+    case PET::ClearVertical:
+        c.above = uniDirectional ? 0 : row - board.topRow + 1;
+        c.below = board.VisibleGridHeight() + 1 - c.above;
+        c.centre = c.rows = c.columns = DT::VerticalClear;
+        break;
+    default: break;
+    }
+    return c;
+}
+
+// One step of the line pattern: the cells with their destroy types, in order.
+template <class F> void LineStep(const LineCounts& c, int col, int row, int i, F&& visit) {
+    if (i == 0) {
+        visit(col, row, c.centre);
+        return;
+    }
+    if (i < c.left) {
+        for (int r = row - c.hHeight; r <= row + c.hHeight; ++r) visit(col - i, r, c.rows);
+    }
+    if (i < c.right) {
+        for (int r = row - c.hHeight; r <= row + c.hHeight; ++r) visit(col + i, r, c.rows);
+    }
+    if (i < c.above) {
+        for (int k = col - c.vWidth; k <= col + c.vWidth; ++k) visit(k, row - i, c.columns);
+    }
+    if (i < c.below) {
+        for (int k = col - c.vWidth; k <= col + c.vWidth; ++k) visit(k, row + i, c.columns);
+    }
+}
+
+// The whole ring i (ring 0: the centre) as the target sets and the match take it.
+template <class F> void WholeRing(int col, int row, int i, F&& visit) {
+    if (i == 0) {
+        visit(col, row);
+        return;
+    }
+    for (int r = row - i; r <= row + i; ++r) visit(col - i, r);
+    for (int r = row - i; r <= row + i; ++r) visit(col + i, r);
+    for (int k = col - i; k <= col + i; ++k) visit(k, row - i);
+    for (int k = col - i; k <= col + i; ++k) visit(k, row + i);
+}
+
+struct RingCounts {
+    int left = 0, right = 0, above = 0, below = 0;
+    int Count() const { return std::max(std::max(left, right), std::max(above, below)); }
+};
+
+RingCounts CountRings(const PZGameBoard& board, PET type) {
+    switch (type) {
+    case PET::ClearArea3x3: return {2, 2, 2, 2};
+    case PET::ClearArea5x5: return {3, 3, 3, 3};
+    case PET::ClearBoard: return {board.gridWidth, board.gridWidth, board.gridHeight, board.gridHeight};
+    default: return {};
+    }
+}
+
+// Waits one frame at a time until seconds have passed since start.
+Engine::Routine WaitSince(float start, float seconds) {
+    while (Engine::Time::time() - start < seconds) {
+        co_await Engine::NextFrame{};
+    }
+}
+} // namespace
+
+// ---- target sets ----------------------------------------------------------------------------------
+
+std::vector<PZGameGridCell*> GXGameBoard::GetLineClearTargets(const PZGameGridCell* cell, PowerEffectType type) const {
+    std::vector<PZGameGridCell*> list;
+    if (!cell || cell->gridColumn < 0 || cell->gridRow < 0) {
+        return list;
+    }
+    const int col = cell->gridColumn, row = cell->gridRow;
+    LineCounts c;
+    if (type == PET::ClearCross || type == PET::ClearCross3x3) {
+        c = CountLine(*this, col, row, type, false);
+    } else if (type == PET::ClearVertical) {
+        c.above = row - topRow + 1;
+        c.below = VisibleGridHeight() - c.above + 1;
+    } else if (type == PET::ClearHorizontal) {
+        c.left = col + 1;
+        c.right = gridWidth - col;
+    }
+    for (int i = 0; i < c.Count(); ++i) {
+        LineStep(c, col, row, i, [&](int k, int r, DT) { AddGridCellToList(*this, list, k, r); });
+    }
+    return list;
+}
+
+std::vector<PZGameGridCell*> GXGameBoard::GetAreaClearTargets(const PZGameGridCell* cell, PowerEffectType type) const {
+    std::vector<PZGameGridCell*> list;
+    if (!cell || cell->gridColumn < 0 || cell->gridRow < 0) {
+        return list;
+    }
+    // The targets reach one ring wider than the clear destroys.
+    int rings = 0;
+    switch (type) {
+    case PET::ClearArea3x3: rings = 2; break;
+    case PET::ClearArea5x5: rings = 4; break;
+    case PET::ClearBoard: rings = std::max(gridWidth, gridHeight); break;
+    default: return list;
+    }
+    for (int i = 0; i < rings; ++i) {
+        WholeRing(cell->gridColumn, cell->gridRow, i, [&](int k, int r) {
+            if (type == PET::ClearBoard && (std::abs(k - cell->gridColumn) >= gridWidth ||
+                                            std::abs(r - cell->gridRow) >= gridHeight)) {
+                return;
+            }
+            AddGridCellToList(*this, list, k, r);
+        });
+    }
+    return list;
+}
+
+std::vector<PZGameGridCell*> GXGameBoard::GetColorClearTargets(GemType clearedColor) const {
+    std::vector<PZGameGridCell*> list;
+    for (int r = 0; r < gridHeight; ++r) {
+        for (int k = 0; k < gridWidth; ++k) {
+            PZGameGridCell* cell = GetGridCell(k, r);
+            if (cell && cell->block && GemTypeExtension::IsColoredGem(cell->block->gemType) &&
+                cell->block->gemType == clearedColor) {
+                AddGridCellToList(*this, list, k, r);
+            }
+        }
+    }
+    return list;
+}
+
+std::vector<PZGameGridCell*> GXGameBoard::GetLineClearTargets(const PZGameBlock* block) const {
+    const auto* level = dynamic_cast<const GXGameBlock*>(block);
+    return level ? GetLineClearTargets(level->gridCell.Get(), level->powerEffectType) : std::vector<PZGameGridCell*>{};
+}
+
+std::vector<PZGameGridCell*> GXGameBoard::GetAreaClearTargets(const PZGameBlock* block) const {
+    const auto* level = dynamic_cast<const GXGameBlock*>(block);
+    return level ? GetAreaClearTargets(level->gridCell.Get(), level->powerEffectType) : std::vector<PZGameGridCell*>{};
+}
+
+std::vector<PZGameGridCell*> GXGameBoard::GetColorClearTargets(const PZGameBlock* block) const {
+    const auto* level = dynamic_cast<const GXGameBlock*>(block);
+    return level ? GetColorClearTargets(level->clearedColor) : std::vector<PZGameGridCell*>{};
+}
+
+// ---- waiting ----------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::WaitForSecondsOrSkip(float seconds) {
+    if (seconds <= 0 || Quiet(false)) {
+        co_return;
+    }
+    const float start = Engine::Time::time();
+    while (true) {
+        co_await Engine::NextFrame{};
+        if (!(seconds > Engine::Time::time() - start) || Quiet(false)) {
+            co_return;
+        }
+    }
+}
+
+// ---- line clear -------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCell> gridCell, bool silent,
+                                                       std::shared_ptr<GemMatch> match, int matchIndex,
+                                                       BlockDestroyedCallback callback, DestroyType destroyType,
+                                                       PowerEffectType powerEffectType, bool uniDirectional) {
+    PZGame* driver = Driver();
+    if (!gridCell || !driver) {
+        co_return;
+    }
+    Engine::Ref<PZGameBlock> block = gridCell->block;
+    const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+    PET type = powerEffectType;
+    if (type == PET::None) {
+        type = level ? level->powerEffectType : PET::None;
+    }
+    if (!MarkFired(block.Get(), type, gridCell.Get())) {
+        co_return;
+    }
+    PZGame::FlightToken token(driver, true);
+    const int col = gridCell->gridColumn, row = gridCell->gridRow;
+    if (!uniDirectional && block && match) {
+        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+    }
+    const LineCounts counts = CountLine(*this, col, row, type, uniDirectional);
+    const int count = counts.Count();
+    for (int i = 0; i < count; ++i) {
+        LineStep(counts, col, row, i, [&](int k, int r, DT) { driver->AddToGemMatch(k, r, match.get()); });
+    }
+    std::vector<PZGameGridCell*> used;
+    if (!uniDirectional) {
+        for (int i = 0; i < count; ++i) {
+            LineStep(counts, col, row, i, [&](int k, int r, DT t) {
+                driver->DestroyBlockDirectional(&used, t, k, r, Quiet(silent), match, 0, 0);
+            });
+            if (!Quiet(silent)) {
+                co_await WaitForSecondsOrSkip(LINE_CLEAR_DELAY);
+            }
+        }
+    }
+    // The one-directional sweep follows a moving part of its main effect; this board's scene has
+    // no such effect, so the sweep destroys nothing.
+    token.Release();
+    if (!Quiet(silent)) {
+        co_await WaitForSecondsOrSkip(0.15f);
+    }
+}
+
+// ---- area clear ---------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent,
+                                                       std::shared_ptr<GemMatch> match, int matchIndex,
+                                                       BlockDestroyedCallback callback, DestroyType destroyType,
+                                                       PowerEffectType powerEffectType) {
+    PZGame* driver = Driver();
+    if (!block || !block->gridCell || !driver) {
+        co_return;
+    }
+    Engine::Ref<PZGameGridCell> cell = block->gridCell;
+    if (!MarkFired(block.Get(), powerEffectType, cell.Get())) {
+        co_return;
+    }
+    PZGame::FlightToken token(driver, true);
+    const int col = cell->gridColumn, row = cell->gridRow;
+    const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+    const PET own = level ? level->powerEffectType : powerEffectType;
+    if (powerEffectType == PET::ClearArea5x5) {
+        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+        if (!Quiet(silent)) {
+            co_await Engine::NextFrame{};
+        }
+    } else if (powerEffectType != PET::ClearBoard) {
+        const bool refused = block && !block->isDestroyed &&
+                             !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, Quiet(silent));
+        if (refused) {
+            block->isBeingDestroyed = false;
+            if (!Quiet(silent)) {
+                co_await Engine::NextFrame{};
+            }
+        }
+    }
+    const float spinStart = Engine::Time::time();
+    const RingCounts rings = CountRings(*this, own);
+    const int count = rings.Count();
+    for (int i = 0; i < count; ++i) {
+        WholeRing(col, row, i, [&](int k, int r) { driver->AddToGemMatch(k, r, match.get()); });
+    }
+    if (powerEffectType == PET::ClearBoard) {
+        if (!Quiet(silent)) {
+            co_await WaitSince(spinStart, SPIN_TIME);
+        }
+        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+    }
+    std::vector<PZGameGridCell*> used;
+    for (int i = 0; i < count; ++i) {
+        const float ringStart = Engine::Time::time();
+        bool hit = false;
+        const auto destroy = [&](int k, int r) {
+            hit = driver->DestroyBlockDirectional(&used, DT::AreaClear, k, r, Quiet(silent), match, 0, 0) || hit;
+        };
+        if (i == 0) {
+            destroy(col, row);
+        } else {
+            if (i < rings.left) {
+                for (int r = row - i; r <= row + i - 1; ++r) destroy(col - i, r);
+            }
+            if (i < rings.right) {
+                for (int r = row - i + 1; r <= row + i; ++r) destroy(col + i, r);
+            }
+            if (i < rings.above) {
+                for (int k = col - i + 1; k <= col + i; ++k) destroy(k, row - i);
+            }
+            if (i < rings.below) {
+                for (int k = col - i; k <= col + i - 1; ++k) destroy(k, row + i);
+            }
+        }
+        if (hit && !Quiet(silent)) {
+            co_await WaitSince(ringStart, AREA_CLEAR_DELAY);
+        }
+    }
+    token.Release();
+}
+
+// ---- colour clear -------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent,
+                                                        std::shared_ptr<GemMatch> match, int matchIndex,
+                                                        BlockDestroyedCallback callback, DestroyType destroyType,
+                                                        PowerEffectType powerEffectType) {
+    PZGame* driver = Driver();
+    if (!block || !block->gridCell || !driver) {
+        co_return;
+    }
+    Engine::Ref<PZGameGridCell> pieceCell = block->gridCell;
+    if (!MarkFired(block.Get(), powerEffectType, pieceCell.Get())) {
+        co_return;
+    }
+    const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+    const GemType cleared = level ? level->clearedColor : GemType::None;
+    PZGame::FlightToken token(driver, true);
+    const int saveDirectionalGemCount = driver->directionalGemCount;
+    const float spinStart = Engine::Time::time();
+    std::vector<PZGameGridCell*> targets;
+    std::vector<const PZGameBlock*> seen;
+    for (int r = 0; r < gridHeight; ++r) {
+        for (int k = 0; k < gridWidth; ++k) {
+            PZGameGridCell* c = GetGridCell(k, r);
+            if (!c || !c->block || !GemTypeExtension::IsColoredGem(c->block->gemType) || c->block->gemType != cleared ||
+                std::find(seen.begin(), seen.end(), c->block.Get()) != seen.end()) {
+                continue;
+            }
+            seen.push_back(c->block.Get());
+            if (match && !match->Contains(c)) {
+                match->Add(c);
+            }
+            targets.push_back(c);
+        }
+    }
+    const PZGameGridCell* centre = match && match->swappedGridCells[0] ? match->swappedGridCells[0].Get() : pieceCell.Get();
+    SortGridCellsByDistance(targets, centre);
+    std::vector<Engine::Ref<PZGameBlock>> newPowerGems;
+    co_await Engine::WaitForSeconds{0.4f};
+    constexpr float kGlow = 1.2f;
+    // The turn colouring is switched off only while there is something to glow, and restored
+    // only when this clear switched it off.
+    const bool colouringOff = !targets.empty();
+    if (colouringOff) {
+        driver->UpdateUserActiveTurnColor(false);
+    }
+    const float glowStart = Engine::Time::time();
+    if (!Quiet(silent)) {
+        co_await WaitSince(glowStart, kGlow + 0.2f);
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    for (PZGameGridCell* t : targets) {
+        if (!t->block) {
+            continue;
+        }
+        PZGameBlock* source = pieceCell->block.Get();
+        const auto* sourceLevel = dynamic_cast<const GXGameBlock*>(source);
+        PZGameBlock* dest = t->block.Get();
+        if (sourceLevel) {
+            switch (sourceLevel->powerEffectType) {
+            case PET::ClearColor:
+                if (dest->gridCell) {
+                    driver->DestroyBlockDirectional(nullptr, DT::ColorClear, t->gridColumn, t->gridRow, silent, match, 0,
+                                                    0);
+                }
+                break;
+            case PET::ColorIntoLineClear:
+                if (dest->respawnGemType == GemType::None) {
+                    ConvertGem(dest,
+                               RuleStream().Next(0, 100) > 50 ? GemType::Power_ClearVertical
+                                                              : GemType::Power_ClearHorizontal,
+                               destroyType);
+                    newPowerGems.emplace_back(dest);
+                }
+                break;
+            case PET::ColorIntoAreaClear:
+                if (dest->respawnGemType == GemType::None) {
+                    ConvertGem(dest, GemType::Power_ClearArea, destroyType);
+                    newPowerGems.emplace_back(dest);
+                }
+                break;
+            default: break;
+            }
+        }
+        if (!Quiet(silent)) {
+            co_await WaitSince(Engine::Time::time(), COLOR_CLEAR_LINE_DELAY);
+        }
+    }
+    if (colouringOff) {
+        driver->UpdateUserActiveTurnColor(true);
+    }
+    if (!Quiet(silent)) {
+        co_await WaitSince(spinStart, SPIN_TIME);
+    }
+    DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+    DropBlocks(Quiet(silent), false, false, false, true);
+    while (!IsDoneDroppingBlocks(true, false)) {
+        co_await Engine::NextFrame{};
+    }
+    while (!newPowerGems.empty()) {
+        Engine::Ref<PZGameBlock> piece = newPowerGems.front();
+        if (!piece || !piece->gridCell || !GemTypeExtension::IsPowerGem(piece->gemType)) {
+            newPowerGems.erase(newPowerGems.begin());
+            continue;
+        }
+        std::vector<PZGameGridCell*> pieceTargets = GetPowerGemTargets(piece.Get(), nullptr);
+        if (PZGame::AreAnyBlocksFalling(&pieceTargets)) {
+            co_await Engine::NextFrame{};
+            continue;
+        }
+        const bool fired = driver->DestroyBlockDirectional(nullptr, DT::AreaClear, piece->gridCell->gridColumn,
+                                                           piece->gridCell->gridRow, silent, match, 0, 0);
+        if (fired) {
+            if (!Quiet(silent)) {
+                co_await WaitForSecondsOrSkip(COLOR_CLEAR_DELAY);
+            }
+            while (!driver->IsDoneDestroyingBlocks(0, saveDirectionalGemCount)) {
+                co_await Engine::NextFrame{};
+            }
+            DropBlocks(Quiet(silent), false, false, false, true);
+            while (!IsDoneDroppingBlocks(true, false)) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        newPowerGems.erase(newPowerGems.begin());
+        co_await Engine::NextFrame{};
+    }
+    token.Release();
+}
+
+// ---- spin -------------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bool quiet) {
+    if (!block) {
+        co_return;
+    }
+    const float start = Engine::Time::time();
+    block->disableBounce = true;
+    if (GXGameBoard* board = Instance(); board && board->overlayTileParent) {
+        block->transform()->SetParent(board->overlayTileParent->transform(), true);
+    }
+    const Engine::Vector3 scale = block->transform()->localScale();
+    if (quiet) {
+        co_return;
+    }
+    while (block) {
+        co_await Engine::WaitForFixedUpdate{};
+        if (!block) {
+            co_return;
+        }
+        const float t = Engine::Time::time() - start;
+        const Engine::Vector3 e = block->transform()->localEulerAngles();
+        block->transform()->SetLocalEulerAngles(
+            {e.x, e.y, std::min(4 * t, 1.0f) * 30 * std::sin(6.28318530718f * 4 * t)});
+        const float grow = 1 + std::min(2 * t, 1.0f);
+        block->transform()->SetLocalScale({scale.x * grow, scale.y * grow, scale.z * grow});
+    }
+}
+
+// ---- board clear --------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent,
+                                                        std::shared_ptr<GemMatch> match, int matchIndex,
+                                                        BlockDestroyedCallback callback, DestroyType destroyType,
+                                                        PowerEffectType powerEffectType) {
+    PZGame* driver = Driver();
+    if (!block || !block->gridCell || !driver) {
+        co_return;
+    }
+    Engine::Ref<PZGameGridCell> pieceCell = block->gridCell;
+    if (!MarkFired(block.Get(), powerEffectType, pieceCell.Get())) {
+        co_return;
+    }
+    PZGame::FlightToken token(driver, true);
+    const float spinStart = Engine::Time::time();
+    const int cc = pieceCell->gridColumn, cr = pieceCell->gridRow;
+    Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
+    if (!Quiet(silent)) {
+        co_await WaitSince(spinStart, SPIN_TIME);
+    }
+    driver->StopRoutine(spin);
+    DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+    if (!Quiet(silent)) {
+        co_await WaitForSecondsOrSkip(0.5f);
+    }
+    // The wave grows frame by frame (also when quiet); cells at the same distance go together, in
+    // row order.
+    std::vector<PZGameGridCell*> used;
+    std::vector<const PZGameGridCell*> done;
+    float radius = 0;
+    const int total = gridWidth * gridHeight;
+    while (radius * radius <= float(gridWidth * gridWidth + gridHeight * gridHeight) && int(done.size()) < total) {
+        for (int r = 0; r < gridHeight; ++r) {
+            for (int k = 0; k < gridWidth; ++k) {
+                const float d2 = float((k - cc) * (k - cc) + (r - cr) * (r - cr));
+                const PZGameGridCell* c = GetGridCell(k, r);
+                if (d2 > radius * radius || std::find(done.begin(), done.end(), c) != done.end()) {
+                    continue;
+                }
+                driver->AddToGemMatch(k, r, match.get());
+                driver->DestroyBlockDirectional(&used, DT::AreaClear, k, r, Quiet(silent), match, 0, 0);
+                done.push_back(c);
+            }
+        }
+        radius += BOARD_CLEAR_WAVE_SPEED * Engine::Time::deltaTime();
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::WaitForSeconds{0.85f};
+    token.Release();
+}
+
+} // namespace GXProto

@@ -1,0 +1,122 @@
+// The level board's presentation: the click catcher, the one-time pre-render of the background
+// (its texture's size, its three frames, what it swaps and restores), and the delayed destroy.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayKit.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using GXProto::GXGameBoard;
+using GXProto::PZGame;
+using CollapseTest::Recorder;
+
+constexpr int kPuzzleLayer = 9;
+
+struct Scene {
+    GXGameBoard* board = nullptr;
+    PZGame* driver = nullptr;
+    Engine::Canvas* canvas = nullptr;
+    Engine::Camera* worldCamera = nullptr;
+    Recorder host;
+    explicit Scene(Engine::Vector2 size) {
+        board = CollapseTest::BoardFromPicture<GXGameBoard>("RGB/GBR/BRG", ", \"maxMoves\": -1");
+        driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        auto* rect = driver->gameObject()->AddComponent<Engine::RectTransform>();
+        canvas = driver->gameObject()->AddComponent<Engine::Canvas>();
+        canvas->SetRenderMode(Engine::RenderMode::WorldSpace);
+        rect->SetSizeDelta(size);
+        worldCamera = Engine::GameObject::Create("World camera")->AddComponent<Engine::Camera>();
+        canvas->SetWorldCamera(worldCamera);
+    }
+};
+
+TEST(LevelBoardPresentation, ThePreRenderDrawsTheBackgroundOnceInThreeFramesAndSwapsItIn) {
+    Engine::Testing::World world;
+    Engine::LayerMask::RegisterLayer(kPuzzleLayer, "Puzzle");
+    Scene scene({10.2f, 20});
+    GXGameBoard* board = scene.board;
+    Engine::GameObject* background = Engine::GameObject::Create("Background");
+    Engine::GameObject::Create("Tile")->transform()->SetParent(background->transform(), false);
+    board->backgroundParent = background;
+    auto* shown = Engine::GameObject::Create("Pre-rendered")->AddComponent<Engine::RawImage>();
+    shown->gameObject()->SetActive(false);
+    board->preRenderedBackground = shown;
+    Engine::GameObject* edge = Engine::GameObject::Create("Edge");
+    board->edgeParent = edge;
+
+    board->StartRoutine(board->CreateShadowTexture());
+    Engine::GameObject* cameraObject = Engine::GameObject::Find("PZGameGUIPrerenderCamera");
+    ASSERT_NE(cameraObject, nullptr);
+    Engine::Camera* camera = cameraObject->GetComponent<Engine::Camera>();
+    ASSERT_TRUE(camera->targetTexture);
+    std::shared_ptr<Engine::RenderTexture> texture = camera->targetTexture;
+    EXPECT_EQ(texture->width, 11) << "10.2 rounded up";
+    EXPECT_EQ(texture->height, 20);
+    EXPECT_EQ(camera->cullingMask, 1 << kPuzzleLayer);
+    EXPECT_TRUE(camera->orthographic);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 3);
+    EXPECT_EQ(background->layer, kPuzzleLayer);
+    EXPECT_EQ(background->transform()->GetChild(0)->gameObject()->layer, kPuzzleLayer);
+    EXPECT_FALSE(edge->activeSelf());
+    EXPECT_EQ(scene.canvas->worldCamera(), camera);
+    world.Step(2);
+    EXPECT_GT(texture->renderCount, 0) << "drawn while the camera was on";
+    EXPECT_EQ(scene.canvas->worldCamera(), scene.worldCamera) << "the canvas has its camera back";
+    EXPECT_TRUE(edge->activeSelf());
+    EXPECT_TRUE(shown->gameObject()->activeSelf());
+    world.Step(1);
+    EXPECT_EQ(Engine::GameObject::Find("PZGameGUIPrerenderCamera"), nullptr);
+    EXPECT_EQ(Engine::GameObject::Find("Background"), nullptr) << "the live background gave way";
+    Engine::LayerMask::RegisterLayer(kPuzzleLayer, "");
+}
+
+TEST(LevelBoardPresentation, WithoutAPuzzleLayerThePreRenderIsLeftOutAndTheScalerComesBack) {
+    Engine::Testing::World world;
+    Scene scene({10, 20});
+    auto* scaler = scene.driver->gameObject()->AddComponent<Engine::CanvasScaler>();
+    Engine::LogCapture log;
+    scene.board->StartRoutine(scene.board->CreateShadowTexture());
+    world.Step(3);
+    EXPECT_TRUE(log.Contains("no \"Puzzle\" layer"));
+    EXPECT_EQ(Engine::GameObject::Find("PZGameGUIPrerenderCamera"), nullptr);
+    EXPECT_TRUE(scaler->enabled());
+    EXPECT_EQ(scene.canvas->worldCamera(), scene.worldCamera);
+}
+
+TEST(LevelBoardPresentation, TheClickCatcherAndTheDelayedDestroy) {
+    Engine::Testing::World world;
+    Scene scene({10, 20});
+    GXGameBoard* board = scene.board;
+    auto* catcher = Engine::GameObject::Create("Catcher")->AddComponent<Engine::Image>();
+    board->backgroundClickDetector = catcher;
+    int clicks = 0;
+    board->EnableBackgroundClickDetector(true, [&] { ++clicks; }, 0.75f);
+    EXPECT_TRUE(catcher->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(catcher->color().a, 0.75f);
+    board->OnBackgroundClick();
+    EXPECT_EQ(clicks, 1);
+    board->EnableBackgroundClickDetector(false, nullptr, 0.75f);
+    board->OnBackgroundClick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(catcher->gameObject()->activeSelf());
+
+    Engine::GameObject* copy = Engine::GameObject::Create("Copy");
+    Engine::GameObject* gone = Engine::GameObject::Create("Gone");
+    board->StartRoutine(GXGameBoard::DelayedDestroy(copy, 1.5f));
+    board->StartRoutine(GXGameBoard::DelayedDestroy(gone, 1.0f));
+    Engine::Object::DestroyImmediate(gone);
+    world.StepSeconds(1.4f, 0.1f);
+    EXPECT_NE(Engine::GameObject::Find("Copy"), nullptr);
+    world.StepSeconds(0.2f, 0.1f);
+    EXPECT_EQ(Engine::GameObject::Find("Copy"), nullptr);
+}
+
+} // namespace

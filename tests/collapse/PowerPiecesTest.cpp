@@ -1,0 +1,602 @@
+// Power pieces on the level board: which group earns which piece and where, a group's combined
+// effect and dominant piece, firing once, and the clear sequences with their order and timing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CollapseTables.h"
+#include "PlayKit.h"
+#include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using GXProto::GemMatch;
+using GXProto::GemType;
+using GXProto::GXGameBlock;
+using GXProto::GXGameBoard;
+using GXProto::PZGame;
+using PET = GXGameBlock::PowerEffectType;
+using State = PZGame::PuzzleState;
+using CollapseTest::Recorder;
+
+// A level board of the picture (a level board's file names its move limit).
+GXGameBoard* Level(const std::string& picture) {
+    return CollapseTest::BoardFromPicture<GXGameBoard>(picture, ", \"maxMoves\": -1");
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += "\n" + l;
+    }
+    return out;
+}
+
+GXGameBlock* At(GXGameBoard* board, int col, int row) {
+    auto* cell = board->GetGridCell(col, row);
+    return cell ? dynamic_cast<GXGameBlock*>(cell->block.Get()) : nullptr;
+}
+
+std::shared_ptr<GemMatch> MatchOf(GXGameBoard* board, const std::vector<std::pair<int, int>>& cells) {
+    auto match = std::make_shared<GemMatch>(false);
+    for (const auto& [c, r] : cells) {
+        match->Add(board->GetGridCell(c, r));
+    }
+    return match;
+}
+
+
+// The gem rows: plain gems and the pieces (a piece is spawned by its gem row).
+constexpr std::string_view kRows = R"([
+  {"GemID": "GX_Red", "Points": 10, "BlockColor": "Red"},
+  {"GemID": "GX_Blue", "Points": 10, "BlockColor": "Blue"},
+  {"GemID": "GX_Green", "Points": 10, "BlockColor": "Green"},
+  {"GemID": "GX_Yellow", "Points": 10, "BlockColor": "Yellow"},
+  {"GemID": "GX_Purple", "Points": 10, "BlockColor": "Purple"},
+  {"GemID": "GX_ClearVertical", "Points": 50, "BlockColor": "Power_ClearVertical"},
+  {"GemID": "GX_ClearHorizontal", "Points": 50, "BlockColor": "Power_ClearHorizontal"},
+  {"GemID": "GX_ClearArea", "Points": 50, "BlockColor": "Power_ClearArea"},
+  {"GemID": "GX_ClearRed", "Points": 50, "BlockColor": "Power_ClearRed", "BlockSubColor": "Red"},
+  {"GemID": "GX_ClearBlue", "Points": 50, "BlockColor": "Power_ClearBlue", "BlockSubColor": "Blue"}
+])";
+
+// The gem rows for a case that makes its own world.
+struct GemRows {
+    GemRows() { TableRows::Reload(GXProto::GemDataManager::Instance(), kRows); }
+    ~GemRows() { GXProto::GemDataManager::Instance().Unload(); }
+};
+
+TEST(PowerPieces, TheGroupsSizeChoosesThePieceAndItTakesTheTappedCellOnceItsBlockIsGone) {
+    GemRows rows;
+    struct Case {
+        const char* picture;
+        int tapColumn;
+        GemType piece;  // None: the draw decides a line piece's direction
+    };
+    const Case cases[] = {
+        {"RRRR/BGYP", 1, GemType::Power_ClearArea},  // 4: no piece (checked below)
+        {"RRRRR/BGYPB", 2, GemType::None},
+        {"RRRRRR/BGYPBG", 0, GemType::None},
+        {"RRRRRRR/BGYPBGY", 3, GemType::Power_ClearArea},
+        {"RRRRRRRRR/BGYPBGYPB", 8, GemType::Power_ClearArea},
+        {"RRRRRRRRR/RBGYPBGYP", 4, GemType::Power_ClearRed},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World caseWorld;
+        GXGameBoard* board = Level(c.picture);
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        const std::string text = c.picture;
+        const int n = int(std::count(text.begin(), text.end(), 'R'));
+        GemType expected = c.piece;
+        if (n >= 5 && n <= 6) {
+            Engine::RandomStream copy = board->RuleStream();
+            expected = copy.Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
+        }
+        driver->OnGridCellClick(board->GetGridCell(c.tapColumn, 0), 0);
+        ASSERT_TRUE(caseWorld.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 3000)) << c.picture;
+        if (n < 5) {
+            EXPECT_EQ(host.Count("board level piece"), 0) << c.picture;
+            continue;
+        }
+        ASSERT_EQ(host.Count("board level piece"), 1) << c.picture << Join(host.lines) << " " << board->Picture();
+        const std::string line = "board level piece " + Engine::EnumToString(expected) + " " +
+                                 std::to_string(c.tapColumn) + " 0";
+        EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), line), host.lines.end()) << line;
+        // The piece fell with its column.
+        GXGameBlock* piece = nullptr;
+        for (int r = 0; r < board->gridHeight && !piece; ++r) {
+            GXGameBlock* b = At(board, c.tapColumn, r);
+            piece = b && GXProto::GemTypeExtension::IsPowerGem(b->gemType) ? b : nullptr;
+        }
+        ASSERT_NE(piece, nullptr) << c.picture;
+        EXPECT_EQ(piece->gemType, expected) << board->Picture();
+        EXPECT_EQ(piece->powerEffectType, GXGameBlock::GetPowerEffectType(expected));
+        if (expected == GemType::Power_ClearRed) {
+            EXPECT_EQ(piece->clearedColor, GemType::Red) << "from the gem row's sub colour";
+        }
+    }
+}
+
+TEST(PowerPieces, AGroupsCombinedEffectAndItsDominantPiece) {
+    GemRows rows;
+    struct Case {
+        std::vector<GemType> pieces;
+        PET type;
+        int dominant;  // index in the group
+        const char* combo;
+    };
+    const GemType V = GemType::Power_ClearVertical, H = GemType::Power_ClearHorizontal, A = GemType::Power_ClearArea,
+                  C = GemType::Power_ClearRed;
+    const Case cases[] = {
+        {{V}, PET::ClearVertical, 0, nullptr},
+        {{H}, PET::ClearHorizontal, 0, nullptr},
+        {{A}, PET::ClearArea3x3, 0, nullptr},
+        {{C}, PET::ClearColor, 0, nullptr},
+        {{V, H}, PET::ClearCross, 0, "rocket+rocket"},
+        {{H, A}, PET::ClearCross3x3, 1, "bomb+rocket"},
+        {{A, A}, PET::ClearArea5x5, 0, "bomb+bomb"},
+        {{V, C}, PET::ColorIntoLineClear, 1, "blender+rocket"},
+        {{C, A, V}, PET::ColorIntoAreaClear, 0, "blender+bomb"},
+        {{A, C, C}, PET::ClearBoard, 1, "blender+blender"},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World caseWorld;
+        GXGameBoard* board = Level("RRR/GGG");
+        std::vector<std::pair<int, int>> cells;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            At(board, int(i), 0)->ChangeGemType(c.pieces[i]);
+            cells.push_back({int(i), 0});
+        }
+        auto match = MatchOf(board, cells);
+        PET type = PET::None;
+        GemType cleared = GemType::None, dominant = GemType::None;
+        GXGameBoard::GetPowerEffectType(*match, type, cleared, dominant);
+        EXPECT_EQ(type, c.type) << Engine::EnumToString(c.type);
+        EXPECT_EQ(GXGameBoard::GetDominantGem(*match), At(board, c.dominant, 0)) << Engine::EnumToString(c.type);
+        board->OnMatchMade(*match);
+        if (c.combo) {
+            EXPECT_EQ(board->powerCombosTally[c.combo], 1) << c.combo << ": once however many pieces";
+        } else {
+            EXPECT_TRUE(board->powerCombosTally.empty());
+        }
+        // Only the dominant piece keeps an effect.
+        GXGameBoard::SetupPowerEffectTypes(*match, nullptr);
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            EXPECT_EQ(At(board, int(i), 0)->powerEffectType, int(i) == c.dominant ? c.type : PET::None);
+        }
+    }
+}
+
+TEST(PowerPieces, AColourPieceInTheTappedCellLeadsAndTargetsLeaveAPieceAsItWas) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RRR/GGG/BBB");
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    At(board, 1, 0)->ChangeGemType(GemType::Power_ClearBlue);
+    At(board, 2, 0)->ChangeGemType(GemType::Power_ClearVertical);
+    auto match = MatchOf(board, {{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(GXGameBoard::GetDominantGem(*match), At(board, 0, 0)) << "the first colour piece";
+    match->SetSwappedGridCell(0, board->GetGridCell(1, 0));
+    EXPECT_EQ(GXGameBoard::GetDominantGem(*match), At(board, 1, 0)) << "the one in the tapped cell";
+    // The targets of the lone vertical piece as a group's: the board clear's, and the piece keeps
+    // its own effect (a refused tap must not make it fire the group's).
+    const auto targets = board->GetPowerGemTargets(At(board, 2, 0), match.get());
+    EXPECT_EQ(targets.size(), 9u);
+    EXPECT_EQ(At(board, 2, 0)->powerEffectType, PET::ClearVertical);
+    EXPECT_EQ(board->GetPowerGemTargets(At(board, 2, 0), nullptr).size(), 3u) << "its own column";
+}
+
+TEST(PowerPieces, TwoMatchesOfOnePassNeverShareTheirPiecesCell) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RRRRRRR/BBBBBBB");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    driver->swappedGridCells = {board->GetGridCell(3, 0), board->GetGridCell(3, 1)};
+    std::vector<std::pair<int, int>> reds, blues;
+    for (int c = 0; c < 7; ++c) {
+        reds.push_back({c, 0});
+        blues.push_back({c, 1});
+    }
+    auto red = MatchOf(board, reds), blue = MatchOf(board, blues);
+    red->origMatchCount = blue->origMatchCount = 7;
+    red->SetSwappedGridCell(0, board->GetGridCell(3, 0));
+    blue->SetSwappedGridCell(0, board->GetGridCell(3, 0));
+    board->OnDestroyMatch(red, {red, blue});
+    board->OnDestroyMatch(blue, {red, blue});
+    EXPECT_EQ(At(board, 3, 0)->respawnGemType, GemType::Power_ClearArea);
+    EXPECT_EQ(At(board, 0, 1)->respawnGemType, GemType::Power_ClearArea) << "the first cell of its own match";
+    // A new pass starts afresh.
+    auto again = MatchOf(board, reds);
+    again->origMatchCount = 7;
+    again->SetSwappedGridCell(0, board->GetGridCell(5, 0));
+    board->OnDestroyMatch(again, {again});
+    EXPECT_EQ(At(board, 5, 0)->respawnGemType, GemType::Power_ClearArea);
+}
+
+TEST(PowerPieces, APieceFiresOnceAndALinePieceTurnsAtTheStartOfItsThirdTurn) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("GvY/BRP/YGB");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXGameBlock* piece = At(board, 1, 0);
+    auto match = MatchOf(board, {{1, 0}});
+    EXPECT_FALSE(board->AboutToDestroyBlock(piece, false, match, 0, nullptr, GXProto::PZGameBlock::DestroyType::PowerGem));
+    EXPECT_TRUE(piece->isPowerGemTriggered);
+    EXPECT_EQ(driver->directionalGemCount, 1);
+    EXPECT_FALSE(board->AboutToDestroyBlock(piece, false, match, 0, nullptr, GXProto::PZGameBlock::DestroyType::PowerGem));
+    world.StepSeconds(1.0f, 0.01f);
+    EXPECT_EQ(host.Count("board level fire "), 1) << "fired once" << Join(host.lines);
+    EXPECT_EQ(driver->directionalGemCount, 0) << "the clear gave its count back";
+
+    GXGameBoard* second = Level("hR/GB");
+    GXGameBlock* line = At(second, 0, 0);
+    for (int turn = 0; turn < 4; ++turn) {
+        second->OnBeginTurn();
+        EXPECT_EQ(line->gemType, turn < 2 ? GemType::Power_ClearHorizontal
+                                          : (turn == 2 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal))
+            << turn;
+        second->OnEndTurn(true);
+    }
+    EXPECT_EQ(line->powerEffectType, PET::ClearHorizontal);
+}
+
+// ---- clear sequences ------------------------------------------------------------------------------
+
+struct Watcher {
+    // (col, row) -> time of destruction
+    std::map<std::pair<int, int>, float> destroyed;
+    float T(int c, int r) { return destroyed[{c, r}]; }
+    void Watch(PZGame* driver) {
+        driver->onBlockDestroyed.Subscribe([this](GXProto::PZGameBlock* b, PZGame::DestroyType, bool) {
+            if (b->gridCell) {
+                destroyed[{b->gridCell->gridColumn, b->gridCell->gridRow}] = Engine::Time::time();
+            }
+        });
+    }
+};
+
+
+TEST(ClearSequences, ASpreadingLineGoesOneCellEach003sBothWays) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    GXGameBoard* board = Level("RG/GR/RG/vR/RG/GR/RG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    w.Watch(driver);
+    const float start = Engine::Time::time();
+    driver->OnGridCellClick(board->GetGridCell(0, 3), 0);
+    world.StepSeconds(0.5f, 0.005f);
+    ASSERT_EQ(w.destroyed.size(), 7u);
+    for (int r = 0; r < 7; ++r) {
+        EXPECT_NEAR(w.T(0, r) - start, 0.03f * float(std::abs(r - 3)), 0.006f) << r;
+    }
+    EXPECT_EQ(host.Count("board level fire ClearVertical 0 3"), 1);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+}
+
+TEST(ClearSequences, CrossAndAreaClearsTakeTheirCellsSkippingTheEdges) {
+    GemRows rows;
+    struct Case {
+        const char* picture;
+        int col, row;
+        std::vector<GemType> group;  // extra pieces at (col+1, row)...
+        std::size_t cells;
+        int rings;  // distinct destroy times (area clears)
+    };
+    const Case cases[] = {
+        // A 3 x 3 area in the middle: 9 cells in two rings.
+        {"RGBGR/GBRBG/BRaRB/GBRBG/RGBGR", 2, 2, {}, 9, 2},
+        // At the corner: the missing cells are skipped.
+        {"aGB/GBR/BRG", 0, 0, {}, 4, 2},
+        // Two area pieces: 5 x 5, three rings.
+        {"RGBGRGB/GBRBGBR/BRGRBRG/GBRaaBG/RGBGRGB/GBRBGBR/BRGRBRG", 3, 3, {GemType::Power_ClearArea}, 25, 3},
+        // An area and a line piece: three rows and three columns.
+        {"RGBGR/GBRBG/BRahB/GBRBG/RGBGR", 2, 2, {GemType::Power_ClearHorizontal}, 21, 0},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World caseWorld;
+        Watcher w;
+        auto& destroyed = w.destroyed;
+        GXGameBoard* board = Level(c.picture);
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        w.Watch(driver);
+        driver->OnGridCellClick(board->GetGridCell(c.col, c.row), 0);
+        caseWorld.StepSeconds(2.0f, 0.005f);
+        EXPECT_EQ(destroyed.size(), c.cells) << c.picture;
+        if (c.rings > 0) {
+            std::vector<float> times;
+            for (const auto& [cell, t] : destroyed) {
+                if (std::none_of(times.begin(), times.end(), [t = t](float x) { return std::abs(x - t) < 0.004f; })) {
+                    times.push_back(t);
+                }
+            }
+            // The group's other pieces go with the dominant one, like gems; its ring 0 is its own cell.
+            EXPECT_EQ(int(times.size()), c.rings) << c.picture;
+        }
+        EXPECT_EQ(host.Count("board level fire "), 1) << "one combined clear: " << c.picture;
+        EXPECT_TRUE(caseWorld.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000)) << c.picture;
+    }
+}
+
+TEST(ClearSequences, AQuietAreaClearTakesEveryRingInTheFrameItStarts) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    GXGameBoard* board = Level("RGB/GaR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    w.Watch(driver);
+    auto match = MatchOf(board, {{1, 1}});
+    driver->StartRoutine(board->TriggerAreaClearCoroutine(At(board, 1, 1), true, match, 0, nullptr,
+                                                          GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearArea3x3));
+    EXPECT_EQ(w.destroyed.size(), 9u);
+    EXPECT_EQ(driver->directionalGemCount, 0);
+}
+
+TEST(ClearSequences, TheBoardClearsWaveReachesEveryCellInAboutOnePointTwoSeconds) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    std::string picture;
+    for (int r = 0; r < 9; ++r) {
+        picture += (r ? "/" : "") + std::string(r % 2 ? "GBRYGBRYG" : "RYGBRYGBR");
+    }
+    GXGameBoard* board = Level(picture);
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    w.Watch(driver);
+    At(board, 4, 4)->ChangeGemType(GemType::Power_ClearRed);
+    At(board, 5, 4)->ChangeGemType(GemType::Power_ClearBlue);
+    driver->OnGridCellClick(board->GetGridCell(4, 4), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ClearBoard 4 4") == 1; }, 100, 0.01f));
+    world.StepSeconds(4.0f, 0.01f);
+    EXPECT_EQ(w.destroyed.size(), 81u);
+    const float first = w.T(3, 4);
+    const float last = w.T(0, 0);
+    // (3, 4) goes at radius 1, the corner at radius sqrt(32).
+    EXPECT_NEAR(last - first, (std::sqrt(32.0f) - 1) / GXGameBoard::BOARD_CLEAR_WAVE_SPEED, 0.02f);
+    // Equal distances fall in one frame.
+    EXPECT_FLOAT_EQ(w.T(0, 0), w.T(8, 8));
+    EXPECT_FLOAT_EQ(w.T(4, 0), w.T(0, 4));
+    EXPECT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+}
+
+TEST(ClearSequences, AColourClearTakesItsColourAndOneWithoutItsColourEndsToo) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    GXGameBoard* board = Level("RGB/GRY/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    w.Watch(driver);
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 3000, 0.01f));
+    EXPECT_EQ(w.destroyed.size(), 3u) << "the piece and the two reds" << Join(host.lines);
+    EXPECT_EQ(driver->directionalGemCount, 0);
+}
+
+TEST(ClearSequences, AColourClearWithoutItsColourStillTakesItsPieceAndEnds) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    GXGameBoard* none = Level("BGB/GYY/BYG");
+    Recorder host2;
+    PZGame* driver2 = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, none, &host2);
+    w.Watch(driver2);
+    At(none, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    driver2->OnGridCellClick(none->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver2->GetPuzzleState() == State::Ready; }, 3000, 0.01f));
+    EXPECT_EQ(w.destroyed.size(), 1u) << "only the piece";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PowerPieces, AnItemIsNeverMatchedTakesOnlyClearsAndReadsItsIndex) {
+    Engine::Testing::World world;
+    Engine::GameObject* object = Engine::GameObject::Create("Block_Item");
+    object->AddComponent<Engine::Image>();
+    auto* item = object->AddComponent<GXProto::GXGameBlockItem>();
+    item->gemType = GemType::Item;
+    item->blockType = GXProto::PZGameBlock::BlockType::Item;
+    EXPECT_FALSE(item->CanBeMatched());
+    using DT = GXProto::PZGameBlock::DestroyType;
+    for (DT t : {DT::VerticalClear, DT::HorizontalClear, DT::AreaClear, DT::AdjacentMatch_Orthogonal, DT::PowerGem,
+                 DT::Ability, DT::SpaceRocket}) {
+        EXPECT_TRUE(item->CanBeDestroyed(t, GemType::None)) << int(t);
+    }
+    for (DT t : {DT::None, DT::ColorMatch, DT::ColorClear, DT::ReachedBottom, DT::AdjacentMatch_Diagonal, DT::BonusStage,
+                 DT::Decay, DT::Blast}) {
+        EXPECT_FALSE(item->CanBeDestroyed(t, GemType::None)) << int(t);
+    }
+    struct Case {
+        const char* params;
+        int index;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"", -1, nullptr}, Case{"3", 3, "cannot spawn block item"},
+                          Case{"two", -1, "not a whole number"}, Case{"4x", -1, "not a whole number"}}) {
+        Engine::LogCapture log;
+        item->ProcessSpawnParams(c.params);
+        EXPECT_EQ(item->spawnItemIndex(), c.index) << c.params;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.params;
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogType::Error), 0) << c.params;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ClearSequences, ALinePieceHitAlongItsOwnLineFiresAcrossIt) {
+    GemRows rows;
+    Engine::Testing::World world;
+    // A vertical piece at the top of column 1 and another below it: the first clears the column,
+    // the second, hit by a vertical clear, turns and clears its row.
+    GXGameBoard* board = Level("RvG/GBR/BvY/YRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Watcher w;
+    w.Watch(driver);
+    driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ") == 2; }, 200, 0.005f)) << Join(host.lines);
+    EXPECT_EQ(host.Count("board level fire ClearVertical 1 0"), 1);
+    EXPECT_EQ(host.Count("board level fire ClearHorizontal 1 2"), 1) << Join(host.lines);
+    world.StepSeconds(0.5f, 0.005f);
+    EXPECT_EQ(w.destroyed.size(), 6u) << "column 1 (4) and the rest of row 2 (2)";
+    EXPECT_TRUE(w.destroyed.count({0, 2}) && w.destroyed.count({2, 2}));
+    EXPECT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+}
+
+TEST(ClearSequences, AColourIntoLineClearTurnsItsColourAndFiresEachNewPieceAfterTheBoardSettles) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GYR/BGY");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Watcher w;
+    w.Watch(driver);
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    At(board, 1, 0)->ChangeGemType(GemType::Power_ClearVertical);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 6000, 0.01f)) << Join(host.lines);
+    EXPECT_EQ(host.Count("board level fire ColorIntoLineClear 0 0"), 1);
+    // The one red left (2, 1) became a line piece and fired on its own.
+    EXPECT_EQ(host.Count("board level piece Power_Clear"), 1) << Join(host.lines);
+    EXPECT_EQ(host.Count("board level fire "), 2) << Join(host.lines);
+    EXPECT_EQ(driver->directionalGemCount, 0);
+}
+
+TEST(ClearSequences, AColourClearWithoutItsColourLeavesTheTurnColouringAsItFoundIt) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("BGB/GYY/BYG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    // The other side's turn: the board shows the dimmed colouring.
+    board->UpdateUserActiveTurnColor(false);
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0 && host.Count("board level fire") == 1; },
+                                3000, 0.01f));
+    EXPECT_FALSE(board->IsUserActiveTurn) << "not switched to the user's colouring";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PowerPieces, TheIconRefreshGivesAGroupsPiecesItsCombinedPreviewOnTheUsersTurn) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("vhR/GBY/YGB");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    driver->UpdateMatchedGemIcons(false);
+    GXGameBlock* v = At(board, 0, 0);
+    GXGameBlock* h = At(board, 1, 0);
+    EXPECT_EQ(v->gemPowerEffectType, PET::ClearCross);
+    EXPECT_EQ(h->gemPowerEffectType, PET::ClearCross);
+    EXPECT_EQ(v->powerEffectSignature, h->powerEffectSignature);
+    EXPECT_NE(v->powerEffectSignature.find(std::to_string(v->GetInstanceID()) + ":4"), std::string::npos)
+        << v->powerEffectSignature;
+    EXPECT_EQ(At(board, 2, 0)->gemPowerEffectType, PET::None);
+    // The other side's turn: the previews go.
+    board->UpdateUserActiveTurnColor(false);
+    driver->UpdateMatchedGemIcons(false);
+    EXPECT_EQ(v->gemPowerEffectType, PET::None);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ClearSequences, TheBoardClearsPieceSpinsAndGrowsUntilItGoes) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GBR/BRG");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::Ref<GXProto::PZGameBlock> block(At(board, 1, 1));
+    const Engine::Vector3 scale = block->transform()->localScale();
+    board->StartRoutine(GXGameBoard::SpinGemCoroutine(block, false));
+    EXPECT_TRUE(block->disableBounce);
+    world.StepSeconds(0.25f, 0.02f);
+    // min(2t, 1) = 0.5 at 0.25 s (within a fixed step).
+    EXPECT_NEAR(block->transform()->localScale().x, scale.x * 1.5f, 0.05f);
+    world.StepSeconds(1.0f, 0.02f);
+    EXPECT_NEAR(block->transform()->localScale().x, scale.x * 2, 1e-3f) << "grown to twice its size";
+    // The spin ends with its block (no step touches a block that has gone).
+    Engine::Object::DestroyImmediate(block->gameObject());
+    world.Step(3);
+    EXPECT_FALSE(block);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PowerPieces, ASwappedLineOfFiveLeavesALinePieceInTheSwappedCell) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RRGRR/BGRYB/YBYGP");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    Engine::RandomStream copy = board->RuleStream();
+    const GemType expected = copy.Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
+    driver->OnGridCellPress(board->GetGridCell(2, 1), true, 0);
+    driver->OnGridCellDragOver(board->GetGridCell(2, 1), board->GetGridCell(2, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level piece ") > 0; }, 2000)) << Join(host.lines);
+    const std::string line = "board level piece " + Engine::EnumToString(expected);
+    EXPECT_EQ(host.Count(line), 1) << Join(host.lines);
+    // The line found by the driver takes the driver's first swapped cell, the one the finger left:
+    // its block (the green that came down) is not in the line, so it gives way to the piece.
+    EXPECT_EQ(host.Count(line + " 2 1"), 1) << Join(host.lines);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ClearSequences, ABlockHitOncePerPieceTakesOneHitFromAClearThatCrossesItTwice) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GBR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXProto::PZGameBlock* big = At(board, 1, 1);
+    big->oneHitPerPowerGem = true;
+    big->gridWidth = 2;
+    board->GetGridCell(2, 1)->block = big; // the block covers (1, 1) and (2, 1)
+    auto match = std::make_shared<GemMatch>(true);
+    std::vector<GXProto::PZGameGridCell*> used;
+    // A step without a match record marks the cells and destroys nothing.
+    driver->DestroyBlockDirectional(&used, GXProto::PZGameBlock::DestroyType::HorizontalClear, 2, 1, true, nullptr, 0, 0);
+    EXPECT_EQ(used.size(), 2u) << "both of its cells are marked";
+    EXPECT_FALSE(driver->DestroyBlockDirectional(&used, GXProto::PZGameBlock::DestroyType::HorizontalClear, 1, 1, true,
+                                                 match, 0, 0))
+        << "a cell it covers was used already";
+    EXPECT_EQ(board->GetGridCell(1, 1)->block.Get(), big) << "and it was not hit";
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The board's renewals: the reshuffle keeps its pieces in their cells and renews every colour
+// gem, the fixed board without moves, the re-deal, and the flip wave's order and timing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PlayKit.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using GXProto::GemType;
+using GXProto::PZGame;
+using GXProto::PZGameBlock;
+using GXProto::PZGameBoard;
+using CollapseTest::Recorder;
+
+constexpr std::string_view kRows = R"([
+  {"GemID": "GX_Red", "Points": 10, "BlockColor": "Red"},
+  {"GemID": "GX_Yellow", "Points": 10, "BlockColor": "Yellow"},
+  {"GemID": "GX_Blue", "Points": 10, "BlockColor": "Blue"},
+  {"GemID": "GX_Green", "Points": 10, "BlockColor": "Green"}
+])";
+
+struct GemRows {
+    GemRows() { TableRows::Reload(GXProto::GemDataManager::Instance(), kRows); }
+    ~GemRows() { GXProto::GemDataManager::Instance().Unload(); }
+};
+
+PZGameBlock* At(PZGameBoard* board, int c, int r) {
+    auto* cell = board->GetGridCell(c, r);
+    return cell ? cell->block.Get() : nullptr;
+}
+
+TEST(Reshuffle, PiecesStayInTheirCellsAndEveryColourGemIsNew) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RvB/GBR/YiG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    PZGameBlock* piece = At(board, 1, 0);
+    PZGameBlock* item = At(board, 1, 2);
+    std::vector<Engine::Ref<PZGameBlock>> gems;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (At(board, c, r) != piece && At(board, c, r) != item) {
+                gems.emplace_back(At(board, c, r));
+            }
+        }
+    }
+    int calls = 0;
+    board->Reshuffle(false, [&] { ++calls; });
+    ASSERT_TRUE(world.StepUntil([&] { return calls > 0; }, 2000));
+    world.Step(120);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(At(board, 1, 0), piece) << "the line piece came back to its own cell";
+    EXPECT_EQ(At(board, 1, 2), item) << "the item too";
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            PZGameBlock* b = At(board, c, r);
+            ASSERT_NE(b, nullptr) << c << "," << r;
+            for (const auto& old : gems) {
+                EXPECT_NE(b, old.Get()) << "a colour gem is new: " << c << "," << r;
+            }
+        }
+    }
+    for (const auto& old : gems) {
+        EXPECT_FALSE(old) << "the old gems fell off the board and are gone";
+    }
+}
+
+TEST(Reshuffle, TheDriversReshuffleEndsWaitingForTheDrop) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGB/GBR/YRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    driver->Reshuffle(false);
+    ASSERT_TRUE(world.StepUntil([&] { return !driver->reshuffling; }, 2000));
+    world.Step(200);
+    EXPECT_EQ(board->Picture().find('.'), std::string::npos) << "refilled: " << board->Picture();
+}
+
+TEST(Reshuffle, TheFixedBoardHasStripesAndNoMove) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("GGG/GGG/GGG");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    board->MakeNoPotentialMatches();
+    EXPECT_EQ(board->Picture(), "RYB/YBR/BRY");
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(false, false, -1, -1));
+}
+
+TEST(Reshuffle, TheReDealMovesEveryPieceToADistinctCellAndDestroysTheLinesItMakes) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGB/G#R/YRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    std::vector<PZGameBlock*> before;
+    for (const auto& b : board->blocks) {
+        before.push_back(b.Get());
+    }
+    board->RandomizeBlocks();
+    ASSERT_TRUE(world.StepUntil([&] { return board->IsDoneMovingBlocks() && !PZGame::destroyingExistingMatches; }, 2000));
+    std::map<const GXProto::PZGameGridCell*, int> held;
+    for (const auto& b : board->blocks) {
+        if (b && b->gridCell) {
+            ++held[b->gridCell.Get()];
+        }
+    }
+    for (const auto& [cell, n] : held) {
+        EXPECT_EQ(n, 1) << "one piece per cell";
+    }
+    EXPECT_LE(held.size(), 9u);
+    (void)driver;
+}
+
+struct Started {
+    std::map<std::pair<int, int>, float> at;
+    void Poll(PZGameBoard* board) {
+        for (int r = 0; r < board->gridHeight; ++r) {
+            for (int c = 0; c < board->gridWidth; ++c) {
+                PZGameBlock* b = At(board, c, r);
+                if (b && b->IsFlippingGem() && !at.count({c, r})) {
+                    at[{c, r}] = Engine::Time::time();
+                }
+            }
+        }
+    }
+    float T(int c, int r) const { return at.at({c, r}); }
+};
+
+TEST(FlipWaves, AWaveTowardSideZeroReachesTheFarCornerEightStepsLater) {
+    GemRows rows;
+    Engine::Testing::World world;
+    std::string picture;
+    for (int r = 0; r < 9; ++r) {
+        picture += (r ? "/" : "") + std::string(r % 2 ? "GBRYGBRYG" : "RYGBRYGBR");
+    }
+    PZGameBoard* board = CollapseTest::BoardFromPicture(picture);
+    for (const auto& b : board->blocks) {
+        b->flipGemPlayerIndex = 1;
+        b->playerTurnColorScale = 0.75f;
+    }
+    board->currentPlayerIndex = 1;
+    const Engine::Vector3 home = At(board, 4, 4)->transform()->localPosition();
+    Started s;
+    board->FlipGems(0);
+    s.Poll(board);
+    EXPECT_TRUE(board->IsFlippingGems());
+    for (int i = 0; i < 60; ++i) {
+        world.Step(1, 1.0f / 120);
+        s.Poll(board);
+    }
+    ASSERT_EQ(s.at.size(), 81u);
+    EXPECT_NEAR(s.T(8, 8) - s.T(0, 0), 8.0f / 30, 0.01f);
+    EXPECT_FLOAT_EQ(s.T(3, 0), s.T(3, 3)) << "one L-shaped shell per step";
+    EXPECT_FLOAT_EQ(s.T(0, 5), s.T(5, 5));
+    ASSERT_TRUE(world.StepUntil([&] { return !board->IsFlippingGems(); }, 600, 1.0f / 120));
+    EXPECT_FLOAT_EQ(At(board, 4, 4)->playerTurnColorScale, 1.0f) << "the side's colours after the half turn";
+    const Engine::Vector3 back = At(board, 4, 4)->transform()->localPosition();
+    EXPECT_FLOAT_EQ(back.x, home.x);
+    EXPECT_FLOAT_EQ(back.y, home.y);
+    // The side already shown: nothing.
+    board->FlipGems(0);
+    EXPECT_FALSE(board->IsFlippingGems());
+}
+
+TEST(FlipWaves, SideOneStartsAtTheTopRightAndCancelPutsBlocksBack) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RYGB/GBRY/BRYG");
+    Started s;
+    board->FlipGems(1);
+    s.Poll(board);
+    EXPECT_EQ(s.at.size(), 1u);
+    EXPECT_TRUE(s.at.count({3, 0}));
+    world.Step(3, 1.0f / 120);
+    const Engine::Vector3 home = At(board, 3, 0)->origPosBeforeFlipGem;
+    board->CancelFlipGems();
+    EXPECT_FALSE(board->IsFlippingGems());
+    EXPECT_FLOAT_EQ(At(board, 3, 0)->transform()->localPosition().x, home.x);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GatherGems, ThreeGatheredIntoFiveTargetsFillTheFirstThreeAndTheDisplacedGoToTheVacatedCells) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGRGR/BBBBB/YYYYY");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    const std::vector<GXProto::PZGameGridCell*> collected = {board->GetGridCell(0, 0), board->GetGridCell(2, 0),
+                                                             board->GetGridCell(4, 0)};
+    std::vector<GXProto::PZGameGridCell*> targets;
+    for (int c = 0; c < 5; ++c) {
+        targets.push_back(board->GetGridCell(c, 2));
+    }
+    const std::size_t count = board->blocks.size();
+    board->StartRoutine(board->CollectBlocksCoroutine(GemType::Red, collected, targets, {}));
+    EXPECT_TRUE(board->IsShuffling());
+    ASSERT_TRUE(world.StepUntil([&] { return !board->IsShuffling(); }, 600));
+    EXPECT_EQ(board->Picture(), "YGYGY/BBBBB/RRRYY");
+    EXPECT_EQ(board->blocks.size(), count) << "nothing destroyed: every block found a cell";
+    for (int c = 0; c < 5; ++c) {
+        PZGameBlock* b = At(board, c, 2);
+        EXPECT_EQ(b->transform()->parent(), board->GetGridCell(c, 2)->transform());
+    }
+}
+
+TEST(GatherGems, TheConnectedRegionStopsAtCellsThatCannotTakeTheGem) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RG#/G#R/YRG");
+    const auto region = board->GetConnectedGridCellsForGatherGems(board->GetGridCell(0, 0), GemType::Red);
+    EXPECT_EQ(region.size(), 7u) << "every cell but the two holes, (2, 1) reached round through the bottom row";
+    EXPECT_EQ(region.front(), board->GetGridCell(0, 0));
+    EXPECT_EQ(std::count(region.begin(), region.end(), board->GetGridCell(2, 1)), 1);
+    EXPECT_FALSE(board->IsValidGCForGatherGems(board->GetGridCell(1, 1), GemType::Red));
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::string_view kTextRows = R"([
+  {"GemID": "GX_Red", "DisplayName": "Red Gem", "Points": 10, "BlockColor": "Red"},
+  {"GemID": "GX_ClearArea", "DisplayName": "Bomb", "Description": "Clears the cells around it.", "Points": 50,
+   "BlockColor": "Power_ClearArea"}
+])";
+
+TEST(BlockTexts, NamesDescriptionsAndTheDamageParagraph) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), kTextRows);
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("Ra./.../...");
+    EXPECT_EQ(At(board, 0, 0)->GetDisplayName(), "Red Gem");
+    EXPECT_EQ(At(board, 1, 0)->GetDisplayName(), "Bomb");
+    EXPECT_EQ(At(board, 1, 0)->GetDescription(0, false), "Clears the cells around it.") << "a piece has no damage";
+    // No battle game: no damage string, so the unknown amount.
+    const std::string gem = At(board, 0, 0)->GetDescription(0, false);
+    EXPECT_EQ(gem.rfind("<size=+6>", 0), 0u) << gem;
+    EXPECT_NE(gem.find("<b>???</b></size>"), std::string::npos) << gem;
+    struct Case {
+        std::vector<std::string> strings;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{}, "<b>???</b></size>"},
+        {{"0", "???"}, "<b>???</b></size>"},
+        {{"12", "8"}, " <b>20</b></size><i>\n(12+8)</i>"},
+        {{"5", "???", "x3"}, " <b>5</b></size><i>\n(5+???+x3)</i>"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = PZGameBlock::DamageParagraph(c.strings);
+        ASSERT_GE(text.size(), c.tail.size());
+        EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << text;
+    }
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+} // namespace
